@@ -1,0 +1,18 @@
+# The content builder, and the target that runs it.
+
+# The builder renders pictures, so it is optimised under every preset.
+kv_add_prelude(kv_builder_prelude)
+kv_add_objects(kv_builder ${PROJECT_SOURCE_DIR}/tools/content kv_builder_prelude)
+target_compile_options(kv_builder_prelude PRIVATE -O2 -fno-math-errno)
+target_compile_options(kv_builder PRIVATE -O2 -fno-math-errno)
+target_include_directories(kv_builder PUBLIC tools)
+target_link_libraries(kv_builder PUBLIC builder_libraries)
+
+file(GLOB entry CONFIGURE_DEPENDS tools/content/main.cpp)
+if(entry)
+  add_executable(content_builder ${entry})
+  target_link_libraries(content_builder PRIVATE kv_builder kv_game)
+  add_custom_target(content
+    COMMAND content_builder ${PROJECT_SOURCE_DIR}/content ${KV_INSTALLATION}
+    USES_TERMINAL)
+endif()
