@@ -26,7 +26,7 @@ struct EnumArray {
   constexpr auto begin() const { return rows.begin(); }
   constexpr auto end() const { return rows.end(); }
   static constexpr std::size_t size() { return N; }
-  constexpr bool operator==(const EnumArray&) const = default;
+  constexpr bool operator==(const EnumArray& other) const { return rows == other.rows; }
 };
 
 // The enumerators 0 to N - 1, for loops.
