@@ -1,0 +1,51 @@
+// How units and buildings come into being, under the same id on every machine.
+#pragma once
+
+#include "core/four_cc.h"
+#include "core/geometry.h"
+#include "data/players.h"
+
+namespace kv {
+
+struct BuildingCreationRequest;
+struct BuildingRecord;
+struct CreateUnitMessage;
+struct UnitCreationRequest;
+struct UnitRecord;
+
+struct UnitRequestOptions {
+  PlayerId researchPlayer = kNoPlayer;  // Whose training adds experience; none for the owner's.
+  bool broughtAlong = false;            // In a retinue or with the scenario, rather than trained.
+  int retinueIndex = -1;
+  bool statsFromType = false;  // Replaces the record's, unless it is marked as having its own.
+};
+
+struct BuildingRequestOptions {
+  int action = 0;  // The picture that it starts with.
+  int row = 0;
+  int frame = 0;
+  bool keepStats = false;  // Otherwise the type's replace the record's, unless it has its own.
+};
+
+// The record names the owner, and the position is in world pixels. The object appears at the next
+// logic tick, unless the host finds no id or no room for it. A tower or a wall takes the form that
+// its owner's race builds.
+void RequestCreateUnit(FourCc code, Point position, const UnitRecord& record,
+                       const UnitRequestOptions& options = {});
+void RequestCreateBuilding(FourCc code, Point position, const BuildingRecord& record,
+                           const BuildingRequestOptions& options = {});
+
+// Creates what has been requested: buildings before units, and the newest first.
+void ProcessCreationQueues();
+// Holds the ground of the buildings that are still queued.
+void BlockPendingPlacementCells();
+// When the battle's world is deleted.
+void ClearCreationQueues();
+
+void HandleCreateUnitRequest(const UnitCreationRequest& request);
+void HandleCreateBuildingRequest(const BuildingCreationRequest& request);
+
+// Creates the unit at once. Transformations call this directly, on every machine.
+void HandleCreateUnitMessage(const CreateUnitMessage& message);
+
+}  // namespace kv

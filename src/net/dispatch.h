@@ -1,0 +1,20 @@
+// The door through which every message enters the game, whichever machine sent it.
+#pragma once
+
+#include "core/stored_record.h"
+#include "net/peer_id.h"
+
+namespace kv {
+
+// Takes any bytes at all: one message, a bundle of them, or rubbish.
+void ReceiveSessionMessage(ByteSpan packet, PeerId sender);
+
+// Runs one message, or keeps it for later while a battle loads. It is dropped when it is unknown,
+// too short or out of range, when its sender may not send it, or when it needs a battle and there
+// is none. Handlers can therefore trust their payloads.
+void DispatchGameMessage(ByteSpan message, PeerId sender);
+
+// Who sent the message whose handler is running; outside a handler, this machine.
+PeerId GetMessageSender();
+
+}  // namespace kv

@@ -1,0 +1,31 @@
+// Keeps the machines agreed on which objects exist, although messages can be lost.
+#pragma once
+
+#include "world/object_id.h"
+
+namespace kv {
+
+class LogicObjectBase;
+struct BuildingRecordMessage;
+struct ObjectGoneMessage;
+struct ObjectQuery;
+struct UnitRecordMessage;
+struct UnitStepMessage;
+
+// Whether a message about this id may be applied. If not, a client asks the host about the id and
+// the host tells everybody that it is gone; the message itself is lost for good.
+[[nodiscard]] bool CheckObjectIdKnown(ObjectId id);
+
+// The object, when its id passes that check and it is still there.
+LogicObjectBase* FindKnownObject(ObjectId id);
+
+// For the host, once it has recorded the end of the object.
+void SendObjectGoneMessage(ObjectId id, ObjectId cause = kNoObject);
+
+void HandleUnitStepMessage(const UnitStepMessage& message);
+void HandleObjectQuery(const ObjectQuery& query);
+void HandleObjectGoneMessage(const ObjectGoneMessage& message);
+void HandleUnitRecordMessage(const UnitRecordMessage& message);
+void HandleBuildingRecordMessage(const BuildingRecordMessage& message);
+
+}  // namespace kv

@@ -1,0 +1,26 @@
+// The end of a battle for the local side: a jingle, a picture, and then the results.
+#pragma once
+
+namespace kv {
+
+// Only the first call of either in a battle counts.
+void TriggerVictory();
+void TriggerDefeat();
+
+// Once this holds, a game on one machine looks at no more triggers and offers no more quests.
+bool IsBattleDecided();
+void SetBattleDecided(bool decided);
+
+// For a new or loaded battle.
+void ResetEndOfBattleState();
+
+// End the battle as a victory and as a defeat, and lead to the results.
+void EndScenarioKeepResults();
+void EndScenarioAndReset();
+
+// Ends the battle a few ticks from now, so that a last message can still leave.
+void ScheduleEndScenario(bool won);
+// Once in each tick of the main loop.
+void TickPendingEndScenario();
+
+}  // namespace kv
