@@ -6,6 +6,7 @@
 
 #include "core/fixed_text.h"
 #include "data/resources.h"
+#include "heroes/player_hero_row.h"
 #include "net/messages/wire_fields.h"
 #include "scenario/side_slot.h"
 
@@ -116,13 +117,13 @@ struct PlayerSummaryMessage {
   static constexpr std::size_t kStoredSize = 32;
 
   PlayerId side = 0;
-  std::array<std::int16_t, 4> attributes{};
-  std::array<std::int16_t, 10> skillLevels{};
+  std::array<int, kHeroAttributeCount> attributes{};
+  std::array<int, kHeroSkillCount> skillLevels{};
   int level = 0;
 
   bool IsValid() const { return IsPlayer(side) && level >= 0; }
   constexpr void Fields(auto& io) {
-    io(wire::Short(side), attributes, skillLevels, wire::Short(level));
+    io(wire::Short(side), wire::Short(attributes), wire::Short(skillLevels), wire::Short(level));
   }
 };
 static_assert(HasStoredSize<PlayerSummaryMessage>());
