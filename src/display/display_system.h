@@ -13,14 +13,13 @@
 // The class itself adds what needs them all: opening and closing, and the frames.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
 
 #include "core/component.h"
-#include "core/enums.h"
+#include "core/system/display_modes.h"
 #include "display/display_status.h"
 #include "display/drawing/painter.h"
 #include "display/fonts/text_painter.h"
@@ -33,15 +32,11 @@
 
 namespace kv {
 
-enum class DisplayMode { k640x480, k800x600, k1024x768, k1280x1024, k1600x1200 };
-
-inline constexpr EnumArray<DisplayMode, Size, 5> kDisplayModeSizes{
-    {{{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}}}};
 inline constexpr int kDisplayDepth = 16;
 
 struct DisplaySettings {
   std::string_view configFile;
-  DisplayMode mode = DisplayMode::k800x600;
+  DisplayMode mode = kMenuDisplayMode;
   XcrManager* archives = nullptr;
   std::int64_t cacheBudget = 0;
   std::string_view title = kProductTitle;
