@@ -7,12 +7,13 @@
 
 namespace kv {
 
-enum class TextId : std::int32_t {};     // A line of the language's numbered texts.
-enum class ScreenId : std::int32_t {};   // A screen of the interface definition.
-enum class ControlId : std::int32_t {};  // A control definition of the interface.
-enum class SurfaceId : std::int32_t {};  // A surface of the graphics configuration.
-enum class FontId : std::int32_t {};     // A font, numbered from 1.
-enum class CursorId : std::int32_t {};   // A mouse cursor, numbered from 1.
+enum class TextId : std::int32_t {};         // A line of the language's numbered texts.
+enum class ScreenId : std::int32_t {};       // A screen of the interface definition.
+enum class ControlId : std::int32_t {};      // A control definition of the interface.
+enum class SurfaceId : std::int32_t {};      // A surface of the graphics configuration.
+enum class FontId : std::int32_t {};         // A font, numbered from 1.
+enum class CursorId : std::int32_t {};       // A mouse cursor, numbered from 1.
+enum class StringTableId : std::int32_t {};  // A table of up to eight interface strings.
 
 template <class T>
 concept ContentId =

@@ -17,6 +17,7 @@ namespace kv {
 class DisplayStatus;
 class Painter;
 class SurfaceTable;
+struct BitmapFontDefinition;
 
 enum class TextAlignment : std::uint8_t { kLeft, kCentre, kRight };
 
@@ -64,6 +65,10 @@ class TextPainter {
   static std::string GetTextPage(int page, std::string_view wrappedText);
 
  private:
+  const BitmapFontDefinition* RequireFont(FontId font);
+  bool DrawBitmapText(const BitmapFontDefinition& font, SurfaceId surface, Point at,
+                      std::string_view text, TextCurve curve);
+
   DisplayStatus& status_;
   SurfaceTable& surfaces_;
   Painter& painter_;

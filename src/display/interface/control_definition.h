@@ -2,6 +2,7 @@
 // control id shares the one definition, on whichever screen it stands.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/content_ids.h"
@@ -105,6 +106,8 @@ struct EditFieldDefinition {
   bool readOnly = false;
   std::int32_t minimum = 0;
   std::int32_t maximum = 0;
+
+  constexpr int LongestText() const { return std::min(maxLength, 255); }
 
   constexpr void Fields(auto& io) {
     io(PaddedRgb{background}, PaddedRgb{outline}, PaddedRgb{caret}, Padding<40>(), font,
