@@ -1,0 +1,40 @@
+// The computer players of a battle: one for each side that no person leads, and the neutral one.
+// Without them, as in the editor, each operation does nothing.
+#pragma once
+
+#include "core/four_cc.h"
+#include "data/players.h"
+
+namespace kv {
+
+class BinaryFile;
+class LogicObjectBase;
+
+// Replaces the present set. Personalities come separately, so that a saved game can be read first.
+void CreateAiPlayersSet();
+void ApplyCustomAiFiles();
+void DeleteAiPlayerSet();
+
+// For a side whose player has left.
+void CreateAiPlayerForSlot(PlayerId side);
+
+// They take turns, one every half second.
+void ThinkNextAiPlayer();
+
+void RecordAiDamageFromPlayer(PlayerId victim, int damage, PlayerId attacker);
+
+[[nodiscard]] bool SaveAiPlayers(BinaryFile& file);
+[[nodiscard]] bool LoadAiPlayers(BinaryFile& file);
+
+// For a new battle: when each player first looks at its abilities and repairs, and at its hero.
+void ResetAiPeriodicTimes();
+void ResetAutomaticAbilityTimers();
+
+// Within 14 tiles.
+bool IsEvilEnemyNearUnit(const LogicObjectBase& object);
+bool IsEnemyUnitNearUnit(const LogicObjectBase& object);
+
+// The building in which the player's race makes this; no code when there is none.
+FourCc GetProducerBuilding(FourCc code, PlayerId player);
+
+}  // namespace kv

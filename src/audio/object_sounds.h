@@ -1,0 +1,81 @@
+// The voices and noises of things on the map. The rules only ask for them; each object's
+// UpdateSound plays what it was asked for, once in a frame.
+#pragma once
+
+#include <cstdint>
+
+#include "audio/sound_types.h"
+#include "core/enums.h"
+
+namespace kv {
+
+class BuildingMapObject;
+class MapObjectBase;
+class SceneryMapObject;
+class UnitMapObject;
+
+enum class UnitSoundEventKind : std::int16_t {
+  kNone = -1,
+  kMovement = 1,
+  kAttack = 2,
+  kSelected = 4,
+  kOrdered = 5,
+  kReady = 6,
+  kFireStart = 7,
+  kFireStop = 8,
+  kCollapse = 9,
+  kEffectLoop = 10,
+  kDeathblow = 11,
+  kIdle = 12,
+  kBuildingDone = 13,
+  kCannotBuild = 14,
+  kConversionDone = 15,
+};
+
+enum class SoundRequest : std::uint16_t {
+  kSelect = 1 << 0,
+  kOrder = 1 << 1,
+  kBuild = 1 << 2,
+  kCannotBuild = 1 << 3,
+  kConversion = 1 << 4,
+  kReady = 1 << 5,
+  kFireStart = 1 << 6,
+  kDeathblow = 1 << 7,
+  kIdleAmbient = 1 << 8,
+  kFireStop = 1 << 9,
+  kCollapse = 1 << 10,
+  kEffectLoop = 1 << 11,
+};
+
+// Every display object holds one, which only this folder looks into.
+struct ObjectSounds {
+  Flags<SoundRequest> requests;
+  UnitSoundEventKind movementKind = UnitSoundEventKind::kNone;
+  bool movementRequested = false;
+  bool loopActive = false;  // A unit's footsteps, or the ambience of a building or of scenery.
+  ChannelId loopChannel = kNoChannel;
+  ChannelId fireChannel = kNoChannel;
+  int siteCheckCounter = 12;
+  int lastSelectVariant = 0;
+  int lastOrderVariant = 0;
+};
+
+// `on` is false to end a movement or an effect's loop. Ignored outside a battle.
+void RequestUnitVoiceEvent(MapObjectBase& object, UnitSoundEventKind kind, bool on = true);
+
+// For a unit that halts, dies or leaves the map.
+inline void StopUnitSounds(MapObjectBase& object) {
+  RequestUnitVoiceEvent(object, UnitSoundEventKind::kNone, false);
+}
+
+// The UpdateSound of each kind of object. A hero's also looks for a site to visit.
+void UpdateUnitSound(UnitMapObject& unit);
+void UpdateBuildingSound(BuildingMapObject& building);
+void UpdateScenerySound(SceneryMapObject& scenery);
+
+void PlayUnitAttackSound(UnitMapObject& unit);
+
+// Silences the loops of an object that leaves the world.
+void DetachObjectSounds(MapObjectBase& object);
+
+}  // namespace kv

@@ -1,0 +1,35 @@
+// What the keys remember: ten selections, eight spells, and where things last happened.
+#pragma once
+
+#include <optional>
+
+#include "core/geometry.h"
+#include "world/object_id.h"
+
+namespace kv {
+
+class BinaryFile;
+
+inline constexpr int kControlGroupCount = 10;
+inline constexpr int kSpellHotkeyCount = 8;
+
+void AssignControlGroup(int group);
+void RecallControlGroup(int group);
+bool IsControlGroupSelected(int group);
+std::optional<int> FindControlGroupOf(ObjectId object);
+// An upgraded unit has a new id.
+void ReplaceIdInControlGroups(ObjectId oldId, ObjectId newId);
+
+// Slot 0 is F1. The current hero remembers it for later battles.
+void AssignHotkeyGroup(int slot, int spell);
+std::optional<int> FindHotkeyGroup(int spell);
+
+void RecordEventLocation(Cell cell);
+// Presses in quick succession go further back.
+void JumpToRecentEvent();
+
+[[nodiscard]] bool SaveControlGroupsChunk(BinaryFile& file);
+// The caller has read the chunk's header.
+[[nodiscard]] bool LoadControlGroupsChunk(BinaryFile& file);
+
+}  // namespace kv

@@ -1,0 +1,52 @@
+// What the next click on the map means, and what the player is half-way through: a rubber band, a
+// route or a wall.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "core/four_cc.h"
+#include "core/geometry.h"
+
+namespace kv {
+
+enum class PointerMode : std::int16_t {
+  kOff = -1,  // Outside a battle.
+  kNormal = 0,
+  kMove = 1,
+  kAttack = 2,
+  kWaypoints = 4,
+  kGuard = 5,
+  kRallyPoint = 7,
+  kPlaceBuilding = 8,
+  kAimSpell = 9,
+  kDesignateTarget = 10,
+};
+
+struct PlacementLimit {
+  int radius = 0;  // In tiles; 0 for anywhere.
+  Cell centre;
+};
+
+// The code is that of the building, or of the spell's object, to be placed.
+void SetPendingCommandMode(PointerMode mode, FourCc code = {}, PlacementLimit limit = {});
+PointerMode GetPointerMode();
+
+bool IsDragSelecting();
+// In view pixels; nothing until the band has moved.
+std::optional<Rect> GetDragRectangle();
+void ClearDragSelection();
+
+Cell GetRouteStart();
+std::span<const Cell> GetRoutePoints();
+
+struct WallSegment {
+  FourCc code;
+  Cell cell;
+};
+
+bool IsWallLineDragging();
+std::span<const WallSegment> GetWallSegments();
+
+}  // namespace kv

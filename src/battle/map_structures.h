@@ -1,0 +1,20 @@
+// The buildings that a random map begins with. The host requests them, for every machine.
+#pragma once
+
+#include "core/four_cc.h"
+#include "core/geometry.h"
+#include "data/players.h"
+
+namespace kv {
+
+// Three of each side's own, near its start.
+void PlaceWatchTowers();
+// One of each resource near every start, and more all over the map.
+void PlaceResourceMines(int resourceLevel);
+void PlaceSiteBuildings();
+void PlaceTemplesAndLairs(int count);
+
+// Also holds the ground around it until it exists. A toughened one is matched to the heroes.
+void CreateNeutralStructure(FourCc code, PlayerId owner, Cell cell, bool toughen);
+
+}  // namespace kv

@@ -1,0 +1,114 @@
+// The bar below the map: minimap, hero, information and nine buttons. The rules may call it at any
+// time; while there is no panel, nothing happens.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/geometry.h"
+#include "data/players.h"
+#include "world/object_id.h"
+
+namespace kv {
+
+class LogicObjectBase;
+struct InterfaceEvent;
+
+enum class PanelSection : std::int16_t {
+  kSlots,
+  kMinimap,
+  kHero,
+  kInfo,
+  kRightArea,  // These two only on screens wider than 800.
+  kLeftArea,
+};
+
+// Which buttons the slots show.
+enum class PanelMode : std::int16_t {
+  kNoSelection = 0,
+  kUnit = 3,
+  kGroup = 4,
+  kBuilding = 5,
+  kAwaitingTarget = 6,
+  kFormations = 7,
+};
+
+enum class InfoPage : std::int16_t {
+  kSideSummary = 0,
+  kUnit = 3,
+  kGroup = 4,
+  kBuilding = 5,
+  kCombatDetails = 8,
+  kHeroDetails = 9,
+  kHeroSkills = 10,
+};
+
+// Laid out for the battle's screen size. It replaces any earlier one.
+void CreateCommandPanel();
+void DeleteCommandPanel();
+bool HasCommandPanel();
+
+// The mode that suits the selection; never one of the last two.
+PanelMode GetSelectionKind();
+
+// A new mode also rebuilds the slots.
+void SetCommandPanelValue(PanelMode mode);
+void SetCommandPanelValue(InfoPage page);
+
+// Rebuilds the slots. A reset also lets go of the hovered one.
+void RefreshCommandPanel(bool reset = true);
+void RefreshPanelForSelection(bool setMode);
+
+void InvalidatePanelSection(PanelSection section);
+void InvalidateCommandPanel();
+
+enum class PanelObjectEvent : std::int16_t { kUnitChanged, kBuildingChanged };
+
+// Redraws whatever shows the object, and tells the panel over the map.
+void NotifyCommandPanelObjectEvent(PanelObjectEvent event, PlayerId owner, ObjectId object);
+
+// Flashes a place on the minimap. A remembered one can be jumped to by key.
+void SetMinimapViewBox(Cell cell, bool remember = true);
+std::optional<Cell> MinimapPointToMap(Point screenPoint);
+void CreatePanelMinimap();
+
+// Null empties the area.
+void SetRightSideObject(const LogicObjectBase* object);
+void SetLeftSideObject(const LogicObjectBase* object);
+
+// The numbers of the buttons' pictures and tooltips, which triggers also wait for.
+enum class CommandIcon : std::int16_t {
+  kEmpty = 0,
+  kStop = 1,
+  kMove = 2,
+  kAttack = 3,
+  kWaypoints = 4,
+  kGuard = 5,
+  kConvert = 6,
+  kProduction = 7,
+  kSpellBook = 8,
+  kCancel = 16,
+  kRepair = 17,
+  kFormations = 18,
+  kRallyPoint = 19,
+  kBehaviour = 21,
+  kSelectWorker = 27,
+  kIdleBuilder = 28,
+  kBuild = 31,
+  kUnload = 32,
+  kBuildDefences = 33,
+  kFirstFormation = 34,
+  kTurnRight = 42,
+  kTurnLeft = 43,
+};
+
+// False when the slot is disabled, or no enabled slot shows the icon.
+bool PressCommandSlot(int slot);
+bool PressCommandSlotByIcon(CommandIcon icon);
+
+void HandleCommandPanelEvent(const InterfaceEvent& event);
+void UpdatePanelHover(const InterfaceEvent& event);
+void UpdateCommandPanelTick();
+void DrawCommandPanel();
+
+}  // namespace kv

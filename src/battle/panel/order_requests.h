@@ -1,0 +1,31 @@
+// Purchases and powers that the buttons, the keys and the computer players all ask for alike.
+#pragma once
+
+#include "core/four_cc.h"
+#include "data/players.h"
+#include "data/resources.h"
+#include "world/object_id.h"
+
+namespace kv {
+
+class BuildingLogicObject;
+class UnitLogicObject;
+
+// Turns a unit into another type, if its side's stock covers the cost.
+void SendUnitPurchaseRequest(PlayerId owner, ObjectId unit, FourCc code, ResourceAmounts cost);
+
+// After an ability has used some.
+void SendUnitManaMessage(const UnitLogicObject& unit);
+
+// Each charges the building's owner, whose stock the caller has checked.
+void PayAndCastEmm2Effect(BuildingLogicObject& building);
+void PayAndCastMajorHealing(BuildingLogicObject& building);
+void PayAndCastChaosPlague(BuildingLogicObject& building);
+void PayAndCastAreaSpell(BuildingLogicObject& building);
+void PayAndCastLevelledAbility(BuildingLogicObject& building);
+
+// At most once a second.
+void HarvestCorpses(UnitLogicObject& unit);
+void SalvageRuins(UnitLogicObject& unit);
+
+}  // namespace kv

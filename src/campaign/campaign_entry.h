@@ -1,0 +1,25 @@
+// The ways into the campaign from the rest of the game.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace kv {
+
+// Reads the campaign of the hero who was named last, or begins one when `start` allows it.
+void SetCampaignHeroName(std::string_view name);
+bool OpenCampaign(bool start);
+void EnterCampaignMap(std::string_view heroName);
+
+// A mercenary's index for slot 0 or 1.
+std::optional<int> GetCampaignCompanion(int slot);
+
+// Before the retinue is chosen. False when there was nothing to offer.
+bool OpenCrownsOfferScreen(int points);
+void OpenCampaignCompanionsScreen();
+
+// With the start and the end of the program.
+void LoadSpellTexts();
+void FreeProvinceData();
+
+}  // namespace kv

@@ -1,0 +1,21 @@
+// What explains the game to the player: its screens, its objects and a battle's goal.
+#pragma once
+
+#include "core/settings/remembered_choices.h"
+
+namespace kv {
+
+class LogicObjectBase;
+
+// Each page is shown once, unless it is forced. True when it was.
+bool ShowScreenHelp(HelpPage page, bool force = false);
+
+// With the game's data.
+void LoadObjectHelpLines();
+// The box over the map that describes an object's type. With none, it fades after a moment.
+void ShowObjectHelp(const LogicObjectBase* object);
+
+// Replaces the open panel.
+void ShowBattleGoalPopup();
+
+}  // namespace kv

@@ -1,0 +1,23 @@
+// A message or a question over a menu screen.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+struct MessageBoxContent {
+  std::string title;
+  std::vector<std::string> lines;  // Up to three.
+  std::string firstButton;         // Empty: the usual word for agreeing.
+  std::string secondButton;        // Empty: there is only one.
+  std::function<void(bool firstChosen)> onAnswer;
+  std::function<void()> onTimer;  // Every 50 ms while it is open.
+};
+
+// It closes itself before it reports the answer.
+void ShowMessageBox(MessageBoxContent content);
+void CloseMessageBox();
+
+}  // namespace kv
