@@ -12,6 +12,7 @@ void SendBuildingOwnerMessage(ObjectId building, PlayerId newOwner);
 // Once in each income cycle of a network game: the next four of the mines that run here.
 void BroadcastMineDeposits();
 
+void GrantResearchFromRecord(const GrantResearchMessage& message);
 void HandleBuildingUpgradeMessage(const BuildingUpgradeMessage& message);
 void HandleConstructionSiteMessage(const ConstructionSiteMessage& message);
 void HandleBuildingSpawnMessage(const BuildingSpawnMessage& message);

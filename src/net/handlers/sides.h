@@ -5,6 +5,7 @@
 
 namespace kv {
 
+struct ChatMessage;
 struct PlayerHeroRecordMessage;
 
 // Each sends the side's present state.
@@ -15,6 +16,7 @@ void SendPlayerResourcesMessage(PlayerId side);
 // Does nothing except on the host of a network game.
 void SendPlayerStatsMessage();
 
+void HandleChatMessage(const ChatMessage& message);
 void HandleGainResourcesMessage(const GainResourcesMessage& message);
 void HandleSpendResourcesMessage(const SpendResourcesMessage& message);
 void HandleTributeMessage(const TributeMessage& message);

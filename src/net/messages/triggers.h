@@ -57,10 +57,10 @@ struct CreateSceneryMessage {
   static constexpr MessageId kId = MessageId::kCreateScenery;
   static constexpr std::size_t kStoredSize = 10;
 
-  int typeIndex = 0;
+  int typeIndex = 0;  // The handler looks it up, and does nothing when the table ends before it.
   Cell cell;
 
-  bool IsValid() const;
+  bool IsValid() const { return typeIndex >= 0 && IsMapCell(cell); }
 
   constexpr void Fields(auto& io) { io(wire::Short(typeIndex), wire::XY<std::int32_t>(cell)); }
 };

@@ -1,0 +1,249 @@
+#include "net/message_routes.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "battle/battle_end.h"
+#include "battle/battle_world.h"
+#include "core/game_mode.h"
+#include "frontend/game_setup.h"
+#include "heroes/spells/spell_cast.h"
+#include "net/authority.h"
+#include "net/creation.h"
+#include "net/handlers/buildings.h"
+#include "net/handlers/combat.h"
+#include "net/handlers/garrisons.h"
+#include "net/handlers/items.h"
+#include "net/handlers/sides.h"
+#include "net/handlers/spell_effects.h"
+#include "net/handlers/status_effects.h"
+#include "net/handlers/transformations.h"
+#include "net/handlers/triggers.h"
+#include "net/messages/creation.h"
+#include "net/messages/hero_row.h"
+#include "net/messages/session.h"
+#include "net/object_sync.h"
+#include "net/session/departures.h"
+#include "net/session/net_session.h"
+#include "net/session/ready_marks.h"
+#include "net/session/start_barrier.h"
+
+namespace kv {
+namespace {
+
+using enum MessageRoute::When;
+using Outcome = MessageRoute::Outcome;
+
+// Who may send a message. Most are open to all, since a machine's own blows, gifts and spells
+// change the objects and the stocks of other sides.
+
+constexpr auto kAnyone = [](const auto&, PeerId) { return true; };
+
+constexpr auto kHost = [](const auto&, PeerId sender) {
+  return sender == TheNetSession().GetHostId();
+};
+
+constexpr auto kHostOnceNumbered = [](const auto& request, PeerId sender) {
+  return request.id == kNoObject || kHost(request, sender);
+};
+
+constexpr auto kHostOrFirstPosition = [](const auto& message, PeerId sender) {
+  return kHost(message, sender) || TheNetSession().GetPositionOf(sender) == 0;
+};
+
+constexpr auto kRunnerOfSide = [](const auto& message, PeerId sender) {
+  return IsPlayerRunBy(message.side, sender);
+};
+
+constexpr auto kHolderOfPosition = [](const auto& message, PeerId sender) {
+  return TheNetSession().GetPositionOf(sender) == message.position;
+};
+
+constexpr auto kAsker = [](const auto& request, PeerId sender) { return request.asker == sender; };
+
+template <GameMessage Message, void (*Handler)(const Message&), const auto& MaySend = kAnyone>
+Outcome Run(ByteSpan payload, PeerId sender) {
+  Message message;
+  if (!ReadRecord(payload, message)) return Outcome::kOutOfRange;
+  if constexpr (requires { message.IsValid(); }) {
+    if (!message.IsValid()) return Outcome::kOutOfRange;
+  }
+  if (sender != TheNetSession().GetLocalPlayerId() && !MaySend(message, sender)) {
+    return Outcome::kForbidden;
+  }
+  Handler(message);
+  return Outcome::kHandled;
+}
+
+template <GameMessage Message, void (*Handler)(const Message&), const auto& MaySend = kAnyone>
+constexpr MessageRoute Route(MessageRoute::When when = kInBattle) {
+  return {Message::kId, when, Message::kStoredSize, Run<Message, Handler, MaySend>};
+}
+
+// The messages whose meaning depends on how far the game has come, or that go to a component.
+
+void DropPlayer(const PlayerDroppedMessage& message) {
+  const PlayerId side = TheNetSession().GetSideAtPosition(message.position);
+  if (!TheNetSession().IsGameInProgress() || !IsSide(side)) return;
+  if (IsBattleStartComplete()) {
+    HandlePlayerDroppedMessage(side);
+  } else {
+    RemovePlayerFromGame(side);
+  }
+}
+
+Outcome ChangeHost(ByteSpan payload, PeerId sender) {
+  if (!TheNetSession().IsGameInProgress()) {
+    HandleLeaveSetupMessage();
+  } else if (!IsBattleStartComplete()) {
+    RequestStartAbort(true);
+  } else {
+    return Run<NewHostMessage, HandleNewHostMessage>(payload, sender);
+  }
+  return Outcome::kHandled;
+}
+
+// A network game starts from the set-up screen's next event, not from inside a pump.
+void StartGame(const StartGameMessage&) {
+  const GameMode mode = GetGameMode();
+  if (mode == GameMode::kMultiplayer) {
+    SetSetupStartPending();
+  } else if (mode != GameMode::kTutorial && mode != GameMode::kEditor) {
+    HandleStartGameMessage();
+  }
+}
+
+void TakePlayerOrder(const PlayerOrderListMessage& list) {
+  TheNetSession().ApplyPlayerOrderList(list);
+}
+
+void TellPlayerOrder(const PlayerOrderRequest& request) {
+  TheNetSession().SendPlayerOrderList(request);
+}
+
+constexpr std::array kRoutes{
+    Route<PlayerDroppedMessage, DropPlayer>(kAnyTime),
+    Route<PlayerOrderListMessage, TakePlayerOrder, kHost>(kAtOnce),
+    MessageRoute{MessageId::kNewHost, kAnyTime, HostLostMessage::kStoredSize, ChangeHost},
+    Route<PlayerOrderRequest, TellPlayerOrder, kAsker>(kAnyTime),
+
+    Route<CreateUnitMessage, HandleCreateUnitMessage>(),
+    Route<GrantResearchMessage, GrantResearchFromRecord>(),
+    Route<BuildingUpgradeMessage, HandleBuildingUpgradeMessage>(),
+    Route<UnitCreationRequest, HandleCreateUnitRequest, kHostOnceNumbered>(),
+    Route<UnitRecordMessage, HandleUnitRecordMessage, kHost>(),
+    Route<BuildingTransferMessage, HandleBuildingTransferMessage>(),
+    Route<StrikeMessage, HandleStrikeMessage>(),
+    Route<ConstructionSiteMessage, HandleConstructionSiteMessage>(),
+    Route<BuildingCreationRequest, HandleCreateBuildingRequest, kHostOnceNumbered>(),
+    Route<BuildingWorkMessage, HandleBuildingWorkMessage>(),
+    Route<ConstructionCompleteMessage, HandleConstructionCompleteMessage>(),
+    Route<RepairBuildingMessage, HandleRepairBuildingMessage>(),
+    Route<BuildingRecordMessage, HandleBuildingRecordMessage, kHost>(),
+    Route<ManBuildingMessage, HandleManBuildingMessage>(),
+    Route<SpellCastOrder, ApplySpellCastOrder>(),
+    Route<ChatMessage, HandleChatMessage>(),
+    Route<TributeMessage, HandleTributeMessage>(),
+    Route<PlayerHeroRecordMessage, HandlePlayerHeroRecordMessage>(kAnyTime),
+    Route<UnitStepMessage, HandleUnitStepMessage>(),
+    Route<AttackStartMessage, HandleAttackStartMessage>(),
+    Route<HitMessage, HandleHitMessage>(),
+    Route<ObjectQuery, HandleObjectQuery>(),
+    Route<ObjectGoneMessage, HandleObjectGoneMessage, kHost>(),
+    Route<BuildingOwnerMessage, HandleBuildingOwnerMessage>(),
+
+    Route<CreateChestMessage, HandleCreateChestMessage>(),
+    Route<PutItemMessage, HandlePutItemMessage>(),
+    Route<EmptySlotMessage, HandleEmptySlotMessage>(),
+    Route<ChestEmptyMessage, HandleChestEmptyMessage>(),
+    Route<ChestInUseMessage, HandleChestInUseMessage>(),
+    Route<ChestCountMessage, HandleChestCountMessage>(),
+    Route<DropItemsMessage, HandleDropItemsMessage>(),
+    Route<ClearCarriedSlotsMessage, HandleClearCarriedSlotsMessage>(),
+
+    Route<SideEndMessage, HandleSideEndMessage>(),
+    Route<AddResourcesMessage, HandleAddResourcesMessage>(),
+    Route<SetTriggerFlagsMessage, HandleSetTriggerFlagsMessage>(),
+    Route<TriggerSoundMessage, HandleTriggerSoundMessage>(),
+    Route<CreateSceneryMessage, HandleCreateSceneryMessage>(),
+    Route<AddManaMessage, HandleAddManaMessage>(),
+    Route<StartRainMessage, HandleStartRainMessage>(),
+    Route<StopRainMessage, HandleStopRainMessage>(),
+    Route<DayNightMessage, HandleDayNightMessage>(),
+    Route<TextBoxMessage, HandleTextBoxMessage>(),
+    Route<TriggerFlagActionMessage, HandleTriggerFlagActionMessage>(),
+    Route<MoveViewMessage, HandleMoveViewMessage>(),
+    Route<RevealAreaMessage, HandleRevealAreaMessage>(),
+    Route<TriggerCountMessage, HandleTriggerCountMessage>(),
+    Route<OvertimeMessage, HandleOvertimeMessage>(),
+
+    Route<TransformMessage, HandleTransformMessage>(),
+    Route<ReplaceUnitMessage, HandleReplaceUnitMessage>(),
+    Route<GroupTransformMessage, HandleGroupTransformMessage>(),
+    Route<SpellCastRequest, ApplySpellEffectMessage>(),
+    Route<ClearSpellEffectsMessage, HandleClearSpellEffectsMessage>(),
+    Route<BuildingSpawnMessage, HandleBuildingSpawnMessage>(),
+    Route<HitPointsMessage, HandleHitPointsMessage>(),
+    Route<RemoveRequest, HandleRemoveRequest>(),
+    Route<CureMessage, HandleCureMessage>(),
+    Route<GainResourcesMessage, HandleGainResourcesMessage>(),
+    Route<SpendResourcesMessage, HandleSpendResourcesMessage>(),
+    Route<WeatherMessage, HandleWeatherMessage, kHost>(),
+    Route<BattleReadyMessage, HandleBattleReadyMessage, kHolderOfPosition>(kAnyTime),
+    Route<BattleStartMessage, HandleBattleStartMessage, kHostOrFirstPosition>(),
+    Route<MorphEffectListMessage, HandleMorphEffectListMessage>(),
+    Route<StunListMessage, HandleStunListMessage>(),
+    Route<UnitManaMessage, HandleRestoreMessage>(),
+    Route<ConditionMessage, HandleConditionMessage>(),
+    Route<EmbarkMessage, HandleEmbarkMessage>(),
+    Route<DisembarkRequest, HandleDisembarkRequest>(),
+    Route<DisembarkMessage, HandleDisembarkMessage>(),
+    Route<GarrisonMessage, HandleGarrisonMessage>(),
+    Route<UngarrisonRequest, HandleUngarrisonRequest>(),
+    Route<UngarrisonMessage, HandleUngarrisonMessage>(),
+    Route<PlaceUnitMessage, HandlePlaceUnitMessage>(),
+    Route<PetrifyListMessage, HandlePetrifyListMessage>(),
+    Route<AssassinationMessage, HandleAssassinationMessage>(),
+    Route<UnitStowMessage, HandleUnitStowMessage>(),
+    Route<PassengerLimitMessage, HandlePassengerLimitMessage>(),
+    Route<PlayerResourcesMessage, HandlePlayerResourcesMessage, kRunnerOfSide>(),
+    Route<MineDepositsMessage, HandleMineDepositsMessage>(),
+    Route<CrystallizeListMessage, HandleCrystallizeListMessage>(),
+    Route<PlayerStatsMessage, HandlePlayerStatsMessage, kHost>(),
+    Route<ResignMessage, HandleResignMessage, kRunnerOfSide>(),
+    Route<BuildingThreatMessage, HandleBuildingThreatMessage>(),
+    Route<IceCriticalMessage, HandleCriticalMessage>(),
+    Route<ElectricCriticalMessage, HandleCriticalMessage>(),
+    Route<CriticalWithAttackerMessage, HandleCriticalWithAttackerMessage>(),
+    Route<CrushCriticalMessage, HandleCriticalMessage>(),
+    Route<ResistedNotice, HandleResistedNotice>(),
+    Route<DrainCriticalMessage, HandleCriticalMessage>(),
+    Route<ArmourCriticalMessage, HandleCriticalMessage>(),
+
+    Route<ResourceStatsMessage, HandleResourceStatsMessage>(),
+    Route<PlayerNameMessage, HandlePlayerNameMessage>(kAtOnce),
+    Route<KillOrCaptureMessage, HandleKillOrCaptureMessage>(),
+    Route<ComputerLevelMessage, HandleComputerLevelMessage>(),
+    Route<ScoreBoxMessage, HandleScoreBoxMessage>(),
+    Route<PlayerSummaryMessage, HandlePlayerSummaryMessage>(kAnyTime),
+
+    Route<StartGameMessage, StartGame>(kAnyTime),
+    Route<StartStage1Message, HandleStartStage1, kRunnerOfSide>(kAnyTime),
+    Route<StartStage2Message, HandleStartStage2, kRunnerOfSide>(kAnyTime),
+    Route<StartStage3Message, HandleStartStage3, kRunnerOfSide>(kAnyTime),
+};
+static_assert(std::ranges::adjacent_find(kRoutes, std::greater_equal{}, &MessageRoute::id) ==
+                  kRoutes.end(),
+              "the routes must be in the order of their ids");
+
+}  // namespace
+
+std::span<const MessageRoute> AllMessageRoutes() { return kRoutes; }
+
+const MessageRoute* FindMessageRoute(MessageId id) {
+  const auto route = std::ranges::lower_bound(kRoutes, id, {}, &MessageRoute::id);
+  return route != kRoutes.end() && route->id == id ? &*route : nullptr;
+}
+
+}  // namespace kv

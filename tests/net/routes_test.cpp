@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "battle/battle_state.h"
+#include "net/authority.h"
+#include "net/message_routes.h"
+#include "net/messages/creation.h"
+#include "net/messages/session.h"
+#include "net/messages/sides.h"
+#include "net/messages/triggers.h"
+#include "support/fake_peer.h"
+
+namespace kv {
+namespace {
+
+using enum MessageRoute::Outcome;
+
+constexpr PlayerId kComputerSide = 3;
+
+class RoutesTest : public testing::Test {
+ protected:
+  RoutesTest() {
+    BattleLineUp lineUp{.localPlayer = 2};
+    lineUp.computerLed[kComputerSide] = true;
+    SetBattleLineUp(lineUp);
+  }
+  ~RoutesTest() override { SetBattleLineUp({}); }
+
+  template <GameMessage Message>
+  static MessageRoute::Outcome From(PeerId sender, const Message& message) {
+    return FindMessageRoute(Message::kId)->run(WriteRecord(message), sender);
+  }
+
+  FakeNetwork network{kThirdMachine};
+};
+
+TEST_F(RoutesTest, AClientCannotSpeakForTheHost) {
+  const ObjectId id{7};
+  EXPECT_EQ(From(kSecondMachine, UnitCreationRequest{id}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, BuildingCreationRequest{id}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, UnitRecordMessage{{id}}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, BuildingRecordMessage{{id}}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, ObjectGoneMessage{id}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, WeatherMessage{}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, PlayerStatsMessage{}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, BattleStartMessage{}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, UnitCreationRequest{kNoObject}), kHandled);
+}
+
+TEST_F(RoutesTest, NoMachineCanSpeakForASideThatItDoesNotRun) {
+  EXPECT_EQ(From(kSecondMachine, ResignMessage{0}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, PlayerResourcesMessage{kComputerSide}), kForbidden);
+  EXPECT_EQ(From(kHostMachine, StartStage1Message{1}), kForbidden);
+  EXPECT_EQ(From(kHostMachine, StartStage2Message{1}), kForbidden);
+  EXPECT_EQ(From(kHostMachine, StartStage3Message{1}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, BattleReadyMessage{0}), kForbidden);
+
+  EXPECT_TRUE(IsPlayerRunBy(1, kSecondMachine));
+  EXPECT_TRUE(IsPlayerRunBy(kComputerSide, kHostMachine));
+  EXPECT_TRUE(IsPlayerRunBy(kNeutralPlayer, kHostMachine));
+}
+
+TEST_F(RoutesTest, ACellMustLieOnThisBattlesMap) {
+  SetBattleMapSize(64);
+  EXPECT_EQ(From(kHostMachine, UnitStepMessage{.cell = {63, 64}}), kOutOfRange);
+  EXPECT_EQ(From(kHostMachine, MoveViewMessage{.cell = {-1, 0}}), kOutOfRange);
+  EXPECT_TRUE(UnitStepMessage({.cell = {63, 63}}).IsValid());
+}
+
+}  // namespace
+}  // namespace kv
