@@ -8,9 +8,14 @@ namespace kv {
 inline constexpr Size kMenuScreenSize{800, 600};
 inline constexpr int kCommandPanelHeight = 144;
 
-// One of 800, 1024, 1280 and 1600. Any other width is taken as 800.
+// One of 800, 1024, 1280 and 1600; any other width is taken as 800. It follows the player's option
+// unless it has been set, which lasts until the end of the next battle.
 int GetScreenWidthSetting();
 void SetScreenWidthSetting(int width);
+
+// The place of that width among the four, as options and saved games store it.
+int GetResolutionClass();
+void SetResolutionClass(int resolutionClass);
 
 Size GetBattleScreenSize();
 Size GetBattleViewSize();

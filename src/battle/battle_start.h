@@ -21,12 +21,4 @@ bool StartRandomMapBattle(RandomMapParameters choices);
 // heroes, arms the triggers and hands the battle to the player.
 void InitBattle();
 
-// The extra army points of a hero who is this many levels below the strongest in the battle.
-int GetHandicapPoints(int levelsBehind);
-
-void RollAiTargetPreferences();
-
-// Writes the victory trigger of the game type, and places its titans or flags.
-void SetUpGameTypeRules();
-
 }  // namespace kv

@@ -1,8 +1,7 @@
-// A page of the tutorial, and the keyed text files that such pages come from.
+// A page of the tutorial.
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "panels/game_panel.h"
@@ -17,8 +16,5 @@ struct WaitingTriggerAction {
 
 GamePanelPtr CreateTutorialPanel(std::string_view name,
                                  std::optional<WaitingTriggerAction> waiting = std::nullopt);
-
-// What follows the key and one separator, on the first line of the text that begins with it.
-std::optional<std::string> FindCfgKeyText(std::string_view fileText, std::string_view key);
 
 }  // namespace kv
