@@ -126,7 +126,9 @@ class DisplaySystem : public DisplayStatus,
  private:
   bool CreateMainWindow(const DisplaySettings& settings, Size size);
   void DestroyMainWindow();
+  void OpenDirectDraw(Size size);
   void RecreateDisplayMode(Size size);
+  void RunFlipTimer();
   void RunFrame(std::uint32_t now);
   void PresentDirtyAreas();
   void PresentBlankFrame();

@@ -6,6 +6,8 @@
 //   });
 #pragma once
 
+#include <cstdint>
+
 #include "core/colour_packing.h"
 #include "display/rgb.h"
 #include "platform/platform.h"
@@ -42,6 +44,15 @@ constexpr Pixel Rgb555To565(Pixel pixel) {
 }
 constexpr Pixel Convert565To555(Pixel pixel) {
   return static_cast<Pixel>((pixel & 0x1F) | (pixel & 0xFFC0) >> 1);
+}
+
+// The colour `step` of `steps` of the way from the first to the second.
+constexpr Rgb ColourBetween(Rgb first, Rgb second, std::int64_t step, std::int64_t steps) {
+  const auto between = [&](int from, int to) {
+    return static_cast<std::uint8_t>(from + step * (to - from) / steps);
+  };
+  return {between(first.red, second.red), between(first.green, second.green),
+          between(first.blue, second.blue)};
 }
 
 template <PixelFormat Format>

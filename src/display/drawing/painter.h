@@ -76,7 +76,6 @@ class Painter {
                      GlowOrientation orientation, GlowPattern pattern, Pixel colour);
 
  private:
-  enum class Clipping { kToClipRect, kToSurfaceOnly };
   struct BlitStyle;
 
   bool Blit(SurfaceId source, const Rect& from, SurfaceId target, Point to, const BlitStyle& style);
@@ -85,12 +84,17 @@ class Painter {
   Rect CutToClipRect(const Rect& area) const;
   Rect FillableArea(SurfaceId surface, const Rect& area) const;
   std::optional<PixelView> OpenTarget(SurfaceId surface);
+  bool DrawTopLeftEdges(SurfaceId surface, const Rect& area);
+  bool DrawBottomRightEdges(SurfaceId surface, const Rect& area);
 
   // These paint `weight` sixteenths of the current colour.
   bool PaintArea(SurfaceId surface, const Rect& area, int weight);
   bool PaintPixel(SurfaceId surface, Point point, int weight);
   bool PaintSpan(SurfaceId surface, Point first, Point last, int weight);
   bool PaintLine(SurfaceId surface, Point from, Point to, int weight);
+
+  // Calls `paint(codec, pixel, line, step)` for each pixel of the line that is not clipped.
+  bool WalkLine(SurfaceId surface, Point from, Point to, auto paint);
 
   DisplayStatus& status_;
   ScreenBuffers& screen_;

@@ -8,12 +8,12 @@
 #include "core/content_ids.h"
 #include "core/enums.h"
 #include "display/drawing/clipping.h"
-#include "display/pixel_view.h"
+#include "display/screen_buffers.h"
 
 namespace kv {
 
 class DisplayDirtyList;
-class ScreenBuffers;
+class Painter;
 class SurfaceTable;
 struct CursorDefinition;
 
@@ -24,8 +24,9 @@ enum class VideoCursorStep { kSave = 1, kDraw, kRestore };
 
 class MouseCursor {
  public:
-  MouseCursor(ScreenBuffers& screen, SurfaceTable& surfaces, DisplayDirtyList& dirty)
-      : screen_(screen), surfaces_(surfaces), dirty_(dirty) {}
+  MouseCursor(ScreenBuffers& screen, SurfaceTable& surfaces, Painter& painter,
+              DisplayDirtyList& dirty)
+      : screen_(screen), surfaces_(surfaces), painter_(painter), dirty_(dirty) {}
 
   // Shows from the next drawing on. A cursor that does not exist or has no frames is ignored.
   void SetDisplayCursor(CursorId cursor);
@@ -85,10 +86,11 @@ class MouseCursor {
   const CursorDefinition* ShownCursor() const;
   bool AdvanceCursor(std::uint32_t now);
   BlitArea PlaceCursor() const;
-  void PaintCursor(PixelView surface);
+  void PaintCursor(DrawSurface surface);
 
   ScreenBuffers& screen_;
   SurfaceTable& surfaces_;
+  Painter& painter_;
   DisplayDirtyList& dirty_;
   State state_;
 };

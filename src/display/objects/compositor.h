@@ -30,9 +30,9 @@ class Compositor {
 
  private:
   std::vector<Rect> AreasToCompose();
-  void DrawObject(ScreenObjectId id, const Rect& part);
+  void DrawObject(const ScreenObject& object, const DrawRequest& request);
+  void DrawFadingObject(const ScreenObject& object, const Rect& part);
   void DrawContent(const ScreenObject& object, const DrawRequest& request);
-  void DrawCaption(const ScreenObjectCaption& caption, const DrawRequest& request);
 
   ScreenBuffers& screen_;
   SurfaceTable& surfaces_;

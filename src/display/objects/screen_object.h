@@ -9,7 +9,6 @@
 #include <variant>
 
 #include "display/fonts/text_painter.h"
-#include "display/pixel_view.h"
 #include "display/rgb.h"
 #include "display/surfaces/graphics_config.h"
 
@@ -96,7 +95,9 @@ struct ScreenObject : ScreenObjectSetup {
     int stepMs = 0;
     std::uint32_t nextStepTime = 0;
     bool removeAtEnd = false;
-    PixelBuffer workSurface;  // The object is drawn here, and blended from here to the screen.
+
+    // How many sixteenths of what lies behind show through.
+    int Level() const { return kind == ScreenObjectFade::kIn ? kSteps - step : step; }
   };
 
   std::optional<Slide> slide;

@@ -64,6 +64,7 @@ class ScreenObjectLayer {
   void LinkScreenObjectByDepth(ScreenObjectId id);
   void UnlinkScreenObject(ScreenObjectId id);
   void RedrawIfVisible(const ScreenObject& object);
+  void StepSlide(ScreenObjectId id);
   void StepAnimation(ScreenObject& object, std::uint32_t now);
   void StepFade(ScreenObjectId id, std::uint32_t now);
   const AnimationDefinition* AnimationOf(const ScreenObject& object) const;

@@ -95,7 +95,7 @@ class SurfaceTable {
   bool LoadSurfaceImage(SurfaceId surface, SurfaceId keep);
   std::optional<Image> MakeImage(SurfaceId surface, const SurfaceDefinition& definition);
   std::optional<Bytes> ReadImageFile(const SurfaceDefinition& definition);
-  void ReserveSurfaceCache(std::int64_t bytes, SurfaceId keep);
+  void ReserveSurfaceCache(SurfaceId justLoaded, SurfaceId keep);
 
   DisplayStatus& status_;
   ScreenBuffers& screen_;
