@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/battle_state.h"
+#include "support/scratch_home.h"
 
 namespace kv {
 namespace {
@@ -35,6 +36,7 @@ const AiTargetPreference& RollWithTwoComputers(GameMode mode) {
 }
 
 TEST(AiTargetPreferences, OneComputerPlayerPicksOnThePersonInASkirmish) {
+  const ScratchHome home;
   for (int round = 0; round < 20; ++round) {
     const AiTargetPreference& table = RollWithTwoComputers(GameMode::kSkirmish);
     ASSERT_EQ(std::ranges::count(table[1], 200), 1);
@@ -47,6 +49,7 @@ TEST(AiTargetPreferences, OneComputerPlayerPicksOnThePersonInASkirmish) {
 }
 
 TEST(AiTargetPreferences, NobodyIsSingledOutInOtherGames) {
+  const ScratchHome home;
   for (const auto& row : RollWithTwoComputers(GameMode::kCampaign)) {
     EXPECT_LE(std::ranges::max(row), 40);
   }
