@@ -23,6 +23,9 @@ bool WasBattleShort();
 // For a start or a load that cannot go on; the caller opens the next screen.
 void TearDownBattle();
 
+// The session closes at its next pump.
+void LeaveBattleSession();
+
 // Takes out a side whose player has left while the battle was loading.
 void RemovePlayerFromGame(PlayerId side);
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/geometry.h"
 #include "scenario/random_maps/random_map.h"
 
 namespace kv {
@@ -20,5 +21,11 @@ bool StartRandomMapBattle(RandomMapParameters choices);
 // The second half of a start, once the retinue is chosen and every machine is ready: places the
 // heroes, arms the triggers and hands the battle to the player.
 void InitBattle();
+
+// Gives a finished world its screen size and its command panel. A loaded game needs this too.
+void ShowBattleWorld();
+
+// The view's first tile: the start lies in its middle, as far as the map's edges allow.
+Cell GetOpeningViewOrigin(Cell start, Size view, int mapSize);
 
 }  // namespace kv

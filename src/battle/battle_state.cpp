@@ -96,6 +96,14 @@ UnitLogicObject* GetHeroUnit(PlayerId player) {
   return IsPlayer(player) ? battle.standings[player].hero : nullptr;
 }
 
+std::vector<PlayerId> GetPresentSides() {
+  std::vector<PlayerId> sides;
+  for (PlayerId side = 0; side < kSideCount; ++side) {
+    if (IsSidePresent(side)) sides.push_back(side);
+  }
+  return sides;
+}
+
 const ScenarioSideSlot& GetSideSlot(PlayerId player) { return battle.sides[player]; }
 Race GetSideRace(PlayerId player) { return battle.sides[player].race; }
 std::string_view GetPlayerName(PlayerId player) { return battle.names[player]; }

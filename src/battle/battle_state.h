@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/fixed_text.h"
 #include "core/game_mode.h"
@@ -94,6 +95,9 @@ bool IsSideInPlay(PlayerId player);  // Present and not out.
 bool IsComputerPlayer(PlayerId player);
 bool AreAllied(PlayerId one, PlayerId other);
 UnitLogicObject* GetHeroUnit(PlayerId player);
+
+// In slot order, without the neutral player.
+std::vector<PlayerId> GetPresentSides();
 
 // These need a player.
 const ScenarioSideSlot& GetSideSlot(PlayerId player);

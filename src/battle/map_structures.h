@@ -11,6 +11,9 @@ namespace kv {
 void PlaceWatchTowers();
 // One of each resource near every start, and more all over the map.
 void PlaceResourceMines(int resourceLevel);
+// About how many of each resource lie away from the starts.
+int GetScatteredMineCount(int resourceLevel, int playerCount, int mapSize);
+
 void PlaceSiteBuildings();
 void PlaceTemplesAndLairs(int count);
 

@@ -24,5 +24,7 @@ struct LocalKeepMarker {
 
 const LocalKeepMarker& GetLocalKeepMarker();
 void UpdateLocalKeepMarker();
+// Back to the start, for a new map.
+void ResetLocalKeepMarker();
 
 }  // namespace kv
