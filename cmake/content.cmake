@@ -13,6 +13,6 @@ if(entry)
   add_executable(content_builder ${entry})
   target_link_libraries(content_builder PRIVATE kv_builder kv_game)
   add_custom_target(content
-    COMMAND content_builder ${PROJECT_SOURCE_DIR}/content ${KV_INSTALLATION}
+    COMMAND content_builder ${PROJECT_SOURCE_DIR} ${KV_INSTALLATION}
     USES_TERMINAL)
 endif()

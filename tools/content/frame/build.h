@@ -1,0 +1,37 @@
+// One run of the content builder.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/frame/workshop.h"
+
+namespace kv::content {
+
+struct Stage {
+  void (*plan)(Workshop&);
+  // The files and folders of the repository whose code decides what its jobs make.
+  std::vector<std::string_view> code;
+};
+
+// All paths are absolute.
+struct BuildRequest {
+  std::filesystem::path repository;
+  std::vector<std::filesystem::path> sources;
+  std::filesystem::path installation;
+  std::filesystem::path cache;
+  bool showsProgress = false;
+};
+
+struct BuildReport {
+  std::vector<std::string> mistakes;  // With any, the installation is left as it was.
+  int jobsRun = 0;
+  int jobsCached = 0;
+};
+
+BuildReport Build(const BuildRequest& request, std::span<const Stage> stages);
+
+}  // namespace kv::content

@@ -1,0 +1,44 @@
+#include "content/stages.h"
+
+#include "content/interface/interface_stage.h"
+#include "content/words/word_stages.h"
+#include "platform/files.h"
+
+namespace kv::content {
+namespace {
+
+// The game does not start without these, whatever they hold.
+void PlanRequiredArchives(Workshop& workshop) {
+  for (const char* const path :
+       {"Assets/Graphics.xcr", "Assets/SoundFX.xcr", "Assets/Heroes/Portraits.xcr", "Data/Data.xcr",
+        "English/GameSpeech.xcr", "English/GText.xcr", "English/Items.xcr", "Quest.xcr"}) {
+    workshop.Add(Product::Archive(path));
+  }
+}
+
+// Copied as they are. A folder that is named like an archive becomes that archive.
+void PlanPlainFiles(Workshop& workshop) {
+  for (const auto& [path, name] : workshop.ListFiles("files")) {
+    Bytes content = ReadWholeFile(path.native()).value_or(Bytes());
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    workshop.Add(folder.extension() == ".xcr"
+                     ? Product::Entry(folder, path.filename(), std::move(content))
+                     : Product::File(name, std::move(content)));
+  }
+}
+
+}  // namespace
+
+std::vector<Stage> AllStages() {
+  return {
+      {PlanRequiredArchives},
+      {PlanPlainFiles},
+      {PlanGameTexts},
+      {PlanTips},
+      {PlanInterface,
+       {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
+        "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},
+  };
+}
+
+}  // namespace kv::content
