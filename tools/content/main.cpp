@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
                                    AllStages());
   for (const std::string& mistake : report.mistakes) std::cerr << mistake << '\n';
   if (!report.mistakes.empty()) return 1;
-  std::cout << "Content: " << report.jobsRun << " made, " << report.jobsCached << " from the cache\n";
+  std::cout << "Content: " << report.jobsRun << " made, " << report.jobsCached
+            << " from the cache\n";
 }

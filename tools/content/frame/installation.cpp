@@ -52,7 +52,8 @@ void WriteIfChanged(const std::filesystem::path& file, ByteSpan content, Mistake
 
 }  // namespace
 
-void Install(std::vector<Product> products, const std::filesystem::path& folder, Mistakes& mistakes) {
+void Install(std::vector<Product> products, const std::filesystem::path& folder,
+             Mistakes& mistakes) {
   const Files files = AssembleFiles(std::move(products), mistakes);
   if (!mistakes.All().empty()) return;
 

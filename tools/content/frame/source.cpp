@@ -107,12 +107,14 @@ std::vector<std::pair<int, Source>> Source::NumberedEntries() const {
 
 void Source::AllowOnly(const std::vector<std::string_view>& keys) const {
   for (const auto& [key, value] : Entries()) {
-    if (std::ranges::find(keys, key) == keys.end()) value.Complain("'" + key + "' means nothing here");
+    if (std::ranges::find(keys, key) == keys.end())
+      value.Complain("'" + key + "' means nothing here");
   }
 }
 
 int Source::Int() const {
-  if (const auto* const number = As<std::int64_t>(node_); number && std::in_range<int>(number->get())) {
+  if (const auto* const number = As<std::int64_t>(node_);
+      number && std::in_range<int>(number->get())) {
     return static_cast<int>(number->get());
   }
   Expect("a whole number");
@@ -172,9 +174,12 @@ Rect Source::ToRect() const { return Rect::At(ToPoint(), {(*this)[2].Int(), (*th
 
 Rgb Source::Colour() const {
   const std::string text = Text();
-  const auto rgb = text.size() == 7 && text[0] == '#' ? ParseWhole(text.substr(1), 16) : std::nullopt;
+  const auto rgb =
+      text.size() == 7 && text[0] == '#' ? ParseWhole(text.substr(1), 16) : std::nullopt;
   if (!rgb) Expect("a colour such as \"#c0a040\"");
-  const auto channel = [&](int shift) { return static_cast<std::uint8_t>(rgb.value_or(0) >> shift); };
+  const auto channel = [&](int shift) {
+    return static_cast<std::uint8_t>(rgb.value_or(0) >> shift);
+  };
   return {channel(16), channel(8), channel(0)};
 }
 

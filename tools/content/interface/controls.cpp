@@ -89,7 +89,9 @@ class ControlReader {
   FontId Font(std::string_view key) { return FontId{Key(key).Int()}; }
   Point Offset(std::string_view key) { return Key(key) ? Key(key).ToPoint() : Point{}; }
   Rgb OptionalColour(std::string_view key) { return Key(key).Colour(kMagenta); }
-  SurfaceId Surface() { return Key("surface") ? graphics_.FindSurface(Key("surface")) : SurfaceId{}; }
+  SurfaceId Surface() {
+    return Key("surface") ? graphics_.FindSurface(Key("surface")) : SurfaceId{};
+  }
 
   std::int8_t Hotkey() {
     const Source key = Key("hotkey");
@@ -102,8 +104,14 @@ class ControlReader {
   ButtonDefinition ReadButton() {
     const Source fonts = Key("fonts");
     const auto font = [&](int i) { return FontId{fonts ? fonts[i].Int() : 0}; };
-    return {Surface(), font(0), font(1), font(2), strings_.Refer(Key("caption")),
-            strings_.Refer(Key("tooltip")), Hotkey(), Key("group").Int(Key("column").Int(0))};
+    return {Surface(),
+            font(0),
+            font(1),
+            font(2),
+            strings_.Refer(Key("caption")),
+            strings_.Refer(Key("tooltip")),
+            Hotkey(),
+            Key("group").Int(Key("column").Int(0))};
   }
 
   EditFieldDefinition ReadEditField() {
@@ -146,7 +154,8 @@ class ControlReader {
 
 }  // namespace
 
-XciControlDefinition ReadControl(const Source& control, const Graphics& graphics, StringTables& strings) {
+XciControlDefinition ReadControl(const Source& control, const Graphics& graphics,
+                                 StringTables& strings) {
   return ControlReader(control, graphics, strings).Read();
 }
 

@@ -6,6 +6,7 @@
 
 namespace kv::content {
 
-XciControlDefinition ReadControl(const Source& control, const Graphics& graphics, StringTables& strings);
+XciControlDefinition ReadControl(const Source& control, const Graphics& graphics,
+                                 StringTables& strings);
 
 }  // namespace kv::content

@@ -12,11 +12,11 @@ namespace {
 constexpr std::string_view kFontFolder = "/usr/share/fonts/truetype/gentium-basic/";
 constexpr std::string_view kFontLicence = "/usr/share/doc/fonts-sil-gentium-basic/copyright";
 
-constexpr auto kFaces = std::to_array<Named<std::string_view>>({
-    {"regular", "GenBkBasR.ttf"}, {"bold", "GenBkBasB.ttf"}, {"italic", "GenBkBasI.ttf"}});
+constexpr auto kFaces = std::to_array<Named<std::string_view>>(
+    {{"regular", "GenBkBasR.ttf"}, {"bold", "GenBkBasB.ttf"}, {"italic", "GenBkBasI.ttf"}});
 
-constexpr auto kStyles = std::to_array<Named<std::string_view>>({
-    {"plain", ""}, {"shadow", "DropShadow"}, {"outline", "KeyLine"}});
+constexpr auto kStyles = std::to_array<Named<std::string_view>>(
+    {{"plain", ""}, {"shadow", "DropShadow"}, {"outline", "KeyLine"}});
 
 struct Font {
   std::string settings;
@@ -31,7 +31,8 @@ BitmapFontDefinition Measure(Typeface& face, int size) {
   BitmapFontDefinition record;
   for (int code = ' '; code < std::ssize(record.glyphs); ++code) {
     const Glyph glyph = face.Render(static_cast<char>(code), size).value_or(Glyph());
-    record.glyphs[code] = {code, {0, 0, glyph.advance, glyph.size.height}, glyph.bearing.y, glyph.advance};
+    record.glyphs[code] = {
+        code, {0, 0, glyph.advance, glyph.size.height}, glyph.bearing.y, glyph.advance};
   }
   record.spaceWidth = record.Glyph(' ').advance;
   // Controls clip at the top of the line, so the tall letters must stay below it.
@@ -46,8 +47,8 @@ Font ReadFont(const Source& font) {
   const BitmapFontDefinition measures = face ? Measure(*face, size) : BitmapFontDefinition();
 
   std::string settings =
-      Format("File=%s\nPointSize=%d\nBaseline=%d\nStyle=%s\n", font["face"].OneOf(kFaces).value, size,
-             measures.baseline, font["style"].OneOf(kStyles).value);
+      Format("File=%s\nPointSize=%d\nBaseline=%d\nStyle=%s\n", font["face"].OneOf(kFaces).value,
+             size, measures.baseline, font["style"].OneOf(kStyles).value);
   for (const auto& [name, colour] :
        {std::pair{"Color", font["colour"].Colour()}, {"Key", font["key"].Colour(kBlack)}}) {
     settings += Format("%sRed=%d\n%sGreen=%d\n%sBlue=%d\n", name, colour.red, name, colour.green,
@@ -68,7 +69,8 @@ std::vector<BitmapFontDefinition> PlanFonts(Workshop& workshop) {
   constexpr int kMaxFonts = 255;
   Numbered<Font> fonts(1, kMaxFonts);
   for (const Source& file : workshop.ReadSources("fonts")) {
-    for (const auto& [number, font] : file.NumberedEntries()) fonts.Add(number, font, ReadFont(font));
+    for (const auto& [number, font] : file.NumberedEntries())
+      fonts.Add(number, font, ReadFont(font));
   }
   if (fonts.Stated().empty()) return {};
 

@@ -43,7 +43,8 @@ void Graphics::AddSurface(Workshop& workshop, const Source& surface, int number)
   surface.AllowOnly({"number", "name", "size", "strip", "colour", "layers", "frames", "glint"});
   const std::string name = surface["name"].Text(kMaxNameLength);
   const Size size = surface["size"].ToSize();
-  if (!pictures_.try_emplace(name, Picture{SurfaceId{number}, size, surface["frames"].Int(1)}).second) {
+  if (!pictures_.try_emplace(name, Picture{SurfaceId{number}, size, surface["frames"].Int(1)})
+           .second) {
     surface["name"].Complain("there is another surface of this name");
   }
 

@@ -15,8 +15,10 @@ using Controls = Numbered<XciControlDefinition>;
 constexpr int kLastScreen = 999;
 constexpr int kLastPointer = 15;
 
-constexpr auto kInterests = std::to_array<Named<bool EventInterests::*>>(
-    {{"moves", &EventInterests::moves}, {"timer", &EventInterests::timer}, {"keys", &EventInterests::keys}});
+constexpr auto kInterests =
+    std::to_array<Named<bool EventInterests::*>>({{"moves", &EventInterests::moves},
+                                                  {"timer", &EventInterests::timer},
+                                                  {"keys", &EventInterests::keys}});
 
 constexpr auto kLayerKinds = std::to_array<Named<PointerLayerKind>>(
     {{"black", PointerLayerKind::kBlack}, {"empty", PointerLayerKind::kEmpty}});
@@ -67,7 +69,7 @@ Bytes EncodeInterface(const Controls& controls, const Numbered<XciScreenRecord>&
                        .pointerCount = pointers.Highest() + 1,
                        .stringTableCount = strings.TableCount()});
   for (const auto& [id, control] : controls.Stated()) file.Write(control);
-  for (int number = 0; XciScreenRecord& screen : screens.Filled()) {
+  for (int number = 0; XciScreenRecord & screen : screens.Filled()) {
     screen.number = ScreenId{number++};
     file.Write(screen);
   }
@@ -85,7 +87,8 @@ void PlanInterface(Workshop& workshop) {
 
   Controls controls(1, std::numeric_limits<int>::max());
   for (const Source& file : files) {
-    file.AllowOnly({"surface", "cursor", "animation", "strings", "control", "screen", "pointer_layer"});
+    file.AllowOnly(
+        {"surface", "cursor", "animation", "strings", "control", "screen", "pointer_layer"});
     for (const Source& control : file["control"].Items()) {
       controls.Add(control["id"].Int(), control, ReadControl(control, graphics, strings));
     }

@@ -79,7 +79,8 @@ Image PaintSliderSquare(int side, SliderFrame frame, bool vertical, vec3 colour)
                             centre + vec2(-reach, reach * 0.7f)});
   const float turns = (vertical ? 0 : -0.25f) + (frame >= kSecondArrow ? 0.5f : 0);
   const float base = look == Look::kPressed ? -2 : 3;
-  relief.Lay(Turned(up, centre, turns), {base, base + 1, 1.5f}, Trim(look == Look::kNormal ? Look::kLit : look));
+  relief.Lay(Turned(up, centre, turns), {base, base + 1, 1.5f},
+             Trim(look == Look::kNormal ? Look::kLit : look));
   return relief.Light();
 }
 
@@ -92,8 +93,8 @@ void LaySlab(Relief& relief, Area area, float ground) {
 
 void LayFrame(Relief& relief, Area area, float ground) {
   LayOutline(relief, Rim(Box(area, 2), kFrameWidth + 2), ground);
-  relief.Lay(Rim(Box(area.Inset(1), 2), kFrameWidth), {ground + 0.5f, ground + 2.5f, kFrameWidth / 2},
-             Metal(kGold));
+  relief.Lay(Rim(Box(area.Inset(1), 2), kFrameWidth),
+             {ground + 0.5f, ground + 2.5f, kFrameWidth / 2}, Metal(kGold));
 }
 
 void LayWell(Relief& relief, Area area, float ground) {
@@ -150,7 +151,8 @@ Image PaintButton(Size size, vec3 colour) {
   std::vector<Image> frames;
   for (const Look look : kLooks) {
     Relief relief(size);
-    LayBoss(relief, Box(relief.Bounds(), 3), size.height < 28 ? 2 : 3, Enamel(FaceColour(colour, look)), look);
+    LayBoss(relief, Box(relief.Bounds(), 3), size.height < 28 ? 2 : 3,
+            Enamel(FaceColour(colour, look)), look);
     frames.push_back(relief.Light());
   }
   return Stack(frames);
@@ -158,9 +160,10 @@ Image PaintButton(Size size, vec3 colour) {
 
 Image PaintCheckBox(Size size, vec3) {
   return PaintTickStrip(size, 0.2f, [](Relief& relief, vec2 centre, float half, Look look) {
-    const Shape tick = Stroke({centre + half * vec2(-0.42f, 0.02f), centre + half * vec2(-0.12f, 0.38f),
-                               centre + half * vec2(0.44f, -0.4f)},
-                              half * 0.3f);
+    const Shape tick =
+        Stroke({centre + half * vec2(-0.42f, 0.02f), centre + half * vec2(-0.12f, 0.38f),
+                centre + half * vec2(0.44f, -0.4f)},
+               half * 0.3f);
     relief.Lay(tick, {1.5f, 2.5f, 1.4f}, Trim(look == Look::kNormal ? Look::kLit : look));
   });
 }
@@ -168,7 +171,8 @@ Image PaintCheckBox(Size size, vec3) {
 Image PaintRadioButton(Size size, vec3 colour) {
   return PaintTickStrip(size, 1, [&](Relief& relief, vec2 centre, float half, Look look) {
     const float radius = half * 0.5f;
-    relief.Lay(Disc(centre, radius), {0.5f, radius, radius}, Enamel(FaceColour(colour, look) * 1.7f));
+    relief.Lay(Disc(centre, radius), {0.5f, radius, radius},
+               Enamel(FaceColour(colour, look) * 1.7f));
   });
 }
 
@@ -176,7 +180,8 @@ Image PaintSlider(Size size, vec3 colour) {
   constexpr int kSquares = 7;
   const bool vertical = size.height > size.width;
   const SliderGeometry geometry(
-      {.style = vertical ? ControlStyle::kVerticalSlider : ControlStyle::kHorizontalSlider, .size = size});
+      {.style = vertical ? ControlStyle::kVerticalSlider : ControlStyle::kHorizontalSlider,
+       .size = size});
   const Rect last = geometry.FrameSource(SliderFrame{kSquares - 1});
   Image sheet({last.Right(), last.Bottom()});
 

@@ -16,19 +16,31 @@ struct Material {
 };
 
 const auto kMaterials = std::to_array<Material>({
-    {"gold", Metal, kGold}, {"steel", Metal, kSteel}, {"iron", Metal, kIron},
-    {"stone", Stone, kGranite}, {"parchment", Parchment, kVellum}, {"enamel", Enamel, kCrimson},
-    {"leather", Leather, kSoot}, {"flat", Flat, kSoot},
+    {"gold", Metal, kGold},
+    {"steel", Metal, kSteel},
+    {"iron", Metal, kIron},
+    {"stone", Stone, kGranite},
+    {"parchment", Parchment, kVellum},
+    {"enamel", Enamel, kCrimson},
+    {"leather", Leather, kSoot},
+    {"flat", Flat, kSoot},
 });
 
 constexpr auto kKitParts = std::to_array<Named<void (*)(Relief&, Area, float)>>({
-    {"slab", LaySlab}, {"frame", LayFrame}, {"well", LayWell}, {"parchment", LayParchment},
-    {"braid", LayBraid}, {"studs", LayStuds},
+    {"slab", LaySlab},
+    {"frame", LayFrame},
+    {"well", LayWell},
+    {"parchment", LayParchment},
+    {"braid", LayBraid},
+    {"studs", LayStuds},
 });
 
 constexpr auto kStrips = std::to_array<Named<Image (*)(Size, vec3)>>({
-    {"button", PaintButton}, {"check box", PaintCheckBox}, {"radio button", PaintRadioButton},
-    {"slider", PaintSlider}, {"meter", PaintMeter},
+    {"button", PaintButton},
+    {"check box", PaintCheckBox},
+    {"radio button", PaintRadioButton},
+    {"slider", PaintSlider},
+    {"meter", PaintMeter},
 });
 
 vec2 ReadSpot(const Source& pair) { return {pair[0].Real(), pair[1].Real()}; }
@@ -66,9 +78,9 @@ VistaPlan ReadVista(const Source& vista, vec2 size) {
 
 // `time` runs from 0 to 1 over the frames.
 void LayShape(Relief& relief, const Source& layer, float ground, float time) {
-  layer.AllowOnly({"polygon", "stroke", "disc", "lettering", "box", "width", "radius", "face", "at",
-                   "size", "tracking", "rim", "turn", "spin", "of", "colour", "rise", "bevel",
-                   "cut", "outline"});
+  layer.AllowOnly({"polygon", "stroke", "disc", "lettering", "box", "width",  "radius",
+                   "face",    "at",     "size", "tracking",  "rim", "turn",   "spin",
+                   "of",      "colour", "rise", "bevel",     "cut", "outline"});
   Shape shape = ReadOutline(layer);
   if (layer["rim"]) shape = Rim(shape, layer["rim"].Real());
   if (const float turns = layer["turn"].Real(0) + layer["spin"].Real(0) * time; turns != 0) {
@@ -81,7 +93,8 @@ void LayShape(Relief& relief, const Source& layer, float ground, float time) {
   const Material& material = layer["of"].OneOf(kMaterials);
   const vec3 colour = layer["colour"] ? Tint(layer["colour"].Colour()) : material.colour;
   const float bevel = layer["bevel"].Real(2);
-  relief.Lay(shape, {ground, ground + layer["rise"].Real(bevel * 0.8f), bevel, !layer["cut"].Flag()},
+  relief.Lay(shape,
+             {ground, ground + layer["rise"].Real(bevel * 0.8f), bevel, !layer["cut"].Flag()},
              material.finish(colour));
 }
 
@@ -90,7 +103,8 @@ Image PaintLayers(const Source& picture, float time) {
   float ground = 0;
   for (const Source& layer : picture["layers"].Items()) {
     if (layer["vista"]) {
-      relief.Lay(Grown(Box(relief.Bounds()), 1), {}, Vista(ReadVista(layer["vista"], relief.Bounds().Extent())));
+      relief.Lay(Grown(Box(relief.Bounds()), 1), {},
+                 Vista(ReadVista(layer["vista"], relief.Bounds().Extent())));
     } else if (layer["kit"]) {
       // Only a slab is a ground for what follows; wells and the rest lie side by side in it.
       layer.AllowOnly({"kit", "rect"});
@@ -114,7 +128,8 @@ Image PaintPicture(const Source& picture) {
   }
   const int count = std::max(picture["frames"].Int(1), 1);
   std::vector<Image> frames;
-  for (int i = 0; i < count; ++i) frames.push_back(PaintLayers(picture, static_cast<float>(i) / count));
+  for (int i = 0; i < count; ++i)
+    frames.push_back(PaintLayers(picture, static_cast<float>(i) / count));
   return Stack(frames);
 }
 

@@ -11,7 +11,8 @@ StringTables::StringTables(const std::vector<Source>& files) {
     for (const auto& [number, table] : file["strings"].NumberedEntries()) {
       std::vector<std::string> strings;
       for (const Source& text : table.Items()) strings.push_back(text.Text(kMaxXciStringLength));
-      if (strings.size() > XciStringTableRecord::kMaxStrings) table.Complain("a table holds 8 strings");
+      if (strings.size() > XciStringTableRecord::kMaxStrings)
+        table.Complain("a table holds 8 strings");
       numbered.Add(number, table, strings);
     }
   }

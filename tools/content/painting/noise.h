@@ -8,7 +8,8 @@
 namespace kv::content {
 
 inline float Hash(int x, int y = 0) {
-  std::uint32_t bits = static_cast<std::uint32_t>(x) * 0x8DA6B343 ^ static_cast<std::uint32_t>(y) * 0xD8163841;
+  std::uint32_t bits =
+      static_cast<std::uint32_t>(x) * 0x8DA6B343 ^ static_cast<std::uint32_t>(y) * 0xD8163841;
   bits = (bits ^ bits >> 15) * 0x2C1B3C6D;
   bits = (bits ^ bits >> 12) * 0x297A2D39;
   return static_cast<float>(bits >> 8) / (1 << 24);

@@ -18,7 +18,8 @@ float FalseSky(vec3 normal) {
 
 }  // namespace
 
-Relief::Relief(Size size) : size_(size), texels_({size.width * kFineness, size.height * kFineness}) {}
+Relief::Relief(Size size)
+    : size_(size), texels_({size.width * kFineness, size.height * kFineness}) {}
 
 void Relief::ForEachTexelIn(const Area& area, auto visit) {
   const glm::ivec2 low((area.low - 1.0f) * float{kFineness});
@@ -92,7 +93,8 @@ vec3 Relief::Shade(Point at) const {
 
   const vec3 matt = kFillLight + kKeyLight * std::max(glm::dot(normal, kToLight), 0.0f) * shadow;
   const vec3 mirrored = vec3(FalseSky(normal) * (0.6f + 0.4f * shadow));
-  const vec3 light = glm::mix(glm::mix(matt, mirrored, grain.metal), vec3(0.45f + 0.55f * shadow), grain.glow);
+  const vec3 light =
+      glm::mix(glm::mix(matt, mirrored, grain.metal), vec3(0.45f + 0.55f * shadow), grain.glow);
   const float facing = std::max(glm::dot(normal, glm::normalize(kToLight + vec3(0, 0, 1))), 0.0f);
   const vec3 highlight = kKeyLight * (0.5f * grain.gloss * std::pow(facing, 48.0f) * shadow);
   return (grain.colour * light + highlight) * Openness(at);

@@ -10,8 +10,8 @@ namespace kv::content {
 struct Moulding {
   float edge = 0;
   float top = 0;
-  float bevel = 1;       // The distance from the edge over which it gets there.
-  bool rounded = true;   // Or else cut straight.
+  float bevel = 1;      // The distance from the edge over which it gets there.
+  bool rounded = true;  // Or else cut straight.
 };
 
 class Relief {

@@ -12,7 +12,8 @@ constexpr float kFar = 1e6f;
 
 Area BoundsOf(const std::vector<vec2>& points) {
   Area bounds{vec2(kFar), vec2(-kFar)};
-  for (const vec2 point : points) bounds = {glm::min(bounds.low, point), glm::max(bounds.high, point)};
+  for (const vec2 point : points)
+    bounds = {glm::min(bounds.low, point), glm::max(bounds.high, point)};
   return bounds;
 }
 
@@ -22,7 +23,8 @@ float DistanceToSegment(vec2 point, vec2 from, vec2 to) {
   return glm::distance(point, from + along * glm::clamp(share, 0.0f, 1.0f));
 }
 
-// For every cell, how far the nearest one is that is not `inside`. Two sweeps hand on the way to it.
+// For every cell, how far the nearest one is that is not `inside`. Two sweeps hand on the way to
+// it.
 Grid<float> DepthWithin(const Grid<char>& mask, bool inside) {
   Grid<vec2> way(mask.Extent());
   ForEachPoint(mask.Bounds(), [&](Point at) { way[at] = vec2(mask[at] == inside ? kFar : 0); });
@@ -32,6 +34,7 @@ Grid<float> DepthWithin(const Grid<char>& mask, bool inside) {
       if (sweep < 0) at = last - at;
       for (const Point step : {Point{-1, 0}, Point{-1, -1}, Point{0, -1}, Point{1, -1}}) {
         const Point neighbour{step.x * sweep, step.y * sweep};
+        if (!mask.Bounds().Contains(at + neighbour)) continue;
         const vec2 through = way[at + neighbour] + vec2(neighbour.x, neighbour.y);
         if (glm::dot(through, through) < glm::dot(way[at], way[at])) way[at] = through;
       }
@@ -46,9 +49,10 @@ Grid<float> DepthWithin(const Grid<char>& mask, bool inside) {
 
 Shape Box(Area area, float cornerRadius) {
   return {area, [=](vec2 point) {
-            const vec2 beyond = glm::abs(point - area.Centre()) - area.Extent() / 2.0f + cornerRadius;
-            return glm::length(glm::max(beyond, 0.0f)) + std::min(std::max(beyond.x, beyond.y), 0.0f) -
-                   cornerRadius;
+            const vec2 beyond =
+                glm::abs(point - area.Centre()) - area.Extent() / 2.0f + cornerRadius;
+            return glm::length(glm::max(beyond, 0.0f)) +
+                   std::min(std::max(beyond.x, beyond.y), 0.0f) - cornerRadius;
           }};
 }
 

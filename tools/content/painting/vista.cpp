@@ -32,7 +32,8 @@ float Firs(float x, float spacing, float height) {
   for (int tree = nearest - 2; tree <= nearest + 2; ++tree) {
     const float fromTrunk = std::abs(x - (tree + Hash(tree, 3)) * spacing);
     const float boughs = height * 0.16f * Noise({x * 60 / height, tree});
-    tallest = std::max(tallest, height * (0.55f + 0.45f * Hash(tree, 7)) - fromTrunk * 4.2f - boughs);
+    tallest =
+        std::max(tallest, height * (0.55f + 0.45f * Hash(tree, 7)) - fromTrunk * 4.2f - boughs);
   }
   return tallest;
 }
@@ -69,9 +70,11 @@ class Landscape {
       return Clouds({(spot.x - plan_.sun.x) * distance / 135 + 40, distance * 7.5f}, 6);
     };
     const float here = density(at);
-    const float lit = smoothstep(-0.03f, 0.12f, here - density(mix(at, plan_.sun, 0.035f) + vec2(0, 2)));
-    const vec3 cloud = mix(mix(Tint(0x1D1A38), Tint(0x6A3F58), down), mix(Tint(0x8A4A66), kSunlight, down),
-                           lit * (0.3f + 0.7f * down)) + kSunlight * (0.35f * Glow(at, 70));
+    const float lit =
+        smoothstep(-0.03f, 0.12f, here - density(mix(at, plan_.sun, 0.035f) + vec2(0, 2)));
+    const vec3 cloud = mix(mix(Tint(0x1D1A38), Tint(0x6A3F58), down),
+                           mix(Tint(0x8A4A66), kSunlight, down), lit * (0.3f + 0.7f * down)) +
+                       kSunlight * (0.35f * Glow(at, 70));
     return mix(sky, cloud, 0.9f * smoothstep(0.5f, 0.66f, here));
   }
 
@@ -109,14 +112,17 @@ class Landscape {
       const float mast = -down - tower.roof;
       const float fly = at.x - tower.x;
       if (mast < 11 && std::abs(fly) < 0.5f) return kNightShade;
-      if (fly > 0 && std::abs(mast - 8 + std::sin(fly * 0.6f)) < 2.6f - fly * 0.2f) return Tint(0xA82A24);
+      if (fly > 0 && std::abs(mast - 8 + std::sin(fly * 0.6f)) < 2.6f - fly * 0.2f)
+        return Tint(0xA82A24);
       if (up > 1 || std::abs(across) > 1.3f * std::pow(1 - up, 1.35f)) return std::nullopt;
       const float rim = smoothstep(0.0f, 1.0f, across / (1.3f * (1.01f - up)));
-      return mix(Tint(0x191730), Tint(0x96565A), 0.7f * rim) * (0.85f + 0.3f * glm::fract(at.y / 3));
+      return mix(Tint(0x191730), Tint(0x96565A), 0.7f * rim) *
+             (0.85f + 0.3f * glm::fract(at.y / 3));
     }
     const bool isCrown = tower.roof == 0 && down < 8;
     const bool isGap = isCrown && down < 3.5f && glm::fract((at.x - tower.x) / 7 + 0.25f) > 0.55f;
-    if (down < 0 || isGap || std::abs(across) > (isCrown ? 1 + 3 / tower.width : 1)) return std::nullopt;
+    if (down < 0 || isGap || std::abs(across) > (isCrown ? 1 + 3 / tower.width : 1))
+      return std::nullopt;
 
     const glm::ivec2 bay(glm::floor(vec2((at.x - tower.x) / 10 + 0.5f, down / 17)));
     const vec2 inBay(at.x - tower.x - bay.x * 10, down - bay.y * 17 - 12.5f);
@@ -125,8 +131,10 @@ class Landscape {
       return Tint(0xFFD273);
     }
     const int course = static_cast<int>(at.y / 3);
-    const float block = 0.82f + 0.36f * Hash(static_cast<int>(at.x / 5 + course % 2 * 0.5f), course);
-    const float eaves = down > 8 || isCrown ? smoothstep(-14.0f, 10.0f, isCrown ? 10 : down - 8) : 0.6f;
+    const float block =
+        0.82f + 0.36f * Hash(static_cast<int>(at.x / 5 + course % 2 * 0.5f), course);
+    const float eaves =
+        down > 8 || isCrown ? smoothstep(-14.0f, 10.0f, isCrown ? 10 : down - 8) : 0.6f;
     return mix(Tint(0x2B2640), Tint(0xC27F62), 0.75f * sunward * sunward) * block * eaves;
   }
 
@@ -137,7 +145,8 @@ class Landscape {
   }
 
   vec3 AboveShore(vec2 at) const {
-    if (plan_.shore - at.y < Firs(at.x, 4.5f, 20) * Noise({at.x / 90, 4}) + 2) return Tint(0x14142A);
+    if (plan_.shore - at.y < Firs(at.x, 4.5f, 20) * Noise({at.x / 90, 4}) + 2)
+      return Tint(0x14142A);
     if (const float below = at.y - CragTop(at.x); below > 0) {
       const float side = smoothstep(-0.9f, 0.8f, (at.x - plan_.crag.x) / plan_.cragWidth);
       return mix(Tint(0x141327), Tint(0x8E5A52), Facing(at, {24, 46}) * (0.12f + 0.6f * side)) +
@@ -147,7 +156,8 @@ class Landscape {
       if (const auto colour = Masonry(*tower, at)) return *colour;
     }
     for (auto range = kRanges.rbegin(); range != kRanges.rend(); ++range) {
-      if (const float below = at.y - Skyline(*range, at.x); below > 0) return Mountain(*range, at, below);
+      if (const float below = at.y - Skyline(*range, at.x); below > 0)
+        return Mountain(*range, at, below);
     }
     return Sky(at);
   }
@@ -155,9 +165,10 @@ class Landscape {
   vec3 Lake(vec2 at) const {
     const float near = at.y - plan_.shore;
     const float ripple = Clouds({at.x / (10 + near * 0.35f), 90 * std::log(near + 22)}, 3) - 0.5f;
-    const vec2 mirrored(at.x + ripple * (3 + near * 0.22f), plan_.shore - near * (1.25f + ripple * 0.7f));
+    const vec2 mirrored(at.x + ripple * (3 + near * 0.22f),
+                        plan_.shore - near * (1.25f + ripple * 0.7f));
     const float path = std::exp(-std::abs(at.x - plan_.sun.x) / (14 + near * 0.3f));
-    return mix(AboveShore(mirrored), Tint(0x141A38), 0.3f + near / 420) +
+    return mix(glm::min(AboveShore(mirrored), Tint(0xFFC490)), Tint(0x141A38), 0.3f + near / 420) +
            kSunlight * (0.6f * path * smoothstep(0.05f, 0.3f, ripple));
   }
 

@@ -8,8 +8,8 @@ namespace kv::content {
 namespace {
 
 std::string EscapeXml(std::string text) {
-  for (const auto& [letter, entity] : {std::pair{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"},
-                                       {"\"", "&quot;"}, {"'", "&apos;"}}) {
+  for (const auto& [letter, entity] :
+       {std::pair{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&apos;"}}) {
     ReplaceAllInText(text, letter, entity);
   }
   return text;
