@@ -21,7 +21,8 @@ namespace block_place {
 inline constexpr BlockPlace<0, 256> kScenarioPath;
 inline constexpr BlockPlace<256, 64'260> kBuildingTypes;  // Each table follows its count.
 inline constexpr BlockPlace<64'260, 313'540> kAvailability;
-inline constexpr BlockPlace<313'540, 446'344> kArmyTypes;
+inline constexpr BlockPlace<313'540, 379'944> kArmyTypes;
+inline constexpr BlockPlace<379'944, 446'344> kQuests;
 inline constexpr BlockPlace<446'344, 465'220> kSceneryTypes;
 inline constexpr BlockPlace<465'220, 465'584> kSideSlots;
 inline constexpr BlockPlace<465'584, 465'588> kLocalPlayer;
@@ -37,8 +38,7 @@ inline constexpr BlockPlace<484'028, 637'120> kTriggers;
 inline constexpr BlockPlace<637'120, 710'540> kStatistics;
 inline constexpr BlockPlace<710'540, 710'544> kMapSize;
 inline constexpr BlockPlace<710'544, 711'056> kBattleCourse;
-inline constexpr BlockPlace<711'056, 713'104> kSideRules;  // Research flags, bonuses, counters.
-inline constexpr BlockPlace<713'104, 717'200> kQuests;
+inline constexpr BlockPlace<711'056, 717'200> kSideRules;  // Research flags, bonuses, counters.
 inline constexpr BlockPlace<717'200, 719'248> kWorldRules;
 inline constexpr BlockPlace<719'248, 721'296> kSpellRules;
 inline constexpr BlockPlace<721'296, 725'048> kComputerPlayerRules;

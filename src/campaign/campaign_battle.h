@@ -8,6 +8,7 @@
 #include "data/effect_kind.h"
 #include "data/players.h"
 #include "data/race.h"
+#include "heroes/hero_class.h"
 
 namespace kv {
 
@@ -27,7 +28,7 @@ struct CampaignBattleHero {
   std::optional<Race> race;
   std::optional<int> relativeLevel;
   std::optional<int> level;
-  std::optional<int> heroClass;
+  std::optional<HeroClass> heroClass;
   std::string name;
 };
 

@@ -39,6 +39,9 @@ enum class DamageClass : std::int16_t {
   kAll,
 };
 
+// How well a blow has landed.
+enum class HitTier : std::uint8_t { kCritical, kStrong, kNormal, kWeak, kGlancing };
+
 // What a blow carries besides its damage.
 enum class HitKind : std::uint8_t {
   kNone,

@@ -12,7 +12,7 @@ void CloseLoadingScreen();
 void UpdateLoadingProgress(int percent);
 
 // The screen no longer waits for a side whose player has left.
-void MarkPlayerRemoved(PlayerId side);
+void CompletePlayerLoading(PlayerId side);
 void ClearPlayerLoadingPercents();
 
 }  // namespace kv

@@ -11,33 +11,20 @@
 #include "data/damage.h"
 #include "data/items/item_slot.h"
 #include "data/race.h"
+#include "heroes/bonus_type.h"
+#include "heroes/hero_attribute.h"
+#include "heroes/hero_class.h"
+#include "heroes/spells/spell_id.h"
 #include "world/object_id.h"
 
 namespace kv {
-
-enum class BonusType : std::int32_t;
-
-inline constexpr int kHeroAttributeCount = 4;
-inline constexpr int kHeroSkillCount = 10;
-inline constexpr int kHeroClassCount = 29;
-inline constexpr int kSpellSchoolCount = 14;
-
-struct HeroSkill {
-  BonusType type{};      // 0: the entry is empty.
-  int openingLevel = 0;  // The hero's level from which it can be raised.
-  int level = 0;
-
-  constexpr void Fields(auto& io) {
-    io(type, As<std::int16_t>(openingLevel), As<std::int16_t>(level));
-  }
-};
 
 struct PlayerHeroRow {
   static constexpr std::size_t kStoredSize = 408;
 
   FixedText<20> name;
   std::array<int, 2> achievements{};  // The first two of the hero's counters.
-  std::array<int, kHeroAttributeCount> attributes{};
+  HeroAttributes attributes{};
   int experience = 0;
   int level = 0;
   int nextLevelExperience = 0;
@@ -45,10 +32,10 @@ struct PlayerHeroRow {
   FourCc voiceCode;
   FourCc unitCode;
   Race race = Race::kKnight;
-  int heroClass = 0;
+  HeroClass heroClass = HeroClass::kWarrior;
   std::array<HeroSkill, kHeroSkillCount> skills{};
   std::array<ItemSlot, kHeroItemSlots> items{};
-  std::array<int, kSpellSchoolCount> schoolLevels{};
+  PerSpellSchool<int> schoolLevels{};  // The skill in each, with research and items.
   int maxMana = 0;
   int mana = 0;
 
@@ -63,7 +50,8 @@ struct PlayerHeroRow {
   int maxHitPoints = 0;
 
   bool computerHero = false;
-  int kills = 0;  // These three count in this battle only.
+  bool absent = false;  // There was no room for it, or no hero to place.
+  int kills = 0;        // These three count in this battle only.
   int deeds = 0;
   int spellsCast = 0;
   ObjectId unit{};
@@ -80,7 +68,7 @@ struct PlayerHeroRow {
     io(At<320>(), As<int16_t>(schoolLevels), As<int16_t>(maxMana), As<int16_t>(mana));
     io(As<int16_t>(combat), As<int16_t>(speed), As<int16_t>(armour), As<int16_t>(sightClass));
     io(As<int16_t>(resistance), As<int16_t>(damage), damageType, As<int16_t>(maxHitPoints));
-    io(computerHero, Padding<7>(), At<376>(), As<int16_t>(kills), As<int16_t>(deeds));
+    io(computerHero, absent, Padding<6>(), At<376>(), As<int16_t>(kills), As<int16_t>(deeds));
     io(As<int16_t>(spellsCast), Padding<2>(), At<384>(), unit, fallen, Padding<1>());
     io(As<int16_t>(manaPotions), As<int16_t>(healingPotions), As<int16_t>(derivedValues));
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/items/item_slot.h"
+#include "heroes/spells/spell_id.h"
 #include "panels/game_panel.h"
 
 namespace kv {
@@ -12,7 +13,7 @@ struct SpellBookList;
 GamePanelPtr CreateSpellBookPanel(const SpellBookList& list);
 
 // False when the caster is dead or lacks the mana. The book is given when the cast came from it.
-bool CastSpellFromBook(UnitLogicObject& caster, int spell, GamePanel* book = nullptr);
+bool CastSpellFromBook(UnitLogicObject& caster, SpellId spell, GamePanel* book = nullptr);
 
 // Sends the spell that was waiting for a place on the map.
 void CastPendingSpellAt(Cell cell);

@@ -11,6 +11,7 @@
 #include "data/players.h"
 #include "data/race.h"
 #include "data/resources.h"
+#include "heroes/hero_class.h"
 
 namespace kv {
 
@@ -67,9 +68,9 @@ static_assert(HasStoredSize<ScenarioSideSlot>());
 struct SideAiSettings {
   static constexpr std::size_t kStoredSize = 42;
 
-  Race heroRace = Race::kNone;  // None: the side's own.
-  int heroLevel = 0;            // Below 1: matched to the people in the battle.
-  int heroClass = -1;           // -1: any.
+  Race heroRace = Race::kNone;             // None: the side's own.
+  int heroLevel = 0;                       // Below 1: matched to the people in the battle.
+  HeroClass heroClass = HeroClass::kNone;  // None: any.
   std::array<std::int16_t, 2> spareValues{-1, -1};
   FixedText<32> personalityFile;  // Empty: the race's own personality.
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/geometry.h"
+#include "heroes/spells/spell_id.h"
 #include "world/object_id.h"
 
 namespace kv {
@@ -21,8 +22,8 @@ std::optional<int> FindControlGroupOf(ObjectId object);
 void ReplaceIdInControlGroups(ObjectId oldId, ObjectId newId);
 
 // Slot 0 is F1. The current hero remembers it for later battles.
-void AssignHotkeyGroup(int slot, int spell);
-std::optional<int> FindHotkeyGroup(int spell);
+void AssignHotkeyGroup(int slot, SpellId spell);
+std::optional<int> FindHotkeyGroup(SpellId spell);
 
 void RecordEventLocation(Cell cell);
 // Presses in quick succession go further back.

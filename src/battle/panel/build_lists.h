@@ -7,6 +7,7 @@
 
 #include "core/four_cc.h"
 #include "data/resources.h"
+#include "heroes/spells/spell_id.h"
 #include "world/object_id.h"
 
 namespace kv {
@@ -39,12 +40,9 @@ BuildMenuList FillBuildList(LogicObjectBase& builder, BuildListKind kind);
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject& building);
 
 struct SpellBookList {
-  static constexpr int kSchools = 14;
-  static constexpr int kSpellsPerSchool = 10;
-
   ObjectId caster = kNoObject;
-  std::array<bool, kSchools> schools{};
-  std::array<bool, kSchools * kSpellsPerSchool> known{};
+  PerSpellSchool<bool> schools{};
+  EnumArray<SpellId, bool, kSpellCount> known{};
 };
 
 // Nothing when the caster's side knows no spell.

@@ -8,10 +8,6 @@
 namespace kv {
 namespace {
 
-// The spell book's own lie between the few that belong to items and abilities.
-constexpr int kLowestSpell = -3;
-constexpr int kHighestSpell = 151;
-
 // Some kinds use their first value as a count or an index.
 bool IsFirstValueInRange(const SpellCastRequest& request) {
   const int value = request.values[0];
@@ -29,7 +25,7 @@ bool IsFirstValueInRange(const SpellCastRequest& request) {
 }  // namespace
 
 bool SpellCastOrder::IsValid() const {
-  return spell >= kLowestSpell && spell <= kHighestSpell && IsPlayer(player);
+  return spell >= SpellId::kCommandBoost && spell <= SpellId::kVolley && IsPlayer(player);
 }
 
 bool SpellCastRequest::IsValid() const {

@@ -9,8 +9,10 @@
 #include "core/four_cc.h"
 #include "core/geometry.h"
 #include "core/stored_record.h"
-#include "data/effect_kind.h"
 #include "data/players.h"
+#include "data/types/army_flags.h"
+#include "heroes/spells/spell_effect_record.h"
+#include "heroes/spells/spell_id.h"
 #include "net/message_id.h"
 #include "net/message_stamp.h"
 #include "world/object_id.h"
@@ -43,7 +45,7 @@ struct SpellCastOrder {
   static constexpr std::size_t kStoredSize = 28;
   static constexpr Delivery kDelivery = Delivery::kBestEffort;
 
-  int spell = 0;
+  SpellId spell{};
   PlayerId player = 0;
   ObjectId caster = kNoObject;
   int level = 1;  // Negative when the cast fizzles.
@@ -52,20 +54,11 @@ struct SpellCastOrder {
   bool IsValid() const;
   constexpr void Fields(auto& io) {
     using std::int16_t;
-    io(As<int16_t>(spell), As<int16_t>(player), caster, As<int16_t>(level), target.kind);
+    io(spell, As<int16_t>(player), caster, As<int16_t>(level), target.kind);
     io(As<int16_t>(target.player), Padding<2>(), At<16>(), target.value, target.cell, target.extra);
   }
 };
 static_assert(HasStoredSize<SpellCastOrder>());
-
-// A lasting effect on one unit.
-struct SpellEffectRecord {
-  EffectKind kind = EffectKind::kEmpty;
-  int amount = 0;  // Of several effects of one kind, the largest counts.
-  std::array<int, 4> extras{};
-
-  constexpr void Fields(auto& io) { io(kind, amount, extras); }
-};
 
 // What a request does besides adding its records and showing its effects.
 enum class SpellRequestKind : std::int16_t {
@@ -142,8 +135,8 @@ struct SpellCastRequest {
   ClassFilter classFilter = ClassFilter::kAny;
   HealthFilter healthFilter = HealthFilter::kAny;
   bool includeCaster = false;
-  std::uint32_t excludedStatus = 0;
-  std::uint32_t requiredStatus = 0;
+  ArmyFlags excludedStatus;
+  ArmyFlags requiredStatus;
 
   int targetCount = 0;
   std::array<Target, kMaxTargets> targets{};

@@ -67,8 +67,7 @@ bool EmptySlotMessage::IsValid() const {
 bool ChestCountMessage::IsValid() const { return IsRegistryId(chest) && count <= kChestSlots; }
 
 bool PlayerHeroRecordMessage::IsValid() const {
-  return IsPlayer(side) && IsRace(row.race) && row.heroClass >= 0 &&
-         row.heroClass < kHeroClassCount && row.level >= 0;
+  return IsPlayer(side) && IsRace(row.race) && IsHeroClass(row.heroClass) && row.level >= 0;
 }
 
 // The name becomes part of a path.

@@ -117,7 +117,7 @@ struct PlayerSummaryMessage {
   static constexpr std::size_t kStoredSize = 32;
 
   PlayerId side = 0;
-  std::array<int, kHeroAttributeCount> attributes{};
+  HeroAttributes attributes{};
   std::array<int, kHeroSkillCount> skillLevels{};
   int level = 0;
 

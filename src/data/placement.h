@@ -1,0 +1,24 @@
+// Where new things find room, and how a side gets its hero and its first orders.
+#pragma once
+
+#include <optional>
+
+#include "core/four_cc.h"
+#include "core/geometry.h"
+#include "data/players.h"
+#include "data/types/army_type.h"
+#include "world/object_id.h"
+
+namespace kv {
+
+// The nearest free cell, from the nearest one on the map. The size is the footprint's.
+std::optional<Cell> FindFreeMapSpot(Cell near, MovementKind movement = MovementKind::kGround,
+                                    int size = 1);
+
+// On the machine that runs the player: fills its hero row, and requests its hero's unit.
+void PlaceHeroForBattle(PlayerId player);
+
+// At once when the building is idle, and otherwise after its other work.
+void QueueBuildingProduction(PlayerId owner, ObjectId building, FourCc code);
+
+}  // namespace kv

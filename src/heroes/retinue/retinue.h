@@ -1,0 +1,53 @@
+// What the heroes bring into a battle, and what becomes of it afterwards.
+#pragma once
+
+#include <array>
+
+#include "data/players.h"
+#include "heroes/retinue/retinue_slot.h"
+
+namespace kv {
+
+class BinaryFile;
+
+struct RetinueRecruits {
+  int armyTypeIndex = -1;  // -1: the race offers nothing in this place.
+  int count = 0;
+};
+
+template <class T>
+using PerRetinueSlot = std::array<T, kRetinueSlotCount>;
+
+// The local player's choices.
+void ResetRetinueChoices();
+RetinueRecruits GetRetinueRecruitEntry(int place);
+bool GetRetinueVeteranFlag(int slot);
+// For the campaign's two companions.
+bool IsCompanionChosen(int companion);
+void SetCompanionChosen(int companion, bool chosen);
+
+// All of them, whatever has been spent.
+int GetRetinuePoints();
+// For the campaign's crowns.
+void BuyRetinuePoints(int points, int price);
+int GetVeteranCost(int armyTypeIndex, int level);
+
+// The other machines' choices.
+void SetPlayerRetinueRecruits(const PerRetinueSlot<RetinueRecruits>& recruits, PlayerId side);
+void SetPlayerRetinueVeteranFlags(const PerRetinueSlot<bool>& chosen, PlayerId side);
+
+// The first is for a game on one machine. Both also give the computer sides theirs.
+void PlaceLocalRetinue();
+void PlaceMultiplayerRetinues();
+
+// Writes the survivors back, remembers the fallen, and returns how many units are offered as new
+// veterans.
+int UpdateRetinueAfterBattle(PlayerId player);
+
+// The readers start after the chunk's header.
+[[nodiscard]] bool WriteRetinueChunk(BinaryFile& file);
+[[nodiscard]] bool ReadRetinueChunk(BinaryFile& file);
+[[nodiscard]] bool WriteCampaignMapChunk(BinaryFile& file);
+[[nodiscard]] bool ReadCampaignMapChunk(BinaryFile& file);
+
+}  // namespace kv
