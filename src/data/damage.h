@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/enums.h"
 #include "core/stored_record.h"
 
 namespace kv {
@@ -79,7 +80,25 @@ struct DefenceValues {
   }
 };
 
-enum class SpecialAttackKind : std::uint8_t { kNone, kPoison = 5, kDisease };
+// The first four are auras, which put the condition of the same name on enemies nearby.
+enum class SpecialAttackKind : std::uint8_t {
+  kNone,
+  kFear,
+  kTerror,
+  kAwe,
+  kChaos,
+  kPoison,
+  kDisease,
+};
+
+enum class UnitCondition : std::uint16_t {
+  kFear = 1 << 0,      // It deals half its damage.
+  kTerror = 1 << 1,    // It runs from what it is told to attack.
+  kAwe = 1 << 2,       // It cannot shoot.
+  kChaos = 1 << 3,     // It loses its bonuses and its armour.
+  kResisted = 1 << 4,  // It has withstood an aura, and is safe for a while.
+};
+using UnitConditions = Flags<UnitCondition>;
 
 struct SpecialAttack {
   int strength = 0;

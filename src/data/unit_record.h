@@ -32,7 +32,7 @@ struct UnitRecord {
   SpecialAttack special;
   int size = 0;  // The room that it takes in a carrier or a garrison.
   bool isHero = false;
-  std::uint16_t conditions = 0;
+  UnitConditions conditions;
   PlayerId owner = 0;
   bool fromTypeTable = false;
 

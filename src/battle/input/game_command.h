@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "core/geometry.h"
+#include "world/objects/selection.h"
+#include "world/orders/unit_order.h"
 
 namespace kv {
 
@@ -43,22 +45,16 @@ enum class CommandKind : std::uint8_t {
   kVisitShop,
 };
 
-// No modifier key, Shift and Alt.
-enum class CommandQueueing : std::uint8_t { kReplace, kAppend, kInFront };
-
-// No modifier key, Ctrl and Alt.
-enum class AreaFilter : std::uint8_t { kAll, kGround, kFlying };
-
 // Made and carried out within one event, so it may point at objects.
 struct GameCommand {
   CommandKind kind = CommandKind::kNone;
-  CommandQueueing queueing = CommandQueueing::kReplace;
-  bool keepTogether = false;          // At the pace of the slowest.
-  LogicObjectBase* object = nullptr;  // The one clicked, or the one that acts.
-  LogicObjectBase* target = nullptr;  // The building or carrier that it acts on.
+  QueueMode queueing = QueueMode::kReplace;  // Shift appends, and Alt puts in front.
+  bool keepTogether = false;                 // At the pace of the slowest.
+  LogicObjectBase* object = nullptr;         // The one clicked, or the one that acts.
+  LogicObjectBase* target = nullptr;         // The building or carrier that it acts on.
   Cell cell = kNoCell;
-  Rect area;  // In map pixels.
-  AreaFilter filter = AreaFilter::kAll;
+  Rect area;                             // In map pixels.
+  AreaFilter filter = AreaFilter::kAll;  // Ctrl takes ground units, and Alt flyers.
 };
 
 // Does nothing when the selection or the objects do not suit the command.

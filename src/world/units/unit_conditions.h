@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/stored_record.h"
+#include "data/damage.h"
 
 namespace kv {
 
@@ -32,7 +33,7 @@ struct UnitConditionRecord {
 
   Ailments ailments;
   std::uint8_t conditionTime = 0;  // Counted down by each evaluation of the auras.
-  std::uint16_t conditions = 0;
+  UnitConditions conditions;
 
   constexpr void Fields(auto& io) { io(ailments, conditionTime, Padding<1>(), conditions); }
 };

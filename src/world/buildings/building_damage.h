@@ -1,0 +1,28 @@
+// A building's wounds, its fall, and its rising again from ruin.
+#pragma once
+
+#include "data/players.h"
+
+namespace kv {
+
+class BuildingLogicObject;
+class LogicObjectBase;
+
+// For the handler of a hit, which has stored the new hit points. The attacker may be missing.
+// `repeat` says that the building had fallen before, so nobody is rewarded again.
+void AttackBuildingWithUnit(BuildingLogicObject& building, LogicObjectBase* attacker, int damage,
+                            bool repeat);
+
+// The fall: towers and mines pass to the neutral player as ruins, and the rest are destroyed.
+void CaptureBuilding(BuildingLogicObject& building, LogicObjectBase* attacker, bool repeat,
+                     PlayerId attackerSide);
+
+// On this machine only, up to the maximum.
+void AdjustBuildingHitPoints(BuildingLogicObject& building, int change);
+
+// A step of the building's update. True when anything changed.
+bool AdvanceRuin(BuildingLogicObject& building, int now);
+
+void SpawnBuildingDamageParticles(const BuildingLogicObject& building, int damage);
+
+}  // namespace kv

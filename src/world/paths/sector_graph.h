@@ -1,0 +1,111 @@
+// The coarse map of where movers can go. The map is cut into sectors, and each connected patch of
+// land, water or building within a sector is a node, linked to the patches that it touches.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/geometry.h"
+#include "data/players.h"
+#include "world/object_id.h"
+#include "world/paths/danger_map.h"
+#include "world/paths/mover.h"
+
+namespace kv {
+
+class PathGrid;
+
+inline constexpr int kSectorSize = 8;  // In tiles.
+inline constexpr int kNotReached = -1;
+
+enum class RegionKind : std::uint8_t { kLand, kWater, kBuilding };
+
+// A pointer to one is good until the ground next changes. A Waypoint outlasts that.
+struct SectorNode {
+  RegionKind kind = RegionKind::kLand;
+  int terrainKind = 0;  // Of the tile that it was grown from.
+  Cell centre;          // Its sector's.
+  int sector = 0;
+  int region = 0;  // Its place among the sector's nodes.
+  ObjectId building = kNoObject;
+  std::vector<SectorNode*> links;
+
+  // What the last search found.
+  int cost = kNotReached;
+  const SectorNode* parent = nullptr;
+
+  bool IsReached() const { return cost != kNotReached; }
+};
+
+struct Waypoint {
+  int sector = 0;
+  int region = 0;
+  int stamp = 0;  // The sector's, which changes whenever it is rebuilt.
+};
+
+// There is a graph for movers of size 1 and one for size 2. Larger ones can only fly.
+class SectorGraph {
+ public:
+  explicit SectorGraph(const PathGrid& grid);
+
+  // After a building or scenery has taken or left these cells.
+  void RebuildSectorsInRect(const CellRect& area);
+
+  // Null when the cell is in no region, or the waypoint's sector has been rebuilt.
+  const SectorNode* GetPathCellSectorNode(Cell cell, int size) const;
+  const SectorNode* FindSectorNode(const Waypoint& waypoint, int size) const;
+  Waypoint MakeWaypoint(const SectorNode& node, int size) const;
+
+  // Gives every node that the mover can reach its cost and its parent. With a player, the steps
+  // also cost that player's danger, and the buildings that are reached get their route cost. A node
+  // keeps the first way that is found to it, which need not be the cheapest.
+  void SearchSectorGraph(const SectorNode& start, Mover mover, PlayerId dangerFor = kNoPlayer);
+  // The cell's own node if the last search reached it, or else a reached one nearby.
+  const SectorNode* FindNearestReachedSector(Cell cell, int size) const;
+  // Rates the ways to a player's buildings on foot.
+  void CostBuildingsFromNode(const SectorNode& start, PlayerId player);
+
+  // Whose search the costs are from. Each search forgets it.
+  ObjectId GetLastSearcher() const { return lastSearcher_; }
+  void SetSectorGraphTarget(ObjectId unit) { lastSearcher_ = unit; }
+
+  DangerMap& GetDangerMap() { return dangerMap_; }
+
+ private:
+  static constexpr int kPlaneCount = 2;
+
+  struct Sector {
+    std::vector<SectorNode> nodes;
+    int stamp = 0;
+  };
+  struct Plane {
+    int moverSize = 1;
+    std::vector<Sector> sectors;
+    std::vector<SectorNode*> nodeOfCell;
+  };
+
+  const Plane* FindPlane(int size) const;
+  int IndexOf(Cell cell) const;
+  CellRect TilesOf(const CellRect& sectors) const;
+  void RebuildSector(Plane& plane, Cell sector);
+  void LinkSectorNodes(Plane& plane, const CellRect& sectors);
+
+  const PathGrid& grid_;
+  CellRect sectorBounds_;
+  std::array<Plane, kPlaneCount> planes_;
+  std::vector<std::vector<SectorNode*>> buckets_;  // The search's queue, kept for its memory.
+  ObjectId lastSearcher_ = kNoObject;
+  DangerMap dangerMap_;
+};
+
+// The first of these makes the graph from the path grid, and the last must come before that goes.
+void BuildSectorGraph();
+SectorGraph& TheSectorGraph();
+bool HasSectorGraph();
+void FreeSectorGraph();
+
+// Does nothing while there is no graph.
+void RebuildSectorsInRect(const CellRect& area);
+
+}  // namespace kv
