@@ -13,8 +13,7 @@ struct ScenarioHeader;
 
 enum class WorldPurpose { kEditor, kBattle };
 
-// Replaces the present world by an empty one. What was made before a failure stays, for the caller
-// to delete.
+// Replaces the present world by an empty one. It fails when the terrain cannot be loaded.
 [[nodiscard]] bool CreateBattleWorld(Size mapSize, WorldPurpose purpose);
 
 // For a saved game, whose battle state has been restored: the computer players are left to its

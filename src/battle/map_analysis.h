@@ -1,19 +1,23 @@
-// What a finished map is like, and where on it a side can start.
+// What a finished map sounds like.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "audio/sound_types.h"
-#include "core/geometry.h"
-#include "data/players.h"
+#include "core/four_cc.h"
 
 namespace kv {
 
+struct MapAmbience {
+  std::string_view terrainName;  // Of the ambient sound's file.
+  EaxRoom room = EaxRoom::kPlain;
+};
+
+// From the tags of a sample of its terrain pieces.
+MapAmbience ClassifyTerrain(std::span<const FourCc> pieces);
+
 // Names the battle's prevailing terrain, and returns the reverb room that suits it.
 EaxRoom AnalyseMapTerrain();
-
-// Every machine rolls the same numbers with the map's dice.
-enum class StartDice { kCommon, kMap };
-
-// Open, level ground, towards the map's edge and away from the starts of the sides before this one.
-Cell FindStartPosition(PlayerId side, StartDice dice);
 
 }  // namespace kv

@@ -7,7 +7,7 @@ namespace kv {
 // With the game's data: the common effects, and the local race's hero, units and buildings.
 [[nodiscard]] bool PreloadCommonSprites();
 
-// Once the map is peopled: what stands on it, the other races, and the hero's spells.
+// Once the map is peopled: what stands on it, the other races, and the panels.
 [[nodiscard]] bool PreloadBattleSprites();
 
 }  // namespace kv

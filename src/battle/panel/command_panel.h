@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/content_ids.h"
 #include "core/geometry.h"
 #include "data/players.h"
 #include "world/object_id.h"
@@ -13,6 +14,13 @@ namespace kv {
 
 class LogicObjectBase;
 struct InterfaceEvent;
+
+namespace surface {
+inline constexpr SurfaceId kPanelBackground{85};
+}
+
+// The rows of that picture that reach up into the map view.
+inline constexpr int kPanelOverhang = 45;
 
 enum class PanelSection : std::int16_t {
   kSlots,

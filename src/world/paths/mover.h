@@ -29,6 +29,7 @@ struct Mover {
 namespace terrain_kind {
 inline constexpr int kWater = 3;
 inline constexpr int kLava = 5;
+inline constexpr int kMarsh = 6;
 inline constexpr int kVoid = 9;  // Not even a flyer or a missile enters it.
 inline constexpr int kRock = 10;
 inline constexpr int kImpassable = 12;  // Whatever the map marks so, and its outer ring.

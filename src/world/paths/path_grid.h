@@ -43,6 +43,9 @@ struct Excluded {
 
 enum class Obstacles { kAll, kOnlyUnits, kOnlyBuildings, kNeither };  // Scenery always counts.
 
+// What is kept free for a building that has been requested but does not exist yet.
+constexpr CellRect GroundHeldForBuildingAt(Cell cell) { return {cell.x - 6, cell.y, 12, 8}; }
+
 class PathGrid {
  public:
   // All open land, until RebuildPathGrid reads the map.

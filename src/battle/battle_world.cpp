@@ -1,0 +1,104 @@
+#include "battle/battle_world.h"
+
+#include "ai/ai_players.h"
+#include "battle/battle_display.h"
+#include "battle/battle_state.h"
+#include "battle/panel/command_panel.h"
+#include "battleview/fog_of_war.h"
+#include "battleview/game_view_overlays.h"
+#include "battleview/map_view.h"
+#include "core/component.h"
+#include "core/settings/options.h"
+#include "core/system/heap.h"
+#include "data/game_data.h"
+#include "data/sides/availability_table.h"
+#include "data/texts/help_texts.h"
+#include "display/display_system.h"
+#include "net/creation.h"
+#include "scenario/triggers/trigger_manager.h"
+#include "sprites/object_grid.h"
+#include "sprites/sprite_bank.h"
+#include "world/objects/object_manager.h"
+#include "world/paths/path_grid.h"
+#include "world/paths/sector_graph.h"
+
+namespace kv {
+namespace {
+
+constexpr Size kEditorViewSize{800, 448};
+constexpr int kEditorCounterLayout = 0;
+
+bool CreateView(Size mapSize) {
+  const bool battle = IsBattleMode();
+  const Size screen = battle ? GetBattleScreenSize() : kMenuScreenSize;
+  const Size view = battle ? GetBattleViewSize() : kEditorViewSize;
+  MapView& mapView = Component<MapView>::Create(screen, Rect::At({}, view), mapSize);
+  if (!mapView.IsMapViewReady()) {
+    Component<MapView>::Destroy();
+    return false;
+  }
+  mapView.SetMapViewWaterAnimation(TheOptions().waterAnimation);
+
+  const GameOptionsBlock& options = GetBattleOptions();
+  Component<FogOfWar>::Create(battle && options.fogMode != FogMode::kOff,
+                              battle && options.hiddenMap);
+  Component<GameViewOverlays>::Create();
+  return true;
+}
+
+void LoadTypesAndGraphics() {
+  Component<SpriteBank>::Create(TheMemoryBudget().spriteImages);
+  TheDisplay().SetSurfaceMemoryBudget(TheMemoryBudget().displayCacheInBattle);
+  LoadGameData();
+  BuildRaceDependencies();
+  LoadHelpTexts(GetSideRace(GetLocalPlayer()));
+}
+
+bool CreateEmptyWorld(Size mapSize, WorldPurpose purpose) {
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+  SetBattleMode(purpose == WorldPurpose::kBattle);
+  SetBattleMapSize(mapSize.width);
+  if (!CreateView(mapSize)) return false;
+  LoadTypesAndGraphics();
+  Component<ObjectGrid>::Create(mapSize.height);
+  Component<ObjectManager>::Create();
+  Component<PathGrid>::Create(mapSize);
+  return true;
+}
+
+}  // namespace
+
+bool CreateBattleWorld(Size mapSize, WorldPurpose purpose) {
+  if (!CreateEmptyWorld(mapSize, purpose)) return false;
+  CreateAiPlayersSet();
+  ApplyCustomAiFiles();
+  if (purpose == WorldPurpose::kEditor) TheMapView().SetResourceCounterLayout(kEditorCounterLayout);
+  return true;
+}
+
+bool CreateWorldForSavedGame() {
+  const int size = TheBattle().mapSize;
+  return CreateEmptyWorld({size, size}, WorldPurpose::kBattle);
+}
+
+void DeleteBattleWorld(SpriteBankFate spriteBank) {
+  FreeSectorGraph();
+  ClearCreationQueues();
+  DeleteCommandPanel();
+  Component<MapView>::Destroy();
+  DeleteAiPlayerSet();
+  Component<TriggerManager>::Destroy();
+  Component<GameViewOverlays>::Destroy();
+  if (HasBattleWorld()) TheObjectManager().DestroyAllObjects();
+  Component<ObjectManager>::Destroy();
+  if (HasObjectGrid()) TheObjectGrid().ShutdownObjectGrid();
+  Component<ObjectGrid>::Destroy();
+  if (spriteBank == SpriteBankFate::kDelete) Component<SpriteBank>::Destroy();
+  Component<FogOfWar>::Destroy();
+  Component<PathGrid>::Destroy();
+  ClearHeroUnits();
+}
+
+bool HasBattleWorld() { return Component<ObjectManager>::Exists(); }
+
+}  // namespace kv

@@ -1,0 +1,17 @@
+// What is drawn over the map: banners, daylight, weather, range circles and path lines.
+#pragma once
+
+#include "core/component.h"
+
+namespace kv {
+
+class GameViewOverlays {
+ public:
+  GameViewOverlays();
+  ~GameViewOverlays();
+};
+
+inline bool HasGameViewOverlays() { return Component<GameViewOverlays>::Exists(); }
+inline GameViewOverlays& TheGameViewOverlays() { return Component<GameViewOverlays>::Get(); }
+
+}  // namespace kv
