@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "net/session/net_session.h"
+#include "world/objects/logic_object.h"
 
 namespace kv {
 namespace {
@@ -15,6 +16,10 @@ bool IsSessionHost() { return TheNetSession().IsHost(); }
 
 bool IsPlayerRunHere(PlayerId player) {
   return IsLocalPlayer(player) || (IsRunByHost(player) && IsSessionHost()) || !IsBattleMode();
+}
+
+bool IsUnitRunHere(const LogicObjectBase& object) {
+  return IsPlayerRunHere(object.GetObjectOwner());
 }
 
 bool IsPlayerRunBy(PlayerId player, PeerId machine) {

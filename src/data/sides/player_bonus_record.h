@@ -17,6 +17,7 @@ struct PlayerBonusRecord {
   int combat = 0;
   int range = 0;
   int buildingValue = 0;
+  int experience = 0;  // For each new unit that has none.
 };
 
 // Null for a side that has none.
