@@ -1,12 +1,16 @@
 // The window onto the map: its terrain, its camera and the frame that is drawn of it.
 #pragma once
 
+#include <memory>
+
 #include "core/component.h"
 #include "core/content_ids.h"
 #include "core/four_cc.h"
 #include "core/geometry.h"
 
 namespace kv {
+
+class GamePanel;
 
 class MapView {
  public:
@@ -34,6 +38,10 @@ class MapView {
   // The picture that is laid over the view's lowest rows.
   void SetMapViewBottomPanel(SurfaceId picture, Size size);
   void SetResourceCounterLayout(int layout);
+
+  // Opening is ignored while another is open.
+  void OpenMapViewPanel(std::unique_ptr<GamePanel> panel);
+  void CloseMapViewPanel();
 
   void InvalidateMapView();
   void DrawMapViewFrame();

@@ -1,6 +1,7 @@
 // The neutral shops: each is stocked once with two items, and charges its attackers more.
 #pragma once
 
+#include "core/geometry.h"
 #include "data/players.h"
 #include "world/object_id.h"
 
@@ -14,7 +15,9 @@ inline constexpr int kShopOfferCount = 2;
 
 void ResetShops();  // For a new battle.
 void ClearShops();
+// The first tick after two seconds stocks every neutral shop.
 void TickShops(int now);
+void StockShop(ObjectId building, Cell cell);
 
 // When a shop is hit or captured.
 void RaiseShopPriceLarge(ObjectId building, PlayerId attacker);

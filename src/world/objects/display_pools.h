@@ -7,6 +7,7 @@
 #include "core/four_cc.h"
 #include "core/geometry.h"
 #include "data/players.h"
+#include "sprites/effects/effect_emitter_block.h"
 #include "sprites/sprite_action.h"
 
 namespace kv {
@@ -54,23 +55,9 @@ struct MissileLaunch {
                                                        MapObjectBase& target);
 [[nodiscard]] MissileMapObject* AllocLargeEffectObjectAlt(const MissileLaunch& launch, Cell target);
 
-// The defaults are a spray of blood.
-struct ParticleParameters {
-  int count = 0;
-  int colours = 2;  // A bit for each of the particle pictures.
-  int motion = 1;
-  int spread = 1;
-  int row = 4;
-  int speedClass = 1;
-  int frameSelector = 10;
-  int tintSelector = 1;
-  int repeats = 0;
-  int rectangleSize = 1;
-};
-
 // These are also thinned out or refused by the options, and when the frame rate drops. Positions
 // are in world pixels.
-ParticleBurstMapObject* AllocParticleBurstObject(Point position, ParticleParameters parameters);
+ParticleBurstMapObject* AllocParticleBurstObject(Point position, BurstSettings settings);
 ParticleSystemMapObject* AllocParticleSystemObject(Point position,
                                                    const ParticleDefinition& definition,
                                                    int id = -1);
