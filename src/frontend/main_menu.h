@@ -1,7 +1,13 @@
 // The main menu, and the screens that other parts of the game lead back to.
 #pragma once
 
+#include "core/content_ids.h"
+
 namespace kv {
+
+namespace screen {
+inline constexpr ScreenId kMainMenu{309};
+}
 
 // Forgets the game mode and the set-up.
 void ShowMainMenu();

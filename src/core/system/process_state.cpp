@@ -20,6 +20,10 @@ void SetClosingFlag() { process.closingFlag = true; }
 
 void SetBattleRunning(bool running) { process.battleDrawEnabled = running; }
 
+void SetVictoryScreenFlag() { process.victoryScreenFlag = true; }
+
+void ClearVictoryScreenFlag() { process.victoryScreenFlag = false; }
+
 void CreateObjectCreationMutex() { objectCreationMutex.emplace(); }
 
 void DisposeObjectCreationMutex() { objectCreationMutex.reset(); }

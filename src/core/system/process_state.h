@@ -9,6 +9,7 @@ struct ProcessState {
   bool startingUp = true;  // Until the first screen shows; losing the focus suspends nothing yet.
   bool closingFlag = false;
   bool battleDrawEnabled = true;  // Off while a battle is being built or left.
+  bool victoryScreenFlag = false;  // Kept by a battle's results screen between its events.
 };
 
 const ProcessState& TheProcess();
@@ -16,6 +17,8 @@ void ResetProcessState();
 void FinishStartingUp();
 void SetClosingFlag();
 void SetBattleRunning(bool running);
+void SetVictoryScreenFlag();
+void ClearVictoryScreenFlag();
 
 // Held by the host from allotting an object id until it has sent its reply.
 void CreateObjectCreationMutex();

@@ -81,6 +81,8 @@ struct OwnerDrawRequest {
   Point part;
   Size size;
   Rect redraw;  // The part of the control that is being redrawn, relative to it.
+
+  Rect Area() const { return Rect::At(position, size); }
 };
 
 using OwnerDrawCallback = std::function<void(const OwnerDrawRequest&)>;

@@ -1,6 +1,7 @@
 #include "display/interface/interface_system.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/system/process_state.h"
@@ -57,6 +58,17 @@ bool IsPlaySuspended() {
 void RequestProgramQuit() {
   SetClosingFlag();
   ThePlatform().PostEvent({WindowEvent::Kind::kCloseRequested});
+}
+
+void DrainMessageQueue() {
+  using enum WindowEvent::Kind;
+  std::vector<WindowEvent> kept;
+  while (const std::optional<WindowEvent> event = ThePlatform().PollEvent()) {
+    const bool strikes = event->kind == kButtonDown || event->kind == kDoubleClick ||
+                         event->kind == kKeyDown || event->kind == kCharacter;
+    if (!strikes) kept.push_back(*event);
+  }
+  for (const WindowEvent& event : kept) ThePlatform().PostEvent(event);
 }
 
 void BeginScreenChange() {

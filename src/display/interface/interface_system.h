@@ -46,6 +46,10 @@ bool IsPlaySuspended();
 
 void RequestProgramQuit();
 
+// Drops the presses and keys that are waiting, so that what was meant for one screen does not
+// strike the next.
+void DrainMessageQueue();
+
 // Code that builds a screen brackets its work with these, so that no half-built screen is shown.
 void BeginScreenChange();
 void EndScreenChange();

@@ -1,0 +1,95 @@
+#include "frontend/main_menu.h"
+
+#include <array>
+
+#include "audio/music.h"
+#include "audio/sound_sets.h"
+#include "core/game_mode.h"
+#include "core/settings/options.h"
+#include "core/system/heap.h"
+#include "core/system/process_state.h"
+#include "display/display_system.h"
+#include "display/interface/interface_system.h"
+#include "frontend/credits.h"
+#include "frontend/help.h"
+#include "frontend/pointer_hook.h"
+#include "frontend/tip_of_the_day.h"
+#include "net/session/lobby.h"
+#include "net/session/net_session.h"
+
+namespace kv {
+namespace {
+
+constexpr ControlId kSingleBattle{601};
+constexpr ControlId kCampaign{602};
+constexpr ControlId kMultiplayer{603};
+constexpr ControlId kTutorial{604};
+constexpr ControlId kOptions{605};
+constexpr ControlId kCredits{606};
+constexpr ControlId kQuit{607};
+
+constexpr int kDepth = 100;
+
+struct MenuEntry {
+  ControlId button;
+  void (*choose)() = nullptr;  // An entry that leads nowhere is greyed out.
+};
+
+constexpr auto kEntries = std::to_array<MenuEntry>({
+    {kSingleBattle},
+    {kCampaign},
+    {kMultiplayer},
+    {kTutorial},
+    {kOptions},
+    {kCredits, ShowCredits},
+    {kQuit, RequestProgramQuit},
+});
+
+void OnMainMenuEvent(const InterfaceEvent& event) {
+  if (event.kind == InterfaceEventKind::kEventHover && event.control != kNoControl) {
+    PlayInterfaceSound(InterfaceSound::kHighlight);
+  }
+  for (const MenuEntry& entry : kEntries) {
+    if (!event.IsClickOn(entry.button) || entry.choose == nullptr) continue;
+    PlayClickSound();
+    entry.choose();
+  }
+}
+
+void OpenMenuScreen() {
+  DisplaySystem& display = TheDisplay();
+  if (display.GetDisplaySize() != kMenuSize) display.SetDisplayState({.size = kMenuSize});
+  display.SetSurfaceMemoryBudget(TheMemoryBudget().displayCacheInMenus);
+  if (display.IsDisplayBlanked()) display.SetDisplayBlank(false);
+
+  InstallFrontEndPointer();
+  TheInterface().OpenInterfaceScreen(screen::kMainMenu, {}, kDepth, OnMainMenuEvent);
+  for (const MenuEntry& entry : kEntries) {
+    TheInterface().SetButtonState(
+        {screen::kMainMenu, entry.button},
+        entry.choose != nullptr ? ControlState::kNormal : ControlState::kDisabled);
+  }
+}
+
+}  // namespace
+
+void ShowMainMenu() {
+  // Whoever came through a lobby goes back to it.
+  if (IsLobbyLaunched()) return RequestProgramQuit();
+
+  TheNetSession().InitNetSession();
+  LoadOptionsFromRegistry();
+  SetGameMode(GameMode::kNone);
+  LoadInterfaceSoundSet();
+
+  const ScreenChange change;
+  OpenMenuScreen();
+  const bool helpShown = ShowScreenHelp(HelpPage::kMainMenu);
+  if (TheProcess().startingUp) {
+    PlayMusicTrack(MusicTrackKind::kIntro);
+    if (!helpShown) ShowTipOfTheDay();
+  }
+  FinishStartingUp();
+}
+
+}  // namespace kv

@@ -1,0 +1,19 @@
+// What the heroes' screens draw by themselves, each in its owner-drawn control.
+#pragma once
+
+namespace kv {
+
+void DrawSideUnitPreview();
+void DrawHeroInfoPage();
+void RefreshAttributePointScreen();
+void RefreshSkillPointScreen();
+
+bool IsRetinueScreenOpen();
+void DrawRetinueVeteranCard(int card);
+void DrawRetinueRecruitCard(int card);
+
+bool IsUnitListScreenOpen();
+void DrawUnitListSprite(int row);
+void DrawUnitListSelection();
+
+}  // namespace kv
