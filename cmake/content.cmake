@@ -8,11 +8,8 @@ target_compile_options(kv_builder PRIVATE -O2 -fno-math-errno)
 target_include_directories(kv_builder PUBLIC tools)
 target_link_libraries(kv_builder PUBLIC builder_libraries)
 
-file(GLOB entry CONFIGURE_DEPENDS tools/content/main.cpp)
-if(entry)
-  add_executable(content_builder ${entry})
-  target_link_libraries(content_builder PRIVATE kv_builder kv_game)
-  add_custom_target(content
-    COMMAND content_builder ${PROJECT_SOURCE_DIR} ${KV_INSTALLATION}
-    USES_TERMINAL)
-endif()
+add_executable(content_builder tools/content/main.cpp)
+target_link_libraries(content_builder PRIVATE kv_builder kv_game)
+add_custom_target(content
+  COMMAND content_builder ${PROJECT_SOURCE_DIR} ${KV_INSTALLATION}
+  USES_TERMINAL)

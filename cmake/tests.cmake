@@ -10,7 +10,6 @@ target_link_libraries(kv_support PUBLIC test_libraries)
 add_library(kv_support_archive STATIC cmake/empty.cpp)
 target_link_libraries(kv_support_archive PUBLIC kv_support kv_game)
 
-add_custom_target(tests)
 file(GLOB suites CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/*)
 list(REMOVE_ITEM suites support fuzz)
 foreach(suite IN LISTS suites)
@@ -20,10 +19,20 @@ foreach(suite IN LISTS suites)
   add_executable(${suite}_tests cmake/empty.cpp)
   target_link_libraries(${suite}_tests PRIVATE kv_${suite}_tests kv_support_archive)
   set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY tests)
-  add_dependencies(tests ${suite}_tests)
   add_test(NAME ${suite} COMMAND ${suite}_tests --gtest_brief=1)
 endforeach()
 
-if(TARGET builder_tests)
-  target_link_libraries(builder_tests PRIVATE kv_builder)
-endif()
+target_link_libraries(builder_tests PRIVATE kv_builder)
+
+# The game with one more screen, which shows every kind of control.
+add_executable(control_gallery tests/play/gallery/main.cpp tests/play/gallery/gallery.cpp)
+target_include_directories(control_gallery PRIVATE tests)
+target_link_libraries(control_gallery PRIVATE kv_game)
+set_target_properties(control_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY gallery)
+add_custom_target(gallery_content
+  COMMAND content_builder ${PROJECT_SOURCE_DIR} gallery ${PROJECT_SOURCE_DIR}/tests/play/gallery
+  DEPENDS content)
+
+add_test(NAME window
+  COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 800x600x24"
+          ${PROJECT_SOURCE_DIR}/tests/play/window_test.sh $<TARGET_FILE:vorundale>)

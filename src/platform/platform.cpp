@@ -96,7 +96,7 @@ TimerId Platform::StartTimer(int periodMs, TimerScope scope, std::function<void(
 }
 
 void Platform::Idle() {
-  if (!events_.empty()) return;
+  if (HasEvents()) return;
   Sleep(timers_.MillisecondsUntilDue(Milliseconds(), TimerScope::kMainLoop, kLongestSleepMs), true);
 }
 

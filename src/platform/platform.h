@@ -75,6 +75,7 @@ class Platform {
 
   // Events.
   std::optional<WindowEvent> PollEvent();
+  bool HasEvents() const { return !events_.empty(); }
   // A timer event is not queued while one is waiting.
   void PostEvent(const WindowEvent& event);
   virtual PointerPosition Pointer() const = 0;

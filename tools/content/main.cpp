@@ -1,4 +1,4 @@
-// content_builder REPOSITORY INSTALLATION: turns the text in content/ into the game's data files.
+// Turns the text in content/, and in any further source folders, into the game's data files.
 
 #include <unistd.h>
 
@@ -9,13 +9,16 @@
 
 int main(int argc, char** argv) {
   using namespace kv::content;
-  if (argc != 3) {
-    std::cerr << "usage: content_builder REPOSITORY INSTALLATION\n";
+  if (argc < 3) {
+    std::cerr << "usage: content_builder REPOSITORY INSTALLATION [SOURCES...]\n";
     return 2;
   }
   const std::filesystem::path repository = std::filesystem::absolute(argv[1]);
+  std::vector sources{repository / "content"};
+  for (int i = 3; i < argc; ++i) sources.push_back(std::filesystem::absolute(argv[i]));
+
   const BuildReport report = Build({.repository = repository,
-                                    .sources = {repository / "content"},
+                                    .sources = sources,
                                     .installation = std::filesystem::absolute(argv[2]),
                                     .cache = ProductCache::UsersFolder(),
                                     .showsProgress = isatty(STDERR_FILENO) != 0},

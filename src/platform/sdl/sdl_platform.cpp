@@ -98,7 +98,8 @@ class SdlPlatform final : public Platform {
   }
 
   bool SetPictureSize(int width, int height) override {
-    if (!window_ || !window_->SetPictureSize(width, height)) return false;
+    if (!window_) return false;
+    window_->SetPictureSize(width, height);
     SDL_Point inWindow{};
     SDL_GetMouseState(&inWindow.x, &inWindow.y);
     pointer_ = window_->ToPicture(inWindow.x, inWindow.y);

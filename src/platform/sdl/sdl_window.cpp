@@ -15,6 +15,14 @@ GammaRamp IdentityRamp() {
   return ramp;
 }
 
+// A renderer that is asked for by name is taken on trust.
+bool HasGraphicsCard() {
+  std::error_code ignored;
+  return SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr ||
+         std::filesystem::exists("/dev/dri", ignored) ||
+         std::filesystem::exists("/dev/nvidia0", ignored);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height,
@@ -28,23 +36,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
   opened->windowed_ = windowed;
   opened->window_.reset(SDL_CreateWindow(title.c_str(), area.x, area.y, area.w, area.h, flags));
   if (!opened->window_) return nullptr;
-  opened->renderer_.reset(SDL_CreateRenderer(opened->Handle(), -1, 0));
-  if (!opened->renderer_ || !opened->SetPictureSize(width, height)) return nullptr;
+  if (HasGraphicsCard()) opened->presenter_ = MakeTexturePresenter(opened->Handle());
+  if (!opened->presenter_) opened->presenter_ = MakeSurfacePresenter(opened->Handle());
+  opened->SetPictureSize(width, height);
   opened->SetGamma(IdentityRamp());
   return opened;
 }
 
-bool SdlWindow::SetPictureSize(int width, int height) {
-  Owned<SDL_Texture> picture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                               SDL_TEXTUREACCESS_STREAMING, width, height));
-  if (!picture) return false;
-  picture_ = std::move(picture);
-  enlarged_.reset();
+void SdlWindow::SetPictureSize(int width, int height) {
   width_ = width;
   height_ = height;
   shown_.clear();
+  converted_.assign(static_cast<std::size_t>(width) * height, 0);
   if (windowed_) SDL_SetWindowSize(Handle(), width, height);
-  return true;
 }
 
 void SdlWindow::SetGamma(const GammaRamp& ramp) {
@@ -61,59 +65,40 @@ void SdlWindow::SetGamma(const GammaRamp& ramp) {
 
 void SdlWindow::Present(const Frame& frame) {
   if (frame.width != width_ || frame.height != height_) return;
-  const auto row = [&](std::span<const std::uint16_t> pixels, int y) {
-    return pixels.subspan(static_cast<std::size_t>(y) * width_, width_);
-  };
-  const auto unchanged = [&](int y) {
-    return !shown_.empty() && std::ranges::equal(row(frame.pixels, y), row(shown_, y));
-  };
-  int top = 0;
-  int bottom = height_;
-  while (top < bottom && unchanged(top)) ++top;
-  while (top < bottom && unchanged(bottom - 1)) --bottom;
+  const SDL_Rect changed = FindChange(frame);
+  if (SDL_RectEmpty(&changed)) return;
 
-  if (top < bottom) {
-    const std::size_t start = static_cast<std::size_t>(top) * width_;
-    const auto changed =
-        frame.pixels.subspan(start, static_cast<std::size_t>(bottom - top) * width_);
-    shown_.resize(frame.pixels.size());
-    converted_.resize(frame.pixels.size());
-    std::ranges::copy(changed, shown_.data() + start);
-    std::ranges::transform(changed, converted_.begin(),
-                           [&](std::uint16_t pixel) { return colours_[pixel]; });
-    const SDL_Rect rows{0, top, width_, bottom - top};
-    SDL_UpdateTexture(picture_.get(), &rows, converted_.data(), width_ * sizeof(std::uint32_t));
+  shown_.resize(frame.pixels.size());
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    const int start = y * width_ + changed.x;
+    for (int i = start; i < start + changed.w; ++i) {
+      shown_[i] = frame.pixels[i];
+      converted_[i] = colours_[shown_[i]];
+    }
   }
-  Repaint();
+  presenter_->Show({converted_, width_, height_}, changed, Viewport());
 }
 
-// Text stays sharp at any size when the picture is first enlarged by whole pixels, and only the
-// small rest of the way is smoothed.
 void SdlWindow::Repaint() {
-  const SDL_Rect viewport = Viewport();
-  const int factor = (viewport.w + width_ - 1) / width_;
-  const bool whole = viewport.w == factor * width_;
-  SDL_Texture* const source = whole || factor < 2 ? picture_.get() : Enlarge(factor);
-  SDL_SetTextureScaleMode(source, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-
-  SDL_RenderClear(renderer_.get());
-  if (!shown_.empty()) SDL_RenderCopy(renderer_.get(), source, nullptr, &viewport);
-  SDL_RenderPresent(renderer_.get());
+  presenter_->Show({converted_, width_, height_}, {0, 0, width_, height_}, Viewport());
 }
 
-SDL_Texture* SdlWindow::Enlarge(int factor) {
-  if (!enlarged_ || enlargement_ != factor) {
-    enlargement_ = factor;
-    enlarged_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                      SDL_TEXTUREACCESS_TARGET, width_ * factor, height_ * factor));
+// In a menu that is mostly just the cursor.
+SDL_Rect SdlWindow::FindChange(const Frame& frame) const {
+  if (shown_.empty()) return {0, 0, width_, height_};
+  SDL_Rect changed{};
+  for (int y = 0; y < height_; ++y) {
+    const auto now = frame.pixels.subspan(y * width_, width_);
+    const auto before = std::span(shown_).subspan(y * width_, width_);
+    if (std::equal(now.begin(), now.end(), before.begin())) continue;
+    int left = 0;
+    int right = width_;
+    while (now[left] == before[left]) ++left;
+    while (now[right - 1] == before[right - 1]) --right;
+    const SDL_Rect row{left, y, right - left, 1};
+    SDL_UnionRect(&changed, &row, &changed);
   }
-  if (!enlarged_ || SDL_SetRenderTarget(renderer_.get(), enlarged_.get()) != 0) {
-    return picture_.get();
-  }
-  SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
-  SDL_RenderCopy(renderer_.get(), picture_.get(), nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
-  return enlarged_.get();
+  return changed;
 }
 
 SDL_Rect SdlWindow::Viewport() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/presenter.h"
 
 namespace kv {
 
@@ -21,7 +22,7 @@ class SdlWindow {
   SDL_Window* Handle() const { return window_.get(); }
   bool IsWindowed() const { return windowed_; }
 
-  [[nodiscard]] bool SetPictureSize(int width, int height);
+  void SetPictureSize(int width, int height);
   void SetGamma(const GammaRamp& ramp);
   void Present(const Frame& frame);
   // Shows the last frame again, as the window's new size asks.
@@ -32,27 +33,20 @@ class SdlWindow {
   SDL_Point ToWindow(PointerPosition position) const;
 
  private:
-  struct Deleter {
+  struct Closer {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
-  template <class T>
-  using Owned = std::unique_ptr<T, Deleter>;
 
   SDL_Rect Viewport() const;
-  SDL_Texture* Enlarge(int factor);
+  SDL_Rect FindChange(const Frame& frame) const;
 
-  Owned<SDL_Window> window_;
-  Owned<SDL_Renderer> renderer_;
-  Owned<SDL_Texture> picture_;
-  Owned<SDL_Texture> enlarged_;
-  int enlargement_ = 0;
+  std::unique_ptr<SDL_Window, Closer> window_;
+  std::unique_ptr<Presenter> presenter_;
   int width_ = 0;
   int height_ = 0;
   bool windowed_ = false;
   std::vector<std::uint32_t> colours_;  // For every 565 pixel, its colour after gamma.
-  std::vector<std::uint16_t> shown_;    // The last frame, to find the rows that differ.
+  std::vector<std::uint16_t> shown_;    // The last frame; empty when all must be shown anew.
   std::vector<std::uint32_t> converted_;
 };
 

@@ -35,16 +35,17 @@ BitmapFontDefinition Measure(Typeface& face, int size) {
         code, {0, 0, glyph.advance, glyph.size.height}, glyph.bearing.y, glyph.advance};
   }
   record.spaceWidth = record.Glyph(' ').advance;
-  // Controls clip at the top of the line, so the tall letters must stay below it.
-  record.baseline = record.Glyph('h').ascent;
   return record;
 }
 
 Font ReadFont(const Source& font) {
-  font.AllowOnly({"face", "size", "colour", "style", "key"});
+  font.AllowOnly({"face", "size", "colour", "style", "key", "caption"});
   const int size = font["size"].Int();
   const auto face = OpenTypeface(font["face"]);
-  const BitmapFontDefinition measures = face ? Measure(*face, size) : BitmapFontDefinition();
+  BitmapFontDefinition measures = face ? Measure(*face, size) : BitmapFontDefinition();
+  // A label clips at the top of its line, so there the tall letters must stay below it. A button
+  // centres its caption by the height of a capital.
+  measures.baseline = font["caption"].Flag() ? measures.Glyph('A').ascent - 1 : measures.Glyph('h').ascent;
 
   std::string settings =
       Format("File=%s\nPointSize=%d\nBaseline=%d\nStyle=%s\n", font["face"].OneOf(kFaces).value,

@@ -1,0 +1,9 @@
+# One executable for each source in bench/. ./measure runs them.
+
+file(GLOB benchmarks CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+foreach(source IN LISTS benchmarks)
+  cmake_path(GET source STEM name)
+  add_executable(${name}_bench ${source})
+  target_link_libraries(${name}_bench PRIVATE kv_game)
+  set_target_properties(${name}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY bench)
+endforeach()
