@@ -15,6 +15,9 @@
 #include "frontend/game_setup.h"
 #include "frontend/main_menu.h"
 #include "frontend/pointer_hook.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
+#include "heroes/hero_record.h"
 #include "net/session/lobby.h"
 #include "platform/files.h"
 
@@ -35,7 +38,8 @@ constexpr VideoFlags kLogoFlags{
 void EnterThroughLobby() {
   WriteLogLine("Enter through lobby...");
   ApplyLobbySettings();
-  //@HERO
+  SetCurrentHero(LoadPreselectedHeroRecord().value_or(HeroRecord()));
+  WriteLogLine("Preselected hero loaded: <%s>", GetCurrentHero().name);
   SetGameMode(GameMode::kMultiplayer);
   InstallFrontEndPointer();
   PlayMusicTrack(MusicTrackKind::kIntro);

@@ -5,13 +5,24 @@
 #include "core/game_clock.h"
 #include "core/system/log_file.h"
 #include "core/text/game_text.h"
+#include "data/hero_specialities.h"
+#include "data/items/item_table.h"
+#include "data/mercenaries.h"
+#include "data/texts/help_texts.h"
+#include "data/texts/name_tables.h"
+#include "data/texts/unit_ai_profile_list.h"
+#include "data/types/army_table.h"
+#include "data/types/building_table.h"
+#include "data/types/feature_table.h"
+#include "data/types/treasure_table.h"
+#include "world/objects/object_pools.h"
 #include "panels/menu_panels.h"
 
 namespace kv {
 
 void LoadTextTables() {
   LoadSpellTexts();
-  //@LoadNameTables();
+  LoadNameTables();
 }
 
 bool LoadRuleTables() {
@@ -21,31 +32,31 @@ bool LoadRuleTables() {
   WriteLogLine("Game Timer Initialized");
   InitOptionsPanelStrings();
   WriteLogLine("Options Data Initialized");
-  //@LoadSkillHeadings();
+  LoadSkillHeadings();
   WriteLogLine("Ability Data Initialized");
-  //@BuildArmyExtraList();
+  BuildUnitAiProfileList();
   WriteLogLine("Attitude Configuration Initialized");
 
-  //@if (!LoadItemsXml()) {
-  //@  WriteLogLine("Item Manager Failed");
-  //@  return PrepareSilentStartupError("the item table cannot be loaded");
-  //@}
+  if (!LoadItemsXml()) {
+    WriteLogLine("Item Manager Failed");
+    return PrepareSilentStartupError("the item table cannot be loaded");
+  }
   WriteLogLine("Item Manager Initialized");
-  //@LoadMercenaryTable();
+  LoadMercenaryTable();
   return true;
 }
 
 void FreeGameTables() {
-  //@DestroyObjectPools();
+  DestroyObjectPools();
   //@FreeGroundDecalPool();
-  //@FreeArmyTable();
-  //@FreeBuildingTable();
-  //@FreeFeatureTypes();
-  //@FreeItemTable();
+  FreeArmyTable();
+  FreeBuildingTable();
+  FreeFeatureTypes();
+  FreeTreasureTable();
   FreeProvinceData();
-  //@FreeHelpTexts();
-  //@FreeArmyExtraList();
-  //@FreeNameTables();
+  FreeHelpTexts();
+  FreeUnitAiProfileList();
+  FreeNameTables();
   FreeGameTexts();
 }
 

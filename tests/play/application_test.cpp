@@ -111,8 +111,15 @@ TEST(Application, RefusesANarrowDesktop) {
 
 // An installation of links to the real one, in which a file can be damaged.
 void LinkInstallation() {
-  fs::copy(BuildFolder() / "game", GetInstallFolder(),
-           fs::copy_options::recursive | fs::copy_options::create_symlinks);
+  const fs::path real = BuildFolder() / "game";
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(real)) {
+    const fs::path link = GetInstallFolder() / entry.path().lexically_relative(real);
+    if (entry.is_directory()) {
+      fs::create_directory(link);
+    } else {
+      fs::create_symlink(entry, link);
+    }
+  }
 }
 
 TEST(Application, AMissingOrCutFileEndsTheStartWithItsReason) {

@@ -4,6 +4,7 @@
 
 #include "core/text/format.h"
 #include "display/display_system.h"
+#include "display/fonts/bitmap_text.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/slider_geometry.h"
 
@@ -128,7 +129,7 @@ class ControlPainter {
       line = TextPainter::GetTextPage(0, wrapped.text);
       for (int page = 1; page < wrapped.pageCount; ++page) {
         Text(field.font, pen, line);
-        pen.y += display_.MeasureTextHeight(field.font, line) + 1;
+        pen.y += HeightWithDescenders(field.font, line) + 1;
         line = TextPainter::GetTextPage(page, wrapped.text);
       }
     }
@@ -199,6 +200,12 @@ class ControlPainter {
                                        {width_ - 2 * kInset, rowHeight},
                                        request_.part});
     }
+  }
+
+  // A TrueType font measures only its capitals, and lines that close would run into each other.
+  int HeightWithDescenders(FontId font, std::string_view line) const {
+    const BitmapFontDefinition* const record = display_.GetGraphicsConfig().FindBitmapFont(font);
+    return record != nullptr ? BitmapTextHeight(*record, line) : 0;
   }
 
   Rect Bounds() const { return Rect::At({}, definition_.size); }
