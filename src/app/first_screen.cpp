@@ -62,7 +62,8 @@ void OnLogoVideoEnded(bool playedToEnd) {
 
 // False when the logo does not play, for whatever reason.
 bool StartLogo() {
-  if (TheOptions().timesSkippedThroughIntro >= kSkipsToRetireLogo || !TheSupportedModes()[kLogoMode]) {
+  if (TheOptions().timesSkippedThroughIntro >= kSkipsToRetireLogo ||
+      !TheSupportedModes()[kLogoMode]) {
     WriteLogLine("   Skip video and go straight there");
     return false;
   }
@@ -78,7 +79,8 @@ bool StartLogo() {
   player->SetVideoSize(kDisplayModeSizes[kLogoMode]);
   player->SetVideoEndCallback(OnLogoVideoEnded);
   const bool started = player->StartVideoPlayback({0, 0});
-  WriteLogLine(started ? "   Playing has started successfully" : "   Playing has started UNsuccessfully");
+  WriteLogLine(started ? "   Playing has started successfully"
+                       : "   Playing has started UNsuccessfully");
   return started;
 }
 

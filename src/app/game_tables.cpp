@@ -15,8 +15,8 @@
 #include "data/types/building_table.h"
 #include "data/types/feature_table.h"
 #include "data/types/treasure_table.h"
-#include "world/objects/object_pools.h"
 #include "panels/menu_panels.h"
+#include "world/objects/object_pools.h"
 
 namespace kv {
 
@@ -26,7 +26,6 @@ void LoadTextTables() {
 }
 
 bool LoadRuleTables() {
-  //@PrecomputeEffectShapes();
   WriteLogLine("Particle Paths Initialized");
   StartGameClock();
   WriteLogLine("Game Timer Initialized");
@@ -48,7 +47,6 @@ bool LoadRuleTables() {
 
 void FreeGameTables() {
   DestroyObjectPools();
-  //@FreeGroundDecalPool();
   FreeArmyTable();
   FreeBuildingTable();
   FreeFeatureTypes();

@@ -10,6 +10,7 @@
 #include "audio/video_player.h"
 #include "battle/battle_screen.h"
 #include "battle/panel/command_panel.h"
+#include "battleview/map_view.h"
 #include "core/game_clock.h"
 #include "core/safe_point.h"
 #include "core/system/process_state.h"
@@ -43,21 +44,22 @@ void OnMultimediaTimer() {
 // The map scrolls when the pointer touches the edge, so it must not slip out of the window.
 void ConfinePointerToBattle() {
   const bool confined = IsBattleScreenOpen();
-  if (std::exchange(loop.pointerConfined, confined) != confined) ThePlatform().ConfinePointer(confined);
+  if (std::exchange(loop.pointerConfined, confined) != confined)
+    ThePlatform().ConfinePointer(confined);
 }
 
 void DrawBattleFrame() {
   if (!TheDisplay().IsDisplaySuspended()) ScrollViewAtScreenEdge();
   if (HasCommandPanel()) UpdateCommandPanelTick();
-  //@TheMapView().ApplyMapViewScroll();
-  //@TheMapView().DrawMapViewFrame();
+  TheMapView().ApplyMapViewScroll();
+  TheMapView().DrawMapViewFrame();
 }
 
 void RunMainTick() {
   if (IsPlaySuspended()) return;
   AdvanceGameClock();
   ConfinePointerToBattle();
-  if (TheProcess().battleDrawEnabled && false /*@Component<MapView>::Exists()*/) DrawBattleFrame();
+  if (TheProcess().battleDrawEnabled && HasMapView()) DrawBattleFrame();
   if (!TheDisplay().IsDisplaySuspended()) TickMusic();
   TickPendingEndScenario();
   TickVideoPlayers();

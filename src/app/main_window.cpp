@@ -8,6 +8,7 @@
 #include "battle/battle_screen.h"
 #include "battle/panel/command_panel.h"
 #include "battle/pause.h"
+#include "battleview/map_view.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/system/process_state.h"
@@ -28,7 +29,7 @@ bool RunsOut(std::optional<int>& countdown) {
 }
 
 void InvalidateBattle() {
-  //@if (Component<MapView>::Exists()) TheMapView().InvalidateMapView();
+  if (HasMapView()) TheMapView().InvalidateMapView();
   if (HasCommandPanel()) InvalidateCommandPanel();
 }
 
@@ -66,7 +67,8 @@ void MainWindow::Close() {
 }
 
 void MainWindow::Suspend() {
-  if (TheDisplay().IsDisplaySuspended() || TheProcess().closingFlag || TheProcess().startingUp) return;
+  if (TheDisplay().IsDisplaySuspended() || TheProcess().closingFlag || TheProcess().startingUp)
+    return;
   if (IsInOwnBattle() && GetGameSpeed() != GameSpeed::kPaused) {
     pausedByDeactivation_ = true;
     SwitchPause();

@@ -41,7 +41,10 @@ constexpr auto kOwnerDrawnControls = std::to_array<OwnerDrawnControl>({
     // The front end.
     {21019, Whole<DrawScreenHelpPage>},
     {21039, Whole<DrawModalBackdrop>},
-    {21476, [](Request row) { DrawCreditsText({row.Area().Centre().x, row.position.y}, row.index); }},
+    {21476,
+     [](Request row) {
+       DrawCreditsText({row.Area().Centre().x, row.position.y}, row.index);
+     }},
     {21530, [](Request page) { DrawCreditsPage(page.Area()); }},
     {21563, Whole<DrawFloatingLabels>},
     {21564, Whole<DrawStatisticsPlayerFrame>},

@@ -42,8 +42,14 @@ constexpr int kNarrowestDesktop = 700;
 
 // Each font with the narrower one that stands in when a text does not fit.
 constexpr auto kFontFamilies = std::to_array<std::pair<FontId, FontId>>({
-    {FontId{1}, FontId{5}}, {FontId{3}, FontId{7}}, {FontId{5}, FontId{2}}, {FontId{8}, FontId{6}},
-    {FontId{6}, FontId{2}}, {FontId{7}, FontId{2}}, {FontId{13}, FontId{14}}, {FontId{29}, FontId{28}},
+    {FontId{1}, FontId{5}},
+    {FontId{3}, FontId{7}},
+    {FontId{5}, FontId{2}},
+    {FontId{8}, FontId{6}},
+    {FontId{6}, FontId{2}},
+    {FontId{7}, FontId{2}},
+    {FontId{13}, FontId{14}},
+    {FontId{29}, FontId{28}},
 });
 
 void BeginLogChapter(std::string_view title) {
@@ -153,9 +159,10 @@ bool StartGraphics() {
                                   .cacheBudget = TheMemoryBudget().displayCacheInMenus,
                                   .afterWindow = OnMainWindowCreated})) {
     const DisplayError error = display.GetDisplayLastError();
-    return PrepareSilentStartupError(error == DisplayError::kWindowFailed
-                                         ? "no window can be opened"
-                                         : Format("the display fails with error %d", ToIndex(error)));
+    return PrepareSilentStartupError(
+        error == DisplayError::kWindowFailed
+            ? "no window can be opened"
+            : Format("the display fails with error %d", ToIndex(error)));
   }
   WriteLogLine("Setting gamma levels");
   display.SetDisplayGamma(GammaLevels::ForOption(TheOptions().gammaCorrection));
@@ -193,7 +200,8 @@ void PrepareFirstUse() {
   LoadTextTables();
 
   WriteLogLine("Defining font families");
-  for (const auto& [font, narrower] : kFontFamilies) TheInterface().DefineFontFamily(font, narrower);
+  for (const auto& [font, narrower] : kFontFamilies)
+    TheInterface().DefineFontFamily(font, narrower);
 
   WriteLogLine("Performing state initialization");
   SetTaskSwitching(false);

@@ -62,8 +62,9 @@ bool PrepareStartupError(StartupError error, std::string_view fileName) {
 }
 
 bool PrepareDesktopTooSmallError() {
-  return Prepare({"the desktop is too narrow", ShortText(kSmallDesktopCaption),
-                  Format("%s\n%s", ShortText(kSmallDesktopProblem), ShortText(kSmallDesktopAdvice))});
+  return Prepare(
+      {"the desktop is too narrow", ShortText(kSmallDesktopCaption),
+       Format("%s\n%s", ShortText(kSmallDesktopProblem), ShortText(kSmallDesktopAdvice))});
 }
 
 bool PrepareSilentStartupError(std::string reason) { return Prepare({std::move(reason)}); }

@@ -43,6 +43,9 @@ class MapView {
   void OpenMapViewPanel(std::unique_ptr<GamePanel> panel);
   void CloseMapViewPanel();
 
+  // Makes the place that is being scrolled to the view's origin.
+  void ApplyMapViewScroll();
+
   void InvalidateMapView();
   void DrawMapViewFrame();
 };

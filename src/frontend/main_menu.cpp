@@ -65,9 +65,9 @@ void OpenMenuScreen() {
   InstallFrontEndPointer();
   TheInterface().OpenInterfaceScreen(screen::kMainMenu, {}, kDepth, OnMainMenuEvent);
   for (const MenuEntry& entry : kEntries) {
-    TheInterface().SetButtonState(
-        {screen::kMainMenu, entry.button},
-        entry.choose != nullptr ? ControlState::kNormal : ControlState::kDisabled);
+    TheInterface().SetButtonState({screen::kMainMenu, entry.button}, entry.choose != nullptr
+                                                                         ? ControlState::kNormal
+                                                                         : ControlState::kDisabled);
   }
 }
 

@@ -22,7 +22,9 @@ constexpr FontId kBlocks{2};
 TestDisplaySetup BlockFonts(PixelFormat format = PixelFormat::k565) {
   BitmapFontDefinition font{.surface = kGlyphSheet, .baseline = 6, .spaceWidth = 4, .spacing = 1};
   font.glyphs.fill({.source = {0, 0, 4, 6}, .ascent = 6, .advance = 4});
-  return {.surfaces = {{kGlyphSheet, {4, 6}}, {kCanvas, {120, 60}}}, .bitmapFonts = {font, font}, .format = format};
+  return {.surfaces = {{kGlyphSheet, {4, 6}}, {kCanvas, {120, 60}}},
+          .bitmapFonts = {font, font},
+          .format = format};
 }
 
 class Text : public testing::TestWithParam<PixelFormat> {
@@ -30,11 +32,13 @@ class Text : public testing::TestWithParam<PixelFormat> {
   Text() {
     display.FillRectRgb(kGlyphSheet, {0, 0, 4, 6}, {255, 255, 255});
     ChooseLanguage("");
-    bench.home.Write("English\\Book.ttf",
-                     ReadWholeFile("/usr/share/fonts/truetype/gentium-basic/GenBkBasB.ttf").value());
-    bench.home.Write("Font.ini",
-                     "[FontSystem]\nNumFonts=1\n[Font.1]\nFile=Book.ttf\nPointSize=90\nBaseline=55\n"
-                     "ColorRed=255\nKeyBlue=255\nStyle=KeyLine\n");
+    bench.home.Write(
+        "English\\Book.ttf",
+        ReadWholeFile("/usr/share/fonts/truetype/gentium-basic/GenBkBasB.ttf").value());
+    bench.home.Write(
+        "Font.ini",
+        "[FontSystem]\nNumFonts=1\n[Font.1]\nFile=Book.ttf\nPointSize=90\nBaseline=55\n"
+        "ColorRed=255\nKeyBlue=255\nStyle=KeyLine\n");
     EXPECT_TRUE(Component<FontSystem>::Create().InitFontSystem("Font.ini"));
   }
   ~Text() override { Component<FontSystem>::Destroy(); }
@@ -103,7 +107,8 @@ TEST_P(Text, WrapsIntoPages) {
 }
 
 TEST_P(Text, WrapsAtWords) {
-  const WrappedLines lines = FormatWrappedText({"a b", "c  d e"}, kBlocks, 14, 8, LinePlacement::kCentred);
+  const WrappedLines lines =
+      FormatWrappedText({"a b", "c  d e"}, kBlocks, 14, 8, LinePlacement::kCentred);
   EXPECT_THAT(std::span(lines).first(6), testing::ElementsAre("", "", "a b", "c d", "e", ""));
   EXPECT_EQ(WrapTextToLines(kBlocks, "a " + std::string(99, 'x') + " b", 14),
             "a\\n" + std::string(63, 'x') + "\\nb");

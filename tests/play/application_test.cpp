@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "app/application.h"
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
@@ -72,7 +71,8 @@ TEST(Application, RunsOnA555ScreenAndAnimatesItsCursor) {
   game.Pass(200);
   const int framesBefore = game.Shown().framesPresented;
   game.Pass(3000);
-  EXPECT_THAT(game.Shown().framesPresented - framesBefore, testing::AllOf(testing::Gt(5), testing::Lt(30)));
+  EXPECT_THAT(game.Shown().framesPresented - framesBefore,
+              testing::AllOf(testing::Gt(5), testing::Lt(30)));
 }
 
 TEST(Application, InTheBackgroundOnlyAMultiplayerGameGoesOn) {
@@ -135,7 +135,8 @@ TEST(Application, AMissingOrCutFileEndsTheStartWithItsReason) {
       LinkInstallation();
       const Bytes content = *ReadWholeFile(file);
       DeleteFileByName(file);
-      if (isCut) home.Write(file, ByteSpan(content).first(std::min<std::size_t>(content.size() / 2, 999)));
+      if (isCut)
+        home.Write(file, ByteSpan(content).first(std::min<std::size_t>(content.size() / 2, 999)));
 
       testing::internal::CaptureStderr();
       EXPECT_EQ(ApplicationMain("vorundale"), 1) << file;

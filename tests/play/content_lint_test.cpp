@@ -25,7 +25,8 @@ const std::set<std::string> kExceptions{};
 
 const std::map<std::string, std::function<bool(int)>> kContentKinds{
     {"TextId", [](int n) { return !GetGameString(TextId{n}).empty(); }},
-    {"ControlId", [](int n) { return TheInterface().FindControlDefinition(ControlId{n}) != nullptr; }},
+    {"ControlId",
+     [](int n) { return TheInterface().FindControlDefinition(ControlId{n}) != nullptr; }},
     {"SurfaceId", [](int n) { return TheDisplay().EnsureSurfaceLoaded(SurfaceId{n}); }},
     {"ScreenId",
      [](int n) {
@@ -68,7 +69,8 @@ TEST(ContentLint, EverythingThatTheCodeNamesExists) {
   GameDriver game;
   ASSERT_TRUE(game.Start());
   std::string code;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(RepositoryFolder() / "src")) {
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(RepositoryFolder() / "src")) {
     code += ReadTextFile(entry.path().native()).value_or("");
   }
 

@@ -24,7 +24,9 @@ class Controls : public testing::Test {
     Open(events);
   }
 
-  static const XciControlItem& Item(ControlRef ref) { return *TheInterface().FindScreenControl(ref); }
+  static const XciControlItem& Item(ControlRef ref) {
+    return *TheInterface().FindScreenControl(ref);
+  }
   static Point Within(ControlRef ref, Point offset) { return Item(ref).Area().TopLeft() + offset; }
 
   std::vector<int> ValuesOf(InterfaceEventKind kind) const {
@@ -92,8 +94,9 @@ TEST_F(Controls, EmptySpaceReportsToThePointerLayer) {
   game.MoveTo(Point{5, 5});
   game.Release();
   game.Wheel(1);
-  EXPECT_THAT(kinds, ElementsAre(kEventPointerMove, kEventLeftDown, kEventPress, kEventDrag,
-                                 kEventPointerMove, kEventDrag, kEventLeftUp, kEventClick, kEventWheelUp));
+  EXPECT_THAT(kinds,
+              ElementsAre(kEventPointerMove, kEventLeftDown, kEventPress, kEventDrag,
+                          kEventPointerMove, kEventDrag, kEventLeftUp, kEventClick, kEventWheelUp));
 }
 
 TEST_F(Controls, ASliderFollowsThumbTrackArrowsAndKeys) {
@@ -209,7 +212,8 @@ TEST_F(Controls, AfterRandomInputThePictureEqualsAWholeRedraw) {
       case 3: game.Type(std::string(1, static_cast<char>(random()))); break;
       case 4: game.Press(static_cast<Key>(random() % ToIndex(Key::kCount))); break;
       case 5: game.Pass(20); break;
-      default: game.MoveTo(Point{static_cast<int>(random() % 800), static_cast<int>(random() % 600)});
+      default:
+        game.MoveTo(Point{static_cast<int>(random() % 800), static_cast<int>(random() % 600)});
     }
   }
   TheDisplay().PresentDisplayFrame();

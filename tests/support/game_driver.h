@@ -1,4 +1,5 @@
-// The whole program on the headless platform, played as a person would: with pointer, keys and time.
+// The whole program on the headless platform, played as a person would: with pointer, keys and
+// time.
 #pragma once
 
 #include <filesystem>

@@ -8,7 +8,7 @@ namespace kv {
 struct ProcessState {
   bool startingUp = true;  // Until the first screen shows; losing the focus suspends nothing yet.
   bool closingFlag = false;
-  bool battleDrawEnabled = true;  // Off while a battle is being built or left.
+  bool battleDrawEnabled = true;   // Off while a battle is being built or left.
   bool victoryScreenFlag = false;  // Kept by a battle's results screen between its events.
 };
 

@@ -25,7 +25,8 @@ Tap TapAt(int position, int shownLength, int pictureLength) {
 // Red and blue lie far enough apart to be mixed in one multiplication.
 std::uint32_t Mix(std::uint32_t first, std::uint32_t second, std::uint32_t shareOfSecond) {
   const auto mix = [&](std::uint32_t mask) {
-    return ((first & mask) * (kWhole - shareOfSecond) + (second & mask) * shareOfSecond) / kWhole & mask;
+    return ((first & mask) * (kWhole - shareOfSecond) + (second & mask) * shareOfSecond) / kWhole &
+           mask;
   };
   return shareOfSecond == 0 ? first : mix(0xFF00FF) | mix(0x00FF00);
 }
@@ -35,7 +36,8 @@ SDL_Rect Reach(const Picture& picture, const SDL_Rect& changed, const SDL_Rect& 
   const int left = std::max(changed.x * viewport.w / picture.width - 1, 0);
   const int top = std::max(changed.y * viewport.h / picture.height - 1, 0);
   const int right = std::min((changed.x + changed.w) * viewport.w / picture.width + 1, viewport.w);
-  const int bottom = std::min((changed.y + changed.h) * viewport.h / picture.height + 1, viewport.h);
+  const int bottom =
+      std::min((changed.y + changed.h) * viewport.h / picture.height + 1, viewport.h);
   return {left, top, right - left, bottom - top};
 }
 

@@ -12,7 +12,8 @@ void Say(std::string_view text) { TheInterface().SetLabelText(kStatus, text); }
 void React(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   if (event.kind == kEventHover || event.kind == kEventLeftUp) return;
-  Say(Format("Event %d of control %d, value %d", ToIndex(event.kind), ToIndex(event.control), event.value));
+  Say(Format("Event %d of control %d, value %d", ToIndex(event.kind), ToIndex(event.control),
+             event.value));
 
   if (event.kind == kEventSliderChanged && event.control == kFreeSlider.control) {
     TheInterface().SetControlValue(kMeter, event.value);
@@ -44,7 +45,8 @@ void Open(std::vector<InterfaceEvent>& events) {
   interface.SetEditFieldText(kNameField, "Aldric");
   interface.SetEditFieldText(kNumberField, "25");
   interface.SetSliderState(kFreeSlider, ControlState::kNormal);
-  for (int row = 0; row < 20; ++row) interface.AddInterfaceListItem(kList, Format("Company %d", row));
+  for (int row = 0; row < 20; ++row)
+    interface.AddInterfaceListItem(kList, Format("Company %d", row));
 }
 
 }  // namespace kv::gallery

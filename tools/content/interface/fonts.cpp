@@ -45,7 +45,8 @@ Font ReadFont(const Source& font) {
   BitmapFontDefinition measures = face ? Measure(*face, size) : BitmapFontDefinition();
   // A label clips at the top of its line, so there the tall letters must stay below it. A button
   // centres its caption by the height of a capital.
-  measures.baseline = font["caption"].Flag() ? measures.Glyph('A').ascent - 1 : measures.Glyph('h').ascent;
+  measures.baseline =
+      font["caption"].Flag() ? measures.Glyph('A').ascent - 1 : measures.Glyph('h').ascent;
 
   std::string settings =
       Format("File=%s\nPointSize=%d\nBaseline=%d\nStyle=%s\n", font["face"].OneOf(kFaces).value,
