@@ -29,6 +29,7 @@ class MapView {
 
   FourCc GetTerrainPieceTagAt(Cell cell) const;
   int GetTileTerrainKind(Cell cell) const;
+  bool IsTilePassable(Cell cell) const;
   int GetTileHeight(Cell cell) const;
 
   // Makes this the first tile in view, without scrolling there.

@@ -12,11 +12,8 @@ class BuildingLogicObject;
 // The type's masks may leave cells of it free.
 CellRect GetBuildingFootprint(const BuildingLogicObject& building);
 
-// A path search lifts a building and puts it back, and leaves the sectors alone meanwhile.
-enum class SectorUpdate : bool { kSkip, kRebuild };
-
-void MarkBuildingFootprint(BuildingLogicObject& building, SectorUpdate update);
-void ClearBuildingFootprint(BuildingLogicObject& building, SectorUpdate update);
+// The reverse of MarkFootprint. Both rebuild the sectors under the building.
+void ClearBuildingFootprint(BuildingLogicObject& building);
 
 Cell GetBuildingDoorCell(const BuildingLogicObject& building);
 Cell GetBuildingExitCell(const BuildingLogicObject& building);  // Where its recruits appear.

@@ -1,8 +1,6 @@
 // The small ways in which the rules tell the player what happened to an object.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "world/objects/floating_text.h"
@@ -20,18 +18,5 @@ void RedrawObject(const LogicObjectBase& object);
 
 void ShowTextOverUnit(const UnitLogicObject& unit, std::string_view text,
                       FloatingTextKind kind = FloatingTextKind::kPlain);
-
-// Keeps a sound that many objects may ask for at once from playing on top of itself.
-class SoundLimiter {
- public:
-  constexpr explicit SoundLimiter(int gap = 1000) : gap_(gap) {}
-
-  // True at most once in the gap, which is in real milliseconds.
-  [[nodiscard]] bool Allow();
-
- private:
-  int gap_;
-  std::optional<std::uint32_t> last_;
-};
 
 }  // namespace kv

@@ -38,7 +38,7 @@ static_assert(HasStoredSize<RegistryEntry>());
 
 class ObjectManager {
  public:
-  // Also starts afresh whatever else the world's rules remember of a battle.
+  // Also starts the spawners' timers and the shops afresh.
   ObjectManager();
 
   // Gives every listed logic object back to its pool. Call it while the manager is still in place.

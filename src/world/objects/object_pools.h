@@ -3,6 +3,7 @@
 
 #include "data/players.h"
 #include "world/objects/logic_object.h"
+#include "world/placed_item_data.h"
 
 namespace kv {
 
@@ -11,7 +12,6 @@ class PlacedItemLogicObject;
 class SceneryLogicObject;
 class UnitLogicObject;
 struct BuildingRecord;
-struct PlacedItemData;
 struct UnitRecord;
 
 inline constexpr int kMaxUnits = 1260;
@@ -37,7 +37,7 @@ struct RetinuePlace {
                                                             ObjectId id);
 [[nodiscard]] SceneryLogicObject* AllocSceneryLogicObject(PlayerId owner,
                                                           MapObjectBase& displayObject);
-[[nodiscard]] PlacedItemLogicObject* AllocItemLogicObject(const PlacedItemData& data,
+[[nodiscard]] PlacedItemLogicObject* AllocItemLogicObject(PlacedItemData data,
                                                           MapObjectBase& displayObject,
                                                           ObjectId id = kNoObject);
 
@@ -46,7 +46,7 @@ void ReleaseLogicObject(LogicObjectBase& object);
 
 int CountLogicObjects(ObjectKind kind);
 
-// At shutdown. The pools outlast battles.
+// At shutdown, for the display objects too. The pools outlast battles.
 void DestroyObjectPools();
 
 }  // namespace kv

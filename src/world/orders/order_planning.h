@@ -1,8 +1,6 @@
 // How each kind of order becomes the unit's current step, and how that step is carried out.
 #pragma once
 
-#include "data/players.h"
-
 namespace kv {
 
 class UnitLogicObject;
@@ -24,8 +22,5 @@ void EndUnitOrder(UnitLogicObject& unit, const UnitOrder* order);
 
 // Follows a target that has moved; the further off it is, the further it may stray first.
 void RetargetOrderPath(UnitLogicObject& unit, UnitOrder& order);
-
-// False for a friend of the player's who is about to walk on.
-bool IsUnitLastingBlocker(const UnitLogicObject& unit, PlayerId player);
 
 }  // namespace kv

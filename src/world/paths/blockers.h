@@ -8,6 +8,8 @@
 
 namespace kv {
 
+class UnitLogicObject;
+
 // Each occupant once, in reading order. It is good until the world next changes.
 class BlockerList {
  public:
@@ -31,7 +33,9 @@ bool IsFootprintFreeOfStatics(Cell cell, Mover mover, Excluded excluded = {});
 // The target if it is among them, or else the last that is hostile to the player.
 LogicObjectBase* PickBlockingObject(const BlockerList& blockers, const LogicObjectBase* target,
                                     PlayerId player);
-// Leaves out the player's friends who are about to walk on.
+
+// A friend of the player's who is about to walk on is no lasting blocker.
+bool IsUnitLastingBlocker(const UnitLogicObject& unit, PlayerId player);
 BlockerList KeepLastingBlockers(const BlockerList& blockers, PlayerId player);
 
 }  // namespace kv

@@ -35,7 +35,7 @@ inline constexpr int kRock = 10;
 inline constexpr int kImpassable = 12;  // Whatever the map marks so, and its outer ring.
 }  // namespace terrain_kind
 
-int TerrainMoveCost(MovementKind kind, int terrain);
+// All ground that a mover can cross costs it the same.
 bool CanCrossTerrain(MovementKind kind, int terrain);
 
 }  // namespace kv

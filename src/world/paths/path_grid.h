@@ -9,6 +9,7 @@
 #include "core/geometry.h"
 #include "data/players.h"
 #include "world/paths/mover.h"
+#include "world/rate_limiter.h"
 
 namespace kv {
 
@@ -50,6 +51,7 @@ class PathGrid {
  public:
   // All open land, until RebuildPathGrid reads the map.
   explicit PathGrid(Size tiles);
+  ~PathGrid();
 
   int GetPathGridWidth() const { return size_.width; }
   int GetPathGridHeight() const { return size_.height; }
@@ -70,7 +72,7 @@ class PathGrid {
 
   // Footprints, a tile at a time; tiles off the map are skipped. A tile that has an occupant is not
   // taken, except by an item, and only its occupant can vacate it. A unit or a building covers the
-  // tile; scenery and items block it until the marks are next cleared.
+  // tile; scenery and items block it.
   void Occupy(Cell cell, LogicObjectBase& object, Layer layer = Layer::kGround);
   void Vacate(Cell cell, LogicObjectBase& object, Layer layer = Layer::kGround);
 
@@ -100,6 +102,9 @@ class PathGrid {
   bool IsCellOpenForMover(Cell cell, Mover mover) const;
   bool IsCellClearForMover(Cell cell, Mover mover) const;
 
+  // All movers together get ten a real second, so that a jammed crowd costs little.
+  [[nodiscard]] bool AllowDetourSearch() { return detours_.Allow(); }
+
  private:
   static const PathCell kOutside;
 
@@ -109,11 +114,15 @@ class PathGrid {
   PathCell& At(Cell cell, Layer layer) { return cells_[IndexOf(cell, layer)]; }
   void ForEachAnchorOver(Cell tile, Layer layer, auto visit);
   void AddCover(Cell tile, Layer layer, int amount);
-  void AddBlocks(Cell tile, std::uint8_t sizeOneBits);
+  void AddBlocks(Cell tile);
+  void RecountBlocksAround(Cell tile);
   void VacateBeyond(LogicObjectBase& object, const CellRect& kept);
+  void SetSiteMarks(const CellRect& area, bool marked);
+  bool IsCellOpenBelow(int cover, Cell cell, Mover mover) const;
 
   Size size_;
   std::vector<PathCell> cells_;  // The ground, and then the air.
+  RateLimiter detours_{100};
 };
 
 PathGrid& ThePathGrid();

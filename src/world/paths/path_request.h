@@ -16,7 +16,7 @@ namespace kv {
 class BlockerList;
 class LogicObjectBase;
 class UnitLogicObject;
-struct CellSearch;
+struct Excluded;
 
 enum class PathStepKind {
   kEnd,      // There is nothing more to walk.
@@ -35,7 +35,8 @@ class PathRequest {
   // The target is no obstacle, and a unit that shoots stops at its range from it.
   explicit PathRequest(UnitLogicObject& unit, const LogicObjectBase* target = nullptr);
   // For nobody in particular.
-  explicit PathRequest(Mover mover) : mover_(mover) {}
+  explicit PathRequest(Mover mover, const LogicObjectBase* target = nullptr)
+      : mover_(mover), target_(target) {}
 
   // Plans the route and its first leg. A goal that cannot be reached is replaced by the nearest
   // cell that can.
@@ -49,7 +50,7 @@ class PathRequest {
   bool StopBeforeOccupiedCell();
 
   Cell GetGoal() const { return goal_; }
-  Cell GetCurrentCell() const;
+  Cell GetCurrentCell() const { return current_; }
   std::span<const Cell> GetRemainingCells() const;  // Of this leg.
   bool HasStarted() const { return state_ != State::kNew; }
   LogicObjectBase* GetLastBlocker() const { return lastBlocker_; }
@@ -59,25 +60,27 @@ class PathRequest {
  private:
   enum class State { kNew, kMoving, kWaiting };
 
-  // Planning.
   bool PlanFlight(Cell start, Cell goal);
-  bool PlanRoute(const SectorNode& startNode, Cell start, Cell goal);
+  bool PlanRoute(Cell start, Cell goal);
   bool PlanNextLeg();
-  bool PlanLeg(const CellSearch& search, int legsLeft);
-  void SetLeg(Cell start, std::vector<Cell> cells, int legsLeft);
-  Cell FindShootingCell(Cell goal) const;
+  bool PlanLegAlong(std::span<const Waypoint> route, int legsLeft, Cell start, Cell goal);
+  void BeginLeg(Cell start, std::vector<Cell> cells, int legsLeft);
+  Cell FindShootingCell(Cell start, Cell goal) const;
 
-  // Walking.
   std::optional<PathStep> StartNextLeg();
   void SkipToNearbyCell();
   PathStep TakeStep();
-  PathStep Wait();
-  PathStep HandleBlockedStep();
+  PathStep Halt();
+  PathStep MeetBlockers(const BlockerList& blockers);
   PathStep RetryDetour();
   PathStep StepAfterDetour();
-  BlockerList FindBlockers();
   bool TryPathDetour();
-  int CountRemainingCells() const;
+  std::vector<int> ListRejoiningPlaces() const;
+  bool KeepsWaiting(int turns);
+  bool IsAtLastCell() const;
+  int CountRemainingCells() const { return static_cast<int>(leg_.size()) - position_; }
+  Excluded Self() const;
+  PlayerId Owner() const;
 
   UnitLogicObject* unit_ = nullptr;
   Mover mover_;
@@ -88,8 +91,8 @@ class PathRequest {
   std::vector<Waypoint> route_;  // From the goal back to the start.
   int legsLeft_ = 0;             // The waypoint that this leg leads to; 0 is the goal itself.
 
-  Cell legStart_;
-  std::vector<Cell> leg_;  // The cells after its start.
+  Cell current_;
+  std::vector<Cell> leg_;  // Without the cell that it starts from.
   int position_ = 0;       // Of the next cell to walk.
 
   State state_ = State::kNew;
@@ -97,8 +100,7 @@ class PathRequest {
   int failedDetours_ = 0;
 };
 
-// Whether a large unit on foot can set out from one cell for the other. It is true, too, when it
-// would only get near; compare a request's goal to tell.
+// Whether a large unit on foot can get from one cell to the other, or to the ground next to it.
 bool FindPath(Cell start, Cell goal);
 
 }  // namespace kv

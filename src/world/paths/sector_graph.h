@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include "core/geometry.h"
@@ -24,8 +25,7 @@ enum class RegionKind : std::uint8_t { kLand, kWater, kBuilding };
 // A pointer to one is good until the ground next changes. A Waypoint outlasts that.
 struct SectorNode {
   RegionKind kind = RegionKind::kLand;
-  int terrainKind = 0;  // Of the tile that it was grown from.
-  Cell centre;          // Its sector's.
+  Cell centre;  // Its sector's.
   int sector = 0;
   int region = 0;  // Its place among the sector's nodes.
   ObjectId building = kNoObject;
@@ -36,6 +36,8 @@ struct SectorNode {
   const SectorNode* parent = nullptr;
 
   bool IsReached() const { return cost != kNotReached; }
+  // A building can be walked up to, whatever it stands on.
+  bool Admits(MovementKind movement) const;
 };
 
 struct Waypoint {
@@ -76,7 +78,7 @@ class SectorGraph {
   static constexpr int kPlaneCount = 2;
 
   struct Sector {
-    std::vector<SectorNode> nodes;
+    std::list<SectorNode> nodes;  // Cells and links point into it while it grows.
     int stamp = 0;
   };
   struct Plane {
@@ -89,6 +91,7 @@ class SectorGraph {
   int IndexOf(Cell cell) const;
   CellRect TilesOf(const CellRect& sectors) const;
   void RebuildSector(Plane& plane, Cell sector);
+  void GrowRegion(Plane& plane, SectorNode& node, Cell seed, const CellRect& tiles);
   void LinkSectorNodes(Plane& plane, const CellRect& sectors);
 
   const PathGrid& grid_;
@@ -99,7 +102,8 @@ class SectorGraph {
   DangerMap dangerMap_;
 };
 
-// The first of these makes the graph from the path grid, and the last must come before that goes.
+// The graph is made from the path grid when it is first needed, or anew on request, and goes with
+// it.
 void BuildSectorGraph();
 SectorGraph& TheSectorGraph();
 bool HasSectorGraph();

@@ -1,0 +1,186 @@
+// Building the sector graph. The searches over it are in sector_search.cpp.
+#include "world/paths/sector_graph.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/component.h"
+#include "world/cell_geometry.h"
+#include "world/objects/logic_object.h"
+#include "world/paths/path_grid.h"
+
+namespace kv {
+namespace {
+
+// Who a region that starts from this tile is for.
+Mover NativeOf(const PathCell& tile, int size) {
+  const bool water = tile.moveKind == terrain_kind::kWater;
+  return {water ? MovementKind::kWater : MovementKind::kGround, size};
+}
+
+// None, too, for a cell that is only too close to a building for a large mover.
+ObjectId BuildingOn(const PathCell& tile) {
+  const bool built = tile.occupant && tile.occupant->GetKind() == ObjectKind::kBuilding;
+  return built ? tile.occupant->GetObjectId() : kNoObject;
+}
+
+std::optional<RegionKind> RegionKindAt(const PathGrid& grid, Cell cell, Mover mover) {
+  if (grid.IsCellOpenForMover(cell, mover)) {
+    return mover.kind == MovementKind::kWater ? RegionKind::kWater : RegionKind::kLand;
+  }
+  if (grid.IsCellTerrainOpen(cell, mover)) return RegionKind::kBuilding;
+  return std::nullopt;
+}
+
+constexpr CellRect Grown(const CellRect& area) {
+  return {area.x - 1, area.y - 1, area.width + 2, area.height + 2};
+}
+
+// The sectors that hold any of the tiles, which lie on the map.
+constexpr CellRect SectorsOver(const CellRect& tiles) {
+  const Cell first{tiles.x / kSectorSize, tiles.y / kSectorSize};
+  return {first.x, first.y, (tiles.Right() + kSectorSize - 1) / kSectorSize - first.x,
+          (tiles.Bottom() + kSectorSize - 1) / kSectorSize - first.y};
+}
+
+// Never given twice, so that a route cannot mistake a new graph's sector for the one that it knew.
+int NextSectorStamp() {
+  static int stamp = 0;
+  return ++stamp;
+}
+
+}  // namespace
+
+SectorGraph::SectorGraph(const PathGrid& grid)
+    : grid_(grid),
+      sectorBounds_(SectorsOver(grid.GetBounds())),
+      dangerMap_({grid.GetPathGridWidth(), grid.GetPathGridHeight()}) {
+  int moverSize = 0;
+  for (Plane& plane : planes_) {
+    plane.moverSize = ++moverSize;
+    plane.sectors.resize(sectorBounds_.width * sectorBounds_.height);
+    plane.nodeOfCell.resize(grid.GetPathGridWidth() * grid.GetPathGridHeight());
+  }
+  RebuildSectorsInRect(grid.GetBounds());
+}
+
+const SectorGraph::Plane* SectorGraph::FindPlane(int size) const {
+  return size >= 1 && size <= kPlaneCount ? &planes_[size - 1] : nullptr;
+}
+
+int SectorGraph::IndexOf(Cell cell) const { return cell.y * grid_.GetPathGridWidth() + cell.x; }
+
+CellRect SectorGraph::TilesOf(const CellRect& sectors) const {
+  const CellRect tiles{sectors.x * kSectorSize, sectors.y * kSectorSize,
+                       sectors.width * kSectorSize, sectors.height * kSectorSize};
+  return Overlap(tiles, grid_.GetInterior());
+}
+
+void SectorGraph::RebuildSectorsInRect(const CellRect& area) {
+  // A large mover is also kept off the cells to the left of an obstacle and below it.
+  const CellRect reach{area.x - 1, area.y, area.width + 1, area.height + 1};
+  const CellRect changed = Overlap(reach, grid_.GetBounds());
+  if (changed.width == 0 || changed.height == 0) return;
+
+  const CellRect sectors = SectorsOver(changed);
+  for (Plane& plane : planes_) {
+    ForEachCell(sectors, [&](Cell sector) { RebuildSector(plane, sector); });
+    LinkSectorNodes(plane, Overlap(Grown(sectors), sectorBounds_));
+  }
+}
+
+void SectorGraph::RebuildSector(Plane& plane, Cell sector) {
+  const int index = sector.y * sectorBounds_.width + sector.x;
+  const Cell centre{sector.x * kSectorSize + kSectorSize / 2,
+                    sector.y * kSectorSize + kSectorSize / 2};
+  const CellRect tiles = TilesOf(SquareAround(sector, 0));
+  auto& [nodes, stamp] = plane.sectors[index];
+
+  ForEachCell(tiles, [&](Cell cell) { plane.nodeOfCell[IndexOf(cell)] = nullptr; });
+  nodes.clear();
+  stamp = NextSectorStamp();
+
+  ForEachCell(tiles, [&](Cell cell) {
+    if (plane.nodeOfCell[IndexOf(cell)]) return;
+    const PathCell& tile = grid_.GetPathCell(cell);
+    const auto kind = RegionKindAt(grid_, cell, NativeOf(tile, plane.moverSize));
+    if (!kind) return;
+    nodes.push_back({.kind = *kind,
+                     .centre = centre,
+                     .sector = index,
+                     .region = static_cast<int>(nodes.size()),
+                     .building = BuildingOn(tile)});
+    GrowRegion(plane, nodes.back(), cell, tiles);
+  });
+}
+
+void SectorGraph::GrowRegion(Plane& plane, SectorNode& node, Cell seed, const CellRect& tiles) {
+  const Mover mover = NativeOf(grid_.GetPathCell(seed), plane.moverSize);
+  std::vector<Cell> frontier{seed};
+  plane.nodeOfCell[IndexOf(seed)] = &node;
+  while (!frontier.empty()) {
+    const Cell from = frontier.back();
+    frontier.pop_back();
+    ForEachCell(Overlap(SquareAround(from, 1), tiles), [&](Cell cell) {
+      SectorNode*& owner = plane.nodeOfCell[IndexOf(cell)];
+      if (owner || RegionKindAt(grid_, cell, mover) != node.kind) return;
+      if (BuildingOn(grid_.GetPathCell(cell)) != node.building) return;
+      owner = &node;
+      frontier.push_back(cell);
+    });
+  }
+}
+
+void SectorGraph::LinkSectorNodes(Plane& plane, const CellRect& sectors) {
+  ForEachCell(sectors, [&](Cell sector) {
+    for (SectorNode& node : plane.sectors[sector.y * sectorBounds_.width + sector.x].nodes) {
+      node.links.clear();
+    }
+  });
+  ForEachCell(TilesOf(sectors), [&](Cell cell) {
+    SectorNode* node = plane.nodeOfCell[IndexOf(cell)];
+    if (!node) return;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        SectorNode* other = plane.nodeOfCell[IndexOf(cell + Cell{dx, dy})];
+        if (other && other != node && std::ranges::count(node->links, other) == 0) {
+          node->links.push_back(other);
+        }
+      }
+    }
+  });
+}
+
+const SectorNode* SectorGraph::GetPathCellSectorNode(Cell cell, int size) const {
+  const Plane* plane = FindPlane(size);
+  return plane && grid_.Contains(cell) ? plane->nodeOfCell[IndexOf(cell)] : nullptr;
+}
+
+Waypoint SectorGraph::MakeWaypoint(const SectorNode& node, int size) const {
+  return {node.sector, node.region, FindPlane(size)->sectors[node.sector].stamp};
+}
+
+const SectorNode* SectorGraph::FindSectorNode(const Waypoint& waypoint, int size) const {
+  const Sector& sector = FindPlane(size)->sectors[waypoint.sector];
+  return sector.stamp == waypoint.stamp ? &*std::next(sector.nodes.begin(), waypoint.region)
+                                        : nullptr;
+}
+
+void BuildSectorGraph() {
+  Component<SectorGraph>::Create(ThePathGrid());
+  ThePathGrid().ClearSiteReservations();
+}
+
+SectorGraph& TheSectorGraph() {
+  if (!HasSectorGraph()) Component<SectorGraph>::Create(ThePathGrid());
+  return Component<SectorGraph>::Get();
+}
+
+bool HasSectorGraph() { return Component<SectorGraph>::Exists(); }
+void FreeSectorGraph() { Component<SectorGraph>::Destroy(); }
+
+void RebuildSectorsInRect(const CellRect& area) {
+  if (HasSectorGraph()) TheSectorGraph().RebuildSectorsInRect(area);
+}
+
+}  // namespace kv

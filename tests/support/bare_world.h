@@ -1,0 +1,44 @@
+// A path grid and an object manager, for rules that need no picture. Its objects have no display
+// half, and so know neither their code nor their cell.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "support/scratch_home.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/objects/scenery.h"
+#include "world/paths/path_grid.h"
+#include "world/units/unit.h"
+
+namespace kv {
+
+// Players 0 and 1 take part, and are enemies.
+class BareWorld {
+ public:
+  explicit BareWorld(int mapSize = 64);
+  BareWorld(const BareWorld&) = delete;
+  ~BareWorld();
+
+  void SetTerrain(const CellRect& area, int terrainKind);
+
+  // Registered, listed with its owner, and standing on the area.
+  template <class T>
+  T& Add(const CellRect& area = {}, PlayerId owner = kNeutralPlayer) {
+    objects_.push_back(std::make_unique<T>());
+    Enter(*objects_.back(), area, owner);
+    return static_cast<T&>(*objects_.back());
+  }
+  void Lift(LogicObjectBase& object, const CellRect& area);
+
+  void PassRealTime(int milliseconds) { home_.Machine().AdvanceClock(milliseconds); }
+
+ private:
+  void Enter(LogicObjectBase& object, const CellRect& area, PlayerId owner);
+
+  ScratchHome home_;
+  std::vector<std::unique_ptr<LogicObjectBase>> objects_;
+};
+
+}  // namespace kv

@@ -1,0 +1,109 @@
+#include "world/paths/sector_graph.h"
+
+#include <gtest/gtest.h>
+
+#include "support/bare_world.h"
+#include "world/cell_geometry.h"
+
+namespace kv {
+namespace {
+
+using enum MovementKind;
+
+const SectorNode& NodeAt(Cell cell, int size = 1) {
+  return *TheSectorGraph().GetPathCellSectorNode(cell, size);
+}
+
+void SearchFrom(Cell cell, Mover mover = {}) {
+  TheSectorGraph().SearchSectorGraph(NodeAt(cell, mover.size), mover);
+}
+
+// For each cell, what a search from the corner makes of it.
+std::vector<int> Costs(int size) {
+  SearchFrom({2, 2}, {kGround, size});
+  std::vector<int> costs;
+  ForEachCell(ThePathGrid().GetBounds(), [&](Cell cell) {
+    const SectorNode* node = TheSectorGraph().GetPathCellSectorNode(cell, size);
+    costs.push_back(node ? node->cost * 4 + ToIndex(node->kind) : -10);
+  });
+  return costs;
+}
+
+TEST(SectorGraph, StraightStepsCostTwoAndDiagonalOnesThree) {
+  BareWorld world;
+  SearchFrom({20, 20});
+  EXPECT_EQ(NodeAt({28, 20}).cost, 2);
+  EXPECT_EQ(NodeAt({28, 28}).cost, 3);
+  EXPECT_EQ(NodeAt({44, 20}).cost, 6);
+  EXPECT_EQ(NodeAt({28, 20}).parent, &NodeAt({20, 20}));
+}
+
+TEST(SectorGraph, ALakeIsARegionOfItsOwn) {
+  BareWorld world;
+  world.SetTerrain({18, 18, 4, 4}, terrain_kind::kWater);
+  const Cell shore{16, 16};
+  const Cell lake{19, 19};
+
+  SearchFrom(shore);
+  EXPECT_FALSE(NodeAt(lake).IsReached());
+  SearchFrom(lake, {kWater});
+  EXPECT_FALSE(NodeAt(shore).IsReached());
+  SearchFrom(shore, {kAmphibious});
+  EXPECT_TRUE(NodeAt(lake).IsReached());
+}
+
+TEST(SectorGraph, ABuildingIsReachedButNotPassed) {
+  BareWorld world;
+  auto& wall = world.Add<BuildingLogicObject>({30, 0, 2, 64}, 1);
+  auto& beyond = world.Add<BuildingLogicObject>({50, 20, 3, 3}, 1);
+
+  TheSectorGraph().CostBuildingsFromNode(NodeAt({20, 20}), 1);
+  EXPECT_GT(wall.routeCost, 0);
+  EXPECT_EQ(beyond.routeCost, kNotReached);
+  EXPECT_EQ(TheSectorGraph().FindNearestReachedSector({44, 20}, 1)->centre, (Cell{28, 20}));
+  SearchFrom({20, 20}, {kFlying});
+  EXPECT_TRUE(NodeAt({44, 20}).IsReached());
+}
+
+TEST(SectorGraph, RebuildingInPlaceMatchesBuildingAnew) {
+  BareWorld world;
+  TheSectorGraph();
+  // The first two touch the edges of their sectors, where large movers feel them from outside.
+  world.Add<BuildingLogicObject>({16, 12, 4, 4});
+  auto& gone = world.Add<BuildingLogicObject>({32, 28, 4, 4});
+  world.Add<BuildingLogicObject>({6, 38, 20, 3});
+  world.Add<SceneryLogicObject>({40, 1, 1, 30});
+  world.Lift(gone, {32, 28, 4, 4});
+  const std::array patched{Costs(1), Costs(2)};
+
+  BuildSectorGraph();
+  EXPECT_EQ(patched, (std::array{Costs(1), Costs(2)}));
+}
+
+TEST(DangerMap, StrengthSpreadsByHalfToThePlayersWhoFearIt) {
+  BareWorld world;
+  DangerMap map({64, 64});
+  const std::array<DangerMap::Threat, 2> threats{{{{20, 20}, 1, 41}, {{60, 40}, 0, 10}}};
+  map.Survey(threats);
+
+  EXPECT_EQ(map.GetDangerValue(0, {31, 16}), 41);
+  EXPECT_EQ(map.GetDangerValue(0, {2, 2}), 20);
+  EXPECT_EQ(map.GetDangerValue(0, {20, 60}), 0);
+  EXPECT_EQ(map.GetDangerValue(1, {20, 20}), 0);
+  EXPECT_EQ(map.GetDangerValue(1, {2, 50}), 5);  // Round the end of the row.
+  EXPECT_EQ(map.GetDangerValue(2, {20, 20}), 0);
+  EXPECT_EQ(map.GetDangerValue(0, {-1, 64}), 0);
+}
+
+TEST(DangerMap, AWarySearchPaysForItUpToALimit) {
+  BareWorld world;
+  const std::array<DangerMap::Threat, 1> threats{{{{8, 8}, 1, 800}}};
+  TheDangerMap().Survey(threats);
+
+  TheSectorGraph().SearchSectorGraph(NodeAt({36, 4}), {}, 0);
+  EXPECT_EQ(NodeAt({28, 4}).cost, 402);
+  EXPECT_EQ(NodeAt({12, 4}).cost - NodeAt({12, 4}).parent->cost, 499);
+}
+
+}  // namespace
+}  // namespace kv
