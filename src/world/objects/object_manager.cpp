@@ -2,6 +2,7 @@
 #include "world/objects/object_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/component.h"
 #include "data/items/shops.h"

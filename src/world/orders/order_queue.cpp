@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 
 #include "core/files/binary_file.h"
 #include "scenario/chunk.h"

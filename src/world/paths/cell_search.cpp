@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
+#include <utility>
 
 #include "world/cell_geometry.h"
 #include "world/objects/logic_object.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kMostEffort = 1999;
 constexpr int kMostEffortAmongUnits = 3999;
+constexpr int kLargestMapSide = 256;
 constexpr int kNone = -1;
 
 // Of equally promising cells the last one queued is tried first, so straight steps are preferred.
@@ -81,10 +84,10 @@ class CellSearcher {
 
  private:
   struct Record {
-    std::uint32_t generation = 0;
-    int parent = kNone;
-    int nextInBucket = kNone;
-    int steps = 0;
+    std::uint32_t generation;
+    int parent;
+    int nextInBucket;
+    int steps;
   };
 
   int IndexOf(Cell cell) const { return cell.y * width_ + cell.x; }
@@ -94,7 +97,7 @@ class CellSearcher {
     search_ = search;
     grid_ = &ThePathGrid();
     width_ = grid_->GetPathGridWidth();
-    records_.resize(width_ * grid_->GetPathGridHeight());
+    assert(width_ * grid_->GetPathGridHeight() <= std::ssize(records_));
     ++generation_;
     mostEffort_ =
         search.effortLimit.value_or(search.avoidUnits ? kMostEffortAmongUnits : kMostEffort);
@@ -142,7 +145,7 @@ class CellSearcher {
   int width_ = 0;
   int mostEffort_ = 0;
   std::uint32_t generation_ = 0;
-  std::vector<Record> records_;
+  static inline std::array<Record, kLargestMapSide * kLargestMapSide> records_;
   std::vector<int> buckets_;  // The newest record of each effort.
 };
 

@@ -1,6 +1,9 @@
 // How a request finds its route and its legs. Walking them is in path_walking.cpp.
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <tuple>
+#include <utility>
 
 #include "battle/battle_state.h"
 #include "world/cell_geometry.h"

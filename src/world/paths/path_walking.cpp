@@ -1,5 +1,6 @@
 // How a request hands out its cells, and what it does when the next one is taken.
 #include <algorithm>
+#include <utility>
 
 #include "audio/object_sounds.h"
 #include "world/cell_geometry.h"
