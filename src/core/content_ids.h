@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 namespace kv {
 
@@ -20,9 +21,9 @@ concept ContentId =
     std::same_as<T, TextId> || std::same_as<T, ScreenId> || std::same_as<T, ControlId> ||
     std::same_as<T, SurfaceId> || std::same_as<T, FontId> || std::same_as<T, CursorId>;
 
-// Related content is numbered in runs.
-template <ContentId Id>
-constexpr Id operator+(Id first, int offset) {
+// Related content is numbered in runs. Clang 16 would try a constraint on this operator too late.
+template <class Id>
+constexpr std::enable_if_t<ContentId<Id>, Id> operator+(Id first, int offset) {
   return Id{static_cast<std::int32_t>(first) + offset};
 }
 
