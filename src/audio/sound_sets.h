@@ -1,7 +1,10 @@
 // Sounds that are needed so often that they stay loaded. Loading a set twice changes nothing.
 #pragma once
 
+#include <array>
+
 #include "audio/sound_types.h"
+#include "core/enums.h"
 
 namespace kv {
 
@@ -24,10 +27,24 @@ enum class InterfaceSound {
   kSlideOpt,
 };
 
+inline constexpr std::size_t kInterfaceSoundCount = ToIndex(InterfaceSound::kSlideOpt) + 1;
+
+enum class SoundSet { kBasic = 1, kInterface = 2, kSlider = 4, kUnits = 8, kBuildings = 16 };
+
+// What is loaded, and on which channels. It lives in the sound system, and so ends with it.
+struct SoundSets {
+  SoundSets() { channels.rows.fill(kNoChannel); }
+
+  Flags<SoundSet> loaded;
+  EnumArray<InterfaceSound, ChannelId, kInterfaceSoundCount> channels;
+  bool handlesWereReset = false;
+};
+
 // Silent while its set is not loaded.
 void PlayInterfaceSound(InterfaceSound sound);
 inline void PlayClickSound() { PlayInterfaceSound(InterfaceSound::kNewClick); }
 
+// Only the first call counts.
 void ResetInterfaceSoundHandles();
 void LoadBasicInterfaceSounds();
 void UnloadBasicInterfaceSounds();
@@ -45,5 +62,16 @@ void UnloadUnitSoundSet();
 
 inline constexpr SoundId kFireSound{7};
 inline constexpr SoundId kBuildSound{8};
+inline constexpr SoundId kSplashMoveSound{38};
+inline constexpr SoundId kMarshMoveSound{39};
+inline constexpr SoundId kSlowHeartbeatSound{58};
+inline constexpr SoundId kFastHeartbeatSound{59};
+inline constexpr std::array kFallingSounds{SoundId{55}, SoundId{56}};
+inline constexpr SoundId kEggDestroySound{57};
+
+// By an army type's kind of foot.
+inline constexpr std::array kMovementSounds{SoundId{49}, SoundId{44}, SoundId{47}, SoundId{30},
+                                            SoundId{40}, SoundId{43}, SoundId{48}, SoundId{35},
+                                            SoundId{28}, SoundId{41}, SoundId{26}, SoundId{37}};
 
 }  // namespace kv

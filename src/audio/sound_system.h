@@ -2,15 +2,20 @@
 // this. While it is disabled every operation is harmless and fails.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "audio/sound_sets.h"
 #include "audio/sound_types.h"
 #include "core/component.h"
 #include "core/stored_record.h"
+#include "platform/sound/sound_output.h"
 
 namespace kv {
 
@@ -28,19 +33,36 @@ struct ChannelBinding {
   bool isProtected = false;  // No other sound can take the channel.
 };
 
+enum class SoundError {
+  kNone = 0,
+  kUnplayableIn3d = 8,
+  kNoSuchChannel = 9,
+  kAllChannelsBusy = 11,
+  kNo3dProvider = 15,
+  kPanOf3dChannel = 17,  // The sound is moved all the same.
+  kNoSuchSound = 18,
+  kNotAStream = 19,
+};
+
 using ChannelCallback = std::function<void(ChannelId)>;
 
 class SoundSystem {
  public:
   static constexpr int kDefaultChannelCount = 16;
+  static constexpr int kMaxLoadedSounds = 200;
 
   explicit SoundSystem(int channelCount = kDefaultChannelCount, bool enabled = false);
   SoundSystem(const SoundSystem&) = delete;
-  ~SoundSystem();
 
-  // Also succeeds while disabled.
+  // Also succeeds while disabled, and without a sound card.
   [[nodiscard]] bool OpenSoundOutput(bool want3d);
-  bool IsSoundEnabled() const;
+  bool IsSoundEnabled() const { return enabled_; }
+  // For the music and the videos. Null until the output is open.
+  const std::shared_ptr<SoundOutput>& GetSoundDriverHandle() const { return output_; }
+  // Success does not clear it.
+  SoundError LastError() const { return lastError_; }
+  SoundSets& Sets() { return sets_; }
+
   void PauseAllSounds(bool pause);
   // Every 50 ms: reports and frees what has finished.
   void ServiceSoundChannels();
@@ -80,6 +102,63 @@ class SoundSystem {
   void Enable3DSound(bool on);
   bool Is3DSoundEnabled() const;
   void SetEaxEnvironment(EaxRoom room);
+  // Or the words that stand in for one.
+  const std::string& ProviderName() const { return providerName_; }
+
+ private:
+  struct LoadedSoundSlot {
+    SoundImage image;  // Null while the slot is free.
+    SoundId sound{};
+    bool temporary = false;  // Freed as soon as no channel is busy with it.
+  };
+
+  struct SoundChannel {
+    enum class Kind { kPlain, k3d, kStream };
+
+    std::unique_ptr<Playback> playback;  // Null while the channel is free.
+    SoundImage bound;                    // A slot's image; a stream has none.
+    Kind kind = Kind::kPlain;
+    SoundGroup group{};
+    bool isProtected = false;
+    bool playing = false;  // From its start until the service has reported its end.
+    bool releaseWhenDone = false;
+
+    bool HasJustEnded() const { return playing && playback->IsFinished(); }
+  };
+
+  LoadedSoundSlot* LoadIntoFreeSlot(std::string_view name, SoundId sound, SoundSource source);
+  LoadedSoundSlot* FindSlot(SoundId sound);
+  void FreeFinishedTemporarySounds();
+
+  const SoundChannel* ChannelInUse(ChannelId channel) const;
+  SoundChannel* ChannelInUse(ChannelId channel);
+  ChannelId TakeChannel(SoundGroup group);
+  ChannelId Bind(SoundImage image, ChannelBinding binding);
+  ChannelId Refuse(SoundError error);
+  void ReportEndedChannels();
+
+  std::optional<SoundProvider> TryProvider(std::string_view name) const;
+  void RefreshEaxAvailability();
+
+  bool enabled_;
+  bool simple_;  // Few channels, no 3D and no panning.
+  mutable SoundError lastError_ = SoundError::kNone;
+  std::shared_ptr<SoundOutput> output_;
+
+  std::array<LoadedSoundSlot, kMaxLoadedSounds> slots_;
+  int temporarySoundsPlayed_ = 0;
+  std::string currentArchive_;
+  SoundSets sets_;
+
+  std::vector<SoundChannel> channels_;
+  ChannelCallback onSteal_;
+  ChannelCallback onDone_;
+
+  std::vector<std::string> listedProviders_;
+  std::size_t nextProvider_ = 0;
+  std::optional<SoundProvider> provider_;
+  std::string providerName_;
+  bool sound3d_ = false;
 };
 
 // A disabled one stands in until the application has made its own.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/sound/eax_room.h"
+
 namespace kv {
 
 enum class ChannelId : std::int32_t {};
@@ -16,6 +18,7 @@ inline constexpr float kCentrePan = 64.0F;  // From 0, left, to 127.
 
 inline constexpr int kPlayOnce = 1;
 inline constexpr int kLoopForEver = -1;
+inline constexpr int kSameLoopCount = 0;  // As when the channel last played; at first, once.
 
 enum class SoundSource : std::int16_t {
   kEffects,
@@ -37,18 +40,6 @@ enum class SoundGroup : std::int32_t {
   kReport = 130,
   kFile = 140,
   kAnnouncement = 141,
-};
-
-enum class EaxRoom : std::int16_t {
-  kOff = -1,
-  kPlain,
-  kAlley,  // The menus'.
-  kGeneric,
-  kHallway,
-  kLivingRoom,
-  kParkingLot,
-  kStoneRoom,
-  kUnderwater,
 };
 
 }  // namespace kv

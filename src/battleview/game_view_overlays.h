@@ -9,6 +9,9 @@ class GameViewOverlays {
  public:
   GameViewOverlays();
   ~GameViewOverlays();
+
+  // After the volume option has changed.
+  void UpdateRainVolume();
 };
 
 inline bool HasGameViewOverlays() { return Component<GameViewOverlays>::Exists(); }

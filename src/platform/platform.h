@@ -1,4 +1,4 @@
-// What the game needs of the machine: a window, input, a clock, folders and a settings store.
+// What the game needs of the machine: a window, input, a clock, sound, folders and settings.
 // There are two back ends: SDL, and a headless one with a manual clock for tests.
 #pragma once
 
@@ -19,6 +19,8 @@
 #include "platform/window_event.h"
 
 namespace kv {
+
+class SoundDevice;
 
 inline constexpr std::string_view kProductTitle = "Kestrava Vorundale III";
 
@@ -97,6 +99,9 @@ class Platform {
   virtual void MovePointer(PointerPosition position) = 0;
   virtual void ConfinePointer(bool confined) = 0;  // Lifted while the window has no focus.
   virtual void AllowScreenSaver(bool allowed) = 0;
+
+  // Null where there is none. The game plays through a SoundOutput, which makes do without.
+  virtual std::unique_ptr<SoundDevice> OpenSoundDevice() = 0;
 
   // Also written to standard error. It never blocks where there is no display.
   void ShowMessageBox(std::string_view caption, std::string_view message);

@@ -1,6 +1,8 @@
 // The graphics of everything that moves, loaded on demand within a budget.
 #pragma once
 
+#include <string>
+
 #include "core/component.h"
 #include "core/four_cc.h"
 
@@ -10,6 +12,9 @@ class SpriteBank {
  public:
   explicit SpriteBank(int imageBudgetBytes);
   ~SpriteBank();
+
+  // The archive that holds the graphic; empty when the tag is not registered.
+  std::string GetSpriteNameByTag(FourCc tag) const;
 
   // While menu screens draw sprites, rather than the battle.
   void SetSpriteBankScreenMode(bool screenMode);

@@ -117,6 +117,17 @@ bool IsBareFileName(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
+bool StaysInsideFolder(std::string_view path) {
+  if (path.find(':') != std::string_view::npos || path.find_first_of(kSeparators) == 0)
+    return false;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find_first_of(kSeparators, start), path.size());
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return path.find('\0') == std::string_view::npos;
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name) {
   return std::string(folder).append("\\").append(name);
 }

@@ -49,6 +49,8 @@ std::string FindGameFile(std::string_view name, FileCategory category,
                          IfMissing ifMissing = IfMissing::kEmpty);
 
 bool IsBareFileName(std::string_view name);
+// A relative path without a drive or a "..": one from a scenario may be opened only if this holds.
+bool StaysInsideFolder(std::string_view path);
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 // Without folders, and the first without its extension. A path of one character has no name.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sound/sound_device.h"
 
 namespace kv {
 
@@ -17,6 +18,7 @@ class HeadlessPlatform final : public Platform {
     MachineFacts machine{.processorMhz = 3000, .totalMemory = 1 << 30, .systemName = "Headless"};
     std::optional<Desktop> desktop = Desktop{1920, 1200, 32, 60, "Headless", "none"};
     PixelFormat format = PixelFormat::k565;
+    std::unique_ptr<SoundDevice> soundDevice;  // Goes to the first who opens one.
   };
 
   // What a player would have seen.
@@ -62,6 +64,10 @@ class HeadlessPlatform final : public Platform {
   void MovePointer(PointerPosition position) override { pointer_ = position; }
   void ConfinePointer(bool confined) override { window_.pointerConfined = confined; }
   void AllowScreenSaver(bool) override {}
+
+  std::unique_ptr<SoundDevice> OpenSoundDevice() override {
+    return std::move(pretence_.soundDevice);
+  }
 
  private:
   static constexpr std::int64_t kCalendarStart = 1'700'000'000'000;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sound/openal_device.h"
 
 namespace kv {
 namespace {
@@ -78,6 +79,8 @@ class SdlPlatform final : public Platform {
                    SDL_GetCurrentVideoDriver(),
                    {version.major, version.minor, version.patch, 0}};
   }
+
+  std::unique_ptr<SoundDevice> OpenSoundDevice() override { return OpenSoundCard(); }
 
   PixelFormat ScreenFormat() const override { return PixelFormat::k565; }
 
