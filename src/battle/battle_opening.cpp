@@ -129,8 +129,8 @@ void InitBattle() {
   ShowBattleWorld();
   ResetRules();
   PlaceHeroes();
-  TheMapView().PlaceMapViewAt(GetOpeningViewOrigin(GetSideSlot(GetLocalPlayer()).start,
-                                                   GetBattleViewSize(), TheBattle().mapSize));
+  TheMapView().SetViewOrigin(GetOpeningViewOrigin(GetSideSlot(GetLocalPlayer()).start,
+                                                  GetBattleViewSize(), TheBattle().mapSize));
   PlaceRetinues();
   DrawFirstFrame();
 

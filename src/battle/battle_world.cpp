@@ -26,7 +26,6 @@ namespace kv {
 namespace {
 
 constexpr Size kEditorViewSize{800, 448};
-constexpr int kEditorCounterLayout = 0;
 
 bool CreateView(Size mapSize) {
   const bool battle = IsBattleMode();
@@ -37,7 +36,7 @@ bool CreateView(Size mapSize) {
     Component<MapView>::Destroy();
     return false;
   }
-  mapView.SetMapViewWaterAnimation(TheOptions().waterAnimation);
+  mapView.SetMapViewOption(TheOptions().waterAnimation);
 
   const GameOptionsBlock& options = GetBattleOptions();
   Component<FogOfWar>::Create(battle && options.fogMode != FogMode::kOff,
@@ -72,7 +71,7 @@ bool CreateBattleWorld(Size mapSize, WorldPurpose purpose) {
   if (!CreateEmptyWorld(mapSize, purpose)) return false;
   CreateAiPlayersSet();
   ApplyCustomAiFiles();
-  if (purpose == WorldPurpose::kEditor) TheMapView().SetResourceCounterLayout(kEditorCounterLayout);
+  if (purpose == WorldPurpose::kEditor) TheMapView().SetResourceCounterLayout(CounterLayout::kNone);
   return true;
 }
 

@@ -1,62 +1,93 @@
-// The window onto the map: its terrain, its camera and the frame that is drawn of it.
+// The window onto the map. It is put together from parts, and their operations are its own:
+//
+//   MapCamera        sizes, scrolling, coordinates
+//   DirtyRegion      what the next frame has to draw again
+//   TerrainMap       pieces, cells, and what each tile is like
+//   TerrainPainter   the terrain's pictures
+//   PlacementCursor, SideCounters, CountdownBox, ScoreBoxes, HelpBox
+//
+// The class itself adds the panel that is open over the map, and the frame.
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "battleview/dirty_region.h"
+#include "battleview/hud/countdown_box.h"
+#include "battleview/hud/help_box.h"
+#include "battleview/hud/placement_cursor.h"
+#include "battleview/hud/score_boxes.h"
+#include "battleview/hud/side_counters.h"
+#include "battleview/map_camera.h"
+#include "battleview/terrain/terrain_map.h"
+#include "battleview/terrain/terrain_painter.h"
 #include "core/component.h"
 #include "core/content_ids.h"
-#include "core/four_cc.h"
 #include "core/geometry.h"
 
 namespace kv {
 
 class GamePanel;
 
-class MapView {
+class MapView : public MapCamera,
+                public DirtyRegion,
+                public TerrainMap,
+                public TerrainPainter,
+                public PlacementCursor,
+                public SideCounters,
+                public CountdownBox,
+                public ScoreBoxes,
+                public HelpBox {
  public:
-  // The map's size is in tiles, the others in pixels.
+  // The map's size is in tiles, the others in pixels. The map starts as default terrain.
   MapView(Size screen, Rect view, Size map);
   MapView(const MapView&) = delete;
   ~MapView();
 
   // False when the terrain could not be loaded.
-  bool IsMapViewReady() const;
+  bool IsMapViewReady() const { return ready_; }
 
-  // Once the whole map has been read or generated.
-  void MarkScenarioLoaded();
-  bool IsScenarioLoaded() const;
-  void LoadTerrainCellImages();
+  // Once the whole map has been read or generated. Until then the view is black.
+  void MarkScenarioLoaded() { scenarioLoaded_ = true; }
+  bool IsScenarioLoaded() const { return scenarioLoaded_; }
+  void ClearTerrainToDefault();  // The editor's new map.
 
-  FourCc GetTerrainPieceTagAt(Cell cell) const;
-  int GetTileTerrainKind(Cell cell) const;
-  bool IsTilePassable(Cell cell) const;
-  int GetTileHeight(Cell cell) const;
+  void InvalidateWorldRect(const Rect& worldPixels) {
+    InvalidateMapRect(worldPixels.Moved(-GetViewOriginPixels()));
+  }
 
-  // Makes this the first tile in view, without scrolling there.
-  void PlaceMapViewAt(Cell origin);
+  // While one is open, another is dropped.
+  void OpenMapViewPanel(std::unique_ptr<GamePanel> panel);
+  // Tells the panel, which lives on until the safe point.
+  void CloseMapViewPanel();
+  GamePanel* GetOpenGameDialog() const { return panel_.get(); }
 
-  void SetMapViewWaterAnimation(bool animated);
   // The picture that is laid over the view's lowest rows.
   void SetMapViewBottomPanel(SurfaceId picture, Size size);
-  void SetResourceCounterLayout(int layout);
+  void DrawMapViewBottomPanel(const Rect& clip) const;
 
-  // Opening is ignored while another is open.
-  void OpenMapViewPanel(std::unique_ptr<GamePanel> panel);
-  void CloseMapViewPanel();
+  void ApplyMapViewScroll();  // Before every frame.
+  void DrawMapViewFrame();    // Also advances the objects and the weather, and presents.
 
-  // Makes the place that is being scrolled to the view's origin.
-  void ApplyMapViewScroll();
+ private:
+  struct BottomPanel {
+    SurfaceId picture{};
+    Size size;
+  };
 
-  void InvalidateMapView();
-  void DrawMapViewFrame();
+  bool ScrollViewBySelfCopy();
+
+  bool ready_ = false;
+  bool scenarioLoaded_ = false;
+  std::unique_ptr<GamePanel> panel_;
+  std::optional<BottomPanel> bottomPanel_;
+
+  // As the last frame had them.
+  std::optional<Cell> previousOrigin_;
+  std::optional<Rect> previousDrag_;
 };
 
 inline bool HasMapView() { return Component<MapView>::Exists(); }
 inline MapView& TheMapView() { return Component<MapView>::Get(); }
-
-constexpr Point TileToWorldPixelCentre(Cell cell) {
-  return {cell.x * kTileSize.width + kTileSize.width / 2,
-          cell.y * kTileSize.height + kTileSize.height / 2};
-}
 
 }  // namespace kv

@@ -2,13 +2,10 @@
 // does without.
 #pragma once
 
-#include <optional>
-
-#include "core/four_cc.h"
 #include "core/geometry.h"
-#include "data/players.h"
 #include "sprites/effects/effect_emitter_block.h"
-#include "sprites/sprite_action.h"
+#include "sprites/missiles/missile_launch.h"
+#include "sprites/objects/map_object_start.h"
 
 namespace kv {
 
@@ -25,31 +22,12 @@ class SceneryMapObject;
 class UnitMapObject;
 struct ParticleDefinition;
 
-// The picture that an object starts with.
-struct MapObjectStart {
-  FourCc code;
-  SpriteAction action = SpriteAction::kStand;
-  int row = 0;
-  int frame = 0;
-  int id = -1;  // The display object's own number; -1 takes the next.
-};
-
 [[nodiscard]] UnitMapObject* AllocUnitDisplayObject(const MapObjectStart& start);
 [[nodiscard]] BuildingMapObject* AllocBuildingDisplayObject(const MapObjectStart& start);
 [[nodiscard]] SceneryMapObject* AllocSceneryDisplayObject(const MapObjectStart& start);
 [[nodiscard]] PlacedItemMapObject* AllocItemDisplayObject(const MapObjectStart& start);
 [[nodiscard]] DecorationMapObject* AllocDecorationObject(const MapObjectStart& start);
 [[nodiscard]] EffectMapObject* AllocVisualEffectObject(const MapObjectStart& start, bool playOnce);
-
-struct MissileLaunch {
-  FourCc graphic;
-  FourCc flightCode;  // None: it flies as its graphic does.
-  MapObjectBase* shooter = nullptr;
-  std::optional<Cell> from;  // In place of a shooter.
-  PlayerId owner = kNoPlayer;
-  int range = 0;
-  int id = -1;
-};
 
 [[nodiscard]] MissileMapObject* AllocLargeEffectObject(const MissileLaunch& launch,
                                                        MapObjectBase& target);

@@ -1,0 +1,75 @@
+// One action's sheet in memory. Both kinds of file become rows of runs that are checked once, as
+// they are read, so that drawing needs neither to decode nor to distrust them.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/geometry.h"
+#include "core/stored_record.h"
+#include "platform/platform.h"
+#include "sprites/graphics/palettes.h"
+#include "sprites/graphics/rle_sheet.h"
+
+namespace kv {
+
+// All pixels of a run are drawn by the same rule.
+enum class RunKind : std::uint8_t { kColours, kShadowModeLevels, kBlendModeLevels, kShadowRun };
+inline constexpr int kRunKindCount = 4;
+
+class SpriteImage {
+ public:
+  // From an ".RLE" or a ".BMP" file, with palettes in the given format. Nothing if it is damaged.
+  static std::optional<SpriteImage> Decode(ByteSpan file, PixelFormat format);
+
+  Rect Bounds() const { return Rect::At({}, size_); }
+  int ChargedBytes() const { return chargedBytes_; }  // What it costs of the bank's budget.
+  Palette& GetPalette(LightingPalette lighting) { return palettes_[lighting]; }
+
+  // In a run-length sheet, shadow runs and the blend mode's levels count only with `specials`.
+  bool IsOpaqueAt(Point point, bool specials) const;
+
+  // Calls `visit(kind, x, codes)` for what row y has from `left` up to `right`, all within bounds.
+  void ForEachRun(int y, int left, int right, auto visit) const {
+    const std::size_t row = static_cast<std::size_t>(y) * StripCount(size_.width);
+    const std::uint32_t end = firstRuns_[row + StripCount(right)];
+    for (std::uint32_t i = firstRuns_[row + left / kStripWidth]; i < end; ++i) {
+      const Run& run = runs_[i];
+      if (run.x >= right) return;
+      const int from = std::max<int>(run.x, left);
+      const int to = std::min(run.x + run.length, right);
+      if (from >= to) continue;
+      visit(run.kind, from, ByteSpan(codes_).subspan(run.firstCode + from - run.x, to - from));
+    }
+  }
+
+ private:
+  // Never crosses into the next strip.
+  struct Run {
+    std::uint32_t firstCode = 0;
+    std::uint16_t x = 0;
+    std::uint8_t length = 0;
+    RunKind kind = RunKind::kColours;
+  };
+
+  SpriteImage() = default;
+
+  bool ReadBitmap(ByteSpan file, PixelFormat format);
+  bool ReadRunLengths(ByteSpan file, PixelFormat format);
+  bool ReadStrip(ByteSpan stream, int strip, RleKind kind);
+  void MarkStripStart();
+  void AddPixel(int x, std::uint8_t code, RunKind kind);
+
+  Size size_;
+  bool isBitmap_ = false;
+  int chargedBytes_ = 0;
+  LightingPalettes palettes_{};
+  Bytes codes_;
+  std::vector<Run> runs_;
+  std::vector<std::uint32_t> firstRuns_;  // Of every strip, row by row, and the end of the last.
+};
+
+}  // namespace kv
