@@ -2,6 +2,8 @@
 // does without.
 #pragma once
 
+#include <optional>
+
 #include "core/geometry.h"
 #include "sprites/effects/effect_emitter_block.h"
 #include "sprites/missiles/missile_launch.h"
@@ -40,6 +42,9 @@ ParticleSystemMapObject* AllocParticleSystemObject(Point position,
                                                    const ParticleDefinition& definition,
                                                    int id = -1);
 ElitEffectMapObject* AllocLightObject(int tint, int intensity, int duration);
+
+// What the option and the detail level leave of a burst; nothing when no particle is left.
+std::optional<BurstSettings> ThinOutBurst(BurstSettings burst, int effectLevel, int detailLevel);
 
 // An object that is part of the world leaves it through RemoveObjectPair instead.
 void ReleaseDisplayObject(MapObjectBase& object);

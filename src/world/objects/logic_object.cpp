@@ -4,6 +4,7 @@
 
 #include "data/sides/build_menu.h"
 #include "scenario/saved_games/saved_game.h"
+#include "sprites/objects/map_object.h"
 #include "world/objects/object_manager.h"
 
 namespace kv {
@@ -37,6 +38,9 @@ bool LogicObjectBase::InitRegistered(PlayerId owner, MapObjectBase& displayObjec
   if (!IsGameLoading()) TheObjectManager().RegisterObjectId(*this);
   return true;
 }
+
+FourCc LogicObjectBase::GetObjectCode() const { return displayObject_->code; }
+Cell LogicObjectBase::GetObjectCell() const { return displayObject_->tile; }
 
 void LogicObjectBase::SetObjectOwner(PlayerId owner) {
   if (owner == owner_) return;

@@ -95,7 +95,7 @@ class UnitLogicObject final : public LogicObjectBase {
   ImpactSound impactSound;
   UnitCast cast;
   ConversionTimer conversion;
-  Merge merge;
+  UnitMerge merge;
   bool siteVisited = false;
   bool shopVisited = false;
 

@@ -132,7 +132,7 @@ struct Cargo {
 };
 
 // Kept by the leader of four units that become one.
-struct Merge {
+struct UnitMerge {
   std::array<ObjectId, 4> members{kNoObject, kNoObject, kNoObject, kNoObject};
   bool sent = false;
 };
