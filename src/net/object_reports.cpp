@@ -1,0 +1,81 @@
+// What one machine tells the others about its objects: their steps, and their records on request.
+
+#include "core/game_clock.h"
+#include "battleview/tiles.h"
+#include "sprites/objects/unit_map_object.h"
+#include "net/authority.h"
+#include "net/messages/creation.h"
+#include "net/object_sync.h"
+#include "net/send.h"
+#include "platform/platform.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+// Until an object is this old, its creation may still be on its way to whoever asks.
+constexpr int kCreationGraceMs = 2000;
+
+void SendRecord(const UnitLogicObject& unit) {
+  const UnitCreationRequest request{
+      .id = unit.GetObjectId(),
+      .owner = unit.GetObjectOwner(),
+      .code = unit.GetObjectCode(),
+      .position = TileToWorldPixelCentre(unit.GetObjectCell()),
+      .record = unit.record,
+      .broughtAlong = unit.retinue.index >= 0,
+      .retinueIndex = unit.retinue.index,
+  };
+  SendGameMessage(UnitRecordMessage{request, GetGameClock()});
+}
+
+void SendRecord(const BuildingLogicObject& building) {
+  const MapObjectBase& picture = building.GetDisplayObject();
+  const BuildingCreationRequest request{
+      .id = building.GetObjectId(),
+      .owner = building.GetObjectOwner(),
+      .code = building.GetObjectCode(),
+      .position = TileToWorldPixelCentre(building.GetObjectCell()),
+      .record = building.record,
+      .action = ToIndex(picture.action),
+      .row = picture.row,
+      .frame = picture.frame,
+  };
+  SendGameMessage(BuildingRecordMessage{request, GetGameClock()});
+}
+
+}  // namespace
+
+void HandleUnitStepMessage(const UnitStepMessage& message) {
+  UnitLogicObject* unit = AsUnit(FindKnownObject(message.unit));
+  if (unit == nullptr) return;
+  ActionSlots& actions = unit->actions;
+  const PendingAction step{
+      .kind = PendingActionKind::kStep, .cell = message.cell, .speed = message.speed};
+  if (IsUnitRunHere(*unit)) {
+    unit->GetUnitMapObject().StepUnitMovement(message.cell);
+    actions.playing = false;
+  } else if (actions.playing) {
+    actions.next = step;  // An older one that waits is lost; this one makes up for it.
+  } else {
+    actions.current = step;
+    unit->GetUnitMapObject().StepUnitMovement(message.cell, message.speed);
+    actions.playing = true;
+  }
+}
+
+void HandleObjectQuery(const ObjectQuery& query) {
+  if (!IsSessionHost() || !CheckObjectIdKnown(query.id)) return;
+  const LogicObjectBase* object = FindObjectById(query.id);
+  if (object == nullptr) return SendObjectGoneMessage(query.id);
+  const std::uint32_t settledAt =
+      TheObjectManager().GetRegistrationTime(query.id) + kCreationGraceMs;
+  if (!HasReached(ThePlatform().Milliseconds(), settledAt)) return;
+
+  if (const UnitLogicObject* unit = AsUnit(object)) SendRecord(*unit);
+  if (const BuildingLogicObject* building = AsBuilding(object)) SendRecord(*building);
+}
+
+}  // namespace kv
