@@ -16,6 +16,8 @@
 #include "data/types/feature_table.h"
 #include "data/types/treasure_table.h"
 #include "panels/menu_panels.h"
+#include "sprites/ground_decals.h"
+#include "sprites/particles/burst_shapes.h"
 #include "world/objects/object_pools.h"
 
 namespace kv {
@@ -26,6 +28,7 @@ void LoadTextTables() {
 }
 
 bool LoadRuleTables() {
+  PrecomputeEffectShapes();
   WriteLogLine("Particle Paths Initialized");
   StartGameClock();
   WriteLogLine("Game Timer Initialized");
@@ -47,6 +50,7 @@ bool LoadRuleTables() {
 
 void FreeGameTables() {
   DestroyObjectPools();
+  FreeGroundDecalPool();
   FreeArmyTable();
   FreeBuildingTable();
   FreeFeatureTypes();

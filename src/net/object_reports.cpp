@@ -1,13 +1,13 @@
 // What one machine tells the others about its objects: their steps, and their records on request.
 
-#include "core/game_clock.h"
 #include "battleview/tiles.h"
-#include "sprites/objects/unit_map_object.h"
+#include "core/game_clock.h"
 #include "net/authority.h"
 #include "net/messages/creation.h"
 #include "net/object_sync.h"
 #include "net/send.h"
 #include "platform/platform.h"
+#include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
