@@ -108,7 +108,7 @@ std::optional<ArmyTable> ReadArmyTable() {
   return table;
 }
 
-void AdoptArmyType(int slot, std::string_view name, std::string_view) {
+void RenameArmyType(int slot, std::string_view name) {
   ArmyType type = GetArmyTypeAt(slot);
   ArmyTableRow row = loaded.rows.At(slot);
   type.name = name;
@@ -124,7 +124,8 @@ int LoadArmyTable() {
   SetArmyTable(std::move(table).value_or(ArmyTable{}));
   if (loaded.rows.Count() == 0) return 0;
   const auto findRow = [](FourCc code) { return loaded.rows.IndexOf(code); };
-  const bool whole = LoadSideTypes({"Army", findRow, LoadArmyTypeRecord, AdoptArmyType});
+  const bool whole = LoadSideTypes({"Army", SpriteCategory::kArmy, loaded.rows.Count(), findRow,
+                                    LoadArmyTypeRecord, RenameArmyType});
   return whole ? loaded.rows.Count() : 0;
 }
 

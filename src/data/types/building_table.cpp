@@ -28,7 +28,7 @@ struct LoadedBuildingTable {
 
 LoadedBuildingTable loaded;
 
-void AdoptBuildingType(int slot, std::string_view name, std::string_view) {
+void RenameBuildingType(int slot, std::string_view name) {
   BuildingType type = GetBuildingTypeAt(slot);
   BuildingTableRow row = loaded.rows.At(slot);
   type.name = name;
@@ -88,8 +88,8 @@ int LoadBuildingTable() {
   SetBuildingTable(ReadBuildingTable().value_or(BuildingTable{}));
   if (GetBuildingCount() == 0) return 0;
   const auto findRow = [](FourCc code) { return loaded.rows.IndexOf(code); };
-  const bool whole =
-      LoadSideTypes({"Building", findRow, LoadBuildingTypeRecord, AdoptBuildingType});
+  const bool whole = LoadSideTypes({"Building", SpriteCategory::kBuilding, GetBuildingCount(),
+                                    findRow, LoadBuildingTypeRecord, RenameBuildingType});
   return whole ? GetBuildingCount() : 0;
 }
 

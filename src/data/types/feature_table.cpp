@@ -11,6 +11,7 @@
 #include "data/code_table.h"
 #include "data/table_files.h"
 #include "data/types/type_tables.h"
+#include "sprites/sprite_bank.h"
 
 namespace kv {
 namespace {
@@ -61,6 +62,9 @@ bool LoadFeatureType(int slot, const FeatureListRow& row) {
   SceneryType type = GetSceneryTypeAt(slot);
   type.name = row.text.View();
   SetSceneryType(slot, type);
+  if (HasSpriteBank()) {
+    TheSpriteBank().LoadSpriteAniHeader(SpriteCategory::kScenery, slot, row.code, row.archive);
+  }
   return true;
 }
 
@@ -69,6 +73,9 @@ bool LoadFeatureType(int slot, const FeatureListRow& row) {
 int LoadFeatureTable() {
   features = CodeTable(ReadFeatureRows());
   ResetSceneryTypes(CountFeatures(features.Rows()));
+  if (HasSpriteBank()) {
+    TheSpriteBank().AddSpriteCategoryCount(SpriteCategory::kScenery, SceneryTypeCount());
+  }
   int slot = 0;
   for (const FeatureListRow& row : features.Rows()) {
     if (row.isFeature && !LoadFeatureType(slot++, row)) return 0;

@@ -3,6 +3,7 @@
 #include "core/system/log_file.h"
 #include "core/text/scanning.h"
 #include "data/table_files.h"
+#include "sprites/sprite_bank.h"
 
 namespace kv {
 namespace {
@@ -39,6 +40,7 @@ std::vector<TypeListEntry> ParseTypeList(const CfgSection& section, const RowFin
 }
 
 bool LoadSideTypes(const SideTypeLoader& loader) {
+  if (HasSpriteBank()) TheSpriteBank().AddSpriteCategoryCount(loader.category, loader.rowCount);
   for (const DefinitionFile& side : ReadDefinitionFiles("Assets\\Sides", "en", "Side")) {
     for (const XmlElement* element : ChildrenNamed(side.root, loader.element)) {
       const FourCc code = AttributeCode(element, "id");
@@ -49,7 +51,10 @@ bool LoadSideTypes(const SideTypeLoader& loader) {
         WriteLogLine("Cannot load the type %s from %s", code.Text(), side.archive);
         return false;
       }
-      loader.adopt(*slot, AttributeText(element, "name"), side.archive);
+      loader.rename(*slot, AttributeText(element, "name"));
+      if (HasSpriteBank()) {
+        TheSpriteBank().LoadSpriteAniHeader(loader.category, *slot, code, side.archive);
+      }
     }
   }
   return true;

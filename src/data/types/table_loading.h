@@ -10,6 +10,7 @@
 #include "core/four_cc.h"
 #include "data/types/cfg_table.h"
 #include "data/types/table_fields.h"
+#include "sprites/graphics/sprite_index.h"
 
 namespace kv {
 
@@ -24,12 +25,14 @@ std::vector<TypeListEntry> ParseTypeList(const CfgSection& section, const RowFin
 // How the side files' elements of one name become types.
 struct SideTypeLoader {
   std::string_view element;
+  SpriteCategory category;
+  int rowCount;
   RowFinder findRow;
   bool (*loadRecord)(int slot, FourCc code, std::string_view archive);
-  // Called once the record is in its slot.
-  void (*adopt)(int slot, std::string_view name, std::string_view archive);
+  void (*rename)(int slot, std::string_view name);
 };
 
+// Also registers their graphics, when there is a sprite bank; the campaign's map has none.
 // The patch archive's record wins over the side's own. Stops at a type that is in neither.
 [[nodiscard]] bool LoadSideTypes(const SideTypeLoader& loader);
 
