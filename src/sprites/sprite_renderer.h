@@ -16,14 +16,6 @@ namespace kv {
 
 inline constexpr int kNoColourRamp = -1;
 
-// How EffectMode::kGlow adds a sprite.
-struct SpriteGlow {
-  int bias = 0;  // 0 is full strength, and each step takes away a sixteenth of white.
-  bool red = true;
-  bool green = true;
-  bool blue = true;
-};
-
 struct SpriteDraw {
   SpriteIndex sprite = kNoSprite;
   SpriteAction action = SpriteAction::kStand;

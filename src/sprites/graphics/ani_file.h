@@ -61,7 +61,10 @@ inline constexpr int kHiddenPicture = 4;
 inline constexpr int kBadge = 5;
 }  // namespace interface_frame
 
-// Where such a frame lies in its sheet; nothing for one that is a cell of the grid.
+// Where a cell of the grid lies in its sheet. Empty for a row or a frame that no sheet can have.
+Rect GridCellRect(const AniActionEntry& header, int row, int frame);
+
+// Where an interface frame lies in its sheet; nothing for one that is a cell of the grid.
 std::optional<Rect> InterfacePictureRect(const AniActionEntry& header, int frame);
 
 // The names of a graphic's entries in its archive. A sheet's is followed by ".RLE" or ".BMP".

@@ -33,4 +33,12 @@ constexpr EffectMode DissolveMode(int step) {
   return static_cast<EffectMode>(static_cast<int>(EffectMode::kGlow) + step);
 }
 
+// How EffectMode::kGlow adds a sprite.
+struct SpriteGlow {
+  int bias = 0;  // 0 is full strength, and each step takes away a sixteenth of white.
+  bool red = true;
+  bool green = true;
+  bool blue = true;
+};
+
 }  // namespace kv

@@ -13,7 +13,10 @@
 namespace kv {
 
 // Sheets store their sizes in signed 16 bits.
-inline constexpr int kMaxPictureExtent = 32767;
+constexpr bool IsPictureSize(Size size) {
+  constexpr int kLargest = 32767;
+  return size.width > 0 && size.width <= kLargest && size.height > 0 && size.height <= kLargest;
+}
 
 struct IndexedPicture {
   Size size;

@@ -24,6 +24,12 @@ constexpr int StripCount(int width) { return (width + kStripWidth - 1) / kStripW
 
 enum class RleKind : std::uint16_t { kPlain = 'R' | 'L' << 8, kWithShadowRuns = 'R' | 'S' << 8 };
 
+// Whether the code is followed by a count.
+constexpr bool IsRunCode(std::uint8_t code, RleKind kind) {
+  return code == sprite_code::kTransparent ||
+         (code == sprite_code::kShadowRun && kind == RleKind::kWithShadowRuns);
+}
+
 struct RleSheetHeader {
   static constexpr std::size_t kStoredSize = 4118;
 

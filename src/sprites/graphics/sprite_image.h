@@ -59,7 +59,7 @@ class SpriteImage {
 
   bool ReadBitmap(ByteSpan file, PixelFormat format);
   bool ReadRunLengths(ByteSpan file, PixelFormat format);
-  bool ReadStrip(ByteSpan stream, int strip, RleKind kind);
+  std::optional<ByteSpan> ReadStrip(ByteSpan stream, int strip, RleKind kind);
   void MarkStripStart();
   void AddPixel(int x, std::uint8_t code, RunKind kind);
 
