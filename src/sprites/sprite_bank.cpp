@@ -162,7 +162,8 @@ void SpriteBank::Evict(ImageSlot& slot) {
 bool SpriteBank::PreloadSpriteActions(FourCc tag, int actionMask) {
   const SpriteIndex sprite = FindSpriteByTag(tag);
   for (const SpriteAction action : AllOf<SpriteAction, kSpriteActionCount>()) {
-    if ((actionMask >> ToIndex(action) & 1) == 0 || !IsSpriteActionPresent(sprite, action)) continue;
+    if ((actionMask >> ToIndex(action) & 1) == 0 || !IsSpriteActionPresent(sprite, action))
+      continue;
     EnsureSpriteActionLoaded(sprite, action);
     if (usedBytes_ + kPreloadReserveBytes > budgetBytes_) return false;
   }

@@ -34,19 +34,15 @@ std::optional<Rect> InterfacePictureRect(const AniActionEntry& header, int frame
   const int iconsTop = header.frameSize.height;
   const int picturesTop = iconsTop + kIconSize.height;
   switch (frame) {
-    case interface_frame::kFirstIcon:
-      return Rect::At({0, iconsTop}, kIconSize);
-    case interface_frame::kSecondIcon:
-      return Rect::At({kIconSize.width + 1, iconsTop}, kIconSize);
-    case interface_frame::kPicture:
-      return Rect::At({0, picturesTop}, kPictureSize);
+    case interface_frame::kFirstIcon: return Rect::At({0, iconsTop}, kIconSize);
+    case interface_frame::kSecondIcon: return Rect::At({kIconSize.width + 1, iconsTop}, kIconSize);
+    case interface_frame::kPicture: return Rect::At({0, picturesTop}, kPictureSize);
     case interface_frame::kHiddenPicture:
       return Rect::At({0, picturesTop + kPictureSize.height}, kPictureSize);
     case interface_frame::kBadge:
       return Rect::At({kPictureSize.width, picturesTop},
                       kBadgeSizes[std::clamp<int>(header.variety, 0, kBadgeSizes.size() - 1)]);
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -93,9 +93,9 @@ class StrokeChooser {
   // Nothing for a mode that does not single out its range.
   static std::optional<Stroke> ForRange(EffectMode mode) {
     constexpr std::array<Brush::Loop, 7> kLevelLoops{
-        PaintRun<AtLevel<DarkenPixel<Codec>>>,     PaintRun<AtLevel<LightenPixel<Codec>>>,
-        PaintRun<AtLevel<TintPixelRed<Codec>>>,    PaintRun<AtLevel<TintPixelGreen<Codec>>>,
-        PaintRun<AtLevel<TintPixelBlue<Codec>>>,   PaintRun<AtLevel<TintPixelPurple<Codec>>>,
+        PaintRun<AtLevel<DarkenPixel<Codec>>>,    PaintRun<AtLevel<LightenPixel<Codec>>>,
+        PaintRun<AtLevel<TintPixelRed<Codec>>>,   PaintRun<AtLevel<TintPixelGreen<Codec>>>,
+        PaintRun<AtLevel<TintPixelBlue<Codec>>>,  PaintRun<AtLevel<TintPixelPurple<Codec>>>,
         PaintRun<AtLevel<TintPixelYellow<Codec>>>};
     if (IsBetween(mode, kShadow, kYellowTint)) {
       return Stroke{kLevelLoops[ToIndex(mode) - ToIndex(kShadow)]};

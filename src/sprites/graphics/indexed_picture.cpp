@@ -37,8 +37,8 @@ std::optional<IndexedBitmap> DecodeIndexedBitmap(ByteSpan file) {
   if (!reader.Read(head)) return std::nullopt;
   const BmpHeader& header = head.header;
   const Size size = header.size;
-  if (header.magic != BmpHeader::kMagic || header.bitCount != kBitsPerCode || !IsPictureSize(size) ||
-      header.fileSize > file.size() || header.fileSize < FileBytes(size)) {
+  if (header.magic != BmpHeader::kMagic || header.bitCount != kBitsPerCode ||
+      !IsPictureSize(size) || header.fileSize > file.size() || header.fileSize < FileBytes(size)) {
     return std::nullopt;
   }
 

@@ -101,11 +101,12 @@ constexpr Pixel FadePixel(auto codec, Pixel over, Pixel under, int code) {
 
 constexpr Pixel GlowPixel(auto codec, Pixel over, Pixel under, const SpriteGlow& glow) {
   if (over == 0) return under;
-  return blend::Compose(codec, glow.red, glow.green, glow.blue, [&](blend::Channel channel, bool on) {
-    const int bias = glow.bias * ((channel.maximum + 1) / kFullWeight);
-    const int added = on ? std::max(channel.Of(over) - bias, 0) : 0;
-    return std::min(channel.Of(under) + added, channel.maximum);
-  });
+  return blend::Compose(codec, glow.red, glow.green, glow.blue,
+                        [&](blend::Channel channel, bool on) {
+                          const int bias = glow.bias * ((channel.maximum + 1) / kFullWeight);
+                          const int added = on ? std::max(channel.Of(over) - bias, 0) : 0;
+                          return std::min(channel.Of(under) + added, channel.maximum);
+                        });
 }
 
 constexpr Pixel GreyPixel(auto codec, Pixel pixel) {
