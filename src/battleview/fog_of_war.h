@@ -3,10 +3,8 @@
 // revealed and nothing else does anything.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <vector>
-
+#include "battleview/fog/fog_cells.h"
+#include "battleview/fog/fog_pictures.h"
 #include "battleview/fog/fog_plane.h"
 #include "core/component.h"
 #include "core/four_cc.h"
@@ -34,12 +32,10 @@ enum class ShroudState { kInSight, kOutOfSight, kMixed };
 class FogOfWar {
  public:
   static constexpr FourCc kChunkTag = "SFWC"_cc;
-  static constexpr int kCellTiles = 3;  // It is drawn in square cells of so many tiles across.
 
   // For the map view's map.
   FogOfWar(bool sightMode, bool exploreMode);
   FogOfWar(const FogOfWar&) = delete;
-  ~FogOfWar();
 
   bool IsShroudEnabled() const { return sightMode_; }
   bool IsFogLayerEnabled() const { return exploreMode_; }
@@ -77,19 +73,20 @@ class FogOfWar {
   void RebuildFogPieces();                            // Once a whole saved game has been read.
 
  private:
-  struct CellPieces {
-    std::array<std::uint8_t, 4> codes{};
-    std::uint8_t count = 0;
-    bool dirty = true;
-  };
+  FogTileState StateForQuery(Cell tile) const;
+  bool Explore(Cell tile);
+  CellRect CellsToUpdate(const CellRect& tiles) const;
+  void UpdatePieces(FogCells& layer, const CellRect& cells, const FogPlane& source, FogBit bit);
+  bool NeedsShroudPieces(Cell cell) const;
 
   bool sightMode_;
   bool exploreMode_;
   CellRect mapTiles_;
   FogPlane working_;  // What has been seen.
   FogPlane shown_;    // The same with smooth edges, and up to date only near the view.
-  std::vector<CellPieces> shroudCells_;
-  std::vector<CellPieces> fogCells_;
+  FogCells shroudCells_;
+  FogCells fogCells_;
+  FogPictures pictures_;
 };
 
 inline bool HasFogOfWar() { return Component<FogOfWar>::Exists(); }

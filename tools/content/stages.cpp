@@ -1,5 +1,6 @@
 #include "content/stages.h"
 
+#include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
 #include "content/words/word_stages.h"
 #include "platform/files.h"
@@ -35,6 +36,7 @@ std::vector<Stage> AllStages() {
       {PlanPlainFiles},
       {PlanGameTexts},
       {PlanTips},
+      {PlanFogPictures},
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
         "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},

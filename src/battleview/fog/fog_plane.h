@@ -22,6 +22,9 @@ struct FogTileState {
 };
 static_assert(HasStoredSize<FogTileState>());
 
+// The bit that a layer goes by. Where it is clear, the layer covers the tile.
+using FogBit = bool FogTileState::*;
+
 // Larger than any map, and column by column, as saved games hold it.
 class FogPlane {
  public:

@@ -14,7 +14,8 @@ class BinaryFile;
 class DirtyRegion;
 class MapCamera;
 
-// Every Cell here is a tile. Outside the grid of terrain cells the queries answer zero.
+// Every Cell of the public operations is a tile. Outside the grid of terrain cells the queries
+// answer zero.
 class TerrainMap {
  public:
   static constexpr int kMaxPieces = 1024;
@@ -56,6 +57,11 @@ class TerrainMap {
   [[nodiscard]] bool ReadMapChunk(BinaryFile& file);
 
  private:
+  CellRect MapCells() const;
+  const TerrainCell* FindCellOfTile(Cell tile) const;
+  TerrainTile TileAt(Cell tile) const;
+  const TerrainPieceDefinition& DefinitionAt(Cell cell) const;
+
   const MapCamera& camera_;
   DirtyRegion& dirty_;
   std::vector<LoadedPiece> pieces_;

@@ -1,0 +1,40 @@
+// The pictures of the fog's pieces, and what they do to the pixels beneath them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "battleview/fog/fog_pieces.h"
+#include "core/geometry.h"
+#include "display/pixel_view.h"
+#include "sprites/graphics/indexed_picture.h"
+
+namespace kv {
+
+inline constexpr std::string_view kFogArchive = "Effects1.xcr";
+
+// A picture's codes run from 0, wholly covered, to this. Those above it are plain colours.
+inline constexpr int kClearFogShade = 7;
+
+std::string GetFogPictureName(int picture);
+
+class FogPictures {
+ public:
+  // Stops at the first that fails. Those that are missing are tried again when they are needed.
+  void LoadFogBitmaps();
+
+  // The target is the part of a cell that starts so far into it. Without its picture, a piece is
+  // not drawn.
+  void BlitShroudPiece(FogPieceCode code, Point from, PixelView target);
+  void BlitFogPiece(FogPieceCode code, Point from, PixelView target);
+
+ private:
+  const IndexedBitmap* LoadFogBitmap(int picture);
+  void BlitPiece(FogPieceCode code, Point from, PixelView target, auto shade);
+
+  std::array<std::optional<IndexedBitmap>, kFogPictureCount> bitmaps_;
+};
+
+}  // namespace kv

@@ -1,0 +1,158 @@
+#include "battleview/fog_of_war.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_state.h"
+#include "core/files/binary_file.h"
+#include "scenario/chunk.h"
+#include "support/test_display.h"
+#include "support/test_map_view.h"
+#include "world/cell_geometry.h"
+#include "world/paths/path_grid.h"
+
+namespace kv {
+namespace {
+
+constexpr CellRect kMap{0, 0, 64, 64};
+constexpr Cell kOutOfView{45, 45};
+
+class Fog : public testing::Test {
+ protected:
+  Fog() { Component<PathGrid>::Create(Size{kMap.width, kMap.height}); }
+  ~Fog() override {
+    Component<PathGrid>::Destroy();
+    SetBattleOptions({});
+  }
+
+  static void UpdatePieces(FogOfWar& fog) {
+    if (fog.IsShroudEnabled()) fog.UpdateShroudPieces(kMap);
+    if (fog.IsFogLayerEnabled()) fog.UpdateFogPieces(kMap);
+  }
+
+  DisplayBench bench_;
+  TestMapView view_{kMap.width, {MakeTerrainPiece("THIL"_cc, 4)}};
+};
+
+TEST_F(Fog, WithBothLayersOffEverythingIsSeen) {
+  FogOfWar fog(false, false);
+  EXPECT_FALSE(fog.RevealSightArea({{5, 5}, 6}));
+  EXPECT_TRUE(fog.IsFogTileRevealed(kOutOfView));
+  EXPECT_TRUE(fog.IsFogTileExplored(kOutOfView));
+  EXPECT_TRUE(fog.IsFogTileClearShown(kOutOfView));
+}
+
+TEST_F(Fog, GroundThatIsLeftFallsOutOfSightButStaysExplored) {
+  FogOfWar fog(true, true);
+  EXPECT_FALSE(fog.IsFogTileRevealed(kOutOfView));
+  EXPECT_TRUE(fog.RevealSightAreaPending({kOutOfView, 6}));
+  fog.ClearFogAreaPending(kMap);
+  EXPECT_TRUE(fog.IsFogTileRevealed({39, 45}));
+  EXPECT_FALSE(fog.IsFogTileRevealed({38, 45}));
+
+  fog.MarkFogAreaPending(kOutOfView, 9);
+  EXPECT_FALSE(fog.RevealSightAreaPending({kOutOfView, 2}));
+  fog.ClearFogAreaPending(kMap);
+  EXPECT_TRUE(fog.IsFogTileRevealed(kOutOfView));
+  EXPECT_FALSE(fog.IsFogTileRevealed({39, 45}));
+  EXPECT_TRUE(fog.IsFogTileExplored({39, 45}));
+  for (const Cell outside : {Cell{-1, 0}, Cell{64, 45}, Cell{5000, 5000}}) {
+    EXPECT_FALSE(fog.IsFogTileRevealed(outside));
+  }
+}
+
+TEST_F(Fog, OnlyPendingTilesAreLookedAtAgain) {
+  FogOfWar fog(true, false);
+  fog.ClearFogAreaPending(kMap);
+  fog.MarkFogAreaPending(kOutOfView, 2);
+  fog.RevealSightAreaPending({kOutOfView, 20});
+  ForEachCell(SquareAround(kOutOfView, 10), [&](Cell tile) {
+    ASSERT_EQ(fog.IsFogTileRevealed(tile), (CellRect{38, 38, 14, 14}.Contains(tile)));
+  });
+}
+
+TEST_F(Fog, WithinTheViewTheAnswersFollowThePicture) {
+  FogOfWar fog(true, false);
+  for (const Cell tile : {Cell{0, 0}, Cell{6, 4}, Cell{25, 4}, Cell{26, 4}}) {
+    fog.RevealSightAreaPending({tile, 0});
+  }
+  EXPECT_FALSE(fog.IsFogTileRevealed({25, 4}));
+  EXPECT_TRUE(fog.IsFogTileRevealed({26, 4}));
+
+  UpdatePieces(fog);
+  EXPECT_TRUE(fog.IsFogTileRevealed({0, 0}));
+  EXPECT_TRUE(fog.IsFogTileRevealed({5, 4}));  // It faces the seen tile across a cell's border.
+  EXPECT_FALSE(fog.IsFogTileRevealed({7, 4}));
+  EXPECT_TRUE(fog.IsFogTileExplored({6, 4}));
+}
+
+TEST_F(Fog, OnlyCellsWhosePiecesChangeAreRedrawn) {
+  FogOfWar fog(false, true);
+  TheMapView().SetViewOrigin({2, 1});
+  TheMapView().ClearDirtyRects();
+  fog.RevealSightArea({{4, 4}, 0});  // The middle of a cell.
+  UpdatePieces(fog);
+  EXPECT_FALSE(TheMapView().IsDirty());
+
+  fog.RevealSightArea({{5, 4}, 0});
+  UpdatePieces(fog);
+  Rect redrawn;
+  for (const Rect& rect : TheMapView().DirtyRects()) redrawn = redrawn.Union(rect);
+  EXPECT_EQ(redrawn, (Rect{32, 48, 192, 72}));
+}
+
+TEST_F(Fog, HillsHideWhatIsBehindThemFromAllButHighEyes) {
+  TheMapView().SetTerrainCellPiece({10, 0}, 1);
+  FogOfWar fog(true, true);
+  const Cell origin{8, 5};
+  const Cell behind{38, 5};
+  EXPECT_TRUE(fog.HasLineOfSight(behind, origin, 0));
+
+  GameOptionsBlock options;
+  options.fogMode = FogMode::kLineOfSight;
+  SetBattleOptions(options);
+  EXPECT_FALSE(fog.HasLineOfSight(behind, origin, 0));
+  EXPECT_TRUE(fog.HasLineOfSight(behind, origin, Lookout::kHighEye));
+  EXPECT_FALSE(fog.HasLineOfSight({21, 5}, origin, Lookout::kHighEye));
+
+  fog.RevealSightAreaPending({origin, 30});
+  EXPECT_FALSE(fog.IsFogTileExplored(behind));
+  fog.RevealSightAreaPending({.tile = origin, .radius = 30, .eyeBonus = Lookout::kHighEye});
+  EXPECT_TRUE(fog.IsFogTileExplored(behind));
+}
+
+TEST_F(Fog, TellsTheTerrainWhereItIsGrey) {
+  FogOfWar fog(true, false);
+  fog.RevealSightAreaPending({{10, 10}, 6});
+  UpdatePieces(fog);
+  EXPECT_EQ(fog.GetShroudRectState({320, 240, 64, 48}), ShroudState::kInSight);
+  EXPECT_EQ(fog.GetShroudRectState({320, 240, 320, 240}), ShroudState::kMixed);
+  EXPECT_EQ(fog.GetShroudRectState({960, 720, 320, 240}), ShroudState::kOutOfSight);
+  EXPECT_FALSE(fog.IsShroudCellCovered({16, 10}));
+  EXPECT_TRUE(fog.IsShroudCellCovered({18, 10}));
+}
+
+TEST_F(Fog, SurvivesSavingColumnByColumn) {
+  FogOfWar fog(true, true);
+  fog.RevealSightAreaPending({{2, 5}, 0});
+  BinaryFile file;
+  ASSERT_TRUE(file.OpenBinaryFile("fog.sav", FileMode::kReplace));
+  ASSERT_TRUE(fog.SaveFogOfWar(file) && file.CloseBinaryFile());
+
+  const Bytes stored = ReadWholeFile("fog.sav").value();
+  ASSERT_EQ(stored.size(), 824'336U);
+  const auto tile = stored.begin() + 8 + (2 * 321 + 5) * 4;
+  EXPECT_EQ(Bytes(tile, tile + 8), (Bytes{1, 1, 0, 1, 0, 0, 1, 0}));
+
+  FogOfWar loaded(true, true);
+  ASSERT_TRUE(file.OpenBinaryFile("fog.sav", FileMode::kRead));
+  ASSERT_TRUE(EnterChunk(file, FogOfWar::kChunkTag) && loaded.LoadFogOfWar(file));
+  loaded.RebuildFogPieces();
+  EXPECT_TRUE(loaded.IsFogTileClearShown({3, 6}));
+  EXPECT_FALSE(loaded.IsFogTileClearShown({4, 6}));
+
+  ASSERT_TRUE(file.Seek(9));
+  EXPECT_FALSE(loaded.LoadFogOfWar(file));
+}
+
+}  // namespace
+}  // namespace kv
