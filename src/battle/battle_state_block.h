@@ -38,7 +38,10 @@ inline constexpr BlockPlace<484'028, 637'120> kTriggers;
 inline constexpr BlockPlace<637'120, 710'540> kStatistics;
 inline constexpr BlockPlace<710'540, 710'544> kMapSize;
 inline constexpr BlockPlace<710'544, 711'056> kBattleCourse;
-inline constexpr BlockPlace<711'056, 717'200> kSideRules;  // Research flags, bonuses, counters.
+inline constexpr BlockPlace<711'056, 716'688> kSideRules;
+inline constexpr BlockPlace<716'688, 716'816> kSpecialUnits;
+inline constexpr BlockPlace<716'816, 717'008> kPlayerBonuses;
+inline constexpr BlockPlace<717'008, 717'200> kHeroSpecialities;
 inline constexpr BlockPlace<717'200, 719'248> kWorldRules;
 inline constexpr BlockPlace<719'248, 721'296> kSpellRules;
 inline constexpr BlockPlace<721'296, 725'048> kComputerPlayerRules;

@@ -45,6 +45,7 @@ constexpr bool IsDragon(FourCc code) {
   return code.IsAnyOf("AADB"_cc, "AADC"_cc, "AADG"_cc, "AADR"_cc, "AADU"_cc, "AADW"_cc);
 }
 
+inline constexpr FourCc kWolfRider = "AOCX"_cc;
 inline constexpr FourCc kSheep = "ACSH"_cc;
 inline constexpr FourCc kCow = "ACCO"_cc;
 

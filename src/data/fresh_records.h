@@ -20,4 +20,11 @@ void CopyBuildingTypeStats(FourCc code, BuildingRecord& record);
 // For the units that a hero brings along.
 void ApplyPlayerBonusesToUnitRecord(PlayerId player, FourCc code, UnitRecord& record);
 
+// A campaign's scripted and passive sides have no playing strength for the difficulty to change,
+// so it changes their units' hit points.
+void ApplyCampaignDifficulty(UnitRecord& record);
+
+// What engineering does for a building's hit points.
+void ReinforceBuilding(BuildingRecord& record);
+
 }  // namespace kv

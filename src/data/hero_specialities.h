@@ -10,6 +10,8 @@
 
 namespace kv {
 
+class BattleStateBlock;
+
 inline constexpr int kSkillHeadingCount = 116;
 
 // Several headings may share one. These are the ones that rules ask for.
@@ -37,9 +39,13 @@ struct HeroSpecialities {
   constexpr void Fields(auto& io) { io(used, As<std::int16_t>(headings)); }
 };
 
+// The local player's are always those of the current hero.
 const HeroSpecialities& GetHeroSpecialities(PlayerId player);
 void SetHeroSpecialities(PlayerId player, const HeroSpecialities& specialities);
 
 bool PlayerHasHeroWithAbility(PlayerId player, HeroAbility ability, bool mustBeAlive = true);
+
+void StoreHeroSpecialities(BattleStateBlock& block);
+void RestoreHeroSpecialities(const BattleStateBlock& block);
 
 }  // namespace kv

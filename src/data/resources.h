@@ -1,6 +1,7 @@
 // The four resources, and amounts of them: stocks, caps, costs, income and rewards.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,11 @@ inline constexpr auto kAllResources = AllOf<Resource, kResourceCount>();
 inline constexpr std::array kResourcesInCounterOrder{Resource::kGold, Resource::kMetal,
                                                      Resource::kStone, Resource::kCrystal};
 
+// Amounts are 16 bits wide. One that does not fit stops at the limit.
+constexpr std::int16_t ToResourceAmount(int amount) {
+  return static_cast<std::int16_t>(std::clamp(amount, INT16_MIN, INT16_MAX));
+}
+
 struct ResourceAmounts {
   static constexpr std::size_t kStoredSize = 8;
 
@@ -35,6 +41,13 @@ struct ResourceAmounts {
   constexpr bool Covers(const ResourceAmounts& price) const {
     return gold >= price.gold && metal >= price.metal && crystal >= price.crystal &&
            stone >= price.stone;
+  }
+
+  constexpr ResourceAmounts& operator+=(const ResourceAmounts& more) {
+    for (const Resource resource : kAllResources) {
+      (*this)[resource] = ToResourceAmount((*this)[resource] + more[resource]);
+    }
+    return *this;
   }
 
   constexpr bool operator==(const ResourceAmounts&) const = default;

@@ -7,6 +7,7 @@
 #include "core/content_ids.h"
 #include "core/text/game_text.h"
 #include "heroes/attribute_formulas.h"
+#include "heroes/hero_rows.h"
 #include "heroes/spells/casting.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
@@ -51,6 +52,12 @@ int GetLevelTableValue(int researchLevel) { return Clamped(kLoreExperience, rese
 
 std::string GetLevelTitleText(int unitLevel) {
   return GetGameString(kFirstLevelTitle + Clamped(kLevelTitles, unitLevel));
+}
+
+int GetHeroSpellLevel(PlayerId player, SpellId spell) {
+  if (!IsLocalPlayer(player)) return 1;
+  if (!IsBookSpell(spell)) return 0;
+  return GetSpellLevelForSkill(GetPlayerHeroRow(player).schoolLevels[GetSpellSchool(spell)], spell);
 }
 
 std::optional<SpellCastChance> GetSpellCastLevelAndChance(PlayerId player, int schoolSkill,

@@ -21,6 +21,9 @@ std::string GetLevelTitleText(int unitLevel);
 // The number of types that a race offers for a retinue.
 constexpr int GetRaceCount8() { return 8; }
 
+// 0 when the hero lacks it. Other players' spells are their own machines' business, and count as 1.
+int GetHeroSpellLevel(PlayerId player, SpellId spell);
+
 struct SpellCastChance {
   int level = 0;
   int chance = 0;  // In percent. It may be below 0.

@@ -15,8 +15,6 @@ bool SaveCurrentHero();
 // Deletes it with all its files, and sees to it that no copy of it can come back.
 void LoseHeroForGood();
 
-bool SavedGameExists();
-
 void StoreCurrentHero(BattleStateBlock& block);
 [[nodiscard]] bool RestoreCurrentHero(const BattleStateBlock& block);
 

@@ -44,21 +44,6 @@ int StartingExperience(FourCc code, const UnitRecord& record, PlayerId researchP
   return experience;
 }
 
-// A campaign's scripted and passive sides have no playing strength for the difficulty to change.
-void ApplyCampaignDifficulty(UnitRecord& record) {
-  constexpr int kNormalDifficulty = 1;
-  if (GetGameMode() != GameMode::kCampaign || !IsSide(record.owner) ||
-      !IsComputerPlayer(record.owner))
-    return;
-  const int level = GetSideSlot(record.owner).computerLevel;
-  const int difficulty = TheOptions().campaignDifficulty;
-  if ((level != kNoComputerLevel && level != kPassiveComputerLevel) ||
-      difficulty == kNormalDifficulty)
-    return;
-  const int quarters = difficulty < kNormalDifficulty ? 3 : 5;
-  record.hitPoints = record.maxHitPoints = std::max(1, record.maxHitPoints * quarters / 4);
-}
-
 int HighestHumanHeroLevel() {
   int highest = 0;
   for (PlayerId side = 0; side < kSideCount; ++side) {

@@ -1,8 +1,6 @@
 // What each player has researched in this battle, and what that has given it.
 #pragma once
 
-#include <array>
-
 #include "core/four_cc.h"
 #include "core/geometry.h"
 #include "data/players.h"
@@ -48,9 +46,8 @@ void AddPlayerSightBonus(PlayerId player, int tiles);
 void AddSpellSchoolBonus(PlayerId player, int amount);
 int GetSpellSchoolBonus(PlayerId player, SpellSchool school);
 
-// The units of other races that the player has chosen to be able to train.
-using SpecialUnitSlots = std::array<FourCc, 4>;
-SpecialUnitSlots GetSpecialUnits(PlayerId player);
+// What far sight does for the local player. A loaded game has to do it again.
+void LiftFogOfWar();
 
 // Restoring also counts the research towards what requires it, so it follows BuildRaceDependencies.
 void StoreResearch(BattleStateBlock& block);

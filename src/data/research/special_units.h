@@ -1,0 +1,37 @@
+// Research that brings a side units of other races: one by chance, or a whole type by choice.
+#pragma once
+
+#include <array>
+
+#include "core/four_cc.h"
+#include "core/geometry.h"
+#include "data/players.h"
+#include "world/object_id.h"
+
+namespace kv {
+
+class BattleStateBlock;
+
+enum class SummonTier { kLesser, kMiddle, kGreater };
+
+// The unit appears at the cell, and goes to the building's rally point.
+void SummonRandomUnit(PlayerId player, SummonTier tier, Cell cell, ObjectId building);
+
+// The types that a player has chosen to be able to train. They fill from the front.
+using SpecialUnitSlots = std::array<FourCc, 4>;
+SpecialUnitSlots GetSpecialUnits(PlayerId player);
+
+// What there is to choose from: the pride of the other sides' races, and then elementals.
+SpecialUnitSlots GetSpecialUnitCandidates();
+
+// Empties every player's slots, and finds the candidates for the present sides.
+void ResetSpecialUnits();
+
+// The local player is asked. A computer player takes the candidates in turn.
+void OpenSpecialUnitChoice(PlayerId player);
+void AddChosenUnitCode(PlayerId player, int choice);
+
+void StoreSpecialUnits(BattleStateBlock& block);
+void RestoreSpecialUnits(const BattleStateBlock& block);
+
+}  // namespace kv

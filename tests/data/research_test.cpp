@@ -1,0 +1,135 @@
+#include <array>
+
+#include "battle/battle_state_block.h"
+#include "battle/battle_world.h"
+#include "data/research/special_units.h"
+#include "net/messages/creation.h"
+#include "rules_fixture.h"
+#include "support/fake_peer.h"
+
+namespace kv {
+namespace {
+
+class ResearchTest : public RulesTest {
+ protected:
+  ResearchTest() {
+    types_.AddArmy(MakeArmyType("AMIX"_cc));
+    types_.AddArmy(MakeArmyType("AWMX"_cc), {.flags = ArmyFlag::kMissile});
+    types_.AddArmy(MakeArmyType("AUKX"_cc), {.flags = ArmyFlag::kFlying});
+    types_.AddDependency({.code = "PIR0"_cc});
+    BuildRaceDependencies();
+  }
+
+  // Combat, speed, damage and range.
+  static std::array<int, 4> Upgrade(FourCc code, PlayerId player = kRival) {
+    const ArmyUpgrade upgrade = GetArmyUpgrade(player, FindArmyTypeIndex(code).value());
+    return {upgrade.combat, upgrade.speed, upgrade.damage, upgrade.range};
+  }
+
+  static int SumOfSchoolBonuses() {
+    int sum = 0;
+    for (const SpellSchool school : kAllSpellSchools) sum += GetSpellSchoolBonus(kRival, school);
+    return sum;
+  }
+};
+
+TEST_F(ResearchTest, AFamilysLevelIsThatOfItsHighestDigit) {
+  Grant({"PFMX"_cc, "PFM9"_cc, "PFAR"_cc});
+  EXPECT_EQ(GetPlayerResearchLevel(kRival, "PFMX"_cc), 0);
+  EXPECT_EQ(GetPlayerResearchLevel(kRival, "PFAX"_cc), 0);
+  Grant({"PFM3"_cc, "PFM1"_cc});
+  EXPECT_EQ(GetPlayerResearchLevel(kRival, "PFMX"_cc), 4);
+  EXPECT_EQ(GetPlayerResearchLevel(kRival, "PFM3"_cc), 1);
+  EXPECT_EQ(GetPlayerResearchLevel(kLocal, "PFMX"_cc), 0);
+  EXPECT_EQ(GetPlayerResearchLevel(kNoPlayer, "PFMX"_cc), 0);
+}
+
+TEST_F(ResearchTest, BonusesAddUpOncePerCodeForTheTypesThatTheySuit) {
+  Grant({"PIR0"_cc, "PIR0"_cc, "PIR1"_cc, "PWE0"_cc, "PBOM"_cc, "PFP0"_cc, "PRA0"_cc, "PRA1"_cc});
+  EXPECT_EQ(Upgrade("AMIX"_cc), (std::array{0, 0, 25, 0}));
+  EXPECT_EQ(Upgrade("AWMX"_cc), (std::array{0, 0, 5, 2}));
+  EXPECT_EQ(Upgrade("AUKX"_cc), (std::array{2, 2, 0, 0}));
+  EXPECT_EQ(Upgrade("AMIX"_cc, kLocal), (std::array{0, 0, 0, 0}));
+  EXPECT_EQ(GetPlayerSightBonus(kRival), 3);
+  EXPECT_TRUE(MeetsRequirement(kRival, "PIR0"_cc));
+}
+
+TEST_F(ResearchTest, AFullListAndAStrangePlayerAreRefused) {
+  for (const PlayerId stranger : {-1, 7}) GrantResearch(stranger, "PIR0"_cc);
+  for (std::uint32_t code = 1; code <= 50; ++code) Grant({FourCc(code)});
+  Grant({"PIR0"_cc});
+  EXPECT_EQ(GetPlayerResearchCount(kRival), 50);
+  EXPECT_EQ(Upgrade("AMIX"_cc), (std::array{0, 0, 0, 0}));
+}
+
+TEST_F(ResearchTest, SpellsAreLearntAgainAndAgainButOnlyByALivingHero) {
+  Grant({"PSPR"_cc});
+  EXPECT_EQ(SumOfSchoolBonuses(), 0);
+  AddHero(kRival);
+  Grant({"PSPR"_cc, "PSPR"_cc, "PARR"_cc});
+  EXPECT_EQ(SumOfSchoolBonuses(), 4);
+  ResetResearch();
+  EXPECT_EQ(SumOfSchoolBonuses(), 0);
+}
+
+TEST_F(ResearchTest, OnlyTheBuyersMachineAsksForASummonedUnit) {
+  FakeNetwork network(kSecondMachine);
+  SetBattleMode(true);
+  EditBattle().localPlayer = kRival;
+  auto& palace = world_.Add<BuildingLogicObject>({}, kRival);
+  palace.record.rallyCell = {9, 8};
+
+  GrantResearch(0, "POMC"_cc, {1, 1});
+  GrantResearch(kRival, "POMC"_cc, {3, 4}, palace.GetObjectId());
+  const auto sent = network.Peer().Sent<CreateUnitMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0].code.Matches("A?GX"));
+  EXPECT_EQ(sent[0].cell, (Cell{3, 4}));
+  EXPECT_EQ(sent[0].rallyCell, (Cell{9, 8}));
+  EXPECT_EQ(GetPlayerResearchCount(kRival), 0);
+}
+
+TEST_F(ResearchTest, CandidatesComeFromTheOtherSidesRaces) {
+  EditSideSlot(kLocal).race = Race::kUndead;
+  EditSideSlot(kRival).race = Race::kOrc;
+  ResetResearch();
+  EXPECT_EQ(GetSpecialUnitCandidates(), (std::array{"AOGX"_cc, "AOJX"_cc, "AAEE"_cc, "AAEF"_cc}));
+
+  EditSideSlot(2) = EditSideSlot(3) = {.present = true, .race = Race::kDarkElf};
+  ResetResearch();
+  EXPECT_EQ(GetSpecialUnitCandidates(), (std::array{"AKGX"_cc, "AKGX"_cc, "AOGX"_cc, "AKOX"_cc}));
+}
+
+TEST_F(ResearchTest, TheChoiceCanBeBoughtUntilTheLastSlotIsAtStake) {
+  for (const int choice : {-1, 4, 3, 0}) AddChosenUnitCode(kLocal, choice);
+  GrantResearch(kLocal, "PQKN"_cc);
+  EXPECT_FALSE(HasResearch(kLocal, "PQKN"_cc));
+  AddChosenUnitCode(kLocal, 1);
+  GrantResearch(kLocal, "PQKN"_cc);
+  EXPECT_TRUE(HasResearch(kLocal, "PQKN"_cc));
+
+  for (const int choice : {2, 3}) AddChosenUnitCode(kLocal, choice);
+  EXPECT_EQ(GetSpecialUnits(kLocal), (std::array{"AAEW"_cc, "AAEE"_cc, "AAEF"_cc, "AAEA"_cc}));
+}
+
+TEST_F(ResearchTest, ASavedGameBringsEverythingBackAndRefusesABadCount) {
+  Grant({"PIR0"_cc, "PDS0"_cc});
+  AddChosenUnitCode(kRival, 2);
+  BattleStateBlock block;
+  StoreResearch(block);
+  ResetResearch();
+  BuildRaceDependencies();
+
+  ASSERT_TRUE(RestoreResearch(block));
+  EXPECT_TRUE(HasResearch(kRival, "PDS0"_cc));
+  EXPECT_TRUE(MeetsRequirement(kRival, "PIR0"_cc));
+  EXPECT_EQ(Upgrade("AMIX"_cc), (std::array{0, 0, 10, 0}));
+  EXPECT_EQ(GetPlayerSightBonus(kRival), 2);
+  EXPECT_EQ(GetSpecialUnits(kRival)[0], "AAEA"_cc);
+
+  block.Put(block_place::kResearchLists, std::int16_t{51});
+  EXPECT_FALSE(RestoreResearch(block));
+}
+
+}  // namespace
+}  // namespace kv
