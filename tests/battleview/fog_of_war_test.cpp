@@ -154,5 +154,75 @@ TEST_F(Fog, SurvivesSavingColumnByColumn) {
   EXPECT_FALSE(loaded.LoadFogOfWar(file));
 }
 
+class DrawnFog : public Fog {
+ protected:
+  static constexpr Pixel kRed = 0xF800;
+  static constexpr Rect kView{0, 0, 800, 456};
+
+  // Every picture goes from covered on the left to clear on the right.
+  static void MountPictures(Size size = kFogCellPixels) {
+    IndexedBitmap bitmap;
+    bitmap.picture.size = size;
+    for (int i = 0; i < size.width * size.height; ++i) {
+      bitmap.picture.codes.push_back(static_cast<std::uint8_t>(i % size.width / 12));
+    }
+    std::vector<TestEntry> entries;
+    for (int picture = 0; picture < kFogPictureCount; ++picture) {
+      entries.emplace_back(GetFogPictureName(picture), EncodeIndexedBitmap(bitmap));
+    }
+    TestArchives::Mount(kFogArchive, entries);
+  }
+
+  // On a red screen.
+  static PixelBuffer Draw(FogOfWar& fog, const std::vector<Rect>& clips) {
+    FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), kRed);
+    for (const Rect& clip : clips) {
+      if (fog.IsShroudEnabled()) fog.DrawShroudLayer(clip);
+      if (fog.IsFogLayerEnabled()) fog.DrawFogLayer(clip);
+    }
+    return PixelBuffer(SurfaceLock(TheDisplay(), kScreen).Pixels());
+  }
+};
+
+TEST_F(DrawnFog, PiecesAreMirroredAndInverted) {
+  MountPictures();
+  FogPictures pictures;
+  const auto blit = [&](auto layer, FogPieceCode code, int column) {
+    Pixel pixel = kRed;
+    (pictures.*layer)(code, {column, 0}, {&pixel, {1, 1}, 1});
+    return pixel;
+  };
+  EXPECT_EQ(blit(&FogPictures::BlitFogPiece, 0, 0), 0);
+  EXPECT_EQ(blit(&FogPictures::BlitFogPiece, 0, 36), 13 << 11);
+  EXPECT_EQ(blit(&FogPictures::BlitFogPiece, 1, 0), kRed);
+  EXPECT_EQ(blit(&FogPictures::BlitFogPiece, 4, 0), kRed);
+  EXPECT_EQ(blit(&FogPictures::BlitShroudPiece, 0, 12), 0x528A);
+  EXPECT_EQ(blit(&FogPictures::BlitShroudPiece, 1, 12), kRed);
+}
+
+TEST_F(DrawnFog, DrawnInPartsItIsTheSameAndStaysInTheView) {
+  MountPictures();
+  TheMapView().SetViewOrigin({4, 5});
+  FogOfWar fog(true, true);
+  fog.RevealSightArea({{16, 14}, 9});
+  fog.RevealSightAreaPending({{16, 14}, 4});
+  UpdatePieces(fog);
+
+  const PixelBuffer whole = Draw(fog, {kView});
+  EXPECT_EQ((whole.View()[{0, 0}]), 0);
+  EXPECT_EQ((whole.View()[{400, 228}]), kRed);
+  EXPECT_EQ((whole.View()[{0, 456}]), kRed);
+  EXPECT_GT(std::ranges::count(whole.Pixels(), 0x528A), 0);
+  EXPECT_TRUE(whole == Draw(fog, {{-50, -50, 333, 900}, {283, 0, 900, 131}, {283, 131, 900, 900}}));
+}
+
+TEST_F(DrawnFog, PicturesOfAnotherSizeAreRefused) {
+  MountPictures({96, 8});
+  FogOfWar fog(false, true);
+  fog.RevealSightArea({{10, 10}, 6});
+  UpdatePieces(fog);
+  EXPECT_TRUE(Draw(fog, {kView}) == Draw(fog, {}));
+}
+
 }  // namespace
 }  // namespace kv
