@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/sdl/presenter.h"
@@ -31,14 +32,23 @@ std::uint32_t Mix(std::uint32_t first, std::uint32_t second, std::uint32_t share
   return shareOfSecond == 0 ? first : mix(0xFF00FF) | mix(0x00FF00);
 }
 
-// The part of the viewport that a change reaches, relative to the viewport.
+// The part of the window that a change reaches.
 SDL_Rect Reach(const Picture& picture, const SDL_Rect& changed, const SDL_Rect& viewport) {
   const int left = std::max(changed.x * viewport.w / picture.width - 1, 0);
   const int top = std::max(changed.y * viewport.h / picture.height - 1, 0);
   const int right = std::min((changed.x + changed.w) * viewport.w / picture.width + 1, viewport.w);
   const int bottom =
       std::min((changed.y + changed.h) * viewport.h / picture.height + 1, viewport.h);
-  return {left, top, right - left, bottom - top};
+  return {viewport.x + left, viewport.y + top, right - left, bottom - top};
+}
+
+void BlackenAround(const SDL_Rect& viewport, SDL_Surface& surface) {
+  const int right = viewport.x + viewport.w;
+  const int bottom = viewport.y + viewport.h;
+  const std::array bars{
+      SDL_Rect{0, 0, viewport.x, surface.h}, SDL_Rect{right, 0, surface.w - right, surface.h},
+      SDL_Rect{0, 0, surface.w, viewport.y}, SDL_Rect{0, bottom, surface.w, surface.h - bottom}};
+  for (const SDL_Rect& bar : bars) SDL_FillRect(&surface, &bar, 0);
 }
 
 class SurfacePresenter final : public Presenter {
@@ -48,43 +58,50 @@ class SurfacePresenter final : public Presenter {
   void Show(const Picture& picture, const SDL_Rect& changed, const SDL_Rect& viewport) override {
     SDL_Surface* const surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    SDL_Rect area = Reach(picture, changed, viewport);
-    Scale(picture, area, viewport);
-    area.x += viewport.x;
-    area.y += viewport.y;
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    const SDL_Rect reach = Reach(picture, changed, viewport);
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&reach, &whole, &area)) return;
+    Scale(picture, viewport, area, *surface);
 
     // Only a whole picture can have another viewport than the last, and so other black bars.
     const bool isWhole = changed.w == picture.width && changed.h == picture.height;
-    if (isWhole) SDL_FillRect(surface, nullptr, 0);
-    SDL_Surface* const scaled = SDL_CreateRGBSurfaceWithFormatFrom(
-        scaled_.data(), area.w, area.h, 32, area.w * sizeof(std::uint32_t), SDL_PIXELFORMAT_RGB888);
-    SDL_BlitSurface(scaled, nullptr, surface, &area);
-    SDL_FreeSurface(scaled);
-    isWhole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+    if (isWhole) BlackenAround(viewport, *surface);
+    SDL_UpdateWindowSurfaceRects(window_, isWhole ? &whole : &area, 1);
   }
 
  private:
-  void Scale(const Picture& picture, const SDL_Rect& area, const SDL_Rect& viewport) {
+  // Row by row: two of the picture's are mixed into one, which is then stretched.
+  void Scale(const Picture& picture, const SDL_Rect& viewport, const SDL_Rect& area,
+             SDL_Surface& surface) {
     columns_.clear();
     for (int x = area.x; x < area.x + area.w; ++x) {
-      columns_.push_back(TapAt(x, viewport.w, picture.width));
+      columns_.push_back(TapAt(x - viewport.x, viewport.w, picture.width));
     }
-    scaled_.resize(static_cast<std::size_t>(area.w) * area.h);
-    auto out = scaled_.begin();
+    mixed_.resize(picture.width);
+    stretched_.resize(area.w);
     for (int y = area.y; y < area.y + area.h; ++y) {
-      const Tap row = TapAt(y, viewport.h, picture.height);
+      const Tap row = TapAt(y - viewport.y, viewport.h, picture.height);
       const auto upper = picture.pixels.subspan(row.first * picture.width);
       const auto lower = picture.pixels.subspan(row.second * picture.width);
-      const auto column = [&](int x) { return Mix(upper[x], lower[x], row.shareOfSecond); };
-      for (const Tap& tap : columns_) {
-        *out++ = Mix(column(tap.first), column(tap.second), tap.shareOfSecond);
+      for (int x = columns_.front().first; x <= columns_.back().second; ++x) {
+        mixed_[x] = Mix(upper[x], lower[x], row.shareOfSecond);
       }
+      std::ranges::transform(columns_, stretched_.begin(), [&](const Tap& tap) {
+        return Mix(mixed_[tap.first], mixed_[tap.second], tap.shareOfSecond);
+      });
+      auto* const target = static_cast<std::uint8_t*>(surface.pixels) + y * surface.pitch +
+                           area.x * surface.format->BytesPerPixel;
+      SDL_ConvertPixels(area.w, 1, SDL_PIXELFORMAT_RGB888, stretched_.data(),
+                        area.w * sizeof(std::uint32_t), surface.format->format, target,
+                        surface.pitch);
     }
   }
 
   SDL_Window* window_;
   std::vector<Tap> columns_;
-  std::vector<std::uint32_t> scaled_;
+  std::vector<std::uint32_t> mixed_;
+  std::vector<std::uint32_t> stretched_;
 };
 
 }  // namespace
