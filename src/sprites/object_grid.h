@@ -40,7 +40,7 @@ class ObjectGrid {
   void ClearObjectGrid();  // Gives every display object back to its pool.
 
   // The lists. Inserting brings the object's tile onto the map, and puts it before those of the
-  // same column. Each does no harm to an object that is already as it would leave it.
+  // same column. Adding twice, or removing what is not listed, does no harm.
   void InsertObjectInGridRow(MapObjectBase& object);
   void UnlinkObjectFromGridRow(MapObjectBase& object);
   void AddObjectToActiveList(MapObjectBase& object);
@@ -114,13 +114,14 @@ class ObjectGrid {
     MapObjectBase* tail = nullptr;
   };
 
+  Cell ClampToMap(Cell tile) const;
   // The tiles whose objects are updated and can be picked.
   CellRect ViewWindow() const;
 
   std::vector<Row> rows_;
   MapObjectBase* activeHead_ = nullptr;
   std::vector<MapObjectBase*> drawList_;
-  std::vector<FloatingText*> floatingTexts_;
+  std::vector<FloatingText*> floatingTexts_;  // The newest first.
 
   int frameCounter_ = 1000;
   int visionPhase_ = 0;

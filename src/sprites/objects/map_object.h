@@ -51,7 +51,8 @@ class MapObjectBase {
   virtual void StopAnimation();
 
   // Entering and leaving the grid. Placing does nothing without a grid and a map view. It also
-  // lists the logic object with its owner and marks its footprint, as every relisting does.
+  // lists the logic object with its owner and marks its footprint, as every relisting does,
+  // and has the fog look again around the local player's units and buildings.
   virtual void Place(Point worldPixel, LogicObjectBase* partner);
   void PlaceAtPoint(Point worldPixel, LogicObjectBase* partner);  // Also anchors a unit there.
   void PlaceAtTileCentre(Cell cell, LogicObjectBase* partner);
@@ -71,8 +72,8 @@ class MapObjectBase {
   virtual void ComputeScreenRect();
   virtual int DepthKey() { return position.y; }  // Higher keys are drawn later.
   virtual bool HitTest(Point inBounds) const;
-  // A running override that would last longer stays.
-  void SetObjectPaletteOverride(LightingPalette palette, int until);
+  // A running override that would last longer stays, unless this is none.
+  void SetObjectPaletteOverride(std::optional<LightingPalette> palette, int until);
 
   // Places on the picture, in world pixels.
   Point GetUnitDrawPoint() const { return position - centreOffset; }  // The middle of the body.
@@ -92,11 +93,14 @@ class MapObjectBase {
   [[nodiscard]] virtual bool WriteScenarioRecord(BinaryFile&) const { return true; }
   [[nodiscard]] virtual bool WriteSaveRecord(BinaryFile&) const { return true; }
 
+  // Has the fog look again at all that it can see, and `margin` tiles more.
+  void MarkSightPending(int margin) const;
+
   Direction GetMapObjectFacing() const { return static_cast<Direction>(row); }
   bool IsDisplaySelected() const;
   std::uint8_t NextCounter() { return messageCounter_++; }
 
-  bool IsInRowList() const { return inRowList_; }
+  bool IsInRowList() const { return listedRow_.has_value(); }
   bool IsInActiveList() const { return inActiveList_; }
   MapObjectBase* GetNextMapObjectInCell() const { return rowLinks_.next; }  // Further east.
 
@@ -138,8 +142,6 @@ class MapObjectBase {
   std::optional<LightingPalette> FogPalette() const;
   // The key of the lower edge of the tile row so many below its own, fixed when first asked.
   int DepthKeyOfRow(int rowsBelow);
-  // Has the fog look again at all that it can see, and `margin` tiles more.
-  void MarkSightPending(int margin) const;
 
   DisplayMarks GetDisplayMarks() const;
   [[nodiscard]] bool WriteAttachedEffects(BinaryFile& file) const;  // Those that loop.
@@ -158,9 +160,11 @@ class MapObjectBase {
     MapObjectBase* previous = nullptr;
   };
 
+  void ListAt(Point worldPixel);
+
   Links rowLinks_;
   Links activeLinks_;
-  bool inRowList_ = false;
+  std::optional<int> listedRow_;
   bool inActiveList_ = false;
   std::vector<EffectMapObject*> attachedEffects_;  // The newest first.
 };

@@ -32,7 +32,6 @@ class UnitMapObject final : public MapObjectBase {
 
   void Init(const MapObjectStart& start) override;
   void Destroy() override;
-  void Place(Point worldPixel, LogicObjectBase* partner) override;
   bool Update(int now) override;
   void UpdateSound() override;
   void StopAnimation() override;
