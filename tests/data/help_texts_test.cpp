@@ -1,5 +1,6 @@
 #include "data/texts/help_texts.h"
 
+#include "data/sides/availability_table.h"
 #include "installation_fixture.h"
 
 namespace kv {
@@ -27,6 +28,22 @@ TEST_F(HelpTextsTest, ARacesOwnWordingWinsOverTheCommonOne) {
   ASSERT_TRUE(DeleteFileByName(LanguageFile("Help.cfg")));
   EXPECT_EQ(LoadHelpTexts(Race::kDwarf), 0);
   EXPECT_EQ(GetHelpTitleLine("BWG0"_cc), std::nullopt);
+}
+
+TEST_F(HelpTextsTest, CoversWhatTheRaceCanMakeAndGivesAUnitsSize) {
+  ArmyType giant = MakeArmyType("AOGX"_cc);
+  giant.size = 4;
+  for (const ArmyType& type : {giant, MakeArmyType("AABA"_cc), MakeArmyType("AHMX"_cc)}) {
+    types_.AddArmy(type);
+    types_.AddDependency({type.code == "AHMX"_cc ? Race::kKnight : Race::kOrc, type.code});
+  }
+  BuildRaceDependencies();
+  ScratchHome::Write(LanguageFile("Help.cfg"),
+                     "[AOGX_Name] Giant\n[AOGX_HKey] G\n[AABA_Name] Bat\n[AHMX_Name] Archer\n");
+  LoadHelpTexts(Race::kOrc);
+  EXPECT_EQ(GetHelpTitleLine("AOGX"_cc), "Giant  4  (G)");
+  EXPECT_EQ(GetHelpTitleLine("AABA"_cc), "Bat  0.5  ");
+  EXPECT_EQ(GetHelpTitleLine("AHMX"_cc), std::nullopt);
 }
 
 }  // namespace
