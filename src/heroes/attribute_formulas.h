@@ -53,6 +53,9 @@ int ComputeHeroMaxMana(HeroClass heroClass, int manaSkill, int intelligence);
 int GetHeroArmourValue(const HeroRecord& hero, DamageType type);
 int GetHeroResistanceValue(const HeroRecord& hero, DamageType type);
 
+// The percentage that so many points of discount take off a price. Negative for a surcharge.
+double ComputeDiscountPercent(int discount);
+
 using AttributeLines = std::array<std::string, 4>;
 AttributeLines FormatAttributeLines(HeroAttribute attribute, int value);
 AttributeLines FormatHeroAttributeLines(const HeroRecord& hero, HeroAttribute attribute);

@@ -16,6 +16,10 @@ void ResetHeroRecord(HeroRecord& hero);
 // Replaces whatever could change the meaning of a path.
 std::string SanitizeHeroFileName(std::string_view name);
 
+// Adds the hero or replaces it, or else leaves the archive as it was. It refuses a hero that could
+// not be loaded again, and a new one when the roster's index is full or damaged.
+[[nodiscard]] bool SaveHero(const HeroRecord& hero);
+
 // In the order of their making, without the damaged and the lost.
 std::vector<HeroRecord> LoadHeroRoster();
 // The one that the settings name, or else the first. Nothing when there are no heroes.
@@ -23,7 +27,7 @@ std::optional<HeroRecord> LoadPreselectedHeroRecord();
 
 // Also true for a reserved name, and for one that would share another's files.
 bool HeroNameExists(std::string_view name);
-// With its saved game and its campaign.
-void DeleteHeroByName(std::string_view name);
+// With its saved game and its campaign. Nothing is deleted when the archive cannot be changed.
+bool DeleteHeroByName(std::string_view name);
 
 }  // namespace kv

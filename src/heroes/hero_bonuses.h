@@ -15,14 +15,18 @@ struct HeroRecord;
 
 int ComputeBonusTypeValue(BonusType type, int level, ValuePart part = ValuePart::kTotal);
 
+// Some skills have a value even at level 0, which only counts once they have been learned.
+inline int ComputeLearnedBonusValue(BonusType type, int level) {
+  return level != 0 ? ComputeBonusTypeValue(type, level) : 0;
+}
+
 int GetHeroBonusLevel(const HeroRecord& hero, BonusType type, ValuePart part = ValuePart::kTotal);
 int GetPlayerHeroBonusLevel(PlayerId player, BonusType type, ValuePart part = ValuePart::kTotal,
                             bool mustBeAlive = true);
 
 // What most rules ask: the value for a living hero who has a level in the skill, and otherwise 0.
 inline int GetPlayerHeroBonus(PlayerId player, BonusType type) {
-  const int level = GetPlayerHeroBonusLevel(player, type);
-  return level != 0 ? ComputeBonusTypeValue(type, level) : 0;
+  return ComputeLearnedBonusValue(type, GetPlayerHeroBonusLevel(player, type));
 }
 
 struct UnitBonusSources {

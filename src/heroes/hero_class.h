@@ -48,6 +48,17 @@ constexpr bool IsHeroClass(HeroClass heroClass) {
   return ToIndex(heroClass) >= 0 && ToIndex(heroClass) < kHeroClassCount;
 }
 
+// What a hero of the class has before its attributes and skills count.
+struct ClassBaseValues {
+  int mana = 0;
+  int armour = 0;
+  int resistance = 0;
+  int hitPoints = 0;
+  int hitPointsPerLevel = 0;
+};
+
+const ClassBaseValues& GetClassBaseValues(HeroClass heroClass);
+
 std::string GetClassName(HeroClass heroClass);
 // Whether the first one's name sorts before the second one's.
 bool CompareClassNames(HeroClass first, HeroClass second);

@@ -89,6 +89,8 @@ struct HeroRecord {
   std::array<RetinueSlot, kRetinueSlotCount> retinue{};
   std::array<FormerUnitEntry, kFormerUnitCount> formerUnits{};
 
+  // The identity as the register of lost heroes keeps it.
+  std::uint32_t IdentityNumber() const;
   // Whether every number that indexes a table is in range.
   bool IsValid() const;
 

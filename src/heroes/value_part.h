@@ -7,4 +7,9 @@ namespace kv {
 // the hero has learned.
 enum class ValuePart { kGained, kTotal, kBase };
 
+constexpr int SelectValuePart(ValuePart part, int base, int gained) {
+  if (part == ValuePart::kBase) return base;
+  return part == ValuePart::kGained ? gained : base + gained;
+}
+
 }  // namespace kv

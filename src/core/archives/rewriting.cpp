@@ -49,6 +49,22 @@ bool XcrManager::RemoveXcrEntry(std::string_view archivePath, std::string_view n
   });
 }
 
+bool XcrManager::ChangeXcrEntries(std::string_view archivePath,
+                                  const std::vector<XcrEntryChange>& changes) {
+  return Rewrite(archivePath, [&](Entries& entries) {
+    for (const XcrEntryChange& change : changes) {
+      std::erase_if(entries, [&](const XcrStoredEntry& entry) {
+        return EqualsNoCase(entry.record.name, change.name);
+      });
+      if (!change.content) continue;
+      const XcrDirectoryEntry record{
+          .name = change.name, .sourcePath = change.name, .verify = true, .scrambled = true};
+      entries.push_back(PackXcrEntry(record, *change.content));
+    }
+    return true;
+  });
+}
+
 bool XcrManager::Rewrite(std::string_view path, const Edit& edit) {
   const std::scoped_lock lock(mutex_);
   std::optional<Entries> entries = ReadStoredEntries(path);

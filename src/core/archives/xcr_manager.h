@@ -51,6 +51,11 @@ struct NewEntryOptions {
   bool scrambled = true;
 };
 
+struct XcrEntryChange {
+  std::string name;
+  std::optional<Bytes> content;  // Nothing removes the entry, if there is one.
+};
+
 class XcrManager {
  public:
   static constexpr int kMaxArchives = 128;
@@ -93,6 +98,9 @@ class XcrManager {
   [[nodiscard]] bool AddXcrEntry(std::string_view archivePath, std::string_view sourcePath,
                                  NewEntryOptions options = {});
   [[nodiscard]] bool RemoveXcrEntry(std::string_view archivePath, std::string_view name);
+  // Likewise, but by name, and either all of the changes are made or none is.
+  [[nodiscard]] bool ChangeXcrEntries(std::string_view archivePath,
+                                      const std::vector<XcrEntryChange>& changes);
 
   // Success does not clear them.
   XcrError GetXcrLastError() const { return lastError_; }

@@ -14,6 +14,10 @@ struct SpellEffectRecord {
   // whether they replace the unit's own (0) or add to them.
   std::array<int, 4> extras{};
 
+  constexpr bool IsValid() const {
+    return kind >= EffectKind::kEmpty && kind <= EffectKind::kTrainingTimeCut;
+  }
+
   constexpr bool operator==(const SpellEffectRecord&) const = default;
   constexpr void Fields(auto& io) { io(kind, amount, extras); }
 };

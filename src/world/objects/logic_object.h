@@ -60,6 +60,7 @@ class LogicObjectBase {
   ObjectKind GetKind() const { return kind_; }
   ObjectId GetObjectId() const { return id_; }
   void SetObjectId(ObjectId id) { id_ = id; }
+  bool HasDisplayObject() const { return displayObject_ != nullptr; }
   MapObjectBase& GetDisplayObject() const { return *displayObject_; }
   FourCc GetObjectCode() const;  // Both as the display object has them.
   Cell GetObjectCell() const;

@@ -1,0 +1,28 @@
+#include "heroes/hero_inventory.h"
+
+#include <algorithm>
+
+#include "heroes/hero_record.h"
+#include "panels/hero_items.h"
+
+namespace kv {
+
+bool HasHeroItem(const HeroRecord& hero, int item) {
+  return std::ranges::count(hero.items, item, &ItemSlot::item) > 0;
+}
+
+bool HasFreeHeroItemSlot(const HeroRecord& hero) { return CountHeroItems(hero) < kHeroItemSlots; }
+
+int CountHeroItems(const HeroRecord& hero) {
+  return kHeroItemSlots - static_cast<int>(std::ranges::count_if(hero.items, &ItemSlot::IsEmpty));
+}
+
+bool FindSlotForItem(const HeroRecord& hero, int item) {
+  for (int slot = 0; slot < kHeroItemSlots; ++slot) {
+    if (!hero.items[slot].IsEmpty()) continue;
+    if (slot >= kWornItemSlots || IsItemAllowedInSlot(item, slot)) return true;
+  }
+  return false;
+}
+
+}  // namespace kv
