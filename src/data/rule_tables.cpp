@@ -8,6 +8,7 @@
 #include "core/text/game_text.h"
 #include "heroes/attribute_formulas.h"
 #include "heroes/hero_rows.h"
+#include "heroes/living_hero.h"
 #include "heroes/spells/casting.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
@@ -62,9 +63,8 @@ int GetHeroSpellLevel(PlayerId player, SpellId spell) {
 
 std::optional<SpellCastChance> GetSpellCastLevelAndChance(PlayerId player, int schoolSkill,
                                                           SpellId spell) {
-  const UnitLogicObject* hero = GetHeroUnit(player);
-  if (hero == nullptr || !hero->IsObjectAlive()) return std::nullopt;
-  if (schoolSkill <= GetSpellPlace(spell)) return std::nullopt;
+  const UnitLogicObject* hero = GetLivingHero(player);
+  if (hero == nullptr || schoolSkill <= GetSpellPlace(spell)) return std::nullopt;
 
   const int level = GetSpellLevelForSkill(schoolSkill, spell);
   const int bonus = GetPlayerAttributeBonus(player, AttributeFormula::kSpellChance) +

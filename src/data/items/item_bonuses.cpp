@@ -9,6 +9,7 @@
 #include "core/settings/options.h"
 #include "data/items/item_table.h"
 #include "heroes/hero_rows.h"
+#include "heroes/living_hero.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -61,8 +62,7 @@ bool HasCampaignBonuses(PlayerId player) {
 }  // namespace
 
 bool IsItemSetWorn(PlayerId player, int set) {
-  const UnitLogicObject* hero = GetHeroUnit(player);
-  if (hero == nullptr || !hero->IsObjectAlive()) return false;
+  if (GetLivingHero(player) == nullptr) return false;
   return std::ranges::all_of(GetItemSet(set).items, [&](int item) {
     return std::ranges::count(WornSlots(player), item, &ItemSlot::item) > 0;
   });
