@@ -47,7 +47,6 @@ TEST_F(SideResourcesTest, TheResourceLevelChoosesTheStartingStock) {
 
 TEST_F(SideResourcesTest, AStockStaysBetweenNothingAndItsCap) {
   SetBattleInputMode(BattleInputMode::kPlaying);
-  if (!IsBattlePlaying()) GTEST_SKIP() << "The battle screen cannot start play.";
   Stock() = {990, 1500, 1500, 20};
   AddSideResources(kRival, {32767, 1, 0, 5});
   EXPECT_EQ(Stock(), (ResourceAmounts{1000, 1000, 1500, 25}));
