@@ -1,0 +1,30 @@
+// Neutral bodies for what other folders already call here and is still to be written.
+
+#include "audio/announcements.h"
+#include "audio/object_sounds.h"
+#include "audio/sample_bank.h"
+#include "audio/video_player.h"
+#include "audio/world_sounds.h"
+
+namespace kv {
+
+bool PlaySystemAnnouncement(Announcement) { return false; }
+void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
+void DetachObjectSounds(MapObjectBase&) {}
+void InitSampleBank(int) {}
+void ShutdownSampleBank() {}
+void TickBankSlots() {}
+VideoPlayer::VideoPlayer(std::string_view, VideoFlags) {}
+VideoPlayer::~VideoPlayer() {}
+void VideoPlayer::SetVideoSize(Size) {}
+void VideoPlayer::SetVideoEndCallback(EndCallback) {}
+bool VideoPlayer::StartVideoPlayback(Point, int) { return false; }
+bool InitVideoSystem() { return false; }
+void ShutdownVideoPlayers() {}
+void TickVideoPlayers() {}
+void RefreshVideoSurfaces() {}
+bool HandleVideoSkipInput(const WindowEvent&) { return false; }
+void ResetWorldSounds() {}
+void StopWorldSounds() {}
+
+}  // namespace kv

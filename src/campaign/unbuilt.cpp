@@ -1,0 +1,32 @@
+// Neutral bodies for what other folders already call here and is still to be written.
+
+#include "campaign/campaign_battle.h"
+#include "campaign/campaign_entry.h"
+#include "campaign/screens/screen_drawing.h"
+
+namespace kv {
+
+int SumActiveCampaignBonuses(EffectKind, int) { return {}; }
+void LoadSpellTexts() {}
+void FreeProvinceData() {}
+void DrawCampaignWorldMap() {}
+void DrawCampaignMapLabels() {}
+void DrawLocationMenu() {}
+void DrawLocationMenuIcons() {}
+void DrawLocationScreen() {}
+void DrawCampaignAmbush() {}
+void DrawCampaignBattleScreen() {}
+void DrawDiplomacyScreen() {}
+void DrawJournalScreen() {}
+void DrawTavernScreen() {}
+void DrawMerchantScreen() {}
+void DrawItemSlotChoiceScreen() {}
+void DrawItemRewardScreen() {}
+void DrawCampaignItemsScreen() {}
+void DrawCampaignCompanionsScreen() {}
+void DrawCampaignBonusScreen() {}
+void DrawCampaignHintScreen() {}
+void DrawRetinueHireScreen() {}
+void DrawExperienceScreen() {}
+
+}  // namespace kv

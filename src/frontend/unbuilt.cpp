@@ -1,0 +1,29 @@
+// Neutral bodies for what other folders already call here and is still to be written.
+
+#include "frontend/game_setup.h"
+#include "frontend/help.h"
+#include "frontend/loading_screen.h"
+#include "frontend/main_menu.h"
+#include "frontend/message_box.h"
+#include "frontend/screen_drawing.h"
+
+namespace kv {
+
+void OpenGameSetupScreen() {}
+void HandleStartGameMessage() {}
+void SetSetupStartPending() {}
+void HandleLeaveSetupMessage() {}
+bool IsRandomMapMusicChosen() { return false; }
+bool ShowScreenHelp(HelpPage, bool) { return false; }
+void LoadObjectHelpLines() {}
+void CloseLoadingScreen() {}
+void UpdateLoadingProgress(int) {}
+void CompletePlayerLoading(PlayerId) {}
+void ApplySoundtrackChoice(bool) {}
+void ShowMessageBox(MessageBoxContent) {}
+void DrawScreenHelpPage() {}
+void DrawModalBackdrop() {}
+void DrawFloatingLabels() {}
+void DrawStatisticsPlayerFrame() {}
+
+}  // namespace kv

@@ -1,0 +1,36 @@
+// Neutral bodies for what other folders already call here and is still to be written.
+
+#include "heroes/hero_creation.h"
+#include "heroes/retinue/retinue.h"
+#include "heroes/screens/hero_screens.h"
+#include "heroes/screens/retinue_screens.h"
+#include "heroes/screens/screen_drawing.h"
+#include "heroes/spells/casting.h"
+#include "heroes/spells/spell_cast.h"
+
+namespace kv {
+
+void BuildStartingSkills(HeroRecord&) {}
+void ResetRetinueChoices() {}
+void PlaceLocalRetinue() {}
+void PlaceMultiplayerRetinues() {}
+int UpdateRetinueAfterBattle(PlayerId) { return {}; }
+void OpenVictoryDefeatScreen(bool) {}
+void OpenRetinueScreen(RetinueMode, int) {}
+void DrawSideUnitPreview() {}
+void DrawHeroInfoPage() {}
+void RefreshAttributePointScreen() {}
+void RefreshSkillPointScreen() {}
+bool IsRetinueScreenOpen() { return false; }
+void DrawRetinueVeteranCard(int) {}
+void DrawRetinueRecruitCard(int) {}
+bool IsUnitListScreenOpen() { return false; }
+void DrawUnitListSprite(int) {}
+void DrawUnitListSelection() {}
+std::string GetSpellName(SpellId) { return {}; }
+int GetNextSpellBonus(PlayerId) { return {}; }
+void UpdateManaRegenerationPercent(int) {}
+void ResetSpellRules() {}
+void ApplySpellCastOrder(const SpellCastOrder&) {}
+
+}  // namespace kv

@@ -1,0 +1,125 @@
+// Neutral bodies for what other folders already call here and is still to be written.
+
+#include "net/handlers/buildings.h"
+#include "net/handlers/combat.h"
+#include "net/handlers/garrisons.h"
+#include "net/handlers/items.h"
+#include "net/handlers/sides.h"
+#include "net/handlers/spell_effects.h"
+#include "net/handlers/status_effects.h"
+#include "net/handlers/transformations.h"
+#include "net/handlers/triggers.h"
+#include "net/session/departures.h"
+#include "net/session/lobby.h"
+#include "net/session/ping_service.h"
+#include "net/session/ready_marks.h"
+#include "net/session/start_barrier.h"
+
+namespace kv {
+
+void BroadcastMineDeposits() {}
+void GrantResearchFromRecord(const GrantResearchMessage&) {}
+void HandleBuildingUpgradeMessage(const BuildingUpgradeMessage&) {}
+void HandleConstructionSiteMessage(const ConstructionSiteMessage&) {}
+void HandleBuildingSpawnMessage(const BuildingSpawnMessage&) {}
+void HandleBuildingWorkMessage(const BuildingWorkMessage&) {}
+void HandleConstructionCompleteMessage(const ConstructionCompleteMessage&) {}
+void HandleRepairBuildingMessage(const RepairBuildingMessage&) {}
+void HandleBuildingTransferMessage(const BuildingTransferMessage&) {}
+void HandleBuildingOwnerMessage(const BuildingOwnerMessage&) {}
+void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}
+void HandleMineDepositsMessage(const MineDepositsMessage&) {}
+void HandleAttackStartMessage(const AttackStartMessage&) {}
+void HandleStrikeMessage(const StrikeMessage&) {}
+void HandleHitMessage(const HitMessage&) {}
+void HandleHitPointsMessage(const HitPointsMessage&) {}
+void HandleCureMessage(const CureMessage&) {}
+void HandleRemoveRequest(const RemoveRequest&) {}
+void HandleKillOrCaptureMessage(const KillOrCaptureMessage&) {}
+void HandleManBuildingMessage(const ManBuildingMessage&) {}
+void HandleGarrisonMessage(const GarrisonMessage&) {}
+void HandleUngarrisonRequest(const UngarrisonRequest&) {}
+void HandleUngarrisonMessage(const UngarrisonMessage&) {}
+void HandlePlaceUnitMessage(const PlaceUnitMessage&) {}
+void HandleEmbarkMessage(const EmbarkMessage&) {}
+void HandleDisembarkRequest(const DisembarkRequest&) {}
+void HandleDisembarkMessage(const DisembarkMessage&) {}
+void HandleUnitStowMessage(const UnitStowMessage&) {}
+void HandlePassengerLimitMessage(const PassengerLimitMessage&) {}
+void ResetPlacedItems() {}
+void HandleCreateChestMessage(const CreateChestMessage&) {}
+void HandlePutItemMessage(const PutItemMessage&) {}
+void HandleEmptySlotMessage(const EmptySlotMessage&) {}
+void HandleChestEmptyMessage(const ChestEmptyMessage&) {}
+void HandleChestInUseMessage(const ChestInUseMessage&) {}
+void HandleChestCountMessage(const ChestCountMessage&) {}
+void HandleDropItemsMessage(const DropItemsMessage&) {}
+void HandleClearCarriedSlotsMessage(const ClearCarriedSlotsMessage&) {}
+void SendPlayerResourcesMessage(PlayerId) {}
+void HandleChatMessage(const ChatMessage&) {}
+void HandleGainResourcesMessage(const GainResourcesMessage&) {}
+void HandleSpendResourcesMessage(const SpendResourcesMessage&) {}
+void HandleTributeMessage(const TributeMessage&) {}
+void HandlePlayerResourcesMessage(const PlayerResourcesMessage&) {}
+void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
+void HandlePlayerStatsMessage(const PlayerStatsMessage&) {}
+void HandlePlayerNameMessage(const PlayerNameMessage&) {}
+void HandlePlayerHeroRecordMessage(const PlayerHeroRecordMessage&) {}
+void HandlePlayerSummaryMessage(const PlayerSummaryMessage&) {}
+void HandleSideEndMessage(const SideEndMessage&) {}
+void HandleResignMessage(const ResignMessage&) {}
+void HandleComputerLevelMessage(const ComputerLevelMessage&) {}
+void HandleScoreBoxMessage(const ScoreBoxMessage&) {}
+void ApplySpellEffectMessage(const SpellCastRequest&) {}
+void HandleCriticalMessage(const IceCriticalMessage&) {}
+void HandleCriticalMessage(const ElectricCriticalMessage&) {}
+void HandleCriticalMessage(const CrushCriticalMessage&) {}
+void HandleCriticalMessage(const DrainCriticalMessage&) {}
+void HandleCriticalMessage(const ArmourCriticalMessage&) {}
+void HandleCriticalWithAttackerMessage(const CriticalWithAttackerMessage&) {}
+void HandleMorphEffectListMessage(const MorphEffectListMessage&) {}
+void HandleStunListMessage(const StunListMessage&) {}
+void HandlePetrifyListMessage(const PetrifyListMessage&) {}
+void HandleCrystallizeListMessage(const CrystallizeListMessage&) {}
+void HandleAssassinationMessage(const AssassinationMessage&) {}
+void HandleClearSpellEffectsMessage(const ClearSpellEffectsMessage&) {}
+void HandleRestoreMessage(const UnitManaMessage&) {}
+void HandleConditionMessage(const ConditionMessage&) {}
+void HandleResistedNotice(const ResistedNotice&) {}
+void HandleTransformMessage(const TransformMessage&) {}
+void HandleReplaceUnitMessage(const ReplaceUnitMessage&) {}
+void HandleGroupTransformMessage(const GroupTransformMessage&) {}
+void HandleAddResourcesMessage(const AddResourcesMessage&) {}
+void HandleSetTriggerFlagsMessage(const SetTriggerFlagsMessage&) {}
+void HandleTriggerSoundMessage(const TriggerSoundMessage&) {}
+void HandleCreateSceneryMessage(const CreateSceneryMessage&) {}
+void HandleAddManaMessage(const AddManaMessage&) {}
+void HandleStartRainMessage(const StartRainMessage&) {}
+void HandleStopRainMessage(const StopRainMessage&) {}
+void HandleDayNightMessage(const DayNightMessage&) {}
+void HandleWeatherMessage(const WeatherMessage&) {}
+void HandleTextBoxMessage(const TextBoxMessage&) {}
+void HandleTriggerFlagActionMessage(const TriggerFlagActionMessage&) {}
+void HandleMoveViewMessage(const MoveViewMessage&) {}
+void HandleRevealAreaMessage(const RevealAreaMessage&) {}
+void HandleTriggerCountMessage(const TriggerCountMessage&) {}
+void HandleOvertimeMessage(const OvertimeMessage&) {}
+void HandlePlayerLeft(const DepartedPlayer&) {}
+void HandlePlayerDroppedMessage(PlayerId) {}
+void AnnounceNewHost() {}
+void HandleNewHostMessage(const NewHostMessage&) {}
+void StartLobbyConnection() {}
+bool IsLobbyLaunched() { return false; }
+bool ApplyLobbySettings() { return false; }
+void PollPingResults(std::uint32_t) {}
+void SetPlayerReadyMark(int) {}
+void HandleBattleReadyMessage(const BattleReadyMessage&) {}
+void HandleBattleStartMessage(const BattleStartMessage&) {}
+void ShowWaitForPlayers() {}
+void CompleteSlotHandshake(PlayerId) {}
+void RequestStartAbort(bool) {}
+void HandleStartStage1(const StartStage1Message&) {}
+void HandleStartStage2(const StartStage2Message&) {}
+void HandleStartStage3(const StartStage3Message&) {}
+
+}  // namespace kv

@@ -1,0 +1,31 @@
+// Neutral bodies for what other folders already call here and is still to be written.
+
+#include "panels/game_panel.h"
+#include "panels/hero_items.h"
+#include "panels/hero_panels.h"
+#include "panels/icon_choice_panel.h"
+#include "panels/menu_panels.h"
+
+namespace kv {
+
+GamePanel::~GamePanel() {}
+bool GamePanel::OnMouseMove(const InterfaceEvent&) { return false; }
+bool GamePanel::OnButtonDown(const InterfaceEvent&) { return false; }
+bool GamePanel::OnButtonUp(const InterfaceEvent&) { return false; }
+bool GamePanel::OnTimer(const InterfaceEvent&) { return false; }
+bool GamePanel::OnKey(const InterfaceEvent&) { return false; }
+bool GamePanel::UpdateCursor(const InterfaceEvent&) { return false; }
+void GamePanel::Draw(Rect) {}
+void GamePanel::OnObjectsChanged() {}
+void GamePanel::Invalidate() {}
+void GamePanel::OnClosed() {}
+bool IsGamePanelOpen(GamePanelKind) { return false; }
+bool IsItemAllowedInSlot(int, int) { return false; }
+GamePanelPtr CreateItemExchangePanel(BuildingLogicObject&, UnitLogicObject&) { return {}; }
+GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, IconChoiceCallback,
+                                   Point) {
+  return {};
+}
+void InitOptionsPanelStrings() {}
+
+}  // namespace kv

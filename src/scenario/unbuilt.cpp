@@ -1,0 +1,40 @@
+// Neutral bodies for what other folders already call here and is still to be written.
+
+#include "scenario/availability.h"
+#include "scenario/random_maps/map_dice.h"
+#include "scenario/random_maps/random_map.h"
+#include "scenario/saved_games/saved_game.h"
+#include "scenario/scenario_file.h"
+#include "scenario/scenario_header.h"
+#include "scenario/scenario_preview.h"
+#include "scenario/statistics.h"
+#include "scenario/triggers/trigger_manager.h"
+#include "scenario/triggers/trigger_record.h"
+#include "scenario/victory.h"
+
+namespace kv {
+
+bool UpdateBuildingAvailability() { return false; }
+bool UpdateArmyAvailability() { return false; }
+void ResetLocalKeepMarker() {}
+int RollDiceLcg(int, int, int) { return {}; }
+bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
+void PrepareRandomMapStarts() {}
+bool IsGameLoading() { return false; }
+LoadScenarioResult LoadScenarioFile(std::string_view, LoadScenarioOptions) { return {}; }
+std::optional<ScenarioHeader> ReadScenarioFileHeader(std::string_view) { return {}; }
+void ResetPlayerStatistics() {}
+void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
+void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}
+void AddPlayerStatistic(PlayerId, Resource, bool, int) {}
+TriggerTable& TheTriggerTable() {
+  static TriggerTable none{};
+  return none;
+}
+TriggerManager::TriggerManager() {}
+void TriggerManager::RestoreTriggerClockBase() {}
+void TriggerManager::EvaluateTriggerConditions(PlayerId, int, const MapObjectBase*) {}
+bool IsBattleDecided() { return false; }
+void TickPendingEndScenario() {}
+
+}  // namespace kv
