@@ -14,9 +14,12 @@
 #include "world/objects/floating_text.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
+#include "world/objects/selection.h"
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
+#include "world/orders/order_intake.h"
 #include "world/orders/order_processing.h"
+#include "world/orders/reactions.h"
 #include "world/paths/mover.h"
 #include "world/paths/placement.h"
 #include "world/units/ailments.h"
@@ -24,6 +27,7 @@
 #include "world/units/experience.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_footprint.h"
 #include "world/units/unit_queries.h"
 
@@ -55,18 +59,16 @@ void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
 int GetHeroDiscount(const UnitLogicObject&) { return {}; }
+int GetUnitCommand(const UnitLogicObject&) { return {}; }
+int GetUnitItemBonus(const UnitLogicObject&, EffectKind) { return {}; }
+int GetUnitConversionLevel(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
-bool InertLogicObject::Select(Voice) { return false; }
-void InertLogicObject::Deselect() {}
-void SceneryLogicObject::InitFromRecord(PlayerId, MapObjectBase&) {}
-void SceneryLogicObject::MarkFootprint() {}
-void PlacedItemLogicObject::InitFromRecord(const PlacedItemData&, MapObjectBase&, ObjectId) {}
-void PlacedItemLogicObject::MarkFootprint() {}
 bool OrderUnitToResourceBuilding(UnitLogicObject&, ObjectId, Cell, QueueMode) { return false; }
 void ClearGroupOrders() {}
+void DeselectAll() {}
 void ExpireGroupOrders() {}
 void EndUnitWait(UnitLogicObject&, AfterWait) {}
 bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
@@ -75,11 +77,11 @@ std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const Logic
 }
 std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
 void PoisonUnit(UnitLogicObject&, bool) {}
-void ReportUnitConditions(const UnitLogicObject&) {}
-void SetUnitExpiry(UnitLogicObject&, int) {}
+void DiseaseUnit(UnitLogicObject&, bool) {}
+void DropUnitOrders(UnitLogicObject&) {}
+void ClearAutoTarget(UnitLogicObject&) {}
 void AddUnitExperience(UnitLogicObject&, int) {}
 int GetUnitMaxMana(const UnitLogicObject&) { return {}; }
-void AddUnitMana(UnitLogicObject&, int, bool) {}
 int GetHeroCastingBonus(const UnitLogicObject&) { return {}; }
 bool UnitLogicObject::InitFromRecord(const UnitRecord&, PlayerId, MapObjectBase&, ObjectId,
                                      RetinuePlace) {
@@ -110,13 +112,8 @@ CombatRecord UnitLogicObject::GetCombatRecord(StatKind) const { return {}; }
 void UnitLogicObject::OnActionFrame(SpriteAction) {}
 void UnitLogicObject::ActOnTarget(LogicObjectBase&) {}
 void UnitLogicObject::ApplyDamage(LogicObjectBase&, const Blow&) {}
-int UnitLogicObject::GetSpellRadius(int) const { return {}; }
-int UnitLogicObject::GetSpellDuration(int, int) const { return {}; }
 bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
-void UnitLogicObject::AddIncome(IncomeShare&) {}
 std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) const { return {}; }
 Mover GetUnitMover(const UnitLogicObject&) { return {}; }
-bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
-int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
 
 }  // namespace kv
