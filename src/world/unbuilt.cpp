@@ -94,7 +94,6 @@ UnitMapObject& UnitLogicObject::GetUnitMapObject() const {
 void UnitLogicObject::Update(int) {}
 void UnitLogicObject::OnRemoved() {}
 void UnitLogicObject::Discard() {}
-bool UnitLogicObject::WriteSaveRecord(BinaryFile&) const { return false; }
 bool UnitLogicObject::Select(Voice) { return false; }
 bool UnitLogicObject::SelectIfInRect(const Rect&) { return false; }
 bool UnitLogicObject::ToggleSelected(Voice) { return false; }
