@@ -8,6 +8,7 @@
 
 namespace kv {
 
+void PlaySoundAtTile(std::string_view, Cell) {}
 bool PlaySystemAnnouncement(Announcement) { return false; }
 void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
 void DetachObjectSounds(MapObjectBase&) {}

@@ -9,6 +9,7 @@
 
 namespace kv {
 
+void SetMinimapViewBox(Cell, bool) {}
 void SetUpBattleScreen() {}
 void CloseBattleScreen() {}
 bool IsBattleScreenOpen() { return false; }

@@ -9,6 +9,7 @@
 
 namespace kv {
 
+void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 EffectMapObject* SpawnEffectAtUnit(const LogicObjectBase&, FourCc, const EffectOptions&) {
   return nullptr;
 }

@@ -17,6 +17,7 @@
 
 namespace kv {
 
+void UnitMapObject::RestartDeathAnimationSteps() {}
 void EffectMapObject::InitVisualEffect(const MapObjectStart&, bool) {}
 bool EffectMapObject::Update(int) { return false; }
 void EffectMapObject::Draw(const Rect&) {}

@@ -7,6 +7,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
+#include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
@@ -29,10 +30,20 @@
 #include "world/units/unit.h"
 #include "world/units/unit_conversion.h"
 #include "world/units/unit_footprint.h"
+#include "world/units/unit_life.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
 
+int GetUnitExperience(const UnitLogicObject&) { return {}; }
+int GetUnitLevel(const UnitLogicObject&) { return {}; }
+int GetExperienceDrain(const UnitLogicObject&) { return {}; }
+int GetManaOnKill(const UnitLogicObject&) { return {}; }
+int GetUnitMana(const UnitLogicObject&) { return {}; }
+void ClearUnitFootprint(UnitLogicObject&) {}
+int ScaleDamageByHitTier(int damage, HitTier, DamageType, const CombatRecord&) { return damage; }
+void SendUnitFallMessage(const UnitLogicObject&) {}
+FourCc GetRaceGeneralCode(Race) { return {}; }
 bool BuildingLogicObject::InitFromRecord(const BuildingRecord&, PlayerId, MapObjectBase&,
                                          ObjectId) {
   return false;
@@ -55,7 +66,6 @@ void BuildingLogicObject::AddIncome(IncomeShare&) {}
 void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
 bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
 bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
-void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
 int GetHeroDiscount(const UnitLogicObject&) { return {}; }

@@ -40,10 +40,6 @@ constexpr std::array kStrongWorkerCodes{"ADBX"_cc, "AABX"_cc};
 constexpr int kBuilderBonusOfPzom = 4;
 constexpr int kIncomeOfEarners = 2;
 
-FourCc CodeOf(const UnitLogicObject& unit) {
-  return unit.HasDisplayObject() ? unit.GetObjectCode() : GetArmyTypeAt(unit.tableIndex).code;
-}
-
 bool IsListed(const auto& codes, FourCc code) {
   return std::ranges::find(codes, code) != codes.end();
 }
@@ -64,14 +60,18 @@ const UnitLogicObject* LivingHeroOf(PlayerId side) {
 
 }  // namespace
 
+FourCc GetUnitCode(const UnitLogicObject& unit) {
+  return unit.HasDisplayObject() ? unit.GetObjectCode() : GetArmyTypeAt(unit.tableIndex).code;
+}
+
 bool IsCritterUnit(const UnitLogicObject& unit, Critters which) {
-  const FourCc code = CodeOf(unit);
+  const FourCc code = GetUnitCode(unit);
   if (which == Critters::kEdible && code == kWanderingSoul) return false;
   return IsListed(kCritterCodes, code);
 }
 
 void InitUnitDerivedValues(UnitLogicObject& unit) {
-  const FourCc code = CodeOf(unit);
+  const FourCc code = GetUnitCode(unit);
   const PlayerId side = unit.GetObjectOwner();
   unit.transformation.capable = (unit.statusFlags.Has(ArmyFlag::kDwarf) && !unit.IsHero()) ||
                                 code == "AMIX"_cc || code == "AMNX"_cc;
@@ -105,27 +105,27 @@ int GetUnitBuildRate(const UnitLogicObject& unit) {
   for (const AbilitySlot& slot : GetArmyTypeAt(unit.tableIndex).abilities) {
     if (slot.id == AbilityId::kBuild) rate = slot.value;
   }
-  if (CodeOf(unit) == "AUBX"_cc && HasResearch(unit.GetObjectOwner(), "PZOM"_cc)) {
+  if (GetUnitCode(unit) == "AUBX"_cc && HasResearch(unit.GetObjectOwner(), "PZOM"_cc)) {
     rate += kBuilderBonusOfPzom;
   }
   return rate;
 }
 
 int GetUnitBuilderKind(const UnitLogicObject& unit) {
-  const FourCc code = CodeOf(unit);
+  const FourCc code = GetUnitCode(unit);
   if (unit.IsHero() || IsListed(kNonWorkerCodes, code)) return 0;
   if (IsListed(kStrongWorkerCodes, code)) return 2;
   return GetUnitBuildRate(unit) != 0 ? 1 : 0;
 }
 
 void UnitLogicObject::AddIncome(IncomeShare& share) {
-  const FourCc code = CodeOf(*this);
+  const FourCc code = GetUnitCode(*this);
   if (code == "AEAX"_cc) share.income.crystal += kIncomeOfEarners;
   if (code == "AFNX"_cc) share.income.gold += kIncomeOfEarners;
 }
 
 std::optional<ConversionValues> GetUnitConversionValues(const UnitLogicObject& unit) {
-  const FourCc code = CodeOf(unit);
+  const FourCc code = GetUnitCode(unit);
   const PlayerId side = unit.GetObjectOwner();
   ConversionValues values;
   if (code == "AAPH"_cc) return values;
