@@ -19,6 +19,7 @@
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
 #include "world/orders/order_intake.h"
+#include "world/orders/order_planning.h"
 #include "world/orders/order_processing.h"
 #include "world/orders/reactions.h"
 #include "world/paths/mover.h"
@@ -41,6 +42,9 @@ int GetExperienceDrain(const UnitLogicObject&) { return {}; }
 int GetManaOnKill(const UnitLogicObject&) { return {}; }
 int GetUnitMana(const UnitLogicObject&) { return {}; }
 void ClearUnitFootprint(UnitLogicObject&) {}
+int GetLifeDrain(const UnitLogicObject&) { return {}; }
+bool TickUnitAilments(UnitLogicObject&, int) { return false; }
+void EndUnitOrder(UnitLogicObject&, const UnitOrder*) {}
 int ScaleDamageByHitTier(int damage, HitTier, DamageType, const CombatRecord&) { return damage; }
 void SendUnitFallMessage(const UnitLogicObject&) {}
 FourCc GetRaceGeneralCode(Race) { return {}; }
@@ -113,7 +117,6 @@ void UnitLogicObject::Stow() {}
 void UnitLogicObject::Unstow(Cell) {}
 void UnitLogicObject::MarkFootprint() {}
 void UnitLogicObject::MoveTo(Cell) {}
-void UnitLogicObject::SetHitPoints(int, LogicObjectBase*) {}
 int UnitLogicObject::GetStat(StatKind) const { return {}; }
 AttackValues UnitLogicObject::GetAttackValues(StatKind) const { return {}; }
 DefenceValues UnitLogicObject::GetDefenceValues(StatKind) const { return {}; }
