@@ -127,8 +127,8 @@ Flags<Susceptibility> GetUnitAbilityFlags(const UnitLogicObject& unit, SpecialAt
   for (const KinTest& test : TestsFor(kind)) {
     if (unit.statusFlags.Has(test.kin)) return test.answer;
   }
-  if (kind == SpecialAttackKind::kDisease && unit.HasDisplayObject() &&
-      std::ranges::find(kDiseaseProofCodes, unit.GetObjectCode()) != kDiseaseProofCodes.end()) {
+  if (kind == SpecialAttackKind::kDisease &&
+      std::ranges::find(kDiseaseProofCodes, GetUnitCode(unit)) != kDiseaseProofCodes.end()) {
     return kImmune;
   }
   return {};
