@@ -121,7 +121,6 @@ int UnitLogicObject::GetStat(StatKind) const { return {}; }
 AttackValues UnitLogicObject::GetAttackValues(StatKind) const { return {}; }
 DefenceValues UnitLogicObject::GetDefenceValues(StatKind) const { return {}; }
 CombatRecord UnitLogicObject::GetCombatRecord(StatKind) const { return {}; }
-void UnitLogicObject::OnActionFrame(SpriteAction) {}
 void UnitLogicObject::ActOnTarget(LogicObjectBase&) {}
 void UnitLogicObject::ApplyDamage(LogicObjectBase&, const Blow&) {}
 bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
