@@ -113,8 +113,6 @@ bool UnitLogicObject::SelectIfInRect(const Rect&) { return false; }
 bool UnitLogicObject::ToggleSelected(Voice) { return false; }
 void UnitLogicObject::Deselect() {}
 void UnitLogicObject::DropFromSelection() {}
-void UnitLogicObject::Stow() {}
-void UnitLogicObject::Unstow(Cell) {}
 void UnitLogicObject::MarkFootprint() {}
 void UnitLogicObject::MoveTo(Cell) {}
 int UnitLogicObject::GetStat(StatKind) const { return {}; }
