@@ -7,6 +7,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/unit_death.h"
@@ -80,11 +81,13 @@ void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
-bool OrderUnitToResourceBuilding(UnitLogicObject&, ObjectId, Cell, QueueMode) { return false; }
 void ClearGroupOrders() {}
 void DeselectAll() {}
 void ExpireGroupOrders() {}
 void EndUnitWait(UnitLogicObject&, AfterWait) {}
+bool ProcessUnitOrders(UnitLogicObject&) { return false; }
+bool IssueUnitOrder(UnitLogicObject&, Cell, const OrderOptions&) { return false; }
+int GetGarrisonCapacity(const BuildingLogicObject&, bool) { return {}; }
 bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
 std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const LogicObjectBase*) {
   return {};

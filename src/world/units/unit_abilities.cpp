@@ -156,6 +156,14 @@ std::optional<ConversionValues> GetUnitConversionValues(const UnitLogicObject& u
   return values;
 }
 
+void CancelUnitConversion(UnitLogicObject& unit) {
+  unit.conversion.running = false;
+  if (unit.orders.StartsWith(OrderKind::kConvert) ||
+      unit.orders.StartsWith(OrderKind::kConvertWhenReached)) {
+    unit.orders.RemoveOrder(unit.orders.GetOrderQueueHead());
+  }
+}
+
 int GetUnitConversionPercent(const UnitLogicObject& unit) {
   return unit.conversion.Percent(GetGameClock());
 }
