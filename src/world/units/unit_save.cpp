@@ -146,117 +146,89 @@ bool IsPlausible(const UnitSaveBody& body) {
          IsIdOrNone(body.aiState.rememberedEnemy);
 }
 
+// What the body and the unit hold alike, for both directions: `transfer` copies one field of
+// either into its partner.
+void PairFields(auto& body, auto& unit, auto transfer) {
+  transfer(body.wait, unit.wait);
+  transfer(body.behaviourMode, unit.behaviourMode);
+  transfer(body.pendingHitPoints, unit.pendingHit.hitPoints);
+  transfer(body.ailmentTime, unit.ailmentTime);
+  transfer(body.conversion, unit.conversion);
+  transfer(body.cast, unit.cast);
+  transfer(body.manaTime, unit.mana.nextGainTime);
+  transfer(body.command, unit.command);
+  transfer(body.lastKillManaTime, unit.mana.lastKillTime);
+  transfer(body.conditionTime, unit.conditionTime);
+  transfer(body.ailments, unit.ailments);
+  transfer(body.statusFlags, unit.statusFlags);
+  transfer(body.siteVisited, unit.siteVisited);
+  transfer(body.shopVisited, unit.shopVisited);
+  transfer(body.retinue, unit.retinue);
+  transfer(body.general, unit.general);
+  transfer(body.attachedEffect, unit.attachedEffect);
+  transfer(body.spellModifier, unit.spellModifier);
+  transfer(body.lifeEnd, unit.lifeEnd);
+  transfer(body.illusion, unit.illusion);
+  transfer(body.concealment, unit.concealment);
+  transfer(body.transformation, unit.transformation);
+  transfer(body.impactSound, unit.impactSound);
+  transfer(body.mana, unit.mana.current);
+  transfer(body.maxMana, unit.mana.maximum);
+  transfer(body.aiValue, unit.aiValue);
+  transfer(body.secondSlot, unit.actions.playing);
+  transfer(body.embarked, unit.embarked);
+  transfer(body.inGarrison, unit.inGarrison);
+  transfer(body.attackDelay, unit.attackDelay);
+  transfer(body.livestockTime, unit.cargo.livestockTime);
+  transfer(body.currentAction, unit.actions.current);
+  transfer(body.nextAction, unit.actions.next);
+  transfer(body.mergeMembers, unit.merge.members);
+  transfer(body.autoAbility, unit.autoAbility);
+  transfer(body.armourReduction, unit.armourReduction);
+  transfer(body.home, unit.home);
+  transfer(body.aiState, unit.aiState);
+}
+
 UnitSaveBody Store(const UnitLogicObject& unit) {
   UnitSaveBody body;
+  PairFields(body, unit, [](auto& stored, const auto& field) { stored = field; });
   body.id = unit.GetObjectId();
   body.selected = unit.IsObjectSelected();
   body.state = unit.GetObjectState();
-  body.wait = unit.wait;
   body.stowed = unit.IsObjectStowed();
-  body.behaviourMode = unit.behaviourMode;
-  body.pendingHitPoints = unit.pendingHit.hitPoints;
-  body.ailmentTime = unit.ailmentTime;
-  body.conversion = unit.conversion;
-  body.cast = unit.cast;
-  body.manaTime = unit.mana.nextGainTime;
-  body.command = unit.command;
-  body.lastKillManaTime = unit.mana.lastKillTime;
   body.conditionTime = std::clamp(unit.conditionTime, 0, 255);
-  body.ailments = unit.ailments;
-  body.statusFlags = unit.statusFlags;
-  body.siteVisited = unit.siteVisited;
-  body.shopVisited = unit.shopVisited;
-  body.retinue = unit.retinue;
-  body.general = unit.general;
-  body.attachedEffect = unit.attachedEffect;
   body.reactionOwner = IsPlayer(unit.autoTarget.owner) ? unit.autoTarget.owner : kNoReactionOwner;
   body.reactionTarget = unit.autoTarget.id;
   body.reactionPriority = unit.autoTarget.priority & 0xFF;
   body.hitMark = unit.autoTarget.wasHit ? 1 : 0;
-  body.spellModifier = unit.spellModifier;
-  body.lifeEnd = unit.lifeEnd;
-  body.illusion = unit.illusion;
-  body.concealment = unit.concealment;
-  body.transformation = unit.transformation;
-  body.impactSound = unit.impactSound;
-  body.mana = unit.mana.current;
-  body.maxMana = unit.mana.maximum;
-  body.aiValue = unit.aiValue;
-  body.secondSlot = unit.actions.playing;
-  body.embarked = unit.embarked;
-  body.inGarrison = unit.inGarrison;
-  body.attackDelay = unit.attackDelay;
-  body.livestockTime = unit.cargo.livestockTime;
-  body.currentAction = unit.actions.current;
-  body.nextAction = unit.actions.next;
-  body.mergeMembers = unit.merge.members;
   const std::vector<ObjectId>& aboard = unit.cargo.passengers;
   std::copy_n(aboard.begin(), std::min<std::size_t>(aboard.size(), kCarrierCapacity),
               body.passengers.begin());
   // Only a carrier has passengers, and only a gatherer has livestock; one count serves both.
   body.passengerCount = aboard.empty() ? unit.cargo.livestock : static_cast<int>(aboard.size());
-  body.autoAbility = unit.autoAbility;
-  body.armourReduction = unit.armourReduction;
-  body.home = unit.home;
-  body.aiState = unit.aiState;
   return body;
 }
 
 void Restore(UnitLogicObject& unit, const UnitSaveBody& body) {
+  // Pictures are not saved: the unit keeps those that it was made with.
+  EffectMapObject* const burning = unit.attachedEffect.picture;
+  EffectMapObject* const marker = unit.transformation.marker;
+  PairFields(body, unit, [](const auto& stored, auto& field) { field = stored; });
+  unit.attachedEffect.picture = burning;
+  unit.transformation.marker = marker;
+
   unit.SetObjectId(body.id);
-  unit.wait = body.wait;
+  unit.SetObjectState(body.state);
+  if (body.stowed) unit.LogicObjectBase::Stow();
   if (unit.wait.waiting) {
     TheObjectManager().AddWaitingUnit(unit);
     unit.currentStep.kind = OrderKind::kWait;
   }
-  unit.SetObjectState(body.state);
-  if (body.stowed) unit.LogicObjectBase::Stow();
-  unit.behaviourMode = body.behaviourMode;
-  unit.pendingHit.hitPoints = body.pendingHitPoints;
-  unit.ailmentTime = body.ailmentTime;
-  unit.conversion = body.conversion;
-  unit.cast = body.cast;
-  unit.mana.nextGainTime = body.manaTime;
-  unit.command = body.command;
-  unit.mana.lastKillTime = body.lastKillManaTime;
-  unit.conditionTime = body.conditionTime;
-  unit.ailments = body.ailments;
-  unit.statusFlags = body.statusFlags;
-  unit.siteVisited = body.siteVisited;
-  unit.shopVisited = body.shopVisited;
-  unit.retinue = body.retinue;
-  unit.general = body.general;
-  EffectMapObject* const burning = unit.attachedEffect.picture;  // Pictures are not saved.
-  unit.attachedEffect = body.attachedEffect;
-  unit.attachedEffect.picture = burning;
-  unit.spellModifier = body.spellModifier;
-  unit.lifeEnd = body.lifeEnd;
-  unit.illusion = body.illusion;
-  unit.concealment = body.concealment;
-  EffectMapObject* const marker = unit.transformation.marker;
-  unit.transformation = body.transformation;
-  unit.transformation.marker = marker;
-  unit.impactSound = body.impactSound;
-  unit.mana.current = body.mana;
-  unit.mana.maximum = body.maxMana;
-  unit.aiValue = body.aiValue;
-  unit.actions.playing = body.secondSlot;
-  unit.embarked = body.embarked;
-  unit.inGarrison = body.inGarrison;
-  unit.attackDelay = body.attackDelay;
-  unit.cargo.livestockTime = body.livestockTime;
-  unit.actions.current = body.currentAction;
-  unit.actions.next = body.nextAction;
-  unit.merge.members = body.mergeMembers;
   unit.cargo.passengers.clear();
   for (const ObjectId id : body.passengers) {
     if (id != kNoObject) unit.cargo.passengers.push_back(id);
   }
   unit.cargo.livestock = unit.cargo.passengers.empty() ? body.passengerCount : 0;
-  unit.autoAbility = body.autoAbility;
-  unit.armourReduction = body.armourReduction;
-  unit.home = body.home;
-  unit.aiState = body.aiState;
 
   // The first messages after a load always apply, and a silence does not outlast it.
   unit.hitPointStamps = {};
