@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "core/archives/xcr_manager.h"
+#include "core/files/folders.h"
+#include "core/settings/deleted_heroes.h"
 #include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
 #include "net/messages/combat.h"
 #include "net/messages/creation.h"
+#include "platform/files.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
+#include "support/full_disk.h"
+#include "support/scratch_home.h"
+#include "support/test_archives.h"
 #include "support/test_types.h"
 #include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
@@ -196,6 +204,40 @@ TEST(UnitLifeOnAClient, APendingHitWaitsForTheHost) {
   striker.pendingHit = {.target = &target, .hitPoints = 18};
   DeliverPendingHit(striker);
   EXPECT_EQ(target.record.hitPoints, 30);
+}
+
+// A hero with one life leaves nothing behind, and nothing outside its own files is touched.
+TEST(FallenHeroFiles, AreDeletedWithTheHeroAndOnlyThem) {
+  ScratchHome home;
+  TestArchives archives;
+  const std::string archive = JoinPath(GetUserFolder(), "HeroData.xcr");
+  ScratchHome::Write(archive, MakeArchive({}));
+  const HeroRecord hero{.fileName = SanitizeHeroFileName("../Ada"),
+                        .name = "../Ada",
+                        .identity = {9, 8, 7, 6},
+                        .mode = HeroMode::kLostOnDeath};
+  ASSERT_TRUE(SaveHero(hero));
+  ASSERT_TRUE(SaveHero({.fileName = "Bryn", .name = "Bryn", .identity = {1, 2, 3, 4}}));
+  SetCurrentHero(hero);
+  const std::string saved = JoinPath(GetSavedGamesFolder(), "___Ada.kv3");
+  const std::string outside = JoinPath(GetSavedGamesFolder(), "../Ada.kv3");
+  ScratchHome::Write(saved, "battle");
+  ScratchHome::Write(outside, "battle");
+
+  const auto before = ReadWholeFile(archive);
+  {
+    const FullDisk disk(1000);  // The archive cannot be written: it stays as it was.
+    DeleteFallenHeroFiles();
+  }
+  EXPECT_EQ(ReadWholeFile(archive), before);
+  DeleteFallenHeroFiles();
+  const std::vector<HeroRecord> roster = LoadHeroRoster();
+  ASSERT_EQ(roster.size(), 1u);
+  EXPECT_EQ(roster[0].name.View(), "Bryn");
+  EXPECT_TRUE(IsDeletedHero("../Ada", hero.IdentityNumber()));
+  EXPECT_FALSE(FileExists(saved));
+  EXPECT_TRUE(FileExists(outside));
+  SetCurrentHero({});
 }
 
 }  // namespace

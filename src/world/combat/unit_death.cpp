@@ -11,6 +11,7 @@
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "core/dice.h"
+#include "core/files/folders.h"
 #include "core/game_clock.h"
 #include "core/settings/deleted_heroes.h"
 #include "data/effects/effect_looks.h"
@@ -491,7 +492,7 @@ void DeleteFallenHeroFiles() {
   const HeroRecord& hero = GetCurrentHero();
   const std::string name = hero.name.Text();
   RememberDeletedHero(name, hero.IdentityNumber());
-  DeleteFileByName("Quovane." + SanitizeHeroFileName(name));
+  DeleteFileByName(JoinPath(GetUserFolder(), "Quovane." + SanitizeHeroFileName(name)));
   (void)DeleteHeroByName(name);
 }
 
