@@ -24,6 +24,7 @@
 #include "heroes/hero_archive.h"
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
+#include "heroes/living_hero.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/authority.h"
 #include "net/handlers/sides.h"
@@ -120,11 +121,6 @@ bool IsHostileTo(PlayerId from, PlayerId to) {
   return IsPlayer(from) && IsPlayer(to) && !AreAllied(from, to);
 }
 
-UnitLogicObject* LivingHeroOf(PlayerId side) {
-  UnitLogicObject* hero = GetHeroUnit(side);
-  return hero != nullptr && hero->IsObjectAlive() && !hero->IsDying() ? hero : nullptr;
-}
-
 void AnnounceAt(Announcement announcement, Cell cell) {
   if (PlaySystemAnnouncement(announcement) && cell != kNoCell) SetMinimapViewBox(cell);
 }
@@ -206,7 +202,7 @@ bool BothComputerSides(PlayerId one, PlayerId other) {
 }
 
 void GiveHeroExperience(PlayerId side, const LogicObjectBase* except, int amount) {
-  UnitLogicObject* hero = LivingHeroOf(side);
+  UnitLogicObject* hero = GetLivingHero(side);
   if (hero != nullptr && hero != except) AddUnitExperience(*hero, amount);
 }
 

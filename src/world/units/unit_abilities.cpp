@@ -11,6 +11,7 @@
 #include "data/types/army_table.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
+#include "heroes/living_hero.h"
 #include "heroes/spells/spell_effect_list.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/player_totals.h"
@@ -51,11 +52,6 @@ int WithCampaignBonus(PlayerId side, int seconds) {
   const PlayerBonusRecord* bonus = GetPlayerBonusRecord(side);
   if (bonus == nullptr) return seconds;
   return std::max(1, seconds - seconds * bonus->conversion / 10);
-}
-
-const UnitLogicObject* LivingHeroOf(PlayerId side) {
-  const UnitLogicObject* hero = GetHeroUnit(side);
-  return hero != nullptr && hero->IsObjectAlive() ? hero : nullptr;
 }
 
 }  // namespace
@@ -133,7 +129,7 @@ std::optional<ConversionValues> GetUnitConversionValues(const UnitLogicObject& u
   const bool quickResearch = HasResearch(side, "PHOC"_cc);
 
   if (unit.IsHero()) {
-    if (const UnitLogicObject* hero = LivingHeroOf(side)) {
+    if (const UnitLogicObject* hero = GetLivingHero(side)) {
       values.seconds = GetTableValueFrom6(GetUnitConversionLevel(*hero));
       values.range = std::min(19, GetUnitCommand(unit));
     }
@@ -144,7 +140,7 @@ std::optional<ConversionValues> GetUnitConversionValues(const UnitLogicObject& u
   }
   if (!unit.general) return std::nullopt;
 
-  if (const UnitLogicObject* hero = LivingHeroOf(side)) {
+  if (const UnitLogicObject* hero = GetLivingHero(side)) {
     const int level = GetUnitConversionLevel(*hero);
     if (level > 10) values.seconds = std::max(20, values.seconds - level + 10);
   }
