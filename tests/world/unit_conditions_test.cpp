@@ -69,6 +69,16 @@ TEST_F(UnitRules, KinDecidesWhetherAndHowLongAConditionHolds) {
   }
 }
 
+TEST_F(UnitRules, TerrorStopsWhatTheUnitWasDoing) {
+  auto& unit = AddUnit("AHSX"_cc);
+  unit.SetObjectState(ObjectState::kBusy);
+  ASSERT_TRUE(ApplyUnitCondition(unit, UnitCondition::kFear));
+  EXPECT_EQ(unit.GetObjectState(), ObjectState::kBusy);
+  ASSERT_TRUE(ApplyUnitCondition(unit, UnitCondition::kTerror));
+  EXPECT_EQ(unit.GetObjectState(), ObjectState::kReady);
+  EXPECT_TRUE(unit.record.conditions.HasAll({UnitCondition::kFear, UnitCondition::kTerror}));
+}
+
 TEST_F(UnitRules, TitansAnimalsAndTheTransformedAreImmune) {
   auto& titan = AddUnit("AHSX"_cc);
   titan.tClass = true;

@@ -129,6 +129,18 @@ TEST_F(UnitLife, AWoundedUnitRemembersTheBlowAndLives) {
   EXPECT_TRUE(Sent<ObjectGoneMessage>().empty());
 }
 
+TEST_F(UnitLife, ABlowStopsAConversion) {
+  auto& leader = AddUnit("AHSX"_cc, 1, 30);
+  leader.conversion.running = true;
+  leader.orders.AppendOrder({.kind = OrderKind::kConvert});
+  leader.orders.AppendOrder({.kind = OrderKind::kMove});
+  ApplyUnitHitPointChange(leader, nullptr, 0);  // No damage: it goes on.
+  EXPECT_EQ(leader.orders.Count(), 2);
+  ApplyUnitHitPointChange(leader, nullptr, 4);
+  ASSERT_EQ(leader.orders.Count(), 1);
+  EXPECT_EQ(leader.orders.GetOrderQueueHead()->kind, OrderKind::kMove);
+}
+
 TEST_F(UnitLife, AFallenRetinueUnitIsMarkedWithItsKiller) {
   HeroRecord hero;
   hero.retinue[2].inUse = true;

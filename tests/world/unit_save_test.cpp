@@ -12,8 +12,8 @@ class UnitSave : public testing::Test {
  protected:
   // The unit's record as the file holds it: the header is read, and the body follows.
   Bytes WriteBody(const UnitLogicObject& unit) {
-    EXPECT_TRUE(file.OpenBinaryFile("unit.bin", FileMode::kReplace) &&
-                unit.WriteSaveRecord(file) && file.CloseBinaryFile());
+    EXPECT_TRUE(file.OpenBinaryFile("unit.bin", FileMode::kReplace) && unit.WriteSaveRecord(file) &&
+                file.CloseBinaryFile());
     EXPECT_TRUE(file.OpenBinaryFile("unit.bin", FileMode::kRead));
     const std::optional<ChunkHeader> header = ReadChunkHeader(file);
     EXPECT_EQ(header->tag, kUnitSaveTag);
@@ -42,7 +42,9 @@ TEST_F(UnitSave, ARoundTripKeepsWhatItCarriesAndDropsWhatMustNotLast) {
   unit.behaviourMode = 3;
   unit.pendingHit.hitPoints = 17;
   unit.conversion = {.running = true, .radius = 4, .end = 90'000, .start = 45'000};
-  unit.cast = {.casting = true, .spell = SpellId{12}, .level = -2,
+  unit.cast = {.casting = true,
+               .spell = SpellId{12},
+               .level = -2,
                .target = {.value = 2003, .cell = {7, 8}, .extra = 5}};
   unit.command = {.active = true, .strength = 6, .hold = 9};
   unit.mana = {.current = 40, .maximum = 75, .nextGainTime = 1234, .lastKillTime = 999};
@@ -51,8 +53,13 @@ TEST_F(UnitSave, ARoundTripKeepsWhatItCarriesAndDropsWhatMustNotLast) {
   unit.ailments = {.diseaseLevel = 3, .diseased = true, .diseaseEnd = 70'000};
   unit.statusFlags = {ArmyFlag::kOrc, ArmyFlag::kFlying};
   unit.retinue = {.member = true, .index = 4};
-  unit.attachedEffect = {.active = true, .kind = DisablingKind::kBlazing, .strength = 8,
-                         .savedProfile = 2, .nextTick = 11, .interval = 500, .end = 6000};
+  unit.attachedEffect = {.active = true,
+                         .kind = DisablingKind::kBlazing,
+                         .strength = 8,
+                         .savedProfile = 2,
+                         .nextTick = 11,
+                         .interval = 500,
+                         .end = 6000};
   unit.spellModifier = {.active = true, .speed = 3, .armour = 200, .resistance = 7, .end = 8000};
   unit.transformation = {.capable = true, .active = true, .end = 120'000};
   unit.silence = {.start = 100, .end = 5000};
@@ -60,7 +67,8 @@ TEST_F(UnitSave, ARoundTripKeepsWhatItCarriesAndDropsWhatMustNotLast) {
   unit.merge.members = {ObjectId{2001}, ObjectId{2002}, kNoObject, kNoObject};
   unit.actions.current = {.kind = PendingActionKind::kAttack,
                           .attack = {.damage = 12, .damageType = DamageType::kFire, .range = 5},
-                          .target = ObjectId{3}, .targetCell = {9, 9}};
+                          .target = ObjectId{3},
+                          .targetCell = {9, 9}};
   unit.home = {20, 21};
   unit.aiState = {.profile = 2, .lastAction = 5, .designatedTarget = ObjectId{4000}};
   unit.autoTarget = {.id = ObjectId{77}, .owner = 0, .priority = 3, .wasHit = true};
