@@ -13,6 +13,7 @@ EffectMapObject* SpawnEffectAtUnit(const LogicObjectBase&, FourCc, const EffectO
   return nullptr;
 }
 EffectMapObject* SpawnEffectAtCell(Cell, FourCc, const EffectOptions&) { return nullptr; }
+ElitEffectMapObject* SpawnLightIfVisible(Cell, int, int, int) { return nullptr; }
 std::optional<Cell> FindFreeMapSpot(Cell, MovementKind, int) { return {}; }
 void PlaceHeroForBattle(PlayerId) {}
 void ResetSideQuests() {}

@@ -17,18 +17,6 @@
 
 namespace kv {
 
-void EffectMapObject::InitVisualEffect(const MapObjectStart&, bool) {}
-bool EffectMapObject::Update(int) { return false; }
-void EffectMapObject::Draw(const Rect&) {}
-void EffectMapObject::InvalidateRect() {}
-int EffectMapObject::DepthKey() { return {}; }
-void ElitEffectMapObject::InitLightObject(int, int, int, int) {}
-bool ElitEffectMapObject::Update(int) { return false; }
-void ElitEffectMapObject::Draw(const Rect&) {}
-int ElitEffectMapObject::DepthKey() { return {}; }
-void CreateGroundDecalPool() {}
-void RegisterGroundDecalKinds() {}
-void FreeGroundDecalPool() {}
 void MissileMapObject::InitMissileAtObject(const MissileLaunch&, MapObjectBase&) {}
 void MissileMapObject::InitMissileAtCell(const MissileLaunch&, Cell) {}
 bool MissileMapObject::Update(int) { return false; }
@@ -79,11 +67,6 @@ bool UnitMapObject::IdleAction() { return false; }
 void UnitMapObject::PlayUnitDeathAnimation(std::optional<Direction>) {}
 bool UnitMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool UnitMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
-void ParticleBurstMapObject::InitParticleBurst(Point, const BurstSettings&, int) {}
-bool ParticleBurstMapObject::Update(int) { return false; }
-void ParticleBurstMapObject::Draw(const Rect&) {}
-void ParticleBurstMapObject::InvalidateRect() {}
-int ParticleBurstMapObject::DepthKey() { return {}; }
 void LoadParticleDefinitions() {}
 void ParticleSystemMapObject::InitParticleSystem(Point, const ParticleDefinition&, int) {}
 void ParticleSystemMapObject::Destroy() {}
