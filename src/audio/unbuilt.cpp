@@ -11,6 +11,8 @@ namespace kv {
 bool PlaySystemAnnouncement(Announcement) { return false; }
 void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
 void DetachObjectSounds(MapObjectBase&) {}
+void UpdateBuildingSound(BuildingMapObject&) {}
+void UpdateScenerySound(SceneryMapObject&) {}
 void InitSampleBank(int) {}
 void ShutdownSampleBank() {}
 void TickBankSlots() {}

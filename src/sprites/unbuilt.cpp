@@ -24,19 +24,6 @@ void MissileMapObject::Draw(const Rect&) {}
 void MissileMapObject::ComputeScreenRect() {}
 int MissileMapObject::DepthKey() { return {}; }
 void ObjectGrid::MarkAllGridObjectsVisible() {}
-void BuildingMapObject::Init(const MapObjectStart&) {}
-void BuildingMapObject::Destroy() {}
-void BuildingMapObject::Place(Point, LogicObjectBase*) {}
-bool BuildingMapObject::Update(int) { return false; }
-void BuildingMapObject::UpdateSound() {}
-void BuildingMapObject::Die() {}
-void BuildingMapObject::StopAnimation() {}
-void BuildingMapObject::Draw(const Rect&) {}
-void BuildingMapObject::ComputeScreenRect() {}
-int BuildingMapObject::DepthKey() { return {}; }
-Point BuildingMapObject::GetLaunchOffset(std::optional<Direction>) const { return {}; }
-bool BuildingMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
-bool BuildingMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
 void DecorationMapObject::Init(const MapObjectStart&) {}
 void DecorationMapObject::Draw(const Rect&) {}
 void PlacedItemMapObject::Init(const MapObjectStart&) {}

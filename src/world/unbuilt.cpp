@@ -50,6 +50,7 @@ bool BuildingLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
 void BuildingLogicObject::AddIncome(IncomeShare&) {}
 void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
 bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
+bool IsTowerBuilding(const BuildingLogicObject&) { return false; }
 bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
 void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
