@@ -24,19 +24,6 @@ void MissileMapObject::Draw(const Rect&) {}
 void MissileMapObject::ComputeScreenRect() {}
 int MissileMapObject::DepthKey() { return {}; }
 void ObjectGrid::MarkAllGridObjectsVisible() {}
-void DecorationMapObject::Init(const MapObjectStart&) {}
-void DecorationMapObject::Draw(const Rect&) {}
-void PlacedItemMapObject::Init(const MapObjectStart&) {}
-void PlacedItemMapObject::Draw(const Rect&) {}
-bool PlacedItemMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
-bool PlacedItemMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
-void SceneryMapObject::Init(const MapObjectStart&) {}
-bool SceneryMapObject::Update(int) { return false; }
-void SceneryMapObject::UpdateSound() {}
-void SceneryMapObject::Draw(const Rect&) {}
-int SceneryMapObject::DepthKey() { return {}; }
-bool SceneryMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
-bool SceneryMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
 void UnitMapObject::Init(const MapObjectStart&) {}
 void UnitMapObject::Destroy() {}
 bool UnitMapObject::Update(int) { return false; }
