@@ -134,7 +134,8 @@ bool InsertGroundDecalInRow(int index) {
 int RegisterGroundDecalKind(const KindRecipe& recipe) {
   const auto free = std::ranges::find_if(pool->kinds, [](const auto& slot) { return !slot; });
   if (free == pool->kinds.end()) return -1;
-  const SpriteIndex sprite = HasSpriteBank() ? TheSpriteBank().FindSpriteByTag(recipe.tag) : kNoSprite;
+  const SpriteIndex sprite =
+      HasSpriteBank() ? TheSpriteBank().FindSpriteByTag(recipe.tag) : kNoSprite;
   *free = DecalKind{.tag = recipe.tag,
                     .sprite = sprite,
                     .row = recipe.row,

@@ -41,13 +41,5 @@ bool UnitMapObject::IdleAction() { return false; }
 void UnitMapObject::PlayUnitDeathAnimation(std::optional<Direction>) {}
 bool UnitMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool UnitMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
-void LoadParticleDefinitions() {}
-void ParticleSystemMapObject::InitParticleSystem(Point, const ParticleDefinition&, int) {}
-void ParticleSystemMapObject::Destroy() {}
-bool ParticleSystemMapObject::Update(int) { return false; }
-void ParticleSystemMapObject::Draw(const Rect&) {}
-int ParticleSystemMapObject::DepthKey() { return {}; }
-bool ParticleSystemMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
-bool ParticleSystemMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
 
 }  // namespace kv

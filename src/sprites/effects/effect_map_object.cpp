@@ -64,9 +64,9 @@ void EffectMapObject::InitVisualEffect(const MapObjectStart& start, bool playOnc
     firstChange += kStaggerStep * explosionStaggerCounter;
     explosionStaggerCounter = (explosionStaggerCounter + 1) % kStaggerPlaces;
   }
-  const int frames = code == kInvisibleEffect
-                         ? kInvisibleFrames
-                         : TheSpriteBank().GetSpriteActionFrameCount(spriteIndex, SpriteAction::kStand);
+  const int frames = code == kInvisibleEffect ? kInvisibleFrames
+                                              : TheSpriteBank().GetSpriteActionFrameCount(
+                                                    spriteIndex, SpriteAction::kStand);
   cycle_ = FrameCycle::Start(frames, firstChange);
   endTime_ = now + cycle_.frameCount * kLifetimeCycles * frameTime_;
 }
@@ -93,7 +93,8 @@ bool EffectMapObject::Update(int now) {
 void EffectMapObject::Emit(const EffectEmitterBlock& emitter) const {
   const Cell at = tile + emitter.tileOffset;
   if (emitter.burst.count > 0) {
-    ParticleBurstMapObject* burst = AllocParticleBurstObject(position + emitter.offset, emitter.burst);
+    ParticleBurstMapObject* burst =
+        AllocParticleBurstObject(position + emitter.offset, emitter.burst);
     if (burst != nullptr && emitter.tileOffset != Cell{}) burst->SetDisplayTile(at);
   }
   if (emitter.light.on) {

@@ -61,10 +61,8 @@ constexpr int kDamageBarRoom = 8;
 constexpr int kDamageBarCentring = 38;
 
 // A building that falls with a fade into rubble, rather than lying in its death picture.
-constexpr BuildingOverlay kCollapseFade{.solid = {},
-                                        .fading = {SpriteAction::kStand, 0},
-                                        .level = -40,
-                                        .step = 2};
+constexpr BuildingOverlay kCollapseFade{
+    .solid = {}, .fading = {SpriteAction::kStand, 0}, .level = -40, .step = 2};
 
 constexpr int kTerrainDirt = 1;
 constexpr int kTerrainIce = 8;
@@ -268,9 +266,9 @@ void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
   const Rect previousClip = display.GetDrawClipRect();
   display.SetDrawClipRect(clip);
   (void)display.BlitSurfaceKeyed(surface::kBracketsAndBars, bracket, SurfaceId{}, corner);
-  const Rect bar = Rect::At(
-      kDamageBarSource + Point{0, kDamageBarSize.height * std::min(level, kLastFadeLevel)},
-      kDamageBarSize);
+  const Rect bar =
+      Rect::At(kDamageBarSource + Point{0, kDamageBarSize.height * std::min(level, kLastFadeLevel)},
+               kDamageBarSize);
   const Point barCorner{corner.x + bracket.width / 2 - kDamageBarCentring,
                         corner.y + bracket.height + 1};
   (void)display.BlitSurfaceKeyed(surface::kBracketsAndBars, bar, SurfaceId{}, barCorner);
@@ -311,7 +309,8 @@ void BuildingMapObject::PuffSmoke() {
   const EffectEmitterBlock& smoke = GetBuildingEmitterParameters(code);
   for (const Point chimney : Type().emitterOffsets) {
     if (chimney.x == 0) continue;
-    ParticleBurstMapObject* burst = AllocParticleBurstObject(bounds.TopLeft() + chimney, smoke.burst);
+    ParticleBurstMapObject* burst =
+        AllocParticleBurstObject(bounds.TopLeft() + chimney, smoke.burst);
     if (burst != nullptr && smoke.tileOffset != Cell{}) {
       burst->SetDisplayTile(burst->tile + smoke.tileOffset);
     }

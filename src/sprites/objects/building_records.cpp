@@ -13,8 +13,7 @@ namespace kv {
 namespace {
 
 ScenarioScenery PictureOf(const MapObjectBase& object) {
-  return {object.code, static_cast<int>(object.action), object.row, object.frame,
-          object.position};
+  return {object.code, static_cast<int>(object.action), object.row, object.frame, object.position};
 }
 
 BuildingRecord RecordOf(const LogicObjectBase* logic) {
@@ -32,7 +31,8 @@ OverlayLayer CheckedLayer(OverlayLayer layer) {
 }  // namespace
 
 bool BuildingMapObject::WriteScenarioRecord(BinaryFile& file) const {
-  return WriteChunk(file, ScenarioBuilding::kTag, ScenarioBuilding{PictureOf(*this), RecordOf(logic)});
+  return WriteChunk(file, ScenarioBuilding::kTag,
+                    ScenarioBuilding{PictureOf(*this), RecordOf(logic)});
 }
 
 bool BuildingMapObject::WriteSaveRecord(BinaryFile& file) const {
@@ -62,14 +62,15 @@ bool BuildingMapObject::WriteSaveRecord(BinaryFile& file) const {
 }
 
 void BuildingMapObject::RestoreBuildingDisplayState(const SavedBuildingDisplay& saved) {
-  const bool knownAction =
-      IsSpriteAction(saved.action) && TheSpriteBank().IsSpriteActionPresent(spriteIndex, saved.action);
+  const bool knownAction = IsSpriteAction(saved.action) &&
+                           TheSpriteBank().IsSpriteActionPresent(spriteIndex, saved.action);
   action = knownAction ? saved.action : SpriteAction::kStand;
   row = saved.row >= 0 && saved.row < kDirectionCount ? saved.row : 0;
   sight = saved.sight;
 
   const int frames = TheSpriteBank().GetSpriteActionFrameCount(spriteIndex, action);
-  const bool knownCycle = saved.cycle.frameCount >= 1 && saved.cycle.frameCount <= std::max(frames, 1);
+  const bool knownCycle =
+      saved.cycle.frameCount >= 1 && saved.cycle.frameCount <= std::max(frames, 1);
   if (knownAction && knownCycle) {
     cycle_ = saved.cycle;
     cycle_.running = cycle_.running && cycle_.frameCount > 1;

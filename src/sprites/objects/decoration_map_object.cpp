@@ -10,7 +10,8 @@ namespace kv {
 void DecorationMapObject::Init(const MapObjectStart& start) {
   MapObjectBase::Init(start);
   const auto known = std::ranges::find(kDecorationCodes, code);
-  typeIndex = known != kDecorationCodes.end() ? static_cast<int>(known - kDecorationCodes.begin()) : 0;
+  typeIndex =
+      known != kDecorationCodes.end() ? static_cast<int>(known - kDecorationCodes.begin()) : 0;
   spriteIndex = known != kDecorationCodes.end()
                     ? TheSpriteBank().GetSpriteIndex(SpriteCategory::kEditor, typeIndex)
                     : kNoSprite;

@@ -52,9 +52,8 @@ bool PlacedItemMapObject::WriteScenarioRecord(BinaryFile& file) const {
 }
 
 bool PlacedItemMapObject::WriteSaveRecord(BinaryFile& file) const {
-  const SavedPlacedItem saved{{code, static_cast<int>(action), row, frame, position},
-                              ContentsOf(logic),
-                              GetDisplayMarks()};
+  const SavedPlacedItem saved{
+      {code, static_cast<int>(action), row, frame, position}, ContentsOf(logic), GetDisplayMarks()};
   return WriteChunk(file, SavedPlacedItem::kTag, saved) && WriteAttachedEffects(file);
 }
 

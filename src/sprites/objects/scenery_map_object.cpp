@@ -19,7 +19,8 @@ namespace kv {
 namespace {
 
 constexpr int kFrameTime = 100;
-constexpr int kFlatLift = 48;  // Flat features that can be walked over sort behind what stands on them.
+constexpr int kFlatLift =
+    48;  // Flat features that can be walked over sort behind what stands on them.
 constexpr char kHiddenInBattleLetter = 'I';
 
 bool IsShroudOn() { return HasFogOfWar() && TheFogOfWar().IsShroudEnabled(); }

@@ -35,9 +35,12 @@ struct ColourEntry {
   Rgb colour;
 };
 constexpr std::array kColours{
-    ColourEntry{BurstColour::kPale, {220, 210, 200}}, ColourEntry{BurstColour::kRed, {180, 0, 0}},
-    ColourEntry{BurstColour::kGreen, {0, 180, 0}},    ColourEntry{BurstColour::kBlue, {0, 0, 150}},
-    ColourEntry{BurstColour::kCyan, {0, 200, 200}},   ColourEntry{BurstColour::kYellow, {200, 200, 0}},
+    ColourEntry{BurstColour::kPale, {220, 210, 200}},
+    ColourEntry{BurstColour::kRed, {180, 0, 0}},
+    ColourEntry{BurstColour::kGreen, {0, 180, 0}},
+    ColourEntry{BurstColour::kBlue, {0, 0, 150}},
+    ColourEntry{BurstColour::kCyan, {0, 200, 200}},
+    ColourEntry{BurstColour::kYellow, {200, 200, 0}},
     ColourEntry{BurstColour::kBrown, {180, 120, 80}},
 };
 // The sprite of each colour, in the same order.
@@ -58,26 +61,25 @@ int PathGroupOf(BurstMotion motion, BurstSpread spread) {
   if (spread == BurstSpread::kBounce) return 7;
   const bool upward = spread == BurstSpread::kUpward;
   switch (motion) {
-    case BurstMotion::kStraight:
-      return upward ? 3 : 1;
-    case BurstMotion::kRising:
-      return upward ? 5 : 4;
-    default:
-      return upward ? 2 : 0;
+    case BurstMotion::kStraight: return upward ? 3 : 1;
+    case BurstMotion::kRising: return upward ? 5 : 4;
+    default: return upward ? 2 : 0;
   }
 }
 
 BurstSettings BroughtInRange(BurstSettings settings) {
   settings.count = std::clamp(settings.count, 0, ParticleBurstMapObject::kMaxParticles);
   settings.speedClass = std::clamp(settings.speedClass, 0, kBurstSpeedClasses - 1);
-  settings.sizeClass = std::clamp(settings.sizeClass, 0, static_cast<int>(kRectangleSizes.size()) - 1);
+  settings.sizeClass =
+      std::clamp(settings.sizeClass, 0, static_cast<int>(kRectangleSizes.size()) - 1);
   settings.repeats = std::max(settings.repeats, 0);
   const int frames = static_cast<int>(settings.frames);
   if (frames < 0 || frames > static_cast<int>(BurstFrames::kOnePerParticle)) {
     settings.frames = BurstFrames::kFixed;
   }
   const int tint = static_cast<int>(settings.tint);
-  if (tint < 0 || tint > static_cast<int>(BurstTint::kFadeInAndOut)) settings.tint = BurstTint::kNone;
+  if (tint < 0 || tint > static_cast<int>(BurstTint::kFadeInAndOut))
+    settings.tint = BurstTint::kNone;
   if (settings.row < 0) settings.row = BurstSettings::kPixels;
   return settings;
 }
@@ -163,9 +165,10 @@ void ParticleBurstMapObject::DrawParticleBurstPixels(const Rect& clip) {
   const SurfaceLock lock(TheDisplay(), SurfaceId{});
   if (!lock) return;
   const PixelView pixels = lock.Pixels();
-  const Rect inside = Rect::FromEdges(clip.x + kTrailInset + 1, clip.y + kTrailInset + 1,
-                                      clip.Right() - kTrailInset - 1, clip.Bottom() - kTrailInset - 1)
-                          .Intersection(pixels.Bounds());
+  const Rect inside =
+      Rect::FromEdges(clip.x + kTrailInset + 1, clip.y + kTrailInset + 1,
+                      clip.Right() - kTrailInset - 1, clip.Bottom() - kTrailInset - 1)
+          .Intersection(pixels.Bounds());
   const Point origin = ViewPosition();
   WithPixelFormat(TheDisplay().GetPixelFormat(), [&](auto codec) {
     for (Particle& particle : std::span(particles_).first(liveCount_)) {
@@ -210,40 +213,30 @@ void ParticleBurstMapObject::DrawParticleBurstSprites(const Rect& clip) {
 
 int ParticleBurstMapObject::TintLevel(const BurstStep& step) const {
   switch (settings_.tint) {
-    case BurstTint::kFadeOut:
-      return step.fadeOutLevel;
-    case BurstTint::kProgress:
-      return step.progressLevel;
-    case BurstTint::kFadeIn:
-      return step.fadeInLevel;
-    case BurstTint::kFadeInAndOut:
-      return step.fadeOutLevel + step.fadeInLevel;
-    default:
-      return 0;
+    case BurstTint::kFadeOut: return step.fadeOutLevel;
+    case BurstTint::kProgress: return step.progressLevel;
+    case BurstTint::kFadeIn: return step.fadeInLevel;
+    case BurstTint::kFadeInAndOut: return step.fadeOutLevel + step.fadeInLevel;
+    default: return 0;
   }
 }
 
 int ParticleBurstMapObject::ParticleFrame(const BurstStep& step, int particle) {
   switch (settings_.frames) {
-    case BurstFrames::kCycle:
-      return frame = step.cycleFrame;
-    case BurstFrames::kGrow:
-      return frame = step.growthFrame;
-    case BurstFrames::kReverseCycle:
-      return frame = step.reverseCycleFrame;
-    case BurstFrames::kShrink:
-      return frame = step.shrinkFrame;
-    case BurstFrames::kToAndFro:
-      return frame = step.toAndFroFrame;
-    default:
-      return frame < 0 ? particle % kFrameVariants : frame;
+    case BurstFrames::kCycle: return frame = step.cycleFrame;
+    case BurstFrames::kGrow: return frame = step.growthFrame;
+    case BurstFrames::kReverseCycle: return frame = step.reverseCycleFrame;
+    case BurstFrames::kShrink: return frame = step.shrinkFrame;
+    case BurstFrames::kToAndFro: return frame = step.toAndFroFrame;
+    default: return frame < 0 ? particle % kFrameVariants : frame;
   }
 }
 
 void ParticleBurstMapObject::InvalidateRect() {
   if (!HasMapView()) return;
   const Rect area{screenRect.x - kInvalidateMargin, screenRect.y - kInvalidateMargin,
-                  screenRect.width + 2 * kInvalidateMargin, screenRect.height + 2 * kInvalidateMargin};
+                  screenRect.width + 2 * kInvalidateMargin,
+                  screenRect.height + 2 * kInvalidateMargin};
   TheMapView().InvalidateWorldRect(area);
 }
 
