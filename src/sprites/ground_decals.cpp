@@ -19,6 +19,7 @@
 namespace kv {
 namespace {
 
+constexpr int kMaxDecalKinds = 128;
 constexpr int kMaxDecals = 2048;
 constexpr int kDecalRows = 321;  // Also the widest map that decals can cover.
 constexpr int kBloodOnSoftGroundLife = 800;
@@ -165,7 +166,7 @@ int LifetimeOn(GroundDecalKind kind, const DecalKind& entry, Cell tile) {
 void CreateGroundDecalPool() {
   FreeGroundDecalPool();
   pool.emplace();
-  pool->kinds.resize(kGroundDecalKindCount);
+  pool->kinds.resize(kMaxDecalKinds);
   pool->decals.resize(kMaxDecals);
 }
 

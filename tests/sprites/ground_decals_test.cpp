@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/game_clock.h"
 #include "core/settings/options.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
+#include "support/test_sprites.h"
 
 namespace kv {
 namespace {
@@ -74,6 +77,27 @@ TEST_F(GroundDecals, TheOptionsAndTheLoadRefuseThem) {
   FreeGroundDecalPool();
   TheOptions().decals = true;
   EXPECT_FALSE(SpawnGroundDecal(kFoundation, {3, 2}));
+}
+
+TEST_F(GroundDecals, TheyAreDrawnAtTheCornerOfTheirTilesInTheRowsAsked) {
+  const TestSprites sprites({{"EDBA"_cc,
+                              {{.header = {.frameCount = 10, .frameSize = {32, 24}},
+                                .sheet = MakeSheet({{320, 24}, Bytes(320 * 24, 33)})}},
+                              SpriteCategory::kEffect}});
+  CreateGroundDecalPool();  // Afresh, now that the bank has the graphic.
+  RegisterGroundDecalKinds();
+  ASSERT_TRUE(SpawnGroundDecal(kFoundation, {2, 3}));
+  const auto drawn = [](const CellRect& cells) {
+    FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), 0);
+    DrawGroundDecals(Rect::At({}, TheMapView().GetViewRect().Extent()), cells);
+    return std::pair{TestDisplay::PixelAt(kScreen, {64, 72}),
+                     TestDisplay::PixelAt(kScreen, {95, 95})};
+  };
+  EXPECT_EQ(drawn({0, 0, 10, 10}), std::pair(Pixel{33}, Pixel{33}));
+  EXPECT_EQ(drawn({0, 0, 2, 10}), std::pair(Pixel{0}, Pixel{0}));
+  EXPECT_EQ(drawn({0, 4, 10, 10}), std::pair(Pixel{0}, Pixel{0}));
+  TheOptions().decals = false;
+  EXPECT_EQ(drawn({0, 0, 10, 10}), std::pair(Pixel{0}, Pixel{0}));
 }
 
 }  // namespace
