@@ -8,6 +8,7 @@
 #include "core/dice.h"
 #include "core/game_clock.h"
 #include "data/effects/effect_spawning.h"
+#include "sprites/objects/shown_cell.h"
 #include "sprites/particles/particle_burst_map_object.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
@@ -104,13 +105,9 @@ void EffectMapObject::Emit(const EffectEmitterBlock& emitter) const {
 
 void EffectMapObject::Draw(const Rect& clip) {
   if (hidden || code == kInvisibleEffect || (IsShroudOn() && !visible) || !MeetsClip(clip)) return;
-  DrawSprite({.sprite = spriteIndex,
-              .action = action,
-              .row = row,
-              .frame = frame,
-              .position = ViewPosition(),
-              .clip = clip,
-              .palette = fullBright ? std::optional(LightingPalette::kDay) : std::nullopt});
+  SpriteDraw draw = ShownCell(*this, clip);
+  if (fullBright) draw.palette = LightingPalette::kDay;
+  DrawSprite(draw);
 }
 
 void EffectMapObject::InvalidateRect() {

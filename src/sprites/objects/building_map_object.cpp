@@ -19,6 +19,7 @@
 #include "sprites/ground_decals.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/selection_bracket.h"
+#include "sprites/objects/shown_cell.h"
 #include "sprites/particles/particle_burst_map_object.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
@@ -203,14 +204,9 @@ void BuildingMapObject::Draw(const Rect& clip) {
   if (!MeetsClip(clip)) return;
   DrawSelectionFrame(clip);
 
-  SpriteDraw draw{.sprite = spriteIndex,
-                  .action = action,
-                  .row = row,
-                  .frame = frame,
-                  .position = ViewPosition(),
-                  .clip = clip,
-                  .ramp = ColourRampOf(logic),
-                  .palette = ShownPalette()};
+  SpriteDraw draw = ShownCell(*this, clip);
+  draw.ramp = ColourRampOf(logic);
+  draw.palette = ShownPalette();
   if (overlay_.active) {
     if (overlay_.solid.action != OverlayLayer::kNotDrawn) {
       DrawSprite({.sprite = draw.sprite,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sprites/objects/shown_cell.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 
@@ -21,13 +22,7 @@ void DecorationMapObject::Init(const MapObjectStart& start) {
 
 // Markers are the editor's, and are never fogged.
 void DecorationMapObject::Draw(const Rect& clip) {
-  if (!MeetsClip(clip)) return;
-  DrawSprite({.sprite = spriteIndex,
-              .action = action,
-              .row = row,
-              .frame = frame,
-              .position = ViewPosition(),
-              .clip = clip});
+  if (MeetsClip(clip)) DrawSprite(ShownCell(*this, clip));
 }
 
 }  // namespace kv

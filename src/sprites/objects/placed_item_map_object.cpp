@@ -4,6 +4,7 @@
 #include "scenario/chunk.h"
 #include "scenario/scenario_records.h"
 #include "sprites/objects/saved_map_objects.h"
+#include "sprites/objects/shown_cell.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 #include "world/objects/scenery.h"
@@ -29,13 +30,9 @@ void PlacedItemMapObject::Init(const MapObjectStart& start) {
 void PlacedItemMapObject::Draw(const Rect& clip) {
   shownRegardlessOfFog = true;
   if (!MeetsClip(clip)) return;
-  DrawSprite({.sprite = spriteIndex,
-              .action = action,
-              .row = row,
-              .frame = frame,
-              .position = ViewPosition(),
-              .clip = clip,
-              .palette = FogPalette()});
+  SpriteDraw draw = ShownCell(*this, clip);
+  draw.palette = FogPalette();
+  DrawSprite(draw);
   // The editor shows how many items a chest holds; a treasure's first slot holds no count.
   const PlacedItemData contents = ContentsOf(logic);
   if (IsBattleMode() || logic == nullptr || contents.isTreasure) return;

@@ -12,6 +12,7 @@
 #include "data/types/type_tables.h"
 #include "scenario/chunk.h"
 #include "sprites/objects/saved_map_objects.h"
+#include "sprites/objects/shown_cell.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 
@@ -62,14 +63,10 @@ void SceneryMapObject::UpdateSound() { UpdateScenerySound(*this); }
 
 void SceneryMapObject::Draw(const Rect& clip) {
   if (hiddenInBattle_ || !MeetsClip(clip)) return;
-  DrawSprite({.sprite = spriteIndex,
-              .action = action,
-              .row = row,
-              .frame = frame,
-              .position = ViewPosition(),
-              .clip = clip,
-              .blendMode = thinned ? std::optional(EffectMode::kHidden) : std::nullopt,
-              .palette = FogPalette()});
+  SpriteDraw draw = ShownCell(*this, clip);
+  if (thinned) draw.blendMode = EffectMode::kHidden;
+  draw.palette = FogPalette();
+  DrawSprite(draw);
 }
 
 int SceneryMapObject::DepthKey() {
