@@ -65,6 +65,9 @@ constexpr int kDamageBarCentring = 38;
 constexpr BuildingOverlay kCollapseFade{
     .solid = {}, .fading = {SpriteAction::kStand, 0}, .level = -40, .step = 2};
 
+// Until its type's sight class is taken, at the end of construction.
+constexpr SightParameters kStartingSight{.radius = 10, .cone = 4, .secondRadius = 10};
+
 constexpr int kTerrainDirt = 1;
 constexpr int kTerrainIce = 8;
 
@@ -100,7 +103,7 @@ void BuildingMapObject::Init(const MapObjectStart& start) {
   MapObjectBase::Init(start);
   typeIndex = FindBuildingTypeIndex(code).value_or(0);
   spriteIndex = TheSpriteBank().GetSpriteIndex(SpriteCategory::kBuilding, typeIndex);
-  sight = SightParameters{.radius = 10, .cone = 4, .secondRadius = 10};
+  sight = kStartingSight;
   shownRegardlessOfFog = !IsBattleMode() || !HasFogOfWar() || !TheFogOfWar().IsAnyFogEnabled();
   RestartAnimation();
   RefreshSmoke();
@@ -174,11 +177,11 @@ void BuildingMapObject::ChangeBuildingDisplayType(FourCc newCode) {
   RefreshSmoke();
 }
 
-void BuildingMapObject::SetBuildingStandAnimation() { ShowStill(SpriteAction::kStand); }
+void BuildingMapObject::SetBuildingStandAnimation() { ShowAction(SpriteAction::kStand); }
 
-void BuildingMapObject::SetBuildingAltAnimation() { ShowStill(SpriteAction::kAlternate); }
+void BuildingMapObject::SetBuildingAltAnimation() { ShowAction(SpriteAction::kAlternate); }
 
-void BuildingMapObject::ShowStill(SpriteAction shown) {
+void BuildingMapObject::ShowAction(SpriteAction shown) {
   action = shown;
   frame = 0;
   RestartAnimation();
@@ -279,7 +282,10 @@ bool BuildingMapObject::Update(int now) {
     }
     InvalidateRect();
   }
-  if (IsShroudOn() && std::exchange(fogged_, !IsTileRevealed(tile)) != fogged_) InvalidateRect();
+  if (IsShroudOn()) {
+    const bool fogged = !IsTileRevealed(tile);
+    if (std::exchange(fogged_, fogged) != fogged) InvalidateRect();
+  }
   const bool fogged = IsShroudOn() && fogged_;
   if (AmbientAnimationOn() && !collapsing_ && !fogged) {
     if (cycle_.IsDue(now)) {

@@ -59,7 +59,7 @@ class BuildingMapObject final : public MapObjectBase {
   void RestartAnimation();  // Of the present action; the frame stays.
   void RefreshSmoke();
   int FrameTime(SpriteAction shown) const;  // In milliseconds.
-  void ShowStill(SpriteAction shown);
+  void ShowAction(SpriteAction shown);
   void AdvanceOverlay();
   std::optional<LightingPalette> ShownPalette() const;
   void DrawSelectionFrame(const Rect& clip) const;
