@@ -103,6 +103,31 @@ TEST_F(Particles, ASystemIsSavedByItsDefinitionAndPlace) {
   }
 }
 
+TEST_F(Particles, ASystemOutOfViewStandsStill) {
+  const ParticleDefinition definition{.graphic = "EPA1"_cc,
+                                      .maxAlive = 1,
+                                      .perRelease = 5,
+                                      .releaseInterval = 100000,
+                                      .particleLife = 100000,
+                                      .velocity = {.initial = {.mean = {4, 0}}}};
+  ParticleSystemMapObject* system = AllocParticleSystemObject({300, 200}, definition);
+  ASSERT_NE(system, nullptr);
+  const auto shownAt = [&](int x) {
+    FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), 0);
+    system->Draw(WholeView());
+    return TestDisplay::PixelAt(kScreen, {x, 200}) == 7;
+  };
+  EXPECT_TRUE(shownAt(300));
+  EXPECT_TRUE(system->Update(1025));
+  EXPECT_TRUE(shownAt(304) && !shownAt(300));
+
+  TheMapView().SetViewOrigin({40, 40});
+  for (int now = 1050; now <= 1500; now += 25) EXPECT_TRUE(system->Update(now));
+  TheMapView().SetViewOrigin({0, 0});
+  EXPECT_TRUE(system->Update(1525));
+  EXPECT_TRUE(shownAt(308) && !shownAt(312));
+}
+
 // Each step ages a sprite particle by one and a pixel particle by two; at 42 a path is over.
 TEST_F(Particles, BurstsEndWhenEveryPathIsRunOut) {
   PrecomputeEffectShapes();
