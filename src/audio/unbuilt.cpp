@@ -28,5 +28,6 @@ void RefreshVideoSurfaces() {}
 bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
+void PlaySoundAtTile(std::string_view, Cell) {}
 
 }  // namespace kv
