@@ -208,6 +208,32 @@ TEST_F(Buildings, ItsFoundationReplacesLesserMarksAndTheyStayOff) {
   EXPECT_TRUE(SpawnGroundDecal(GroundDecalKind::kScorch, corner));
 }
 
+TEST_F(Buildings, ItsChimneysSmokeOnlyNearTheView) {
+  BuildingType chimneyed = KeepType();
+  chimneyed.code = "BCHM"_cc;
+  chimneyed.emitterOffsets[0] = {5, 2};
+  chimneyed.emitterOffsets[2] = {9, 1};
+  types_.AddBuilding(chimneyed);
+  const auto puffsAt = [](Cell site) {
+    BuildingMapObject building;
+    building.Init({.code = "BCHM"_cc});
+    building.PlaceAtTileCentre(site, nullptr);
+    std::vector<Point> puffs;
+    for (int update = 0; update < 300; ++update) building.Update(GetGameClock() + update);
+    TheObjectGrid().ForEachObject([&](MapObjectBase& object) {
+      if (object.kind != MapObjectKind::kParticleBurst) return;
+      puffs.push_back(object.position - building.bounds.TopLeft());
+      ReleaseDisplayObject(object);
+    });
+    building.Destroy();
+    return puffs;
+  };
+  const std::vector<Point> near = puffsAt({10, 10});
+  ASSERT_FALSE(near.empty());
+  for (const Point puff : near) EXPECT_TRUE(puff == (Point{5, 2}) || puff == (Point{9, 1}));
+  EXPECT_TRUE(puffsAt({50, 50}).empty());
+}
+
 std::string TagsIn(std::string_view path) {
   BinaryFile file;
   std::string tags;
