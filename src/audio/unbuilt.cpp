@@ -27,4 +27,8 @@ bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
 
+void UpdateWorldSounds() {}
+void PlayDeathSoundAtTile(int, Cell) {}
+void UpdateUnitSound(UnitMapObject&) {}
+
 }  // namespace kv

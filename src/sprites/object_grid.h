@@ -118,9 +118,17 @@ class ObjectGrid {
   // The tiles whose objects are updated and can be picked.
   CellRect ViewWindow() const;
 
+  // The parts of a frame's update.
+  void VisitSitesOfLocalHero() const;
+  void SweepEffects(int now);
+  void UpdateActiveList(int now);
+  void LeaveThroughActiveList(MapObjectBase& object);
+  void UpdateAroundView(int now);
+
   std::vector<Row> rows_;
   MapObjectBase* activeHead_ = nullptr;
   std::vector<MapObjectBase*> drawList_;
+  std::vector<int> drawKeys_;                 // Of the draw list, as it is sorted.
   std::vector<FloatingText*> floatingTexts_;  // The newest first.
 
   int frameCounter_ = 1000;

@@ -35,7 +35,6 @@ bool MissileMapObject::Update(int) { return false; }
 void MissileMapObject::Draw(const Rect&) {}
 void MissileMapObject::ComputeScreenRect() {}
 int MissileMapObject::DepthKey() { return {}; }
-void ObjectGrid::MarkAllGridObjectsVisible() {}
 void BuildingMapObject::Init(const MapObjectStart&) {}
 void BuildingMapObject::Destroy() {}
 void BuildingMapObject::Place(Point, LogicObjectBase*) {}
@@ -62,23 +61,6 @@ void SceneryMapObject::Draw(const Rect&) {}
 int SceneryMapObject::DepthKey() { return {}; }
 bool SceneryMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool SceneryMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
-void UnitMapObject::Init(const MapObjectStart&) {}
-void UnitMapObject::Destroy() {}
-bool UnitMapObject::Update(int) { return false; }
-void UnitMapObject::UpdateSound() {}
-void UnitMapObject::StopAnimation() {}
-void UnitMapObject::Draw(const Rect&) {}
-void UnitMapObject::InvalidateRect() {}
-void UnitMapObject::ComputeScreenRect() {}
-int UnitMapObject::DepthKey() { return {}; }
-bool UnitMapObject::HitTest(Point) const { return false; }
-Point UnitMapObject::GetPosition(Direction) const { return {}; }
-Point UnitMapObject::GetLaunchOffset(std::optional<Direction>) const { return {}; }
-void UnitMapObject::StepUnitMovement(Cell, std::optional<int>) {}
-bool UnitMapObject::IdleAction() { return false; }
-void UnitMapObject::PlayUnitDeathAnimation(std::optional<Direction>) {}
-bool UnitMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
-bool UnitMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
 void ParticleBurstMapObject::InitParticleBurst(Point, const BurstSettings&, int) {}
 bool ParticleBurstMapObject::Update(int) { return false; }
 void ParticleBurstMapObject::Draw(const Rect&) {}
@@ -92,5 +74,9 @@ void ParticleSystemMapObject::Draw(const Rect&) {}
 int ParticleSystemMapObject::DepthKey() { return {}; }
 bool ParticleSystemMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool ParticleSystemMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
+
+bool SpawnGroundDecal(GroundDecalKind, Cell, const MapObjectBase*) { return false; }
+void ExpireGroundDecals(int) {}
+void DrawGroundDecals(const Rect&, const CellRect&) {}
 
 }  // namespace kv
