@@ -93,7 +93,8 @@ void UnitMapObject::Init(const MapObjectStart& start) {
   }
   slowStand_ = HasSlowStand(code);
   const int standFrames =
-      HasSpriteBank() ? TheSpriteBank().GetSpriteActionFrameCount(spriteIndex, action) : 0;
+      HasSpriteBank() ? TheSpriteBank().GetSpriteActionFrameCount(spriteIndex, SpriteAction::kStand)
+                      : 0;
   stand_ = FrameCycle::Start(standFrames, GetGameClock() + StandFrameTime());
 
   noFacings_ = HasNoFacings(code);

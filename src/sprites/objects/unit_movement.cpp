@@ -246,17 +246,15 @@ void UnitMapObject::StepUnitMovement(Cell next, std::optional<int> speed) {
   script_.lastStep = std::min(turning + plan.steps, kMaxScriptSteps);
 
   // The tile, the ground it holds and the fog move now; the picture follows.
-  RemoveFromWorldRows();
   if (unit != nullptr) ClearUnitFootprint(*unit);
   const Cell oldTile = tile;
-  tile = next;
   // Where its player last sent it, for the computer players; their own errands do not count.
   if (const UnitOrder* head = unit ? unit->orders.GetOrderQueueHead() : nullptr;
       head != nullptr && !head->automatic) {
-    unit->home = tile;
+    unit->home = next;
   }
+  SetDisplayTile(next);
   MarkSightPending(kStepSightMargin);
-  SetDisplayTile(tile);
   RunScript(plan.now);
   if (!AttachedEffects().empty()) MoveAttachedEffects(tile - oldTile, {});
 }
