@@ -16,6 +16,8 @@
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
 #include "support/test_types.h"
+#include "world/objects/scenery.h"
+#include "world/paths/path_grid.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -23,6 +25,7 @@ namespace {
 
 constexpr FourCc kSoldier = "AUTS"_cc;
 constexpr FourCc kTurner = "AUTT"_cc;
+constexpr FourCc kStatue = "AUTN"_cc;  // It has nothing but a standing picture.
 constexpr Size kCell{4, 4};
 constexpr std::uint8_t kSideShade = 230;  // The seventh of the fifteen shades.
 
@@ -61,6 +64,7 @@ class UnitPictures : public testing::Test {
   UnitPictures() {
     types_.AddArmy(SoldierType(kSoldier));
     types_.AddArmy(SoldierType(kTurner));
+    types_.AddArmy(SoldierType(kStatue));
     Component<ObjectGrid>::Create(64);
     SetGameClock(10'000);
   }
@@ -96,7 +100,8 @@ class UnitPictures : public testing::Test {
   DisplayBench bench_;
   TestTypes types_;
   TestMapView view_;
-  TestSprites sprites_{{Graphic(kSoldier, 10), Graphic(kTurner, 60)}};
+  TestSprites sprites_{
+      {Graphic(kSoldier, 10), Graphic(kTurner, 60), {kStatue, {Sheet(SpriteAction::kStand, 1)}}}};
   std::vector<std::unique_ptr<UnitMapObject>> units_;
   std::vector<std::unique_ptr<UnitLogicObject>> partners_;
 };
@@ -244,6 +249,16 @@ TEST_F(UnitPictures, IdleFlourishesPlayAndEnd) {
   EXPECT_EQ(unit.action, SpriteAction::kStand);
 }
 
+TEST_F(UnitPictures, AScriptWithoutPicturesLastsUntilTheNextFrame) {
+  UnitMapObject& unit = Add({10, 10}, /*withPartner=*/true, kStatue);
+  unit.StartUnitAttackAnimation(Direction::kSouth, 10);
+  EXPECT_FALSE(unit.animating) << "no attack without attack pictures";
+  unit.PlayUnitIdleAnimation();
+  EXPECT_TRUE(unit.animating);
+  Frame(25);
+  EXPECT_FALSE(unit.animating);
+}
+
 class SavedUnits : public UnitPictures {
  protected:
   // The payload that the unit writes, read back.
@@ -314,6 +329,25 @@ TEST_F(UnitPictures, AUnitIsDrawnInItsSidesColour) {
   TheObjectGrid().DrawObjectGridRows({});
   const ColourRamp& ramp = *GetPlayerColourRamp(GetSideSlot(0).colour, PixelFormat::k565);
   EXPECT_EQ(TestDisplay::PixelAt(kScreen, unit.position), ramp[kSideShade - 224]);
+}
+
+TEST_F(UnitPictures, AHeroTakesATreasureBesideItButNotOneBeyondAClosedChest) {
+  Component<PathGrid>::Create(Size{64, 64});
+  PlacedItemLogicObject closed;
+  closed.data = {.count = 1, .inUse = true};
+  PlacedItemLogicObject treasure;
+  treasure.data = {.count = 1, .isTreasure = true};
+  treasure.data.slots[0].value = 15;
+  UnitMapObject& hero = Add({10, 10});
+
+  ThePathGrid().SetDroppedItems({9, 9}, &closed);
+  ThePathGrid().SetDroppedItems({11, 9}, &treasure);
+  EXPECT_FALSE(hero.VisitAdjacentSite(hero.tile)) << "the closed chest ends the look along its row";
+  ThePathGrid().SetDroppedItems({11, 9}, nullptr);
+  ThePathGrid().SetDroppedItems({11, 11}, &treasure);
+  EXPECT_TRUE(hero.VisitAdjacentSite(hero.tile));
+  EXPECT_FALSE(hero.VisitAdjacentSite({30, 30}));
+  Component<PathGrid>::Destroy();
 }
 
 }  // namespace
