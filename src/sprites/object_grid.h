@@ -64,6 +64,17 @@ class ObjectGrid {
   void ForEachObject(auto visit) const {
     for (int row = 0; row < GetObjectGridRowCount(); ++row) ForEachObjectInRow(row, visit);
   }
+  // Stops at the first object for which the test is false.
+  bool AllObjects(auto test) const {
+    for (int row = 0; row < GetObjectGridRowCount(); ++row) {
+      for (MapObjectBase* next = GetObjectGridRowHead(row); next != nullptr;) {
+        const MapObjectBase& object = *next;
+        next = object.GetNextMapObjectInCell();
+        if (!test(object)) return false;
+      }
+    }
+    return true;
+  }
 
   // The frame. Clip rectangles are in view pixels.
   void UpdateObjectGrid();
