@@ -56,6 +56,10 @@ ArmyType SoldierType(FourCc code) {
   type.walkWeights.fill(1);
   type.remainsKind = 2;
   if (code == kTurner) type.displayFlags = UnitDisplayFlag::kTurnsBeforeWalking;
+  if (code == kSoldier) {
+    type.displayFlags = UnitDisplayFlag::kIdleFlourish;
+    type.idleChance = 100;
+  }
   return type;
 }
 
@@ -241,12 +245,34 @@ TEST_F(UnitPictures, AnAttackSpeedOfZeroStillEnds) {
 
 TEST_F(UnitPictures, IdleFlourishesPlayAndEnd) {
   UnitMapObject& unit = Add({10, 10});
-  unit.PlayUnitIdleAnimation();
+  EXPECT_TRUE(TheObjectGrid().StartIdleActionsInView());
   EXPECT_EQ(unit.action, SpriteAction::kFlourish);
+  EXPECT_FALSE(unit.IdleAction()) << "only from rest";
   Frame(150);
   EXPECT_EQ(unit.frame, 1);
   RunUntilResting(unit);
   EXPECT_EQ(unit.action, SpriteAction::kStand);
+}
+
+TEST_F(UnitPictures, LookingAroundShowsTheHalfTurnsOnTheWay) {
+  const struct {
+    TurnDirection turn;
+    std::vector<std::pair<int, int>> rowsAndFrames;
+  } cases[] = {
+      {TurnDirection::kClockwise, {{2, 1}, {3, 1}, {4, 0}}},
+      {TurnDirection::kAnticlockwise, {{1, 1}, {0, 1}, {0, 0}}},
+  };
+  for (const auto& [turn, wanted] : cases) {
+    UnitMapObject& unit = Add({20, 20}, /*withPartner=*/false, kTurner);
+    unit.row = static_cast<int>(Direction::kEast);
+    unit.PlayUnitLookAroundAnimation(turn);
+    std::vector<std::pair<int, int>> seen;
+    for (int step = 0; step < 3; ++step) {
+      seen.emplace_back(unit.row, unit.frame);
+      unit.Update(GetGameClock() + 100 * (step + 1));
+    }
+    EXPECT_EQ(seen, wanted);
+  }
 }
 
 TEST_F(UnitPictures, AScriptWithoutPicturesLastsUntilTheNextFrame) {

@@ -375,43 +375,30 @@ constexpr std::array<TurnStep, 4> kLookStanding{
 
 }  // namespace
 
-// A negative shift stands for the in-between pose, which depends on the direction: turning
-// clockwise it shows the old facing's half-turn, anticlockwise the new facing's.
-void UnitMapObject::PlayUnitTurnAnimation(TurnDirection turn) {
-  if (!IsAlive()) return;
-  const bool stepping = Type().displayFlags.Has(UnitDisplayFlag::kStepsWhenTurning);
-  const std::span<const TurnStep> steps = stepping ? std::span<const TurnStep>(kTurnStepping)
-                                                   : std::span<const TurnStep>(kTurnStanding);
-  action = SpriteAction::kStand;
-  BeginScript(SpriteAction::kStand);
-  const int now = GetGameClock();
-  const int s = static_cast<int>(turn);
-  const int start = row;
-  for (int i = 0; const TurnStep& step : steps) {
-    int facing = start + step.rowShift * s;
-    if (step.rowShift == -1) facing = turn == TurnDirection::kClockwise ? start : start + s;
-    SetStep(i, now + kTurnStepTime * i, facing, step.frame,
-            step.walkSheet ? std::optional(SpriteAction::kWalk) : std::nullopt);
-    ++i;
-  }
-  script_.lastStep = static_cast<int>(steps.size()) - 1;
-  RunScript(now);
-}
+void UnitMapObject::PlayUnitTurnAnimation(TurnDirection turn) { PlayTurnInPlace(turn, false); }
 
-void UnitMapObject::PlayUnitLookAroundAnimation(TurnDirection turn) {
+void UnitMapObject::PlayUnitLookAroundAnimation(TurnDirection turn) { PlayTurnInPlace(turn, true); }
+
+// A negative shift stands for an in-between pose, which is drawn as the half-turn of the facing
+// before it: turning clockwise that is the facing it comes from, anticlockwise the one it goes to.
+void UnitMapObject::PlayTurnInPlace(TurnDirection turn, bool lookAround) {
   if (!IsAlive()) return;
   const bool stepping = Type().displayFlags.Has(UnitDisplayFlag::kStepsWhenTurning);
-  const std::span<const TurnStep> steps = stepping ? std::span<const TurnStep>(kLookStepping)
-                                                   : std::span<const TurnStep>(kLookStanding);
+  std::span<const TurnStep> steps = stepping ? std::span<const TurnStep>(kTurnStepping)
+                                             : std::span<const TurnStep>(kTurnStanding);
+  if (lookAround) {
+    steps = stepping ? std::span<const TurnStep>(kLookStepping)
+                     : std::span<const TurnStep>(kLookStanding);
+  }
   BeginScript(SpriteAction::kStand);
   const int now = GetGameClock();
   const int s = static_cast<int>(turn);
   const int start = row;
-  const bool clockwise = turn == TurnDirection::kClockwise;
+  const int behind = turn == TurnDirection::kClockwise ? 0 : s;
   for (int i = 0; const TurnStep& step : steps) {
     int facing = start + step.rowShift * s;
-    if (step.rowShift == -1) facing = clockwise ? start : start + s;
-    if (step.rowShift == -2) facing = clockwise ? start + s : start + 2 * s;
+    if (step.rowShift == -1) facing = start + behind;
+    if (step.rowShift == -2) facing = start + s + behind;
     SetStep(i, now + kTurnStepTime * i, facing, step.frame,
             step.walkSheet ? std::optional(SpriteAction::kWalk) : std::nullopt);
     ++i;

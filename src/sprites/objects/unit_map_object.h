@@ -100,6 +100,7 @@ class UnitMapObject final : public MapObjectBase {
   int ShownRow() const { return noFacings_ ? 0 : row; }
   void RestartStandCycle(int now);
   void RevealIfConcealed();
+  void PlayTurnInPlace(TurnDirection turn, bool lookAround);
   void MarkTurnSight(int margin) const;
 
   // Around the writing of every script. The second passes its first step at once.
