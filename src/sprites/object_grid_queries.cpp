@@ -25,6 +25,9 @@ constexpr int kMaxSinglePickCandidates = 128;
 constexpr int kMaxListedUnits = 256;
 constexpr int kWholeMapRadius = 1000;
 constexpr int kFarthest = 200'000;
+// A building is listed on its lowest row, and reaches this far up and to either side.
+constexpr int kBuildingReachUp = 16;
+constexpr int kBuildingReachAcross = 8;
 
 constexpr PickFlags kAllKinds{Pick::kAnyKind};
 constexpr PickFlags kAllOwners{Pick::kAnyOwner};
@@ -218,11 +221,12 @@ std::vector<BuildingMapObject*> ObjectGrid::FindEnemyBuildingsInRadius(Cell cent
     // Kept as it always was: a person's searches take in the buildings of allies too.
     return person || !AreAllied(asker, side);
   };
-  const int firstRow = std::max(centre.y - radius - 16, 0);
+  const int firstRow = std::max(centre.y - radius - kBuildingReachUp, 0);
   const int lastRow = std::min({TheMapView().GetMapHeightTiles(), GetObjectGridRowCount()}) - 1;
   const int endRow = std::min(lastRow, centre.y + radius);
-  const int firstColumn = std::max(centre.x - radius - 8, 0);
-  const int lastColumn = std::min(TheMapView().GetMapWidthTiles() - 1, centre.x + radius + 8);
+  const int firstColumn = std::max(centre.x - radius - kBuildingReachAcross, 0);
+  const int lastColumn =
+      std::min(TheMapView().GetMapWidthTiles() - 1, centre.x + radius + kBuildingReachAcross);
   for (int row = endRow; row >= firstRow; --row) {
     for (MapObjectBase* object = rows_[row].head; object; object = object->rowLinks_.next) {
       if (object->tile.x > lastColumn) break;

@@ -7,6 +7,7 @@
 #include "battle/battle_state.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
+#include "display/pixel_format.h"
 #include "scenario/chunk.h"
 #include "sprites/graphics/colour_ramps.h"
 #include "sprites/object_grid.h"
@@ -374,6 +375,32 @@ TEST_F(UnitPictures, AHeroTakesATreasureBesideItButNotOneBeyondAClosedChest) {
   EXPECT_TRUE(hero.VisitAdjacentSite(hero.tile));
   EXPECT_FALSE(hero.VisitAdjacentSite({30, 30}));
   Component<PathGrid>::Destroy();
+}
+
+TEST_F(UnitPictures, AUnitWithLimitedTimeShowsHowMuchHasRunOut) {
+  UnitMapObject& unit = Add({3, 3});
+  const int now = GetGameClock();
+  const auto shown = [&](int dx) {
+    return TestDisplay::PixelAt(kScreen, unit.GetUnitDrawPoint() + Point{dx, -4});
+  };
+  const Pixel spent = PackColour(PixelFormat::k565, {196, 64, 0});
+  const Pixel left = PackColour(PixelFormat::k565, {128, 32, 0});
+  const struct {
+    int start;
+    int end;
+    Pixel first;
+    Pixel last;
+  } cases[] = {
+      {now - 500, now + 500, spent, left},
+      {now, now, left, left},  // No time at all: nothing of it has run yet.
+      {now - 9000, now - 10, spent, spent},
+  };
+  for (const auto& [start, end, first, last] : cases) {
+    partners_.back()->silence = {start, end};
+    TheObjectGrid().DrawObjectGridRows({});
+    EXPECT_EQ(shown(-15), first) << start - now;
+    EXPECT_EQ(shown(14), last) << start - now;
+  }
 }
 
 }  // namespace

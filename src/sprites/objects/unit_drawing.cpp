@@ -7,6 +7,7 @@
 #include "battle/input/control_groups.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
+#include "core/game_clock.h"
 #include "data/types/army_type.h"
 #include "display/display_system.h"
 #include "display/surfaces/surface_table.h"
@@ -34,6 +35,7 @@ constexpr int kDamageLevels = 15;
 constexpr int kManaLevels = 7;
 constexpr int kHeroBadgeLevel = 8;
 constexpr Point kStatusIconOffset{30, 20};
+constexpr int kLifetimeBarLength = 30;
 
 // Own units of the two smallest sizes wear their level on the bracket.
 constexpr std::array<Point, kHeroBadgeLevel + 1> kLevelBadges{{{0, 0},
@@ -109,7 +111,34 @@ void UnitMapObject::Draw(const Rect& givenClip) {
               .shadowMode = seeThrough ? std::optional(EffectMode::kSpriteHalf) : std::nullopt,
               .palette = paletteOverride_});
 
+  DrawLifetimeBar(clip);
   if (unit == nullptr || !unit->IsDying()) DrawStatusIcon(clip);
+}
+
+// How much of a unit's time has run out, for those that have only so long: summoned units, and
+// those that must wait before they cast again.
+void UnitMapObject::DrawLifetimeBar(const Rect& clip) const {
+  const UnitLogicObject* unit = Unit();
+  if (unit == nullptr || unit->silence.end == 0 || !unit->IsObjectAlive()) return;
+  const bool hero = unit->IsHero();
+  if (!hero && !IsLocalPlayer(unit->GetObjectOwner())) return;
+
+  const Silence& time = unit->silence;
+  const int length = std::max(time.end - time.start, 1);
+  const int gone = std::clamp((GetGameClock() - time.start) * kLifetimeBarLength / length, 0,
+                              kLifetimeBarLength);
+  const Point centre = GetUnitDrawPoint() - TheMapView().GetViewOriginPixels();
+  const int height = hero ? 10 : 8;
+  const Rect frame{centre.x - 16, centre.y - (hero ? 6 : 5), kLifetimeBarLength + 2, height + 2};
+  const Rect inside{frame.x + 1, frame.y + 1, kLifetimeBarLength, height};
+  const auto fill = [&](const Rect& area, Rgb colour) {
+    if (const Rect cut = area.Intersection(clip); !cut.IsEmpty()) {
+      TheDisplay().FillRectRgb(kScreen, cut, colour);
+    }
+  };
+  fill(frame, kBlack);
+  fill(inside, hero ? Rgb{0, 32, 64} : Rgb{128, 32, 0});
+  fill({inside.x, inside.y, gone, height}, hero ? Rgb{0, 64, 128} : Rgb{196, 64, 0});
 }
 
 std::optional<int> UnitMapObject::StatusIconFrame() const {

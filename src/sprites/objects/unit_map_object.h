@@ -127,6 +127,7 @@ class UnitMapObject final : public MapObjectBase {
   // The parts of drawing.
   void DrawBracketAndBars(const Rect& clip) const;
   void DrawStatusIcon(const Rect& clip) const;
+  void DrawLifetimeBar(const Rect& clip) const;
   std::optional<int> StatusIconFrame() const;
 
   AnimationScript script_;
