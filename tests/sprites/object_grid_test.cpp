@@ -4,8 +4,11 @@
 
 #include "battleview/fog_of_war.h"
 #include "core/dice.h"
+#include "core/files/binary_file.h"
 #include "core/game_clock.h"
+#include "sprites/objects/scenery_map_object.h"
 #include "sprites/objects/unit_map_object.h"
+#include "support/full_disk.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
@@ -16,6 +19,7 @@ namespace kv {
 namespace {
 
 constexpr FourCc kWalker = "AUTW"_cc;
+constexpr FourCc kTree = "FTTR"_cc;  // The first scenery type, which thins where it is dense.
 
 // Something that keeps count of what the grid does with it.
 class Prop final : public MapObjectBase {
@@ -51,6 +55,7 @@ class Grid : public testing::Test {
     ArmyType walker = MakeArmyType(kWalker);
     walker.walkWeights.fill(1);
     types_.AddArmy(walker);
+    types_.AddScenery({.code = kTree});
     Component<ObjectGrid>::Create(64);
     SetGameClock(1000);
   }
@@ -251,6 +256,39 @@ TEST_F(Grid, TheExplorationPassWorksOnItsFirstCallAndThenOnEveryFifth) {
   }
   EXPECT_EQ(seen, (std::vector{true, false, false, false, false, true}));
   Component<FogOfWar>::Destroy();
+}
+
+TEST_F(Grid, DenseThicketsAreThinnedAndLoneTreesAreNot) {
+  std::vector<std::unique_ptr<SceneryMapObject>> trees;
+  const auto plant = [&](Cell cell) -> SceneryMapObject& {
+    auto& tree = *trees.emplace_back(std::make_unique<SceneryMapObject>());
+    tree.code = kTree;
+    tree.PlaceAtTileCentre(cell, nullptr);
+    return tree;
+  };
+  SceneryMapObject& left = plant({10, 10});
+  SceneryMapObject& right = plant({11, 10});
+  // Every tree of this block but those of its lowest rows and left edge has four neighbours or
+  // more below and to the left of it, and so is thinned whatever the dice say.
+  for (int y = 20; y < 24; ++y) {
+    for (int x = 20; x < 24; ++x) plant({x, y});
+  }
+  TheObjectGrid().ThinDenseScenery();
+  EXPECT_FALSE(left.thinned || right.thinned);
+  EXPECT_TRUE(static_cast<SceneryMapObject*>(TheObjectGrid().FindObjectAtTile({22, 20}))->thinned);
+  EXPECT_FALSE(static_cast<SceneryMapObject*>(TheObjectGrid().FindObjectAtTile({20, 23}))->thinned);
+}
+
+TEST_F(Grid, ASaveThatDoesNotFitFails) {
+  AddUnit({3, 3}, 0).logic = nullptr;  // Without a partner, each writes its own chunk alone.
+  AddUnit({4, 3}, 0).logic = nullptr;
+  for (const auto& [room, fits] : {std::pair{1000, true}, std::pair{300, false}}) {
+    BinaryFile file;
+    ASSERT_TRUE(file.OpenBinaryFile("Grid.sav", FileMode::kReplace));
+    const FullDisk disk(room);
+    EXPECT_EQ(TheObjectGrid().WriteGridSaveRecords(file), fits) << room;
+    EXPECT_EQ(TheObjectGrid().WriteGridScenarioRecords(file), fits) << room;
+  }
 }
 
 }  // namespace
