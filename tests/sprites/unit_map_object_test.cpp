@@ -135,6 +135,14 @@ TEST_F(UnitPictures, AStepMovesTheTileAtOnceAndThePictureOverTheStep) {
   EXPECT_FALSE(unit.IsInActiveList());
 }
 
+TEST_F(UnitPictures, AUnitWithoutHitPointsStopsWhereItsStepEnds) {
+  UnitMapObject& unit = Add({10, 10});
+  unit.StepUnitMovement({11, 10});
+  partners_.back()->record.hitPoints = 0;  // It waits for the rules to let it die.
+  for (int frame = 0; frame < 5; ++frame) Frame(2000);
+  EXPECT_EQ(unit.position, (Point{368, 252}));
+}
+
 TEST_F(UnitPictures, AWalkTakesTheStepTimeOfItsSpeed) {
   // Speed 12 over eight pictures: 390 / 8 = 48 ms a step, and the ninth ends the walk.
   UnitMapObject& unit = Add({10, 10}, /*withPartner=*/false);

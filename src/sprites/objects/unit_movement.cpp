@@ -127,7 +127,12 @@ bool UnitMapObject::Update(int now) {
     UnitLogicObject* unit = Unit();
     const bool rests = unit == nullptr || StepUnitOrders(*unit, action);
     if (logic != nullptr && logic->IsDying()) return false;
-    if (rests && IsAlive()) EndScript(now);
+    if (rests && IsAlive()) {
+      EndScript(now);
+    } else if (rests) {
+      // Waiting for its death: the steps passed now must not move it again in the next frame.
+      script_.currentStep = script_.lastStep - 1;
+    }
   }
   MoveByOffsets(sum);
   UpdateUnitFloatingTexts(now);
