@@ -28,6 +28,7 @@ void ResetWorldSounds() {}
 void StopWorldSounds() {}
 
 void UpdateWorldSounds() {}
+void AdvanceVoiceCounter() {}
 void PlayDeathSoundAtTile(int, Cell) {}
 void UpdateUnitSound(UnitMapObject&) {}
 

@@ -104,6 +104,7 @@ void ObjectGrid::UpdateObjectGrid() {
   }
 
   if (HasObjectManager()) TheObjectManager().UpdateWaitingUnits();
+  AdvanceVoiceCounter();
   if (TheSoundSystem().IsSoundEnabled()) UpdateWorldSounds();
   if (HasObjectManager()) {
     RunPlayerAiEvaluation();
