@@ -45,6 +45,21 @@ TestAction Sheet(SpriteAction action, int frames, int hitFrame = 0) {
           MakeSheet(picture)};
 }
 
+// Eight icons in a row, each a single speck of its own colour at the hotspot.
+TestGraphic StatusIcons() {
+  IndexedPicture picture{{kCell.width * 8, kCell.height},
+                         Bytes(static_cast<std::size_t>(kCell.width * 8 * kCell.height),
+                               sprite_code::kTransparent)};
+  for (int frame = 0; frame < 8; ++frame) {
+    picture.codes[static_cast<std::size_t>(2 * picture.size.width + frame * kCell.width + 2)] =
+        static_cast<std::uint8_t>(10 + frame);
+  }
+  return {"ECM0"_cc,
+          {{SpriteAction::kStand,
+            {.frameCount = 8, .hotspot = {2, 2}, .frameSize = kCell},
+            MakeSheet(picture)}}};
+}
+
 TestGraphic Graphic(FourCc tag, int deathFrames) {
   return {tag,
           {Sheet(SpriteAction::kStand, 2), Sheet(SpriteAction::kWalk, 8),
@@ -106,7 +121,8 @@ class UnitPictures : public testing::Test {
   TestTypes types_;
   TestMapView view_;
   TestSprites sprites_{
-      {Graphic(kSoldier, 10), Graphic(kTurner, 60), {kStatue, {Sheet(SpriteAction::kStand, 1)}}}};
+      {Graphic(kSoldier, 10), Graphic(kTurner, 60), {kStatue, {Sheet(SpriteAction::kStand, 1)}},
+       StatusIcons()}};
   std::vector<std::unique_ptr<UnitMapObject>> units_;
   std::vector<std::unique_ptr<UnitLogicObject>> partners_;
 };
@@ -383,6 +399,30 @@ TEST_F(UnitPictures, AHeroTakesATreasureBesideItButNotOneBeyondAClosedChest) {
   EXPECT_TRUE(hero.VisitAdjacentSite(hero.tile));
   EXPECT_FALSE(hero.VisitAdjacentSite({30, 30}));
   Component<PathGrid>::Destroy();
+}
+
+TEST_F(UnitPictures, TheMostPressingConditionShowsAsAnIcon) {
+  const struct {
+    bool diseased;
+    bool poisoned;
+    UnitConditions conditions;
+    int icon;
+  } cases[] = {
+      {true, true, {}, 5},
+      {false, true, UnitCondition::kFear, 6},
+      {false, false, {UnitCondition::kFear, UnitCondition::kChaos}, 3},
+      {false, false, UnitCondition::kAwe, 4},
+  };
+  UnitMapObject& unit = Add({3, 3});
+  UnitLogicObject& logic = *partners_.back();
+  const Point icon = unit.GetUnitDrawPoint() - Point{30, 20};
+  for (const auto& [diseased, poisoned, conditions, wanted] : cases) {
+    logic.ailments.diseased = diseased;
+    logic.ailments.poisoned = poisoned;
+    logic.record.conditions = conditions;
+    TheObjectGrid().DrawObjectGridRows({});
+    EXPECT_EQ(TestDisplay::PixelAt(kScreen, icon), TestColour(10 + wanted)) << wanted;
+  }
 }
 
 TEST_F(UnitPictures, AUnitWithLimitedTimeShowsHowMuchHasRunOut) {

@@ -148,6 +148,8 @@ std::optional<int> UnitMapObject::StatusIconFrame() const {
   if (unit->ailments.poisoned) return 6;
   const UnitConditions conditions = unit->record.conditions;
   if (conditions.Has(UnitCondition::kResisted)) return 7;
+  // Under the command of its hero, as the last evaluation of the auras found it.
+  if (unit->command.active && IsLocalPlayer(unit->GetObjectOwner())) return 0;
   if (conditions.Has(UnitCondition::kChaos)) return 3;
   if (conditions.Has(UnitCondition::kFear)) return 1;
   if (conditions.Has(UnitCondition::kTerror)) return 2;
