@@ -76,7 +76,8 @@ class ObjectGrid {
     return true;
   }
 
-  // The frame. Clip rectangles are in view pixels.
+  // The frame. Clip rectangles are in view pixels; an empty one is the whole view. The update
+  // comes first, and also has the local hero look for chests beside him on every 11th frame.
   void UpdateObjectGrid();
   void DrawObjectGridRows(const Rect& clip);
   int GetFrameCounter() const { return frameCounter_; }
