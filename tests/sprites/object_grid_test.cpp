@@ -210,6 +210,18 @@ TEST_F(Grid, ASinglePickTakesTheNearestToTheMiddle) {
   EXPECT_EQ(picked.front(), &middle);
 }
 
+TEST_F(Grid, APointTakesOnlyWhatItTouchesAndHasAPartner) {
+  UnitMapObject& unit = AddUnit({3, 3}, 0);
+  Prop& prop = AddProp({5, 3});
+  const auto at = [&](Point world) {
+    return TheObjectGrid().FindObjectsAtScreenPoint(world, PickFlags::FromBits(0x07FF), 1);
+  };
+  EXPECT_EQ(at(unit.bounds.TopLeft()), std::vector<MapObjectBase*>{&unit});
+  EXPECT_TRUE(at(unit.bounds.TopLeft() + Point{unit.bounds.width, 0}).empty());
+  EXPECT_TRUE(at(prop.position).empty()) << "a decoration has no partner";
+  EXPECT_EQ(TheObjectGrid().FindObjectUnderScreenPoint(prop.position), &prop);
+}
+
 TEST_F(Grid, TileSearchesStayOnTheMap) {
   Prop& prop = AddProp({0, 5});
   EXPECT_EQ(TheObjectGrid().FindObjectAtTile({0, 5}), &prop);
