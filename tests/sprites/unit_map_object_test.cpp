@@ -47,9 +47,9 @@ TestAction Sheet(SpriteAction action, int frames, int hitFrame = 0) {
 
 // Eight icons in a row, each a single speck of its own colour at the hotspot.
 TestGraphic StatusIcons() {
-  IndexedPicture picture{{kCell.width * 8, kCell.height},
-                         Bytes(static_cast<std::size_t>(kCell.width * 8 * kCell.height),
-                               sprite_code::kTransparent)};
+  IndexedPicture picture{
+      {kCell.width * 8, kCell.height},
+      Bytes(static_cast<std::size_t>(kCell.width * 8 * kCell.height), sprite_code::kTransparent)};
   for (int frame = 0; frame < 8; ++frame) {
     picture.codes[static_cast<std::size_t>(2 * picture.size.width + frame * kCell.width + 2)] =
         static_cast<std::uint8_t>(10 + frame);
@@ -120,9 +120,10 @@ class UnitPictures : public testing::Test {
   DisplayBench bench_;
   TestTypes types_;
   TestMapView view_;
-  TestSprites sprites_{
-      {Graphic(kSoldier, 10), Graphic(kTurner, 60), {kStatue, {Sheet(SpriteAction::kStand, 1)}},
-       StatusIcons()}};
+  TestSprites sprites_{{Graphic(kSoldier, 10),
+                        Graphic(kTurner, 60),
+                        {kStatue, {Sheet(SpriteAction::kStand, 1)}},
+                        StatusIcons()}};
   std::vector<std::unique_ptr<UnitMapObject>> units_;
   std::vector<std::unique_ptr<UnitLogicObject>> partners_;
 };
