@@ -37,14 +37,14 @@ namespace {
 constexpr int kStrikeStepTime = 100;
 constexpr int kCastStepTime = 50;
 constexpr int kFramelessAttack = 16;
-constexpr int kMaxScriptFrames = AnimationScript::kMaxSteps - 1;
 constexpr FourCc kStrikeEffect = "EZ56"_cc;
 constexpr int kTreasureAmount = 500;
 constexpr std::string_view kPickupSound = "goodselect.wav";
 constexpr int kPickupVolume = 64;  // Before the effects' own volume.
 
 int ScriptFrames(SpriteIndex sprite, SpriteAction action) {
-  return std::min(TheSpriteBank().GetSpriteActionFrameCount(sprite, action), kMaxScriptFrames);
+  return std::min(TheSpriteBank().GetSpriteActionFrameCount(sprite, action),
+                  AnimationScript::kHighestLastStep);
 }
 
 // The hero's own skill at quick blows, from the local player's record, whoever owns the hero.

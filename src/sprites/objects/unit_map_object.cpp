@@ -31,7 +31,6 @@ constexpr int kRecentTextTime = 500;
 constexpr int kLevelTextDuration = 1000;
 constexpr TextId kLevelGainedText{1112};
 constexpr Point kStatusIconOffset{30, 20};
-constexpr int kMaxScriptFrames = AnimationScript::kMaxSteps - 1;
 
 constexpr FourCc kStatusIcons = "ECM0"_cc;
 
@@ -279,12 +278,12 @@ void UnitMapObject::BeginScript(SpriteAction scripted) {
 
 void UnitMapObject::SetStep(int index, int due, int stepRow, int stepFrame,
                             std::optional<SpriteAction> drawAction, Point offset) {
-  script_.steps[std::clamp(index, 0, kMaxScriptFrames)] = {
+  script_.steps[std::clamp(index, 0, AnimationScript::kHighestLastStep)] = {
       due, offset, stepRow & (kDirectionCount - 1), stepFrame, drawAction};
 }
 
 void UnitMapObject::RunScript(int now) {
-  script_.lastStep = std::clamp(script_.lastStep, 0, kMaxScriptFrames);
+  script_.lastStep = std::clamp(script_.lastStep, 0, AnimationScript::kHighestLastStep);
   // A script must not end within the update that starts it, or the next one would start inside
   // it too, and so on without end.
   AnimationStep& last = script_.steps[script_.lastStep];
@@ -344,7 +343,7 @@ void UnitMapObject::PlayUnitIdleAnimation() {
   const int now = GetGameClock();
   script_.lastStep =
       std::min(TheSpriteBank().GetSpriteActionFrameCount(spriteIndex, SpriteAction::kFlourish),
-               kMaxScriptFrames);
+               AnimationScript::kHighestLastStep);
   for (int i = 0; i <= script_.lastStep; ++i) {
     SetStep(i, now + kIdleStepTime * i, row, i < script_.lastStep ? i : 0, std::nullopt);
   }

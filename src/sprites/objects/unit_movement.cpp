@@ -53,7 +53,6 @@ constexpr std::array<int, 40> kBobs{0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0,
 constexpr int kMaxSpeed = 30;
 constexpr int kShortStepTime = 40;  // When the walk has no pictures to share the time.
 constexpr int kFramelessWalk = 16;
-constexpr int kMaxScriptSteps = AnimationScript::kMaxSteps - 1;
 constexpr int kMaxTurningSteps = 7;  // Half-way round, by halves.
 constexpr int kSprayTerrain = 7;
 constexpr int kTurnSightMargin = 3;
@@ -248,7 +247,7 @@ void UnitMapObject::StepUnitMovement(Cell next, std::optional<int> speed) {
   const int turning =
       row != oldRow && turnsFirst ? WriteTurningSteps(oldRow, plan.now, plan.stepTime) : 0;
   WriteWalkSteps(turning, plan);
-  script_.lastStep = std::min(turning + plan.steps, kMaxScriptSteps);
+  script_.lastStep = std::min(turning + plan.steps, AnimationScript::kHighestLastStep);
 
   // The tile, the ground it holds and the fog move now; the picture follows.
   if (unit != nullptr) ClearUnitFootprint(*unit);
@@ -269,7 +268,7 @@ int UnitMapObject::WalkStepCount(int walkFrames) const {
       IsDiagonal(GetMapObjectFacing()) ? Type().diagonalStep : Type().straightStep;
   const int steps = walkFrames * ratio.numerator / std::max(ratio.denominator, 1);
   // The turning steps come first, so a walk never takes the whole script.
-  return std::clamp(steps, 0, kMaxScriptSteps - kMaxTurningSteps);
+  return std::clamp(steps, 0, AnimationScript::kHighestLastStep - kMaxTurningSteps);
 }
 
 int UnitMapObject::WriteTurningSteps(int oldRow, int now, int stepTime) {
@@ -309,7 +308,7 @@ void UnitMapObject::WriteWalkSteps(int first, const WalkPlan& plan) {
 
   Point stored;
   int cumulative = 0;
-  for (int j = 0; j <= plan.steps && first + j <= kMaxScriptSteps; ++j) {
+  for (int j = 0; j <= plan.steps && first + j <= AnimationScript::kHighestLastStep; ++j) {
     if (j < plan.steps) cumulative += weight(j);
     Point reached = plan.distance;
     if (j < plan.steps) {
