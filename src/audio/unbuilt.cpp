@@ -30,4 +30,9 @@ void ResetWorldSounds() {}
 void StopWorldSounds() {}
 void PlaySoundAtTile(std::string_view, Cell) {}
 
+void UpdateWorldSounds() {}
+void AdvanceVoiceCounter() {}
+void PlayDeathSoundAtTile(int, Cell) {}
+void UpdateUnitSound(UnitMapObject&) {}
+
 }  // namespace kv

@@ -23,23 +23,5 @@ bool MissileMapObject::Update(int) { return false; }
 void MissileMapObject::Draw(const Rect&) {}
 void MissileMapObject::ComputeScreenRect() {}
 int MissileMapObject::DepthKey() { return {}; }
-void ObjectGrid::MarkAllGridObjectsVisible() {}
-void UnitMapObject::Init(const MapObjectStart&) {}
-void UnitMapObject::Destroy() {}
-bool UnitMapObject::Update(int) { return false; }
-void UnitMapObject::UpdateSound() {}
-void UnitMapObject::StopAnimation() {}
-void UnitMapObject::Draw(const Rect&) {}
-void UnitMapObject::InvalidateRect() {}
-void UnitMapObject::ComputeScreenRect() {}
-int UnitMapObject::DepthKey() { return {}; }
-bool UnitMapObject::HitTest(Point) const { return false; }
-Point UnitMapObject::GetPosition(Direction) const { return {}; }
-Point UnitMapObject::GetLaunchOffset(std::optional<Direction>) const { return {}; }
-void UnitMapObject::StepUnitMovement(Cell, std::optional<int>) {}
-bool UnitMapObject::IdleAction() { return false; }
-void UnitMapObject::PlayUnitDeathAnimation(std::optional<Direction>) {}
-bool UnitMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
-bool UnitMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
 
 }  // namespace kv
