@@ -33,4 +33,6 @@ void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
 
+std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
+
 }  // namespace kv
