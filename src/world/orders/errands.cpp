@@ -113,6 +113,15 @@ bool CanAfford(PlayerId side, const ResourceAmounts& cost) {
   return enough;
 }
 
+// The common form: a walk to a free cell near the point, then the action against the target.
+bool OrderWalkAndAct(UnitLogicObject& unit, OrderKind kind, ObjectId target, Cell near,
+                     QueueMode queueMode, Walk walk = Walk::kReplacing) {
+  const std::optional<Cell> cell = FindActionCell(unit, near);
+  if (!cell) return false;
+  QueueWalkAndAction(unit, *cell, ActionOrder(unit, kind, *cell, target), queueMode, walk);
+  return true;
+}
+
 int MoveToCentreRow(int row, const BuildingType& type) {
   return row + (type.footprint.height - 1) / 2;
 }
@@ -198,11 +207,7 @@ bool ExecuteKind13Order(UnitLogicObject& unit, ObjectId building) {
 
 bool OrderUnitToResourceBuilding(UnitLogicObject& unit, ObjectId mine, Cell near,
                                  QueueMode queueMode) {
-  const std::optional<Cell> cell = FindActionCell(unit, near);
-  if (!cell) return false;
-  QueueWalkAndAction(unit, *cell, ActionOrder(unit, OrderKind::kWorkInMine, *cell, mine),
-                     queueMode);
-  return true;
+  return OrderWalkAndAct(unit, OrderKind::kWorkInMine, mine, near, queueMode);
 }
 
 bool ExecuteKind14Order(UnitLogicObject& unit, ObjectId mine) {
@@ -219,11 +224,7 @@ bool ExecuteKind14Order(UnitLogicObject& unit, ObjectId mine) {
 
 bool OrderUnitToGarrison(UnitLogicObject& unit, ObjectId building, Cell near, QueueMode queueMode) {
   if (queueMode == QueueMode::kInFront) return false;
-  const std::optional<Cell> cell = FindActionCell(unit, near);
-  if (!cell) return false;
-  QueueWalkAndAction(unit, *cell, ActionOrder(unit, OrderKind::kGarrison, *cell, building),
-                     queueMode);
-  return true;
+  return OrderWalkAndAct(unit, OrderKind::kGarrison, building, near, queueMode);
 }
 
 bool ExecuteKind18Order(UnitLogicObject& unit, ObjectId building) {
