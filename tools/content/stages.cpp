@@ -1,5 +1,6 @@
 #include "content/stages.h"
 
+#include "content/art/art_stage.h"
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
 #include "content/words/word_stages.h"
@@ -40,6 +41,8 @@ std::vector<Stage> AllStages() {
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
         "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},
+      {PlanUnitSprites,
+       {"tools/content/art", "tools/content/painting/noise.h", "src/sprites/graphics"}},
   };
 }
 
