@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/art/contact_sheets.h"
+#include "content/contact/contact_sheets.h"
 #include "content/frame/product_cache.h"
 #include "content/stages.h"
 
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path repository = std::filesystem::absolute(words[0]);
   std::vector sources{repository / "content"};
-  for (std::size_t i = 2; i < words.size(); ++i) sources.push_back(std::filesystem::absolute(words[i]));
+  for (std::size_t i = 2; i < words.size(); ++i)
+    sources.push_back(std::filesystem::absolute(words[i]));
 
   BuildRequest request{.repository = repository,
                        .sources = sources,

@@ -43,6 +43,9 @@ std::vector<Stage> AllStages() {
         "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},
       {PlanUnitSprites,
        {"tools/content/art", "tools/content/painting/noise.h", "src/sprites/graphics"}},
+      {PlanTerrain,
+       {"tools/content/art", "tools/content/painting/noise.h", "src/sprites/graphics",
+        "src/battleview/terrain/terrain_records.h"}},
   };
 }
 

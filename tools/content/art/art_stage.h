@@ -6,5 +6,6 @@
 namespace kv::content {
 
 void PlanUnitSprites(Workshop& workshop);
+void PlanTerrain(Workshop& workshop);
 
 }  // namespace kv::content

@@ -106,18 +106,19 @@ class ModelBuilder {
            {"box", PartKind::kBox},
            {"roof", PartKind::kRoof},
            {"torus", PartKind::kTorus}}};
-      const auto found = std::ranges::find_if(
-          centred, [&](const auto& kind) { return bool(source[kind.first]); });
+      const auto found =
+          std::ranges::find_if(centred, [&](const auto& kind) { return bool(source[kind.first]); });
       if (found == centred.end()) {
-        source.Complain("a part should be a capsule, ellipsoid, box, cone, roof, torus or triangle");
+        source.Complain(
+            "a part should be a capsule, ellipsoid, box, cone, roof, torus or triangle");
         return;
       }
       part.kind = found->second;
       part.a = point(source[found->first]);
       if (source["size"]) part.size = ReadPoint(source["size"]) * scale;
-      part.radii = ReadPair(part.kind == PartKind::kTorus ? source["radii"] : source["round"],
-                            vec2(0)) *
-                   scale;
+      part.radii =
+          ReadPair(part.kind == PartKind::kTorus ? source["radii"] : source["round"], vec2(0)) *
+          scale;
       part.axes = ReadTurn(source["turn"]);
     }
     part.blend = source["blend"].Real(0) * scale;
@@ -179,15 +180,17 @@ Animation Animation::Read(const Source& source) {
 }
 
 Pose Animation::At(int frame) const {
-  const float time = loops_ ? static_cast<float>(frame) / frames_
-                            : frames_ > 1 ? static_cast<float>(frame) / (frames_ - 1) : 0.0f;
+  const float time = loops_        ? static_cast<float>(frame) / frames_
+                     : frames_ > 1 ? static_cast<float>(frame) / (frames_ - 1)
+                                   : 0.0f;
   Pose pose;
   for (const auto& [index, keys] : channels_) {
     const Channel& channel = kChannels[index];
     // The keys that the time lies between; a loop wraps round from its last key to its first.
     auto next = std::ranges::find_if(keys, [&](const Key& key) { return key.at > time; });
     const Key* after = next == keys.end() ? (loops_ ? &keys.front() : &keys.back()) : &*next;
-    const Key* before = next == keys.begin() ? (loops_ ? &keys.back() : &keys.front()) : &*(next - 1);
+    const Key* before =
+        next == keys.begin() ? (loops_ ? &keys.back() : &keys.front()) : &*(next - 1);
     float span = after->at - before->at;
     float into = time - before->at;
     if (loops_ && span <= 0) span += 1;

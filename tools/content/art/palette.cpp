@@ -34,7 +34,8 @@ std::vector<vec3> FitPalette(const std::vector<vec3>& colours, int count) {
 
   // Start from colours spread evenly through the range of brightness.
   std::vector<vec3> centres;
-  for (int i = 0; i < count; ++i) centres.push_back(sample[(2 * i + 1) * sample.size() / (2 * count)]);
+  for (int i = 0; i < count; ++i)
+    centres.push_back(sample[(2 * i + 1) * sample.size() / (2 * count)]);
   std::vector<int> owner(sample.size());
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t i = 0; i < sample.size(); ++i) {

@@ -106,7 +106,8 @@ mat3 Roll(float degrees) {
 float DistanceTo(const Part& part, vec3 point) {
   const auto local = [&] { return glm::transpose(part.axes) * (point - part.a); };
   switch (part.kind) {
-    case PartKind::kCapsule: return TaperedCapsule(point, part.a, part.b, part.radii.x, part.radii.y);
+    case PartKind::kCapsule:
+      return TaperedCapsule(point, part.a, part.b, part.radii.x, part.radii.y);
     case PartKind::kEllipsoid: return Ellipsoid(local(), part.size);
     case PartKind::kBox: return Box(local(), part.size, part.radii.x);
     case PartKind::kCone: return Cone(point, part.a, part.b, part.radii.x, part.radii.y);
@@ -123,11 +124,11 @@ Bounds BoundsOf(const Part& part) {
     case PartKind::kCone:
       return {(part.a + part.b) / 2.0f,
               glm::length(part.b - part.a) / 2 + std::max(part.radii.x, part.radii.y)};
-    case PartKind::kEllipsoid:
-      return {part.a, std::max({part.size.x, part.size.y, part.size.z})};
+    case PartKind::kEllipsoid: return {part.a, std::max({part.size.x, part.size.y, part.size.z})};
     case PartKind::kBox:
-    case PartKind::kRoof: return {part.a + part.axes[2] * (part.kind == PartKind::kRoof ? part.size.z / 2 : 0.0f),
-                                  glm::length(part.size)};
+    case PartKind::kRoof:
+      return {part.a + part.axes[2] * (part.kind == PartKind::kRoof ? part.size.z / 2 : 0.0f),
+              glm::length(part.size)};
     case PartKind::kTorus: return {part.a, part.radii.x + part.radii.y};
     case PartKind::kTriangle: {
       const vec3 middle = (part.a + part.b + part.c) / 3.0f;

@@ -16,9 +16,9 @@ enum class PartKind {
   kEllipsoid,  // About `a`, with the radii `size`.
   kBox,        // About `a`, with the half sides `size` and edges rounded by `radii.x`.
   kCone,       // From a base about `a` of radius `radii.x` to `b`, where it is `radii.y` wide.
-  kRoof,       // A ridge above `a`: half as wide as `size.x`, half as long as `size.y`, `size.z` high.
-  kTorus,      // A ring about `a` in its own xy plane, radius `radii.x`, as thick as `radii.y`.
-  kTriangle,   // The corners `a`, `b` and `c`, `radii.x` thick.
+  kRoof,   // A ridge above `a`: half as wide as `size.x`, half as long as `size.y`, `size.z` high.
+  kTorus,  // A ring about `a` in its own xy plane, radius `radii.x`, as thick as `radii.y`.
+  kTriangle,  // The corners `a`, `b` and `c`, `radii.x` thick.
 };
 
 // How a surface takes the light. Side colour is replaced by the owner's when the sprite is drawn.

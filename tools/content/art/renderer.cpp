@@ -9,14 +9,14 @@
 namespace kv::content::art {
 namespace {
 
-constexpr int kSamplesAcross = 2;                // Each pixel is the mean of 2 x 2 rays.
-constexpr float kCellPixels = 3;                 // Parts are sorted into cells of this size.
-constexpr float kSurface = 0.01f;                // A ray nearer than this has met the model.
+constexpr int kSamplesAcross = 2;  // Each pixel is the mean of 2 x 2 rays.
+constexpr float kCellPixels = 3;   // Parts are sorted into cells of this size.
+constexpr float kSurface = 0.01f;  // A ray nearer than this has met the model.
 constexpr int kMarchSteps = 160;
 const vec3 kToKey = glm::normalize(vec3(-1, -0.4f, 1.55f));  // From the upper left.
 const vec3 kToFill = glm::normalize(vec3(1, -0.2f, 0.35f));
 const vec3 kToRim = glm::normalize(vec3(0.35f, 1, 0.45f));  // From behind.
-const vec3 kKeyColour(1.0f, 0.9f, 0.74f);
+const vec3 kKeyColour(1.08f, 0.97f, 0.8f);
 const vec3 kFillColour(0.26f, 0.32f, 0.46f);
 const vec3 kRimColour(0.55f, 0.55f, 0.5f);
 
@@ -86,8 +86,8 @@ class Tracer {
 
   // A point of the screen, in pixels from the ground point, with y upwards.
   Sample Trace(vec2 screen) const {
-    const vec3 origin = vec3(screen.x, 0, 0) + up_ * (screen.y / glm::dot(up_, up_)) -
-                        forward_ * 500.0f;
+    const vec3 origin =
+        vec3(screen.x, 0, 0) + up_ * (screen.y / glm::dot(up_, up_)) - forward_ * 500.0f;
     std::vector<int> near;
     float from = 1e9f, to = -1e9f;
     for (const int part : screen_.At(origin)) {
@@ -224,9 +224,8 @@ class Tracer {
     const float fill = std::max(glm::dot(normal, kToFill), 0.0f);
     const float edge = std::pow(1 - std::max(glm::dot(normal, toEye), 0.0f), 2.5f);
     const float rim = edge * std::max(glm::dot(normal, kToRim) + 0.3f, 0.0f);
-    const vec3 ambient = glm::mix(vec3(0.2f, 0.17f, 0.12f), vec3(0.36f, 0.4f, 0.48f),
-                                  normal.z * 0.5f + 0.5f) *
-                         open;
+    const vec3 ambient =
+        glm::mix(vec3(0.2f, 0.17f, 0.12f), vec3(0.36f, 0.4f, 0.48f), normal.z * 0.5f + 0.5f) * open;
     const vec3 light = kKeyColour * key + kFillColour * fill + ambient;
     const vec3 halfway = glm::normalize(kToKey + toEye);
     const float gloss = 12 + 60 * material.shine;
@@ -234,12 +233,13 @@ class Tracer {
         std::pow(std::max(glm::dot(normal, halfway), 0.0f), gloss) * shadow * material.shine;
 
     const vec3 matte = material.colour * light;
-    const vec3 mirror = material.colour * (0.35f + 0.65f * FalseSky(glm::reflect(forward_, normal))) *
+    const vec3 mirror = material.colour *
+                        (0.35f + 0.65f * FalseSky(glm::reflect(forward_, normal))) *
                         (0.45f + 0.55f * open) * (0.6f + 0.4f * shadow);
     vec3 colour = glm::mix(matte, mirror * 1.1f + matte * 0.2f, material.metal) +
                   kKeyColour * highlight * (0.4f + 0.6f * material.metal) + kRimColour * rim * 0.5f;
     // Darker towards the feet, so that figures stand on the ground rather than float above it.
-    colour *= glm::mix(0.62f, 1.0f, glm::smoothstep(0.0f, scene_.height * 0.45f, point.z));
+    colour *= glm::mix(0.7f, 1.0f, glm::smoothstep(0.0f, scene_.height * 0.45f, point.z));
 
     sample.side = material.side;
     sample.shade = Luminance(colour) / std::max(Luminance(material.colour), 0.05f) * 0.62f;
@@ -315,7 +315,8 @@ void Finish(Shot& shot, const std::vector<float>& depths) {
       }
       if (IsFigure(pixel)) {
         if (figures == 4) {
-          pixel.colour = glm::clamp(pixel.colour + 0.35f * (pixel.colour - around / 4.0f), 0.0f, 1.0f);
+          pixel.colour =
+              glm::clamp(pixel.colour + 0.35f * (pixel.colour - around / 4.0f), 0.0f, 1.0f);
           pixel.shade += 0.35f * (pixel.shade - aroundShade / 4);
         }
         if (behindEdge) {

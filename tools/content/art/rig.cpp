@@ -8,9 +8,8 @@ namespace kv::content::art {
 namespace {
 
 constexpr std::array<std::string_view, kBoneCount> kBoneNames{
-    "pelvis",      "chest",      "head",     "upper_arm_l", "forearm_l",
-    "hand_l",      "upper_arm_r", "forearm_r", "hand_r",    "thigh_l",
-    "shin_l",      "foot_l",     "thigh_r",  "shin_r",      "foot_r"};
+    "pelvis", "chest",   "head",   "upper_arm_l", "forearm_l", "hand_l", "upper_arm_r", "forearm_r",
+    "hand_r", "thigh_l", "shin_l", "foot_l",      "thigh_r",   "shin_r", "foot_r"};
 
 // Along the bone, towards the side it bends to, and across.
 mat3 FrameOf(vec3 along, vec3 bend) {
@@ -22,15 +21,15 @@ mat3 FrameOf(vec3 along, vec3 bend) {
 }
 
 BoneMove Segment(vec3 restFrom, vec3 restTo, vec3 restBend, vec3 from, vec3 to, vec3 bend) {
-  return {FrameOf(to - from, bend) * glm::transpose(FrameOf(restTo - restFrom, restBend)),
-          restFrom, from};
+  return {FrameOf(to - from, bend) * glm::transpose(FrameOf(restTo - restFrom, restBend)), restFrom,
+          from};
 }
 
 // The middle joint of a limb that reaches from `root` towards `target`, bending towards `bend`.
 vec3 MiddleJoint(vec3 root, vec3& target, float first, float second, vec3 bend) {
   vec3 reach = target - root;
-  const float length = std::clamp(glm::length(reach), std::abs(first - second) + 0.01f,
-                                  (first + second) * 0.999f);
+  const float length =
+      std::clamp(glm::length(reach), std::abs(first - second) + 0.01f, (first + second) * 0.999f);
   reach = glm::length(reach) > 1e-4f ? glm::normalize(reach) : vec3(0, 0, -1);
   target = root + reach * length;
   const float along = (first * first + length * length - second * second) / (2 * length);
@@ -70,10 +69,10 @@ BoneMoves PoseSkeleton(const Skeleton& rest, const Pose& pose) {
     const vec3 elbow =
         MiddleJoint(shoulder, wrist, glm::length(rest.elbows[side] - rest.shoulders[side]),
                     glm::length(rest.wrists[side] - rest.elbows[side]), elbowBend);
-    moves[static_cast<int>(arm.upper)] = Segment(rest.shoulders[side], rest.elbows[side],
-                                                 restElbowBend, shoulder, elbow, elbowBend);
-    const BoneMove forearm = Segment(rest.elbows[side], rest.wrists[side], restElbowBend, elbow,
-                                     wrist, elbowBend);
+    moves[static_cast<int>(arm.upper)] =
+        Segment(rest.shoulders[side], rest.elbows[side], restElbowBend, shoulder, elbow, elbowBend);
+    const BoneMove forearm =
+        Segment(rest.elbows[side], rest.wrists[side], restElbowBend, elbow, wrist, elbowBend);
     moves[static_cast<int>(arm.lower)] = forearm;
     // What a hand holds is turned by the chest and the grip alone, however the arm bends.
     moves[static_cast<int>(arm.end)] = {chestTurn * Pitch(-pose.grips[side]), rest.wrists[side],
@@ -85,9 +84,8 @@ BoneMoves PoseSkeleton(const Skeleton& rest, const Pose& pose) {
     const vec3 hip = moves[static_cast<int>(Bone::kPelvis)](rest.hips[side]);
     vec3 ankle = world(rest.ankles[side] + pose.feet[side]);
     const vec3 kneeBend = fall * Yaw(pose.twist * 0.3f) * restKneeBend;
-    const vec3 knee =
-        MiddleJoint(hip, ankle, glm::length(rest.knees[side] - rest.hips[side]),
-                    glm::length(rest.ankles[side] - rest.knees[side]), kneeBend);
+    const vec3 knee = MiddleJoint(hip, ankle, glm::length(rest.knees[side] - rest.hips[side]),
+                                  glm::length(rest.ankles[side] - rest.knees[side]), kneeBend);
     moves[static_cast<int>(leg.upper)] =
         Segment(rest.hips[side], rest.knees[side], restKneeBend, hip, knee, kneeBend);
     moves[static_cast<int>(leg.lower)] =
@@ -98,8 +96,7 @@ BoneMoves PoseSkeleton(const Skeleton& rest, const Pose& pose) {
   return moves;
 }
 
-std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves,
-                             float facing) {
+std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing) {
   // The model looks towards -y, which is south; north is a half turn away.
   const mat3 turn = Yaw(180 - facing);
   std::vector<Part> placed;
@@ -123,8 +120,10 @@ std::optional<Bone> FindBone(std::string_view name) {
 
 Bone MirroredBone(Bone bone) {
   std::string name(kBoneNames[static_cast<int>(bone)]);
-  if (name.ends_with("_l")) name.back() = 'r';
-  else if (name.ends_with("_r")) name.back() = 'l';
+  if (name.ends_with("_l"))
+    name.back() = 'r';
+  else if (name.ends_with("_r"))
+    name.back() = 'l';
   return FindBone(name).value_or(bone);
 }
 

@@ -32,14 +32,14 @@ inline constexpr int kBoneCount = 15;
 
 // What a rig's animations change, from the rest pose.
 struct Pose {
-  vec3 pelvis{0};  // Moves the body above the feet.
-  float lean = 0;  // Degrees forwards, at the hips.
-  float twist = 0;  // Degrees to the left, at the hips.
-  float nod = 0;    // Degrees forwards, at the neck.
-  float fall = 0;   // Degrees backwards of the whole figure, about its feet.
-  vec3 shift{0};    // Of the whole figure, after its fall.
-  std::array<vec3, 2> hands{};  // Left and right, from where they rest, turning with the chest.
-  std::array<vec3, 2> feet{};   // From where they rest, on the ground.
+  vec3 pelvis{0};                // Moves the body above the feet.
+  float lean = 0;                // Degrees forwards, at the hips.
+  float twist = 0;               // Degrees to the left, at the hips.
+  float nod = 0;                 // Degrees forwards, at the neck.
+  float fall = 0;                // Degrees backwards of the whole figure, about its feet.
+  vec3 shift{0};                 // Of the whole figure, after its fall.
+  std::array<vec3, 2> hands{};   // Left and right, from where they rest, turning with the chest.
+  std::array<vec3, 2> feet{};    // From where they rest, on the ground.
   std::array<float, 2> grips{};  // Degrees up from straight ahead of what each hand holds.
   std::array<float, 2> toes{};   // Degrees that each foot points down.
 };
@@ -70,8 +70,7 @@ using BoneMoves = std::array<BoneMove, kBoneCount>;
 BoneMoves PoseSkeleton(const Skeleton& skeleton, const Pose& pose);
 
 // The parts as they lie in the pose, turned to face `facing` degrees clockwise from north.
-std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves,
-                             float facing);
+std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing);
 
 // For a name in a model's description; nothing when there is no such bone.
 std::optional<Bone> FindBone(std::string_view name);

@@ -22,9 +22,9 @@ struct Take {
   const char* animation;
 };
 constexpr std::array<Take, 4> kTakes{{{SpriteAction::kStand, "stand"},
-                                       {SpriteAction::kWalk, "walk"},
-                                       {SpriteAction::kAttack, "attack"},
-                                       {SpriteAction::kDeath, "death"}}};
+                                      {SpriteAction::kWalk, "walk"},
+                                      {SpriteAction::kAttack, "attack"},
+                                      {SpriteAction::kDeath, "death"}}};
 
 struct Rendered {
   SpriteAction action;
@@ -86,8 +86,8 @@ class Coder {
       case ShotPixel::kShadow: return ShadowCode(pixel.shade);
       case ShotPixel::kSide:
         return static_cast<std::uint8_t>(
-            kPlainColours +
-            std::clamp(static_cast<int>(pixel.shade * kSideColourShades), 0, kSideColourShades - 1));
+            kPlainColours + std::clamp(static_cast<int>(pixel.shade * kSideColourShades), 0,
+                                       kSideColourShades - 1));
       case ShotPixel::kColour: return static_cast<std::uint8_t>((*nearest_)(pixel.colour));
     }
     return sprite_code::kTransparent;
@@ -110,8 +110,9 @@ IndexedPicture SheetOf(const Rendered& take, Size cell, Coder& coder) {
       const Shot& shot = take.shots[row * frames + frame];
       for (int y = 0; y < cell.height; ++y) {
         for (int x = 0; x < cell.width; ++x) {
-          const std::size_t at = static_cast<std::size_t>(row * cell.height + y) * sheet.size.width +
-                                 frame * cell.width + x;
+          const std::size_t at =
+              static_cast<std::size_t>(row * cell.height + y) * sheet.size.width +
+              frame * cell.width + x;
           sheet.codes[at] = coder.Code(shot.At(x, y));
         }
       }
