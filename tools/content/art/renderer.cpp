@@ -12,7 +12,7 @@ namespace {
 constexpr int kSamplesAcross = 2;  // Each pixel is the mean of 2 x 2 rays.
 constexpr float kCellPixels = 3;   // Parts are sorted into cells of this size.
 constexpr float kSurface = 0.01f;  // A ray nearer than this has met the model.
-constexpr int kMarchSteps = 160;
+constexpr int kMarchSteps = 96;
 const vec3 kToKey = glm::normalize(vec3(-1, -0.4f, 1.55f));  // From the upper left.
 const vec3 kToFill = glm::normalize(vec3(1, -0.2f, 0.35f));
 const vec3 kToRim = glm::normalize(vec3(0.35f, 1, 0.45f));  // From behind.
@@ -70,7 +70,6 @@ struct Sample {
   float side = 0;
   float shade = 0;
   float depth = 0;
-  float shadow = 0;  // On the ground.
 };
 
 class Tracer {
@@ -88,17 +87,22 @@ class Tracer {
   Sample Trace(vec2 screen) const {
     const vec3 origin =
         vec3(screen.x, 0, 0) + up_ * (screen.y / glm::dot(up_, up_)) - forward_ * 500.0f;
-    std::vector<int> near;
+    // Nearest first, so that the parts behind are passed over.
+    std::vector<std::pair<float, int>> entries;
     float from = 1e9f, to = -1e9f;
     for (const int part : screen_.At(origin)) {
       if (const auto span = Meets(part, origin, forward_)) {
-        near.push_back(part);
+        entries.emplace_back(span->x, part);
         from = std::min(from, span->x);
         to = std::max(to, span->y);
       }
     }
+    std::ranges::sort(entries);
+    std::vector<int> near;
+    for (const auto& entry : entries) near.push_back(entry.second);
     Sample sample;
-    for (float t = std::max(from, 0.0f); !near.empty() && t < to;) {
+    float t = std::max(from, 0.0f);
+    for (int step = 0; !near.empty() && t < to && step < kMarchSteps; ++step) {
       const vec3 point = origin + forward_ * t;
       const float distance = Distance(near, point);
       if (distance < kSurface) {
@@ -109,10 +113,14 @@ class Tracer {
       }
       t += std::max(distance * 0.9f, kSurface);
     }
-    // The ground, where the figure may cast its shadow.
-    const float toGround = -origin.z / forward_.z;
-    sample.shadow = 1 - SoftShadow(origin + forward_ * toGround, 0.5f);
     return sample;
+  }
+
+  // How dark the figure's shadow is on the ground seen at this point of the screen. Soft as it
+  // is, once for each pixel is enough.
+  float GroundShadow(vec2 screen) const {
+    const vec3 origin = vec3(screen.x, 0, 0) + up_ * (screen.y / glm::dot(up_, up_));
+    return 1 - SoftShadow(origin - forward_ * (origin.z / forward_.z), 0.5f);
   }
 
  private:
@@ -138,11 +146,16 @@ class Tracer {
     return vec2(-b - root, -b + root);
   }
 
+  // A part whose sphere lies farther off than the nearest surface so far, and its blend, cannot
+  // change the answer, and is passed over without working out its shape.
   float Distance(std::span<const int> parts, vec3 point) const {
     float distance = 1e9f, share = 0;
     for (const int part : parts) {
-      distance = SmoothMin(distance, DistanceTo(scene_.parts[part], point),
-                           scene_.parts[part].blend, share);
+      const float blend = scene_.parts[part].blend;
+      if (glm::length(point - bounds_[part].centre) - bounds_[part].radius > distance + blend) {
+        continue;
+      }
+      distance = SmoothMin(distance, DistanceTo(scene_.parts[part], point), blend, share);
     }
     return distance;
   }
@@ -214,12 +227,11 @@ class Tracer {
   }
 
   void Shade(std::span<const int> near, vec3 point, Sample& sample) const {
-    const std::span<const int> around = screen_.At(point);
     const vec3 normal = Normal(near, point);
     const Material material = MaterialAt(near, point);
     const vec3 toEye = -forward_;
     const float shadow = SoftShadow(point + normal * 0.1f, 0.3f);
-    const float open = Openness(around.empty() ? near : around, point, normal);
+    const float open = Openness(near, point, normal);
     const float key = std::max(glm::dot(normal, kToKey), 0.0f) * shadow;
     const float fill = std::max(glm::dot(normal, kToFill), 0.0f);
     const float edge = std::pow(1 - std::max(glm::dot(normal, toEye), 0.0f), 2.5f);
@@ -256,10 +268,10 @@ class Tracer {
 };
 
 // The four rays of a pixel become one pixel: figure, shadow or nothing.
-ShotPixel Gather(std::span<const Sample> samples, float& depth) {
+ShotPixel Gather(std::span<const Sample> samples, float& depth, auto groundShadow) {
   int hits = 0;
   ShotPixel pixel;
-  float side = 0, shadow = 0;
+  float side = 0;
   depth = 1e9f;
   for (const Sample& sample : samples) {
     if (sample.hit) {
@@ -268,8 +280,6 @@ ShotPixel Gather(std::span<const Sample> samples, float& depth) {
       side += sample.side;
       pixel.shade += sample.shade;
       depth = std::min(depth, sample.depth);
-    } else {
-      shadow += sample.shadow;
     }
   }
   if (2 * hits >= std::ssize(samples)) {
@@ -279,7 +289,7 @@ ShotPixel Gather(std::span<const Sample> samples, float& depth) {
     return pixel;
   }
   pixel = {};
-  pixel.shade = std::clamp(shadow / static_cast<float>(std::ssize(samples) - hits), 0.0f, 1.0f);
+  pixel.shade = std::clamp(groundShadow(), 0.0f, 1.0f);
   pixel.kind = pixel.shade > 0.12f ? ShotPixel::kShadow : ShotPixel::kEmpty;
   return pixel;
 }
@@ -346,7 +356,9 @@ Shot Render(const Scene& scene, const Camera& camera, Size size, Point hotspot) 
                           (i / kSamplesAcross + 0.5f) / kSamplesAcross);
         samples[i] = tracer.Trace(vec2(x - hotspot.x + inside.x, hotspot.y - y - inside.y));
       }
-      shot.At(x, y) = Gather(samples, depths[y * size.width + x]);
+      shot.At(x, y) = Gather(samples, depths[y * size.width + x], [&] {
+        return tracer.GroundShadow(vec2(x - hotspot.x + 0.5f, hotspot.y - y - 0.5f));
+      });
     }
   }
   Finish(shot, depths);
