@@ -223,20 +223,23 @@ Rig ReadRig(const Source& source) {
   Rig rig;
   const Source bones = source["skeleton"];
   Skeleton& s = rig.skeleton;
-  const auto pair = [&](std::string_view name, std::array<vec3, 2>& joints) {
-    if (const Source joint = bones[name]) {
-      joints[0] = ReadPoint(joint);
-      joints[1] = joints[0] * vec3(-1, 1, 1);
-    }
-  };
   if (bones["pelvis"]) s.pelvis = ReadPoint(bones["pelvis"]);
   if (bones["neck"]) s.neck = ReadPoint(bones["neck"]);
-  pair("shoulder", s.shoulders);
-  pair("elbow", s.elbows);
-  pair("wrist", s.wrists);
-  pair("hip", s.hips);
-  pair("knee", s.knees);
-  pair("ankle", s.ankles);
+  // The joints that come in pairs are given on the left, and mirrored for the right.
+  const std::array<std::pair<std::string_view, std::array<vec3, 2>*>, 6> pairs{{
+      {"shoulder", &s.shoulders},
+      {"elbow", &s.elbows},
+      {"wrist", &s.wrists},
+      {"hip", &s.hips},
+      {"knee", &s.knees},
+      {"ankle", &s.ankles},
+  }};
+  for (const auto& [name, joints] : pairs) {
+    if (const Source joint = bones[name]) {
+      (*joints)[0] = ReadPoint(joint);
+      (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
+    }
+  }
   for (const auto& [name, animation] : source["animation"].Entries()) {
     rig.animations[name] = Animation::Read(animation);
   }
@@ -272,7 +275,7 @@ Model ReadModel(const Source& source, const Kit& kit, float scale,
   model.scale = source["scale"].Real(scale);
   const auto rig = rigs.find(source["rig"].Text());
   if (rig == rigs.end()) {
-    source["rig"].Complain("there is no such rig");
+    if (source["rig"].IsText()) source["rig"].Complain("there is no such rig");
     model.rig = std::make_shared<Rig>();
   } else {
     model.rig = rig->second;

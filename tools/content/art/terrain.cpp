@@ -202,20 +202,21 @@ TerrainRecipe ReadTerrainRecipe(const Source& source) {
   recipe.group = types["group"].Int(recipe.group);
   recipe.land = types["land"].Int(recipe.land);
   recipe.water = types["water"].Int(recipe.water);
-  const Source colours = source["colours"];
-  const auto colour = [&](std::string_view name, vec3& into) {
-    if (const Source given = colours[name]) {
+  constexpr std::array<std::pair<std::string_view, vec3 TerrainRecipe::*>, 7> kColours{{
+      {"grass_dark", &TerrainRecipe::grassDark},
+      {"grass_light", &TerrainRecipe::grassLight},
+      {"soil", &TerrainRecipe::soil},
+      {"sand", &TerrainRecipe::sand},
+      {"deep_water", &TerrainRecipe::deepWater},
+      {"shallow_water", &TerrainRecipe::shallowWater},
+      {"foam", &TerrainRecipe::foam},
+  }};
+  for (const auto& [name, field] : kColours) {
+    if (const Source given = source["colours"][name]) {
       const Rgb rgb = given.Colour();
-      into = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
+      recipe.*field = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
     }
-  };
-  colour("grass_dark", recipe.grassDark);
-  colour("grass_light", recipe.grassLight);
-  colour("soil", recipe.soil);
-  colour("sand", recipe.sand);
-  colour("deep_water", recipe.deepWater);
-  colour("shallow_water", recipe.shallowWater);
-  colour("foam", recipe.foam);
+  }
   recipe.blades = source["blades"].Int(recipe.blades);
   recipe.shoreReach = source["shore_reach"].Real(recipe.shoreReach);
   recipe.variants = std::clamp(source["variants"].Int(recipe.variants), 1, 10);

@@ -11,6 +11,7 @@
 #include "content/painting/noise.h"
 #include "core/colour_packing.h"
 #include "core/text/format.h"
+#include "sprites/graphics/colour_ramps.h"
 #include "sprites/graphics/indexed_picture.h"
 #include "sprites/graphics/sprite_image.h"
 
@@ -36,20 +37,23 @@ Rgb FromPixel(Pixel pixel) {
   return {UnpackRed565(pixel), UnpackGreen565(pixel), UnpackBlue5(pixel)};
 }
 
-// As the game shows it under the shadow blend mode: levels darken the ground beneath.
-Picture ShowSprite(SpriteImage& image) {
+// As the game shows it under the shadow blend mode: levels darken the ground beneath. With a
+// ramp, the side's colour is that of the ramp.
+Picture ShowSprite(SpriteImage& image, LightingPalette light = LightingPalette::kDay,
+                   const ColourRamp* ramp = nullptr) {
   const Size size = image.Bounds().Extent();
   Picture picture{size, std::vector<Rgb>(static_cast<std::size_t>(size.width) * size.height)};
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) picture.At(x, y) = Grass(x, y);
   }
-  const Palette& day = image.GetPalette(LightingPalette::kDay);
+  Palette palette = image.GetPalette(light);
+  if (ramp != nullptr) std::ranges::copy(*ramp, palette.begin() + sprite_code::kFirstSideColour);
   for (int y = 0; y < size.height; ++y) {
     image.ForEachRun(y, 0, size.width, [&](RunKind kind, int x, ByteSpan codes) {
       for (const std::uint8_t code : codes) {
         Rgb& under = picture.At(x++, y);
         if (kind == RunKind::kColours || kind == RunKind::kShadowModeLevels) {
-          under = FromPixel(day[code]);
+          under = FromPixel(palette[code]);
         } else {
           const int level =
               kind == RunKind::kShadowRun ? 4 : code - sprite_code::kFirstBlendModeLevel + 1;
@@ -97,6 +101,31 @@ std::string FileNameOf(const Product& product) {
   std::string name = std::filesystem::path(product.path).stem().string() + "_" + product.entry;
   std::ranges::replace(name, '.', '_');
   return name + ".png";
+}
+
+// The figure's first facing to the south, under each of the eight lights, and below in the eight
+// colours of the sides.
+Picture ShowLights(SpriteImage& image) {
+  constexpr int kFacings = 8, kSouth = 4;
+  const Size sheet = image.Bounds().Extent();
+  const Size cell{sheet.width, sheet.height / kFacings};
+  Picture lights{{cell.width * kLightingPaletteCount, cell.height * 2}, {}};
+  lights.pixels.resize(static_cast<std::size_t>(lights.size.width) * lights.size.height);
+  for (int i = 0; i < kLightingPaletteCount; ++i) {
+    const std::array<Picture, 2> shown{
+        ShowSprite(image, static_cast<LightingPalette>(i)),
+        ShowSprite(image, LightingPalette::kDay, GetPlayerColourRamp(i, PixelFormat::k565))};
+    for (int line = 0; line < 2; ++line) {
+      for (int y = 0; y < cell.height; ++y) {
+        for (int x = 0; x < cell.width; ++x) {
+          lights.At(i * cell.width + x, line * cell.height + y) =
+              shown[line]
+                  .pixels[static_cast<std::size_t>(kSouth * cell.height + y) * sheet.width + x];
+        }
+      }
+    }
+  }
+  return lights;
 }
 
 // A lake on a field of land, each cell with the piece that its neighbours call for, to show
@@ -163,8 +192,14 @@ int WriteContactSheets(const std::vector<Product>& products, const std::filesyst
     const std::string entry = product.entry;
     if (entry.ends_with(".RLE")) {
       auto image = SpriteImage::Decode(product.content, PixelFormat::k565);
-      if (image)
-        written += WritePng(ShowSprite(*image), kEnlargement, folder / FileNameOf(product));
+      if (!image) continue;
+      written += WritePng(ShowSprite(*image), kEnlargement, folder / FileNameOf(product));
+      // A stand has one frame, so its sheet is one column of facings.
+      if (std::filesystem::path(entry).stem().string().size() == 4) {
+        std::string name = FileNameOf(product);
+        name.insert(name.size() - 4, "_lights");
+        written += WritePng(ShowLights(*image), kEnlargement, folder / name);
+      }
     } else if (entry.ends_with(".BMP") && product.path.find("Terrain") != std::string::npos) {
       if (const auto bitmap = DecodeIndexedBitmap(product.content)) {
         written += WritePng(ShowBitmap(*bitmap), 1, folder / FileNameOf(product));
