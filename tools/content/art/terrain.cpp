@@ -24,6 +24,9 @@ constexpr std::array<glm::ivec2, kNeighbourCount> kNeighbours{
 // Kinds of ground, as the rules know them.
 constexpr std::uint8_t kPlainGround = 0;
 constexpr std::uint8_t kWaterGround = 3;
+constexpr std::uint8_t kShallowGround = 6;
+constexpr float kDeep = 0.56f;     // Of the shore's water, where a tile is too deep to walk.
+constexpr float kShallow = 0.47f;  // Where the sand ends.
 
 // A corner counts only when neither side beside it is water: a side's shore covers the corner.
 unsigned Canonical(unsigned neighbours) {
@@ -96,6 +99,12 @@ float WaterAt(vec2 pixel, unsigned neighbours, float reach) {
   return water;
 }
 
+// The shore's own line: the water of the neighbours, moved in and out by noise that wraps.
+float Wobble(vec2 pixel) { return WrappingClouds(pixel, {4, 3}, 4, 60) - 0.5f; }
+float ShoreWater(vec2 pixel, unsigned neighbours, float reach) {
+  return WaterAt(pixel, neighbours, reach) + Wobble(pixel) * 0.7f;
+}
+
 class TerrainPainter {
  public:
   explicit TerrainPainter(const TerrainRecipe& recipe) : recipe_(recipe), blades_(recipe.blades) {}
@@ -129,8 +138,8 @@ class TerrainPainter {
   }
 
   vec3 Shore(vec2 pixel, unsigned neighbours, int frame) const {
-    const float wobble = WrappingClouds(pixel, {4, 3}, 4, 60) - 0.5f;
-    const float water = WaterAt(pixel, neighbours, recipe_.shoreReach) + wobble * 0.7f;
+    const float wobble = Wobble(pixel);
+    const float water = ShoreWater(pixel, neighbours, recipe_.shoreReach);
     const vec3 land = Land(pixel, 0);
     if (water < 0.3f) return land;
     if (water < 0.47f) {
@@ -184,8 +193,12 @@ TerrainPiece PieceRecord(const TerrainRecipe& recipe, const TerrainPieceKind& ki
     for (int y = 0; y < TerrainPiece::kTiles; ++y) {
       const vec2 middle((x % kTerrainCellTiles + 0.5f) * kTileSize.width,
                         (y % kTerrainCellTiles + 0.5f) * kTileSize.height);
-      const bool wet = kind.water || WaterAt(middle, kind.neighbours, recipe.shoreReach) > 0.5f;
-      piece.tiles[x][y] = {0, wet ? kWaterGround : kPlainGround, static_cast<std::int8_t>(!wet)};
+      const float water = kind.water ? 1 : ShoreWater(middle, kind.neighbours, recipe.shoreReach);
+      // Beside deep water the shallows can be waded, with a splash.
+      const std::uint8_t ground = water > kDeep      ? kWaterGround
+                                  : water > kShallow ? kShallowGround
+                                                     : kPlainGround;
+      piece.tiles[x][y] = {0, ground, static_cast<std::int8_t>(ground != kWaterGround)};
     }
   }
   return piece;
