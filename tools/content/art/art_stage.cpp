@@ -31,6 +31,12 @@ void PlanUnitSprites(Workshop& workshop) {
     const std::string archive = file["archive"].Text();
     for (const Source& unit : file["unit"].Items()) {
       const Model model = ReadModel(unit, kit, file["scale"].Real(1), rigs);
+      // The game draws nothing of a unit that cannot stand. A rig that is not there has been
+      // reported already.
+      if (!rigs.contains(unit["rig"].Text())) continue;
+      if (model.parts.empty()) unit.Complain("a unit needs at least one part");
+      if (model.FindAnimation("stand") == nullptr) unit["rig"].Complain("it has no stand");
+      if (model.parts.empty() || model.FindAnimation("stand") == nullptr) continue;
       workshop.Add(Job{"sprites " + model.tag.Text(),
                        archive + file["scale"].Fingerprint() + unit.Fingerprint() + kitPrint +
                            rigPrints[unit["rig"].Text()],
