@@ -199,7 +199,7 @@ class Tracer {
       const float distance = Distance(near, point + kToKey * t);
       light = std::min(light, 5 * distance / t);
       if (light < 0.01f) return 0;
-      t += std::clamp(distance, 0.15f, 2.0f);
+      t += std::clamp(distance, 0.3f, 2.5f);
     }
     return glm::smoothstep(0.0f, 1.0f, std::clamp(light, 0.0f, 1.0f));
   }
