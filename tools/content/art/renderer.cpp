@@ -13,6 +13,7 @@ constexpr int kSamplesAcross = 2;  // Each pixel is the mean of 2 x 2 rays.
 constexpr float kCellPixels = 3;   // Parts are sorted into cells of this size.
 constexpr float kSurface = 0.01f;  // A ray nearer than this has met the model.
 constexpr int kMarchSteps = 96;
+constexpr float kSameSurface = 0.6f;  // Rays of one pixel that meet this close share their light.
 const vec3 kToKey = glm::normalize(vec3(-1, -0.4f, 1.55f));  // From the upper left.
 const vec3 kToFill = glm::normalize(vec3(1, -0.2f, 0.35f));
 const vec3 kToRim = glm::normalize(vec3(0.35f, 1, 0.45f));  // From behind.
@@ -83,8 +84,10 @@ class Tracer {
         lightRight_(glm::normalize(glm::cross(kToKey, vec3(0, 0, 1)))),
         light_(lightRight_, glm::cross(lightRight_, kToKey), bounds_) {}
 
-  // A point of the screen, in pixels from the ground point, with y upwards.
-  Sample Trace(vec2 screen) const {
+  // A point of the screen, in pixels from the ground point, with y upwards. A ray that meets the
+  // same surface as `beside`, a ray of the same pixel, takes its light rather than working it out
+  // again; the four rays of a pixel still find its edges.
+  Sample Trace(vec2 screen, const Sample* beside) const {
     const vec3 origin =
         vec3(screen.x, 0, 0) + up_ * (screen.y / glm::dot(up_, up_)) - forward_ * 500.0f;
     // Nearest first, so that the parts behind are passed over.
@@ -108,7 +111,13 @@ class Tracer {
       if (distance < kSurface) {
         sample.hit = true;
         sample.depth = t;
-        Shade(near, point, sample);
+        if (beside != nullptr && std::abs(beside->depth - t) < kSameSurface) {
+          sample.colour = beside->colour;
+          sample.side = beside->side;
+          sample.shade = beside->shade;
+        } else {
+          Shade(near, point, sample);
+        }
         return sample;
       }
       t += std::max(distance * 0.9f, kSurface);
@@ -351,10 +360,12 @@ Shot Render(const Scene& scene, const Camera& camera, Size size, Point hotspot) 
   std::array<Sample, kSamplesAcross * kSamplesAcross> samples;
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) {
+      const Sample* shaded = nullptr;
       for (int i = 0; i < std::ssize(samples); ++i) {
         const vec2 inside((i % kSamplesAcross + 0.5f) / kSamplesAcross,
                           (i / kSamplesAcross + 0.5f) / kSamplesAcross);
-        samples[i] = tracer.Trace(vec2(x - hotspot.x + inside.x, hotspot.y - y - inside.y));
+        samples[i] = tracer.Trace(vec2(x - hotspot.x + inside.x, hotspot.y - y - inside.y), shaded);
+        if (shaded == nullptr && samples[i].hit) shaded = &samples[i];
       }
       shot.At(x, y) = Gather(samples, depths[y * size.width + x], [&] {
         return tracer.GroundShadow(vec2(x - hotspot.x + 0.5f, hotspot.y - y - 0.5f));
