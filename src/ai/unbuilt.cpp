@@ -23,5 +23,6 @@ UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;
 }
+void RecordAiDamageFromPlayer(PlayerId, int, PlayerId) {}
 
 }  // namespace kv

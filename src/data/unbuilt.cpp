@@ -19,5 +19,7 @@ void ResetSideQuests() {}
 void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
+void UpdateQuestSite(BuildingLogicObject&, int) {}
+void TickSpawnTimerOf(ObjectId) {}
 
 }  // namespace kv

@@ -92,5 +92,6 @@ void ParticleSystemMapObject::Draw(const Rect&) {}
 int ParticleSystemMapObject::DepthKey() { return {}; }
 bool ParticleSystemMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool ParticleSystemMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
+void BuildingMapObject::RemoveBuildingFireEffects() {}
 
 }  // namespace kv

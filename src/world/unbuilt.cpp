@@ -5,8 +5,12 @@
 #include "data/sides/build_menu.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/construction.h"
+#include "world/buildings/garrison.h"
+#include "world/buildings/towers.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
@@ -14,6 +18,7 @@
 #include "world/objects/floating_text.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
+#include "world/objects/selection.h"
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
 #include "world/orders/order_processing.h"
@@ -25,32 +30,22 @@
 #include "world/units/mana.h"
 #include "world/units/unit.h"
 #include "world/units/unit_footprint.h"
+#include "world/units/unit_life.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
 
-bool BuildingLogicObject::InitFromRecord(const BuildingRecord&, PlayerId, MapObjectBase&,
-                                         ObjectId) {
-  return false;
-}
-void BuildingLogicObject::Update(int) {}
-void BuildingLogicObject::OnRemoved() {}
-void BuildingLogicObject::Discard() {}
-bool BuildingLogicObject::WriteSaveRecord(BinaryFile&) const { return false; }
-bool BuildingLogicObject::Select(Voice) { return false; }
-void BuildingLogicObject::Deselect() {}
-void BuildingLogicObject::MarkFootprint() {}
-void BuildingLogicObject::SetHitPoints(int, LogicObjectBase*) {}
-int BuildingLogicObject::GetStat(StatKind) const { return {}; }
 AttackValues BuildingLogicObject::GetAttackValues(StatKind) const { return {}; }
 DefenceValues BuildingLogicObject::GetDefenceValues(StatKind) const { return {}; }
 CombatRecord BuildingLogicObject::GetCombatRecord(StatKind) const { return {}; }
-int BuildingLogicObject::GetSpellRadius(int) const { return {}; }
-bool BuildingLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
-void BuildingLogicObject::AddIncome(IncomeShare&) {}
 void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
-bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
-bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
+bool AdvanceRuin(BuildingLogicObject&, int) { return false; }
+void SpawnBuildingDamageParticles(const BuildingLogicObject&, int) {}
+bool AdvanceKeepConversion(BuildingLogicObject&, int) { return false; }
+bool AdvanceConstruction(BuildingLogicObject&, int) { return false; }
+bool AdvanceBuildingRepair(BuildingLogicObject&, int) { return false; }
+int GetGarrisonCapacity(const BuildingLogicObject&, bool) { return {}; }
+void AdvanceTowerShots(BuildingLogicObject&, int) {}
 void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
@@ -118,5 +113,8 @@ std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) co
 Mover GetUnitMover(const UnitLogicObject&) { return {}; }
 bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
 int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
+void DeselectAll() {}
+FourCc GetRaceGeneralCode(Race) { return {}; }
+void RedrawObject(const LogicObjectBase&) {}
 
 }  // namespace kv
