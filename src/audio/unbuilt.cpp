@@ -26,5 +26,7 @@ void RefreshVideoSurfaces() {}
 bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
+void PlaySoundAtTile(std::string_view, Cell) {}
+void PlayBuildSound() {}
 
 }  // namespace kv

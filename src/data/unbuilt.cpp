@@ -21,5 +21,7 @@ void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
 void UpdateQuestSite(BuildingLogicObject&, int) {}
 void TickSpawnTimerOf(ObjectId) {}
+void OnSpawnerRemoved(ObjectId) {}
+void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 
 }  // namespace kv

@@ -93,5 +93,13 @@ int ParticleSystemMapObject::DepthKey() { return {}; }
 bool ParticleSystemMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool ParticleSystemMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
 void BuildingMapObject::RemoveBuildingFireEffects() {}
+std::vector<BuildingMapObject*> ObjectGrid::FindEnemyBuildingsInRadius(Cell, int, PlayerId, int,
+                                                                       bool) const {
+  return {};
+}
+void BuildingMapObject::ChangeBuildingDisplayType(FourCc) {}
+void BuildingMapObject::SetBuildingStandAnimation() {}
+void BuildingMapObject::AddBuildingFireEffect(int) {}
+void BuildingMapObject::RemoveBuildingFireEffect(int) {}
 
 }  // namespace kv

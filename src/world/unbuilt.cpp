@@ -5,13 +5,8 @@
 #include "data/sides/build_menu.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
-#include "world/buildings/building_conversion.h"
-#include "world/buildings/building_damage.h"
-#include "world/buildings/building_queries.h"
-#include "world/buildings/construction.h"
-#include "world/buildings/garrison.h"
-#include "world/buildings/towers.h"
 #include "world/combat/combat_values.h"
+#include "world/combat/target_scan.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
@@ -35,17 +30,6 @@
 
 namespace kv {
 
-AttackValues BuildingLogicObject::GetAttackValues(StatKind) const { return {}; }
-DefenceValues BuildingLogicObject::GetDefenceValues(StatKind) const { return {}; }
-CombatRecord BuildingLogicObject::GetCombatRecord(StatKind) const { return {}; }
-void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
-bool AdvanceRuin(BuildingLogicObject&, int) { return false; }
-void SpawnBuildingDamageParticles(const BuildingLogicObject&, int) {}
-bool AdvanceKeepConversion(BuildingLogicObject&, int) { return false; }
-bool AdvanceConstruction(BuildingLogicObject&, int) { return false; }
-bool AdvanceBuildingRepair(BuildingLogicObject&, int) { return false; }
-int GetGarrisonCapacity(const BuildingLogicObject&, bool) { return {}; }
-void AdvanceTowerShots(BuildingLogicObject&, int) {}
 void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
@@ -116,5 +100,9 @@ int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
 void DeselectAll() {}
 FourCc GetRaceGeneralCode(Race) { return {}; }
 void RedrawObject(const LogicObjectBase&) {}
+RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
+void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
+bool ProcessUnitOrders(UnitLogicObject&) { return false; }
+LogicObjectBase* GetSelectionHead() { return nullptr; }
 
 }  // namespace kv

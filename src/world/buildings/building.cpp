@@ -37,10 +37,6 @@
 namespace kv {
 namespace {
 
-// By attack speed, in milliseconds.
-constexpr std::array<int, BuildingRecord::kFastestAttackSpeed + 1> kShotIntervals{
-    6000, 3000, 2400, 1900, 1600, 1400, 1200, 1000, 900, 800, 700, 600, 500, 450, 400, 350, 300};
-
 // The computer players look at the abilities of these.
 bool HasAutoAbility(FourCc code) {
   return code.IsAnyOf("BPHE"_cc, "BPCA"_cc, "BPMT"_cc, "BPHO"_cc) ||
@@ -87,10 +83,6 @@ void ExpireBuilding(BuildingLogicObject& building) {
 }
 
 }  // namespace
-
-int ShotIntervalFor(int attackSpeed) {
-  return kShotIntervals[std::clamp(attackSpeed, 0, BuildingRecord::kFastestAttackSpeed)];
-}
 
 bool BuildingLogicObject::InitFromRecord(const BuildingRecord& values, PlayerId owner,
                                          MapObjectBase& displayObject, ObjectId id) {
