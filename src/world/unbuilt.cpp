@@ -34,6 +34,7 @@ void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
 int GetHeroDiscount(const UnitLogicObject&) { return {}; }
+int GetDeathBlowChance(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
