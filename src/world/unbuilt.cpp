@@ -49,10 +49,6 @@ bool OrderUnitToResourceBuilding(UnitLogicObject&, ObjectId, Cell, QueueMode) { 
 void ClearGroupOrders() {}
 void ExpireGroupOrders() {}
 void EndUnitWait(UnitLogicObject&, AfterWait) {}
-bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
-std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const LogicObjectBase*) {
-  return {};
-}
 std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
 void PoisonUnit(UnitLogicObject&, bool) {}
 void ReportUnitConditions(const UnitLogicObject&) {}
