@@ -36,5 +36,6 @@ void SetMinimapViewBox(Cell, bool) {}
 void SetCommandPanelValue(PanelMode) {}
 void SetCommandPanelValue(InfoPage) {}
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
+void RefreshPanelForSelection(bool) {}
 
 }  // namespace kv

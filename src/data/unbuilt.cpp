@@ -23,5 +23,6 @@ void UpdateQuestSite(BuildingLogicObject&, int) {}
 void TickSpawnTimerOf(ObjectId) {}
 void OnSpawnerRemoved(ObjectId) {}
 void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
+ElitEffectMapObject* SpawnLightIfVisible(Cell, int, int, int) { return nullptr; }
 
 }  // namespace kv

@@ -101,5 +101,7 @@ void BuildingMapObject::ChangeBuildingDisplayType(FourCc) {}
 void BuildingMapObject::SetBuildingStandAnimation() {}
 void BuildingMapObject::AddBuildingFireEffect(int) {}
 void BuildingMapObject::RemoveBuildingFireEffect(int) {}
+void UnitMapObject::ShowObjectFloatingText(std::string_view, FloatingTextKind, int) {}
+void UnitMapObject::PlayUnitSpecialAnimation(std::optional<Direction>) {}
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include "world/buildings/building.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/target_scan.h"
+#include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
@@ -53,7 +54,6 @@ std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
 void PoisonUnit(UnitLogicObject&, bool) {}
 void ReportUnitConditions(const UnitLogicObject&) {}
 void SetUnitExpiry(UnitLogicObject&, int) {}
-void AddUnitExperience(UnitLogicObject&, int) {}
 int GetUnitMaxMana(const UnitLogicObject&) { return {}; }
 void AddUnitMana(UnitLogicObject&, int, bool) {}
 int GetHeroCastingBonus(const UnitLogicObject&) { return {}; }
@@ -92,7 +92,6 @@ bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
 void UnitLogicObject::AddIncome(IncomeShare&) {}
 std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) const { return {}; }
 Mover GetUnitMover(const UnitLogicObject&) { return {}; }
-bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
 int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
 void DeselectAll() {}
 FourCc GetRaceGeneralCode(Race) { return {}; }
@@ -101,5 +100,8 @@ RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { 
 void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
 bool ProcessUnitOrders(UnitLogicObject&) { return false; }
 LogicObjectBase* GetSelectionHead() { return nullptr; }
+void HealUnitBy(UnitLogicObject&, int) {}
+void SpendUnitMana(UnitLogicObject&, int) {}
+void RemoveUnitFromBattle(UnitLogicObject&, RetinueLoss) {}
 
 }  // namespace kv
