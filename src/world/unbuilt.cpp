@@ -34,8 +34,6 @@ namespace kv {
 void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
-int GetHeroDiscount(const UnitLogicObject&) { return {}; }
-int GetDeathBlowChance(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
@@ -54,7 +52,6 @@ std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
 void PoisonUnit(UnitLogicObject&, bool) {}
 void ReportUnitConditions(const UnitLogicObject&) {}
 void SetUnitExpiry(UnitLogicObject&, int) {}
-int GetUnitMaxMana(const UnitLogicObject&) { return {}; }
 void AddUnitMana(UnitLogicObject&, int, bool) {}
 int GetHeroCastingBonus(const UnitLogicObject&) { return {}; }
 bool UnitLogicObject::InitFromRecord(const UnitRecord&, PlayerId, MapObjectBase&, ObjectId,
@@ -80,9 +77,6 @@ void UnitLogicObject::MarkFootprint() {}
 void UnitLogicObject::MoveTo(Cell) {}
 void UnitLogicObject::SetHitPoints(int, LogicObjectBase*) {}
 int UnitLogicObject::GetStat(StatKind) const { return {}; }
-AttackValues UnitLogicObject::GetAttackValues(StatKind) const { return {}; }
-DefenceValues UnitLogicObject::GetDefenceValues(StatKind) const { return {}; }
-CombatRecord UnitLogicObject::GetCombatRecord(StatKind) const { return {}; }
 void UnitLogicObject::OnActionFrame(SpriteAction) {}
 void UnitLogicObject::ActOnTarget(LogicObjectBase&) {}
 void UnitLogicObject::ApplyDamage(LogicObjectBase&, const Blow&) {}
@@ -90,9 +84,9 @@ int UnitLogicObject::GetSpellRadius(int) const { return {}; }
 int UnitLogicObject::GetSpellDuration(int, int) const { return {}; }
 bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
 void UnitLogicObject::AddIncome(IncomeShare&) {}
-std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) const { return {}; }
 Mover GetUnitMover(const UnitLogicObject&) { return {}; }
 int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
+int GetUnitBuildRate(const UnitLogicObject&) { return {}; }
 void DeselectAll() {}
 FourCc GetRaceGeneralCode(Race) { return {}; }
 void RedrawObject(const LogicObjectBase&) {}

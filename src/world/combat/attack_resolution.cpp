@@ -108,19 +108,14 @@ bool HasBits(const UnitLogicObject& unit, std::uint32_t bits) {
   return (unit.statusFlags.ToBits() & bits) != 0;
 }
 
-int HeroBonus(PlayerId owner, BonusType type) {
-  const int level = GetPlayerHeroBonusLevel(owner, type, ValuePart::kTotal, true);
-  return level > 0 ? ComputeBonusTypeValue(type, level, ValuePart::kTotal) : 0;
-}
-
 BonusValues AttackerBonuses(const UnitLogicObject& unit) {
   BonusValues bonuses{};
   const PlayerId owner = unit.GetObjectOwner();
   for (const BonusType type : kSharedBonuses) {
-    bonuses[type] = HeroBonus(owner, type) / (unit.IsHero() ? 1 : kSharedBonusDivisor);
+    bonuses[type] = GetPlayerHeroBonus(owner, type) / (unit.IsHero() ? 1 : kSharedBonusDivisor);
   }
   if (unit.IsHero()) {
-    for (const BonusType type : kHeroOnlyBonuses) bonuses[type] = HeroBonus(owner, type);
+    for (const BonusType type : kHeroOnlyBonuses) bonuses[type] = GetPlayerHeroBonus(owner, type);
   }
   return bonuses;
 }
@@ -422,7 +417,7 @@ AttackResult ResolveAttack(LogicObjectBase& attacker, const LogicObjectBase& tar
   }
   const PlayerId thief = attacker.GetObjectOwner();
   const PlayerId victim = target.GetObjectOwner();
-  const int theft = striker && striker->IsHero() ? HeroBonus(thief, kTheft) : 0;
+  const int theft = striker && striker->IsHero() ? GetPlayerHeroBonus(thief, kTheft) : 0;
   bool gains = landed && theft <= gainRoll;
   if (IsTheftProof(target) || AreAllied(victim, thief)) gains = false;
   const UnitLogicObject* targetUnit = AsUnit(&target);
