@@ -8,6 +8,7 @@
 #include "battle/battle_state.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
+#include "data/quests/quest_definition.h"
 #include "data/sides/side_resources.h"
 #include "net/messages/buildings.h"
 #include "net/messages/combat.h"
@@ -399,6 +400,24 @@ TEST_F(SavedBuildings, TheBuilderTravelsByIdAndAnUnsetRallyPointStaysUnset) {
   EXPECT_EQ(at(224), 77);
   EXPECT_EQ(at(232), -1);
   EXPECT_EQ(at(236), -1);
+}
+
+TEST_F(SavedBuildings, AQuestOnOfferTravelsBehindTheRecord) {
+  BuildingLogicObject& site = Place(kBarracks, {10, 10});
+  site.questSite = {.isSite = true, .onOffer = true, .offerTime = 4000};
+  site.quest = std::make_shared<QuestDefinition>();
+  site.quest->name = "The lost bell";
+  WriteAndReopen(site);
+  ASSERT_TRUE(ReadChunkHeader(file));
+
+  BuildingLogicObject& copy = Place(kBarracks, {10, 10});
+  ASSERT_TRUE(ReadBuildingSaveRecord(copy, file));
+  ASSERT_NE(copy.quest, nullptr);
+  EXPECT_NE(copy.quest, site.quest);
+  EXPECT_EQ(copy.quest->name, site.quest->name);
+  EXPECT_EQ(copy.questSite.offerTime, 4000);
+  EXPECT_EQ(file.Position(), 8 + 248 + 2054);
+  EXPECT_EQ(ReadChunkHeader(file).value().tag, OrderQueue::kTag);
 }
 
 TEST_F(SavedBuildings, AnImpossibleRecordIsRefused) {

@@ -62,9 +62,11 @@ void TellOthersOfHit(const BuildingLogicObject& building, const LogicObjectBase*
 constexpr FourCc kGuardianGate = "BMEG"_cc;
 constexpr FourCc kGateGuardian = "AKKX"_cc;
 constexpr int kGateGuardians = 4;
+constexpr int kVanishingParticles = 8;
 
 void ExpireBuilding(BuildingLogicObject& building) {
   if (building.HasDisplayObject()) {
+    if (TheOptions().blood) SpawnBuildingParticles(building, kVanishingParticles);
     building.GetBuildingMapObject().RemoveBuildingFireEffects();
   }
   if (building.GetObjectCode() == kGuardianGate) {

@@ -327,9 +327,13 @@ bool AdvanceRuin(BuildingLogicObject& building, int now) {
 }
 
 void SpawnBuildingDamageParticles(const BuildingLogicObject& building, int damage) {
+  SpawnBuildingParticles(building, damage / 4 + 10);
+}
+
+void SpawnBuildingParticles(const BuildingLogicObject& building, int count) {
   if (!building.HasDisplayObject()) return;
   const MapObjectBase& display = building.GetDisplayObject();
-  BurstSettings burst = BloodSpray(damage / 4 + 10);
+  BurstSettings burst = BloodSpray(count);
   switch (display.bloodKind) {
     case 1: burst.colours = BurstColour::kPale; break;
     case 2: burst.colours = BurstColour::kGreen; break;

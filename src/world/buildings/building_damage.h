@@ -28,5 +28,6 @@ bool AdvanceRuin(BuildingLogicObject& building, int now);
 void UpdateBuildingFires(BuildingLogicObject& building, int before, int after);
 
 void SpawnBuildingDamageParticles(const BuildingLogicObject& building, int damage);
+void SpawnBuildingParticles(const BuildingLogicObject& building, int count);
 
 }  // namespace kv

@@ -166,7 +166,7 @@ bool ReadBuildingSaveRecord(BuildingLogicObject& building, BinaryFile& file) {
   std::shared_ptr<QuestDefinition> quest;
   if (saved.questSite.onOffer) {
     quest = std::make_shared<QuestDefinition>();
-    if (!file.ReadRecord(*quest)) return false;
+    if (!file.ReadRecord(*quest) || !quest->IsValid()) return false;
   }
   ApplySaveRecord(building, saved);
   building.quest = std::move(quest);
