@@ -37,6 +37,7 @@ constexpr FourCc kTower = "BWTA"_cc;
 constexpr FourCc kMine = "BRGM"_cc;
 constexpr FourCc kKeep = "BKG3"_cc;
 constexpr FourCc kSoldier = "ASOL"_cc;
+constexpr FourCc kTemple = "BTCE"_cc;  // Never destroyed.
 
 struct Placed {
   BuildingMapObject display;
@@ -53,6 +54,7 @@ class Buildings : public testing::Test {
     types.AddBuilding(MakeBuildingType(kBarracks));
     types.AddBuilding(MakeBuildingType(kMine));
     types.AddBuilding(MakeBuildingType(kKeep));
+    types.AddBuilding(MakeBuildingType(kTemple));
     SetBattleInputMode(BattleInputMode::kPlaying);
     SetGameClock(100'000);
   }
@@ -68,6 +70,14 @@ class Buildings : public testing::Test {
     EXPECT_TRUE(place.building.InitFromRecord(record, owner, place.display, kAllocateId));
     place.building.AddToOwnerList();
     return place.building;
+  }
+
+  // With four gold a step to give.
+  BuildingLogicObject& PlaceGoldMine(int deposit) {
+    BuildingRecord record;
+    record.rates = {.gold = 4};
+    record.deposits = {.gold = static_cast<std::int16_t>(deposit)};
+    return Place(kMine, {10, 10}, 0, record);
   }
 
   FakePeer& Sent() { return network->Peer(); }
@@ -177,12 +187,7 @@ TEST_F(Buildings, AMineYieldsItsRateAndItsWorkersAndRunsDry) {
   for (const MineCase& mine :
        {MineCase{10, false, 6, 4, 4, false}, MineCase{6, false, 6, 0, 1, true},
         MineCase{10, true, 6, 10, 4, false}}) {
-    BuildingRecord record;
-    record.rates = {.gold = 4};
-    record.deposits = {.gold = static_cast<std::int16_t>(mine.deposit)};
-    BuildingLogicObject& building = Place(kMine, {10, 10}, 0, record);
-    building.record.deposits = record.deposits;
-    building.record.rates = record.rates;
+    BuildingLogicObject& building = PlaceGoldMine(mine.deposit);
     building.garrison.count = 2;
 
     IncomeShare share{.multiplier = 1, .drawOnDeposits = true};
@@ -203,12 +208,7 @@ TEST_F(Buildings, AKeepRaisesTheCapsByItsLevel) {
 }
 
 TEST_F(Buildings, AFallenMineIsPlunderedAndRuined) {
-  BuildingRecord record;
-  record.rates = {.gold = 4};
-  record.deposits = {.gold = 100};
-  BuildingLogicObject& mine = Place(kMine, {10, 10}, 0, record);
-  mine.record.rates = record.rates;
-  mine.record.deposits = record.deposits;
+  BuildingLogicObject& mine = PlaceGoldMine(100);
   BuildingLogicObject& raider = Place(kTower, {14, 10}, 1);
 
   mine.record.hitPoints = 0;
@@ -225,12 +225,7 @@ TEST_F(Buildings, AFallenMineIsPlunderedAndRuined) {
 }
 
 TEST_F(Buildings, AnEmptiedMineDiesAndABarracksIsDestroyed) {
-  BuildingRecord record;
-  record.rates = {.gold = 4};
-  record.deposits = {.gold = 30};
-  BuildingLogicObject& mine = Place(kMine, {10, 10}, 0, record);
-  mine.record.rates = record.rates;
-  mine.record.deposits = record.deposits;
+  BuildingLogicObject& mine = PlaceGoldMine(30);
   CaptureBuilding(mine, nullptr, false, 1);
   EXPECT_EQ(mine.record.deposits.gold, 0);
   EXPECT_TRUE(mine.IsDying());
@@ -327,6 +322,56 @@ TEST_F(Buildings, ASiteGainsHitPointsAsItIsBuilt) {
   site.Update(100'100);
   EXPECT_EQ(Sent().Sent<HitMessage>().size(), 1u);
   EXPECT_EQ(Sent().Sent<HitMessage>()[0].hitPoints, 199);
+}
+
+TEST_F(Buildings, AFallenTowerStandsAgainForTheNeutralSide) {
+  BuildingLogicObject& tower = Place(kTemple, {10, 10});
+  tower.record.production = {.code = "PTRN"_cc, .cost = {.gold = 30}};
+  tower.record.hitPoints = 0;
+  CaptureBuilding(tower, nullptr, false, 1);
+  EXPECT_EQ(tower.GetObjectOwner(), kNeutralPlayer);
+  EXPECT_EQ(tower.record.owner, kNeutralPlayer);
+  EXPECT_FALSE(tower.IsDying());
+  EXPECT_FALSE(IsBuildingProducing(tower));
+  EXPECT_EQ(tower.ruin.end, 100'000 + 120'000);
+
+  tower.Update(219'000);
+  EXPECT_EQ(tower.GetHitPoints(), 0);
+  tower.Update(220'001);
+  EXPECT_EQ(tower.GetHitPoints(), 500);
+}
+
+TEST_F(Buildings, ABuildingThatChangesHandsStartsAfresh) {
+  BuildingLogicObject& mine = PlaceGoldMine(100);
+  mine.garrison.count = 3;
+  mine.repeatProduction = true;
+  SetBuildingRallyPoint(mine, {14, 14});
+  mine.record.production = {.code = kSoldier, .cost = {.gold = 70}};
+
+  ChangeBuildingOwner(mine, 1);
+  EXPECT_EQ(mine.GetObjectOwner(), 1);
+  EXPECT_EQ(mine.record.owner, 1);
+  EXPECT_EQ(TheObjectManager().GetOwnerListHead(1), &mine);
+  EXPECT_EQ(mine.garrison.count, 0);
+  EXPECT_FALSE(mine.repeatProduction);
+  EXPECT_EQ(GetBuildingRallyPoint(mine), std::nullopt);
+  EXPECT_EQ(GetSideSlot(1).stock.gold, 70);  // The new owner has what was paid.
+  EXPECT_EQ(GetSideSlot(0).stock.gold, 0);
+}
+
+TEST_F(Buildings, ARepairRestoresItsShareAsTimeGoesBy) {
+  BuildingLogicObject& barracks = Place(kBarracks, {20, 20});
+  StartBuildingRepair(barracks, 0, 100, 10);
+  EXPECT_FALSE(barracks.repair.active);  // Nothing to mend.
+
+  barracks.record.hitPoints = 300;
+  StartBuildingRepair(barracks, 1, 100, 10);
+  barracks.Update(105'000);
+  EXPECT_EQ(barracks.GetHitPoints(), 350);
+  EXPECT_TRUE(barracks.repair.active);
+  barracks.Update(110'000);
+  EXPECT_EQ(barracks.GetHitPoints(), 400);
+  EXPECT_FALSE(barracks.repair.active);
 }
 
 TEST_F(Buildings, AKeepConvertsNothingOutOfReach) {

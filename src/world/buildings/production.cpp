@@ -30,8 +30,6 @@
 namespace kv {
 namespace {
 
-using ProductionCode = FourCc;
-
 // Veterans: what the research of this family adds to every unit trained, by its level.
 constexpr FourCc kVeteranResearch = "PLOX"_cc;
 constexpr std::array kVeteranExperience{0, 5, 10, 20, 30, 40, 50, 60, 80, 100};

@@ -42,7 +42,6 @@ constexpr int kArcherRange = 1;
 
 // A walking target may get this much further than the range before the tower lets it go.
 constexpr int kPursuitMargin = 2;
-constexpr int kNoPriority = 255;
 
 int ComputerCombatBonus(PlayerId owner) {
   if (!IsComputerPlayer(owner)) return 0;
@@ -204,7 +203,6 @@ void PinTowerTarget(BuildingLogicObject& tower, const LogicObjectBase& target) {
   current.pinned = true;
   current.id = target.GetObjectId();
   current.owner = target.GetObjectOwner();
-  current.priority = kNoPriority;
 }
 
 void ClearTowerTarget(BuildingLogicObject& tower) {
