@@ -38,4 +38,6 @@ void SetCommandPanelValue(InfoPage) {}
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
 void RefreshPanelForSelection(bool) {}
 
+std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
+
 }  // namespace kv

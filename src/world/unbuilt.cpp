@@ -12,6 +12,7 @@
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
 #include "world/objects/floating_text.h"
+#include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
 #include "world/objects/selection.h"
@@ -97,5 +98,17 @@ LogicObjectBase* GetSelectionHead() { return nullptr; }
 void HealUnitBy(UnitLogicObject&, int) {}
 void SpendUnitMana(UnitLogicObject&, int) {}
 void RemoveUnitFromBattle(UnitLogicObject&, RetinueLoss) {}
+void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
+void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
+void FloatingText::UpdateFloatingText(int) {}
+void FloatingText::InvalidateFloatingTextArea() const {}
+void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
+void ClearUnitFootprint(UnitLogicObject&) {}
+int GetPlayerCommandValue(PlayerId) { return {}; }
+void SetUnitConcealed(UnitLogicObject&, bool, int) {}
+int GetUnitCurrentSpeed(const UnitLogicObject&) { return {}; }
+int GetUnitAttackSpeed(const UnitLogicObject&) { return {}; }
+void RunPlayerAiEvaluation() {}
+bool StepUnitOrders(UnitLogicObject&, SpriteAction) { return true; }
 
 }  // namespace kv

@@ -15,6 +15,7 @@
 #include "net/messages/creation.h"
 #include "scenario/chunk.h"
 #include "sprites/objects/building_map_object.h"
+#include "sprites/sprite_bank.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
 #include "support/test_types.h"
@@ -27,6 +28,7 @@
 #include "world/buildings/mines.h"
 #include "world/buildings/production.h"
 #include "world/buildings/towers.h"
+#include "world/objects/display_pools.h"
 #include "world/objects/player_totals.h"
 
 namespace kv {
@@ -38,6 +40,8 @@ constexpr FourCc kMine = "BRGM"_cc;
 constexpr FourCc kKeep = "BKG3"_cc;
 constexpr FourCc kSoldier = "ASOL"_cc;
 constexpr FourCc kTemple = "BTCE"_cc;  // Never destroyed.
+
+constexpr int kSpriteBudget = 1'000'000;
 
 struct Placed {
   BuildingMapObject display;
@@ -57,8 +61,14 @@ class Buildings : public testing::Test {
     types.AddBuilding(MakeBuildingType(kTemple));
     SetBattleInputMode(BattleInputMode::kPlaying);
     SetGameClock(100'000);
+    Component<SpriteBank>::Create(kSpriteBudget);  // Fires and falls look for their pictures.
   }
-  ~Buildings() override { SetBattleInputMode(BattleInputMode::kHeld); }
+  ~Buildings() override {
+    placed.clear();
+    DestroyDisplayPools();
+    Component<SpriteBank>::Destroy();
+    SetBattleInputMode(BattleInputMode::kHeld);
+  }
 
   BuildingLogicObject& Place(FourCc code, Cell tile, PlayerId owner = 0,
                              BuildingRecord record = {}) {
