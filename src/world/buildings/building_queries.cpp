@@ -13,8 +13,13 @@
 namespace kv {
 namespace {
 
+// A building that has not been paired with its picture yet has no code.
+FourCc CodeOf(const BuildingLogicObject& building) {
+  return building.HasDisplayObject() ? building.GetObjectCode() : FourCc{};
+}
+
 bool SecondLetterIs(const BuildingLogicObject& building, char letter) {
-  return std::toupper(static_cast<unsigned char>(building.GetObjectCode()[1])) == letter;
+  return std::toupper(static_cast<unsigned char>(CodeOf(building)[1])) == letter;
 }
 
 }  // namespace
@@ -33,7 +38,7 @@ std::string FormatBuildingLabel(const BuildingLogicObject& building) {
 bool IsKeepBuilding(const BuildingLogicObject& building) { return SecondLetterIs(building, 'K'); }
 
 bool IsTowerBuilding(const BuildingLogicObject& building) {
-  return building.GetObjectCode().IsAnyOf("BTCE"_cc, "BTEL"_cc, "BTIN"_cc, "BTDR"_cc);
+  return CodeOf(building).IsAnyOf("BTCE"_cc, "BTEL"_cc, "BTIN"_cc, "BTDR"_cc);
 }
 
 bool IsResourceBuilding(const BuildingLogicObject& building) {
@@ -62,9 +67,9 @@ bool IsBuildingDestructible(const BuildingLogicObject& building) {
 }
 
 bool IsBuildingConvertible(const BuildingLogicObject& building) {
-  if (building.GetObjectCode() == "BMFL"_cc) return true;
+  if (CodeOf(building) == "BMFL"_cc) return true;
   const char letter =
-      static_cast<char>(std::toupper(static_cast<unsigned char>(building.GetObjectCode()[1])));
+      static_cast<char>(std::toupper(static_cast<unsigned char>(CodeOf(building)[1])));
   const bool convertibleKind =
       letter == 'A' || letter == 'K' || letter == 'P' || letter == 'R' || letter == 'T';
   const bool garrisonEmpty =
