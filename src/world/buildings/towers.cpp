@@ -43,6 +43,9 @@ constexpr int kArcherRange = 1;
 // A walking target may get this much further than the range before the tower lets it go.
 constexpr int kPursuitMargin = 2;
 
+constexpr FourCc kCrystalTower = "BWTF"_cc;
+constexpr int kCrystalCriticalValue = 85;
+
 int ComputerCombatBonus(PlayerId owner) {
   if (!IsComputerPlayer(owner)) return 0;
   switch (GetSideSlot(owner).computerLevel) {
@@ -279,7 +282,12 @@ void FireTowerMissile(BuildingLogicObject& tower, LogicObjectBase* target) {
   MissileMapObject* shot = target && target->HasDisplayObject()
                                ? AllocLargeEffectObject(launch, target->GetDisplayObject())
                                : AllocLargeEffectObjectAlt(launch, tower.shot.targetCell);
-  if (shot) shot->SetMissileDamage(attack.damageType, attack.damage);
+  if (!shot) return;
+  shot->SetMissileDamage(attack.damageType, attack.damage);
+  // The crystal tower's bolts turn whatever they kill to crystal.
+  if (tower.GetObjectCode() == kCrystalTower) {
+    shot->SetMissileCritical(MissileCriticalKind::kCrystallize, kCrystalCriticalValue);
+  }
 }
 
 }  // namespace kv
