@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "data/research/research.h"
+#include "heroes/hero_rows.h"
 #include "support/bare_world.h"
 #include "world/combat/unit_statistics.h"
+#include "world/units/unit_life.h"
 
 namespace kv {
 namespace {
@@ -66,6 +70,21 @@ TEST_F(UnitStatistics, TheCombatRecordTakesArmourAndResistanceByDamageType) {
   EXPECT_EQ(record[DamageType::kFire].armour, 20);
   EXPECT_EQ(record[DamageType::kFlaming].armour, 20);
   EXPECT_EQ(record[DamageType::kMagic].armour, 0);
+}
+
+TEST_F(UnitStatistics, AHeroIsWhatItsRaceIs) {
+  unit.record.isHero = true;
+  for (const auto& [race, bits] :
+       {std::pair{Race::kDwarf, 0x14418002u}, std::pair{Race::kDarkDwarf, 0x14418002u},
+        std::pair{Race::kBlightfolk, 0x18418001u}}) {
+    EditPlayerHeroRow(0).race = race;
+    ComputeUnitFlags(unit);
+    EXPECT_EQ(unit.statusFlags.ToBits(), bits) << ToIndex(race);
+  }
+  EditPlayerHeroRow(0).race = Race::kNone;
+  ComputeUnitFlags(unit);
+  EXPECT_EQ(unit.statusFlags.ToBits(), 0x10418000u);
+  EditPlayerHeroRow(0) = {};
 }
 
 TEST_F(UnitStatistics, OnlyPlayersHaveMorale) {
