@@ -6,6 +6,8 @@
 
 namespace kv {
 
+void RecordAiDamageFromPlayer(PlayerId, int, PlayerId) {}
+void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const LogicObjectBase&) {}
 void CreateAiPlayersSet() {}
 void ApplyCustomAiFiles() {}
 void DeleteAiPlayerSet() {}
@@ -23,6 +25,5 @@ UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;
 }
-void RecordAiDamageFromPlayer(PlayerId, int, PlayerId) {}
 
 }  // namespace kv

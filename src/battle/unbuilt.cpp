@@ -10,6 +10,7 @@
 
 namespace kv {
 
+void SetMinimapViewBox(Cell, bool) {}
 void SetUpBattleScreen() {}
 void CloseBattleScreen() {}
 bool IsBattleScreenOpen() { return false; }
@@ -32,7 +33,6 @@ void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
-void SetMinimapViewBox(Cell, bool) {}
 void SetCommandPanelValue(PanelMode) {}
 void SetCommandPanelValue(InfoPage) {}
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }

@@ -7,6 +7,7 @@
 
 namespace kv {
 
+void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 std::optional<Cell> FindFreeMapSpot(Cell, MovementKind, int) { return {}; }
 void PlaceHeroForBattle(PlayerId) {}
 void ResetSideQuests() {}
@@ -16,6 +17,5 @@ void TickSpawnTimers(int) {}
 void UpdateQuestSite(BuildingLogicObject&, int) {}
 void TickSpawnTimerOf(ObjectId) {}
 void OnSpawnerRemoved(ObjectId) {}
-void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 
 }  // namespace kv

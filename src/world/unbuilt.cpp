@@ -3,11 +3,15 @@
 #include "core/geometry.h"
 #include "data/damage.h"
 #include "data/sides/build_menu.h"
+#include "data/types/type_tables.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_damage.h"
+#include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
+#include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/target_scan.h"
-#include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
@@ -18,7 +22,10 @@
 #include "world/objects/selection.h"
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
+#include "world/orders/order_intake.h"
+#include "world/orders/order_planning.h"
 #include "world/orders/order_processing.h"
+#include "world/orders/reactions.h"
 #include "world/paths/mover.h"
 #include "world/paths/placement.h"
 #include "world/units/ailments.h"
@@ -26,34 +33,35 @@
 #include "world/units/experience.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_footprint.h"
 #include "world/units/unit_life.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
 
-void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
+int GetUnitMana(const UnitLogicObject&) { return {}; }
+void ClearUnitFootprint(UnitLogicObject&) {}
+bool TickUnitAilments(UnitLogicObject&, int) { return false; }
+void EndUnitOrder(UnitLogicObject&, const UnitOrder*) {}
+FourCc GetRaceGeneralCode(Race) { return {}; }
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
-bool InertLogicObject::Select(Voice) { return false; }
-void InertLogicObject::Deselect() {}
-void SceneryLogicObject::InitFromRecord(PlayerId, MapObjectBase&) {}
-void SceneryLogicObject::MarkFootprint() {}
-void PlacedItemLogicObject::InitFromRecord(const PlacedItemData&, MapObjectBase&, ObjectId) {}
-void PlacedItemLogicObject::MarkFootprint() {}
-bool OrderUnitToResourceBuilding(UnitLogicObject&, ObjectId, Cell, QueueMode) { return false; }
 void ClearGroupOrders() {}
+void DeselectAll() {}
 void ExpireGroupOrders() {}
 void EndUnitWait(UnitLogicObject&, AfterWait) {}
+bool ProcessUnitOrders(UnitLogicObject&) { return false; }
+bool IssueUnitOrder(UnitLogicObject&, Cell, const OrderOptions&) { return false; }
 std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
 void PoisonUnit(UnitLogicObject&, bool) {}
-void ReportUnitConditions(const UnitLogicObject&) {}
-void SetUnitExpiry(UnitLogicObject&, int) {}
-void AddUnitMana(UnitLogicObject&, int, bool) {}
+void DiseaseUnit(UnitLogicObject&, bool) {}
+void DropUnitOrders(UnitLogicObject&) {}
+void ClearAutoTarget(UnitLogicObject&) {}
 int GetHeroCastingBonus(const UnitLogicObject&) { return {}; }
 bool UnitLogicObject::InitFromRecord(const UnitRecord&, PlayerId, MapObjectBase&, ObjectId,
                                      RetinuePlace) {
@@ -66,49 +74,34 @@ UnitMapObject& UnitLogicObject::GetUnitMapObject() const {
 void UnitLogicObject::Update(int) {}
 void UnitLogicObject::OnRemoved() {}
 void UnitLogicObject::Discard() {}
-bool UnitLogicObject::WriteSaveRecord(BinaryFile&) const { return false; }
 bool UnitLogicObject::Select(Voice) { return false; }
 bool UnitLogicObject::SelectIfInRect(const Rect&) { return false; }
 bool UnitLogicObject::ToggleSelected(Voice) { return false; }
 void UnitLogicObject::Deselect() {}
 void UnitLogicObject::DropFromSelection() {}
-void UnitLogicObject::Stow() {}
-void UnitLogicObject::Unstow(Cell) {}
 void UnitLogicObject::MarkFootprint() {}
 void UnitLogicObject::MoveTo(Cell) {}
-void UnitLogicObject::SetHitPoints(int, LogicObjectBase*) {}
 int UnitLogicObject::GetStat(StatKind) const { return {}; }
-void UnitLogicObject::OnActionFrame(SpriteAction) {}
 void UnitLogicObject::ActOnTarget(LogicObjectBase&) {}
 void UnitLogicObject::ApplyDamage(LogicObjectBase&, const Blow&) {}
-int UnitLogicObject::GetSpellRadius(int) const { return {}; }
-int UnitLogicObject::GetSpellDuration(int, int) const { return {}; }
 bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
-void UnitLogicObject::AddIncome(IncomeShare&) {}
 Mover GetUnitMover(const UnitLogicObject&) { return {}; }
-int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
-int GetUnitBuildRate(const UnitLogicObject&) { return {}; }
-void DeselectAll() {}
-FourCc GetRaceGeneralCode(Race) { return {}; }
-void RedrawObject(const LogicObjectBase&) {}
-RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
-void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
-bool ProcessUnitOrders(UnitLogicObject&) { return false; }
-LogicObjectBase* GetSelectionHead() { return nullptr; }
-void HealUnitBy(UnitLogicObject&, int) {}
-void SpendUnitMana(UnitLogicObject&, int) {}
-void RemoveUnitFromBattle(UnitLogicObject&, RetinueLoss) {}
+
 void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
 void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
 void FloatingText::UpdateFloatingText(int) {}
 void FloatingText::InvalidateFloatingTextArea() const {}
 void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
-void ClearUnitFootprint(UnitLogicObject&) {}
 int GetPlayerCommandValue(PlayerId) { return {}; }
-void SetUnitConcealed(UnitLogicObject&, bool, int) {}
 int GetUnitCurrentSpeed(const UnitLogicObject&) { return {}; }
 int GetUnitAttackSpeed(const UnitLogicObject&) { return {}; }
 void RunPlayerAiEvaluation() {}
 bool StepUnitOrders(UnitLogicObject&, SpriteAction) { return true; }
+RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
+void RemoveUnitFromBattle(UnitLogicObject&, RetinueLoss) {}
+void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
+void SpendUnitMana(UnitLogicObject&, int) {}
+void RedrawObject(const LogicObjectBase&) {}
+LogicObjectBase* GetSelectionHead() { return nullptr; }
 
 }  // namespace kv

@@ -161,10 +161,6 @@ bool HeroHasTrait(PlayerId player) {
                   SumPlayerItemBonus(player, EffectKind::kSeeConcealed) != 0);
 }
 
-bool IsHeroAliveWithEffect67(const UnitLogicObject& unit) {
-  return unit.IsHero() && unit.IsObjectAlive() && HeroHasTrait(unit.GetObjectOwner());
-}
-
 int GetUnitMaxMana(const UnitLogicObject& unit) {
   return unit.IsHero() ? GetPlayerHeroRow(unit.GetObjectOwner()).maxMana : unit.mana.maximum;
 }

@@ -33,10 +33,6 @@ constexpr int kMostExperienceAtOnce = 20'000;
 // A new level heals the unit by up to this much.
 constexpr int kLevelHealing = 100;
 
-constexpr std::array kCritters{"ACCA"_cc, "ACPE"_cc, "ACSH"_cc, "ACCO"_cc,
-                               "ACGO"_cc, "ACTU"_cc, "ACSE"_cc};
-constexpr FourCc kWanderingSoul = "ACSO"_cc;
-
 RateLimiter levelSound{500};
 
 bool IsSideHero(const UnitLogicObject& unit) {
@@ -99,13 +95,6 @@ void AddUnitExperience(UnitLogicObject& unit, int amount) {
   if (levels > 0) CelebrateLevel(unit);
   NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, unit.GetObjectOwner(),
                                 unit.GetObjectId());
-}
-
-bool IsCritterUnit(const UnitLogicObject& unit, Critters which) {
-  if (!unit.HasDisplayObject()) return false;
-  const FourCc code = unit.GetObjectCode();
-  if (std::ranges::find(kCritters, code) != kCritters.end()) return true;
-  return code == kWanderingSoul && which == Critters::kAll;
 }
 
 void SendUnitFallMessage(const UnitLogicObject& unit) {
