@@ -52,10 +52,6 @@ int Effect(const UnitLogicObject& unit, EffectKind kind) {
   return unit.spellEffects.AmountOf(kind);
 }
 
-FourCc CodeOf(const UnitLogicObject& unit) {
-  return unit.HasDisplayObject() ? unit.GetObjectCode() : FourCc{};
-}
-
 // Morale that a side has from research and from its inspiring units.
 int SideMorale(PlayerId player) {
   return 3 * std::clamp(GetPlayerResearchLevel(player, "PMOX"_cc), 0, 3) +
@@ -114,7 +110,7 @@ int GetManaOnKill(const UnitLogicObject& unit) {
     return GetPlayerHeroBonus(unit.GetObjectOwner(), kManaOnKill) +
            GetUnitItemBonus(unit, EffectKind::kManaOnKill) + Effect(unit, EffectKind::kManaOnKill);
   }
-  return CodeOf(unit) == "AHGB"_cc ? 5 : 0;
+  return GetUnitCode(unit) == "AHGB"_cc ? 5 : 0;
 }
 
 int GetDeathBlowChance(const UnitLogicObject& unit) {
@@ -123,7 +119,7 @@ int GetDeathBlowChance(const UnitLogicObject& unit) {
     return GetPlayerHeroBonus(owner, kDeathBlow) + GetUnitItemBonus(unit, EffectKind::kAssassin) +
            Effect(unit, EffectKind::kAssassin);
   }
-  if (!CodeOf(unit).IsAnyOf("AKJX"_cc, "AMJX"_cc, "AAWA"_cc)) return 0;
+  if (!GetUnitCode(unit).IsAnyOf("AKJX"_cc, "AMJX"_cc, "AAWA"_cc)) return 0;
   return 4 + (HasResearch(owner, "PDAO"_cc) ? 3 : 0) + (HasResearch(owner, "PBLP"_cc) ? 3 : 0) +
          unit.record.level;
 }
@@ -133,16 +129,16 @@ int GetLifeDrain(const UnitLogicObject& unit) {
   int drain = 0;
   if (unit.IsHero()) {
     drain = GetPlayerHeroBonus(owner, kLifeDrain) + GetUnitItemBonus(unit, EffectKind::kVampirism);
-  } else if (CodeOf(unit) == "AUGX"_cc) {
+  } else if (GetUnitCode(unit) == "AUGX"_cc) {
     drain = 3;
-  } else if (CodeOf(unit) == "AABA"_cc && HasResearch(owner, "PVAM"_cc)) {
+  } else if (GetUnitCode(unit) == "AABA"_cc && HasResearch(owner, "PVAM"_cc)) {
     drain = 2;
   }
   return drain + Effect(unit, EffectKind::kVampirism);
 }
 
 int GetExperienceDrain(const UnitLogicObject& unit) {
-  if (!unit.IsHero() && CodeOf(unit).IsAnyOf("AUKX"_cc, "AUXX"_cc)) return 1;
+  if (!unit.IsHero() && GetUnitCode(unit).IsAnyOf("AUKX"_cc, "AUXX"_cc)) return 1;
   return Effect(unit, EffectKind::kExperienceDrain);
 }
 
@@ -171,7 +167,7 @@ bool HasGrantedRangedAttack(const UnitLogicObject& unit) {
 
 bool HasUnitTraitFromList(const UnitLogicObject& unit) {
   if (unit.IsHero() && unit.spellEffects.Has(EffectKind::kMissileResistance)) return true;
-  const FourCc code = CodeOf(unit);
+  const FourCc code = GetUnitCode(unit);
   const PlayerId owner = unit.GetObjectOwner();
   return code.IsAnyOf("AADU"_cc, "AUCX"_cc, "ADGX"_cc, "AUIX"_cc, "ARJX"_cc, "ADSX"_cc) ||
          (code == "AOIX"_cc && HasResearch(owner, "PNOP"_cc)) ||

@@ -70,7 +70,7 @@ void ComputeUnitFlags(UnitLogicObject& unit) {
     unit.statusFlags = ArmyFlags::FromBits(IsRace(race) ? kHeroFlags[race] : kRacelessHeroFlags);
     return;
   }
-  const FourCc code = unit.HasDisplayObject() ? unit.GetObjectCode() : FourCc{};
+  const FourCc code = GetUnitCode(unit);
   std::uint32_t bits = GetArmyAbilityBits(code).ToBits();
   for (const auto& [extraCode, extra] : kExtraFlags) {
     if (extraCode == code) bits |= extra;

@@ -65,10 +65,6 @@ int EffectAmount(const UnitLogicObject& unit, EffectKind kind) {
   return unit.spellEffects.AmountOf(kind);
 }
 
-FourCc CodeOf(const UnitLogicObject& unit) {
-  return unit.HasDisplayObject() ? unit.GetObjectCode() : FourCc{};
-}
-
 void ApplyAttackChange(const UnitLogicObject& unit, AttackValues& attack) {
   const SpellEffectRecord* change =
       unit.spellEffects.FindStrongestSpellEffect(EffectKind::kAttackChange);
@@ -90,7 +86,7 @@ void ApplyAttackChange(const UnitLogicObject& unit, AttackValues& attack) {
 
 bool ClosesInOnPrey(const UnitLogicObject& unit) {
   if (!unit.currentTarget || !unit.currentTarget->HasDisplayObject()) return false;
-  const FourCc code = CodeOf(unit);
+  const FourCc code = GetUnitCode(unit);
   const FourCc prey = unit.currentTarget->GetObjectCode();
   return std::ranges::any_of(kHunters, [&](const CloseQuarters& hunters) {
     return std::ranges::find(hunters.attackers, code) != hunters.attackers.end() &&
@@ -135,7 +131,7 @@ int ResearchArmour(const UnitLogicObject& unit) {
     level = GetPlayerResearchLevel(owner, "PSHX"_cc);
   }
   if (level == 0 && HasResearch(owner, "PMAG"_cc)) level = 1;
-  const FourCc code = CodeOf(unit);
+  const FourCc code = GetUnitCode(unit);
   if (code.IsAnyOf("AWJX"_cc, "AWKX"_cc) && HasResearch(owner, "PIRB"_cc)) {
     level = std::max(level, 2);
   }
@@ -156,7 +152,7 @@ AttackValues UnitLogicObject::GetAttackValues(StatKind kind) const {
   if (kind == StatKind::kBase || HoldsToStoredValues(*this)) return attack;
   ApplyAttackChange(*this, attack);
   const PlayerId owner = GetObjectOwner();
-  const FourCc code = CodeOf(*this);
+  const FourCc code = GetUnitCode(*this);
   if (!IsHero()) {
     const ArmyUpgrade upgrade = GetArmyUpgrade(owner, tableIndex);
     attack.damage += upgrade.damage;
@@ -213,7 +209,7 @@ CombatRecord UnitLogicObject::GetCombatRecord(StatKind kind) const {
     const int elemental = GetPlayerHeroBonus(owner, kElementalResistance);
     for (const DamageType type : {kFire, kIce, kElectricity}) combat[type].armour += elemental;
   }
-  if (CodeOf(*this) == "AAFB"_cc && HasResearch(GetObjectOwner(), "PDBT"_cc)) {
+  if (GetUnitCode(*this) == "AAFB"_cc && HasResearch(GetObjectOwner(), "PDBT"_cc)) {
     combat[kFire].armour += 50;
     combat[kFire].modifier = DamageModifier::kResistant;
   }
