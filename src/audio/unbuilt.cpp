@@ -30,10 +30,10 @@ bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
 void PlaySoundAtTile(std::string_view, Cell) {}
-
 void UpdateWorldSounds() {}
 void AdvanceVoiceCounter() {}
 void PlayDeathSoundAtTile(int, Cell) {}
 void UpdateUnitSound(UnitMapObject&) {}
+void PlayBuildSound() {}
 
 }  // namespace kv

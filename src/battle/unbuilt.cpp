@@ -2,6 +2,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
 #include "battle/pause.h"
@@ -32,6 +33,10 @@ void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
+void SetCommandPanelValue(PanelMode) {}
+void SetCommandPanelValue(InfoPage) {}
+BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
+void RefreshPanelForSelection(bool) {}
 
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 

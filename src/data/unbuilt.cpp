@@ -14,5 +14,8 @@ void ResetSideQuests() {}
 void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
+void UpdateQuestSite(BuildingLogicObject&, int) {}
+void TickSpawnTimerOf(ObjectId) {}
+void OnSpawnerRemoved(ObjectId) {}
 
 }  // namespace kv

@@ -11,6 +11,7 @@
 #include "world/buildings/garrison.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
+#include "world/combat/target_scan.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
@@ -39,47 +40,13 @@
 
 namespace kv {
 
-int GetUnitExperience(const UnitLogicObject&) { return {}; }
-int GetUnitLevel(const UnitLogicObject&) { return {}; }
-int GetExperienceDrain(const UnitLogicObject&) { return {}; }
-int GetManaOnKill(const UnitLogicObject&) { return {}; }
 int GetUnitMana(const UnitLogicObject&) { return {}; }
 void ClearUnitFootprint(UnitLogicObject&) {}
-int GetLifeDrain(const UnitLogicObject&) { return {}; }
 bool TickUnitAilments(UnitLogicObject&, int) { return false; }
 void EndUnitOrder(UnitLogicObject&, const UnitOrder*) {}
-int ScaleDamageByHitTier(int damage, HitTier, DamageType, const CombatRecord&) { return damage; }
-void SendUnitFallMessage(const UnitLogicObject&) {}
 FourCc GetRaceGeneralCode(Race) { return {}; }
-bool BuildingLogicObject::InitFromRecord(const BuildingRecord&, PlayerId, MapObjectBase&,
-                                         ObjectId) {
-  return false;
-}
-void BuildingLogicObject::Update(int) {}
-void BuildingLogicObject::OnRemoved() {}
-void BuildingLogicObject::Discard() {}
-bool BuildingLogicObject::WriteSaveRecord(BinaryFile&) const { return false; }
-bool BuildingLogicObject::Select(Voice) { return false; }
-void BuildingLogicObject::Deselect() {}
-void BuildingLogicObject::MarkFootprint() {}
-void BuildingLogicObject::SetHitPoints(int, LogicObjectBase*) {}
-int BuildingLogicObject::GetStat(StatKind) const { return {}; }
-AttackValues BuildingLogicObject::GetAttackValues(StatKind) const { return {}; }
-DefenceValues BuildingLogicObject::GetDefenceValues(StatKind) const { return {}; }
-CombatRecord BuildingLogicObject::GetCombatRecord(StatKind) const { return {}; }
-int BuildingLogicObject::GetSpellRadius(int) const { return {}; }
-bool BuildingLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
-void BuildingLogicObject::AddIncome(IncomeShare&) {}
-void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
-bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
-bool IsTowerBuilding(const BuildingLogicObject&) { return false; }
-bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
-int GetHeroDiscount(const UnitLogicObject&) { return {}; }
-int GetUnitCommand(const UnitLogicObject&) { return {}; }
-int GetUnitItemBonus(const UnitLogicObject&, EffectKind) { return {}; }
-int GetUnitConversionLevel(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
@@ -90,18 +57,11 @@ void ExpireGroupOrders() {}
 void EndUnitWait(UnitLogicObject&, AfterWait) {}
 bool ProcessUnitOrders(UnitLogicObject&) { return false; }
 bool IssueUnitOrder(UnitLogicObject&, Cell, const OrderOptions&) { return false; }
-int GetGarrisonCapacity(const BuildingLogicObject&, bool) { return {}; }
-bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
-std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const LogicObjectBase*) {
-  return {};
-}
 std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
 void PoisonUnit(UnitLogicObject&, bool) {}
 void DiseaseUnit(UnitLogicObject&, bool) {}
 void DropUnitOrders(UnitLogicObject&) {}
 void ClearAutoTarget(UnitLogicObject&) {}
-void AddUnitExperience(UnitLogicObject&, int) {}
-int GetUnitMaxMana(const UnitLogicObject&) { return {}; }
 int GetHeroCastingBonus(const UnitLogicObject&) { return {}; }
 bool UnitLogicObject::InitFromRecord(const UnitRecord&, PlayerId, MapObjectBase&, ObjectId,
                                      RetinuePlace) {
@@ -122,13 +82,9 @@ void UnitLogicObject::DropFromSelection() {}
 void UnitLogicObject::MarkFootprint() {}
 void UnitLogicObject::MoveTo(Cell) {}
 int UnitLogicObject::GetStat(StatKind) const { return {}; }
-AttackValues UnitLogicObject::GetAttackValues(StatKind) const { return {}; }
-DefenceValues UnitLogicObject::GetDefenceValues(StatKind) const { return {}; }
-CombatRecord UnitLogicObject::GetCombatRecord(StatKind) const { return {}; }
 void UnitLogicObject::ActOnTarget(LogicObjectBase&) {}
 void UnitLogicObject::ApplyDamage(LogicObjectBase&, const Blow&) {}
 bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
-std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) const { return {}; }
 Mover GetUnitMover(const UnitLogicObject&) { return {}; }
 
 void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
@@ -136,16 +92,16 @@ void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int)
 void FloatingText::UpdateFloatingText(int) {}
 void FloatingText::InvalidateFloatingTextArea() const {}
 void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
-std::span<const std::uint8_t> GetUnitMovementProfile(const UnitLogicObject&) { return {}; }
-AttackResult ResolveAttack(LogicObjectBase&, const LogicObjectBase&) { return {}; }
-bool HeroHasTrait(PlayerId) { return false; }
-bool HasGrantedRangedAttack(const UnitLogicObject&) { return false; }
 int GetPlayerCommandValue(PlayerId) { return {}; }
-bool BuildingCanAttack(const BuildingLogicObject&) { return false; }
-const BuildingType& BuildingLogicObject::GetType() const { return GetBuildingTypeAt(0); }
 int GetUnitCurrentSpeed(const UnitLogicObject&) { return {}; }
 int GetUnitAttackSpeed(const UnitLogicObject&) { return {}; }
 void RunPlayerAiEvaluation() {}
 bool StepUnitOrders(UnitLogicObject&, SpriteAction) { return true; }
+RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
+void RemoveUnitFromBattle(UnitLogicObject&, RetinueLoss) {}
+void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
+void SpendUnitMana(UnitLogicObject&, int) {}
+void RedrawObject(const LogicObjectBase&) {}
+LogicObjectBase* GetSelectionHead() { return nullptr; }
 
 }  // namespace kv
