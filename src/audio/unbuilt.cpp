@@ -3,6 +3,7 @@
 #include "audio/announcements.h"
 #include "audio/object_sounds.h"
 #include "audio/sample_bank.h"
+#include "audio/talking_head.h"
 #include "audio/video_player.h"
 #include "audio/world_sounds.h"
 
@@ -26,5 +27,10 @@ void RefreshVideoSurfaces() {}
 bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
+
+void EndPortraitVideo() {}
+bool IsPortraitVideoPlaying() { return false; }
+void PlayLocalHeroVoice(HeroVoice) {}
+void PlaySoundAtTile(std::string_view, Cell) {}
 
 }  // namespace kv

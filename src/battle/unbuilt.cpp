@@ -32,4 +32,8 @@ void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
 
+PanelMode GetSelectionKind() { return {}; }
+void SetCommandPanelValue(PanelMode) {}
+void SetMinimapViewBox(Cell, bool) {}
+
 }  // namespace kv

@@ -20,4 +20,7 @@ void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
 
+bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
+void CheckQuestFailure(PlayerId, int) {}
+
 }  // namespace kv

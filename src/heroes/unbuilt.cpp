@@ -33,4 +33,6 @@ void UpdateManaRegenerationPercent(int) {}
 void ResetSpellRules() {}
 void ApplySpellCastOrder(const SpellCastOrder&) {}
 
+int GetManaRegenerationPercent() { return {}; }
+
 }  // namespace kv

@@ -93,4 +93,16 @@ int ParticleSystemMapObject::DepthKey() { return {}; }
 bool ParticleSystemMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool ParticleSystemMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
 
+std::vector<BuildingMapObject*> ObjectGrid::FindEnemyBuildingsInRadius(Cell, int, PlayerId, int,
+                                                                       bool) const {
+  return {};
+}
+void UnitMapObject::SetUnitSelectionMarker(int) {}
+void UnitMapObject::SendUnitMoveMessage(Cell) {}
+void UnitMapObject::SendUnitAttackMessage(Direction) {}
+void UnitMapObject::SendUnitStrikeMessage() {}
+void UnitMapObject::StartUnitAttackAnimation(std::optional<Direction>, std::optional<int>) {}
+void UnitMapObject::PlayUnitStrikeAnimation() {}
+void UnitMapObject::PlayUnitSpecialAnimation(std::optional<Direction>) {}
+
 }  // namespace kv

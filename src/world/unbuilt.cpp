@@ -5,26 +5,34 @@
 #include "data/sides/build_menu.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
 #include "world/combat/combat_values.h"
+#include "world/combat/target_scan.h"
+#include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
 #include "world/objects/floating_text.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
+#include "world/objects/selection.h"
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
 #include "world/orders/order_processing.h"
+#include "world/orders/reactions.h"
 #include "world/paths/mover.h"
 #include "world/paths/placement.h"
 #include "world/units/ailments.h"
+#include "world/units/carrying.h"
 #include "world/units/conditions.h"
 #include "world/units/experience.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_footprint.h"
+#include "world/units/unit_life.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
@@ -52,8 +60,6 @@ void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
 bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
 bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
 void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
-int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
-int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
 int GetHeroDiscount(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
@@ -68,55 +74,66 @@ void PlacedItemLogicObject::MarkFootprint() {}
 bool OrderUnitToResourceBuilding(UnitLogicObject&, ObjectId, Cell, QueueMode) { return false; }
 void ClearGroupOrders() {}
 void ExpireGroupOrders() {}
-void EndUnitWait(UnitLogicObject&, AfterWait) {}
 bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
 std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const LogicObjectBase*) {
   return {};
 }
 std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
-void PoisonUnit(UnitLogicObject&, bool) {}
 void ReportUnitConditions(const UnitLogicObject&) {}
 void SetUnitExpiry(UnitLogicObject&, int) {}
 void AddUnitExperience(UnitLogicObject&, int) {}
 int GetUnitMaxMana(const UnitLogicObject&) { return {}; }
 void AddUnitMana(UnitLogicObject&, int, bool) {}
-int GetHeroCastingBonus(const UnitLogicObject&) { return {}; }
-bool UnitLogicObject::InitFromRecord(const UnitRecord&, PlayerId, MapObjectBase&, ObjectId,
-                                     RetinuePlace) {
-  return false;
-}
-UnitMapObject& UnitLogicObject::GetUnitMapObject() const {
-  static UnitMapObject none{};
-  return none;
-}
-void UnitLogicObject::Update(int) {}
-void UnitLogicObject::OnRemoved() {}
-void UnitLogicObject::Discard() {}
 bool UnitLogicObject::WriteSaveRecord(BinaryFile&) const { return false; }
-bool UnitLogicObject::Select(Voice) { return false; }
-bool UnitLogicObject::SelectIfInRect(const Rect&) { return false; }
-bool UnitLogicObject::ToggleSelected(Voice) { return false; }
-void UnitLogicObject::Deselect() {}
-void UnitLogicObject::DropFromSelection() {}
 void UnitLogicObject::Stow() {}
 void UnitLogicObject::Unstow(Cell) {}
-void UnitLogicObject::MarkFootprint() {}
-void UnitLogicObject::MoveTo(Cell) {}
 void UnitLogicObject::SetHitPoints(int, LogicObjectBase*) {}
-int UnitLogicObject::GetStat(StatKind) const { return {}; }
 AttackValues UnitLogicObject::GetAttackValues(StatKind) const { return {}; }
 DefenceValues UnitLogicObject::GetDefenceValues(StatKind) const { return {}; }
 CombatRecord UnitLogicObject::GetCombatRecord(StatKind) const { return {}; }
 void UnitLogicObject::OnActionFrame(SpriteAction) {}
-void UnitLogicObject::ActOnTarget(LogicObjectBase&) {}
-void UnitLogicObject::ApplyDamage(LogicObjectBase&, const Blow&) {}
 int UnitLogicObject::GetSpellRadius(int) const { return {}; }
 int UnitLogicObject::GetSpellDuration(int, int) const { return {}; }
-bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
 void UnitLogicObject::AddIncome(IncomeShare&) {}
 std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) const { return {}; }
-Mover GetUnitMover(const UnitLogicObject&) { return {}; }
 bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
 int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
+
+void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
+void EndGroupOrder(ObjectId, PlayerId) {}
+void ApplyUnitMorphEffect(UnitLogicObject&, bool) {}
+bool CastHeroItemSpells(UnitLogicObject&) { return false; }
+void ComputeUnitFlags(UnitLogicObject&) {}
+void InitUnitDerivedValues(UnitLogicObject&) {}
+int CountSelectedObjects() { return {}; }
+int SumSelectionSize() { return {}; }
+LogicObjectBase* GetSelectionHead() { return nullptr; }
+void DeselectAll() {}
+void DeliverPendingHit(UnitLogicObject&) {}
+void SpawnUnitBloodParticles(const UnitLogicObject&, int) {}
+void RecordRetinueLoss(const UnitLogicObject&, const LogicObjectBase*) {}
+int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
+RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
+bool ExecuteConstructOrder(UnitLogicObject&, FourCc, Cell) { return false; }
+bool ExecuteKind13Order(UnitLogicObject&, ObjectId) { return false; }
+bool ExecuteKind14Order(UnitLogicObject&, ObjectId) { return false; }
+bool ExecuteKind15Order(UnitLogicObject&, ObjectId) { return false; }
+bool ExecuteKind18Order(UnitLogicObject&, ObjectId) { return false; }
+bool ExpireUnitSilence(UnitLogicObject&, int) { return false; }
+void SetUnitConcealed(UnitLogicObject&, bool, int) {}
+Flags<Susceptibility> GetUnitAbilityFlags(const UnitLogicObject&, SpecialAttackKind) { return {}; }
+int GetDiseasePotency() { return {}; }
+int GetUnitBuildRate(const UnitLogicObject&) { return {}; }
+std::optional<ConversionValues> GetUnitConversionValues(const UnitLogicObject&) { return {}; }
+int GetUnitLevel(const UnitLogicObject&) { return {}; }
+int GetUnitResistance(const UnitLogicObject&, StatKind) { return {}; }
+bool HeroHasTrait(PlayerId) { return false; }
+void OrderUnitRetreat(UnitLogicObject&, const LogicObjectBase&) {}
+bool OrderUnitWander(UnitLogicObject&) { return false; }
+bool OrderUnitUnload(UnitLogicObject&, bool, std::optional<int>) { return false; }
+void RedrawObject(const LogicObjectBase&) {}
+void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
+void SendEnemyBuildingsNear(PlayerId, Cell, int) {}
+void SpawnBuildingDamageParticles(const BuildingLogicObject&, int) {}
 
 }  // namespace kv
