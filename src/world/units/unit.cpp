@@ -16,7 +16,6 @@
 #include "heroes/hero_rows.h"
 #include "heroes/player_hero_row.h"
 #include "scenario/saved_games/saved_game.h"
-#include "sprites/effects/effect_map_object.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
@@ -210,9 +209,8 @@ UnitMapObject& UnitLogicObject::GetUnitMapObject() const {
 
 void UnitLogicObject::Discard() {
   if (HasPathGrid()) ThePathGrid().ClearOccupantRefs(*this);
-  if (attachedEffect.picture != nullptr && HasDisplayObject()) {
-    GetDisplayObject().DetachEffectFromObject(*attachedEffect.picture);
-  }
+  // The display half may already be back in its pool. Leaving the world has told the attached
+  // effect's picture to run out, and the grid lets it go.
   attachedEffect = {};
   orders.ClearOrderQueue();
   currentPath.reset();

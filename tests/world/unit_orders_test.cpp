@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "world/orders/order_intake.h"
+#include "world/unit_world.h"
+
+namespace kv {
+namespace {
+
+using UnitOrders = UnitWorld;
+
+TEST_F(UnitOrders, ARecordBecomesARegisteredUnitOfItsType) {
+  UnitRecord veteran = FreshRecord();
+  veteran.level = 20;
+  UnitLogicObject* unit = Create({10, 10}, 1, kOgre, veteran);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(FindObjectById(unit->GetObjectId()), unit);
+  EXPECT_EQ(unit->GetObjectCode(), kOgre);
+  EXPECT_EQ(unit->GetType().footprint.width, 2);
+  EXPECT_EQ(unit->record.level, 19);
+  EXPECT_TRUE(unit->IsIdle());
+  EXPECT_EQ(unit->wait.counter, -1);
+  EXPECT_EQ(unit->home, kNoCell);
+  // It stands on its bottom row; an even width leans east.
+  for (Cell cell : {Cell{10, 9}, Cell{11, 9}, Cell{10, 10}, Cell{11, 10}}) {
+    EXPECT_EQ(ThePathGrid().GetPathCell(cell).occupant, unit) << cell.x << "," << cell.y;
+  }
+  EXPECT_EQ(ThePathGrid().GetPathCell({9, 10}).occupant, nullptr);
+}
+
+TEST_F(UnitOrders, NoUnitIsMadeOnceItsOwnerHasNoIdsLeft) {
+  while (TheObjectManager().AllocateObjectId(0) != kNoObject) {
+  }
+  const int unitsBefore = CountLogicObjects(ObjectKind::kUnit);
+  EXPECT_EQ(Create({10, 10}), nullptr);
+  EXPECT_EQ(CountLogicObjects(ObjectKind::kUnit), unitsBefore);
+  EXPECT_EQ(ThePathGrid().GetPathCell({10, 10}).occupant, nullptr);
+  EXPECT_NE(Create({10, 10}, 1), nullptr);  // Other sides have theirs.
+}
+
+TEST_F(UnitOrders, AMoveIsWalkedRoundAWallToItsGoal) {
+  world.SetTerrain({20, 5, 1, 30}, terrain_kind::kRock);
+  UnitLogicObject& unit = *Create({15, 20});
+  ASSERT_TRUE(IssueUnitOrder(unit, {25, 20}));
+  EXPECT_EQ(unit.GetObjectState(), ObjectState::kBusy);
+  const std::vector<Cell> walked = Walk(unit);
+  ASSERT_FALSE(walked.empty());
+  EXPECT_EQ(walked.back(), (Cell{25, 20}));
+  for (Cell cell : walked) {
+    EXPECT_TRUE(cell.x != 20 || cell.y < 5 || cell.y >= 35) << "through the wall at " << cell.y;
+  }
+  EXPECT_TRUE(unit.IsIdle());
+  EXPECT_TRUE(unit.orders.IsEmpty());
+  EXPECT_TRUE(unit.currentPath.expired());
+  EXPECT_EQ(ThePathGrid().GetPathCell({25, 20}).occupant, &unit);
+  EXPECT_EQ(ThePathGrid().GetPathCell({15, 20}).occupant, nullptr);
+}
+
+TEST_F(UnitOrders, AWalkedPathGoesWithItsOrder) {
+  UnitLogicObject& unit = *Create({10, 10});
+  ASSERT_TRUE(IssueUnitOrder(unit, {30, 10}));
+  Walk(unit, 3);
+  ASSERT_FALSE(unit.currentPath.expired());
+  DropUnitOrders(unit);
+  EXPECT_TRUE(unit.currentPath.expired());
+}
+
+TEST_F(UnitOrders, AWaitEndsWithTheNextStep) {
+  UnitLogicObject& unit = *Create({10, 10});
+  unit.orders.AppendOrder({.kind = OrderKind::kMove, .cell = {14, 10}});
+  StartUnitWait(unit, 2);
+  EXPECT_EQ(unit.currentStep.kind, OrderKind::kWait);
+  EXPECT_EQ(unit.GetObjectState(), ObjectState::kBusy);
+  TheObjectManager().UpdateWaitingUnits();
+  EXPECT_TRUE(unit.wait.waiting);
+  TheObjectManager().UpdateWaitingUnits();
+  EXPECT_FALSE(unit.wait.waiting);
+  EXPECT_EQ(unit.wait.counter, -1);
+  EXPECT_EQ(unit.currentStep.kind, OrderKind::kMove);
+  EXPECT_EQ(Walk(unit).back(), (Cell{14, 10}));
+}
+
+TEST_F(UnitOrders, OrdersGoWhereTheirQueueModeSays) {
+  struct Case {
+    const char* name;
+    OrderOptions first;
+    OrderOptions second;
+    std::vector<Cell> queue;  // Goals, the head first.
+  };
+  const Cell a{30, 10};
+  const Cell b{10, 30};
+  const std::vector<Case> cases{
+      {"a new order replaces", {}, {}, {b}},
+      {"append", {}, {.queueMode = QueueMode::kAppend}, {a, b}},
+      {"in front", {}, {.queueMode = QueueMode::kInFront}, {b, a}},
+      {"automatic against a firm order", {}, {.automatic = true}, {a}},
+      {"automatic in front of an interruptible one",
+       {.mode = OrderMode::kInterruptible},
+       {.automatic = true},
+       {b, a}},
+      {"automatic in place of a replaceable one",
+       {.mode = OrderMode::kReplaceable},
+       {.automatic = true},
+       {b}},
+  };
+  for (const Case& test : cases) {
+    UnitLogicObject& unit = *Create({10, 10});
+    ASSERT_TRUE(IssueUnitOrder(unit, a, test.first)) << test.name;
+    EXPECT_EQ(IssueUnitOrder(unit, b, test.second), test.queue.size() > 1 || test.queue[0] == b)
+        << test.name;
+    std::vector<Cell> goals;
+    for (const UnitOrder& order : unit.orders) goals.push_back(order.cell);
+    EXPECT_EQ(goals, test.queue) << test.name;
+    DropUnitOrders(unit);
+    unit.SetObjectState(ObjectState::kReady);
+  }
+}
+
+TEST_F(UnitOrders, TheSameMoveTwiceLeavesOneOrder) {
+  UnitLogicObject& unit = *Create({10, 10});
+  ASSERT_TRUE(IssueUnitOrder(unit, {30, 10}));
+  ASSERT_TRUE(IssueUnitOrder(unit, {10, 30}, {.queueMode = QueueMode::kAppend}));
+  ASSERT_TRUE(IssueUnitOrder(unit, {30, 10}));
+  EXPECT_EQ(unit.orders.Count(), 1);
+}
+
+TEST_F(UnitOrders, APatrolGoesBackAndForthForGood) {
+  UnitLogicObject& unit = *Create({10, 10});
+  ASSERT_TRUE(SetUnitPatrolRoute(unit, std::vector<Cell>{{16, 10}, {10, 10}}));
+  const std::vector<Cell> walked = Walk(unit, 24);
+  ASSERT_EQ(walked.size(), 24u);
+  for (int turn : {5, 17}) EXPECT_EQ(walked[turn], (Cell{16, 10})) << turn;
+  for (int turn : {11, 23}) EXPECT_EQ(walked[turn], (Cell{10, 10})) << turn;
+  EXPECT_EQ(unit.orders.Count(), 2);
+  EXPECT_FALSE(unit.IsIdle());
+}
+
+TEST_F(UnitOrders, APatrolWithNothingToWalkLeavesTheUnitIdleWithItsLegs) {
+  UnitLogicObject& unit = *Create({10, 10});
+  const Cell here = unit.GetObjectCell();
+  ASSERT_TRUE(SetUnitPatrolRoute(unit, std::vector<Cell>{here, here}));
+  EXPECT_TRUE(unit.IsIdle());
+  EXPECT_EQ(unit.orders.Count(), 2);
+  EXPECT_FALSE(ProcessUnitOrders(unit));
+}
+
+TEST_F(UnitOrders, AWalledInUnitStaysIdleWithItsPatrol) {
+  world.SetTerrain({9, 9, 3, 3}, terrain_kind::kRock);
+  world.SetTerrain({10, 10, 1, 1}, 0);
+  UnitLogicObject& unit = *Create({10, 10});
+  ASSERT_TRUE(SetUnitPatrolRoute(unit, std::vector<Cell>{{16, 10}, {10, 10}}));
+  EXPECT_TRUE(unit.IsIdle());
+  EXPECT_EQ(unit.orders.Count(), 2);
+  EXPECT_EQ(unit.GetObjectCell(), (Cell{10, 10}));
+}
+
+TEST_F(UnitOrders, NoOrderIsTakenAgainstItselfOrByAUnitThatCannotFight) {
+  UnitLogicObject& unit = *Create({10, 10});
+  EXPECT_TRUE(IssueUnitTargetOrder(unit, unit));
+  EXPECT_TRUE(unit.orders.IsEmpty());
+
+  ArmyType pacifist = MakeArmyType("AHPX"_cc);
+  pacifist.targets = AttackTargets::kNone;
+  types.AddArmy(pacifist);
+  UnitLogicObject& monk = *Create({12, 10}, 0, "AHPX"_cc);
+  UnitLogicObject& enemy = *Create({14, 10}, 1);
+  EXPECT_TRUE(IssueUnitTargetOrder(monk, enemy));
+  EXPECT_TRUE(monk.orders.IsEmpty());
+}
+
+TEST_F(UnitOrders, FormationsTurnRoundBothWays) {
+  UnitLogicObject& unit = *Create({10, 10});
+  unit.formation = Formation::kBlock;
+  PreviousUnitFormation(unit);
+  EXPECT_EQ(unit.formation, Formation::kDoubleFile);
+  NextUnitFormation(unit);
+  EXPECT_EQ(unit.formation, Formation::kBlock);
+  TurnUnitFormationLeft(unit);
+  EXPECT_EQ(unit.formationFacing, FormationFacing::kUpRight);
+  TurnUnitFormationRight(unit);
+  EXPECT_EQ(unit.formationFacing, FormationFacing::kUp);
+}
+
+}  // namespace
+}  // namespace kv
