@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "battle/battle_state.h"
 #include "world/orders/order_intake.h"
 #include "world/unit_world.h"
+#include "world/units/unit_life.h"
 
 namespace kv {
 namespace {
@@ -167,6 +169,38 @@ TEST_F(UnitOrders, NoOrderIsTakenAgainstItselfOrByAUnitThatCannotFight) {
   UnitLogicObject& enemy = *Create({14, 10}, 1);
   EXPECT_TRUE(IssueUnitTargetOrder(monk, enemy));
   EXPECT_TRUE(monk.orders.IsEmpty());
+}
+
+TEST_F(UnitOrders, TheRaceGeneralLeadsOnlyInBattlesWithoutHeroes) {
+  const FourCc general = GetRaceGeneralCode(GetSideRace(0));
+  types.AddArmy(MakeArmyType(general));
+  for (bool withoutHeroes : {false, true}) {
+    GameOptionsBlock options = GetBattleOptions();
+    options.rules[BattleRule::kStandardHeroes] = withoutHeroes;
+    SetBattleOptions(options);
+    const UnitLogicObject& unit = *Create({10, 10}, 0, general);
+    EXPECT_EQ(unit.general, withoutHeroes);
+    EXPECT_EQ(unit.record.maxHitPoints, withoutHeroes ? 160 : 100);
+    EXPECT_EQ(unit.record.ownValues, withoutHeroes);
+  }
+}
+
+TEST_F(UnitOrders, AnUpdateRemembersWhereTheUnitStoodAndStartsItsOrders) {
+  UnitLogicObject& unit = *Create({10, 10});
+  unit.orders.AppendOrder({.kind = OrderKind::kMove, .cell = {12, 10}, .automatic = true});
+  unit.Update(1000);
+  EXPECT_EQ(unit.home, (Cell{10, 10}));
+  EXPECT_EQ(unit.GetObjectState(), ObjectState::kBusy);
+  EXPECT_EQ(Walk(unit).back(), (Cell{12, 10}));
+  // Only a player's order makes the unit's present cell its home.
+  unit.orders.AppendOrder({.kind = OrderKind::kMove, .cell = {14, 10}, .automatic = true});
+  unit.Update(2000);
+  EXPECT_EQ(unit.home, (Cell{10, 10}));
+  DropUnitOrders(unit);
+  unit.SetObjectState(ObjectState::kReady);
+  unit.orders.AppendOrder({.kind = OrderKind::kMove, .cell = {14, 10}});
+  unit.Update(3000);
+  EXPECT_EQ(unit.home, (Cell{12, 10}));
 }
 
 TEST_F(UnitOrders, FormationsTurnRoundBothWays) {

@@ -217,13 +217,15 @@ void RetargetOrderPath(UnitLogicObject& unit, UnitOrder& order) {
   // The further off the target is, the further it may stray before the path follows it.
   if (apart / 8 >= strayed) return;
   order.secondCell = order.cell = now;
-  std::shared_ptr<PathRequest> path = unit.currentPath.lock();
-  if (!path) {
-    path = order.path ? order.path : std::make_shared<PathRequest>(unit, target);
-    order.path = path;
-    unit.currentPath = path;
+  if (std::shared_ptr<PathRequest> path = unit.currentPath.lock()) {
+    path->ExtendPathTo(now);
+    return;
   }
-  path->ExtendPathTo(now);
+  // Nothing walked yet: a way from where the unit stands.
+  auto path = std::make_shared<PathRequest>(unit, target);
+  if (!path->PlanUnitPath(unit.GetObjectCell(), now)) return;
+  order.path = path;
+  unit.currentPath = path;
 }
 
 }  // namespace kv
