@@ -157,6 +157,18 @@ TEST_F(UnitOrders, AWalledInUnitStaysIdleWithItsPatrol) {
   EXPECT_EQ(unit.GetObjectCell(), (Cell{10, 10}));
 }
 
+TEST_F(UnitOrders, ABuildingThatCannotBePutUpEndsItsOrder) {
+  // Too far off to start, and a code that names no building: neither leaves the worker busy.
+  for (Cell site : {Cell{14, 10}, Cell{11, 10}}) {
+    UnitLogicObject& worker = *Create({10, 10});
+    worker.orders.AppendOrder({.kind = OrderKind::kConstruct, .cell = site, .code = "BQQQ"_cc});
+    worker.orders.AppendOrder({.kind = OrderKind::kConstruct, .cell = site, .code = "BQQQ"_cc});
+    ProcessUnitOrders(worker);
+    EXPECT_TRUE(worker.orders.IsEmpty()) << site.x;
+    EXPECT_TRUE(worker.IsIdle()) << site.x;
+  }
+}
+
 TEST_F(UnitOrders, NoOrderIsTakenAgainstItselfOrByAUnitThatCannotFight) {
   UnitLogicObject& unit = *Create({10, 10});
   EXPECT_TRUE(IssueUnitTargetOrder(unit, unit));

@@ -49,13 +49,12 @@ Retired RetireHeadOrder(UnitLogicObject& unit) {
   return Retired::kDropped;
 }
 
-// The step that the planner has written is carried out.
+// The step that the planner has written is carried out. The unit is busy from before, so that an
+// errand that is refused, and whose order ends at once, leaves it as the next order does; a visit
+// leaves it idle.
 void BeginStep(UnitLogicObject& unit) {
+  if (!unit.IsDying()) unit.SetObjectState(ObjectState::kBusy);
   ExecuteUnitStep(unit);
-  const OrderKind step = unit.currentStep.kind;
-  if (step != OrderKind::kVisitSite && step != OrderKind::kVisitShop && !unit.IsDying()) {
-    unit.SetObjectState(ObjectState::kBusy);
-  }
   unit.orders.SetOrderQueueChanged(false);
 }
 

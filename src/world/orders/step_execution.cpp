@@ -81,12 +81,13 @@ bool Strike(UnitLogicObject& unit) {
   return true;
 }
 
-// An errand that refuses ends its order, and the unit goes on with the next.
+// An errand that refuses ends its order, and the unit goes on with the next; with none left it
+// stands idle, or no later order would ever start it.
 void EndRefusedErrand(UnitLogicObject& unit) {
   Hush(unit);
   EndUnitOrder(unit, &unit.currentStep);
   unit.orders.PopOrder();
-  if (!unit.orders.IsEmpty()) ProcessUnitOrders(unit);
+  ProcessUnitOrders(unit);
 }
 
 // The leader asks the host to take the four out and to put one great creature in their place.
@@ -118,12 +119,13 @@ void SendMerge(UnitLogicObject& leader) {
 
 template <class Open>
 void Visit(UnitLogicObject& hero, bool& visited, Open visit) {
+  BuildingLogicObject* place = AsBuilding(hero.currentTarget);  // Ending the order forgets it.
   visited = true;
   Hush(hero);
   hero.SetObjectState(ObjectState::kReady);
   EndUnitOrder(hero, hero.orders.GetOrderQueueHead());
   hero.orders.PopOrder();
-  if (BuildingLogicObject* place = AsBuilding(hero.currentTarget)) visit(hero, *place);
+  if (place != nullptr) visit(hero, *place);
 }
 
 }  // namespace

@@ -30,12 +30,15 @@ void ShowSilenceOver(const UnitLogicObject& unit) {
   std::ignore = AllocParticleBurstObject(above, {.count = kSilenceBurstCount});
 }
 
-// A summoned unit's time is up: it vanishes from inside a building, and dies anywhere else.
+// A summoned unit's time is up: it vanishes from inside a building, and dies anywhere else. Once
+// done, it is not done again.
 void EndLife(UnitLogicObject& unit) {
   if (unit.IsObjectStowed()) {
     RemoveUnitFromBattle(unit, RetinueLoss::kRecord);
+    unit.lifeEnd = 0;
   } else if (IsSessionHost()) {
     unit.SetHitPoints(0, nullptr);
+    unit.lifeEnd = 0;
   }
 }
 
@@ -67,7 +70,6 @@ void UnitLogicObject::Update(int now) {
     home = GetObjectCell();
   }
   if (HasPassed(lifeEnd, now)) {
-    lifeEnd = 0;  // Once is enough.
     EndLife(*this);
     changed = true;
   }
