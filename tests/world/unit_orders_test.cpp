@@ -4,6 +4,7 @@
 
 #include "battle/battle_state.h"
 #include "world/orders/order_intake.h"
+#include "world/orders/order_planning.h"
 #include "world/unit_world.h"
 #include "world/units/unit_life.h"
 
@@ -169,18 +170,63 @@ TEST_F(UnitOrders, ABuildingThatCannotBePutUpEndsItsOrder) {
   }
 }
 
-TEST_F(UnitOrders, NoOrderIsTakenAgainstItselfOrByAUnitThatCannotFight) {
-  UnitLogicObject& unit = *Create({10, 10});
-  EXPECT_TRUE(IssueUnitTargetOrder(unit, unit));
-  EXPECT_TRUE(unit.orders.IsEmpty());
-
+TEST_F(UnitOrders, AnAttackIsOnlyTakenAgainstWhatTheUnitCanReach) {
   ArmyType pacifist = MakeArmyType("AHPX"_cc);
   pacifist.targets = AttackTargets::kNone;
   types.AddArmy(pacifist);
+  ArmyType bird = MakeArmyType("AHBX"_cc);
+  bird.movement = MovementKind::kFlying;
+  types.AddArmy(bird);
+  UnitLogicObject& footman = *Create({10, 10});
   UnitLogicObject& monk = *Create({12, 10}, 0, "AHPX"_cc);
   UnitLogicObject& enemy = *Create({14, 10}, 1);
+  UnitLogicObject& flyer = *Create({16, 10}, 1, "AHBX"_cc);
+
+  EXPECT_TRUE(IssueUnitTargetOrder(footman, footman));
+  EXPECT_TRUE(IssueUnitTargetOrder(footman, flyer));  // It strikes only on the ground.
   EXPECT_TRUE(IssueUnitTargetOrder(monk, enemy));
+  EXPECT_TRUE(footman.orders.IsEmpty());
   EXPECT_TRUE(monk.orders.IsEmpty());
+}
+
+TEST_F(UnitOrders, AnAutomaticAttackGoesBeforeAnInterruptibleMove) {
+  UnitLogicObject& unit = *Create({10, 10});
+  UnitLogicObject& enemy = *Create({30, 30}, 1);
+  ASSERT_TRUE(IssueUnitOrder(unit, {20, 10}, {.mode = OrderMode::kInterruptible}));
+  ASSERT_TRUE(IssueUnitTargetOrder(unit, enemy, {.automatic = true}));
+  ASSERT_EQ(unit.orders.Count(), 2);
+  EXPECT_EQ(unit.orders.GetOrderQueueHead()->kind, OrderKind::kAttack);
+  EXPECT_EQ(unit.orders.GetOrderQueueHead()->target, &enemy);
+  EXPECT_EQ(unit.orders.GetOrderQueueTail()->kind, OrderKind::kMove);
+}
+
+TEST_F(UnitOrders, APlayersMoveInFrontIsTakenEvenToWhereTheUnitStands) {
+  UnitLogicObject& unit = *Create({10, 10});
+  ASSERT_TRUE(IssueUnitOrder(unit, {20, 10}));
+  ASSERT_TRUE(IssueUnitOrder(unit, unit.GetObjectCell(), {.queueMode = QueueMode::kInFront}));
+  EXPECT_EQ(unit.orders.Count(), 2);
+  // An automatic one is not.
+  ASSERT_TRUE(IssueUnitOrder(unit, {20, 10}, {.mode = OrderMode::kInterruptible}));
+  ASSERT_TRUE(IssueUnitOrder(unit, unit.GetObjectCell(), {.automatic = true}));
+  EXPECT_EQ(unit.orders.Count(), 1);
+}
+
+TEST_F(UnitOrders, AMergeLeaderWaitsForAllThreeAndFailsWhenOneIsGone) {
+  UnitLogicObject& leader = *Create({10, 10});
+  std::vector<UnitLogicObject*> members{Create({12, 10}), Create({14, 10}), Create({16, 10})};
+  leader.merge.members = {leader.GetObjectId(), members[0]->GetObjectId(),
+                          members[1]->GetObjectId(), members[2]->GetObjectId()};
+  leader.orders.AppendOrder(
+      {.kind = OrderKind::kMerge, .cell = {10, 10}, .targetId = leader.GetObjectId()});
+
+  ASSERT_TRUE(ContinueUnitOrder(leader));
+  EXPECT_EQ(leader.currentStep.kind, OrderKind::kWait);
+  for (UnitLogicObject* member : members) member->GetDisplayObject().SetDisplayTile({10, 10});
+  ASSERT_TRUE(ContinueUnitOrder(leader));
+  EXPECT_EQ(leader.currentStep.kind, OrderKind::kMerge);
+
+  TheObjectManager().ClearRegisteredObject(members[1]->GetObjectId());
+  EXPECT_FALSE(ContinueUnitOrder(leader));
 }
 
 TEST_F(UnitOrders, TheRaceGeneralLeadsOnlyInBattlesWithoutHeroes) {
