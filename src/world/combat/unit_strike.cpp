@@ -44,6 +44,15 @@ void SendCritical(const UnitLogicObject& target, int value) {
       Message{.unit = target.GetObjectId(), .owner = target.GetObjectOwner(), .value = value});
 }
 
+// The killing blow turns the victim to stone or crystal, and its side is paid for it.
+template <class Message>
+void SendHardening(const UnitLogicObject& attacker, const UnitLogicObject& target, int reward) {
+  SendGameMessage(Message{.units = Only(target),
+                          .attackerOwner = attacker.GetObjectOwner(),
+                          .attacker = attacker.GetObjectId(),
+                          .reward = reward});
+}
+
 void ShowPiercingCritical(UnitLogicObject& target) {
   std::ignore = SpawnEffectAtUnit(target, kPiercingEffect);
   const Cell cell = target.GetObjectCell();
@@ -61,21 +70,14 @@ void SendHitKind(const UnitLogicObject& attacker, UnitLogicObject& target, int n
       break;
     case kPetrifyingHit:
       if (newPoints <= 0) {
-        SendGameMessage(PetrifyListMessage{.units = Only(target),
-                                           .attackerOwner = attacker.GetObjectOwner(),
-                                           .attacker = attacker.GetObjectId(),
-                                           .reward = kPetrifyReward});
+        SendHardening<PetrifyListMessage>(attacker, target, kPetrifyReward);
       } else if (target.GetHitPoints() > 0) {
         SendCritical<IceCriticalMessage>(target, 0);
       }
       break;
     case kCrystallizingHit:
-      if (newPoints <= 0) {
-        SendGameMessage(CrystallizeListMessage{.units = Only(target),
-                                               .attackerOwner = attacker.GetObjectOwner(),
-                                               .attacker = attacker.GetObjectId(),
-                                               .reward = kCrystallizeReward});
-      }
+      if (newPoints <= 0)
+        SendHardening<CrystallizeListMessage>(attacker, target, kCrystallizeReward);
       break;
     case ToIndex(HitKind::kFrost): SendCritical<IceCriticalMessage>(target, 0); break;
     case ToIndex(HitKind::kCrushing): SendCritical<CrushCriticalMessage>(target, value); break;

@@ -1,6 +1,7 @@
 // A unit's combat, speed and attack speed as they are now: its record's values, changed by the
 // light, its hero, its side's research, its spells and its state. Nothing of this is stored.
 #include <algorithm>
+#include <array>
 
 #include "battle/battle_state.h"
 #include "battleview/game_view_overlays.h"
@@ -20,6 +21,34 @@ namespace kv {
 namespace {
 
 constexpr FourCc kArcaneStudy = research::kMeditation;
+
+// What a friendly hero's command, a transformation and a burning frenzy add.
+constexpr int kCommandCombat = 4;
+constexpr int kCommandSpeed = 2;
+constexpr int kDaemonlordCombat = 4;
+constexpr int kTransformedGain = 4;
+constexpr int kFrenzyCombat = 6;
+constexpr int kFrenzySpeed = 4;
+constexpr int kNormalAttackSpeed = 10;
+constexpr int kFlamingMissileDelay = 2;
+
+struct AttackSpeedChange {
+  FourCc code;
+  int change;
+};
+
+// Creatures whose blows come quicker or slower than others'.
+constexpr std::array<AttackSpeedChange, 9> kAttackSpeedByCode{{
+    {"AAIM"_cc, 5},
+    {"ABDX"_cc, 5},
+    {"ARIX"_cc, 5},
+    {"AFJX"_cc, 5},
+    {"AKJX"_cc, 5},
+    {"AFIX"_cc, 10},
+    {"AEXX"_cc, 3},
+    {"AAIX"_cc, -3},
+    {"AAJX"_cc, -2},
+}};
 
 int StartingValue(const UnitLogicObject& unit, StatKind kind, int recordValue, int typeValue) {
   if (kind == StatKind::kBase) return recordValue;
@@ -102,21 +131,21 @@ int GetUnitCombat(const UnitLogicObject& unit, StatKind kind) {
 
   int aura = 0;
   if (HasOtherHero(unit) && unit.command.active) {
-    aura = unit.statusFlags.Has(ArmyFlag::kUndead) ? 2 : 4;
+    aura = unit.statusFlags.Has(ArmyFlag::kUndead) ? kCommandCombat / 2 : kCommandCombat;
   }
   value = value - unit.ailments.diseaseLevel + aura;
   if (!unit.IsHero() && IsPlayer(owner)) value += GetArmyUpgrade(owner, unit.tableIndex).combat;
   if (unit.statusFlags.Has(ArmyFlag::kDaemon) && IsPlayer(owner) &&
       PlayerHasHeroWithAbility(owner, HeroAbility::kDaemonlord)) {
-    value += 4;
+    value += kDaemonlordCombat;
   }
   value += unit.spellEffects.AmountOf(EffectKind::kCombat);
   if (unit.IsHero()) {
     if (const PlayerBonusRecord* bonus = GetPlayerBonusRecord(owner)) value += bonus->combat;
     value += ItemBonus(unit, EffectKind::kCombat);
   }
-  if (unit.transformation.active) value += 4;
-  if (IsBurningFrenzy(unit.attachedEffect)) value += 6;
+  if (unit.transformation.active) value += kTransformedGain;
+  if (IsBurningFrenzy(unit.attachedEffect)) value += kFrenzyCombat;
   if (unit.record.conditions.Has(UnitCondition::kChaos)) value = std::min(value, start);
   if (unit.spellEffects.Has(EffectKind::kCrushed)) value = CrushedBand(value);
   return std::max(1, value);
@@ -128,7 +157,7 @@ int GetUnitSpeed(const UnitLogicObject& unit, StatKind kind) {
   const PlayerId owner = unit.GetObjectOwner();
   int aura = 0;
   if (HasOtherHero(unit)) {
-    aura = unit.command.active ? 2 : 0;
+    aura = unit.command.active ? kCommandSpeed : 0;
     if (unit.statusFlags.Has(ArmyFlag::kUndead)) aura /= 2;
   }
   const int up = Larger(unit, EffectKind::kSpeed, EffectKind::kInvigorated);
@@ -139,15 +168,14 @@ int GetUnitSpeed(const UnitLogicObject& unit, StatKind kind) {
              ItemBonus(unit, EffectKind::kSlow) - ItemBonus(unit, EffectKind::kFrozen);
   }
   if (unit.spellModifier.active) value += unit.spellModifier.speed;
-  if (unit.transformation.active) value += 4;
+  if (unit.transformation.active) value += kTransformedGain;
   if (!unit.IsHero() && IsPlayer(owner)) value += GetArmyUpgrade(owner, unit.tableIndex).speed;
-  if (IsBurningFrenzy(unit.attachedEffect)) value += 4;
+  if (IsBurningFrenzy(unit.attachedEffect)) value += kFrenzySpeed;
   if (unit.record.conditions.Has(UnitCondition::kChaos)) value = std::min(value, start);
   return std::max(1, value);
 }
 
 int GetUnitAttackSpeed(const UnitLogicObject& unit) {
-  constexpr int kNormalAttackSpeed = 10;
   int value = kNormalAttackSpeed +
               Larger(unit, EffectKind::kAttackSpeed, EffectKind::kInvigorated) -
               Larger(unit, EffectKind::kSlowAttack, EffectKind::kFrozen);
@@ -158,14 +186,14 @@ int GetUnitAttackSpeed(const UnitLogicObject& unit) {
   if (unit.IsHero()) {
     value += ItemBonus(unit, EffectKind::kAttackSpeed) + ItemBonus(unit, EffectKind::kInvigorated) -
              ItemBonus(unit, EffectKind::kSlowAttack) - ItemBonus(unit, EffectKind::kFrozen);
-    if (GetPlayerHeroBonusLevel(unit.GetObjectOwner(), BonusType::kFlamingMissile) > 0) value -= 2;
+    if (GetPlayerHeroBonusLevel(unit.GetObjectOwner(), BonusType::kFlamingMissile) > 0) {
+      value -= kFlamingMissileDelay;
+    }
   } else {
     const FourCc code = unit.GetObjectCode();
-    if (code.IsAnyOf("AAIM"_cc, "ABDX"_cc, "ARIX"_cc, "AFJX"_cc, "AKJX"_cc)) value += 5;
-    if (code == "AFIX"_cc) value += 10;
-    if (code == "AEXX"_cc) value += 3;
-    if (code == "AAIX"_cc) value -= 3;
-    if (code == "AAJX"_cc) value -= 2;
+    for (const AttackSpeedChange& row : kAttackSpeedByCode) {
+      if (row.code == code) value += row.change;
+    }
   }
   return std::max(1, value);
 }

@@ -42,6 +42,15 @@ void StartIfIdle(UnitLogicObject& unit) {
   if (unit.IsIdle()) ProcessUnitOrders(unit);
 }
 
+// A unit without orders takes the new one, whoever gives it.
+bool TakeAsOnlyOrder(UnitLogicObject& unit, UnitOrder& order) {
+  if (!unit.orders.IsEmpty()) return false;
+  Hush(unit);
+  unit.orders.AppendOrder(std::move(order));
+  StartIfIdle(unit);
+  return true;
+}
+
 void EndWaitWithStep(UnitLogicObject& unit) {
   if (unit.wait.waiting) EndUnitWait(unit, AfterWait::kTakeStep);
 }
@@ -95,13 +104,8 @@ bool IssueUnitOrder(UnitLogicObject& unit, Cell goal, const OrderOptions& given)
                  .mode = options.mode,
                  .automatic = options.automatic,
                  .speed = options.speed};
+  if (TakeAsOnlyOrder(unit, move)) return true;
   OrderQueue& orders = unit.orders;
-  if (orders.IsEmpty()) {
-    Hush(unit);
-    orders.AppendOrder(std::move(move));
-    StartIfIdle(unit);
-    return true;
-  }
   if (options.automatic) {
     if (!TakeAutomaticOrder(unit, std::move(move), StandsOn(unit, goal))) return false;
   } else {
@@ -154,13 +158,8 @@ bool IssueUnitTargetOrder(UnitLogicObject& unit, LogicObjectBase& target,
                    .mode = options.mode,
                    .automatic = options.automatic,
                    .speed = options.speed};
+  if (TakeAsOnlyOrder(unit, attack)) return true;
   OrderQueue& orders = unit.orders;
-  if (orders.IsEmpty()) {
-    Hush(unit);
-    orders.AppendOrder(std::move(attack));
-    StartIfIdle(unit);
-    return true;
-  }
   if (!options.automatic) {
     switch (options.queueMode) {
       case QueueMode::kReplace:
