@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "net/messages/creation.h"
+#include "net/object_sync.h"
 #include "world/orders/order_intake.h"
 #include "world/orders/order_planning.h"
 #include "world/unit_world.h"
@@ -227,6 +230,27 @@ TEST_F(UnitOrders, AMergeLeaderWaitsForAllThreeAndFailsWhenOneIsGone) {
 
   TheObjectManager().ClearRegisteredObject(members[1]->GetObjectId());
   EXPECT_FALSE(ContinueUnitOrder(leader));
+}
+
+TEST_F(UnitOrders, AUnitRunElsewhereShowsTheStepsThatArriveInTurn) {
+  // In a battle, another player's units are run by that player's machine.
+  struct BattleMode {
+    BattleMode() { SetBattleMode(true); }
+    ~BattleMode() { SetBattleMode(false); }
+  } battle;
+  UnitLogicObject& unit = *Create({10, 10}, 1);
+  const auto arrive = [&](Cell cell) {
+    HandleUnitStepMessage({.owner = 1, .speed = 10, .unit = unit.GetObjectId(), .cell = cell});
+  };
+  arrive({11, 10});
+  arrive({12, 10});
+  arrive({13, 10});  // Replaces the one that waits.
+  EXPECT_EQ(unit.actions.current.cell, (Cell{11, 10}));
+  EXPECT_FALSE(StepUnitOrders(unit, SpriteAction::kWalk));
+  EXPECT_EQ(unit.actions.current.cell, (Cell{13, 10}));
+  EXPECT_EQ(unit.actions.next.kind, PendingActionKind::kNone);
+  EXPECT_TRUE(StepUnitOrders(unit, SpriteAction::kWalk));
+  EXPECT_FALSE(unit.actions.playing);
 }
 
 TEST_F(UnitOrders, TheRaceGeneralLeadsOnlyInBattlesWithoutHeroes) {
