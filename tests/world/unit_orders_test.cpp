@@ -4,6 +4,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "data/object_removal.h"
 #include "net/messages/creation.h"
 #include "net/object_sync.h"
 #include "world/orders/order_intake.h"
@@ -171,6 +172,29 @@ TEST_F(UnitOrders, ABuildingThatCannotBePutUpEndsItsOrder) {
     EXPECT_TRUE(worker.orders.IsEmpty()) << site.x;
     EXPECT_TRUE(worker.IsIdle()) << site.x;
   }
+}
+
+TEST_F(UnitOrders, AnAttackOnATargetThatHasGoneEnds) {
+  UnitLogicObject& unit = *Create({10, 10});
+  UnitLogicObject* enemy = Create({12, 10}, 1);
+  unit.orders.AppendOrder({.kind = OrderKind::kAttack,
+                           .targetId = enemy->GetObjectId(),
+                           .targetOwner = 1,
+                           .target = enemy});
+  unit.currentTarget = enemy;
+  unit.currentStep = {.kind = OrderKind::kAttack, .target = enemy};
+  unit.orders.SetOrderQueueChanged(false);
+  unit.SetObjectState(ObjectState::kBusy);
+
+  std::erase(pictures, &enemy->GetDisplayObject());
+  RemoveObjectPair(enemy, &enemy->GetDisplayObject());
+  EXPECT_EQ(unit.orders.GetOrderQueueHead()->target, nullptr);
+  EXPECT_EQ(unit.currentTarget, nullptr);
+  EXPECT_EQ(unit.currentStep.target, nullptr);
+
+  EXPECT_TRUE(StepUnitOrders(unit, SpriteAction::kAttack));
+  EXPECT_TRUE(unit.orders.IsEmpty());
+  EXPECT_TRUE(unit.IsIdle());
 }
 
 TEST_F(UnitOrders, AnAttackIsOnlyTakenAgainstWhatTheUnitCanReach) {
