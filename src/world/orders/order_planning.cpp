@@ -2,7 +2,6 @@
 #include "world/orders/order_planning.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "battle/battle_state.h"
@@ -11,6 +10,7 @@
 #include "data/types/type_tables.h"
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
+#include "world/cell_geometry.h"
 #include "world/combat/target_scan.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/object_manager.h"
@@ -34,12 +34,6 @@ constexpr int kBoardingReach = 4;     // A carrier and its passenger meet within
 constexpr int kComputerBoarding = 8;  // or this for a computer player.
 constexpr int kStowedTargetReach = 10;
 constexpr int kSpecialPairDamage = 100;
-
-int Steps(Cell a, Cell b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
-
-bool IsNear(Cell a, Cell b, int reach) {
-  return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
-}
 
 void MoveStep(UnitLogicObject& unit, const UnitOrder& order, Cell next) {
   unit.wait.waiting = false;
@@ -346,7 +340,7 @@ bool IsAttackDone(const UnitLogicObject& unit, const UnitOrder& order) {
     return true;
   }
   if (target->IsObjectStowed() &&
-      Steps(unit.GetObjectCell(), target->GetObjectCell()) <= kStowedTargetReach) {
+      StepsBetween(unit.GetObjectCell(), target->GetObjectCell()) <= kStowedTargetReach) {
     return true;
   }
   const UnitLogicObject* enemy = AsUnit(target);
@@ -392,7 +386,7 @@ bool PlanUnitOrder(UnitLogicObject& unit) {
     case OrderKind::kPatrolLeg:
     case OrderKind::kMove: return WalkTo(unit, *order, true);
     case OrderKind::kConstruct:
-      if (!IsNear(unit.GetObjectCell(), order->cell, kSiteReach)) return false;
+      if (StepsBetween(unit.GetObjectCell(), order->cell) > kSiteReach) return false;
       StepLikeOrder(unit, *order);
       return true;
     case OrderKind::kAttack: return PlanAttack(unit, *order, Planning::kStart);

@@ -17,6 +17,7 @@
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
+#include "world/cell_geometry.h"
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/errands.h"
@@ -37,8 +38,6 @@ constexpr FourCc kMergeArrival = "EZ13"_cc;
 void Hush(UnitLogicObject& unit) {
   if (unit.HasDisplayObject()) StopUnitSounds(unit.GetDisplayObject());
 }
-
-int Steps(Cell a, Cell b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
 // Where a blow is aimed: a building's middle row.
 Cell AimCell(const LogicObjectBase& target) {
@@ -214,8 +213,8 @@ void RetargetOrderPath(UnitLogicObject& unit, UnitOrder& order) {
   const LogicObjectBase* target = FindObjectById(order.targetId);
   if (target == nullptr) return;
   const Cell now = target->GetObjectCell();
-  const int strayed = Steps(order.secondCell, now);
-  const int apart = Steps(unit.GetObjectCell(), now);
+  const int strayed = StepsBetween(order.secondCell, now);
+  const int apart = StepsBetween(unit.GetObjectCell(), now);
   // The further off the target is, the further it may stray before the path follows it.
   if (apart / 8 >= strayed) return;
   order.secondCell = order.cell = now;
