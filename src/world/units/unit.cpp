@@ -73,46 +73,6 @@ bool IsNeverVeteran(FourCc code) {
   return code.IsAnyOf("AADR"_cc, "AADG"_cc, "AADB"_cc, "AADC"_cc, "AADW"_cc, "AADU"_cc);
 }
 
-void ResetTransientState(UnitLogicObject& unit) {
-  unit.currentPath.reset();
-  unit.currentTarget = nullptr;
-  unit.currentStep = {};
-  unit.pendingHit = {};
-  unit.impactSound = {};
-  unit.conversion = {};
-  unit.cast = {};
-  unit.mana = {};
-  unit.cargo = {};
-  unit.merge = {};
-  unit.aiValue = 0;
-  unit.silence = {};
-  unit.wait = {};
-  unit.actions = {};
-  unit.attackDelay = {};
-  unit.siteVisited = unit.shopVisited = false;
-  unit.formation = Formation::kCluster;
-  unit.formationFacing = FormationFacing::kUp;
-  unit.ailments = {};
-  unit.ailmentTime = 0;
-  unit.conditionTime = 0;
-  unit.command = {};
-  unit.armourReduction = 0;
-  unit.attachedEffect = {};
-  unit.spellModifier = {};
-  unit.concealment = {};
-  unit.transformation = {};
-  unit.illusion = false;
-  unit.lifeEnd = 0;
-  unit.embarked = unit.inGarrison = false;
-  unit.valuesChanged = false;
-  unit.statusFlags = {};
-  unit.home = kNoCell;
-  unit.aiState = {};
-  unit.behaviourMode = 0;
-  unit.hitPointStamps = {};
-  unit.effectStamps = {};
-}
-
 void AssignStartingBehaviour(UnitLogicObject& unit) {
   UnitAiProfileStore& profiles = GetUnitAiProfileStore();
   if (profiles.GetUnitAiProfileCount() <= 0) return;
@@ -173,10 +133,9 @@ bool UnitLogicObject::InitFromRecord(const UnitRecord& values, PlayerId owner,
   // An owner whose ids are spent gets no unit at all, rather than one that nobody can find.
   if (!InitRegistered(owner, displayObject, id)) return false;
   displayObject.logic = this;
+  // The pool has built the object anew, so what is not set here starts at its default.
   record = values;
   retinue = place;
-  ResetTransientState(*this);
-  SetObjectState(ObjectState::kReady);
 
   const int row = FindArmyIndex(GetObjectCode());
   tableIndex = row >= 0 ? row : 0;
