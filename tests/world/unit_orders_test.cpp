@@ -5,6 +5,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "data/object_removal.h"
+#include "heroes/spells/spell_cast.h"
 #include "net/messages/creation.h"
 #include "net/object_sync.h"
 #include "world/orders/order_intake.h"
@@ -122,6 +123,35 @@ TEST_F(UnitOrders, OrdersGoWhereTheirQueueModeSays) {
     DropUnitOrders(unit);
     unit.SetObjectState(ObjectState::kReady);
   }
+}
+
+TEST_F(UnitOrders, TerrorMakesAPlayersOrderOneThatTheGameMayReplace) {
+  UnitLogicObject& unit = *Create({10, 10});
+  unit.record.conditions = UnitCondition::kTerror;
+  ASSERT_TRUE(IssueUnitOrder(unit, {20, 10}));
+  const UnitOrder& order = *unit.orders.GetOrderQueueHead();
+  EXPECT_TRUE(order.automatic);
+  EXPECT_EQ(order.mode, OrderMode::kReplaceable);
+}
+
+TEST_F(UnitOrders, ACastComesFirstAndEndsWithItsAnimation) {
+  UnitLogicObject& unit = *Create({10, 10});
+  ASSERT_TRUE(IssueUnitOrder(unit, {20, 10}));
+  constexpr SpellId kSpell{12};
+  ASSERT_TRUE(OrderUnitCastSpell(unit, kSpell, 2, {}));
+  ASSERT_EQ(unit.orders.Count(), 2);
+  EXPECT_EQ(unit.orders.GetOrderQueueHead()->kind, OrderKind::kCast);
+  EXPECT_EQ(unit.orders.GetOrderQueueHead()->value, ToIndex(kSpell));
+  EXPECT_TRUE(unit.cast.casting);
+  EXPECT_EQ(unit.cast.level, 2);
+  EXPECT_TRUE(OrderUnitCastSpell(unit, kSpell, 2, {}));  // The same spell is not cast twice.
+  EXPECT_EQ(unit.orders.Count(), 2);
+
+  // Its animation has begun and ended: the walk goes on.
+  StepUnitOrders(unit, SpriteAction::kCast);
+  EXPECT_FALSE(unit.cast.casting);
+  EXPECT_EQ(unit.orders.GetOrderQueueHead()->kind, OrderKind::kMove);
+  EXPECT_EQ(unit.currentStep.kind, OrderKind::kMove);
 }
 
 TEST_F(UnitOrders, TheSameMoveTwiceLeavesOneOrder) {
