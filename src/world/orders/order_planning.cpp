@@ -33,7 +33,7 @@ constexpr int kVisitReach = 2;        // Below this the hero is at the door.
 constexpr int kBoardingReach = 4;     // A carrier and its passenger meet within this,
 constexpr int kComputerBoarding = 8;  // or this for a computer player.
 constexpr int kStowedTargetReach = 10;
-constexpr int kSpecialPairDamage = 100;
+constexpr int kPreyDamage = 100;
 
 void MoveStep(UnitLogicObject& unit, const UnitOrder& order, Cell next) {
   unit.wait.waiting = false;
@@ -111,7 +111,8 @@ bool WalkTo(UnitLogicObject& unit, UnitOrder& order, bool planAfresh) {
   return false;
 }
 
-bool IsSpecialPair(const UnitLogicObject& unit, const LogicObjectBase& target) {
+// Some creatures go for one kind of prey, and take it at close quarters with a sure blow.
+bool IsFavouritePrey(const UnitLogicObject& unit, const LogicObjectBase& target) {
   const FourCc code = unit.GetObjectCode();
   const UnitLogicObject* prey = AsUnit(&target);
   if (prey == nullptr) return false;
@@ -164,9 +165,9 @@ bool PlanAttack(UnitLogicObject& unit, UnitOrder& order, Planning planning) {
   if (distance < 0) return false;
   AttackValues attack = unit.GetAttackValues(StatKind::kEffective);
   if (attack.damage < 1) return false;
-  if (IsSpecialPair(unit, *target)) {
+  if (IsFavouritePrey(unit, *target)) {
     attack.range = 0;
-    attack.damage = kSpecialPairDamage;
+    attack.damage = kPreyDamage;
   }
   const int minimum =
       planning == Planning::kStart
