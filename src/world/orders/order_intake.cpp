@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "audio/object_sounds.h"
 #include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "data/types/army_type.h"
@@ -17,10 +16,6 @@
 
 namespace kv {
 namespace {
-
-void Hush(UnitLogicObject& unit) {
-  if (unit.HasDisplayObject()) StopUnitSounds(unit.GetDisplayObject());
-}
 
 bool StandsOn(const UnitLogicObject& unit, Cell cell) { return unit.GetObjectCell() == cell; }
 
@@ -45,7 +40,7 @@ void StartIfIdle(UnitLogicObject& unit) {
 // A unit without orders takes the new one, whoever gives it.
 bool TakeAsOnlyOrder(UnitLogicObject& unit, UnitOrder& order) {
   if (!unit.orders.IsEmpty()) return false;
-  Hush(unit);
+  HushUnit(unit);
   unit.orders.AppendOrder(std::move(order));
   StartIfIdle(unit);
   return true;
@@ -57,7 +52,7 @@ void EndWaitWithStep(UnitLogicObject& unit) {
 
 // Ends what the unit was doing, and leaves the queue with only the new order.
 void ReplaceOrders(UnitLogicObject& unit, UnitOrder order) {
-  Hush(unit);
+  HushUnit(unit);
   EndUnitOrder(unit, unit.orders.GetOrderQueueHead());
   unit.orders.ClearOrderQueue();
   unit.orders.AppendOrder(std::move(order));
@@ -70,12 +65,12 @@ bool TakeAutomaticOrder(UnitLogicObject& unit, UnitOrder order, bool alreadyTher
     case OrderMode::kFirm: return false;
     case OrderMode::kInterruptible:
       if (!alreadyThere) {
-        Hush(unit);
+        HushUnit(unit);
         orders.PushOrderFront(std::move(order));
       }
       return true;
     case OrderMode::kReplaceable:
-      Hush(unit);
+      HushUnit(unit);
       EndUnitOrder(unit, orders.GetOrderQueueHead());
       orders.PopOrder();
       if (!alreadyThere) orders.PushOrderFront(std::move(order));
@@ -122,7 +117,7 @@ bool IssueUnitOrder(UnitLogicObject& unit, Cell goal, const OrderOptions& given)
         break;
       case QueueMode::kInFront:
         if (!IsSameMove(orders.GetOrderQueueHead(), move)) {
-          Hush(unit);
+          HushUnit(unit);
           orders.PushOrderFront(std::move(move));
           ClearAutoTarget(unit);
         }
@@ -168,7 +163,7 @@ bool IssueUnitTargetOrder(UnitLogicObject& unit, LogicObjectBase& target,
         ClearAutoTarget(unit);
         break;
       case QueueMode::kInFront:
-        Hush(unit);
+        HushUnit(unit);
         orders.PushOrderFront(std::move(attack));
         EndWaitWithStep(unit);
         ClearAutoTarget(unit);
@@ -198,7 +193,7 @@ bool SetUnitPatrolRoute(UnitLogicObject& unit, std::span<const Cell> cells) {
   }
   if (unit.wait.waiting) EndUnitWait(unit, AfterWait::kStayIdle);
   if (!unit.orders.IsEmpty()) {
-    Hush(unit);
+    HushUnit(unit);
     EndUnitOrder(unit, unit.orders.GetOrderQueueHead());
   }
   unit.orders.ClearOrderQueue();
@@ -261,7 +256,7 @@ bool OrderUnitCastSpell(UnitLogicObject& unit, SpellId spell, int level,
   if (IsLocalPlayer(unit.GetObjectOwner())) PlayLocalHeroVoice(HeroVoice::kCastingSpell);
   unit.cast = {
       .casting = true, .notStarted = true, .spell = spell, .level = level, .target = target};
-  Hush(unit);
+  HushUnit(unit);
   if (const UnitOrder* head = orders.GetOrderQueueHead();
       head != nullptr && head->kind == OrderKind::kConvert) {
     EndUnitOrder(unit, head);
@@ -273,7 +268,7 @@ bool OrderUnitCastSpell(UnitLogicObject& unit, SpellId spell, int level,
 }
 
 void DropUnitOrders(UnitLogicObject& unit) {
-  Hush(unit);
+  HushUnit(unit);
   EndUnitOrder(unit, unit.orders.GetOrderQueueHead());
   unit.orders.ClearOrderQueue();
 }

@@ -13,10 +13,6 @@
 namespace kv {
 namespace {
 
-void Hush(UnitLogicObject& unit) {
-  if (unit.HasDisplayObject()) StopUnitSounds(unit.GetDisplayObject());
-}
-
 void BecomeIdle(UnitLogicObject& unit) {
   if (!unit.IsDying()) unit.SetObjectState(ObjectState::kReady);
 }
@@ -33,7 +29,7 @@ enum class Retired { kDropped, kRotated, kConversionBegun };
 Retired RetireHeadOrder(UnitLogicObject& unit) {
   OrderQueue& orders = unit.orders;
   UnitOrder* head = orders.GetOrderQueueHead();
-  Hush(unit);
+  HushUnit(unit);
   EndUnitOrder(unit, head);
   if (head->kind == OrderKind::kPatrolLeg) {
     // Its path is planned afresh from wherever the unit is when the leg comes round again.
@@ -88,6 +84,10 @@ bool PlayNextRemoteAction(UnitLogicObject& unit) {
 }
 
 }  // namespace
+
+void HushUnit(UnitLogicObject& unit) {
+  if (unit.HasDisplayObject()) StopUnitSounds(unit.GetDisplayObject());
+}
 
 bool ProcessUnitOrders(UnitLogicObject& unit) {
   OrderQueue& orders = unit.orders;
@@ -157,7 +157,7 @@ void StartUnitWait(UnitLogicObject& unit, int passes) {
   TheObjectManager().AddWaitingUnit(unit);
   unit.wait.counter = passes == -1 ? kShortWait : passes;
   unit.currentStep.kind = OrderKind::kWait;
-  Hush(unit);
+  HushUnit(unit);
 }
 
 void EndUnitWait(UnitLogicObject& unit, AfterWait after) {

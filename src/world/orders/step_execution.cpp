@@ -35,10 +35,6 @@ namespace {
 constexpr FourCc kMergedCode = "AEAX"_cc;
 constexpr FourCc kMergeArrival = "EZ13"_cc;
 
-void Hush(UnitLogicObject& unit) {
-  if (unit.HasDisplayObject()) StopUnitSounds(unit.GetDisplayObject());
-}
-
 // Where a blow is aimed: a building's middle row.
 Cell AimCell(const LogicObjectBase& target) {
   Cell cell = target.GetObjectCell();
@@ -83,7 +79,7 @@ bool Strike(UnitLogicObject& unit) {
 // An errand that refuses ends its order, and the unit goes on with the next; with none left it
 // stands idle, or no later order would ever start it.
 void EndRefusedErrand(UnitLogicObject& unit) {
-  Hush(unit);
+  HushUnit(unit);
   EndUnitOrder(unit, &unit.currentStep);
   unit.orders.PopOrder();
   ProcessUnitOrders(unit);
@@ -120,7 +116,7 @@ template <class Open>
 void Visit(UnitLogicObject& hero, bool& visited, Open visit) {
   BuildingLogicObject* place = AsBuilding(hero.currentTarget);  // Ending the order forgets it.
   visited = true;
-  Hush(hero);
+  HushUnit(hero);
   hero.SetObjectState(ObjectState::kReady);
   EndUnitOrder(hero, hero.orders.GetOrderQueueHead());
   hero.orders.PopOrder();
@@ -135,7 +131,7 @@ bool ExecuteUnitStep(UnitLogicObject& unit) {
   const UnitOrder& step = unit.currentStep;
   UnitMapObject& picture = unit.GetUnitMapObject();
   switch (step.kind) {
-    case OrderKind::kIdle: Hush(unit); break;
+    case OrderKind::kIdle: HushUnit(unit); break;
     case OrderKind::kMove:
       picture.SendUnitMoveMessage(step.cell);
       if (TheOptions().footSteps && !IsCritterUnit(unit)) {

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "battleview/game_view_overlays.h"
 #include "core/game_clock.h"
@@ -76,7 +75,7 @@ bool StartUnitConversion(UnitLogicObject& unit, QueueMode queueMode) {
   UnitOrder convert{
       .kind = OrderKind::kConvert, .cell = {values->range, seconds}, .value = now + 1000 * seconds};
   unit.conversion = {.running = true, .radius = values->range, .end = convert.value, .start = now};
-  if (unit.HasDisplayObject()) StopUnitSounds(unit.GetDisplayObject());
+  HushUnit(unit);
   if (queueMode == QueueMode::kReplace) {
     EndUnitOrder(unit, orders.GetOrderQueueHead());
     orders.ClearOrderQueue();
