@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "heroes/hero_rows.h"
 #include "world/combat/unit_statistics.h"
 #include "world/unit_world.h"
 #include "world/units/ailments.h"
@@ -96,6 +97,19 @@ TEST_F(UnitAilments, TheManaBarHasSevenSteps) {
   EXPECT_FALSE(UnitHasMana(unit, 15));
   SpendUnitMana(unit, 20);
   EXPECT_EQ(unit.mana.current, 0);
+
+  // A hero's is its side's, and empty when the side has none to have.
+  UnitLogicObject& hero = Add();
+  hero.record.isHero = true;
+  PlayerHeroRow& row = EditPlayerHeroRow(0);
+  row.maxMana = 0;
+  EXPECT_EQ(GetUnitManaBarLevel(hero), 0);
+  row.maxMana = 70;
+  row.mana = 30;
+  EXPECT_EQ(GetUnitManaBarLevel(hero), 3);
+  SetUnitMana(hero, 70);
+  EXPECT_EQ(row.mana, 70);
+  ClearPlayerHeroRows();
 }
 
 TEST_F(UnitAilments, ManaReturnsSlowerToDaemons) {
