@@ -227,6 +227,29 @@ TEST_F(UnitOrders, AnAttackOnATargetThatHasGoneEnds) {
   EXPECT_TRUE(unit.IsIdle());
 }
 
+TEST_F(UnitOrders, AChasedTargetMayStrayTheFurtherTheFartherOffItIs) {
+  UnitLogicObject& unit = *Create({10, 10});
+  UnitLogicObject& enemy = *Create({30, 10}, 1);
+  UnitOrder chase{.kind = OrderKind::kAttack,
+                  .cell = {30, 10},
+                  .secondCell = {30, 10},
+                  .targetId = enemy.GetObjectId(),
+                  .targetOwner = 1,
+                  .target = &enemy};
+  // 20 steps off, it may stray 2 before the path follows it.
+  enemy.GetDisplayObject().SetDisplayTile({30, 12});
+  RetargetOrderPath(unit, chase);
+  EXPECT_EQ(chase.cell, (Cell{30, 10}));
+  EXPECT_EQ(chase.path, nullptr);
+
+  enemy.GetDisplayObject().SetDisplayTile({30, 13});
+  RetargetOrderPath(unit, chase);
+  EXPECT_EQ(chase.cell, (Cell{30, 13}));
+  EXPECT_EQ(chase.secondCell, (Cell{30, 13}));
+  ASSERT_NE(chase.path, nullptr);
+  EXPECT_EQ(unit.currentPath.lock(), chase.path);
+}
+
 TEST_F(UnitOrders, AnAttackIsOnlyTakenAgainstWhatTheUnitCanReach) {
   ArmyType pacifist = MakeArmyType("AHPX"_cc);
   pacifist.targets = AttackTargets::kNone;
