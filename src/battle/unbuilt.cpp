@@ -35,5 +35,6 @@ void ShowScoreBoxes(bool) {}
 PanelMode GetSelectionKind() { return {}; }
 void SetCommandPanelValue(PanelMode) {}
 void SetMinimapViewBox(Cell, bool) {}
+std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 
 }  // namespace kv

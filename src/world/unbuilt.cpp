@@ -3,11 +3,13 @@
 #include "core/geometry.h"
 #include "data/damage.h"
 #include "data/sides/build_menu.h"
+#include "data/types/type_tables.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
+#include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/target_scan.h"
 #include "world/combat/unit_damage.h"
@@ -15,6 +17,7 @@
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
 #include "world/objects/floating_text.h"
+#include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
 #include "world/objects/selection.h"
@@ -58,6 +61,7 @@ bool BuildingLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
 void BuildingLogicObject::AddIncome(IncomeShare&) {}
 void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
 bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
+bool IsTowerBuilding(const BuildingLogicObject&) { return false; }
 bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
 void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetHeroDiscount(const UnitLogicObject&) { return {}; }
@@ -135,5 +139,17 @@ void RedrawObject(const LogicObjectBase&) {}
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
 void SendEnemyBuildingsNear(PlayerId, Cell, int) {}
 void SpawnBuildingDamageParticles(const BuildingLogicObject&, int) {}
+void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
+void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
+void FloatingText::UpdateFloatingText(int) {}
+void FloatingText::InvalidateFloatingTextArea() const {}
+void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
+std::span<const std::uint8_t> GetUnitMovementProfile(const UnitLogicObject&) { return {}; }
+AttackResult ResolveAttack(LogicObjectBase&, const LogicObjectBase&) { return {}; }
+bool HasGrantedRangedAttack(const UnitLogicObject&) { return false; }
+int GetPlayerCommandValue(PlayerId) { return {}; }
+bool BuildingCanAttack(const BuildingLogicObject&) { return false; }
+const BuildingType& BuildingLogicObject::GetType() const { return GetBuildingTypeAt(0); }
+void RunPlayerAiEvaluation() {}
 
 }  // namespace kv

@@ -12,7 +12,7 @@ namespace {
 class UnitAilments : public UnitWorld {
  protected:
   UnitLogicObject& Add(int hitPoints = 100, int maximum = 100) {
-    UnitLogicObject& unit = *Create({10, 10 + static_cast<int>(pictures.size())});
+    UnitLogicObject& unit = *Create({10, 10 + 2 * added_++});
     unit.record.maxHitPoints = maximum;
     unit.record.hitPoints = hitPoints;
     return unit;
@@ -22,6 +22,8 @@ class UnitAilments : public UnitWorld {
     unit.spellEffects.AddSpellEffect(
         {.record = {.kind = kind, .amount = amount}, .unit = &unit, .effectNumber = ToIndex(kind)});
   }
+
+  int added_ = 0;
 };
 
 TEST_F(UnitAilments, AShortIntervalHealsSeveralPointsOnceASecond) {

@@ -68,7 +68,7 @@ TEST_F(UnitOrders, AMoveIsWalkedRoundAWallToItsGoal) {
 TEST_F(UnitOrders, AWalkedPathGoesWithItsOrder) {
   UnitLogicObject& unit = *Create({10, 10});
   ASSERT_TRUE(IssueUnitOrder(unit, {30, 10}));
-  Walk(unit, 3);
+  WalkSteps(unit, 3);
   ASSERT_FALSE(unit.currentPath.expired());
   DropUnitOrders(unit);
   EXPECT_TRUE(unit.currentPath.expired());
@@ -147,11 +147,14 @@ TEST_F(UnitOrders, ACastComesFirstAndEndsWithItsAnimation) {
   EXPECT_TRUE(OrderUnitCastSpell(unit, kSpell, 2, {}));  // The same spell is not cast twice.
   EXPECT_EQ(unit.orders.Count(), 2);
 
-  // Its animation has begun and ended: the walk goes on.
-  StepUnitOrders(unit, SpriteAction::kCast);
+  // The animation plays until the spell is released from it; then the walk goes on.
+  EXPECT_EQ(unit.GetDisplayObject().action, SpriteAction::kCast);
+  EXPECT_TRUE(WalkSteps(unit, 1, 40).empty());
+  unit.cast.casting = false;  // As the release frame does.
+  ASSERT_EQ(WalkSteps(unit, 1).size(), 1u);
   EXPECT_FALSE(unit.cast.casting);
+  EXPECT_EQ(unit.orders.Count(), 1);
   EXPECT_EQ(unit.orders.GetOrderQueueHead()->kind, OrderKind::kMove);
-  EXPECT_EQ(unit.currentStep.kind, OrderKind::kMove);
 }
 
 TEST_F(UnitOrders, TheSameMoveTwiceLeavesOneOrder) {
@@ -165,10 +168,13 @@ TEST_F(UnitOrders, TheSameMoveTwiceLeavesOneOrder) {
 TEST_F(UnitOrders, APatrolGoesBackAndForthForGood) {
   UnitLogicObject& unit = *Create({10, 10});
   ASSERT_TRUE(SetUnitPatrolRoute(unit, std::vector<Cell>{{16, 10}, {10, 10}}));
-  const std::vector<Cell> walked = Walk(unit, 24);
-  ASSERT_EQ(walked.size(), 24u);
-  for (int turn : {5, 17}) EXPECT_EQ(walked[turn], (Cell{16, 10})) << turn;
-  for (int turn : {11, 23}) EXPECT_EQ(walked[turn], (Cell{10, 10})) << turn;
+  EXPECT_EQ(unit.GetObjectCell(), (Cell{11, 10}));  // The first step has begun.
+  std::vector<Cell> there;
+  for (int x = 12; x <= 16; ++x) there.push_back({x, 10});
+  for (int x = 15; x >= 10; --x) there.push_back({x, 10});
+  for (int x = 11; x <= 16; ++x) there.push_back({x, 10});
+  for (int x = 15; x >= 10; --x) there.push_back({x, 10});
+  EXPECT_EQ(WalkSteps(unit, there.size()), there);
   EXPECT_EQ(unit.orders.Count(), 2);
   EXPECT_FALSE(unit.IsIdle());
 }
@@ -216,7 +222,6 @@ TEST_F(UnitOrders, AnAttackOnATargetThatHasGoneEnds) {
   unit.orders.SetOrderQueueChanged(false);
   unit.SetObjectState(ObjectState::kBusy);
 
-  std::erase(pictures, &enemy->GetDisplayObject());
   RemoveObjectPair(enemy, &enemy->GetDisplayObject());
   EXPECT_EQ(unit.orders.GetOrderQueueHead()->target, nullptr);
   EXPECT_EQ(unit.currentTarget, nullptr);
@@ -352,12 +357,11 @@ TEST_F(UnitOrders, AnUpdateRemembersWhereTheUnitStoodAndStartsItsOrders) {
   EXPECT_EQ(unit.GetObjectState(), ObjectState::kBusy);
   EXPECT_EQ(Walk(unit).back(), (Cell{12, 10}));
   // Only a player's order makes the unit's present cell its home.
+  unit.SetObjectState(ObjectState::kBusy);  // As between two steps.
   unit.orders.AppendOrder({.kind = OrderKind::kMove, .cell = {14, 10}, .automatic = true});
   unit.Update(2000);
   EXPECT_EQ(unit.home, (Cell{10, 10}));
-  DropUnitOrders(unit);
-  unit.SetObjectState(ObjectState::kReady);
-  unit.orders.AppendOrder({.kind = OrderKind::kMove, .cell = {14, 10}});
+  unit.orders.GetOrderQueueHead()->automatic = false;
   unit.Update(3000);
   EXPECT_EQ(unit.home, (Cell{12, 10}));
 }

@@ -1,16 +1,25 @@
-// A small battle for the rules of units: its units have both halves, and walk when told to.
+// A small battle for the rules of units: they are made as a creation message makes them, with a
+// picture in the object grid, and their steps go through the real messages and animations.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/component.h"
+#include "core/game_clock.h"
+#include "data/object_removal.h"
+#include "net/messages/creation.h"
+#include "net/unit_arrival.h"
+#include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
 #include "support/bare_world.h"
+#include "support/test_archives.h"
+#include "support/test_display.h"
+#include "support/test_map_view.h"
+#include "support/test_sprites.h"
 #include "support/test_types.h"
 #include "world/cell_geometry.h"
-#include "world/objects/display_pools.h"
-#include "world/objects/object_pools.h"
 #include "world/orders/order_processing.h"
 #include "world/units/unit_footprint.h"
 
@@ -18,67 +27,98 @@ namespace kv {
 
 constexpr FourCc kFootman = "AHSX"_cc;
 constexpr FourCc kOgre = "AHOX"_cc;  // Two tiles wide and high.
+constexpr int kUnitWorldSize = 64;
 
 inline UnitRecord FreshRecord() {
   return {
       .combat = 10, .speed = 10, .maxHitPoints = 100, .sightClass = 8, .hitPoints = 100, .size = 1};
 }
 
+// Stand, walk, attack, die and cast, each a few frames of one speck.
+inline TestGraphic PlainGraphic(FourCc tag) {
+  const auto sheet = [](SpriteAction action, int frames) {
+    constexpr Size kCell{4, 4};
+    IndexedPicture picture{{kCell.width * frames, kCell.height * 8},
+                           Bytes(static_cast<std::size_t>(kCell.width * frames * kCell.height * 8),
+                                 sprite_code::kTransparent)};
+    picture.codes[static_cast<std::size_t>(2 * picture.size.width + 2)] = 230;
+    return TestAction{
+        action, {.frameCount = frames, .hotspot = {2, 2}, .frameSize = kCell}, MakeSheet(picture)};
+  };
+  return {tag,
+          {sheet(SpriteAction::kStand, 2), sheet(SpriteAction::kWalk, 4),
+           sheet(SpriteAction::kAttack, 4), sheet(SpriteAction::kDeath, 2),
+           sheet(SpriteAction::kCast, 4)}};
+}
+
+inline ArmyType WalkingType(FourCc code) {
+  ArmyType type = MakeArmyType(code);
+  type.walkWeights.fill(1);
+  return type;
+}
+
 class UnitWorld : public testing::Test {
  protected:
   UnitWorld() {
-    types.AddArmy(MakeArmyType(kFootman));
-    ArmyType ogre = MakeArmyType(kOgre);
+    types.AddArmy(WalkingType(kFootman));
+    ArmyType ogre = WalkingType(kOgre);
     ogre.footprint = {.width = 2, .height = 2};
     types.AddArmy(ogre);
+    Component<ObjectGrid>::Create(kUnitWorldSize);
+    SetGameClock(10'000);
   }
   ~UnitWorld() override {
-    TheObjectManager().DestroyAllObjects();
-    for (MapObjectBase* picture : pictures) ReleaseDisplayObject(*picture);
+    for (PlayerId player = 0; player < kPlayerCount; ++player) {
+      std::vector<LogicObjectBase*> objects;
+      for (LogicObjectBase& object : ObjectsOf(player)) objects.push_back(&object);
+      for (LogicObjectBase* object : objects) RemoveObjectPair(object, &object->GetDisplayObject());
+    }
+    Component<ObjectGrid>::Destroy();
   }
 
-  // As a creation message makes one: both halves from their pools, placed, listed and marked.
+  // As a creation message makes one. Null when there is no room or no id for it.
   UnitLogicObject* Create(Cell cell, PlayerId owner = 0, FourCc code = kFootman,
                           const UnitRecord& record = FreshRecord()) {
-    UnitMapObject* picture = AllocUnitDisplayObject({.code = code});
-    if (picture == nullptr) return nullptr;
-    picture->code = code;  // Whatever its own initialiser does, this much the rules rely on.
-    UnitLogicObject* unit = AllocUnitLogicObject(record, owner, *picture, kAllocateId);
-    if (unit == nullptr) {
-      ReleaseDisplayObject(*picture);
-      return nullptr;
-    }
-    pictures.push_back(picture);
-    picture->SetDisplayTile(cell);
-    unit->AddToOwnerList();
-    unit->MarkFootprint();
-    return unit;
+    return PlaceNewUnit({.id = kAllocateId, .owner = owner, .code = code, .record = record}, cell);
   }
 
-  // Does what the step message does on every machine, and then what the end of the walk does.
-  // Answers the cells walked.
-  std::vector<Cell> Walk(UnitLogicObject& unit, int steps = 500) {
+  // Battle frames of 25 ms until the unit rests, or the frames run out. Answers the cells that it
+  // stepped on.
+  std::vector<Cell> Walk(UnitLogicObject& unit, int frames = 4000) {
     std::vector<Cell> walked;
-    for (; steps > 0 && unit.GetObjectState() == ObjectState::kBusy; --steps) {
-      if (unit.wait.waiting) {
-        TheObjectManager().UpdateWaitingUnits();
-        continue;
+    for (; frames > 0; --frames) {
+      if (unit.IsIdle() && !unit.GetDisplayObject().animating) break;
+      const Cell before = unit.GetObjectCell();
+      SetGameClock(GetGameClock() + 25);
+      TheObjectGrid().UpdateObjectGrid();
+      const Cell after = unit.GetObjectCell();
+      if (after != before) {
+        EXPECT_LE(StepsBetween(before, after), 1);
+        walked.push_back(after);
       }
-      EXPECT_EQ(unit.currentStep.kind, OrderKind::kMove);
-      const Cell next = unit.currentStep.cell;
-      EXPECT_LE(StepsBetween(unit.GetObjectCell(), next), 1);
-      ClearUnitFootprint(unit);
-      unit.GetDisplayObject().SetDisplayTile(next);
-      unit.MarkFootprint();
-      walked.push_back(next);
-      StepUnitOrders(unit, SpriteAction::kWalk);
     }
     return walked;
   }
 
-  BareWorld world{64};
+  // Walks until the unit has set foot on so many cells.
+  std::vector<Cell> WalkSteps(UnitLogicObject& unit, std::size_t steps, int frames = 4000) {
+    std::vector<Cell> walked;
+    for (; frames > 0 && walked.size() < steps; --frames) {
+      const Cell before = unit.GetObjectCell();
+      SetGameClock(GetGameClock() + 25);
+      TheObjectGrid().UpdateObjectGrid();
+      if (unit.GetObjectCell() != before) walked.push_back(unit.GetObjectCell());
+    }
+    return walked;
+  }
+
+  BareWorld world{kUnitWorldSize};
+  TestArchives archives;
+  TestDisplay display{world.Home()};
   TestTypes types;
-  std::vector<MapObjectBase*> pictures;
+  TestMapView view{kUnitWorldSize};
+  TestSprites sprites{{PlainGraphic(kFootman), PlainGraphic(kOgre), PlainGraphic("AHPX"_cc),
+                       PlainGraphic("AHBX"_cc)}};
 };
 
 }  // namespace kv
