@@ -9,6 +9,7 @@
 
 namespace kv {
 
+void PlayUnitAttackSound(UnitMapObject&) {}
 bool PlaySystemAnnouncement(Announcement) { return false; }
 void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
 void DetachObjectSounds(MapObjectBase&) {}

@@ -9,6 +9,7 @@
 
 namespace kv {
 
+void SetMinimapViewBox(Cell, bool) {}
 void SetUpBattleScreen() {}
 void CloseBattleScreen() {}
 bool IsBattleScreenOpen() { return false; }
@@ -34,7 +35,6 @@ void ShowScoreBoxes(bool) {}
 
 PanelMode GetSelectionKind() { return {}; }
 void SetCommandPanelValue(PanelMode) {}
-void SetMinimapViewBox(Cell, bool) {}
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 
 namespace kv {
 
+void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 std::optional<Cell> FindFreeMapSpot(Cell, MovementKind, int) { return {}; }
 void PlaceHeroForBattle(PlayerId) {}
 void ResetSideQuests() {}

@@ -17,6 +17,7 @@
 
 namespace kv {
 
+void SendPlayerStatsMessage() {}
 void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
 void HandleBuildingUpgradeMessage(const BuildingUpgradeMessage&) {}

@@ -9,6 +9,7 @@
 #include "world/buildings/building_conversion.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/target_scan.h"
@@ -23,6 +24,8 @@
 #include "world/objects/selection.h"
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
+#include "world/orders/order_intake.h"
+#include "world/orders/order_planning.h"
 #include "world/orders/order_processing.h"
 #include "world/orders/reactions.h"
 #include "world/paths/mover.h"
@@ -40,6 +43,14 @@
 
 namespace kv {
 
+int GetUnitExperience(const UnitLogicObject&) { return {}; }
+int GetUnitLevel(const UnitLogicObject&) { return {}; }
+int GetExperienceDrain(const UnitLogicObject&) { return {}; }
+int GetManaOnKill(const UnitLogicObject&) { return {}; }
+int GetUnitMana(const UnitLogicObject&) { return {}; }
+int GetLifeDrain(const UnitLogicObject&) { return {}; }
+int ScaleDamageByHitTier(int damage, HitTier, DamageType, const CombatRecord&) { return damage; }
+void SendUnitFallMessage(const UnitLogicObject&) {}
 bool BuildingLogicObject::InitFromRecord(const BuildingRecord&, PlayerId, MapObjectBase&,
                                          ObjectId) {
   return false;
@@ -63,82 +74,30 @@ void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
 bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
 bool IsTowerBuilding(const BuildingLogicObject&) { return false; }
 bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
-void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetHeroDiscount(const UnitLogicObject&) { return {}; }
+int GetUnitCommand(const UnitLogicObject&) { return {}; }
+int GetUnitItemBonus(const UnitLogicObject&, EffectKind) { return {}; }
+int GetUnitConversionLevel(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
-bool InertLogicObject::Select(Voice) { return false; }
-void InertLogicObject::Deselect() {}
-void SceneryLogicObject::InitFromRecord(PlayerId, MapObjectBase&) {}
-void SceneryLogicObject::MarkFootprint() {}
-void PlacedItemLogicObject::InitFromRecord(const PlacedItemData&, MapObjectBase&, ObjectId) {}
-void PlacedItemLogicObject::MarkFootprint() {}
-bool OrderUnitToResourceBuilding(UnitLogicObject&, ObjectId, Cell, QueueMode) { return false; }
 void ClearGroupOrders() {}
+void DeselectAll() {}
 void ExpireGroupOrders() {}
+int GetGarrisonCapacity(const BuildingLogicObject&, bool) { return {}; }
 bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
 std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const LogicObjectBase*) {
   return {};
 }
 std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
-void ReportUnitConditions(const UnitLogicObject&) {}
-void SetUnitExpiry(UnitLogicObject&, int) {}
 void AddUnitExperience(UnitLogicObject&, int) {}
 int GetUnitMaxMana(const UnitLogicObject&) { return {}; }
-void AddUnitMana(UnitLogicObject&, int, bool) {}
-bool UnitLogicObject::WriteSaveRecord(BinaryFile&) const { return false; }
-void UnitLogicObject::Stow() {}
-void UnitLogicObject::Unstow(Cell) {}
-void UnitLogicObject::SetHitPoints(int, LogicObjectBase*) {}
 AttackValues UnitLogicObject::GetAttackValues(StatKind) const { return {}; }
 DefenceValues UnitLogicObject::GetDefenceValues(StatKind) const { return {}; }
 CombatRecord UnitLogicObject::GetCombatRecord(StatKind) const { return {}; }
-void UnitLogicObject::OnActionFrame(SpriteAction) {}
-int UnitLogicObject::GetSpellRadius(int) const { return {}; }
-int UnitLogicObject::GetSpellDuration(int, int) const { return {}; }
-void UnitLogicObject::AddIncome(IncomeShare&) {}
 std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) const { return {}; }
-bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
-int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
 
-void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
-void EndGroupOrder(ObjectId, PlayerId) {}
-void ApplyUnitMorphEffect(UnitLogicObject&, bool) {}
-bool CastHeroItemSpells(UnitLogicObject&) { return false; }
-void ComputeUnitFlags(UnitLogicObject&) {}
-void InitUnitDerivedValues(UnitLogicObject&) {}
-int CountSelectedObjects() { return {}; }
-int SumSelectionSize() { return {}; }
-LogicObjectBase* GetSelectionHead() { return nullptr; }
-void DeselectAll() {}
-void DeliverPendingHit(UnitLogicObject&) {}
-void SpawnUnitBloodParticles(const UnitLogicObject&, int) {}
-void RecordRetinueLoss(const UnitLogicObject&, const LogicObjectBase*) {}
-int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
-RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
-bool ExecuteConstructOrder(UnitLogicObject&, FourCc, Cell) { return false; }
-bool ExecuteKind13Order(UnitLogicObject&, ObjectId) { return false; }
-bool ExecuteKind14Order(UnitLogicObject&, ObjectId) { return false; }
-bool ExecuteKind15Order(UnitLogicObject&, ObjectId) { return false; }
-bool ExecuteKind18Order(UnitLogicObject&, ObjectId) { return false; }
-bool ExpireUnitSilence(UnitLogicObject&, int) { return false; }
-void SetUnitConcealed(UnitLogicObject&, bool, int) {}
-Flags<Susceptibility> GetUnitAbilityFlags(const UnitLogicObject&, SpecialAttackKind) { return {}; }
-int GetDiseasePotency() { return {}; }
-int GetUnitBuildRate(const UnitLogicObject&) { return {}; }
-std::optional<ConversionValues> GetUnitConversionValues(const UnitLogicObject&) { return {}; }
-int GetUnitLevel(const UnitLogicObject&) { return {}; }
-int GetUnitResistance(const UnitLogicObject&, StatKind) { return {}; }
-bool HeroHasTrait(PlayerId) { return false; }
-void OrderUnitRetreat(UnitLogicObject&, const LogicObjectBase&) {}
-bool OrderUnitWander(UnitLogicObject&) { return false; }
-bool OrderUnitUnload(UnitLogicObject&, bool, std::optional<int>) { return false; }
-void RedrawObject(const LogicObjectBase&) {}
-void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
-void SendEnemyBuildingsNear(PlayerId, Cell, int) {}
-void SpawnBuildingDamageParticles(const BuildingLogicObject&, int) {}
 void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
 void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
 void FloatingText::UpdateFloatingText(int) {}
@@ -146,10 +105,26 @@ void FloatingText::InvalidateFloatingTextArea() const {}
 void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
 std::span<const std::uint8_t> GetUnitMovementProfile(const UnitLogicObject&) { return {}; }
 AttackResult ResolveAttack(LogicObjectBase&, const LogicObjectBase&) { return {}; }
+bool HeroHasTrait(PlayerId) { return false; }
 bool HasGrantedRangedAttack(const UnitLogicObject&) { return false; }
 int GetPlayerCommandValue(PlayerId) { return {}; }
 bool BuildingCanAttack(const BuildingLogicObject&) { return false; }
 const BuildingType& BuildingLogicObject::GetType() const { return GetBuildingTypeAt(0); }
 void RunPlayerAiEvaluation() {}
+
+void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
+void EndGroupOrder(ObjectId, PlayerId) {}
+void ComputeUnitFlags(UnitLogicObject&) {}
+int CountSelectedObjects() { return {}; }
+int SumSelectionSize() { return {}; }
+LogicObjectBase* GetSelectionHead() { return nullptr; }
+int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
+RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
+int GetDiseasePotency() { return {}; }
+int GetUnitResistance(const UnitLogicObject&, StatKind) { return {}; }
+void RedrawObject(const LogicObjectBase&) {}
+void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
+void SendEnemyBuildingsNear(PlayerId, Cell, int) {}
+void SpawnBuildingDamageParticles(const BuildingLogicObject&, int) {}
 
 }  // namespace kv
