@@ -155,6 +155,9 @@ TEST_F(UnitOrders, ACastComesFirstAndEndsWithItsAnimation) {
   EXPECT_FALSE(unit.cast.casting);
   EXPECT_EQ(unit.orders.Count(), 1);
   EXPECT_EQ(unit.orders.GetOrderQueueHead()->kind, OrderKind::kMove);
+
+  unit.Stow();
+  EXPECT_FALSE(OrderUnitCastSpell(unit, SpellId{13}, 1, {}));  // Nobody casts from inside.
 }
 
 TEST_F(UnitOrders, TheSameMoveTwiceLeavesOneOrder) {
