@@ -30,4 +30,9 @@ void ResetWorldSounds() {}
 void StopWorldSounds() {}
 void PlaySoundAtTile(std::string_view, Cell) {}
 
+float GetPanAtColumn(int) { return kCentrePan; }
+int GetVolumeAtTile(Cell) { return {}; }
+std::optional<SoundId> GetBankSample(const BankRequest&) { return {}; }
+void PlayMissileSoundAtTile(int, Cell) {}
+
 }  // namespace kv

@@ -4,7 +4,6 @@
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/effects/elit_effect_map_object.h"
 #include "sprites/ground_decals.h"
-#include "sprites/missiles/missile_map_object.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/objects/decoration_map_object.h"
@@ -14,15 +13,10 @@
 #include "sprites/particles/particle_burst_map_object.h"
 #include "sprites/particles/particle_definitions.h"
 #include "sprites/particles/particle_system_map_object.h"
+#include "sprites/objects/animation_script.h"
 
 namespace kv {
 
-void MissileMapObject::InitMissileAtObject(const MissileLaunch&, MapObjectBase&) {}
-void MissileMapObject::InitMissileAtCell(const MissileLaunch&, Cell) {}
-bool MissileMapObject::Update(int) { return false; }
-void MissileMapObject::Draw(const Rect&) {}
-void MissileMapObject::ComputeScreenRect() {}
-int MissileMapObject::DepthKey() { return {}; }
 void ObjectGrid::MarkAllGridObjectsVisible() {}
 void UnitMapObject::Init(const MapObjectStart&) {}
 void UnitMapObject::Destroy() {}
@@ -41,5 +35,8 @@ bool UnitMapObject::IdleAction() { return false; }
 void UnitMapObject::PlayUnitDeathAnimation(std::optional<Direction>) {}
 bool UnitMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool UnitMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
+
+void UnitMapObject::ShowObjectFloatingText(std::string_view, FloatingTextKind, int) {}
+int GetStepTimeForSpeed(int) { return 1; }
 
 }  // namespace kv

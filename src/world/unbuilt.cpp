@@ -26,6 +26,10 @@
 #include "world/units/unit.h"
 #include "world/units/unit_footprint.h"
 #include "world/units/unit_queries.h"
+#include "world/buildings/building_footprint.h"
+#include "world/buildings/towers.h"
+#include "world/combat/attack_resolution.h"
+#include "world/combat/unit_damage.h"
 
 namespace kv {
 
@@ -119,5 +123,16 @@ std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) co
 Mover GetUnitMover(const UnitLogicObject&) { return {}; }
 bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
 int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
+
+int GetUnitCurrentSpeed(const UnitLogicObject&) { return {}; }
+int GetMissileHitChance(const UnitLogicObject&, const LogicObjectBase*) { return 100; }
+int ComputeBuildingStrikeValue(const BuildingLogicObject&, const LogicObjectBase*) { return 100; }
+int ScaleDamageByHitTier(int damage, HitTier, DamageType, const CombatRecord&) { return damage; }
+void SpawnUnitBloodParticles(const UnitLogicObject&, int) {}
+void SpawnBuildingDamageParticles(const BuildingLogicObject&, int) {}
+bool HasUnitTraitFromList(const UnitLogicObject&) { return false; }
+bool CanBePoisoned(const UnitLogicObject&) { return false; }
+int GetAfflictionChance(const UnitLogicObject&, SpecialAttackKind, int) { return {}; }
+Cell GetBuildingDoorCell(const BuildingLogicObject&) { return {}; }
 
 }  // namespace kv
