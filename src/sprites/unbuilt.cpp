@@ -5,6 +5,7 @@
 #include "sprites/effects/elit_effect_map_object.h"
 #include "sprites/ground_decals.h"
 #include "sprites/object_grid.h"
+#include "sprites/objects/animation_script.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/objects/decoration_map_object.h"
 #include "sprites/objects/placed_item_map_object.h"
@@ -13,7 +14,6 @@
 #include "sprites/particles/particle_burst_map_object.h"
 #include "sprites/particles/particle_definitions.h"
 #include "sprites/particles/particle_system_map_object.h"
-#include "sprites/objects/animation_script.h"
 
 namespace kv {
 

@@ -6,8 +6,12 @@
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
+#include "world/buildings/building_footprint.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/towers.h"
+#include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
+#include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
@@ -26,10 +30,6 @@
 #include "world/units/unit.h"
 #include "world/units/unit_footprint.h"
 #include "world/units/unit_queries.h"
-#include "world/buildings/building_footprint.h"
-#include "world/buildings/towers.h"
-#include "world/combat/attack_resolution.h"
-#include "world/combat/unit_damage.h"
 
 namespace kv {
 

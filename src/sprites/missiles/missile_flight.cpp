@@ -49,7 +49,8 @@ const std::array kFlightTable = {
     FlightRow{{"EMM1"_cc, "EMM2"_cc, "EMM4"_cc}, Bits(0x2021)},
     FlightRow{{"EMF1"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kStun, 0}},
     FlightRow{{"EMF2"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kFrost, 5}},
-    FlightRow{{"EMF3"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kArmourLoss, 2}},
+    FlightRow{
+        {"EMF3"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kArmourLoss, 2}},
     FlightRow{
         {"EMF4"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kExperienceLoss, 10}},
     FlightRow{
@@ -87,8 +88,8 @@ int ArcStep(int measure, int eighths) {
   }
 }
 
-void ApplyArc(const MissileFlight& flight, bool highShooter,
-              std::vector<MissilePathPoint>& path, const MissileCourse& course) {
+void ApplyArc(const MissileFlight& flight, bool highShooter, std::vector<MissilePathPoint>& path,
+              const MissileCourse& course) {
   const int n = static_cast<int>(path.size());
   const bool flyer = flight.flags.Has(kAimedAtFlyer);
   const int high = highShooter ? 1 : 0;
@@ -205,7 +206,8 @@ int GetFacing16(Point from, Point to) {
   static constexpr std::array kSectors{6, 14, 7, 15, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6};
   const double angle = std::atan2(to.y - from.y, to.x - from.x);
   const double sector = std::numbers::pi / 16;
-  const int index = static_cast<int>(std::floor((angle + std::numbers::pi + sector) / (2 * sector)));
+  const int index =
+      static_cast<int>(std::floor((angle + std::numbers::pi + sector) / (2 * sector)));
   return kSectors[std::clamp(index, 0, static_cast<int>(kSectors.size()) - 1)];
 }
 

@@ -47,7 +47,8 @@ namespace {
 using enum MissileFlag;
 using Critical = MissileCriticalKind;
 
-constexpr std::array kHeightPercent{20, 30, 40, 50, 60, 70, 80, 100, 120, 130, 140, 150, 200, 250, 300};
+constexpr std::array kHeightPercent{20,  30,  40,  50,  60,  70,  80, 100,
+                                    120, 130, 140, 150, 200, 250, 300};
 constexpr int kLevelGround = 7;
 
 constexpr int kResistedShare = 16;  // A resistant target takes a sixteenth.
@@ -109,11 +110,10 @@ struct BreathStrike {
   FourCc effect;
   ArmyFlags doubledAgainst;
 };
-constexpr std::array kBreathStrikes{BreathStrike{"EMF2"_cc, "EZ64"_cc, {}},
-                                    BreathStrike{"EMF3"_cc, "EPGA"_cc, {}},
-                                    BreathStrike{"EMF4"_cc, "EILE"_cc, ArmyFlag::kGood},
-                                    BreathStrike{"EMF5"_cc, "EBLS"_cc, ArmyFlag::kEvil},
-                                    BreathStrike{"EMF6"_cc, "EZ61"_cc, {}}};
+constexpr std::array kBreathStrikes{
+    BreathStrike{"EMF2"_cc, "EZ64"_cc, {}}, BreathStrike{"EMF3"_cc, "EPGA"_cc, {}},
+    BreathStrike{"EMF4"_cc, "EILE"_cc, ArmyFlag::kGood},
+    BreathStrike{"EMF5"_cc, "EBLS"_cc, ArmyFlag::kEvil}, BreathStrike{"EMF6"_cc, "EZ61"_cc, {}}};
 constexpr FourCc kPlainBreathEffect = "EF01"_cc;
 
 // The two dragons take turns, whichever missile breathes.
@@ -173,17 +173,15 @@ void ShowHurt(LogicObjectBase& target, int damage) {
 
 template <class Message>
 void SendUnitCritical(const LogicObjectBase& target, int value) {
-  SendGameMessage(Message{.unit = target.GetObjectId(),
-                          .owner = target.GetObjectOwner(),
-                          .value = value});
+  SendGameMessage(
+      Message{.unit = target.GetObjectId(), .owner = target.GetObjectOwner(), .value = value});
 }
 
 }  // namespace
 
 int MissileMapObject::HeightPercent(Cell targetTile) const {
-  const int index =
-      std::clamp(startHeight_ - TerrainHeightAt(targetTile) + kLevelGround, 0,
-                 static_cast<int>(kHeightPercent.size()) - 1);
+  const int index = std::clamp(startHeight_ - TerrainHeightAt(targetTile) + kLevelGround, 0,
+                               static_cast<int>(kHeightPercent.size()) - 1);
   return kHeightPercent[index];
 }
 
@@ -263,13 +261,13 @@ void MissileMapObject::SendKillCritical(const LogicObjectBase& target, int remai
   const MissileCriticalKind kind = flight_.critical.kind;
   if (kind != Critical::kPetrify && kind != Critical::kCrystallize) return;
   const UnitLogicObject* unit = AsUnit(&target);
-  if (unit == nullptr || remaining >= 1 || unit->spellEffects.AmountOf(EffectKind::kCheatDeath) >= 1) {
+  if (unit == nullptr || remaining >= 1 ||
+      unit->spellEffects.AmountOf(EffectKind::kCheatDeath) >= 1) {
     return;
   }
   const MapObjectBase* shooter = shooter_;
   const PlayerId attackerOwner = IsPlayer(owner_) ? owner_ : kNeutralPlayer;
-  const ObjectId attacker =
-      shooter && shooter->logic ? shooter->logic->GetObjectId() : kNoObject;
+  const ObjectId attacker = shooter && shooter->logic ? shooter->logic->GetObjectId() : kNoObject;
   auto fill = [&](auto message, int reward) {
     message.units.Add(target.GetObjectId(), target.GetObjectOwner());
     message.attackerOwner = attackerOwner;
@@ -404,8 +402,7 @@ void MissileMapObject::BreathImpact(Cell cell) {
 }
 
 void MissileMapObject::StrikeWithLightning() {
-  const MissilePathPoint& aim =
-      path_[std::min(kBoltAimPoint, static_cast<int>(path_.size()) - 1)];
+  const MissilePathPoint& aim = path_[std::min(kBoltAimPoint, static_cast<int>(path_.size()) - 1)];
   const Layer layer = flight_.flags.Has(kAimedAtFlyer) ? Layer::kAir : Layer::kGround;
   LogicObjectBase* target = OccupantAt(aim.tile, layer);
   LogicObjectBase* shooter = shooter_ != nullptr ? shooter_->logic : nullptr;
@@ -426,7 +423,8 @@ void MissileMapObject::StrikeWithLightning() {
         SendKillCritical(*target, remaining);
         target->SetHitPoints(remaining, fromPoint_ ? nullptr : shooter);
         UnitLogicObject* unit = AsUnit(target);
-        if (flight_.critical.kind == Critical::kElectric && unit != nullptr && unit->GetHitPoints() > 0) {
+        if (flight_.critical.kind == Critical::kElectric && unit != nullptr &&
+            unit->GetHitPoints() > 0) {
           SendUnitCritical<ElectricCriticalMessage>(*unit, flight_.critical.value);
         }
       } else {
@@ -489,8 +487,8 @@ void MissileMapObject::RunBlast() {
   }
   for (LogicObjectBase* object : caught) {
     if (object->GetHitPoints() <= 0) continue;
-    const int damage = ScaleByType(kBlastDamage, blast.damageType,
-                                   object->GetCombatRecord(StatKind::kEffective));
+    const int damage =
+        ScaleByType(kBlastDamage, blast.damageType, object->GetCombatRecord(StatKind::kEffective));
     object->SetHitPoints(object->GetHitPoints() - damage, nullptr);
   }
 }

@@ -185,8 +185,8 @@ void MissileMapObject::InitMissileAtObject(const MissileLaunch& launch, MapObjec
   course_.target.pixel = target.GetUnitDrawPoint();
 
   const Cell delta = course_.target.tile - course_.start.tile;
-  course_.distance = std::max(
-      static_cast<int>(std::sqrt(double(delta.x * delta.x + delta.y * delta.y)) + 0.5), 1);
+  course_.distance =
+      std::max(static_cast<int>(std::sqrt(double(delta.x * delta.x + delta.y * delta.y)) + 0.5), 1);
   LeadMovingTarget(target);
   ApplyMiss(StrikeValueAgainst(target.logic), RollForStrike());
   ReachForRange();
@@ -222,8 +222,8 @@ void MissileMapObject::InitMissileAtCell(const MissileLaunch& launch, Cell targe
   flight_.flags.Set(kAimedAtGround);
 
   const Cell delta = course_.target.tile - course_.start.tile;
-  course_.distance = std::max(
-      static_cast<int>(std::sqrt(double(delta.x * delta.x + delta.y * delta.y)) + 0.5), 1);
+  course_.distance =
+      std::max(static_cast<int>(std::sqrt(double(delta.x * delta.x + delta.y * delta.y)) + 0.5), 1);
   ApplyMiss(StrikeValueAgainst(nullptr), RollForStrike());
   ReachForRange();
   FinishCourse(GetGameClock());
@@ -237,7 +237,8 @@ void MissileMapObject::LeadMovingTarget(const MapObjectBase& target) {
   const int points = GetFlightPointCount(flight_, course_.distance);
   const int flightTime = points * GetFlightStepTime(flight_);
   // The speed indexes a table of 31 step times.
-  const int stepTime = std::max(GetStepTimeForSpeed(std::clamp(GetUnitCurrentSpeed(*unit), 0, 30)), 1);
+  const int stepTime =
+      std::max(GetStepTimeForSpeed(std::clamp(GetUnitCurrentSpeed(*unit), 0, 30)), 1);
   const Cell d = kCompassSteps[std::clamp(target.row, 0, kDirectionCount - 1)];
   const int tiles = flightTime / stepTime;
   course_.target.tile += Cell{tiles * d.x, tiles * d.y};
@@ -289,11 +290,10 @@ void MissileMapObject::StartBreathEffect() {
     FourCc effect;
     int tint;
   };
-  static constexpr std::array kLooks{BreathLook{"EMF2"_cc, "EIB0"_cc, 1},
-                                     BreathLook{"EMF3"_cc, "EAB0"_cc, 3},
-                                     BreathLook{"EMF4"_cc, "EVB0"_cc, 4},
-                                     BreathLook{"EMF5"_cc, "EGB0"_cc, 6},
-                                     BreathLook{"EMF6"_cc, "ELB0"_cc, 4}};
+  static constexpr std::array kLooks{
+      BreathLook{"EMF2"_cc, "EIB0"_cc, 1}, BreathLook{"EMF3"_cc, "EAB0"_cc, 3},
+      BreathLook{"EMF4"_cc, "EVB0"_cc, 4}, BreathLook{"EMF5"_cc, "EGB0"_cc, 6},
+      BreathLook{"EMF6"_cc, "ELB0"_cc, 4}};
   BreathLook look{flightCode_, "EFB0"_cc, 6};
   for (const BreathLook& row : kLooks) {
     if (row.missile == flightCode_) look = row;

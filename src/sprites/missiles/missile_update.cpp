@@ -23,9 +23,9 @@ namespace {
 using enum MissileFlag;
 
 constexpr int kTrailViewMargin = 4;
-constexpr int kLowFlight = 2;     // Height classes below this skim the ground.
-constexpr int kHighFlight = 4;    // Up to this a tall or flying unit is still in the way.
-constexpr int kBoltMargin = 2;    // Pixels about each point of a bolt.
+constexpr int kLowFlight = 2;   // Height classes below this skim the ground.
+constexpr int kHighFlight = 4;  // Up to this a tall or flying unit is still in the way.
+constexpr int kBoltMargin = 2;  // Pixels about each point of a bolt.
 constexpr int kBoltLastPoint = 19;
 constexpr FourCc kImpactFlash = "EMX0"_cc;
 constexpr FourCc kSplashFlash = "EMX1"_cc;
@@ -70,14 +70,15 @@ void MissileMapObject::EmitTrail() {
   trailCounter_ = 0;
   if (!HasMapView() || !TheMapView().IsInMapViewport(tile, kTrailViewMargin)) return;
   if (trail_->burst.count > 0) {
-    ParticleBurstMapObject* burst = AllocParticleBurstObject(position + trail_->offset, trail_->burst);
+    ParticleBurstMapObject* burst =
+        AllocParticleBurstObject(position + trail_->offset, trail_->burst);
     if (burst != nullptr && trail_->tileOffset != Cell{}) {
       burst->SetDisplayTile(tile + trail_->tileOffset);
     }
   }
   if (trail_->light.on && step_ < pathLength_) {
-    const Cell lit = flight_.flags.Has(kLightning) ? path_.front().tile + Cell{0, 1}
-                                                   : CurrentPoint().tile;
+    const Cell lit =
+        flight_.flags.Has(kLightning) ? path_.front().tile + Cell{0, 1} : CurrentPoint().tile;
     SpawnLightIfVisible(lit + trail_->tileOffset, trail_->light.tint, trail_->light.intensity,
                         trail_->light.duration);
   }
@@ -300,8 +301,8 @@ void MissileMapObject::ComputeScreenRect() {
   }
   const SpriteAction shown =
       flight_.flags.Has(kThrownUnit) ? SpriteAction::kAlternate : SpriteAction::kStand;
-  const Rect frame = HasSpriteBank() ? TheSpriteBank().GetSpriteActionRect(spriteIndex, shown)
-                                     : Rect{};
+  const Rect frame =
+      HasSpriteBank() ? TheSpriteBank().GetSpriteActionRect(spriteIndex, shown) : Rect{};
   Rect covered = frame.Moved(position);
   for (int k = step_ - 1; k >= step_ - 1 - flight_.trailImages; --k) {
     if (k < 0 || k >= pathLength_ || k >= static_cast<int>(path_.size())) continue;
