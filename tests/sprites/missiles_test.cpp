@@ -354,5 +354,26 @@ TEST_F(Missiles, ABreathBurnsAtMostEightAndWeakensOutwards) {
   EXPECT_TRUE(ring[7]->logic->changes.empty());  // The ninth: the breath has stopped.
 }
 
+TEST_F(Missiles, ABoltIsDrawnInsideItsClipOnly) {
+  Thing& target = Put({10, 10}, 1);
+  MissileMapObject& bolt = ShootFromCell("EMM2"_cc, {10, 2}, target.picture, 30);
+  now_ += 50;
+  bolt.Update(now_);
+  auto litInBand = [&](const Rect& clip, int top, int bottom) {
+    FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), 0);
+    bolt.Draw(clip);
+    int lit = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 320; x < 352; ++x) lit += TestDisplay::PixelAt(kScreen, {x, y}) != 0 ? 1 : 0;
+    }
+    return lit;
+  };
+  const Rect view = Rect::At({}, TheMapView().GetViewRect().Extent());
+  EXPECT_GT(litInBand(view, 80, 220), 100);
+  const Rect upper = Rect::FromEdges(0, 0, view.width, 150);
+  EXPECT_GT(litInBand(upper, 80, 150), 50);
+  EXPECT_EQ(litInBand(upper, 151, 220), 0);
+}
+
 }  // namespace
 }  // namespace kv

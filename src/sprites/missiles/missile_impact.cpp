@@ -65,6 +65,7 @@ constexpr int kLightningSoundReach = 25;  // Tiles from the middle of the view.
 constexpr int kLightningSample = 5;
 constexpr int kBoltAimPoint = 19;
 constexpr int kSpawnChanceSides = 8;
+constexpr int kSpawnedBehaviour = 4;
 
 // Missiles that barely scratch a building.
 constexpr std::array kPlainMissiles{"EMA0"_cc, "EMS0"_cc, "EMA1"_cc, "EMA3"_cc,
@@ -246,8 +247,13 @@ void MissileMapObject::MissileHitObject(LogicObjectBase& target, const Hit& hit)
 void MissileMapObject::PoisonOnHit(UnitLogicObject& target) {
   if (!flightCode_.IsAnyOf("EMAP"_cc, "EMFP"_cc)) return;
   if (shooter_ == nullptr || shooter_->logic == nullptr) return;
-  const UnitLogicObject* archer = AsUnit(shooter_->logic);
-  int strength = archer != nullptr ? archer->record.attack.damage / 2 : kPlainPoison;
+  // Half of what the shooter brings to it: an archer's damage, or a tower's garrison.
+  int strength = kPlainPoison;
+  if (const UnitLogicObject* archer = AsUnit(shooter_->logic)) {
+    strength = archer->record.attack.damage / 2;
+  } else if (const BuildingLogicObject* tower = AsBuilding(shooter_->logic)) {
+    strength = std::max(tower->garrison.count, 0) / 2;
+  }
   if (flightCode_ == "EMFP"_cc) strength += strength / 2;
   if (!CanBePoisoned(target)) return;
   if (RollDice(1, 100, 0) > GetAfflictionChance(target, SpecialAttackKind::kPoison, strength)) {
@@ -353,6 +359,7 @@ void MissileMapObject::SpawnSplashCreature(Cell cell) const {
   create.owner = owner_;
   create.code = "AOSX"_cc;
   create.cell = cell;
+  create.behaviourProfile = kSpawnedBehaviour;
   SendGameMessage(create, kToHost);
 }
 
@@ -420,7 +427,7 @@ void MissileMapObject::StrikeWithLightning() {
     const int remaining = target->GetHitPoints() - damage;
     if (ActsOnImpact()) {
       if (IsSessionHost()) {
-        SendKillCritical(*target, remaining);
+        if (flight_.critical.kind == Critical::kCrystallize) SendKillCritical(*target, remaining);
         target->SetHitPoints(remaining, fromPoint_ ? nullptr : shooter);
         UnitLogicObject* unit = AsUnit(target);
         if (flight_.critical.kind == Critical::kElectric && unit != nullptr &&

@@ -209,13 +209,18 @@ void MissileMapObject::SpawnEffectAtPathPoint(FourCc effect, const MissilePathPo
 }
 
 void MissileMapObject::Draw(const Rect& clip) {
-  if (undrawn_ || flight_.breath || !HasMapView()) return;
+  // A bolt is made of lines and needs no picture; breath has an effect of its own.
+  const bool lightning = flight_.flags.Has(kLightning);
+  if (code == kInvisibleEffect || flight_.breath || (undrawn_ && !lightning) || !HasMapView()) {
+    return;
+  }
   shownRegardlessOfFog = true;
-  if (!MeetsClip(clip)) return;
-  if (flight_.flags.Has(kLightning)) {
-    DrawLightning(clip);
+  const Rect inView = clip.Intersection(Rect::At({}, TheMapView().GetViewRect().Extent()));
+  if (inView.IsEmpty() || !MeetsClip(inView)) return;
+  if (lightning) {
+    DrawLightning(inView);
   } else {
-    DrawFlight(clip);
+    DrawFlight(inView);
   }
 }
 
