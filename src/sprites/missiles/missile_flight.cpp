@@ -19,43 +19,52 @@ constexpr int kLongFlight = 324;  // Density times distance from which a flight 
 
 struct FlightRow {
   std::initializer_list<FourCc> codes;
-  Flags<MissileFlag> flags;
-  int trailImages = 0;
-  int frameCount = 1;
-  int facingCount = 16;
-  bool spinning = false;
-  bool breath = false;
-  MissileCritical critical;
+  MissileFlight flight;
 };
 
 constexpr auto Bits(std::uint16_t bits) { return Flags<MissileFlag>::FromBits(bits); }
 
+constexpr MissileFlight Trailed(std::uint16_t bits, int frames = 1, int facings = 16) {
+  return {.flags = Bits(bits), .trailImages = 5, .frameCount = frames, .facingCount = facings};
+}
+constexpr MissileFlight Plain(std::uint16_t bits, int frames = 1, int facings = 16) {
+  return {.flags = Bits(bits), .frameCount = frames, .facingCount = facings};
+}
+constexpr MissileFlight Spinning(std::uint16_t bits) {
+  MissileFlight flight = Trailed(bits, 1, 4);
+  flight.spinning = true;
+  return flight;
+}
+constexpr MissileFlight Breath(MissileCriticalKind kind, int value) {
+  MissileFlight flight = Plain(0x21);
+  flight.breath = true;
+  flight.critical = {kind, value};
+  return flight;
+}
+
 const std::array kFlightTable = {
-    FlightRow{{"EMA0"_cc, "EMA1"_cc, "EMAP"_cc}, Bits(0x82), 5},
-    FlightRow{{"EMA2"_cc, "EMFP"_cc}, Bits(0x82), 5, 3},
-    FlightRow{{"EMA5"_cc}, Bits(0x42), 5},
-    FlightRow{{"EMC0"_cc}, Bits(0x44), 5, 1, 4, true},
-    FlightRow{{"EMC1"_cc}, Bits(0x510), 5, 1, 4, true},
-    FlightRow{{"EMF0"_cc, "EMM0"_cc, "EMM5"_cc}, Bits(0x24), 5},
-    FlightRow{{"EMTF"_cc, "EMTM"_cc}, Bits(0x110), 5},
-    FlightRow{{"EMA3"_cc}, Bits(0x224)},
-    FlightRow{{"EMA4"_cc, "EMA6"_cc, "EMS0"_cc}, Bits(0x222)},
-    FlightRow{{"EMM3"_cc}, Bits(0x22)},
-    FlightRow{{"EMIS"_cc}, Bits(0x22), 0, 8, 1},
-    FlightRow{{"EMIF"_cc}, Bits(0x224), 0, 8, 1},
-    FlightRow{{"ACSH"_cc}, Bits(0x4484), 0, 8, 8},
-    FlightRow{{"ACCO"_cc}, Bits(0x4510), 0, 8, 8},
-    FlightRow{{"AOSX"_cc}, Bits(0x4508), 0, 8, 8},
-    FlightRow{{"EMM1"_cc, "EMM2"_cc, "EMM4"_cc}, Bits(0x2021)},
-    FlightRow{{"EMF1"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kStun, 0}},
-    FlightRow{{"EMF2"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kFrost, 5}},
-    FlightRow{
-        {"EMF3"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kArmourLoss, 2}},
-    FlightRow{
-        {"EMF4"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kExperienceLoss, 10}},
-    FlightRow{
-        {"EMF5"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kCrystallize, 10}},
-    FlightRow{{"EMF6"_cc}, Bits(0x21), 0, 1, 16, false, true, {MissileCriticalKind::kElectric, 40}},
+    FlightRow{{"EMA0"_cc, "EMA1"_cc, "EMAP"_cc}, Trailed(0x82)},
+    FlightRow{{"EMA2"_cc, "EMFP"_cc}, Trailed(0x82, 3)},
+    FlightRow{{"EMA5"_cc}, Trailed(0x42)},
+    FlightRow{{"EMC0"_cc}, Spinning(0x44)},
+    FlightRow{{"EMC1"_cc}, Spinning(0x510)},
+    FlightRow{{"EMF0"_cc, "EMM0"_cc, "EMM5"_cc}, Trailed(0x24)},
+    FlightRow{{"EMTF"_cc, "EMTM"_cc}, Trailed(0x110)},
+    FlightRow{{"EMA3"_cc}, Plain(0x224)},
+    FlightRow{{"EMA4"_cc, "EMA6"_cc, "EMS0"_cc}, Plain(0x222)},
+    FlightRow{{"EMM3"_cc}, Plain(0x22)},
+    FlightRow{{"EMIS"_cc}, Plain(0x22, 8, 1)},
+    FlightRow{{"EMIF"_cc}, Plain(0x224, 8, 1)},
+    FlightRow{{"ACSH"_cc}, Plain(0x4484, 8, 8)},
+    FlightRow{{"ACCO"_cc}, Plain(0x4510, 8, 8)},
+    FlightRow{{"AOSX"_cc}, Plain(0x4508, 8, 8)},
+    FlightRow{{"EMM1"_cc, "EMM2"_cc, "EMM4"_cc}, Plain(0x2021)},
+    FlightRow{{"EMF1"_cc}, Breath(MissileCriticalKind::kStun, 0)},
+    FlightRow{{"EMF2"_cc}, Breath(MissileCriticalKind::kFrost, 5)},
+    FlightRow{{"EMF3"_cc}, Breath(MissileCriticalKind::kArmourLoss, 2)},
+    FlightRow{{"EMF4"_cc}, Breath(MissileCriticalKind::kExperienceLoss, 10)},
+    FlightRow{{"EMF5"_cc}, Breath(MissileCriticalKind::kCrystallize, 10)},
+    FlightRow{{"EMF6"_cc}, Breath(MissileCriticalKind::kElectric, 40)},
 };
 
 int Density(Flags<MissileFlag> flags) {
@@ -141,19 +150,10 @@ void ApplyFacings(const MissileFlight& flight, std::vector<MissilePathPoint>& pa
 }  // namespace
 
 MissileFlight GetMissileFlight(FourCc flightCode) {
-  MissileFlight flight;
   for (const FlightRow& row : kFlightTable) {
-    if (std::ranges::find(row.codes, flightCode) == row.codes.end()) continue;
-    flight.flags = row.flags;
-    flight.trailImages = row.trailImages;
-    flight.frameCount = row.frameCount;
-    flight.facingCount = row.facingCount;
-    flight.spinning = row.spinning;
-    flight.breath = row.breath;
-    flight.critical = row.critical;
-    break;
+    if (std::ranges::find(row.codes, flightCode) != row.codes.end()) return row.flight;
   }
-  return flight;
+  return {};
 }
 
 int GetFlightPathLength(const MissileFlight& flight, int pointCount) {
