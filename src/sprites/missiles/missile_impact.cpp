@@ -54,6 +54,9 @@ constexpr int kLevelGround = 7;
 constexpr int kResistedShare = 16;  // A resistant target takes a sixteenth.
 constexpr int kBlastDamage = 150;
 constexpr int kBlastReach = 4;
+constexpr int kBlastSparks = 5;
+constexpr int kBlastLightIntensity = 2;
+constexpr int kBlastLightDuration = 1;
 constexpr int kBreathReachLimit = 8;
 constexpr int kBreathSoundGap = 3000;  // Real milliseconds.
 constexpr int kPetrifyReward = 50;
@@ -467,8 +470,8 @@ void MissileMapObject::RunBlast() {
   const Blast blast = BlastOf(flightCode_);
   SpawnEffectAtCell(centre, blast.effect);
   PlaySoundAtTile(blast.sound, centre);
-  SpawnLightIfVisible(centre, blast.lightTint, 2, 1);
-  const BurstSettings burst{.count = 5,
+  SpawnLightIfVisible(centre, blast.lightTint, kBlastLightIntensity, kBlastLightDuration);
+  const BurstSettings burst{.count = kBlastSparks,
                             .colours = blast.colours,
                             .motion = BurstMotion::kFalling,
                             .spread = BurstSpread::kBounce,

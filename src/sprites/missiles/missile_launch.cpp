@@ -274,7 +274,7 @@ void MissileMapObject::ResetMissilePosition() {
   SetDisplayTile(listed);
   if (!flight_.breath || !breathEffect_) return;
   const Cell effectTile = course_.start.tile + Cell{0, breathTurned_ ? -1 : 1};
-  SpawnEffectAtPoint(effectTile, course_.start.pixel, breathEffect_, {.atFeet = true});
+  SpawnEffectAtPoint(effectTile, course_.start.pixel, breathEffect_);
 }
 
 void MissileMapObject::StartBreathEffect() {
