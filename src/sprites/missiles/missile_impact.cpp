@@ -183,7 +183,8 @@ void SendUnitCritical(const LogicObjectBase& target, int value) {
 
 }  // namespace
 
-int MissileMapObject::HeightPercent(Cell targetTile) const {
+int MissileMapObject::HeightPercent(const LogicObjectBase& target) const {
+  const Cell targetTile = target.HasDisplayObject() ? target.GetObjectCell() : tile;
   const int index = std::clamp(startHeight_ - TerrainHeightAt(targetTile) + kLevelGround, 0,
                                static_cast<int>(kHeightPercent.size()) - 1);
   return kHeightPercent[index];
@@ -212,7 +213,7 @@ void MissileMapObject::MissileHitObject(LogicObjectBase& target, const Hit& hit)
       if (hit.doubledAgainst.Has(side) && unit->statusFlags.Has(side)) damage *= 2;
     }
   }
-  damage = static_cast<std::int16_t>(damage * HeightPercent(target.GetObjectCell()) / 100);
+  damage = static_cast<std::int16_t>(damage * HeightPercent(target) / 100);
 
   if (damage > 0 && (damageType_ == DamageType::kPiercing || damageType_ == DamageType::kFlaming)) {
     const int least = damageType_ == DamageType::kFlaming ? 2 : 1;
@@ -323,6 +324,7 @@ void MissileMapObject::SendFollowUpCritical(UnitLogicObject& target) {
 
 void MissileMapObject::ShowPiercingCritical(const UnitLogicObject& target) const {
   SpawnEffectAtUnit(target, "EZ60"_cc);
+  if (!target.HasDisplayObject()) return;
   const Cell at = target.GetDisplayObject().tile;
   if (!HasMapView() || !TheMapView().IsInMapViewport(at)) return;
   target.GetUnitMapObject().ShowObjectFloatingText(GetGameString(kPiercingText),
@@ -426,7 +428,7 @@ void MissileMapObject::StrikeWithLightning() {
     int damage = shooterUnit != nullptr && shooterUnit->tClass
                      ? damage_
                      : ScaleByType(damage_, damageType_, defence);
-    damage = damage * HeightPercent(target->GetObjectCell()) / 100;
+    damage = damage * HeightPercent(*target) / 100;
     const int remaining = target->GetHitPoints() - damage;
     if (ActsOnImpact()) {
       if (IsSessionHost()) {

@@ -107,7 +107,7 @@ class MissileMapObject final : public MapObjectBase {
   void PlayTowerThunder(const BuildingLogicObject& tower) const;
   void RunBlast();
   bool ActsOnImpact() const;
-  int HeightPercent(Cell targetTile) const;
+  int HeightPercent(const LogicObjectBase& target) const;
 
   FourCc flightCode_;
   MissileFlight flight_;
