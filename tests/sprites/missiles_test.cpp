@@ -375,5 +375,26 @@ TEST_F(Missiles, ABoltIsDrawnInsideItsClipOnly) {
   EXPECT_EQ(litInBand(upper, 151, 220), 0);
 }
 
+TEST_F(Missiles, APiercingShotFliesOnToItsFullRangeButNotOffTheMap) {
+  const struct {
+    Cell from;
+    Cell aim;
+    Cell end;
+  } cases[] = {{{10, 50}, {15, 50}, {22, 50}}, {{55, 52}, {60, 52}, {63, 52}}};
+  for (const auto& [from, aim, end] : cases) {
+    TargetPicture ground;
+    ground.Init({.code = "BTGT"_cc});
+    ground.PlaceAtTileCentre(aim, nullptr);
+    MissileMapObject* spear = AllocLargeEffectObject(
+        {.graphic = "EMA0"_cc, .flightCode = "EMA3"_cc, .from = from, .range = 12}, ground);
+    ASSERT_NE(spear, nullptr);
+    EXPECT_EQ(spear->GetMissilePath().back().tile, end) << end.x;
+    ReleaseDisplayObject(*spear);
+    ground.Destroy();
+  }
+  // A code that is not listed flies plainly, whatever flew before.
+  EXPECT_TRUE(GetMissileFlight("EZZZ"_cc).flags.IsEmpty());
+}
+
 }  // namespace
 }  // namespace kv
