@@ -15,19 +15,16 @@
 #include "battleview/tiles.h"
 #include "core/dice.h"
 #include "core/settings/options.h"
-#include "core/text/game_text.h"
 #include "data/effects/effect_spawning.h"
 #include "data/research/research.h"
 #include "data/research/research_codes.h"
 #include "net/authority.h"
 #include "net/messages/creation.h"
-#include "net/messages/status_effects.h"
 #include "net/send.h"
 #include "platform/platform.h"
 #include "sprites/ground_decals.h"
 #include "sprites/missiles/missile_map_object.h"
 #include "sprites/object_grid.h"
-#include "sprites/objects/unit_map_object.h"
 #include "sprites/particles/particle_burst_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
@@ -36,8 +33,6 @@
 #include "world/combat/unit_damage.h"
 #include "world/objects/display_pools.h"
 #include "world/paths/path_grid.h"
-#include "world/units/ailments.h"
-#include "world/units/conditions.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
 
@@ -52,21 +47,22 @@ constexpr std::array kHeightPercent{20,  30,  40,  50,  60,  70,  80, 100,
 constexpr int kLevelGround = 7;
 
 constexpr int kResistedShare = 16;  // A resistant target takes a sixteenth.
+
+// The fire and frost blasts: a square about the target, and sparks and a light to show it.
 constexpr int kBlastDamage = 150;
 constexpr int kBlastReach = 4;
 constexpr int kBlastSparks = 5;
 constexpr int kBlastLightIntensity = 2;
 constexpr int kBlastLightDuration = 1;
+
 constexpr int kBreathReachLimit = 8;
 constexpr int kBreathSoundGap = 3000;  // Real milliseconds.
-constexpr int kPetrifyReward = 50;
-constexpr int kCrystallizeReward = 85;
-constexpr int kPlainPoison = 5;
-constexpr int kPiercingTextTime = 1000;
-constexpr TextId kPiercingText{1113};
+
 constexpr int kLightningSoundReach = 25;  // Tiles from the middle of the view.
 constexpr int kLightningSample = 5;
 constexpr int kBoltAimPoint = 19;
+
+// A thrown creature may leave another of its kind where it lands.
 constexpr int kSpawnChanceSides = 8;
 constexpr int kSpawnedBehaviour = 4;
 
@@ -175,12 +171,6 @@ void ShowHurt(LogicObjectBase& target, int damage) {
   }
 }
 
-template <class Message>
-void SendUnitCritical(const LogicObjectBase& target, int value) {
-  SendGameMessage(
-      Message{.unit = target.GetObjectId(), .owner = target.GetObjectOwner(), .value = value});
-}
-
 }  // namespace
 
 int MissileMapObject::HeightPercent(const LogicObjectBase& target) const {
@@ -246,91 +236,6 @@ void MissileMapObject::MissileHitObject(LogicObjectBase& target, const Hit& hit)
       PlayMissileSoundAtTile(isBuilding ? sound.onBuilding : sound.onOther, tile);
     }
   }
-}
-
-void MissileMapObject::PoisonOnHit(UnitLogicObject& target) {
-  if (!flightCode_.IsAnyOf("EMAP"_cc, "EMFP"_cc)) return;
-  if (shooter_ == nullptr || shooter_->logic == nullptr) return;
-  // Half of what the shooter brings to it: an archer's damage, or a tower's garrison.
-  int strength = kPlainPoison;
-  if (const UnitLogicObject* archer = AsUnit(shooter_->logic)) {
-    strength = archer->record.attack.damage / 2;
-  } else if (const BuildingLogicObject* tower = AsBuilding(shooter_->logic)) {
-    strength = std::max(tower->garrison.count, 0) / 2;
-  }
-  if (flightCode_ == "EMFP"_cc) strength += strength / 2;
-  if (!CanBePoisoned(target)) return;
-  if (RollDice(1, 100, 0) > GetAfflictionChance(target, SpecialAttackKind::kPoison, strength)) {
-    return;
-  }
-  PoisonUnit(target, true);
-  ReportUnitConditions(target);
-}
-
-void MissileMapObject::SendKillCritical(const LogicObjectBase& target, int remaining) {
-  const MissileCriticalKind kind = flight_.critical.kind;
-  if (kind != Critical::kPetrify && kind != Critical::kCrystallize) return;
-  const UnitLogicObject* unit = AsUnit(&target);
-  if (unit == nullptr || remaining >= 1 ||
-      unit->spellEffects.AmountOf(EffectKind::kCheatDeath) >= 1) {
-    return;
-  }
-  const MapObjectBase* shooter = shooter_;
-  const PlayerId attackerOwner = IsPlayer(owner_) ? owner_ : kNeutralPlayer;
-  const ObjectId attacker = shooter && shooter->logic ? shooter->logic->GetObjectId() : kNoObject;
-  auto fill = [&](auto message, int reward) {
-    message.units.Add(target.GetObjectId(), target.GetObjectOwner());
-    message.attackerOwner = attackerOwner;
-    message.attacker = attacker;
-    message.reward = reward;
-    SendGameMessage(message);
-  };
-  if (kind == Critical::kPetrify) {
-    fill(PetrifyListMessage{}, kPetrifyReward);
-  } else {
-    fill(CrystallizeListMessage{}, kCrystallizeReward);
-  }
-}
-
-void MissileMapObject::SendFollowUpCritical(UnitLogicObject& target) {
-  const int value = flight_.critical.value;
-  switch (flight_.critical.kind) {
-    case Critical::kStun: {
-      StunListMessage stun;
-      stun.units.Add(target.GetObjectId(), target.GetObjectOwner());
-      stun.kind = value;
-      SendGameMessage(stun);
-      break;
-    }
-    case Critical::kFrost: SendUnitCritical<IceCriticalMessage>(target, value); break;
-    case Critical::kCrushing: SendUnitCritical<CrushCriticalMessage>(target, value); break;
-    case Critical::kElectric: SendUnitCritical<ElectricCriticalMessage>(target, value); break;
-    case Critical::kSlashing: {
-      const LogicObjectBase* shooter = shooter_ != nullptr ? shooter_->logic : nullptr;
-      SendGameMessage(CriticalWithAttackerMessage{
-          .targetOwner = target.GetObjectOwner(),
-          .target = target.GetObjectId(),
-          .attackerOwner = shooter != nullptr ? shooter->GetObjectOwner() : kNeutralPlayer,
-          .attacker = shooter != nullptr ? shooter->GetObjectId() : kNoObject,
-          .value = value});
-      break;
-    }
-    case Critical::kExperienceLoss: SendUnitCritical<DrainCriticalMessage>(target, value); break;
-    case Critical::kArmourLoss: SendUnitCritical<ArmourCriticalMessage>(target, value); break;
-    case Critical::kPiercing: ShowPiercingCritical(target); break;
-    default: break;
-  }
-}
-
-void MissileMapObject::ShowPiercingCritical(const UnitLogicObject& target) const {
-  SpawnEffectAtUnit(target, "EZ60"_cc);
-  if (!target.HasDisplayObject()) return;
-  const Cell at = target.GetDisplayObject().tile;
-  if (!HasMapView() || !TheMapView().IsInMapViewport(at)) return;
-  target.GetUnitMapObject().ShowObjectFloatingText(GetGameString(kPiercingText),
-                                                   FloatingTextKind::kPlain, kPiercingTextTime);
-  TheSoundSystem().PlaySoundFile("PiercingCrit.wav",
-                                 {.pan = GetPanAtColumn(at.x), .volume = kFullVolume});
 }
 
 void MissileMapObject::ExplodeMissileSplash(LogicObjectBase* directTarget) {
@@ -437,7 +342,7 @@ void MissileMapObject::StrikeWithLightning() {
         UnitLogicObject* unit = AsUnit(target);
         if (flight_.critical.kind == Critical::kElectric && unit != nullptr &&
             unit->GetHitPoints() > 0) {
-          SendUnitCritical<ElectricCriticalMessage>(*unit, flight_.critical.value);
+          SendFollowUpCritical(*unit);
         }
       } else {
         ShowHurt(*target, damage_);
