@@ -42,7 +42,7 @@ constexpr std::array<MissOffset, 8> kMissOffsets{{{0, {8, 4}},
                                                   {2, {56, 42}},
                                                   {2, {64, 48}}}};
 
-// The lightning colours, by bolt.
+// The brightest level of a bolt's colours, from which the fainter bolts fall away.
 constexpr int kBoltBright = 250;
 
 bool IsHighShooter(const MapObjectBase* shooter) {
@@ -153,40 +153,43 @@ void MissileMapObject::FinishCourse(int now) {
   if (flight_.flags.Has(kLightning)) JitterLightningBolts();
 }
 
-void MissileMapObject::InitMissileAtObject(const MissileLaunch& launch, MapObjectBase& target) {
+void MissileMapObject::TakeAim(const MissileLaunch& launch, Cell aim, int pointHeight) {
   BeginMissile(launch);
   if (fromPoint_) {
     shownRegardlessOfFog = true;
-    startHeight_ = kPointLaunchHeight;
+    startHeight_ = pointHeight;
   } else if (launch.shooter != nullptr) {
     shownRegardlessOfFog = ConcernsLocalPlayer(launch.shooter);
     startHeight_ = TerrainHeightAt(launch.shooter->tile) + (IsHighShooter(launch.shooter) ? 1 : 0);
   }
-  if (ConcernsLocalPlayer(&target)) shownRegardlessOfFog = true;
 
+  // A shot from a point has nobody to answer for it, whoever asked for it.
   MissileLaunch configured = launch;
   if (fromPoint_) configured.shooter = nullptr;
   ConfigureMissileByCode(configured);
   course_ = {};
-  course_.target.tile = target.tile;
-  bool aimedAtFlyer = false;
+  course_.target.tile = aim;
   if (shooter_ != nullptr) {
-    aimedAtFlyer = IsFlyingUnit(target);
-    std::optional<Direction> facing;
+    std::optional<Direction> facing;  // Only a building picks its corner by the direction.
     if (shooter_->logic && shooter_->logic->GetKind() == ObjectKind::kBuilding) {
-      facing = GetDirectionBetween(shooter_->tile, target.tile);
+      facing = GetDirectionBetween(shooter_->tile, aim);
     }
     SetStartFromShooter(facing);
   } else {
-    course_.start.tile = launch.from.value_or(target.tile);
+    course_.start.tile = launch.from.value_or(aim);
     course_.start.pixel = TileToWorldPixelCentre(course_.start.tile);
   }
+  const Cell delta = aim - course_.start.tile;
+  const double tiles = std::sqrt(double(delta.x * delta.x + delta.y * delta.y));
+  course_.distance = std::max(static_cast<int>(tiles + 0.5), 1);
+}
+
+void MissileMapObject::InitMissileAtObject(const MissileLaunch& launch, MapObjectBase& target) {
+  TakeAim(launch, target.tile, kPointLaunchHeight);
+  if (ConcernsLocalPlayer(&target)) shownRegardlessOfFog = true;
+  const bool aimedAtFlyer = shooter_ != nullptr && IsFlyingUnit(target);
   flight_.flags.Set(aimedAtFlyer ? kAimedAtFlyer : kAimedAtGround);
   course_.target.pixel = target.GetUnitDrawPoint();
-
-  const Cell delta = course_.target.tile - course_.start.tile;
-  course_.distance =
-      std::max(static_cast<int>(std::sqrt(double(delta.x * delta.x + delta.y * delta.y)) + 0.5), 1);
   LeadMovingTarget(target);
   ApplyMiss(StrikeValueAgainst(target.logic), RollForStrike());
   ReachForRange();
@@ -194,36 +197,10 @@ void MissileMapObject::InitMissileAtObject(const MissileLaunch& launch, MapObjec
 }
 
 void MissileMapObject::InitMissileAtCell(const MissileLaunch& launch, Cell target) {
-  BeginMissile(launch);
-  if (fromPoint_) {
-    shownRegardlessOfFog = true;
-  } else if (launch.shooter != nullptr) {
-    shownRegardlessOfFog = ConcernsLocalPlayer(launch.shooter);
-    startHeight_ = TerrainHeightAt(launch.shooter->tile) + (IsHighShooter(launch.shooter) ? 1 : 0);
-  }
-
-  MissileLaunch configured = launch;
-  if (fromPoint_) configured.shooter = nullptr;
-  ConfigureMissileByCode(configured);
-  course_ = {};
-  course_.target.tile = target;
-  course_.target.pixel = TileToWorldPixelCentre(target);
-  if (shooter_ != nullptr) {
-    std::optional<Direction> facing;
-    if (shooter_->logic && shooter_->logic->GetKind() == ObjectKind::kBuilding) {
-      facing = GetDirectionBetween(shooter_->tile, target);
-    }
-    SetStartFromShooter(facing);
-  } else {
-    course_.start.tile = launch.from.value_or(target);
-    course_.start.pixel = TileToWorldPixelCentre(course_.start.tile);
-    owner_ = launch.owner;
-  }
+  TakeAim(launch, target, 0);
+  if (shooter_ == nullptr) owner_ = launch.owner;
   flight_.flags.Set(kAimedAtGround);
-
-  const Cell delta = course_.target.tile - course_.start.tile;
-  course_.distance =
-      std::max(static_cast<int>(std::sqrt(double(delta.x * delta.x + delta.y * delta.y)) + 0.5), 1);
+  course_.target.pixel = TileToWorldPixelCentre(target);
   ApplyMiss(StrikeValueAgainst(nullptr), RollForStrike());
   ReachForRange();
   FinishCourse(GetGameClock());

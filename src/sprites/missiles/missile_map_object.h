@@ -67,8 +67,9 @@ class MissileMapObject final : public MapObjectBase {
     int blue = 0;
   };
 
-  // What both launches do first.
+  // What both launches do first. A shot from a point starts so high above the ground.
   void BeginMissile(const MissileLaunch& launch);
+  void TakeAim(const MissileLaunch& launch, Cell aim, int pointHeight);
   void ConfigureMissileByCode(const MissileLaunch& launch);
   void SetStartFromShooter(std::optional<Direction> facing);
   void LeadMovingTarget(const MapObjectBase& target);
