@@ -41,4 +41,9 @@ void EndPortraitVideo() {}
 bool IsPortraitVideoPlaying() { return false; }
 void PlayLocalHeroVoice(HeroVoice) {}
 
+float GetPanAtColumn(int) { return kCentrePan; }
+int GetVolumeAtTile(Cell) { return {}; }
+std::optional<SoundId> GetBankSample(const BankRequest&) { return {}; }
+void PlayMissileSoundAtTile(int, Cell) {}
+
 }  // namespace kv
