@@ -27,4 +27,6 @@ bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
 
+void UpdateHeroHeartbeat() {}
+
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
 #include "battle/pause.h"
@@ -31,5 +32,9 @@ void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
+
+std::optional<Rect> GetDragRectangle() { return {}; }
+bool IsWallLineDragging() { return false; }
+std::span<const WallSegment> GetWallSegments() { return {}; }
 
 }  // namespace kv

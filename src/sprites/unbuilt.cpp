@@ -93,4 +93,9 @@ int ParticleSystemMapObject::DepthKey() { return {}; }
 bool ParticleSystemMapObject::WriteScenarioRecord(BinaryFile&) const { return false; }
 bool ParticleSystemMapObject::WriteSaveRecord(BinaryFile&) const { return false; }
 
+void ObjectGrid::UpdateObjectGrid() {}
+void ObjectGrid::DrawObjectGridRows(const Rect&) {}
+void ObjectGrid::DrawFloatingTexts(const Rect&) const {}
+void ObjectGrid::RefreshObjectFogFlags(const CellRect&) {}
+
 }  // namespace kv

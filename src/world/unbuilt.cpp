@@ -119,4 +119,6 @@ Mover GetUnitMover(const UnitLogicObject&) { return {}; }
 bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
 int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
 
+bool CanPlaceSpriteAt(int, Cell, const PlacementOptions&) { return false; }
+
 }  // namespace kv

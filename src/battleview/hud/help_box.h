@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/geometry.h"
 
@@ -24,8 +25,19 @@ struct EventNotice {
   int icon = 0;
 };
 
+// How much the box tells: only at the full level is it shown.
+inline constexpr int kFullInformationLevel = 2;
+int GetInformationLevel();
+void SetInformationLevel(int level);  // 0 to 2.
+
+// A language's text with one integer field, such as "%d left", filled in. Anything else in it is
+// copied as it stands, and the result is cut to 31 characters.
+std::string FormatHelpCount(std::string_view format, int count);
+
 class HelpBox {
  public:
+  static constexpr std::uint32_t kHideDelayMs = 2200;
+
   HelpBox(const MapCamera& camera, DirtyRegion& dirty) : camera_(camera), dirty_(dirty) {}
 
   void ShowEventNotice(EventNotice notice);
@@ -36,11 +48,16 @@ class HelpBox {
 
   void InvalidateEventNotice();
   void DrawEventNotice(const Rect& clip);
+  Rect GetEventNoticeRect() const;  // In view pixels.
 
  private:
+  void DrawNoticeText(const Rect& box) const;
+
   const MapCamera& camera_;
   DirtyRegion& dirty_;
   EventNotice notice_;
+  std::string countText_;
+  int countTextWidth_ = 0;
   bool shown_ = true;
   std::optional<std::uint32_t> hideTime_;  // Real time.
 };
