@@ -120,5 +120,6 @@ bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
 int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
 
 bool CanPlaceSpriteAt(int, Cell, const PlacementOptions&) { return false; }
+int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
 
 }  // namespace kv
