@@ -144,10 +144,11 @@ void TerrainPainter::DrawTerrainPieceRect(PixelView view, const PieceArea& area)
     fog = TheFogOfWar().GetShroudRectState(world);
   }
 
+  // Only a tile whose fog cell is wholly covered is grey here; at the edge of sight the shroud's
+  // pieces grey the rest. So a small rectangle out of sight is drawn as the whole view draws it.
   const LightingPalettes& palettes = *image->palettes;
-  if (fog != ShroudState::kMixed) {
-    const Palette& palette = palettes[fog == ShroudState::kOutOfSight ? grey : light];
-    Convert(image->picture, palette, source.TopLeft(), view.Part(target));
+  if (fog == ShroudState::kInSight) {
+    Convert(image->picture, palettes[light], source.TopLeft(), view.Part(target));
   } else {
     const Cell firstTile = WorldPixelToTile(world.TopLeft());
     const Cell lastTile = WorldPixelToTile({world.Right() - 1, world.Bottom() - 1});
