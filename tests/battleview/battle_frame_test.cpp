@@ -150,6 +150,25 @@ TEST_F(BattleFrame, TheBottomPanelCoversOnlyItsBandAndLetsTheMapThrough) {
   EXPECT_EQ(TestDisplay::PixelAt(kScreen, {20, 410}), 0x1111);
 }
 
+TEST(BattleFrameBeforeLoading, ShowsOnlyBlackAndTheBottomPanel) {
+  DisplayBench bench(WithPanel());
+  PaintPanel();
+  const TestMapView view(
+      64, {}, {MakeTerrainPicture(kDefaultTerrainPiece, {320, 240}, [](Point) { return 40; })});
+  TheMapView().SetMapViewBottomPanel(kPanel, kPanelSize);
+  FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), 0x1111);
+  TheMapView().DrawMapViewFrame();
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, {100, 100}), 0);
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, {20, 411}), 20 * 31);
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, {1, 412}), 0);
+
+  TheMapView().MarkScenarioLoaded();
+  TheMapView().InvalidateMapView();
+  TheMapView().DrawMapViewFrame();
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, {100, 100}),
+            PackColour(PixelFormat::k565, TerrainTestColour(40)));
+}
+
 TEST(DetailLevel, FollowsTheFrameRate) {
   DisplayBench bench;
   auto& clock = bench.home.Machine();

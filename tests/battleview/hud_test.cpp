@@ -204,5 +204,28 @@ TEST_F(Hud, ThePlacementRangeIsACircleOfTiles) {
   view.EndBuildingPlacement();
 }
 
+// Each screen of a battle puts the boxes in its own places.
+TEST(HudPlaces, FollowTheScreenWidth) {
+  const struct {
+    Size screen;
+    int firstCounter;
+    int rightBoxes;
+    int helpBox;
+  } cases[] = {{{800, 600}, 292, 730, 70},
+               {{1024, 768}, 404, 954, 182},
+               {{1280, 1024}, 532, 1210, 310},
+               {{1600, 1200}, 692, 1530, 470}};
+  for (const auto& [screen, firstCounter, rightBoxes, helpBox] : cases) {
+    DisplayBench bench;
+    const TestMapView view(64, {}, {}, screen);
+    const MapView& map = TheMapView();
+    EXPECT_EQ(map.GetResourceCounterRect(Resource::kGold), (Rect{firstCounter, 5, 50, 20}));
+    EXPECT_EQ(map.GetResourceCounterRect(Resource::kCrystal).x, firstCounter + 3 * 55);
+    EXPECT_EQ(map.GetCountdownBoxRect(), (Rect{rightBoxes, 60, 60, 20}));
+    EXPECT_EQ(map.GetScoreBoxesRect(), (Rect{rightBoxes, 90, 60, 125}));
+    EXPECT_EQ(map.GetEventNoticeRect(), (Rect{helpBox, 5, 500, 50}));
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -140,9 +140,12 @@ void PlacementCursor::BeginBuildingPlacement(const PlacementGhost& ghost) {
   footprint_ = FindFootprint(ghost.code);
 }
 
+// The last ghost goes with it.
 void PlacementCursor::EndBuildingPlacement() {
   range_.reset();
+  if (ghost_) InvalidatePlacementCursor();
   ghost_.reset();
+  lastDrawn_ = {};
 }
 
 bool PlacementCursor::IsInPlacementRange(Point viewPixel) const {
