@@ -38,19 +38,6 @@ void PaintPanel() {
   }
 }
 
-void MountFogPictures() {
-  IndexedBitmap bitmap;
-  bitmap.picture.size = kFogCellPixels;
-  for (int i = 0; i < kFogCellPixels.width * kFogCellPixels.height; ++i) {
-    bitmap.picture.codes.push_back(static_cast<std::uint8_t>(i % kFogCellPixels.width / 12));
-  }
-  std::vector<TestEntry> entries;
-  for (int picture = 0; picture < kFogPictureCount; ++picture) {
-    entries.emplace_back(GetFogPictureName(picture), EncodeIndexedBitmap(bitmap));
-  }
-  TestArchives::Mount(kFogArchive, entries);
-}
-
 PixelBuffer Shown() {
   return PixelBuffer(ConstPixelView(TheDisplay().GetDisplayPrimarySurface().Part(kView)));
 }
@@ -59,7 +46,7 @@ class BattleFrame : public testing::Test {
  protected:
   BattleFrame() {
     PaintPanel();
-    MountFogPictures();
+    MountTestFogPictures();
     TheMapView().SetMapViewBottomPanel(kPanel, kPanelSize);
     TheMapView().SetTerrainCellPiece({20, 10}, 1);
     TheMapView().MarkScenarioLoaded();

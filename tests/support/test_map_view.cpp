@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "battleview/fog/fog_pictures.h"
 #include "sprites/graphics/indexed_picture.h"
 #include "support/scratch_home.h"
 #include "support/test_archives.h"
@@ -30,6 +31,19 @@ TestEntry MakeTerrainPicture(FourCc tag, Size size, const std::function<int(Poin
   }
   for (int code = 0; code < kPaletteSize; ++code) bitmap.colours[code] = TerrainTestColour(code);
   return {tag.Text() + ".BMP", EncodeIndexedBitmap(bitmap)};
+}
+
+void MountTestFogPictures(Size size) {
+  IndexedBitmap bitmap;
+  bitmap.picture.size = size;
+  for (int i = 0; i < size.width * size.height; ++i) {
+    bitmap.picture.codes.push_back(static_cast<std::uint8_t>(i % size.width / 12));
+  }
+  std::vector<TestEntry> entries;
+  for (int picture = 0; picture < kFogPictureCount; ++picture) {
+    entries.emplace_back(GetFogPictureName(picture), EncodeIndexedBitmap(bitmap));
+  }
+  TestArchives::Mount(kFogArchive, entries);
 }
 
 TestMapView::TestMapView(int mapSize, std::vector<TerrainPiece> pieces,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battleview/fog/fog_pieces.h"
 #include "battleview/map_view.h"
 #include "display/rgb.h"
 #include "support/test_archives.h"
@@ -21,6 +22,9 @@ constexpr Rgb TerrainTestColour(int code) {
 
 // "TAG.BMP", to go with a piece. Its size is a piece's, with any frames below one another.
 TestEntry MakeTerrainPicture(FourCc tag, Size size, const std::function<int(Point)>& codeAt);
+
+// "fog1".."fogB", each going from covered on the left to clear on the right.
+void MountTestFogPictures(Size size = kFogCellPixels);
 
 // Needs a ScratchHome and TestArchives that outlive it.
 class TestMapView {
