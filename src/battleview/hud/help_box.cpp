@@ -115,26 +115,34 @@ void HelpBox::DrawEventNotice(const Rect& clip) {
 
 // Three rows: the title; a line at each side; and the count with its icon, or a line, at each side.
 void HelpBox::DrawNoticeText(const Rect& box) const {
+  constexpr int kMargin = 5;
+  constexpr int kTitleRow = 1;
+  constexpr int kMiddleRow = 17;
+  constexpr int kBottomRow = 33;
+  constexpr Point kIconAfterCount{7, 29 - kBottomRow};
+  constexpr int kTextAfterCount = 37;
+
   DisplaySystem& display = TheDisplay();
-  const auto left = [&](const std::string& text, Point at) {
-    if (!text.empty()) display.DrawTextLeft(kHelpFont, box.TopLeft() + at, text);
+  const auto left = [&](const std::string& text, int x, int row) {
+    if (!text.empty()) display.DrawTextLeft(kHelpFont, box.TopLeft() + Point{x, row}, text);
   };
-  const auto right = [&](const std::string& text, int y) {
-    if (!text.empty()) display.DrawTextRight(kHelpFont, {box.Right(), box.y + y}, text);
+  const auto right = [&](const std::string& text, int row) {
+    if (!text.empty()) display.DrawTextRight(kHelpFont, {box.Right(), box.y + row}, text);
   };
-  left(notice_.title, {5, 1});
-  left(notice_.middleLeft, {5, 17});
-  right(notice_.middleRight, 17);
+  left(notice_.title, kMargin, kTitleRow);
+  left(notice_.middleLeft, kMargin, kMiddleRow);
+  right(notice_.middleRight, kMiddleRow);
   if (notice_.count != 0) {
-    left(countText_, {5, 33});
+    left(countText_, kMargin, kBottomRow);
+    const Point icon = box.TopLeft() + Point{countTextWidth_, kBottomRow} + kIconAfterCount;
     display.BlitSurfaceKeyed(kHelpIcons,
                              Rect::At({notice_.icon * kHelpIconSize.width, 0}, kHelpIconSize),
-                             kScreen, box.TopLeft() + Point{countTextWidth_ + 7, 29});
-    left(notice_.bottomLeft, {countTextWidth_ + 37, 33});
+                             kScreen, icon);
+    left(notice_.bottomLeft, countTextWidth_ + kTextAfterCount, kBottomRow);
   } else {
-    left(notice_.bottomLeft, {5, 33});
+    left(notice_.bottomLeft, kMargin, kBottomRow);
   }
-  right(notice_.bottomRight, 33);
+  right(notice_.bottomRight, kBottomRow);
 }
 
 }  // namespace kv
