@@ -79,6 +79,20 @@ TEST_F(TerrainDrawing, PicturesOfTheWrongSizeOrMissingAreNotDrawn) {
   EXPECT_EQ(map.LoadTerrainPieceImage(1), nullptr);
 }
 
+// As a damaged saved map could have it.
+TEST_F(TerrainDrawing, AFrameBeyondThePictureIsNotDrawn) {
+  const TestMapView view(64, {Animated("TWAV"_cc, 2)},
+                         {FramesPicture(kDefaultTerrainPiece, kOneCell, 1, 1),
+                          FramesPicture("TWAV"_cc, kOneCell, 2, 20)});
+  MapView& map = TheMapView();
+  map.SetTerrainCellPiece({0, 0}, 1);
+  map.TerrainCellAt(0, 0).frame = 8;
+  FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), 0x1234);
+  map.DrawTerrain(kView);
+  EXPECT_EQ(ScreenAt({0, 0}), 0x1234);
+  EXPECT_EQ(ScreenAt({320, 0}), Packed(1));
+}
+
 TEST_F(TerrainDrawing, OwnFramesFollowTheirDelaysAndLargePiecesChangeTogether) {
   const TestMapView view(64, {Animated("TWAV"_cc, 2, TerrainPieceSize::kTwoByTwo)},
                          {FramesPicture(kDefaultTerrainPiece, kOneCell, 1, 1),

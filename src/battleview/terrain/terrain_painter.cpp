@@ -127,13 +127,12 @@ void TerrainPainter::DrawTerrainPieceRect(PixelView view, const PieceArea& area)
   const TerrainImage* image = LoadTerrainPieceImage(area.slot);
   if (image == nullptr) return;
   // A damaged map may ask for a frame that the picture lacks: only what it has is drawn.
+  const Rect inView = area.target.Intersection(view.Bounds());
+  const Point wanted = area.source + (inView.TopLeft() - area.target.TopLeft());
   const Rect source =
-      Rect::At(area.source, area.target.Extent()).Intersection(Rect::At({}, image->picture.size));
+      Rect::At(wanted, inView.Extent()).Intersection(Rect::At({}, image->picture.size));
   if (source.IsEmpty()) return;
-  const Rect target =
-      Rect::At(area.target.TopLeft() + (source.TopLeft() - area.source), source.Extent())
-          .Intersection(view.Bounds());
-  if (target.IsEmpty()) return;
+  const Rect target = Rect::At(inView.TopLeft() + (source.TopLeft() - wanted), source.Extent());
 
   const LightingPalette light = PresentLight();
   const LightingPalette grey = OutOfSight(light);
