@@ -204,6 +204,31 @@ TEST_F(Hud, ThePlacementRangeIsACircleOfTiles) {
   view.EndBuildingPlacement();
 }
 
+// The ghost stands on the middle of the tile under the mouse, and what is redrawn around it leaves
+// room for the outline of its footprint.
+TEST(PlacementCursor, FollowsTheTileUnderTheMouse) {
+  DisplayBench bench;
+  const TestMapView view;
+  const TestSprites sprites(
+      {{"BKEP"_cc,
+        {{.header = {.frameCount = 1, .frameSize = {1, 1}}, .sheet = MakeSheet({{1, 1}, {9}})}}}});
+  MapView& map = TheMapView();
+  bench.home.Machine().MovePointer({47, 30});
+  map.BeginBuildingPlacement({.code = "BKEP"_cc});
+  FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), kGround);
+  map.ClearDirtyRects();
+  map.DrawPlacementCursor();
+  EXPECT_NE(TestDisplay::PixelAt(kScreen, {48, 36}), kGround);
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, {49, 36}), kGround);
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, {48, 35}), kGround);
+  ASSERT_EQ(map.DirtyRects().size(), 1u);
+  EXPECT_EQ(map.DirtyRects()[0], (Rect{0, 0, 120, 36 + 49}));
+
+  map.ClearDirtyRects();
+  map.EndBuildingPlacement();
+  EXPECT_EQ(map.DirtyRects().size(), 1u);
+}
+
 // Each screen of a battle puts the boxes in its own places.
 TEST(HudPlaces, FollowTheScreenWidth) {
   const struct {
