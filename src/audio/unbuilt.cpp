@@ -11,6 +11,8 @@ namespace kv {
 bool PlaySystemAnnouncement(Announcement) { return false; }
 void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
 void DetachObjectSounds(MapObjectBase&) {}
+void UpdateBuildingSound(BuildingMapObject&) {}
+void UpdateScenerySound(SceneryMapObject&) {}
 void InitSampleBank(int) {}
 void ShutdownSampleBank() {}
 void TickBankSlots() {}
@@ -26,6 +28,12 @@ void RefreshVideoSurfaces() {}
 bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
+void PlaySoundAtTile(std::string_view, Cell) {}
+
+void UpdateWorldSounds() {}
+void AdvanceVoiceCounter() {}
+void PlayDeathSoundAtTile(int, Cell) {}
+void UpdateUnitSound(UnitMapObject&) {}
 
 void UpdateHeroHeartbeat() {}
 

@@ -36,5 +36,6 @@ void ShowScoreBoxes(bool) {}
 std::optional<Rect> GetDragRectangle() { return {}; }
 bool IsWallLineDragging() { return false; }
 std::span<const WallSegment> GetWallSegments() { return {}; }
+std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 
 }  // namespace kv

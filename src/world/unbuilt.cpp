@@ -3,15 +3,18 @@
 #include "core/geometry.h"
 #include "data/damage.h"
 #include "data/sides/build_menu.h"
+#include "data/types/type_tables.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
+#include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
 #include "world/objects/floating_text.h"
+#include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
 #include "world/orders/errands.h"
@@ -50,6 +53,7 @@ bool BuildingLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
 void BuildingLogicObject::AddIncome(IncomeShare&) {}
 void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
 bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
+bool IsTowerBuilding(const BuildingLogicObject&) { return false; }
 bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
 void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
 int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
@@ -121,5 +125,23 @@ int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
 
 bool CanPlaceSpriteAt(int, Cell, const PlacementOptions&) { return false; }
 int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
+void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
+void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
+void FloatingText::UpdateFloatingText(int) {}
+void FloatingText::InvalidateFloatingTextArea() const {}
+void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
+std::span<const std::uint8_t> GetUnitMovementProfile(const UnitLogicObject&) { return {}; }
+AttackResult ResolveAttack(LogicObjectBase&, const LogicObjectBase&) { return {}; }
+bool HeroHasTrait(PlayerId) { return false; }
+bool HasGrantedRangedAttack(const UnitLogicObject&) { return false; }
+void ClearUnitFootprint(UnitLogicObject&) {}
+int GetPlayerCommandValue(PlayerId) { return {}; }
+void SetUnitConcealed(UnitLogicObject&, bool, int) {}
+bool BuildingCanAttack(const BuildingLogicObject&) { return false; }
+const BuildingType& BuildingLogicObject::GetType() const { return GetBuildingTypeAt(0); }
+int GetUnitCurrentSpeed(const UnitLogicObject&) { return {}; }
+int GetUnitAttackSpeed(const UnitLogicObject&) { return {}; }
+void RunPlayerAiEvaluation() {}
+bool StepUnitOrders(UnitLogicObject&, SpriteAction) { return true; }
 
 }  // namespace kv
