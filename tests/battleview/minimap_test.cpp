@@ -4,13 +4,19 @@
 
 #include <vector>
 
+#include "battle/battle_state.h"
 #include "battleview/fog/fog_grey.h"
 #include "battleview/fog_of_war.h"
 #include "core/files/binary_file.h"
 #include "scenario/chunk.h"
+#include "sprites/object_grid.h"
+#include "sprites/objects/unit_map_object.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
+#include "support/test_sprites.h"
+#include "support/test_types.h"
 #include "world/paths/path_grid.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -157,6 +163,47 @@ TEST_F(Minimap, ASecondCreationKeepsTheFirstAndDestroyingReleasesEveryLayer) {
   EXPECT_TRUE(DestroyMinimap());
   EXPECT_FALSE(TheDisplay().IsSurfaceLoaded(surface::kMinimapTerrain));
   EXPECT_FALSE(SetMinimapViewport({0, 0}));
+}
+
+// A dot for each unit that its side may see, in the side's colour, lighter for its hero.
+TEST_F(Minimap, UnitsAreDotsInTheirSidesColours) {
+  constexpr FourCc kWalker = "AUTW"_cc;
+  TestTypes types;
+  types.AddArmy(MakeArmyType(kWalker));
+  const TestSprites sprites(
+      {{kWalker, {{SpriteAction::kStand, {.frameCount = 1, .frameSize = {4, 4}}}}}});
+  Component<ObjectGrid>::Create(64);
+  EditSideSlot(0) = {.present = true, .colour = 1};
+
+  std::vector<std::unique_ptr<UnitMapObject>> shown;
+  std::vector<std::unique_ptr<UnitLogicObject>> logic;
+  const auto add = [&](Cell cell, bool hero) -> UnitLogicObject& {
+    auto& unit = *shown.emplace_back(std::make_unique<UnitMapObject>());
+    unit.Init({.code = kWalker});
+    auto& rules = *logic.emplace_back(std::make_unique<UnitLogicObject>());
+    rules.record.hitPoints = 10;
+    rules.record.isHero = hero;
+    rules.SetObjectOwner(0);
+    unit.PlaceAtTileCentre(cell, &rules);
+    return rules;
+  };
+  add({63, 0}, false);
+  add({10, 40}, true);
+  add({30, 30}, false).LogicObjectBase::Stow();  // Only the mark of it, as a garrison leaves it.
+
+  ASSERT_TRUE(CreateMinimap(0, {}));
+  ASSERT_TRUE(DrawMinimapUnits());
+  const auto at = [](Point point) { return LayerAt(surface::kMinimapUnits, point); };
+  const Pixel blue = kCodec.Pack({0, 0, 255});
+  EXPECT_EQ(at({126, 0}), blue);
+  EXPECT_EQ(at({127, 1}), blue);
+  EXPECT_EQ(at({125, 0}), kMagenta);
+  EXPECT_EQ(at({20, 80}), kCodec.Pack({94, 105, 252}));
+  EXPECT_EQ(at({60, 60}), kMagenta);
+
+  EditSideSlot(0) = {};
+  TheObjectGrid().ShutdownObjectGrid();
+  Component<ObjectGrid>::Destroy();
 }
 
 }  // namespace
