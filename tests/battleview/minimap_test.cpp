@@ -138,6 +138,12 @@ TEST_F(Minimap, ThePreviewChunkHoldsTheTerrainInTwentyFourBits) {
   ASSERT_TRUE(CreateMinimap(0, {}));
   ASSERT_TRUE(UpdateMinimapTerrain());
   ASSERT_TRUE(DrawMinimapSiteIcons());
+  {
+    ASSERT_TRUE(TheDisplay().EnsureSurfaceLoaded(SurfaceId{430}));
+    const SurfaceLock busy(TheDisplay(), SurfaceId{430});
+    ASSERT_TRUE(busy);
+    EXPECT_FALSE(WriteMinimapChunk(file));  // Nothing could be written.
+  }
   ASSERT_TRUE(WriteMinimapChunk(file));
   ASSERT_TRUE(file.CloseBinaryFile());
 
