@@ -15,6 +15,7 @@
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
 #include "support/test_types.h"
+#include "world/buildings/building.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
 
@@ -209,6 +210,57 @@ TEST_F(Minimap, UnitsAreDotsInTheirSidesColours) {
 
   EditSideSlot(0) = {};
   TheObjectGrid().ShutdownObjectGrid();
+  Component<ObjectGrid>::Destroy();
+}
+
+// A building as the minimap sees it: a display object with its rules.
+class Structure final : public MapObjectBase {
+ public:
+  explicit Structure(FourCc code) : MapObjectBase(MapObjectKind::kBuilding) {
+    Init({.code = code});
+  }
+  void Draw(const Rect&) override {}
+  bool Update(int) override { return true; }
+  int DepthKey() override { return position.y; }
+  void ComputeScreenRect() override { screenRect = bounds = Rect::At(position, {1, 1}); }
+};
+
+// Once seen, a building is remembered, in the colour of the owner that it had then.
+TEST_F(Minimap, BuildingsKeepTheColourInWhichTheyWereLastSeen) {
+  constexpr FourCc kHall = "BHAL"_cc;
+  TestTypes types;
+  BuildingType hall = MakeBuildingType(kHall);
+  hall.footprint.height = 4;
+  types.AddBuilding(hall);
+  const TestSprites sprites(
+      {{kHall, {{SpriteAction::kStand, {.frameCount = 1, .frameSize = {4, 4}}}}}});
+  Component<ObjectGrid>::Create(64);
+  EditSideSlot(1) = {.present = true, .colour = 2};
+  EditSideSlot(2) = {.present = true, .colour = 3};
+  Component<FogOfWar>::Create(true, true);
+
+  Structure shown(kHall);
+  BuildingLogicObject rules;
+  rules.record.owner = 1;
+  shown.PlaceAtTileCentre({40, 63}, &rules);
+  ASSERT_TRUE(CreateMinimap(0, {}));
+  const auto colourAt = [] {
+    EXPECT_TRUE(DrawMinimapStructures());
+    return LayerAt(surface::kMinimapStructures, {80, 124});
+  };
+  EXPECT_EQ(colourAt(), kMagenta);  // Never seen.
+  shown.visible = true;
+  EXPECT_EQ(colourAt(), kCodec.Pack({0, 255, 0}));
+  EXPECT_EQ(LayerAt(surface::kMinimapStructures, {83, 127}), kCodec.Pack({0, 255, 0}));
+  shown.visible = false;
+  rules.record.owner = 2;
+  EXPECT_EQ(colourAt(), kCodec.Pack({0, 255, 0}));
+  shown.visible = true;
+  EXPECT_EQ(colourAt(), kCodec.Pack({160, 0, 250}));
+
+  TheObjectGrid().UnlinkObjectFromGridRow(shown);
+  EditSideSlot(1) = {};
+  EditSideSlot(2) = {};
   Component<ObjectGrid>::Destroy();
 }
 

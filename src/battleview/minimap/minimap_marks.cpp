@@ -98,7 +98,7 @@ void DrawStructure(const MinimapLayer& layer, MapObjectBase& object,
                    BuildingLogicObject& building) {
   const MinimapColours& colours = TheMinimap().colours;
   const bool seen =
-      object.visible || (HasFogOfWar() && TheFogOfWar().IsFogTileClearShown(object.tile));
+      object.visible || !HasFogOfWar() || TheFogOfWar().IsFogTileClearShown(object.tile);
   const PlayerId owner = building.record.owner;
   if (seen || owner == GetLocalPlayer()) building.SetObjectColourOwner(owner);
   const int colour = ColourIndexOf(building.GetObjectColourOwner());
