@@ -216,7 +216,8 @@ TEST_F(Minimap, UnitsAreDotsInTheirSidesColours) {
 // A building as the minimap sees it: a display object with its rules.
 class Structure final : public MapObjectBase {
  public:
-  explicit Structure(FourCc code) : MapObjectBase(MapObjectKind::kBuilding) {
+  explicit Structure(FourCc code, MapObjectKind kind = MapObjectKind::kBuilding)
+      : MapObjectBase(kind) {
     Init({.code = code});
   }
   void Draw(const Rect&) override {}
@@ -261,6 +262,31 @@ TEST_F(Minimap, BuildingsKeepTheColourInWhichTheyWereLastSeen) {
   TheObjectGrid().UnlinkObjectFromGridRow(shown);
   EditSideSlot(1) = {};
   EditSideSlot(2) = {};
+  Component<ObjectGrid>::Destroy();
+}
+
+// The editor's markers: its own, and those whose last letter names a side's colour.
+TEST_F(Minimap, TheEditorsMarkersTakeTheirColours) {
+  const TestSprites sprites({});
+  Component<ObjectGrid>::Create(64);
+  Structure own("EEEg"_cc, MapObjectKind::kDecoration);
+  Structure black("DECK"_cc, MapObjectKind::kDecoration);
+  Structure plain("DECZ"_cc, MapObjectKind::kDecoration);
+  own.PlaceAtTileCentre({5, 5}, nullptr);
+  black.PlaceAtTileCentre({20, 20}, nullptr);
+  plain.PlaceAtTileCentre({30, 30}, nullptr);
+  ASSERT_TRUE(CreateMinimap(0, {}));
+  ASSERT_TRUE(DrawMinimapEditorMarkers());
+  ASSERT_TRUE(DrawMinimapColourMarkers());
+  EXPECT_EQ(LayerAt(surface::kMinimapEditorMarkers, {10, 10}), kCodec.Pack({100, 100, 250}));
+  EXPECT_EQ(LayerAt(surface::kMinimapEditorMarkers, {40, 40}), kMagenta);
+  EXPECT_EQ(LayerAt(surface::kMinimapColourMarkers, {13, 13}), kCodec.Pack({0, 255, 0}));
+  EXPECT_EQ(LayerAt(surface::kMinimapColourMarkers, {40, 40}), kCodec.Pack({0, 0, 0}));
+  EXPECT_EQ(LayerAt(surface::kMinimapColourMarkers, {60, 60}), kMagenta);
+
+  TheObjectGrid().UnlinkObjectFromGridRow(own);
+  TheObjectGrid().UnlinkObjectFromGridRow(black);
+  TheObjectGrid().UnlinkObjectFromGridRow(plain);
   Component<ObjectGrid>::Destroy();
 }
 
