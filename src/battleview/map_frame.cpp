@@ -90,6 +90,7 @@ void MapView::PrepareLayers() {
   if (previousOrigin_ != GetViewOrigin()) scrollCopied_ = ScrollViewBySelfCopy();
   if (scenarioLoaded_ && HasObjectGrid()) TheObjectGrid().UpdateObjectGrid();
   if (IsCountdownRunning()) StepCountdown();
+  ExpireEventNotice();
 
   drag_ = GetDragRectangle();
   if (previousDrag_ && drag_ != previousDrag_) InvalidateEdges(*this, *previousDrag_);

@@ -176,8 +176,11 @@ TEST_F(Hud, TheHelpBoxGoesSoonAfterTheMouseLeaves) {
   view.DrawEventNotice(kView);
   EXPECT_TRUE(view.IsEventNoticeShown());
   clock.AdvanceClock(1);
-  view.DrawEventNotice(kView);
+  view.ClearDirtyRects();
+  view.ExpireEventNotice();  // Before the frame, which then draws the whole box again.
   EXPECT_FALSE(view.IsEventNoticeShown());
+  ASSERT_EQ(view.DirtyRects().size(), 1u);
+  EXPECT_EQ(view.DirtyRects()[0], (Rect{64, 5, 512, 50}));  // In whole columns of eight.
 
   view.ShowEventNotice({.kind = 4});
   view.RefreshEventNotice();

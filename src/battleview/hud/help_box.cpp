@@ -86,6 +86,13 @@ void HelpBox::RefreshEventNotice() {
   if (shown_ && !hideTime_) hideTime_ = Now() + kHideDelayMs;
 }
 
+void HelpBox::ExpireEventNotice() {
+  if (!hideTime_ || Now() < *hideTime_) return;
+  InvalidateEventNotice();
+  hideTime_.reset();
+  shown_ = false;
+}
+
 void HelpBox::InvalidateEventNotice() {
   if (informationLevel < kFullInformationLevel) {
     shown_ = false;

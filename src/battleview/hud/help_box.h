@@ -42,6 +42,8 @@ class HelpBox {
 
   void ShowEventNotice(EventNotice notice);
   void RefreshEventNotice();  // The mouse is over nothing: the text goes after a moment.
+  // Before a frame is drawn, so that the whole box loses its text at once.
+  void ExpireEventNotice();
   bool IsEventNoticeShown() const { return shown_; }
   int GetEventNoticeKind() const { return notice_.kind; }
   int GetEventNoticeCount() const { return notice_.count; }
