@@ -8,6 +8,7 @@
 #include "battleview/dirty_region.h"
 #include "battleview/hud/hud_drawing.h"
 #include "battleview/map_camera.h"
+#include "battleview/map_view.h"
 #include "core/text/game_text.h"
 #include "display/display_system.h"
 
@@ -34,8 +35,10 @@ std::uint32_t Now() { return ThePlatform().Milliseconds(); }
 }  // namespace
 
 int GetInformationLevel() { return informationLevel; }
+// Below the full level the box is not drawn, so the map beneath it must be.
 void SetInformationLevel(int level) {
   informationLevel = std::clamp(level, 0, kFullInformationLevel);
+  if (HasMapView()) TheMapView().InvalidateMapRect(TheMapView().GetEventNoticeRect());
 }
 
 std::string FormatHelpCount(std::string_view format, int count) {
