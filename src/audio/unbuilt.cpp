@@ -3,11 +3,13 @@
 #include "audio/announcements.h"
 #include "audio/object_sounds.h"
 #include "audio/sample_bank.h"
+#include "audio/talking_head.h"
 #include "audio/video_player.h"
 #include "audio/world_sounds.h"
 
 namespace kv {
 
+void PlayUnitAttackSound(UnitMapObject&) {}
 bool PlaySystemAnnouncement(Announcement) { return false; }
 void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
 void DetachObjectSounds(MapObjectBase&) {}
@@ -29,11 +31,15 @@ bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
 void PlaySoundAtTile(std::string_view, Cell) {}
-
 void UpdateWorldSounds() {}
 void AdvanceVoiceCounter() {}
 void PlayDeathSoundAtTile(int, Cell) {}
 void UpdateUnitSound(UnitMapObject&) {}
+void PlayBuildSound() {}
+
+void EndPortraitVideo() {}
+bool IsPortraitVideoPlaying() { return false; }
+void PlayLocalHeroVoice(HeroVoice) {}
 
 void UpdateHeroHeartbeat() {}
 

@@ -25,4 +25,7 @@ void Weather::StepDayNightClock() {}
 void Weather::StepLightning() {}
 void Weather::UpdateRain() {}
 
+bool Weather::IsDaytime() const { return false; }
+bool Weather::IsNighttime() const { return false; }
+
 }  // namespace kv

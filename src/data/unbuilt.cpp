@@ -7,11 +7,18 @@
 
 namespace kv {
 
+void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 std::optional<Cell> FindFreeMapSpot(Cell, MovementKind, int) { return {}; }
 void PlaceHeroForBattle(PlayerId) {}
 void ResetSideQuests() {}
 void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
+void UpdateQuestSite(BuildingLogicObject&, int) {}
+void TickSpawnTimerOf(ObjectId) {}
+void OnSpawnerRemoved(ObjectId) {}
+
+bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
+void CheckQuestFailure(PlayerId, int) {}
 
 }  // namespace kv
