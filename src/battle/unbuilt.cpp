@@ -2,6 +2,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
@@ -40,5 +41,9 @@ void RefreshPanelForSelection(bool) {}
 
 PanelMode GetSelectionKind() { return {}; }
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
+
+std::optional<Rect> GetDragRectangle() { return {}; }
+bool IsWallLineDragging() { return false; }
+std::span<const WallSegment> GetWallSegments() { return {}; }
 
 }  // namespace kv

@@ -38,4 +38,6 @@ void TriggerManager::EvaluateTriggerConditions(PlayerId, int, const MapObjectBas
 bool IsBattleDecided() { return false; }
 void TickPendingEndScenario() {}
 
+void TriggerManager::SetTriggerConditionFlag(int, bool) {}
+
 }  // namespace kv

@@ -71,4 +71,6 @@ int SumSelectionSize() { return {}; }
 int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
 
+int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
+
 }  // namespace kv
