@@ -34,4 +34,6 @@ void ShowScoreBoxes(bool) {}
 
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 
+void SetMinimapViewBox(Cell, bool) {}
+
 }  // namespace kv

@@ -29,12 +29,6 @@ void HandleBuildingTransferMessage(const BuildingTransferMessage&) {}
 void HandleBuildingOwnerMessage(const BuildingOwnerMessage&) {}
 void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}
 void HandleMineDepositsMessage(const MineDepositsMessage&) {}
-void HandleAttackStartMessage(const AttackStartMessage&) {}
-void HandleStrikeMessage(const StrikeMessage&) {}
-void HandleHitMessage(const HitMessage&) {}
-void HandleHitPointsMessage(const HitPointsMessage&) {}
-void HandleCureMessage(const CureMessage&) {}
-void HandleRemoveRequest(const RemoveRequest&) {}
 void HandleKillOrCaptureMessage(const KillOrCaptureMessage&) {}
 void HandleManBuildingMessage(const ManBuildingMessage&) {}
 void HandleGarrisonMessage(const GarrisonMessage&) {}

@@ -17,6 +17,10 @@ namespace kv {
 bool UpdateBuildingAvailability() { return false; }
 bool UpdateArmyAvailability() { return false; }
 void ResetLocalKeepMarker() {}
+const LocalKeepMarker& GetLocalKeepMarker() {
+  static const LocalKeepMarker none{};
+  return none;
+}
 int RollDiceLcg(int, int, int) { return {}; }
 bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
 void PrepareRandomMapStarts() {}

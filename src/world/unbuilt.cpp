@@ -8,8 +8,10 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/towers.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
+#include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
@@ -28,6 +30,7 @@
 #include "world/units/mana.h"
 #include "world/units/unit.h"
 #include "world/units/unit_footprint.h"
+#include "world/units/unit_life.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
@@ -141,5 +144,10 @@ int GetUnitCurrentSpeed(const UnitLogicObject&) { return {}; }
 int GetUnitAttackSpeed(const UnitLogicObject&) { return {}; }
 void RunPlayerAiEvaluation() {}
 bool StepUnitOrders(UnitLogicObject&, SpriteAction) { return true; }
+void DiseaseUnit(UnitLogicObject&, bool) {}
+void ApplyUnitHitPointChange(UnitLogicObject&, LogicObjectBase*, int) {}
+void AttackBuildingWithUnit(BuildingLogicObject&, LogicObjectBase*, int, bool) {}
+void FireTowerMissile(BuildingLogicObject&, LogicObjectBase*) {}
+void RemoveUnitFromBattle(UnitLogicObject&, RetinueLoss) {}
 
 }  // namespace kv
