@@ -30,14 +30,6 @@ void HandleBuildingOwnerMessage(const BuildingOwnerMessage&) {}
 void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}
 void HandleMineDepositsMessage(const MineDepositsMessage&) {}
 void HandleKillOrCaptureMessage(const KillOrCaptureMessage&) {}
-void HandleManBuildingMessage(const ManBuildingMessage&) {}
-void HandleGarrisonMessage(const GarrisonMessage&) {}
-void HandleUngarrisonRequest(const UngarrisonRequest&) {}
-void HandleUngarrisonMessage(const UngarrisonMessage&) {}
-void HandlePlaceUnitMessage(const PlaceUnitMessage&) {}
-void HandleEmbarkMessage(const EmbarkMessage&) {}
-void HandleDisembarkRequest(const DisembarkRequest&) {}
-void HandleDisembarkMessage(const DisembarkMessage&) {}
 void HandleUnitStowMessage(const UnitStowMessage&) {}
 void HandlePassengerLimitMessage(const PassengerLimitMessage&) {}
 void ResetPlacedItems() {}

@@ -8,6 +8,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
 #include "world/buildings/towers.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
@@ -21,10 +22,12 @@
 #include "world/objects/scenery.h"
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
+#include "world/orders/order_planning.h"
 #include "world/orders/order_processing.h"
 #include "world/paths/mover.h"
 #include "world/paths/placement.h"
 #include "world/units/ailments.h"
+#include "world/units/carrying.h"
 #include "world/units/conditions.h"
 #include "world/units/experience.h"
 #include "world/units/mana.h"
@@ -149,5 +152,10 @@ void ApplyUnitHitPointChange(UnitLogicObject&, LogicObjectBase*, int) {}
 void AttackBuildingWithUnit(BuildingLogicObject&, LogicObjectBase*, int, bool) {}
 void FireTowerMissile(BuildingLogicObject&, LogicObjectBase*) {}
 void RemoveUnitFromBattle(UnitLogicObject&, RetinueLoss) {}
+void GarrisonUnit(BuildingLogicObject&, UnitLogicObject&) {}
+void UngarrisonUnit(BuildingLogicObject&, UnitLogicObject&, Cell) {}
+void OrderUnitEmbarkExec(UnitLogicObject&, UnitLogicObject&) {}
+void OrderUnitDisembarkExec(UnitLogicObject&, UnitLogicObject&, Cell) {}
+void EndUnitOrder(UnitLogicObject&, const UnitOrder*) {}
 
 }  // namespace kv
