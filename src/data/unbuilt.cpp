@@ -14,4 +14,6 @@ void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
 
+void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
+
 }  // namespace kv

@@ -19,14 +19,6 @@ namespace kv {
 
 void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
-void HandleBuildingUpgradeMessage(const BuildingUpgradeMessage&) {}
-void HandleConstructionSiteMessage(const ConstructionSiteMessage&) {}
-void HandleBuildingSpawnMessage(const BuildingSpawnMessage&) {}
-void HandleBuildingWorkMessage(const BuildingWorkMessage&) {}
-void HandleConstructionCompleteMessage(const ConstructionCompleteMessage&) {}
-void HandleRepairBuildingMessage(const RepairBuildingMessage&) {}
-void HandleBuildingTransferMessage(const BuildingTransferMessage&) {}
-void HandleBuildingOwnerMessage(const BuildingOwnerMessage&) {}
 void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}
 void HandleMineDepositsMessage(const MineDepositsMessage&) {}
 void HandleKillOrCaptureMessage(const KillOrCaptureMessage&) {}

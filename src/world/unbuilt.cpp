@@ -4,10 +4,14 @@
 #include "data/damage.h"
 #include "data/sides/build_menu.h"
 #include "data/types/type_tables.h"
+#include "sprites/objects/building_map_object.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/buildings/building_damage.h"
+#include "world/buildings/building_footprint.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/construction.h"
 #include "world/buildings/garrison.h"
 #include "world/buildings/towers.h"
 #include "world/combat/attack_resolution.h"
@@ -157,5 +161,14 @@ void UngarrisonUnit(BuildingLogicObject&, UnitLogicObject&, Cell) {}
 void OrderUnitEmbarkExec(UnitLogicObject&, UnitLogicObject&) {}
 void OrderUnitDisembarkExec(UnitLogicObject&, UnitLogicObject&, Cell) {}
 void EndUnitOrder(UnitLogicObject&, const UnitOrder*) {}
+int GetBuildingTimerPercent(const BuildingLogicObject&) { return 0; }
+void SetBuildingRallyPoint(BuildingLogicObject&, Cell) {}
+void StartBuildingRepair(BuildingLogicObject&, int, int, int) {}
+void CompleteConstruction(BuildingLogicObject&) {}
+bool GetOwnBuildingCommandRaceFlag(const BuildingLogicObject&) { return false; }
+BuildingMapObject& BuildingLogicObject::GetBuildingMapObject() const {
+  static BuildingMapObject none{};
+  return none;
+}
 
 }  // namespace kv
