@@ -35,5 +35,7 @@ void ShowScoreBoxes(bool) {}
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 
 void SetMinimapViewBox(Cell, bool) {}
+void ReplaceIdInControlGroups(ObjectId, ObjectId) {}
+void RefreshPanelForSelection(bool) {}
 
 }  // namespace kv

@@ -64,9 +64,6 @@ void HandleClearSpellEffectsMessage(const ClearSpellEffectsMessage&) {}
 void HandleRestoreMessage(const UnitManaMessage&) {}
 void HandleConditionMessage(const ConditionMessage&) {}
 void HandleResistedNotice(const ResistedNotice&) {}
-void HandleTransformMessage(const TransformMessage&) {}
-void HandleReplaceUnitMessage(const ReplaceUnitMessage&) {}
-void HandleGroupTransformMessage(const GroupTransformMessage&) {}
 void HandleAddResourcesMessage(const AddResourcesMessage&) {}
 void HandleSetTriggerFlagsMessage(const SetTriggerFlagsMessage&) {}
 void HandleTriggerSoundMessage(const TriggerSoundMessage&) {}

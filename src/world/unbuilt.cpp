@@ -24,6 +24,7 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
+#include "world/objects/selection.h"
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
 #include "world/orders/order_planning.h"
@@ -161,6 +162,7 @@ void UngarrisonUnit(BuildingLogicObject&, UnitLogicObject&, Cell) {}
 void OrderUnitEmbarkExec(UnitLogicObject&, UnitLogicObject&) {}
 void OrderUnitDisembarkExec(UnitLogicObject&, UnitLogicObject&, Cell) {}
 void EndUnitOrder(UnitLogicObject&, const UnitOrder*) {}
+void DeselectAll() {}
 int GetBuildingTimerPercent(const BuildingLogicObject&) { return 0; }
 void SetBuildingRallyPoint(BuildingLogicObject&, Cell) {}
 void StartBuildingRepair(BuildingLogicObject&, int, int, int) {}
