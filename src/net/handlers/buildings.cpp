@@ -294,6 +294,7 @@ void HandleBuildingOwnerMessage(const BuildingOwnerMessage& message) {
   building->SetObjectOwner(newOwner);
   building->record.owner = newOwner;
   building->AddToOwnerList();
+  TheObjectManager().SetRegisteredOwner(building->GetObjectId(), newOwner);
   if (building->HasDisplayObject()) building->GetDisplayObject().InvalidateRect();
 
   DecrementObjectCount(oldOwner, code);
