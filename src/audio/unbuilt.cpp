@@ -8,6 +8,7 @@
 
 namespace kv {
 
+void PlayUnitAttackSound(UnitMapObject&) {}
 bool PlaySystemAnnouncement(Announcement) { return false; }
 void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
 void DetachObjectSounds(MapObjectBase&) {}
@@ -29,10 +30,10 @@ bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
 void PlaySoundAtTile(std::string_view, Cell) {}
-
 void UpdateWorldSounds() {}
 void AdvanceVoiceCounter() {}
 void PlayDeathSoundAtTile(int, Cell) {}
 void UpdateUnitSound(UnitMapObject&) {}
+void PlayBuildSound() {}
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
 #include "battle/pause.h"
@@ -9,6 +10,7 @@
 
 namespace kv {
 
+void SetMinimapViewBox(Cell, bool) {}
 void SetUpBattleScreen() {}
 void CloseBattleScreen() {}
 bool IsBattleScreenOpen() { return false; }
@@ -31,11 +33,13 @@ void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
+void SetCommandPanelValue(PanelMode) {}
+void SetCommandPanelValue(InfoPage) {}
+BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
+void RefreshPanelForSelection(bool) {}
 
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 
-void SetMinimapViewBox(Cell, bool) {}
 void ReplaceIdInControlGroups(ObjectId, ObjectId) {}
-void RefreshPanelForSelection(bool) {}
 
 }  // namespace kv

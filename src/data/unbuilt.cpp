@@ -7,13 +7,15 @@
 
 namespace kv {
 
+void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 std::optional<Cell> FindFreeMapSpot(Cell, MovementKind, int) { return {}; }
 void PlaceHeroForBattle(PlayerId) {}
 void ResetSideQuests() {}
 void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
-
-void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
+void UpdateQuestSite(BuildingLogicObject&, int) {}
+void TickSpawnTimerOf(ObjectId) {}
+void OnSpawnerRemoved(ObjectId) {}
 
 }  // namespace kv

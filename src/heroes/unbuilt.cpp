@@ -11,6 +11,8 @@
 namespace kv {
 
 void BuildStartingSkills(HeroRecord&) {}
+int GetSpellBaseCost(SpellId) { return {}; }
+void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
 void ResetRetinueChoices() {}
 void PlaceLocalRetinue() {}
 void PlaceMultiplayerRetinues() {}

@@ -14,6 +14,7 @@
 
 namespace kv {
 
+void RecordPlayerEvent(PlayerId, PlayerEvent) {}
 bool UpdateBuildingAvailability() { return false; }
 bool UpdateArmyAvailability() { return false; }
 void ResetLocalKeepMarker() {}

@@ -5,11 +5,15 @@
 #include <span>
 #include <string>
 
+#include "core/four_cc.h"
+
 namespace kv {
 
 class UnitLogicObject;
 
 std::string GetUnitDisplayName(const UnitLogicObject& unit);
+// Its picture's, or its type's while it has none.
+FourCc GetUnitCode(const UnitLogicObject& unit);
 
 // The neutral animals. All but the wandering soul can be eaten.
 enum class Critters { kAll, kEdible };
