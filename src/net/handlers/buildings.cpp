@@ -14,9 +14,7 @@
 #include "core/game_clock.h"
 #include "data/effects/effect_spawning.h"
 #include "data/fresh_records.h"
-#include "data/quests/quests.h"
 #include "data/research/research.h"
-#include "data/sides/availability_table.h"
 #include "data/sides/side_resources.h"
 #include "data/types/type_tables.h"
 #include "display/display_system.h"
@@ -24,12 +22,10 @@
 #include "net/object_sync.h"
 #include "net/send.h"
 #include "scenario/statistics.h"
-#include "sprites/effects/effect_map_object.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
-#include "world/buildings/building_footprint.h"
 #include "world/buildings/building_queries.h"
 #include "world/buildings/construction.h"
 #include "world/objects/display_pools.h"
@@ -43,14 +39,11 @@ namespace kv {
 namespace {
 
 constexpr FourCc kDiseaseBuilding = "BPSP"_cc;
-constexpr FourCc kOwnerChangeEffect = "EZ01"_cc;
 constexpr SpriteAction kConstructionAction{5};
 constexpr int kUpgradeHitPoints = 100;
 constexpr int kUpgradeSightMargin = 3;
 constexpr int kUpgradedCrew = 2;
 constexpr int kSiteDecayDelayMs = 250;
-constexpr int kOwnerEffectMargin = 4;
-constexpr int kOwnerEffectRowsBelow = 6;
 
 BuildingLogicObject* FindKnownBuilding(ObjectId id) { return AsBuilding(FindKnownObject(id)); }
 
@@ -95,25 +88,6 @@ int EffectRowOffset(FourCc effect) {
   const bool behind =
       effect.IsAnyOf("EZ18"_cc, "EZ14"_cc, "EZ08"_cc, "EZ35"_cc, "EZ34"_cc, "EZ40"_cc);
   return behind ? -1 : 1;
-}
-
-void ShowOwnerChange(const BuildingLogicObject& building) {
-  if (!HasMapView() || !building.HasDisplayObject()) return;
-  const MapObjectBase& picture = building.GetDisplayObject();
-  if (!TheMapView().IsInMapViewport(picture.tile, kOwnerEffectMargin)) return;
-  EffectMapObject* effect = AllocVisualEffectObject({kOwnerChangeEffect}, true);
-  if (effect == nullptr) return;
-  effect->PlaceAtPoint(picture.position, nullptr);
-  effect->SetDisplayTile(picture.tile + Cell{0, kOwnerEffectRowsBelow});
-}
-
-// What the building did for its old owner stops.
-void ForgetOldOwnersWork(BuildingLogicObject& building) {
-  if (GetBuildingTimerPercent(building) != 0) TellPanel(building);
-  building.conversionMark = false;
-  building.construction.builder = kNoObject;
-  building.repeatProduction = false;
-  SetBuildingRallyPoint(building, kNoCell);
 }
 
 void HostAssignSiteId(ConstructionSiteMessage message) {
@@ -278,37 +252,11 @@ void SendBuildingOwnerMessage(ObjectId building, PlayerId newOwner) {
   SendGameMessage(BuildingOwnerMessage{building, newOwner});
 }
 
+// The building's own rules say what a new owner changes.
 void HandleBuildingOwnerMessage(const BuildingOwnerMessage& message) {
-  BuildingLogicObject* building = FindKnownBuilding(message.building);
-  if (building == nullptr) return;
-  const PlayerId newOwner = message.newOwner;
-  CountQuestProgress(QuestEvent::kBuildingCaptured, newOwner, *building);
-  const PlayerId oldOwner = building->GetObjectOwner();
-  const FourCc code = building->GetObjectCode();
-  if (building->HasDisplayObject() && building->GetDisplayObject().visible) {
-    building->SetObjectColourOwner(newOwner);
+  if (BuildingLogicObject* building = FindKnownBuilding(message.building)) {
+    ChangeBuildingOwner(*building, message.newOwner);
   }
-
-  building->garrison.count = 0;
-  building->RemoveFromOwnerList();
-  building->SetObjectOwner(newOwner);
-  building->record.owner = newOwner;
-  building->AddToOwnerList();
-  TheObjectManager().SetRegisteredOwner(building->GetObjectId(), newOwner);
-  if (building->HasDisplayObject()) building->GetDisplayObject().InvalidateRect();
-
-  DecrementObjectCount(oldOwner, code);
-  IncrementObjectCount(newOwner, code);
-  ShowOwnerChange(*building);
-
-  const bool isMine = IsResourceBuilding(*building);
-  RecordBuildingEvent(building->record.typeIndex, BuildingEvent::kConverted, newOwner, kNoPlayer,
-                      isMine);
-  if (!isMine) {
-    RecordBuildingEvent(building->record.typeIndex, BuildingEvent::kLost, oldOwner);
-    RecordBuildingEvent(building->record.typeIndex, BuildingEvent::kGained, newOwner);
-  }
-  ForgetOldOwnersWork(*building);
 }
 
 }  // namespace kv
