@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "audio/world_sounds.h"
 #include "battle/battle_state.h"
@@ -50,6 +51,16 @@ Object* FindKnown(ObjectId id) {
   return ObjectAs<Object>(FindKnownObject(id));
 }
 
+// Both objects of a message, or neither when one of the ids is unknown or names something else.
+template <class First, class Second>
+std::pair<First*, Second*> FindBoth(ObjectId first, ObjectId second) {
+  if (!CheckObjectIdKnown(first) || !CheckObjectIdKnown(second)) return {};
+  First* one = ObjectAs<First>(FindObjectById(first));
+  Second* other = ObjectAs<Second>(FindObjectById(second));
+  if (one == nullptr || other == nullptr) return {};
+  return {one, other};
+}
+
 void TellPanel(const LogicObjectBase& object) {
   const PanelObjectEvent event =
       AsUnit(&object) ? PanelObjectEvent::kUnitChanged : PanelObjectEvent::kBuildingChanged;
@@ -59,10 +70,9 @@ void TellPanel(const LogicObjectBase& object) {
 }  // namespace
 
 void HandleManBuildingMessage(const ManBuildingMessage& message) {
-  if (!CheckObjectIdKnown(message.unit) || !CheckObjectIdKnown(message.building)) return;
-  UnitLogicObject* unit = AsUnit(FindObjectById(message.unit));
-  BuildingLogicObject* mine = AsBuilding(FindObjectById(message.building));
-  if (unit == nullptr || mine == nullptr) return;
+  const auto [unit, mine] =
+      FindBoth<UnitLogicObject, BuildingLogicObject>(message.unit, message.building);
+  if (unit == nullptr) return;
   mine->garrison.count =
       std::min(mine->garrison.count + GetUnitBuilderKind(*unit), kMaxMineWorkers);
   RemoveUnitFromBattle(*unit, RetinueLoss::kNone);
@@ -74,10 +84,9 @@ void HandleManBuildingMessage(const ManBuildingMessage& message) {
 }
 
 void HandleGarrisonMessage(const GarrisonMessage& message) {
-  if (!CheckObjectIdKnown(message.unit) || !CheckObjectIdKnown(message.building)) return;
-  UnitLogicObject* unit = AsUnit(FindObjectById(message.unit));
-  BuildingLogicObject* building = AsBuilding(FindObjectById(message.building));
-  if (unit != nullptr && building != nullptr) GarrisonUnit(*building, *unit);
+  const auto [unit, building] =
+      FindBoth<UnitLogicObject, BuildingLogicObject>(message.unit, message.building);
+  if (unit != nullptr) GarrisonUnit(*building, *unit);
 }
 
 // A unit for which no cell is free stays where it is; nothing is sent for it.
@@ -96,10 +105,9 @@ void HandleUngarrisonRequest(const UngarrisonRequest& message) {
 }
 
 void HandleUngarrisonMessage(const UngarrisonMessage& message) {
-  if (!CheckObjectIdKnown(message.building) || !CheckObjectIdKnown(message.unit)) return;
-  BuildingLogicObject* building = AsBuilding(FindObjectById(message.building));
-  UnitLogicObject* unit = AsUnit(FindObjectById(message.unit));
-  if (unit != nullptr && building != nullptr) UngarrisonUnit(*building, *unit, message.cell);
+  const auto [building, unit] =
+      FindBoth<BuildingLogicObject, UnitLogicObject>(message.building, message.unit);
+  if (unit != nullptr) UngarrisonUnit(*building, *unit, message.cell);
 }
 
 // Out of a falling building, orders and all.
@@ -123,10 +131,9 @@ void HandlePlaceUnitMessage(const PlaceUnitMessage& message) {
 }
 
 void HandleEmbarkMessage(const EmbarkMessage& message) {
-  if (!CheckObjectIdKnown(message.unit) || !CheckObjectIdKnown(message.carrier)) return;
-  UnitLogicObject* unit = AsUnit(FindObjectById(message.unit));
-  UnitLogicObject* carrier = AsUnit(FindObjectById(message.carrier));
-  if (unit != nullptr && carrier != nullptr) OrderUnitEmbarkExec(*carrier, *unit);
+  const auto [unit, carrier] =
+      FindBoth<UnitLogicObject, UnitLogicObject>(message.unit, message.carrier);
+  if (unit != nullptr) OrderUnitEmbarkExec(*carrier, *unit);
 }
 
 void HandleDisembarkRequest(const DisembarkRequest& message) {
@@ -140,10 +147,9 @@ void HandleDisembarkRequest(const DisembarkRequest& message) {
 }
 
 void HandleDisembarkMessage(const DisembarkMessage& message) {
-  if (!CheckObjectIdKnown(message.carrier) || !CheckObjectIdKnown(message.unit)) return;
-  UnitLogicObject* carrier = AsUnit(FindObjectById(message.carrier));
-  UnitLogicObject* unit = AsUnit(FindObjectById(message.unit));
-  if (unit != nullptr && carrier != nullptr) OrderUnitDisembarkExec(*carrier, *unit, message.cell);
+  const auto [carrier, unit] =
+      FindBoth<UnitLogicObject, UnitLogicObject>(message.carrier, message.unit);
+  if (unit != nullptr) OrderUnitDisembarkExec(*carrier, *unit, message.cell);
 }
 
 }  // namespace kv
