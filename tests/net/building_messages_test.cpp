@@ -7,6 +7,7 @@
 #include "data/sides/side_resources.h"
 #include "net/creation.h"
 #include "net/handlers/buildings.h"
+#include "net/handlers/garrisons.h"
 #include "net/messages/creation.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
@@ -21,6 +22,7 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/object_pools.h"
 #include "world/paths/path_grid.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -148,6 +150,27 @@ TEST_F(BuildingMessages, ATransferHandsOverOnlyTheBuildingsThatAreKnown) {
   ASSERT_EQ(BuildingsOf(2).size(), 1u);
   EXPECT_EQ(BuildingsOf(2)[0]->GetObjectId(), shrine);
   EXPECT_EQ(BuildingsOf(2)[0]->record.owner, 2);
+}
+
+TEST_F(BuildingMessages, AUnitGoesIntoAGarrisonOnlyWhenBothAreKnown) {
+  SendGameMessage(
+      BuildingSpawnMessage{.building = kNoObject, .owner = 1, .code = kShrine, .cell = {20, 20}});
+  ASSERT_EQ(BuildingsOf(1).size(), 1u);
+  BuildingLogicObject& shrine = *BuildingsOf(1)[0];
+  UnitLogicObject soldier;  // A rule half alone is enough to be let in.
+  soldier.SetObjectOwner(1);
+  soldier.SetObjectId(TheObjectManager().AllocateObjectId(1));
+  TheObjectManager().RegisterObjectId(soldier);
+
+  SendGameMessage(
+      GarrisonMessage{.unit = ObjectId{3999}, .owner = 1, .building = shrine.GetObjectId()});
+  EXPECT_EQ(shrine.garrison.count, 0);
+  SendGameMessage(
+      GarrisonMessage{.unit = soldier.GetObjectId(), .owner = 1, .building = shrine.GetObjectId()});
+  EXPECT_EQ(shrine.garrison.count, 1);
+  EXPECT_EQ(shrine.garrison.ids[0], soldier.GetObjectId());
+  EXPECT_TRUE(soldier.inGarrison);
+  TheObjectManager().ClearRegisteredObject(soldier.GetObjectId());
 }
 
 }  // namespace
