@@ -3,6 +3,7 @@
 #include "audio/announcements.h"
 #include "audio/object_sounds.h"
 #include "audio/sample_bank.h"
+#include "audio/talking_head.h"
 #include "audio/video_player.h"
 #include "audio/world_sounds.h"
 
@@ -35,5 +36,14 @@ void AdvanceVoiceCounter() {}
 void PlayDeathSoundAtTile(int, Cell) {}
 void UpdateUnitSound(UnitMapObject&) {}
 void PlayBuildSound() {}
+
+void EndPortraitVideo() {}
+bool IsPortraitVideoPlaying() { return false; }
+void PlayLocalHeroVoice(HeroVoice) {}
+
+float GetPanAtColumn(int) { return kCentrePan; }
+int GetVolumeAtTile(Cell) { return {}; }
+std::optional<SoundId> GetBankSample(const BankRequest&) { return {}; }
+void PlayMissileSoundAtTile(int, Cell) {}
 
 }  // namespace kv

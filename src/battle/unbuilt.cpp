@@ -38,6 +38,7 @@ void SetCommandPanelValue(InfoPage) {}
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
 void RefreshPanelForSelection(bool) {}
 
+PanelMode GetSelectionKind() { return {}; }
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 
 void ReplaceIdInControlGroups(ObjectId, ObjectId) {}

@@ -22,4 +22,7 @@ void Weather::UpdateRainVolume() {}
 void TerrainPainter::LoadTerrainCellImages() {}
 void TerrainPainter::SetTerrainImageBudget(int) {}
 
+bool Weather::IsDaytime() const { return false; }
+bool Weather::IsNighttime() const { return false; }
+
 }  // namespace kv

@@ -18,4 +18,7 @@ void UpdateQuestSite(BuildingLogicObject&, int) {}
 void TickSpawnTimerOf(ObjectId) {}
 void OnSpawnerRemoved(ObjectId) {}
 
+bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
+void CheckQuestFailure(PlayerId, int) {}
+
 }  // namespace kv

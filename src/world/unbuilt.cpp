@@ -6,12 +6,16 @@
 #include "data/types/type_tables.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/buildings/building_damage.h"
+#include "world/buildings/building_footprint.h"
 #include "world/buildings/building_queries.h"
 #include "world/buildings/garrison.h"
+#include "world/buildings/towers.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/target_scan.h"
+#include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
@@ -29,6 +33,7 @@
 #include "world/paths/mover.h"
 #include "world/paths/placement.h"
 #include "world/units/ailments.h"
+#include "world/units/carrying.h"
 #include "world/units/conditions.h"
 #include "world/units/experience.h"
 #include "world/units/mana.h"
@@ -41,12 +46,6 @@
 namespace kv {
 
 int GetUnitMana(const UnitLogicObject&) { return {}; }
-void ClearUnitFootprint(UnitLogicObject&) {}
-bool TickUnitAilments(UnitLogicObject&, int) { return false; }
-void EndUnitOrder(UnitLogicObject&, const UnitOrder*) {}
-FourCc GetRaceGeneralCode(Race) { return {}; }
-int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
-int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
@@ -54,54 +53,22 @@ PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
 void ClearGroupOrders() {}
 void DeselectAll() {}
 void ExpireGroupOrders() {}
-void EndUnitWait(UnitLogicObject&, AfterWait) {}
-bool ProcessUnitOrders(UnitLogicObject&) { return false; }
-bool IssueUnitOrder(UnitLogicObject&, Cell, const OrderOptions&) { return false; }
 std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
-void PoisonUnit(UnitLogicObject&, bool) {}
-void DiseaseUnit(UnitLogicObject&, bool) {}
-void DropUnitOrders(UnitLogicObject&) {}
-void ClearAutoTarget(UnitLogicObject&) {}
-int GetHeroCastingBonus(const UnitLogicObject&) { return {}; }
-bool UnitLogicObject::InitFromRecord(const UnitRecord&, PlayerId, MapObjectBase&, ObjectId,
-                                     RetinuePlace) {
-  return false;
-}
-UnitMapObject& UnitLogicObject::GetUnitMapObject() const {
-  static UnitMapObject none{};
-  return none;
-}
-void UnitLogicObject::Update(int) {}
-void UnitLogicObject::OnRemoved() {}
-void UnitLogicObject::Discard() {}
-bool UnitLogicObject::Select(Voice) { return false; }
-bool UnitLogicObject::SelectIfInRect(const Rect&) { return false; }
-bool UnitLogicObject::ToggleSelected(Voice) { return false; }
-void UnitLogicObject::Deselect() {}
-void UnitLogicObject::DropFromSelection() {}
-void UnitLogicObject::MarkFootprint() {}
-void UnitLogicObject::MoveTo(Cell) {}
-int UnitLogicObject::GetStat(StatKind) const { return {}; }
-void UnitLogicObject::ActOnTarget(LogicObjectBase&) {}
-void UnitLogicObject::ApplyDamage(LogicObjectBase&, const Blow&) {}
-bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
-Mover GetUnitMover(const UnitLogicObject&) { return {}; }
-
 void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
 void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
 void FloatingText::UpdateFloatingText(int) {}
 void FloatingText::InvalidateFloatingTextArea() const {}
 void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
 int GetPlayerCommandValue(PlayerId) { return {}; }
-int GetUnitCurrentSpeed(const UnitLogicObject&) { return {}; }
-int GetUnitAttackSpeed(const UnitLogicObject&) { return {}; }
 void RunPlayerAiEvaluation() {}
-bool StepUnitOrders(UnitLogicObject&, SpriteAction) { return true; }
 RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
-void RemoveUnitFromBattle(UnitLogicObject&, RetinueLoss) {}
 void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
-void SpendUnitMana(UnitLogicObject&, int) {}
 void RedrawObject(const LogicObjectBase&) {}
 LogicObjectBase* GetSelectionHead() { return nullptr; }
+void EndGroupOrder(ObjectId, PlayerId) {}
+int CountSelectedObjects() { return {}; }
+int SumSelectionSize() { return {}; }
+int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
+void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
 
 }  // namespace kv
