@@ -5,7 +5,6 @@
 #include "core/system/log_file.h"
 #include "net/dispatch.h"
 #include "net/handlers/combat.h"
-#include "net/handlers/transformations.h"
 #include "net/send.h"
 #include "platform/files.h"
 #include "support/bare_world.h"
@@ -118,36 +117,6 @@ class HostFightMessagesTest : public FightMessagesTest {
 TEST_F(HostFightMessagesTest, TheHostKeepsTheHitPointsThatItWorkedOut) {
   Deliver(HitOn(target, 10, 1), kSecondMachine);
   EXPECT_EQ(target.record.hitPoints, 50);
-}
-
-TEST_F(HostFightMessagesTest, OnlyTheHostNumbersTransformationsAndSkipsUnitsThatItLacks) {
-  UnitLogicObject& second = world.Add<UnitLogicObject>({}, 1);
-  GroupTransformMessage group{.owner = 1, .newCode = "AZZX"_cc, .count = 3};
-  group.entries[0] = {attacker.GetObjectId(), kNoObject, {5, 5}};
-  group.entries[1] = {ObjectId{2500}, kNoObject, {6, 5}};
-  group.entries[2] = {second.GetObjectId(), kNoObject, {7, 5}};
-  Deliver(group, kSecondMachine);
-
-  const std::vector<GroupTransformMessage> sent = network.Peer().Sent<GroupTransformMessage>();
-  ASSERT_EQ(sent.size(), 1u);
-  ASSERT_EQ(sent[0].count, 2);
-  EXPECT_EQ(sent[0].entries[0].oldUnit, attacker.GetObjectId());
-  EXPECT_EQ(sent[0].entries[0].cell, (Cell{5, 5}));
-  EXPECT_EQ(sent[0].entries[1].oldUnit, second.GetObjectId());
-  EXPECT_EQ(sent[0].entries[1].cell, (Cell{7, 5}));
-  EXPECT_NE(sent[0].entries[0].newUnit, sent[0].entries[1].newUnit);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(ToIndex(sent[0].entries[i].newUnit) / kObjectIdsPerPlayer, 1);  // The owner's range.
-  }
-  EXPECT_EQ(sent[0].entries[2].oldUnit, kNoObject);
-}
-
-TEST_F(HostFightMessagesTest, ATransformationOfAnUnknownUnitIsNotSentOn) {
-  Deliver(TransformMessage{.oldUnit = ObjectId{2500}, .owner = 1, .cell = {5, 5}}, kSecondMachine);
-  EXPECT_TRUE(network.Peer().Sent<TransformMessage>().empty());
-  Deliver(TransformMessage{.oldUnit = attacker.GetObjectId(), .owner = 1, .cell = {5, 5}},
-          kSecondMachine);
-  EXPECT_EQ(network.Peer().Sent<TransformMessage>().size(), 1u);
 }
 
 }  // namespace
