@@ -3,13 +3,17 @@
 #include <vector>
 
 #include "battle/battle_screen.h"
+#include "battle/battle_state.h"
 #include "core/safe_point.h"
+#include "data/sides/side_resources.h"
 #include "net/dispatch.h"
+#include "net/handlers/buildings.h"
 #include "net/handlers/transformations.h"
 #include "net/messages/creation.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
 #include "support/fake_peer.h"
+#include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
 #include "world/unit_world.h"
 #include "world/units/unit.h"
@@ -17,12 +21,15 @@
 namespace kv {
 namespace {
 
+constexpr FourCc kBarracks = "BBAR"_cc;
+
 // One machine plays alone, so it is the host, and every message runs here at once.
 class UnitMessages : public UnitWorld {
  protected:
   UnitMessages() {
     TheNetSession().InitNetSession();
     SetBattleInputMode(BattleInputMode::kPlaying);
+    types.AddBuilding(MakeBuildingType(kBarracks));
   }
   ~UnitMessages() override { SetBattleInputMode(BattleInputMode::kHeld); }
 
@@ -63,6 +70,34 @@ TEST_F(UnitMessages, AHitCostsHitPointsAndADeathTakesThePairAway) {
   }
   EXPECT_EQ(FindObjectById(id), nullptr);
   EXPECT_TRUE(UnitsOf(0).empty());
+}
+
+TEST_F(UnitMessages, AWorkerStartsASiteThatNoOtherSiteMayShare) {
+  UnitLogicObject* worker = Create({10, 10});
+  ASSERT_NE(worker, nullptr);
+  AddSideResources(0, {.gold = 100});
+  const ConstructionSiteMessage site{.building = kNoObject,
+                                     .code = kBarracks,
+                                     .cost = {.gold = 30},
+                                     .buildTime = 5000,
+                                     .owner = 0,
+                                     .worker = worker->GetObjectId(),
+                                     .cell = {20, 20}};
+  SendGameMessage(site);
+  SendGameMessage(site);
+
+  std::vector<BuildingLogicObject*> sites;
+  for (LogicObjectBase& object : ObjectsOf(0)) {
+    if (BuildingLogicObject* building = AsBuilding(&object)) sites.push_back(building);
+  }
+  ASSERT_EQ(sites.size(), 1u);
+  EXPECT_EQ(sites[0]->GetObjectCell(), (Cell{20, 20}));
+  EXPECT_TRUE(sites[0]->construction.active);
+  EXPECT_EQ(sites[0]->construction.builder, worker->GetObjectId());
+  EXPECT_EQ(sites[0]->construction.end - sites[0]->construction.start, 5000);
+  EXPECT_EQ(sites[0]->record.hitPoints, 1);
+  EXPECT_TRUE(worker->IsObjectStowed());
+  EXPECT_EQ(GetSideSlot(0).stock.gold, 70);
 }
 
 // The host of three machines; the second machine plays side 1.

@@ -44,6 +44,9 @@ constexpr int kUpgradeHitPoints = 100;
 constexpr int kUpgradeSightMargin = 3;
 constexpr int kUpgradedCrew = 2;
 constexpr int kSiteDecayDelayMs = 250;
+// A new site fades in from nothing, one level with each draw.
+constexpr int kSiteFadeStart = 15;
+constexpr int kSiteFadeStep = -1;
 
 BuildingLogicObject* FindKnownBuilding(ObjectId id) { return AsBuilding(FindKnownObject(id)); }
 
@@ -155,8 +158,8 @@ void HandleConstructionSiteMessage(const ConstructionSiteMessage& message) {
   worker->Stow();
   PlaceOnCell(*site, message.cell);
   site->GetBuildingMapObject().SetBuildingOverlayLayers({.fading = {kConstructionAction, 0},
-                                                         .level = 15,
-                                                         .step = -1,
+                                                         .level = kSiteFadeStart,
+                                                         .step = kSiteFadeStep,
                                                          .founding = true,
                                                          .active = true});
   site->GetDisplayObject().InvalidateRect();
