@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "battle/battle_screen.h"
@@ -8,6 +9,7 @@
 #include "data/sides/side_resources.h"
 #include "net/dispatch.h"
 #include "net/handlers/buildings.h"
+#include "net/handlers/garrisons.h"
 #include "net/handlers/transformations.h"
 #include "net/messages/creation.h"
 #include "net/send.h"
@@ -22,6 +24,8 @@ namespace kv {
 namespace {
 
 constexpr FourCc kBarracks = "BBAR"_cc;
+constexpr FourCc kGoldMine = "BRGM"_cc;
+constexpr FourCc kPeasant = "AHPX"_cc;  // One of the pictures of the units' little battle.
 
 // One machine plays alone, so it is the host, and every message runs here at once.
 class UnitMessages : public UnitWorld {
@@ -30,6 +34,10 @@ class UnitMessages : public UnitWorld {
     TheNetSession().InitNetSession();
     SetBattleInputMode(BattleInputMode::kPlaying);
     types.AddBuilding(MakeBuildingType(kBarracks));
+    types.AddBuilding(MakeBuildingType(kGoldMine));
+    ArmyType peasant = WalkingType(kPeasant);
+    peasant.abilities[0] = {AbilityId::kBuild, 10};
+    types.AddArmy(peasant);
   }
   ~UnitMessages() override { SetBattleInputMode(BattleInputMode::kHeld); }
 
@@ -98,6 +106,30 @@ TEST_F(UnitMessages, AWorkerStartsASiteThatNoOtherSiteMayShare) {
   EXPECT_EQ(sites[0]->record.hitPoints, 1);
   EXPECT_TRUE(worker->IsObjectStowed());
   EXPECT_EQ(GetSideSlot(0).stock.gold, 70);
+}
+
+TEST_F(UnitMessages, AMineTakesAtMostEightWorkersAndSoldiersAreNone) {
+  SendGameMessage(
+      BuildingSpawnMessage{.building = kNoObject, .owner = 0, .code = kGoldMine, .cell = {30, 30}});
+  BuildingLogicObject* mine = nullptr;
+  for (LogicObjectBase& object : ObjectsOf(0)) mine = mine ? mine : AsBuilding(&object);
+  ASSERT_NE(mine, nullptr);
+
+  const auto enter = [&](UnitLogicObject& unit) {
+    SendGameMessage(
+        ManBuildingMessage{.unit = unit.GetObjectId(), .building = mine->GetObjectId()});
+  };
+  UnitLogicObject* soldier = Create({10, 20});
+  ASSERT_NE(soldier, nullptr);
+  enter(*soldier);
+  EXPECT_EQ(mine->garrison.count, 0);
+  for (int i = 0; i < 9; ++i) {
+    UnitLogicObject* worker = Create({10 + 2 * i, 10}, 0, kPeasant);
+    ASSERT_NE(worker, nullptr);
+    enter(*worker);
+    EXPECT_TRUE(worker->IsObjectStowed());
+    EXPECT_EQ(mine->garrison.count, std::min(i + 1, 8));
+  }
 }
 
 // The host of three machines; the second machine plays side 1.
