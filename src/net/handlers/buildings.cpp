@@ -38,7 +38,6 @@
 namespace kv {
 namespace {
 
-constexpr FourCc kDiseaseBuilding = "BPSP"_cc;
 constexpr SpriteAction kConstructionAction{5};
 constexpr int kUpgradeHitPoints = 100;
 constexpr int kUpgradeSightMargin = 3;
