@@ -29,6 +29,7 @@ namespace {
 
 constexpr FourCc kBarracks = "BBAR"_cc;
 constexpr FourCc kShrine = "BSHR"_cc;
+constexpr FourCc kGreatShrine = "BSH2"_cc;  // The next level, in the next row.
 
 // One machine plays alone, and so hands out every id itself.
 class BuildingMessages : public testing::Test {
@@ -44,6 +45,7 @@ class BuildingMessages : public testing::Test {
     TheNetSession().InitNetSession();
     types.AddBuilding(MakeBuildingType(kBarracks));
     types.AddBuilding(MakeBuildingType(kShrine));
+    types.AddBuilding(MakeBuildingType(kGreatShrine));
     SetBattleInputMode(BattleInputMode::kPlaying);
     SetGameClock(50'000);
     Component<SpriteBank>::Create(1'000'000);
@@ -171,6 +173,21 @@ TEST_F(BuildingMessages, AUnitGoesIntoAGarrisonOnlyWhenBothAreKnown) {
   EXPECT_EQ(shrine.garrison.ids[0], soldier.GetObjectId());
   EXPECT_TRUE(soldier.inGarrison);
   TheObjectManager().ClearRegisteredObject(soldier.GetObjectId());
+}
+
+TEST_F(BuildingMessages, AnUpgradeHappensOnceAndAddsItsHitPoints) {
+  SendGameMessage(
+      BuildingSpawnMessage{.building = kNoObject, .owner = 0, .code = kShrine, .cell = {20, 20}});
+  ASSERT_EQ(BuildingsOf(0).size(), 1u);
+  BuildingLogicObject& shrine = *BuildingsOf(0)[0];
+  const int hitPoints = shrine.record.hitPoints;
+  const BuildingUpgradeMessage upgrade{shrine.GetObjectId(), 0, kGreatShrine};
+  for (int i = 0; i < 2; ++i) {
+    SendGameMessage(upgrade);
+    EXPECT_EQ(shrine.GetObjectCode(), kGreatShrine);
+    EXPECT_EQ(shrine.record.hitPoints, hitPoints + 100);
+    EXPECT_EQ(shrine.record.upgradeCount, 1);
+  }
 }
 
 }  // namespace
