@@ -38,12 +38,11 @@ void SetCommandPanelValue(PanelMode) {}
 void SetCommandPanelValue(InfoPage) {}
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
 void RefreshPanelForSelection(bool) {}
-
 PanelMode GetSelectionKind() { return {}; }
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
-
 std::optional<Rect> GetDragRectangle() { return {}; }
 bool IsWallLineDragging() { return false; }
 std::span<const WallSegment> GetWallSegments() { return {}; }
+void ReplaceIdInControlGroups(ObjectId, ObjectId) {}
 
 }  // namespace kv
