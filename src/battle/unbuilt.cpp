@@ -22,6 +22,8 @@ void AssignHotkeyGroup(int, SpellId) {}
 void CreateCommandPanel() {}
 void DeleteCommandPanel() {}
 bool HasCommandPanel() { return false; }
+void SetCommandPanelValue(PanelMode) {}
+void SetCommandPanelValue(InfoPage) {}
 void RefreshCommandPanel(bool) {}
 void InvalidatePanelSection(PanelSection) {}
 void InvalidateCommandPanel() {}

@@ -9,6 +9,7 @@
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_queries.h"
 #include "world/buildings/garrison.h"
+#include "world/buildings/towers.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
 #include "world/combat/unit_death.h"
@@ -85,17 +86,18 @@ FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
 void ClearGroupOrders() {}
-void DeselectAll() {}
 void ExpireGroupOrders() {}
 void EndUnitWait(UnitLogicObject&, AfterWait) {}
 bool ProcessUnitOrders(UnitLogicObject&) { return false; }
 bool IssueUnitOrder(UnitLogicObject&, Cell, const OrderOptions&) { return false; }
+bool IssueUnitTargetOrder(UnitLogicObject&, LogicObjectBase&, const OrderOptions&) { return false; }
+bool SetUnitPatrolRoute(UnitLogicObject&, std::span<const Cell>) { return false; }
+void PinTowerTarget(BuildingLogicObject&, const LogicObjectBase&) {}
 int GetGarrisonCapacity(const BuildingLogicObject&, bool) { return {}; }
 bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
 std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const LogicObjectBase*) {
   return {};
 }
-std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
 void PoisonUnit(UnitLogicObject&, bool) {}
 void DiseaseUnit(UnitLogicObject&, bool) {}
 void DropUnitOrders(UnitLogicObject&) {}
