@@ -15,7 +15,6 @@
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
-#include "world/objects/floating_text.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
@@ -82,11 +81,8 @@ int GetUnitCommand(const UnitLogicObject&) { return {}; }
 int GetUnitItemBonus(const UnitLogicObject&, EffectKind) { return {}; }
 int GetUnitConversionLevel(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
-FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
-void ClearGroupOrders() {}
-void ExpireGroupOrders() {}
 void EndUnitWait(UnitLogicObject&, AfterWait) {}
 bool ProcessUnitOrders(UnitLogicObject&) { return false; }
 bool IssueUnitOrder(UnitLogicObject&, Cell, const OrderOptions&) { return false; }
@@ -133,11 +129,6 @@ bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
 std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) const { return {}; }
 Mover GetUnitMover(const UnitLogicObject&) { return {}; }
 
-void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
-void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
-void FloatingText::UpdateFloatingText(int) {}
-void FloatingText::InvalidateFloatingTextArea() const {}
-void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
 std::span<const std::uint8_t> GetUnitMovementProfile(const UnitLogicObject&) { return {}; }
 AttackResult ResolveAttack(LogicObjectBase&, const LogicObjectBase&) { return {}; }
 bool HeroHasTrait(PlayerId) { return false; }
