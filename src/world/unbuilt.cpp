@@ -89,6 +89,8 @@ bool IssueUnitOrder(UnitLogicObject&, Cell, const OrderOptions&) { return false;
 bool IssueUnitTargetOrder(UnitLogicObject&, LogicObjectBase&, const OrderOptions&) { return false; }
 bool SetUnitPatrolRoute(UnitLogicObject&, std::span<const Cell>) { return false; }
 void PinTowerTarget(BuildingLogicObject&, const LogicObjectBase&) {}
+LogicObjectBase* GetTowerTarget(const BuildingLogicObject&) { return nullptr; }
+int GetUnitManaBarLevel(const UnitLogicObject&) { return -1; }
 int GetGarrisonCapacity(const BuildingLogicObject&, bool) { return {}; }
 bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
 std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const LogicObjectBase*) {
