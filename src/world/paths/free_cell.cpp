@@ -23,7 +23,7 @@ class FreeCellTest {
  public:
   FreeCellTest(Cell target, const FreeCellQuery& query) : query_(query), mover_(query.mover) {
     if (mover_.size < 1) mover_.size = 1;
-    if (!query.reachableFrom || mover_.Flies() || !HasSectorGraph()) return;
+    if (!query.reachableFrom || mover_.Flies()) return;
     SectorGraph& graph = TheSectorGraph();
     const SectorNode* start = graph.GetPathCellSectorNode(*query.reachableFrom, mover_.size);
     if (!start) start = graph.GetPathCellSectorNode(target, mover_.size);
