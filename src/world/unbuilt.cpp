@@ -78,6 +78,10 @@ int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
 int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
 int GetHeroDiscount(const UnitLogicObject&) { return {}; }
 int GetUnitCommand(const UnitLogicObject&) { return {}; }
+int GetHeroMorale(const UnitLogicObject&) { return {}; }
+int GetUnitResistance(const UnitLogicObject&, StatKind) { return {}; }
+int GetAfflictionChance(const UnitLogicObject&, SpecialAttackKind, int) { return {}; }
+int GetDiseasePotency() { return {}; }
 int GetUnitItemBonus(const UnitLogicObject&, EffectKind) { return {}; }
 int GetUnitConversionLevel(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
@@ -140,7 +144,6 @@ bool BuildingCanAttack(const BuildingLogicObject&) { return false; }
 const BuildingType& BuildingLogicObject::GetType() const { return GetBuildingTypeAt(0); }
 int GetUnitCurrentSpeed(const UnitLogicObject&) { return {}; }
 int GetUnitAttackSpeed(const UnitLogicObject&) { return {}; }
-void RunPlayerAiEvaluation() {}
 bool StepUnitOrders(UnitLogicObject&, SpriteAction) { return true; }
 
 }  // namespace kv

@@ -32,12 +32,17 @@ class BareWorld {
   }
   void Lift(LogicObjectBase& object, const CellRect& area);
 
+  // Gives the object a display half that holds only its code and its tile, for rules that ask
+  // where an object is. It draws nothing and is in no grid.
+  void Show(LogicObjectBase& object, Cell tile, FourCc code = {});
+
   void PassRealTime(int milliseconds) { home_.Machine().AdvanceClock(milliseconds); }
 
  private:
   void Enter(LogicObjectBase& object, const CellRect& area, PlayerId owner);
 
   ScratchHome home_;
+  std::vector<std::unique_ptr<MapObjectBase>> pictures_;  // Outlive the objects that show them.
   std::vector<std::unique_ptr<LogicObjectBase>> objects_;
 };
 
