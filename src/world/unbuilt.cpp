@@ -85,8 +85,8 @@ int GetDiseasePotency() { return {}; }
 int GetUnitItemBonus(const UnitLogicObject&, EffectKind) { return {}; }
 int GetUnitConversionLevel(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
-bool RefreshArmySize(PlayerId) { return false; }
-PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
+int GetUnitCountedSize(const UnitLogicObject&) { return {}; }
+int GetBuildingArmyCapacity(const BuildingLogicObject&) { return {}; }
 void EndUnitWait(UnitLogicObject&, AfterWait) {}
 bool ProcessUnitOrders(UnitLogicObject&) { return false; }
 bool IssueUnitOrder(UnitLogicObject&, Cell, const OrderOptions&) { return false; }
