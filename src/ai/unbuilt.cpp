@@ -21,6 +21,7 @@ int UnitAiProfileStore::GetUnitAiProfileIconIndex(int) const { return {}; }
 void UnitAiProfileStore::AssignUnitAiProfile(ObjectId, int, ObjectId) {}
 UnitLogicObject* UnitAiProfileStore::FindUnitAwaitingAiTarget() const { return nullptr; }
 void UnitAiProfileStore::SetAwaitedAiTarget(ObjectId) {}
+void UnitAiProfileStore::RunUnitAi(ObjectId) {}
 UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;

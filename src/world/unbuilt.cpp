@@ -94,6 +94,9 @@ bool IssueUnitTargetOrder(UnitLogicObject&, LogicObjectBase&, const OrderOptions
 bool SetUnitPatrolRoute(UnitLogicObject&, std::span<const Cell>) { return false; }
 void PinTowerTarget(BuildingLogicObject&, const LogicObjectBase&) {}
 LogicObjectBase* GetTowerTarget(const BuildingLogicObject&) { return nullptr; }
+void AcquireTowerTarget(BuildingLogicObject&) {}
+void WanderCritter(UnitLogicObject&) {}
+void ClearUnitMessageStamps(UnitLogicObject&) {}
 int GetUnitManaBarLevel(const UnitLogicObject&) { return -1; }
 int GetGarrisonCapacity(const BuildingLogicObject&, bool) { return {}; }
 bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
