@@ -22,6 +22,7 @@ void UnitAiProfileStore::AssignUnitAiProfile(ObjectId, int, ObjectId) {}
 UnitLogicObject* UnitAiProfileStore::FindUnitAwaitingAiTarget() const { return nullptr; }
 void UnitAiProfileStore::SetAwaitedAiTarget(ObjectId) {}
 void UnitAiProfileStore::RunUnitAi(ObjectId) {}
+bool UnitAiProfileStore::DoesUnitAiProfileNeedTarget(int) const { return false; }
 UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;

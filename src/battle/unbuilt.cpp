@@ -2,6 +2,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
 #include "battle/pause.h"
@@ -24,6 +25,7 @@ void DeleteCommandPanel() {}
 bool HasCommandPanel() { return false; }
 void SetCommandPanelValue(PanelMode) {}
 void SetCommandPanelValue(InfoPage) {}
+void SetPendingCommandMode(PointerMode, FourCc, PlacementLimit) {}
 void RefreshCommandPanel(bool) {}
 void InvalidatePanelSection(PanelSection) {}
 void InvalidateCommandPanel() {}

@@ -95,6 +95,7 @@ bool SetUnitPatrolRoute(UnitLogicObject&, std::span<const Cell>) { return false;
 void PinTowerTarget(BuildingLogicObject&, const LogicObjectBase&) {}
 LogicObjectBase* GetTowerTarget(const BuildingLogicObject&) { return nullptr; }
 void AcquireTowerTarget(BuildingLogicObject&) {}
+int GetBuildingBehaviourProfile(const BuildingLogicObject&) { return -1; }
 void WanderCritter(UnitLogicObject&) {}
 void ClearUnitMessageStamps(UnitLogicObject&) {}
 int GetUnitManaBarLevel(const UnitLogicObject&) { return -1; }

@@ -145,5 +145,54 @@ TEST(Formations, ShootersTakeTheRearSlotsAndTheWeakestOfThemFirst) {
   EXPECT_EQ(cells, (std::vector<Cell>{{30, 28}, {30, 24}, {30, 26}, {30, 30}}));
 }
 
+class GroupMoves : public testing::Test {
+ protected:
+  UnitLogicObject& Member(Cell tile, Formation shape, FormationFacing facing) {
+    auto& unit = world.Add<UnitLogicObject>({tile.x, tile.y, 1, 1}, 0);
+    world.Show(unit, tile);
+    unit.formation = shape;
+    unit.formationFacing = facing;
+    unit.record.attack.damage = 4;
+    TheObjectManager().AddToSelection(unit);
+    return unit;
+  }
+
+  BareWorld world{80};
+};
+
+TEST_F(GroupMoves, AGroupSentFarTakesItsLeadersShapeAndFacesTheGoal) {
+  auto& straggler = Member({38, 39}, kLine, kLeft);
+  auto& leader = Member({41, 40}, kBlock, kDown);
+  leader.record.attack.damage = 9;
+  Member({40, 41}, kWedge, kUp);
+  // The centre is (39, 40): ten tiles west of the goal.
+  OrderSelectionToPoint({50, 40}, false, QueueMode::kReplace, OrderMode::kFirm);
+  for (const UnitLogicObject& unit : SelectedUnits()) {
+    EXPECT_EQ(unit.formation, kBlock);
+    EXPECT_EQ(unit.formationFacing, kRight);
+  }
+  (void)straggler;
+}
+
+TEST_F(GroupMoves, AShortMoveKeepsEveryonesFacing) {
+  auto& first = Member({40, 40}, kLine, kLeft);
+  auto& second = Member({40, 41}, kBlock, kDown);
+  OrderSelectionToPoint({43, 40}, false, QueueMode::kReplace, OrderMode::kFirm);
+  EXPECT_EQ(first.formationFacing, kLeft);
+  EXPECT_EQ(second.formationFacing, kDown);
+  EXPECT_EQ(first.formation, kLine);
+}
+
+TEST_F(GroupMoves, StepsAndDistancesGoOverTheWholeSelection) {
+  auto& first = Member({40, 40}, kBlock, kUp);
+  auto& second = Member({43, 38}, kFile, kUp);
+  StepGroupFormation(true);
+  StepGroupFacing(false);
+  EXPECT_EQ(first.formation, kCluster);
+  EXPECT_EQ(second.formation, kLine);
+  EXPECT_EQ(second.formationFacing, kUpRight);
+  EXPECT_EQ(ComputeGroupDistances(), (std::vector<std::vector<int>>{{0, 3}, {3, 0}}));
+}
+
 }  // namespace
 }  // namespace kv

@@ -71,6 +71,17 @@ TEST_F(Selection, ABuildingAtTheHeadSpeaksAndFillsTheGridAlone) {
   EXPECT_EQ(GetSelectionGridObject(20), &keep);
 }
 
+TEST_F(Selection, AModeIsCommonToTheUnitsOrNone) {
+  EXPECT_EQ(GetSelectionMode(), -1);
+  auto& first = Selected(1);
+  auto& second = Selected(1);
+  SetSelectionMode(5);
+  EXPECT_EQ(first.behaviourMode, 5);
+  EXPECT_EQ(GetSelectionMode(), 5);
+  second.behaviourMode = 2;
+  EXPECT_EQ(GetSelectionMode(), -1);
+}
+
 TEST_F(Selection, DeselectingAllEmptiesTheSelection) {
   Selected(1);
   Selected(2);

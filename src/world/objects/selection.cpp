@@ -4,13 +4,17 @@
 
 #include <array>
 
+#include "ai/unit_ai_profile_store.h"
 #include "audio/object_sounds.h"
 #include "battle/battle_state.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
 #include "data/types/type_tables.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
+#include "world/buildings/building.h"
+#include "world/buildings/building_queries.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
@@ -235,6 +239,45 @@ void SelectSameTypeInRect(const Rect& area, FourCc code) {
     ShowSelectionOnPanel(accepted);
   } else {
     ShowNothingOnPanel();
+  }
+}
+
+int GetSelectionMode() {
+  if (!HasSelection()) return -1;
+  for (const LogicObjectBase& object : SelectedObjects()) {
+    if (const auto* building = ObjectAs<BuildingLogicObject>(&object)) {
+      return GetBuildingBehaviourProfile(*building);
+    }
+  }
+  std::optional<int> common;
+  for (const UnitLogicObject& unit : SelectedUnits()) {
+    if (common && *common != unit.behaviourMode) return -1;
+    common = unit.behaviourMode;
+  }
+  return common.value_or(-1);
+}
+
+void SetSelectionMode(int profile) {
+  if (!HasSelection()) return;
+  UnitAiProfileStore& profiles = GetUnitAiProfileStore();
+  bool taken = false;
+  bool buildingWaits = false;
+  for (LogicObjectBase& object : SelectedObjects()) {
+    if (UnitLogicObject* unit = AsUnit(&object)) {
+      profiles.AssignUnitAiProfile(unit->GetObjectId(), profile);
+      unit->behaviourMode = profile;
+      taken = true;
+    } else if (auto* building = ObjectAs<BuildingLogicObject>(&object)) {
+      building->behaviour.profile = profile;
+      building->behaviour.chosen = true;
+      buildingWaits = buildingWaits || profiles.DoesUnitAiProfileNeedTarget(profile);
+      taken = true;
+    }
+  }
+  // The player is then asked to click the target that the new behaviour needs.
+  if (taken && (profiles.FindUnitAwaitingAiTarget() || buildingWaits)) {
+    SetPendingCommandMode(PointerMode::kDesignateTarget);
+    SetCommandPanelValue(PanelMode::kAwaitingTarget);
   }
 }
 
