@@ -3,6 +3,7 @@
 #include "audio/announcements.h"
 #include "audio/object_sounds.h"
 #include "audio/sample_bank.h"
+#include "audio/talking_head.h"
 #include "audio/video_player.h"
 #include "audio/world_sounds.h"
 
@@ -30,10 +31,18 @@ bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
 void PlaySoundAtTile(std::string_view, Cell) {}
-
 void UpdateWorldSounds() {}
 void AdvanceVoiceCounter() {}
 void PlayDeathSoundAtTile(int, Cell) {}
 void UpdateUnitSound(UnitMapObject&) {}
+void PlayBuildSound() {}
+void EndPortraitVideo() {}
+bool IsPortraitVideoPlaying() { return false; }
+void PlayLocalHeroVoice(HeroVoice) {}
+float GetPanAtColumn(int) { return kCentrePan; }
+int GetVolumeAtTile(Cell) { return {}; }
+std::optional<SoundId> GetBankSample(const BankRequest&) { return {}; }
+void PlayMissileSoundAtTile(int, Cell) {}
+void UpdateHeroHeartbeat() {}
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
 #include "battle/input/pointer_mode.h"
+#include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
 #include "battle/pause.h"
@@ -23,9 +24,6 @@ void AssignHotkeyGroup(int, SpellId) {}
 void CreateCommandPanel() {}
 void DeleteCommandPanel() {}
 bool HasCommandPanel() { return false; }
-void SetCommandPanelValue(PanelMode) {}
-void SetCommandPanelValue(InfoPage) {}
-void SetPendingCommandMode(PointerMode, FourCc, PlacementLimit) {}
 void RefreshCommandPanel(bool) {}
 void InvalidatePanelSection(PanelSection) {}
 void InvalidateCommandPanel() {}
@@ -36,7 +34,16 @@ void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
-
+void SetCommandPanelValue(PanelMode) {}
+void SetCommandPanelValue(InfoPage) {}
+void SetPendingCommandMode(PointerMode, FourCc, PlacementLimit) {}
+BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
+void RefreshPanelForSelection(bool) {}
+PanelMode GetSelectionKind() { return {}; }
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
+std::optional<Rect> GetDragRectangle() { return {}; }
+bool IsWallLineDragging() { return false; }
+std::span<const WallSegment> GetWallSegments() { return {}; }
+void ReplaceIdInControlGroups(ObjectId, ObjectId) {}
 
 }  // namespace kv

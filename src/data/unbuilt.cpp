@@ -14,5 +14,11 @@ void ResetSideQuests() {}
 void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
+void UpdateQuestSite(BuildingLogicObject&, int) {}
+void TickSpawnTimerOf(ObjectId) {}
+void OnSpawnerRemoved(ObjectId) {}
+
+bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
+void CheckQuestFailure(PlayerId, int) {}
 
 }  // namespace kv

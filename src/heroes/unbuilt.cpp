@@ -35,4 +35,6 @@ void UpdateManaRegenerationPercent(int) {}
 void ResetSpellRules() {}
 void ApplySpellCastOrder(const SpellCastOrder&) {}
 
+int GetManaRegenerationPercent() { return {}; }
+
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "sprites/ground_decals.h"
 #include "sprites/missiles/missile_map_object.h"
 #include "sprites/object_grid.h"
+#include "sprites/objects/animation_script.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/objects/decoration_map_object.h"
 #include "sprites/objects/placed_item_map_object.h"
@@ -17,11 +18,7 @@
 
 namespace kv {
 
-void MissileMapObject::InitMissileAtObject(const MissileLaunch&, MapObjectBase&) {}
-void MissileMapObject::InitMissileAtCell(const MissileLaunch&, Cell) {}
-bool MissileMapObject::Update(int) { return false; }
-void MissileMapObject::Draw(const Rect&) {}
-void MissileMapObject::ComputeScreenRect() {}
-int MissileMapObject::DepthKey() { return {}; }
+void UnitMapObject::ShowObjectFloatingText(std::string_view, FloatingTextKind, int) {}
+int GetStepTimeForSpeed(int) { return 1; }
 
 }  // namespace kv

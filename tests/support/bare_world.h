@@ -37,6 +37,7 @@ class BareWorld {
   void Show(LogicObjectBase& object, Cell tile, FourCc code = {});
 
   void PassRealTime(int milliseconds) { home_.Machine().AdvanceClock(milliseconds); }
+  ScratchHome& Home() { return home_; }  // For a display or archives of the test's own.
 
  private:
   void Enter(LogicObjectBase& object, const CellRect& area, PlayerId owner);
