@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sprites/objects/map_object.h"
 #include "support/bare_world.h"
 
 namespace kv {
@@ -80,6 +81,48 @@ TEST_F(Selection, AModeIsCommonToTheUnitsOrNone) {
   EXPECT_EQ(GetSelectionMode(), 5);
   second.behaviourMode = 2;
   EXPECT_EQ(GetSelectionMode(), -1);
+}
+
+class BandSelection : public Selection {
+ protected:
+  // Shown 20 pixels square, at 40 pixels a column.
+  UnitLogicObject& Standing(int column, int size = 1, bool flying = false) {
+    auto& unit = world.Add<UnitLogicObject>({}, 0);
+    world.Show(unit, {column, 5});
+    unit.GetDisplayObject().screenRect = {column * 40, 100, 20, 20};
+    unit.record.size = size;
+    unit.record.hitPoints = 10;
+    if (flying) unit.statusFlags.Set(ArmyFlag::kFlying);
+    return unit;
+  }
+};
+
+TEST_F(BandSelection, ABandTakesWhatItTouchesUpToThirtyTwoSizeUnits) {
+  std::vector<UnitLogicObject*> large;
+  for (int column = 0; column < 9; ++column) large.push_back(&Standing(column, 4));
+  auto& outside = Standing(20);
+  SelectObjectsInRect({0, 90, 400, 40}, AreaFilter::kAll);
+  EXPECT_EQ(CountSelectedObjects(), 8);
+  EXPECT_EQ(SumSelectionSize(), 32);
+  EXPECT_FALSE(large[8]->IsObjectSelected());
+  EXPECT_FALSE(outside.IsObjectSelected());
+}
+
+TEST_F(BandSelection, FiltersAndTheDeadAndStowedAreLeftOut) {
+  auto& walker = Standing(0);
+  auto& flyer = Standing(1, 1, true);
+  auto& dead = Standing(2);
+  dead.record.hitPoints = 0;
+  auto& inside = Standing(3);
+  inside.Stow();
+  SelectObjectsInRect({0, 90, 200, 40}, AreaFilter::kFlying);
+  EXPECT_TRUE(flyer.IsObjectSelected());
+  EXPECT_FALSE(walker.IsObjectSelected());
+  SelectObjectsInRect({0, 90, 200, 40}, AreaFilter::kGround);
+  EXPECT_TRUE(walker.IsObjectSelected());
+  EXPECT_FALSE(flyer.IsObjectSelected());
+  EXPECT_FALSE(dead.IsObjectSelected());
+  EXPECT_FALSE(inside.IsObjectSelected());
 }
 
 TEST_F(Selection, DeselectingAllEmptiesTheSelection) {
