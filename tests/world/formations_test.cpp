@@ -164,14 +164,24 @@ TEST_F(GroupMoves, AGroupSentFarTakesItsLeadersShapeAndFacesTheGoal) {
   auto& straggler = Member({38, 39}, kLine, kLeft);
   auto& leader = Member({41, 40}, kBlock, kDown);
   leader.record.attack.damage = 9;
-  Member({40, 41}, kWedge, kUp);
-  // The centre is (39, 40): ten tiles west of the goal.
+  auto& last = Member({40, 41}, kWedge, kUp);
+  // The centre is (39, 40): eleven tiles west of the goal.
   OrderSelectionToPoint({50, 40}, false, QueueMode::kReplace, OrderMode::kFirm);
   for (const UnitLogicObject& unit : SelectedUnits()) {
     EXPECT_EQ(unit.formation, kBlock);
     EXPECT_EQ(unit.formationFacing, kRight);
   }
-  (void)straggler;
+  // A block of three facing east: one behind, to the west, and two in front. The slots go in
+  // the selection's order, newest first, among members of equal reach and combat.
+  const std::pair<UnitLogicObject*, Cell> expected[] = {
+      {&last, {49, 40}}, {&leader, {51, 39}}, {&straggler, {51, 41}}};
+  for (const auto& [unit, cell] : expected) {
+    const UnitOrder* order = unit->orders.GetOrderQueueTail();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->kind, OrderKind::kMove);
+    EXPECT_EQ(order->cell, cell);
+    EXPECT_EQ(order->speed, kOwnSpeed);
+  }
 }
 
 TEST_F(GroupMoves, AShortMoveKeepsEveryonesFacing) {
