@@ -184,6 +184,21 @@ TEST_F(GroupMoves, AGroupSentFarTakesItsLeadersShapeAndFacesTheGoal) {
   }
 }
 
+TEST_F(GroupMoves, AGroupThatKeepsTogetherGoesAtItsSlowestPace) {
+  const int speeds[] = {12, 7, 9};
+  for (int i = 0; i < 3; ++i) Member({40 + i, 40}, kLine, kUp).record.speed = speeds[i];
+  OrderSelectionToPoint({42, 30}, true, QueueMode::kReplace, OrderMode::kFirm);
+  for (UnitLogicObject& unit : SelectedUnits())
+    EXPECT_EQ(unit.orders.GetOrderQueueTail()->speed, 7);
+
+  for (UnitLogicObject& unit : SelectedUnits()) unit.record.speed = 60;
+  OrderSelectionToPoint({42, 20}, true, QueueMode::kReplace, OrderMode::kFirm);
+  for (UnitLogicObject& unit : SelectedUnits()) {
+    EXPECT_EQ(unit.orders.GetOrderQueueTail()->speed, kOwnSpeed)
+        << "none is slow enough to wait for";
+  }
+}
+
 TEST_F(GroupMoves, AShortMoveKeepsEveryonesFacing) {
   auto& first = Member({40, 40}, kLine, kLeft);
   auto& second = Member({40, 41}, kBlock, kDown);
