@@ -141,6 +141,8 @@ UnitLogicObject* PickBestSelectedUnit() {
   return best;
 }
 
+bool IsUnitInSelectedGroup(const UnitLogicObject&) { return false; }
+
 LogicObjectBase* GetSelectionGridObject(int gridCell) {
   if (gridCell < 0 || gridCell >= kGridCells) return nullptr;
   LogicObjectBase* head = GetSelectionHead();
