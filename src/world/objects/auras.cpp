@@ -25,6 +25,8 @@ constexpr int kCommandStrength = 10;
 constexpr int kResistedEvaluations = 30;
 constexpr int kWorstDisease = 100;
 constexpr int kDiseaseHeadroom = 10;
+// An aura's reach is the low byte of the creature's special level.
+constexpr int kLevelRadiusSpan = 256;
 
 struct AuraState {
   AuraTable table;
@@ -170,7 +172,7 @@ void AuraTable::BuildAuraLists() {
         taken = TakeAuraEntry(player, false,
                               {.kind = special.kind,
                                .tile = tile,
-                               .radius = special.level & 0xFF,
+                               .radius = special.level % kLevelRadiusSpan,
                                .strength = special.strength});
       }
       if (!taken) break;
