@@ -36,6 +36,7 @@ void CancelPause() {}
 void ShowScoreBoxes(bool) {}
 void SetCommandPanelValue(PanelMode) {}
 void SetCommandPanelValue(InfoPage) {}
+void SetPendingCommandMode(PointerMode, FourCc, PlacementLimit) {}
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
 void RefreshPanelForSelection(bool) {}
 PanelMode GetSelectionKind() { return {}; }
