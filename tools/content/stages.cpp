@@ -2,6 +2,7 @@
 
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
+#include "content/rules/rules_stage.h"
 #include "content/words/word_stages.h"
 #include "platform/files.h"
 
@@ -37,6 +38,7 @@ std::vector<Stage> AllStages() {
       {PlanGameTexts},
       {PlanTips},
       {PlanFogPictures},
+      {PlanRules},
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
         "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},

@@ -1,0 +1,190 @@
+#include "content/rules/rules_tables.h"
+
+#include "core/text/format.h"
+#include "data/codes.h"
+
+namespace kv::content {
+namespace {
+
+// The tables are read by column. Gaps are blank; a flag that is off must be written as "-",
+// since a blank would read as on.
+class Line {
+ public:
+  Line& Put(std::size_t column, std::string_view text) {
+    if (text_.size() < column) text_.resize(column, ' ');
+    text_.replace(column, text.size(), text);
+    return *this;
+  }
+  Line& Flag(std::size_t column, bool on) { return Put(column, on ? "X" : "-"); }
+  Line& Races(std::size_t column, const PerRace<bool>& races) {
+    for (const Race race : kAllRaces) Flag(column + ToIndex(race), races[race]);
+    return *this;
+  }
+  std::string End() const { return text_ + "\n"; }
+
+ private:
+  std::string text_;
+};
+
+constexpr char kNoDamageType = '-';
+constexpr std::string_view kNoCode = "----";
+constexpr std::string_view kTableEnd = "[END]\n";
+
+PerRace<bool> With(PerRace<bool> races, const RulesFile* owner) {
+  if (owner != nullptr && owner->race) races[*owner->race] = true;
+  return races;
+}
+
+std::string Headings(const RulesLayout& layout) {
+  std::string text = "[HEADINGS]\n";
+  for (int n = 0; const RulesFile& file : layout.Book().files) {
+    text += Format("%03d %s\n", n++, file.heading);
+  }
+  return text;
+}
+
+// Each file's rows under its heading.
+template <class Entries>
+std::string List(const RulesLayout& layout, Entries RulesFile::*entries) {
+  std::string text = "[LIST]\n";
+  for (int n = 0; const RulesFile& file : layout.Book().files) {
+    text += Format("HEADING %d\n", n++);
+    for (const auto& entry : file.*entries) text += " " + entry.code.Text() + "\n";
+  }
+  return text;
+}
+
+// A hero's row has no races and no general's mark.
+std::string ArmyRow(const RulesLayout& layout, int row, std::string_view letters,
+                    const UnitEntry* unit, const Described& thing) {
+  const bool isHero = unit == nullptr;
+  const FourCc code = thing.code;
+  Line line;
+  line.Put(0, Format("%03d", row)).Put(4, code.Text()).Put(9, letters);
+  if (!isHero) line.Races(18, With(layout.RacesOf(code), layout.OwnerOf(code)));
+  line.Put(35, std::string(1, kNoDamageType)).Put(37, kNoCode).Put(42, "-");
+  line.Flag(50, unit != nullptr && unit->castsOnItsOwn);
+  if (unit != nullptr && unit->mana) {
+    line.Put(52, Format("%3d:%3d", (*unit->mana)[0], (*unit->mana)[1]));
+  } else {
+    line.Put(52, "-");
+  }
+  line.Flag(60, !isHero && unit->general).Put(62, thing.name);
+  return line.End();
+}
+
+std::string BuildingRow(const RulesLayout& layout, const BuildingEntry& building) {
+  constexpr std::string_view kResourceLetters = "GMCS";  // In the order of the resources.
+  const PerRace<bool> races = With(layout.RacesOf(building.code), layout.OwnerOf(building.code));
+  PerRace<bool> everyone{};
+  PerRace<bool> aiming{};
+  PerRace<bool> producing{};
+  for (const Race race : kAllRaces) {
+    everyone[race] = true;
+    aiming[race] = races[race] && building.aimsAtTheMap;
+    producing[race] = races[race] && !building.make.empty();
+  }
+  Line line;
+  line.Put(0, Format("%03d", building.row)).Put(4, building.code.Text());
+  line.Put(9, std::to_string(building.level)).Put(10, "0");
+  line.Put(12, building.mineResource
+                   ? std::string(1, kResourceLetters[ToIndex(*building.mineResource)])
+                   : "-");
+  line.Races(14, races).Put(31, std::string(1, kNoDamageType)).Put(33, kNoCode);
+  line.Races(38, everyone).Races(55, aiming).Races(72, producing);
+  line.Put(89, std::to_string(building.armyLimit)).Flag(91, building.site);
+  line.Put(93, std::to_string(building.garrison)).Flag(95, building.spawner);
+  line.Flag(97, building.shop).Put(99, building.name);
+  return line.End();
+}
+
+// A titan waits for its own marker; everything else is offered from the first tech level.
+char SlotMarker(FourCc code) {
+  if (IsTitan(code)) return 'L';
+  if (IsWatchTower(code)) return 'T';
+  if (IsWall(code)) return 'W';
+  return '0';
+}
+
+std::string Slots(const std::vector<FourCc>& codes) {
+  std::string text;
+  for (std::size_t slot = 0; slot < 9; ++slot) {
+    if (!text.empty()) text += ' ';
+    text += slot < codes.size() ? Format("%c:%s", SlotMarker(codes[slot]), codes[slot].Text())
+                                : "-:----";
+  }
+  return text;
+}
+
+std::string Requirements(const Described& thing) {
+  std::string text;
+  for (std::size_t n = 0; n < 4; ++n) {
+    text += (n == 0 ? "" : " ") +
+            (n < thing.needs.size() ? thing.needs[n].Text() : std::string(kNoCode));
+  }
+  return text + Format(" %3d", thing.weight);
+}
+
+std::string Production(const RulesLayout& layout) {
+  std::string text = "[PRODUCTION]\n";
+  for (const RulesFile& file : layout.Book().files) {
+    if (!file.race) continue;
+    for (const BuildingEntry& building : file.buildings) {
+      if (building.make.empty()) continue;
+      text += Format("%s %c %s | %s\n", building.code.Text(), file.letter, Slots(building.make),
+                     Requirements(building));
+    }
+  }
+  return text;
+}
+
+std::string Construction(const RulesLayout& layout) {
+  std::string text = "[CONSTRUCTION]\n";
+  for (const RulesFile& file : layout.Book().files) {
+    if (!file.race) continue;
+    for (int page = 0; page < 2; ++page) {
+      text += Format("%c%d %s\n", file.letter, page, Slots(file.construction[page]));
+    }
+  }
+  return text;
+}
+
+// Producers have their line in [PRODUCTION]; walls need none.
+std::string Dependencies(const RulesLayout& layout) {
+  std::string text = "[DEPENDENCIES]\n";
+  const auto add = [&](char letter, const Described& thing) {
+    text += Format("%c %s : %s\n", letter, thing.code.Text(), Requirements(thing));
+  };
+  for (const RulesFile& file : layout.Book().files) {
+    if (!file.race) continue;
+    for (const UnitEntry& unit : file.units) add(file.letter, unit);
+    for (const ResearchEntry& research : file.researches) add(file.letter, research);
+    for (const BuildingEntry& building : file.buildings) {
+      if (building.make.empty() && !IsWall(building.code)) add(file.letter, building);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string WriteArmyTable(const RulesLayout& layout) {
+  std::string text = List(layout, &RulesFile::units) + Headings(layout) + "[ARMIES]\n";
+  for (const UnitEntry* unit : layout.Units()) {
+    text += ArmyRow(layout, unit->row, unit->letters, unit, *unit);
+  }
+  text += "[HEROES]\n";
+  for (const HeroEntry* hero : layout.Heroes()) {
+    text += ArmyRow(layout, hero->row, hero->letters, nullptr, *hero);
+  }
+  return text + std::string(kTableEnd);
+}
+
+std::string WriteBuildingTable(const RulesLayout& layout) {
+  std::string text = Headings(layout) + List(layout, &RulesFile::buildings) + "[BUILDINGS]\n";
+  for (const BuildingEntry* building : layout.Buildings()) text += BuildingRow(layout, *building);
+  text += Production(layout) + Construction(layout) + Dependencies(layout) + "[RULES]\n";
+  return text + std::string(kTableEnd);
+}
+
+}  // namespace kv::content
