@@ -63,7 +63,8 @@ std::string ArmyRow(const RulesLayout& layout, int row, std::string_view letters
   line.Put(0, Format("%03d", row)).Put(4, code.Text()).Put(9, letters);
   if (!isHero) line.Races(18, With(layout.RacesOf(code), layout.OwnerOf(code)));
   line.Put(35, std::string(1, kNoDamageType)).Put(37, kNoCode).Put(42, "-");
-  line.Flag(50, unit != nullptr && unit->castsOnItsOwn);
+  // The computer players look for the abilities of heroes as for those of casters.
+  line.Flag(50, isHero || unit->castsOnItsOwn);
   if (unit != nullptr && unit->mana) {
     line.Put(52, Format("%3d:%3d", (*unit->mana)[0], (*unit->mana)[1]));
   } else {
