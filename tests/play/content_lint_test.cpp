@@ -11,6 +11,9 @@
 #include "core/text/language.h"
 #include "core/text/scanning.h"
 #include "core/xml/xml_document.h"
+#include "data/types/army_table.h"
+#include "data/types/building_table.h"
+#include "data/types/type_tables.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
@@ -98,6 +101,22 @@ TEST(ContentLint, EverythingThatTheCodeNamesExists) {
     }
   }
   EXPECT_THAT(missing, testing::ContainerEq(kExceptions));
+}
+
+// As the game mounts them, the side files give every row of both tables its type.
+TEST(ContentLint, EveryTableRowHasItsType) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_GT(LoadArmyTable(), 0);
+  ASSERT_GT(LoadBuildingTable(), 0);
+  for (int row = 0; row < GetArmyCount() + GetHeroCount(); ++row) {
+    EXPECT_NE(GetArmyType(GetArmyCode(row)), nullptr) << GetArmyCode(row).Text();
+  }
+  for (int row = 0; row < GetBuildingCount(); ++row) {
+    EXPECT_NE(GetBuildingType(GetBuildingCode(row)), nullptr) << GetBuildingCode(row).Text();
+  }
+  FreeArmyTable();
+  FreeBuildingTable();
 }
 
 TEST(ContentLint, EveryTipFitsItsFiveRows) {
