@@ -139,7 +139,7 @@ std::string AbilityLetters(const Source& unit) {
   letters[0] = Choose(unit["build"], kBuilds, 'M');
   letters[1] = Choose(unit["alignment"], kAlignments, 'N');
   letters[2] = Choose(unit["kin"], kKins, 'X');
-  letters[3] = unit["titan"].Flag() ? 'T' : '-';
+  letters[3] = unit["titan"].Flag() ? 'T' : unit["otherworldly"].Flag() ? 'X' : '-';
   letters[4] = Choose(unit["moves"], kMoves, 'L');
   letters[5] = Choose(unit["fights"], kFights, '-');
   letters[6] = unit["elite"].Flag() ? 'A' : '-';
@@ -148,40 +148,13 @@ std::string AbilityLetters(const Source& unit) {
 }
 
 UnitEntry ReadUnit(const Source& table) {
-  table.AllowOnly({"row",
-                   "code",
-                   "name",
-                   "short",
-                   "hotkey",
-                   "job",
-                   "kin",
-                   "build",
-                   "alignment",
-                   "moves",
-                   "fights",
-                   "elite",
-                   "missile",
-                   "titan",
-                   "hit_points",
-                   "combat",
-                   "resistance",
-                   "armour",
-                   "speed",
-                   "sight",
-                   "damage",
-                   "damage_type",
-                   "range",
-                   "targets",
-                   "army_size",
-                   "footprint",
-                   "build_rate",
-                   "mana",
-                   "casts_on_its_own",
-                   "general",
-                   "veteran",
-                   "paid_in",
-                   "requires",
-                   "weight"});
+  table.AllowOnly({"row",        "code",      "name",        "short",     "hotkey",
+                   "job",        "kin",       "build",       "alignment", "moves",
+                   "fights",     "elite",     "missile",     "titan",     "otherworldly",
+                   "hit_points", "combat",    "resistance",  "armour",    "speed",
+                   "sight",      "damage",    "damage_type", "range",     "targets",
+                   "army_size",  "footprint", "build_rate",  "mana",      "casts_on_its_own",
+                   "general",    "veteran",   "paid_in",     "requires",  "weight"});
   UnitEntry unit;
   ReadDescribed(table, kMaxUnitName, unit);
   unit.row = ReadBounded(table["row"], "row", 0, 199);
