@@ -10,6 +10,7 @@
 #include "content/rules/rules_stage.h"
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
+#include "core/text/format.h"
 #include "data/codes.h"
 #include "data/research/research_costs.h"
 #include "data/sides/availability_table.h"
@@ -47,6 +48,12 @@ void MountSides() {
   }
 }
 
+const Requirements& RequirementsOf(FourCc code, Race race) {
+  static const Requirements kNone{};
+  const AvailabilityRecord* record = GetAvailabilityRecord(code);
+  return record != nullptr ? record->requirements[race] : kNone;
+}
+
 class GameRules : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -70,12 +77,6 @@ class GameRules : public testing::Test {
     ASSERT_GT(LoadBuildingTable(), 0);
     ASSERT_TRUE(LoadNameTables());
     BuildRaceDependencies();
-  }
-
-  static const Requirements& RequirementsOf(FourCc code, Race race) {
-    static const Requirements kNone{};
-    const AvailabilityRecord* record = GetAvailabilityRecord(code);
-    return record != nullptr ? record->requirements[race] : kNone;
   }
 
   // What a race can come to from nothing but its hero: what the hero's page builds, what
@@ -251,12 +252,12 @@ constexpr std::string_view kNeutral = R"(
   job = "Grazes."
   hit_points = 30)";
 
-class RulesMistakes : public testing::Test {
+class SmallRules : public testing::Test {
  protected:
   ScratchHome home_;
 };
 
-TEST_F(RulesMistakes, AreReportedWhereTheyAreWritten) {
+TEST_F(SmallRules, AMistakeIsReportedWhereItIsWritten) {
   for (const auto& [knight, report] : std::vector<std::pair<std::string, std::string>>{
            {"[[unit]]\nrow = 2\ncode = 'AHBX'\nname = 'P'\njob = 'x'\nhit_points = 1",
             "knight.toml:3: the army row 1 is missing before this one"},
@@ -282,7 +283,7 @@ TEST_F(RulesMistakes, AreReportedWhereTheyAreWritten) {
   }
 }
 
-TEST_F(RulesMistakes, ARaceMustWriteWhatTheRosterNames) {
+TEST_F(SmallRules, ARaceMustWriteWhatTheRosterNames) {
   home_.Write("content/rules/roster.toml", kRoster);
   home_.Write("content/rules/neutral.toml", kNeutral);
   home_.Write("content/rules/races/knight.toml", "race = 'knight'\nheading = 'Knights'\n");
@@ -291,6 +292,80 @@ TEST_F(RulesMistakes, ARaceMustWriteWhatTheRosterNames) {
               testing::IsSupersetOf({HasSubstr("the roster names AHBX as a recruit"),
                                      HasSubstr("the roster names BKK4 as a keep")}));
   EXPECT_FALSE(FileExists("Assets/Data/System.xcr"));
+}
+
+// The least that a race must write, with a keep that makes its worker.
+std::string SmallRace(std::string_view key, char letter, int firstArmyRow, int firstRow,
+                      std::string_view extra) {
+  const std::string l(1, letter);
+  std::string text = Format("race = '%s'\nheading = '%s'\n", key, key);
+  text += Format("[construction]\npage0 = ['BK%s0']\n", l);
+  for (const auto& [offset, code] : {std::pair{0, "A" + l + "HX"}, {1, "AT" + l + "X"}}) {
+    text += Format("[[%s]]\nrow = %d\ncode = '%s'\nname = 'x'\njob = 'x'\nhit_points = 1\n",
+                   offset == 0 ? "hero" : "unit", firstArmyRow, code);
+    if (offset == 0) text.resize(text.rfind("hit_points"));
+  }
+  for (int level = 0; level <= 5; ++level) {
+    const std::string code = level < 5 ? Format("BK%s%d", l, level) : "BWT" + l;
+    text += Format("[[building]]\nrow = %d\ncode = '%s'\nname = 'x'\njob = 'x'\nhit_points = 1\n",
+                   firstRow + level, code);
+    if (level < 4) text += Format("make = ['BK%s%d']\n", l, level + 1);
+  }
+  return text + std::string(extra);
+}
+
+TEST_F(SmallRules, RacesShareUnitsAndBuildingsAndWordTheirOwnResearch) {
+  home_.Write("content/rules/roster.toml", R"(
+    [knight]
+    number = 0
+    name = "Knight"
+    letter = "H"
+    keep = "K"
+    archive = "Knights"
+    hero = "AKHX"
+    unique = "ATKX"
+    tower = "BWTK"
+    [dwarf]
+    number = 1
+    name = "Dwarf"
+    letter = "D"
+    keep = "D"
+    archive = "Dwarves"
+    hero = "ADHX"
+    unique = "ATDX"
+    tower = "BWTD")");
+  home_.Write("content/rules/races/knight.toml",
+              SmallRace("knight", 'K', 0, 0,
+                        "[[unit]]\nrow = 2\ncode = 'AHBX'\nname = 'Peasant'\njob = 'x'\n"
+                        "hit_points = 1\n[[building]]\nrow = 12\ncode = 'BPSH'\nname = 'Shed'\n"
+                        "job = 'x'\nhit_points = 1\nmake = ['AHBX', 'PWE0']\n"
+                        "[[research]]\ncode = 'PWE0'\nname = 'Sharp Swords'\njob = 'x'\n"));
+  home_.Write("content/rules/races/dwarf.toml",
+              SmallRace("dwarf", 'D', 1, 6,
+                        "[[shared]]\ncode = 'BPSH'\nrequires = ['BKD2']\nmake = ['AHBX', 'PWE0']\n"
+                        "[[shared]]\ncode = 'AHBX'\nrequires = ['BPSH']\n"
+                        "[[research]]\ncode = 'PWE0'\nname = 'Sharp Axes'\njob = 'x'\n"));
+  const BuildReport built = BuildRules(GetInstallFolder() + "/content");
+  ASSERT_THAT(built.mistakes, IsEmpty());
+  TestArchives archives;
+  MountSides();
+  ASSERT_GT(LoadArmyTable(), 0);
+  ASSERT_GT(LoadBuildingTable(), 0);
+  BuildRaceDependencies();
+
+  EXPECT_EQ(GetProductionEntryCode(Race::kDwarf, "BPSH"_cc, 0), "AHBX"_cc);
+  EXPECT_TRUE(GetArmyFlagColumn(FindArmyIndex("AHBX"_cc), Race::kDwarf));
+  EXPECT_TRUE(GetBuildingFlagColumn(FindBuildingIndex("BPSH"_cc), Race::kKnight));
+  EXPECT_EQ(RequirementsOf("AHBX"_cc, Race::kDwarf)[0], "BPSH"_cc);
+  for (const auto& [race, name] :
+       {std::pair{Race::kKnight, "Sharp Swords"}, std::pair{Race::kDwarf, "Sharp Axes"}}) {
+    ASSERT_GT(LoadHelpTexts(race), 0);
+    EXPECT_THAT(GetHelpTitleLine("PWE0"_cc).value_or(""), HasSubstr(name));
+    EXPECT_EQ(GetHelpRequirement("BPSH"_cc).value_or("").empty(), race == Race::kKnight);
+  }
+  FreeHelpTexts();
+  FreeArmyTable();
+  FreeBuildingTable();
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ struct BuildingEntry : Described {
 
 struct ResearchEntry : Described {};
 
+// A unit or building that another file writes, as this race has it: its requirements here, and
+// for a building what it makes for this race.
+struct SharedEntry {
+  FourCc code;
+  std::vector<FourCc> needs;
+  int weight = 0;
+  std::vector<FourCc> make;
+  Source place;
+};
+
 // One file: a race, or the things that belong to none.
 struct RulesFile {
   std::optional<Race> race;
@@ -93,7 +103,8 @@ struct RulesFile {
   std::vector<UnitEntry> units;
   std::vector<HeroEntry> heroes;
   std::vector<BuildingEntry> buildings;
-  std::vector<ResearchEntry> researches;
+  std::vector<ResearchEntry> researches;  // Each race words its own.
+  std::vector<SharedEntry> shared;
   std::array<std::vector<FourCc>, 2> construction;
   Source place;
 };

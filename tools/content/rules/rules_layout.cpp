@@ -38,7 +38,13 @@ void RulesLayout::Index(const RulesFile& file) {
   for (const UnitEntry& unit : file.units) add(unit);
   for (const HeroEntry& hero : file.heroes) add(hero);
   for (const BuildingEntry& building : file.buildings) add(building);
-  for (const ResearchEntry& research : file.researches) add(research);
+  for (const ResearchEntry& research : file.researches) {
+    const auto [place, added] = researches_.try_emplace({&file, research.code}, &research);
+    if (!added) {
+      research.place.Complain(research.code.Text() + " is already written at " +
+                              place->second->place.Place());
+    }
+  }
 
   if (!file.race) return;
   const auto use = [&](FourCc code) { users_[code][*file.race] = true; };
@@ -48,6 +54,10 @@ void RulesLayout::Index(const RulesFile& file) {
     std::ranges::for_each(building.make, use);
   }
   for (const UnitEntry& unit : file.units) use(unit.code);
+  for (const SharedEntry& shared : file.shared) {
+    use(shared.code);
+    std::ranges::for_each(shared.make, use);
+  }
 }
 
 // The game keeps a type's row in saved games, and finds some rows by number: every row is
@@ -67,13 +77,23 @@ void RulesLayout::PlaceRows(std::vector<const Entry*>& rows, const char* what) {
   }
 }
 
+// A race may name what any file writes, but only the researches that it words itself.
 void RulesLayout::CheckReferences(const RulesFile& file) {
   const auto known = [&](const Source& place, FourCc code, const char* as) {
-    if (!things_.contains(code)) place.Complain(code.Text() + " " + as + " is written nowhere");
+    if (Find(code, file) == nullptr) {
+      place.Complain(code.Text() + " " + as + " is written nowhere for this race");
+    }
   };
   const auto checkDescribed = [&](const Described& thing) {
     for (const FourCc code : thing.needs) known(thing.place, code, "(a requirement)");
   };
+  for (const SharedEntry& shared : file.shared) {
+    if (!things_.contains(shared.code) || OwnerOf(shared.code) == &file) {
+      shared.place.Complain(shared.code.Text() + " is no unit or building of another file");
+    }
+    for (const FourCc code : shared.needs) known(shared.place, code, "(a requirement)");
+    for (const FourCc code : shared.make) known(shared.place, code, "(made here)");
+  }
   for (const UnitEntry& unit : file.units) checkDescribed(unit);
   for (const ResearchEntry& research : file.researches) checkDescribed(research);
   for (const BuildingEntry& building : file.buildings) {
@@ -92,7 +112,7 @@ void RulesLayout::CheckRoster(const RulesFile& file) {
   if (found == book_.roster.end()) return;
   const RosterEntry& roster = found->second;
   const auto expect = [&](FourCc code, const char* as) {
-    if (!things_.contains(code)) {
+    if (Find(code, file) == nullptr) {
       file.place.Complain("the roster names " + code.Text() + " " + as + ", but no file writes it");
     }
   };
@@ -104,10 +124,13 @@ void RulesLayout::CheckRoster(const RulesFile& file) {
   for (int level = 0; level <= kHighestBuildingLevel; ++level) {
     expect(FourCc::FromText(std::string("BK") + roster.keep + char('0' + level)), "as a keep");
   }
+  const auto makes = [](const auto& producer, FourCc code) {
+    return std::ranges::find(producer.make, code) != producer.make.end();
+  };
   for (const FourCc code : roster.research) {
-    const bool offered = std::ranges::any_of(file.buildings, [&](const BuildingEntry& building) {
-      return std::ranges::find(building.make, code) != building.make.end();
-    });
+    const bool offered =
+        std::ranges::any_of(file.buildings, [&](const auto& b) { return makes(b, code); }) ||
+        std::ranges::any_of(file.shared, [&](const auto& s) { return makes(s, code); });
     if (!offered) {
       file.place.Complain("the roster names " + code.Text() +
                           " among its researches, but no building of the race offers it");
@@ -120,13 +143,16 @@ const RulesFile* RulesLayout::OwnerOf(FourCc code) const {
   return found != owners_.end() ? found->second : nullptr;
 }
 
-const Described* RulesLayout::Find(FourCc code) const {
+const Described* RulesLayout::Find(FourCc code, const RulesFile& race) const {
+  if (const auto found = researches_.find({&race, code}); found != researches_.end()) {
+    return found->second;
+  }
   const auto found = things_.find(code);
   return found != things_.end() ? found->second : nullptr;
 }
 
-std::string RulesLayout::NameOf(FourCc code) const {
-  const Described* thing = Find(code);
+std::string RulesLayout::NameOf(FourCc code, const RulesFile& race) const {
+  const Described* thing = Find(code, race);
   return thing != nullptr ? thing->name : code.Text();
 }
 

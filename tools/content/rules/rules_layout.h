@@ -21,10 +21,11 @@ class RulesLayout {
   const std::vector<const HeroEntry*>& Heroes() const { return heroes_; }
   const std::vector<const BuildingEntry*>& Buildings() const { return buildings_; }
 
-  // The file that writes the code, or null.
+  // The file that writes the unit, hero or building, or null.
   const RulesFile* OwnerOf(FourCc code) const;
-  const Described* Find(FourCc code) const;
-  std::string NameOf(FourCc code) const;
+  // A research as the race words it, or a unit, hero or building.
+  const Described* Find(FourCc code, const RulesFile& race) const;
+  std::string NameOf(FourCc code, const RulesFile& race) const;
 
   // The races whose armies, menus or production lines use it, besides the one that writes it.
   PerRace<bool> RacesOf(FourCc code) const;
@@ -41,6 +42,7 @@ class RulesLayout {
   std::vector<const HeroEntry*> heroes_;
   std::vector<const BuildingEntry*> buildings_;
   std::map<FourCc, const Described*> things_;
+  std::map<std::pair<const RulesFile*, FourCc>, const Described*> researches_;
   std::map<FourCc, const RulesFile*> owners_;
   std::map<FourCc, PerRace<bool>> users_;
 };

@@ -222,9 +222,18 @@ ResearchEntry ReadResearch(const Source& table) {
   return research;
 }
 
+SharedEntry ReadShared(const Source& table) {
+  table.AllowOnly({"code", "requires", "weight", "make"});
+  return {.code = ReadCode(table["code"]),
+          .needs = ReadCodes(table["requires"], kMaxRequirements),
+          .weight = ReadBounded(table["weight"], "weight", 0, kMaxWeight),
+          .make = ReadCodes(table["make"], kMaxSlots),
+          .place = table};
+}
+
 RulesFile ReadRulesFile(const Source& file, const std::map<std::string, RosterEntry>& roster) {
-  file.AllowOnly(
-      {"race", "archive", "heading", "construction", "unit", "hero", "building", "research"});
+  file.AllowOnly({"race", "archive", "heading", "construction", "unit", "hero", "building",
+                  "research", "shared"});
   RulesFile rules{.heading = file["heading"].Text(kMaxShortName), .place = file};
   if (const Source race = file["race"]) {
     rules.raceKey = race.Text();
@@ -247,6 +256,7 @@ RulesFile ReadRulesFile(const Source& file, const std::map<std::string, RosterEn
   for (const Source& research : file["research"].Items()) {
     rules.researches.push_back(ReadResearch(research));
   }
+  for (const Source& shared : file["shared"].Items()) rules.shared.push_back(ReadShared(shared));
   const Source pages = file["construction"];
   pages.AllowOnly({"page0", "page1"});
   rules.construction = {ReadCodes(pages["page0"], kMaxSlots), ReadCodes(pages["page1"], kMaxSlots)};

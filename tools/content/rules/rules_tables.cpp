@@ -117,24 +117,25 @@ std::string Slots(const std::vector<FourCc>& codes) {
   return text;
 }
 
-std::string Requirements(const Described& thing) {
+std::string Requirements(const std::vector<FourCc>& needs, int weight) {
   std::string text;
   for (std::size_t n = 0; n < 4; ++n) {
-    text += (n == 0 ? "" : " ") +
-            (n < thing.needs.size() ? thing.needs[n].Text() : std::string(kNoCode));
+    text += (n == 0 ? "" : " ") + (n < needs.size() ? needs[n].Text() : std::string(kNoCode));
   }
-  return text + Format(" %3d", thing.weight);
+  return text + Format(" %3d", weight);
 }
 
 std::string Production(const RulesLayout& layout) {
   std::string text = "[PRODUCTION]\n";
   for (const RulesFile& file : layout.Book().files) {
     if (!file.race) continue;
-    for (const BuildingEntry& building : file.buildings) {
-      if (building.make.empty()) continue;
-      text += Format("%s %c %s | %s\n", building.code.Text(), file.letter, Slots(building.make),
-                     Requirements(building));
-    }
+    const auto add = [&](FourCc code, const auto& make, const auto& needs, int weight) {
+      if (make.empty()) return;
+      text += Format("%s %c %s | %s\n", code.Text(), file.letter, Slots(make),
+                     Requirements(needs, weight));
+    };
+    for (const BuildingEntry& b : file.buildings) add(b.code, b.make, b.needs, b.weight);
+    for (const SharedEntry& s : file.shared) add(s.code, s.make, s.needs, s.weight);
   }
   return text;
 }
@@ -153,15 +154,25 @@ std::string Construction(const RulesLayout& layout) {
 // Producers have their line in [PRODUCTION]; walls need none.
 std::string Dependencies(const RulesLayout& layout) {
   std::string text = "[DEPENDENCIES]\n";
-  const auto add = [&](char letter, const Described& thing) {
-    text += Format("%c %s : %s\n", letter, thing.code.Text(), Requirements(thing));
-  };
   for (const RulesFile& file : layout.Book().files) {
     if (!file.race) continue;
-    for (const UnitEntry& unit : file.units) add(file.letter, unit);
-    for (const ResearchEntry& research : file.researches) add(file.letter, research);
-    for (const BuildingEntry& building : file.buildings) {
-      if (building.make.empty() && !IsWall(building.code)) add(file.letter, building);
+    const auto add = [&](FourCc code, const std::vector<FourCc>& needs, int weight) {
+      text += Format("%c %s : %s\n", file.letter, code.Text(), Requirements(needs, weight));
+    };
+    const auto addBuilding = [&](FourCc code, const auto& make, const auto& needs, int weight) {
+      if (make.empty() && !IsWall(code)) add(code, needs, weight);
+    };
+    for (const UnitEntry& unit : file.units) add(unit.code, unit.needs, unit.weight);
+    for (const ResearchEntry& research : file.researches) {
+      add(research.code, research.needs, research.weight);
+    }
+    for (const BuildingEntry& b : file.buildings) addBuilding(b.code, b.make, b.needs, b.weight);
+    for (const SharedEntry& s : file.shared) {
+      if (IsArmyCode(s.code)) {
+        add(s.code, s.needs, s.weight);
+      } else {
+        addBuilding(s.code, s.make, s.needs, s.weight);
+      }
     }
   }
   return text;

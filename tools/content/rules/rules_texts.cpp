@@ -16,25 +16,35 @@ std::string HelpLine(FourCc code, std::string_view field, std::string_view text)
   return Format("[%s_%s] %s\n", code.Text(), field, text);
 }
 
-// In a race's own words, for its own requirements.
-std::string RequirementText(const RulesLayout& layout, const Described& thing) {
-  if (thing.needs.empty()) return "";
-  std::string text = "Needs ";
-  for (std::size_t n = 0; n < thing.needs.size(); ++n) {
-    if (n > 0) text += n + 1 == thing.needs.size() ? " and " : ", ";
-    text += layout.NameOf(thing.needs[n]);
-  }
-  return (text + ".").substr(0, kMaxRequirementText);
+// A race's fields carry its letter; the game falls back to the plain key.
+std::string Field(const RulesFile& file, std::string_view field) {
+  return file.race ? Format("%s_%c", field, file.letter) : std::string(field);
 }
 
-std::string HelpEntry(const RulesLayout& layout, const RulesFile& file, const Described& thing) {
-  std::string text = HelpLine(thing.code, "Name", thing.name);
-  text += HelpLine(thing.code, "Desc", thing.job);
-  if (const std::string needs = RequirementText(layout, thing); !needs.empty()) {
-    const std::string field = file.race ? Format("Requ_%c", file.letter) : std::string("Requ");
-    text += HelpLine(thing.code, field, needs);
+// In the race's own words, for its own requirements.
+std::string RequirementLine(const RulesLayout& layout, const RulesFile& file, FourCc code,
+                            const std::vector<FourCc>& needs) {
+  if (needs.empty()) return "";
+  std::string text = "Needs ";
+  for (std::size_t n = 0; n < needs.size(); ++n) {
+    if (n > 0) text += n + 1 == needs.size() ? " and " : ", ";
+    text += layout.NameOf(needs[n], file);
   }
-  if (thing.hotkey != '\0') text += HelpLine(thing.code, "HKey", std::string(1, thing.hotkey));
+  return HelpLine(code, Field(file, "Requ"), (text + ".").substr(0, kMaxRequirementText));
+}
+
+// A unit or building is worded once for every race that has it; a research by each race.
+std::string HelpEntry(const RulesLayout& layout, const RulesFile& file, const Described& thing,
+                      bool ownWords) {
+  const auto field = [&](std::string_view name) {
+    return ownWords ? Field(file, name) : std::string(name);
+  };
+  std::string text = HelpLine(thing.code, field("Name"), thing.name);
+  text += HelpLine(thing.code, field("Desc"), thing.job);
+  text += RequirementLine(layout, file, thing.code, thing.needs);
+  if (thing.hotkey != '\0') {
+    text += HelpLine(thing.code, field("HKey"), std::string(1, thing.hotkey));
+  }
   return text;
 }
 
@@ -59,13 +69,16 @@ std::string WriteNameTable(const RulesLayout& layout) {
 std::string WriteHelpTable(const RulesLayout& layout) {
   std::string text;
   for (const RulesFile& file : layout.Book().files) {
-    for (const UnitEntry& unit : file.units) text += HelpEntry(layout, file, unit);
-    for (const HeroEntry& hero : file.heroes) text += HelpEntry(layout, file, hero);
+    for (const UnitEntry& unit : file.units) text += HelpEntry(layout, file, unit, false);
+    for (const HeroEntry& hero : file.heroes) text += HelpEntry(layout, file, hero, false);
     for (const BuildingEntry& building : file.buildings) {
-      text += HelpEntry(layout, file, building);
+      text += HelpEntry(layout, file, building, false);
     }
     for (const ResearchEntry& research : file.researches) {
-      text += HelpEntry(layout, file, research);
+      text += HelpEntry(layout, file, research, true);
+    }
+    for (const SharedEntry& shared : file.shared) {
+      text += RequirementLine(layout, file, shared.code, shared.needs);
     }
   }
   return text;
