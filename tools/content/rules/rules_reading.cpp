@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "data/types/building_table.h"
+
 namespace kv::content {
 namespace {
 
@@ -10,8 +12,8 @@ constexpr std::size_t kMaxUnitName = 19;  // The type record keeps one more for 
 constexpr std::size_t kMaxBuildingName = 20;
 constexpr std::size_t kMaxShortName = 63;
 constexpr std::size_t kMaxJob = 99;
-constexpr std::size_t kMaxRequirements = 4;
-constexpr std::size_t kMaxSlots = 9;
+constexpr std::size_t kMaxRequirements = std::tuple_size_v<Requirements>;
+constexpr std::size_t kMaxSlots = kMenuSlotCount;
 constexpr int kMaxWeight = 255;
 
 // Each list gives the letter of one column of the army table's ability letters.

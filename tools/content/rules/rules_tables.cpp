@@ -2,6 +2,7 @@
 
 #include "core/text/format.h"
 #include "data/codes.h"
+#include "data/types/building_table.h"
 
 namespace kv::content {
 namespace {
@@ -25,6 +26,41 @@ class Line {
  private:
   std::string text_;
 };
+
+// Where the loaders look for each field.
+namespace army_column {
+constexpr std::size_t kRow = 0;  // Only for the reader's eye.
+constexpr std::size_t kCode = 4;
+constexpr std::size_t kAbilities = 9;
+constexpr std::size_t kRaces = 18;
+constexpr std::size_t kDamageType = 35;
+constexpr std::size_t kMissile = 37;
+constexpr std::size_t kAttackDelay = 42;
+constexpr std::size_t kAutoAbility = 50;
+constexpr std::size_t kMana = 52;
+constexpr std::size_t kGeneral = 60;
+constexpr std::size_t kName = 62;
+}  // namespace army_column
+
+namespace building_column {
+constexpr std::size_t kRow = 0;
+constexpr std::size_t kCode = 4;
+constexpr std::size_t kLevel = 9;
+constexpr std::size_t kSecondDigit = 10;
+constexpr std::size_t kResource = 12;
+constexpr std::size_t kRaces = 14;
+constexpr std::size_t kDamageType = 31;
+constexpr std::size_t kMissile = 33;
+constexpr std::size_t kTargetRaces = 38;
+constexpr std::size_t kCommandRaces = 55;
+constexpr std::size_t kProductionRaces = 72;
+constexpr std::size_t kArmyLimit = 89;
+constexpr std::size_t kSpecialSite = 91;
+constexpr std::size_t kGarrison = 93;
+constexpr std::size_t kSpawner = 95;
+constexpr std::size_t kShop = 97;
+constexpr std::size_t kName = 99;
+}  // namespace building_column
 
 constexpr char kNoDamageType = '-';
 constexpr std::string_view kNoCode = "----";
@@ -57,20 +93,22 @@ std::string List(const RulesLayout& layout, Entries RulesFile::*entries) {
 // A hero's row has no races and no general's mark.
 std::string ArmyRow(const RulesLayout& layout, int row, std::string_view letters,
                     const UnitEntry* unit, const Described& thing) {
+  using namespace army_column;
   const bool isHero = unit == nullptr;
   const FourCc code = thing.code;
   Line line;
-  line.Put(0, Format("%03d", row)).Put(4, code.Text()).Put(9, letters);
-  if (!isHero) line.Races(18, With(layout.RacesOf(code), layout.OwnerOf(code)));
-  line.Put(35, std::string(1, kNoDamageType)).Put(37, kNoCode).Put(42, "-");
+  line.Put(kRow, Format("%03d", row)).Put(kCode, code.Text()).Put(kAbilities, letters);
+  if (!isHero) line.Races(kRaces, With(layout.RacesOf(code), layout.OwnerOf(code)));
+  line.Put(kDamageType, std::string(1, kNoDamageType)).Put(kMissile, kNoCode);
+  line.Put(kAttackDelay, "-");
   // The computer players look for the abilities of heroes as for those of casters.
-  line.Flag(50, isHero || unit->castsOnItsOwn);
+  line.Flag(kAutoAbility, isHero || unit->castsOnItsOwn);
   if (unit != nullptr && unit->mana) {
-    line.Put(52, Format("%3d:%3d", (*unit->mana)[0], (*unit->mana)[1]));
+    line.Put(kMana, Format("%3d:%3d", (*unit->mana)[0], (*unit->mana)[1]));
   } else {
-    line.Put(52, "-");
+    line.Put(kMana, "-");
   }
-  line.Flag(60, !isHero && unit->general).Put(62, thing.name);
+  line.Flag(kGeneral, !isHero && unit->general).Put(kName, thing.name);
   return line.End();
 }
 
@@ -85,17 +123,19 @@ std::string BuildingRow(const RulesLayout& layout, const BuildingEntry& building
     aiming[race] = races[race] && building.aimsAtTheMap;
     producing[race] = races[race] && !building.make.empty();
   }
+  using namespace building_column;
   Line line;
-  line.Put(0, Format("%03d", building.row)).Put(4, building.code.Text());
-  line.Put(9, std::to_string(building.level)).Put(10, "0");
-  line.Put(12, building.mineResource
-                   ? std::string(1, kResourceLetters[ToIndex(*building.mineResource)])
-                   : "-");
-  line.Races(14, races).Put(31, std::string(1, kNoDamageType)).Put(33, kNoCode);
-  line.Races(38, everyone).Races(55, aiming).Races(72, producing);
-  line.Put(89, std::to_string(building.armyLimit)).Flag(91, building.site);
-  line.Put(93, std::to_string(building.garrison)).Flag(95, building.spawner);
-  line.Flag(97, building.shop).Put(99, building.name);
+  line.Put(kRow, Format("%03d", building.row)).Put(kCode, building.code.Text());
+  line.Put(kLevel, std::to_string(building.level)).Put(kSecondDigit, "0");
+  line.Put(kResource, building.mineResource
+                          ? std::string(1, kResourceLetters[ToIndex(*building.mineResource)])
+                          : "-");
+  line.Races(kRaces, races).Put(kDamageType, std::string(1, kNoDamageType)).Put(kMissile, kNoCode);
+  line.Races(kTargetRaces, everyone).Races(kCommandRaces, aiming);
+  line.Races(kProductionRaces, producing);
+  line.Put(kArmyLimit, std::to_string(building.armyLimit)).Flag(kSpecialSite, building.site);
+  line.Put(kGarrison, std::to_string(building.garrison)).Flag(kSpawner, building.spawner);
+  line.Flag(kShop, building.shop).Put(kName, building.name);
   return line.End();
 }
 
@@ -109,7 +149,7 @@ char SlotMarker(FourCc code) {
 
 std::string Slots(const std::vector<FourCc>& codes) {
   std::string text;
-  for (std::size_t slot = 0; slot < 9; ++slot) {
+  for (std::size_t slot = 0; slot < kMenuSlotCount; ++slot) {
     if (!text.empty()) text += ' ';
     text += slot < codes.size() ? Format("%c:%s", SlotMarker(codes[slot]), codes[slot].Text())
                                 : "-:----";
@@ -117,9 +157,9 @@ std::string Slots(const std::vector<FourCc>& codes) {
   return text;
 }
 
-std::string Requirements(const std::vector<FourCc>& needs, int weight) {
+std::string RequirementColumns(const std::vector<FourCc>& needs, int weight) {
   std::string text;
-  for (std::size_t n = 0; n < 4; ++n) {
+  for (std::size_t n = 0; n < std::tuple_size_v<kv::Requirements>; ++n) {
     text += (n == 0 ? "" : " ") + (n < needs.size() ? needs[n].Text() : std::string(kNoCode));
   }
   return text + Format(" %3d", weight);
@@ -132,7 +172,7 @@ std::string Production(const RulesLayout& layout) {
     const auto add = [&](FourCc code, const auto& make, const auto& needs, int weight) {
       if (make.empty()) return;
       text += Format("%s %c %s | %s\n", code.Text(), file.letter, Slots(make),
-                     Requirements(needs, weight));
+                     RequirementColumns(needs, weight));
     };
     for (const BuildingEntry& b : file.buildings) add(b.code, b.make, b.needs, b.weight);
     for (const SharedEntry& s : file.shared) add(s.code, s.make, s.needs, s.weight);
@@ -157,7 +197,7 @@ std::string Dependencies(const RulesLayout& layout) {
   for (const RulesFile& file : layout.Book().files) {
     if (!file.race) continue;
     const auto add = [&](FourCc code, const std::vector<FourCc>& needs, int weight) {
-      text += Format("%c %s : %s\n", file.letter, code.Text(), Requirements(needs, weight));
+      text += Format("%c %s : %s\n", file.letter, code.Text(), RequirementColumns(needs, weight));
     };
     const auto addBuilding = [&](FourCc code, const auto& make, const auto& needs, int weight) {
       if (make.empty() && !IsWall(code)) add(code, needs, weight);
