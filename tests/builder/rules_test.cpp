@@ -127,44 +127,59 @@ ScratchHome* GameRules::home = nullptr;
 TestArchives* GameRules::archives = nullptr;
 BuildReport* GameRules::report = nullptr;
 
-TEST_F(GameRules, EveryKnightThingCanBeReachedFromAHero) {
-  const std::set<FourCc> reached = Reachable(Race::kKnight);
-  std::vector<std::string> missed;
-  for (int row = 0; row < GetArmyCount(); ++row) {
-    if (GetArmyFlagColumn(row, Race::kKnight) && !reached.contains(GetArmyCode(row))) {
-      missed.push_back(GetArmyCode(row).Text());
+// The races that are written so far: those with a first construction page.
+std::vector<Race> WrittenRaces() {
+  std::vector<Race> races;
+  for (const Race race : kAllRaces) {
+    if (GetConstructionEntryCode(race, 0, 0)) races.push_back(race);
+  }
+  return races;
+}
+
+TEST_F(GameRules, EveryThingOfARaceCanBeReachedFromAHero) {
+  ASSERT_THAT(WrittenRaces(), testing::IsSupersetOf({Race::kKnight, Race::kDwarf}));
+  for (const Race race : WrittenRaces()) {
+    const std::set<FourCc> reached = Reachable(race);
+    std::vector<std::string> missed;
+    for (int row = 0; row < GetArmyCount(); ++row) {
+      if (GetArmyFlagColumn(row, race) && !reached.contains(GetArmyCode(row))) {
+        missed.push_back(GetArmyCode(row).Text());
+      }
     }
-  }
-  for (int row = 0; row < GetBuildingCount(); ++row) {
-    if (GetBuildingFlagColumn(row, Race::kKnight) && !reached.contains(GetBuildingCode(row))) {
-      missed.push_back(GetBuildingCode(row).Text());
+    for (int row = 0; row < GetBuildingCount(); ++row) {
+      if (GetBuildingFlagColumn(row, race) && !reached.contains(GetBuildingCode(row))) {
+        missed.push_back(GetBuildingCode(row).Text());
+      }
     }
+    for (const FourCc code : GetRaceUpgradeList(race)) {
+      if (!reached.contains(code)) missed.push_back(code.Text());
+    }
+    EXPECT_THAT(missed, IsEmpty()) << "race " << ToIndex(race);
   }
-  for (const FourCc code : GetRaceUpgradeList(Race::kKnight)) {
-    if (!reached.contains(code)) missed.push_back(code.Text());
-  }
-  EXPECT_THAT(missed, IsEmpty());
 }
 
 TEST_F(GameRules, TheHeroCanLayTheFirstHallAndTrainAWorker) {
-  const FourCc hall = GetConstructionEntryCode(Race::kKnight, 0, 0);
-  ASSERT_TRUE(IsKeep(hall) && GetCodeLevel(hall) == 0);
-  const BuildingType* keep = GetBuildingType(hall);
-  ASSERT_NE(keep, nullptr);
-  const FourCc workerCode = GetProductionEntryCode(Race::kKnight, hall, 0);
-  const ArmyType* worker = GetArmyType(workerCode);
-  ASSERT_NE(worker, nullptr);
-  ResourceAmounts both = keep->cost;
-  both += worker->cost;
-  EXPECT_TRUE(kSmallStock.Covers(both)) << both.gold << " gold, " << both.metal << " metal, "
-                                        << both.crystal << " crystal, " << both.stone << " stone";
+  for (const Race race : WrittenRaces()) {
+    SCOPED_TRACE(ToIndex(race));
+    const FourCc hall = GetConstructionEntryCode(race, 0, 0);
+    ASSERT_TRUE(IsKeep(hall) && GetCodeLevel(hall) == 0);
+    const BuildingType* keep = GetBuildingType(hall);
+    ASSERT_NE(keep, nullptr);
+    const FourCc workerCode = GetProductionEntryCode(race, hall, 0);
+    const ArmyType* worker = GetArmyType(workerCode);
+    ASSERT_NE(worker, nullptr);
+    ResourceAmounts both = keep->cost;
+    both += worker->cost;
+    EXPECT_TRUE(kSmallStock.Covers(both)) << both.gold << " gold, " << both.metal << " metal, "
+                                          << both.crystal << " crystal, " << both.stone << " stone";
 
-  // What the computer players ask of a worker before they will use it.
-  EXPECT_EQ(worker->abilities[0].id, AbilityId::kBuild);
-  EXPECT_LT(worker->abilities[0].value, 20);
-  EXPECT_LE(worker->hitPoints, 80);
-  EXPECT_LE(worker->attack.damage, 20);
-  EXPECT_EQ(worker->movement, MovementKind::kGround);
+    // What the computer players ask of a worker before they will use it.
+    EXPECT_EQ(worker->abilities[0].id, AbilityId::kBuild);
+    EXPECT_LT(worker->abilities[0].value, 20);
+    EXPECT_LE(worker->hitPoints, 80);
+    EXPECT_LE(worker->attack.damage, 20);
+    EXPECT_EQ(worker->movement, MovementKind::kGround);
+  }
 }
 
 TEST_F(GameRules, TypesKeepWithinWhatTheRulesAndTheWireAllow) {
@@ -204,14 +219,17 @@ TEST_F(GameRules, MinesStandInTheirRows) {
   }
 }
 
-TEST_F(GameRules, EveryKnightCodeHasItsNameAndHelp) {
-  ASSERT_GT(LoadHelpTexts(Race::kKnight), 0);
-  for (const AvailabilityRecord& record : GetAvailabilityRecords()) {
-    if (!record.offered[Race::kKnight]) continue;
-    SCOPED_TRACE(record.code.Text());
-    EXPECT_FALSE(GetHelpDescription(record.code).value_or("").empty());
-    EXPECT_TRUE(GetHelpTitleLine(record.code).has_value());
+TEST_F(GameRules, EveryCodeOfARaceHasItsNameAndHelp) {
+  for (const Race race : WrittenRaces()) {
+    ASSERT_GT(LoadHelpTexts(race), 0);
+    for (const AvailabilityRecord& record : GetAvailabilityRecords()) {
+      if (!record.offered[race]) continue;
+      SCOPED_TRACE(record.code.Text());
+      EXPECT_FALSE(GetHelpDescription(record.code).value_or("").empty());
+      EXPECT_TRUE(GetHelpTitleLine(record.code).has_value());
+    }
   }
+  ASSERT_GT(LoadHelpTexts(Race::kKnight), 0);
   EXPECT_THAT(GetHelpRequirement("AHDX"_cc).value_or(""), HasSubstr("Stables"));
   FreeHelpTexts();
 }

@@ -87,6 +87,8 @@ struct ResearchEntry : Described {};
 // for a building what it makes for this race.
 struct SharedEntry {
   FourCc code;
+  std::string name;  // Both may be left to the file that writes it.
+  std::string job;
   std::vector<FourCc> needs;
   int weight = 0;
   std::vector<FourCc> make;

@@ -225,8 +225,10 @@ ResearchEntry ReadResearch(const Source& table) {
 }
 
 SharedEntry ReadShared(const Source& table) {
-  table.AllowOnly({"code", "requires", "weight", "make"});
+  table.AllowOnly({"code", "name", "job", "requires", "weight", "make"});
   return {.code = ReadCode(table["code"]),
+          .name = table["name"] ? table["name"].Text(kMaxShortName) : "",
+          .job = table["job"] ? table["job"].Text(kMaxJob) : "",
           .needs = ReadCodes(table["requires"], kMaxRequirements),
           .weight = ReadBounded(table["weight"], "weight", 0, kMaxWeight),
           .make = ReadCodes(table["make"], kMaxSlots),

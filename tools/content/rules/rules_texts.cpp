@@ -78,6 +78,8 @@ std::string WriteHelpTable(const RulesLayout& layout) {
       text += HelpEntry(layout, file, research, true);
     }
     for (const SharedEntry& shared : file.shared) {
+      if (!shared.name.empty()) text += HelpLine(shared.code, Field(file, "Name"), shared.name);
+      if (!shared.job.empty()) text += HelpLine(shared.code, Field(file, "Desc"), shared.job);
       text += RequirementLine(layout, file, shared.code, shared.needs);
     }
   }
