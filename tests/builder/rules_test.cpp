@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "content/frame/build.h"
@@ -155,6 +156,22 @@ TEST_F(GameRules, EveryThingOfARaceCanBeReachedFromAHero) {
       if (!reached.contains(code)) missed.push_back(code.Text());
     }
     EXPECT_THAT(missed, IsEmpty()) << "race " << ToIndex(race);
+  }
+}
+
+// The computer players keep 30 wants of units, 30 of buildings and 40 of researches.
+TEST_F(GameRules, EveryRaceFitsTheWantsOfTheComputerPlayers) {
+  for (const Race race : WrittenRaces()) {
+    std::map<char, std::set<FourCc>> wanted;
+    for (int n = 0; n < GetBuildingDependencyCount(); ++n) {
+      if (GetBuildingDependencyKind(n) != race) continue;
+      const FourCc code = GetBuildingDependencyCode(n);
+      wanted[IsResearchCode(code) ? 'P' : code[0]].insert(code);
+    }
+    EXPECT_LE(wanted['A'].size(), 30u) << ToIndex(race);
+    EXPECT_LE(wanted['B'].size(), 30u) << ToIndex(race);
+    EXPECT_LE(wanted['P'].size(), 40u) << ToIndex(race);
+    EXPECT_FALSE(wanted['A'].empty() || wanted['B'].empty()) << ToIndex(race);
   }
 }
 
