@@ -49,6 +49,14 @@ void MountSides() {
   }
 }
 
+// Units that are made of other units rather than trained: four elf workers grow into a tree.
+struct MadeFrom {
+  FourCc unit;
+  FourCc from;
+  FourCc research;
+};
+constexpr std::array kMadeFrom{MadeFrom{"AEAX"_cc, "AEBX"_cc, "PWSP"_cc}};
+
 const Requirements& RequirementsOf(FourCc code, Race race) {
   static const Requirements kNone{};
   const AvailabilityRecord* record = GetAvailabilityRecord(code);
@@ -114,6 +122,9 @@ class GameRules : public testing::Test {
         for (int slot = 0; slot < kMenuSlotCount; ++slot) {
           grew |= hold(GetProductionEntryCode(race, building, slot));
         }
+      }
+      for (const MadeFrom& made : kMadeFrom) {
+        if (held.contains(made.from) && held.contains(made.research)) grew |= hold(made.unit);
       }
     }
     return held;
