@@ -49,13 +49,19 @@ void MountSides() {
   }
 }
 
-// Units that are made of other units rather than trained: four elf workers grow into a tree.
+// Units that are made of other units rather than trained: four elf workers grow into a tree, and
+// the dead are remade from lesser dead.
 struct MadeFrom {
   FourCc unit;
   FourCc from;
-  FourCc research;
 };
-constexpr std::array kMadeFrom{MadeFrom{"AEAX"_cc, "AEBX"_cc, "PWSP"_cc}};
+constexpr auto kMadeFrom = std::to_array<MadeFrom>({{"AEAX"_cc, "AEBX"_cc},
+                                                    {"AUJX"_cc, "AUIX"_cc},
+                                                    {"AUKX"_cc, "AUIX"_cc},
+                                                    {"AUXX"_cc, "AUKX"_cc},
+                                                    {"AULX"_cc, "AUJX"_cc},
+                                                    {"AUMX"_cc, "AUJX"_cc},
+                                                    {"AUAX"_cc, "AULX"_cc}});
 
 const Requirements& RequirementsOf(FourCc code, Race race) {
   static const Requirements kNone{};
@@ -124,7 +130,7 @@ class GameRules : public testing::Test {
         }
       }
       for (const MadeFrom& made : kMadeFrom) {
-        if (held.contains(made.from) && held.contains(made.research)) grew |= hold(made.unit);
+        if (held.contains(made.from)) grew |= hold(made.unit);
       }
     }
     return held;
