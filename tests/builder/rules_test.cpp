@@ -155,7 +155,7 @@ std::vector<Race> WrittenRaces() {
 }
 
 TEST_F(GameRules, EveryThingOfARaceCanBeReachedFromAHero) {
-  ASSERT_THAT(WrittenRaces(), testing::IsSupersetOf({Race::kKnight, Race::kDwarf}));
+  ASSERT_EQ(WrittenRaces().size(), std::size_t{kRaceCount});
   for (const Race race : WrittenRaces()) {
     const std::set<FourCc> reached = Reachable(race);
     std::vector<std::string> missed;
@@ -236,8 +236,9 @@ TEST_F(GameRules, TypesKeepWithinWhatTheRulesAndTheWireAllow) {
     EXPECT_TRUE(type->IsValid()) << type->code.Text();
     EXPECT_FALSE(GetBuildingDisplayName(row).empty());
   }
-  const ArmyType* hero = GetArmyType("AHHX"_cc);
-  ASSERT_NE(hero, nullptr);
+  // One hero row for each race, and room left in the army table.
+  EXPECT_EQ(HeroTypeCount(), kRaceCount);
+  EXPECT_LE(ArmyTypeCount() + HeroTypeCount(), kMaxArmyTypes);
   EXPECT_TRUE(FindHeroTypeIndex("AHHX"_cc));
 }
 

@@ -103,8 +103,24 @@ TEST(ContentLint, EverythingThatTheCodeNamesExists) {
   EXPECT_THAT(missing, testing::ContainerEq(kExceptions));
 }
 
-// As the game mounts them, the side files give every row of both tables its type.
-TEST(ContentLint, EveryTableRowHasItsType) {
+// Codes of units and buildings that the code names, which are no types: chunk tags of saved
+// games and scenarios.
+const std::set<std::string> kCodesThatAreNoTypes{"ARMH", "BLDH"};
+
+// The unit and building codes that the code names, as "AHBX"_cc.
+std::set<std::string> TypeCodesNamed(std::string_view code) {
+  std::set<std::string> codes;
+  for (std::size_t at = code.find("\"_cc"); at != code.npos; at = code.find("\"_cc", at + 1)) {
+    if (at < 5 || code[at - 5] != '"') continue;
+    const std::string text(code.substr(at - 4, 4));
+    if (text[0] == 'A' || text[0] == 'B') codes.insert(text);
+  }
+  return codes;
+}
+
+// As the game mounts them, the side files give every row of both tables its type, and every unit
+// and building that the code names has its row.
+TEST(ContentLint, EveryTypeThatTheCodeNamesHasItsRow) {
   GameDriver game;
   ASSERT_TRUE(game.Start());
   ASSERT_GT(LoadArmyTable(), 0);
@@ -115,6 +131,17 @@ TEST(ContentLint, EveryTableRowHasItsType) {
   for (int row = 0; row < GetBuildingCount(); ++row) {
     EXPECT_NE(GetBuildingType(GetBuildingCode(row)), nullptr) << GetBuildingCode(row).Text();
   }
+  std::string code;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(RepositoryFolder() / "src")) {
+    code += ReadTextFile(entry.path().native()).value_or("");
+  }
+  std::set<std::string> missing;
+  for (const std::string& text : TypeCodesNamed(code)) {
+    const FourCc type = FourCc::FromText(text);
+    if (GetArmyType(type) == nullptr && GetBuildingType(type) == nullptr) missing.insert(text);
+  }
+  EXPECT_THAT(missing, testing::ContainerEq(kCodesThatAreNoTypes));
   FreeArmyTable();
   FreeBuildingTable();
 }
