@@ -323,6 +323,8 @@ TEST_F(SmallRules, AMistakeIsReportedWhereItIsWritten) {
             "knight.toml:3: BKZ0 (a requirement) is written nowhere"},
            {"[[unit]]\nrow = 1\ncode = 'AHB'\nname = 'P'\njob = 'x'\nhit_points = 1",
             "knight.toml:5: 'AHB' is no four-letter code"},
+           {"[[unit]]\nrow = 1\ncode = 'AHBX'\nname = 'P'\njob = 'x'\nhit_points = 1",
+            "knight.toml:3: 'paid_in' is missing"},
            {"[[unit]]\nrow = 1\ncode = 'AHBX'\nname = 'P'\njob = 'x'\nhit_points = 1\n"
             "speed = 40",
             "knight.toml:9: 'speed' should lie from 0 to 30"},
@@ -348,20 +350,18 @@ TEST_F(SmallRules, ARaceMustWriteWhatTheRosterNames) {
 }
 
 // The least that a race must write, with a keep that makes its worker.
-std::string SmallRace(std::string_view key, char letter, int firstArmyRow, int firstRow,
+std::string SmallRace(std::string_view key, char letter, int armyRow, int firstRow,
                       std::string_view extra) {
   const std::string l(1, letter);
+  constexpr std::string_view kPaid =
+      "name = 'x'\njob = 'x'\nhit_points = 1\npaid_in = { gold = 1 }\n";
   std::string text = Format("race = '%s'\nheading = '%s'\n", key, key);
   text += Format("[construction]\npage0 = ['BK%s0']\n", l);
-  for (const auto& [offset, code] : {std::pair{0, "A" + l + "HX"}, {1, "AT" + l + "X"}}) {
-    text += Format("[[%s]]\nrow = %d\ncode = '%s'\nname = 'x'\njob = 'x'\nhit_points = 1\n",
-                   offset == 0 ? "hero" : "unit", firstArmyRow, code);
-    if (offset == 0) text.resize(text.rfind("hit_points"));
-  }
+  text += Format("[[hero]]\nrow = %d\ncode = 'A%sHX'\nname = 'x'\njob = 'x'\n", armyRow, l);
+  text += Format("[[unit]]\nrow = %d\ncode = 'AT%sX'\n%s", armyRow, l, kPaid);
   for (int level = 0; level <= 5; ++level) {
     const std::string code = level < 5 ? Format("BK%s%d", l, level) : "BWT" + l;
-    text += Format("[[building]]\nrow = %d\ncode = '%s'\nname = 'x'\njob = 'x'\nhit_points = 1\n",
-                   firstRow + level, code);
+    text += Format("[[building]]\nrow = %d\ncode = '%s'\n%s", firstRow + level, code, kPaid);
     if (level < 4) text += Format("make = ['BK%s%d']\n", l, level + 1);
   }
   return text + std::string(extra);
@@ -390,8 +390,9 @@ TEST_F(SmallRules, RacesShareUnitsAndBuildingsAndWordTheirOwnResearch) {
   home_.Write("content/rules/races/knight.toml",
               SmallRace("knight", 'K', 0, 0,
                         "[[unit]]\nrow = 2\ncode = 'AHBX'\nname = 'Peasant'\njob = 'x'\n"
-                        "hit_points = 1\n[[building]]\nrow = 12\ncode = 'BPSH'\nname = 'Shed'\n"
-                        "job = 'x'\nhit_points = 1\nmake = ['AHBX', 'PWE0']\n"
+                        "hit_points = 1\npaid_in = { gold = 1 }\n[[building]]\nrow = 12\n"
+                        "code = 'BPSH'\nname = 'Shed'\njob = 'x'\nhit_points = 1\n"
+                        "paid_in = { gold = 1 }\nmake = ['AHBX', 'PWE0']\n"
                         "[[research]]\ncode = 'PWE0'\nname = 'Sharp Swords'\njob = 'x'\n"));
   home_.Write("content/rules/races/dwarf.toml",
               SmallRace("dwarf", 'D', 1, 6,

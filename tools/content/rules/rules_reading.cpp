@@ -261,6 +261,14 @@ RulesFile ReadRulesFile(const Source& file, const std::map<std::string, RosterEn
     rules.researches.push_back(ReadResearch(research));
   }
   for (const Source& shared : file["shared"].Items()) rules.shared.push_back(ReadShared(shared));
+  // What a race trains or builds costs something; only neutral things may be free.
+  const auto expectPrice = [&](const auto& thing) {
+    if (rules.race && thing.paidIn == PriceMix{}) {
+      thing.place.Complain("'paid_in' is missing: a race's units and buildings are paid for");
+    }
+  };
+  std::ranges::for_each(rules.units, expectPrice);
+  std::ranges::for_each(rules.buildings, expectPrice);
   const Source pages = file["construction"];
   pages.AllowOnly({"page0", "page1"});
   rules.construction = {ReadCodes(pages["page0"], kMaxSlots), ReadCodes(pages["page1"], kMaxSlots)};
