@@ -11,6 +11,7 @@
 #include "core/text/language.h"
 #include "core/text/scanning.h"
 #include "core/xml/xml_document.h"
+#include "data/mercenaries.h"
 #include "data/types/army_table.h"
 #include "data/types/building_table.h"
 #include "data/types/type_tables.h"
@@ -144,6 +145,35 @@ TEST(ContentLint, EveryTypeThatTheCodeNamesHasItsRow) {
   EXPECT_THAT(missing, testing::ContainerEq(kCodesThatAreNoTypes));
   FreeArmyTable();
   FreeBuildingTable();
+}
+
+// Every race has bands of each quality, of its own kind, and enough of the first two that each side
+// of a campaign battle and its two companions can be given a different one.
+TEST(ContentLint, EveryRaceHasMercenariesOfEveryQuality) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_GT(LoadArmyTable(), 0);
+  ASSERT_TRUE(LoadMercenaryTable());
+  std::map<std::pair<Race, int>, int> offers;
+  for (int offer = 2; offer <= GetMercenaryCount(); ++offer) {
+    const MercenaryRecord& band = GetMercenaryRecord(offer);
+    ++offers[{band.race, band.quality}];
+    for (const MercenaryUnits& units : band.units) {
+      EXPECT_NE(GetArmyType(units.code), nullptr) << band.name;
+    }
+  }
+  std::map<int, int> byQuality;
+  for (const Race race : kAllRaces) {
+    for (int quality = 0; quality < 3; ++quality) {
+      const int count = offers[std::pair(race, quality)];
+      EXPECT_GT(count, 0) << ToIndex(race) << " " << quality;
+      byQuality[quality] += count;
+    }
+  }
+  constexpr int kCompanions = 2;
+  EXPECT_GT(byQuality[0], kSideCount + kCompanions);
+  EXPECT_GT(byQuality[1], kSideCount + kCompanions);
+  FreeArmyTable();
 }
 
 TEST(ContentLint, EveryTipFitsItsFiveRows) {
