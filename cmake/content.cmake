@@ -10,6 +10,8 @@ target_link_libraries(kv_builder PUBLIC builder_libraries)
 
 add_executable(content_builder tools/content/main.cpp)
 target_link_libraries(content_builder PRIVATE kv_builder kv_game)
+# The builder renders on this many cores; 0 takes them all.
+set(KV_CONTENT_THREADS 4 CACHE STRING "Cores that the content builder may use")
 add_custom_target(content
-  COMMAND content_builder ${PROJECT_SOURCE_DIR} ${KV_INSTALLATION}
+  COMMAND content_builder --threads=${KV_CONTENT_THREADS} ${PROJECT_SOURCE_DIR} ${KV_INSTALLATION}
   USES_TERMINAL)

@@ -14,5 +14,5 @@ kv_find_libraries(platform_libraries sdl2 zlib openal libavformat libavcodec lib
 kv_find_libraries(core_libraries fmt)
 kv_find_libraries(display_libraries freetype2)
 kv_find_libraries(heroes_libraries libsodium)
-kv_find_libraries(builder_libraries tomlplusplus libsodium)
+kv_find_libraries(builder_libraries tomlplusplus libsodium libpng)
 kv_find_libraries(test_libraries gmock gtest_main libpng)

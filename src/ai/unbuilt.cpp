@@ -6,6 +6,8 @@
 
 namespace kv {
 
+void RecordAiDamageFromPlayer(PlayerId, int, PlayerId) {}
+void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const LogicObjectBase&) {}
 void CreateAiPlayersSet() {}
 void ApplyCustomAiFiles() {}
 void DeleteAiPlayerSet() {}

@@ -3,14 +3,18 @@
 #include "audio/announcements.h"
 #include "audio/object_sounds.h"
 #include "audio/sample_bank.h"
+#include "audio/talking_head.h"
 #include "audio/video_player.h"
 #include "audio/world_sounds.h"
 
 namespace kv {
 
+void PlayUnitAttackSound(UnitMapObject&) {}
 bool PlaySystemAnnouncement(Announcement) { return false; }
 void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
 void DetachObjectSounds(MapObjectBase&) {}
+void UpdateBuildingSound(BuildingMapObject&) {}
+void UpdateScenerySound(SceneryMapObject&) {}
 void InitSampleBank(int) {}
 void ShutdownSampleBank() {}
 void TickBankSlots() {}
@@ -26,5 +30,19 @@ void RefreshVideoSurfaces() {}
 bool HandleVideoSkipInput(const WindowEvent&) { return false; }
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
+void PlaySoundAtTile(std::string_view, Cell) {}
+void UpdateWorldSounds() {}
+void AdvanceVoiceCounter() {}
+void PlayDeathSoundAtTile(int, Cell) {}
+void UpdateUnitSound(UnitMapObject&) {}
+void PlayBuildSound() {}
+void EndPortraitVideo() {}
+bool IsPortraitVideoPlaying() { return false; }
+void PlayLocalHeroVoice(HeroVoice) {}
+float GetPanAtColumn(int) { return kCentrePan; }
+int GetVolumeAtTile(Cell) { return {}; }
+std::optional<SoundId> GetBankSample(const BankRequest&) { return {}; }
+void PlayMissileSoundAtTile(int, Cell) {}
+void UpdateHeroHeartbeat() {}
 
 }  // namespace kv

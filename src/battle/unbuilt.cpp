@@ -2,6 +2,8 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/pointer_mode.h"
+#include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
 #include "battle/pause.h"
@@ -9,6 +11,7 @@
 
 namespace kv {
 
+void SetMinimapViewBox(Cell, bool) {}
 void SetUpBattleScreen() {}
 void CloseBattleScreen() {}
 bool IsBattleScreenOpen() { return false; }
@@ -31,5 +34,16 @@ void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
+void SetCommandPanelValue(PanelMode) {}
+void SetCommandPanelValue(InfoPage) {}
+BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
+void RefreshPanelForSelection(bool) {}
+
+PanelMode GetSelectionKind() { return {}; }
+std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
+
+std::optional<Rect> GetDragRectangle() { return {}; }
+bool IsWallLineDragging() { return false; }
+std::span<const WallSegment> GetWallSegments() { return {}; }
 
 }  // namespace kv

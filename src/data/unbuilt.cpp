@@ -1,23 +1,24 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "core/geometry.h"
-#include "data/effects/effect_spawning.h"
 #include "data/placement.h"
 #include "data/quests/quests.h"
 #include "data/spawners.h"
-#include "sprites/effects/effect_map_object.h"
 
 namespace kv {
 
-EffectMapObject* SpawnEffectAtUnit(const LogicObjectBase&, FourCc, const EffectOptions&) {
-  return nullptr;
-}
-EffectMapObject* SpawnEffectAtCell(Cell, FourCc, const EffectOptions&) { return nullptr; }
+void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 std::optional<Cell> FindFreeMapSpot(Cell, MovementKind, int) { return {}; }
 void PlaceHeroForBattle(PlayerId) {}
 void ResetSideQuests() {}
 void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
+void UpdateQuestSite(BuildingLogicObject&, int) {}
+void TickSpawnTimerOf(ObjectId) {}
+void OnSpawnerRemoved(ObjectId) {}
+
+bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
+void CheckQuestFailure(PlayerId, int) {}
 
 }  // namespace kv

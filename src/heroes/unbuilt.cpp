@@ -11,6 +11,8 @@
 namespace kv {
 
 void BuildStartingSkills(HeroRecord&) {}
+int GetSpellBaseCost(SpellId) { return {}; }
+void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
 void ResetRetinueChoices() {}
 void PlaceLocalRetinue() {}
 void PlaceMultiplayerRetinues() {}
@@ -32,5 +34,7 @@ int GetNextSpellBonus(PlayerId) { return {}; }
 void UpdateManaRegenerationPercent(int) {}
 void ResetSpellRules() {}
 void ApplySpellCastOrder(const SpellCastOrder&) {}
+
+int GetManaRegenerationPercent() { return {}; }
 
 }  // namespace kv

@@ -17,6 +17,7 @@
 
 namespace kv {
 
+void SendPlayerStatsMessage() {}
 void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
 void HandleBuildingUpgradeMessage(const BuildingUpgradeMessage&) {}
@@ -121,5 +122,7 @@ void RequestStartAbort(bool) {}
 void HandleStartStage1(const StartStage1Message&) {}
 void HandleStartStage2(const StartStage2Message&) {}
 void HandleStartStage3(const StartStage3Message&) {}
+void SendUnitMessage273(ObjectId) {}
+void SendMessage600(ObjectId, ObjectId) {}
 
 }  // namespace kv

@@ -28,4 +28,6 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
 }
 void InitOptionsPanelStrings() {}
 
+GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
+
 }  // namespace kv

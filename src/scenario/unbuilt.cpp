@@ -14,6 +14,7 @@
 
 namespace kv {
 
+void RecordPlayerEvent(PlayerId, PlayerEvent) {}
 bool UpdateBuildingAvailability() { return false; }
 bool UpdateArmyAvailability() { return false; }
 void ResetLocalKeepMarker() {}
@@ -36,5 +37,7 @@ void TriggerManager::RestoreTriggerClockBase() {}
 void TriggerManager::EvaluateTriggerConditions(PlayerId, int, const MapObjectBase*) {}
 bool IsBattleDecided() { return false; }
 void TickPendingEndScenario() {}
+
+void TriggerManager::SetTriggerConditionFlag(int, bool) {}
 
 }  // namespace kv

@@ -32,7 +32,8 @@ void CreateGroundDecalPool();
 void RegisterGroundDecalKinds();
 void FreeGroundDecalPool();
 
-// False when the options, the frame rate, the ground or a more important mark refuse it.
+// False off the map, or when the options, the frame rate, the ground or a more important mark
+// refuse it.
 bool SpawnGroundDecal(GroundDecalKind kind, Cell cell, const MapObjectBase* owner = nullptr);
 void RemoveGroundDecalsOfObject(const MapObjectBase& owner);
 void ExpireGroundDecals(int now);

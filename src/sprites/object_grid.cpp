@@ -14,6 +14,7 @@ namespace kv {
 
 ObjectGrid::ObjectGrid(int rows) : rows_(std::clamp(rows, 1, kMaxMapSize)) {
   drawList_.reserve(kMaxDrawnObjects);
+  drawKeys_.reserve(kMaxDrawnObjects);
   ResetDisplayObjectIds();
   ResetWorldSounds();
 }

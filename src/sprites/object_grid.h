@@ -64,8 +64,20 @@ class ObjectGrid {
   void ForEachObject(auto visit) const {
     for (int row = 0; row < GetObjectGridRowCount(); ++row) ForEachObjectInRow(row, visit);
   }
+  // Stops at the first object for which the test is false.
+  bool AllObjects(auto test) const {
+    for (int row = 0; row < GetObjectGridRowCount(); ++row) {
+      for (MapObjectBase* next = GetObjectGridRowHead(row); next != nullptr;) {
+        const MapObjectBase& object = *next;
+        next = object.GetNextMapObjectInCell();
+        if (!test(object)) return false;
+      }
+    }
+    return true;
+  }
 
-  // The frame. Clip rectangles are in view pixels.
+  // The frame. Clip rectangles are in view pixels; an empty one is the whole view. The update
+  // comes first, and also has the local hero look for chests beside him on every 11th frame.
   void UpdateObjectGrid();
   void DrawObjectGridRows(const Rect& clip);
   int GetFrameCounter() const { return frameCounter_; }
@@ -118,9 +130,17 @@ class ObjectGrid {
   // The tiles whose objects are updated and can be picked.
   CellRect ViewWindow() const;
 
+  // The parts of a frame's update.
+  void VisitSitesOfLocalHero() const;
+  void SweepEffects(int now);
+  void UpdateActiveList(int now);
+  void LeaveThroughActiveList(MapObjectBase& object);
+  void UpdateAroundView(int now);
+
   std::vector<Row> rows_;
   MapObjectBase* activeHead_ = nullptr;
   std::vector<MapObjectBase*> drawList_;
+  std::vector<int> drawKeys_;                 // Of the draw list, as it is sorted.
   std::vector<FloatingText*> floatingTexts_;  // The newest first.
 
   int frameCounter_ = 1000;

@@ -3,120 +3,74 @@
 #include "core/geometry.h"
 #include "data/damage.h"
 #include "data/sides/build_menu.h"
+#include "data/types/type_tables.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/buildings/building_damage.h"
+#include "world/buildings/building_footprint.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
+#include "world/buildings/towers.h"
+#include "world/combat/attack_resolution.h"
 #include "world/combat/combat_values.h"
+#include "world/combat/target_scan.h"
+#include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
 #include "world/objects/floating_text.h"
+#include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
+#include "world/objects/selection.h"
 #include "world/orders/errands.h"
 #include "world/orders/group_orders.h"
+#include "world/orders/order_intake.h"
+#include "world/orders/order_planning.h"
 #include "world/orders/order_processing.h"
+#include "world/orders/reactions.h"
 #include "world/paths/mover.h"
 #include "world/paths/placement.h"
 #include "world/units/ailments.h"
+#include "world/units/carrying.h"
 #include "world/units/conditions.h"
 #include "world/units/experience.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_footprint.h"
+#include "world/units/unit_life.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
 
-bool BuildingLogicObject::InitFromRecord(const BuildingRecord&, PlayerId, MapObjectBase&,
-                                         ObjectId) {
-  return false;
-}
-void BuildingLogicObject::Update(int) {}
-void BuildingLogicObject::OnRemoved() {}
-void BuildingLogicObject::Discard() {}
-bool BuildingLogicObject::WriteSaveRecord(BinaryFile&) const { return false; }
-bool BuildingLogicObject::Select(Voice) { return false; }
-void BuildingLogicObject::Deselect() {}
-void BuildingLogicObject::MarkFootprint() {}
-void BuildingLogicObject::SetHitPoints(int, LogicObjectBase*) {}
-int BuildingLogicObject::GetStat(StatKind) const { return {}; }
-AttackValues BuildingLogicObject::GetAttackValues(StatKind) const { return {}; }
-DefenceValues BuildingLogicObject::GetDefenceValues(StatKind) const { return {}; }
-CombatRecord BuildingLogicObject::GetCombatRecord(StatKind) const { return {}; }
-int BuildingLogicObject::GetSpellRadius(int) const { return {}; }
-bool BuildingLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
-void BuildingLogicObject::AddIncome(IncomeShare&) {}
-void CaptureBuilding(BuildingLogicObject&, LogicObjectBase*, bool, PlayerId) {}
-bool IsResourceBuilding(const BuildingLogicObject&) { return false; }
-bool IsBuildingDestructible(const BuildingLogicObject&) { return false; }
-void KillUnit(UnitLogicObject&, LogicObjectBase*, PlayerId) {}
-int GetUnitCombat(const UnitLogicObject&, StatKind) { return {}; }
-int GetUnitSpeed(const UnitLogicObject&, StatKind) { return {}; }
-int GetHeroDiscount(const UnitLogicObject&) { return {}; }
+int GetUnitMana(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
 FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
-bool InertLogicObject::Select(Voice) { return false; }
-void InertLogicObject::Deselect() {}
-void SceneryLogicObject::InitFromRecord(PlayerId, MapObjectBase&) {}
-void SceneryLogicObject::MarkFootprint() {}
-void PlacedItemLogicObject::InitFromRecord(const PlacedItemData&, MapObjectBase&, ObjectId) {}
-void PlacedItemLogicObject::MarkFootprint() {}
-bool OrderUnitToResourceBuilding(UnitLogicObject&, ObjectId, Cell, QueueMode) { return false; }
 void ClearGroupOrders() {}
+void DeselectAll() {}
 void ExpireGroupOrders() {}
-void EndUnitWait(UnitLogicObject&, AfterWait) {}
-bool CanPlaceObjectAt(FourCc, Cell, const PlacementOptions&) { return false; }
-std::optional<Cell> FindPlacementNear(FourCc, const CellRect&, Cell, const LogicObjectBase*) {
-  return {};
-}
 std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
-void PoisonUnit(UnitLogicObject&, bool) {}
-void ReportUnitConditions(const UnitLogicObject&) {}
-void SetUnitExpiry(UnitLogicObject&, int) {}
-void AddUnitExperience(UnitLogicObject&, int) {}
-int GetUnitMaxMana(const UnitLogicObject&) { return {}; }
-void AddUnitMana(UnitLogicObject&, int, bool) {}
-int GetHeroCastingBonus(const UnitLogicObject&) { return {}; }
-bool UnitLogicObject::InitFromRecord(const UnitRecord&, PlayerId, MapObjectBase&, ObjectId,
-                                     RetinuePlace) {
-  return false;
-}
-UnitMapObject& UnitLogicObject::GetUnitMapObject() const {
-  static UnitMapObject none{};
-  return none;
-}
-void UnitLogicObject::Update(int) {}
-void UnitLogicObject::OnRemoved() {}
-void UnitLogicObject::Discard() {}
-bool UnitLogicObject::WriteSaveRecord(BinaryFile&) const { return false; }
-bool UnitLogicObject::Select(Voice) { return false; }
-bool UnitLogicObject::SelectIfInRect(const Rect&) { return false; }
-bool UnitLogicObject::ToggleSelected(Voice) { return false; }
-void UnitLogicObject::Deselect() {}
-void UnitLogicObject::DropFromSelection() {}
-void UnitLogicObject::Stow() {}
-void UnitLogicObject::Unstow(Cell) {}
-void UnitLogicObject::MarkFootprint() {}
-void UnitLogicObject::MoveTo(Cell) {}
-void UnitLogicObject::SetHitPoints(int, LogicObjectBase*) {}
-int UnitLogicObject::GetStat(StatKind) const { return {}; }
-AttackValues UnitLogicObject::GetAttackValues(StatKind) const { return {}; }
-DefenceValues UnitLogicObject::GetDefenceValues(StatKind) const { return {}; }
-CombatRecord UnitLogicObject::GetCombatRecord(StatKind) const { return {}; }
-void UnitLogicObject::OnActionFrame(SpriteAction) {}
-void UnitLogicObject::ActOnTarget(LogicObjectBase&) {}
-void UnitLogicObject::ApplyDamage(LogicObjectBase&, const Blow&) {}
-int UnitLogicObject::GetSpellRadius(int) const { return {}; }
-int UnitLogicObject::GetSpellDuration(int, int) const { return {}; }
-bool UnitLogicObject::CanBeTargetedBy(PlayerId) const { return false; }
-void UnitLogicObject::AddIncome(IncomeShare&) {}
-std::vector<BuildMenuEntry> UnitLogicObject::GetBuildOptions(BuildPage, bool) const { return {}; }
-Mover GetUnitMover(const UnitLogicObject&) { return {}; }
-bool IsCritterUnit(const UnitLogicObject&, Critters) { return false; }
-int GetUnitBuilderKind(const UnitLogicObject&) { return {}; }
+void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
+void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
+void FloatingText::UpdateFloatingText(int) {}
+void FloatingText::InvalidateFloatingTextArea() const {}
+void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
+int GetPlayerCommandValue(PlayerId) { return {}; }
+void RunPlayerAiEvaluation() {}
+RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
+void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
+void RedrawObject(const LogicObjectBase&) {}
+LogicObjectBase* GetSelectionHead() { return nullptr; }
+void EndGroupOrder(ObjectId, PlayerId) {}
+int CountSelectedObjects() { return {}; }
+int SumSelectionSize() { return {}; }
+int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
+void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
+
+int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
 
 }  // namespace kv

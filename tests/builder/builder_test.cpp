@@ -82,6 +82,10 @@ TEST_F(Builder, AMistakeNamesItsFileAndLineEveryTimeAndInstallsNothing) {
             "b.toml:5: 'cation' means nothing here"},
            {"screens/b.toml", "[[surface]]\nname = 'x'\nsize = [9, 9]\nlayers = [{kit = 'slap'}]",
             "b.toml:4: 'slap' is not one of slab"},
+           {"art/units/b.toml", "archive = 'A.xcr'\n[[unit]]\ntag = 'AHBX'\nrig = 'tripod'",
+            "b.toml:4: there is no such rig"},
+           {"art/rigs/b.toml", "name = 'two'\n[animation.walk]\nkeys = [{ at = 0, tail = 4 }]",
+            "b.toml:3: 'tail' is no part of a pose"},
        }) {
     home.Write("content/" + file, text);
     for (int run = 0; run < 2; ++run) EXPECT_THAT(Run().mistakes, ElementsAre(HasSubstr(report)));

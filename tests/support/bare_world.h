@@ -33,6 +33,7 @@ class BareWorld {
   void Lift(LogicObjectBase& object, const CellRect& area);
 
   void PassRealTime(int milliseconds) { home_.Machine().AdvanceClock(milliseconds); }
+  ScratchHome& Home() { return home_; }  // For a display or archives of the test's own.
 
  private:
   void Enter(LogicObjectBase& object, const CellRect& area, PlayerId owner);

@@ -1,5 +1,7 @@
 #include "support/test_sprites.h"
 
+#include <array>
+
 #include "core/archives/xcr_manager.h"
 
 namespace kv {
@@ -35,9 +37,15 @@ TestSprites::TestSprites(const std::vector<TestGraphic>& graphics, int budgetByt
   TestArchives::Mount(kArchive, entries);
 
   SpriteBank& bank = Component<SpriteBank>::Create(budgetBytes);
-  bank.AddSpriteCategoryCount(SpriteCategory::kArmy, static_cast<int>(graphics.size()));
-  for (int number = 0; const TestGraphic& graphic : graphics) {
-    bank.LoadSpriteAniHeader(SpriteCategory::kArmy, number++, graphic.tag, kArchive);
+  std::array<int, kSpriteCategoryCount> counts{};
+  for (const TestGraphic& graphic : graphics) ++counts[ToIndex(graphic.category)];
+  for (const SpriteCategory category : AllOf<SpriteCategory, kSpriteCategoryCount>()) {
+    bank.AddSpriteCategoryCount(category, counts[ToIndex(category)]);
+  }
+  std::array<int, kSpriteCategoryCount> numbers{};
+  for (const TestGraphic& graphic : graphics) {
+    const int number = numbers[ToIndex(graphic.category)]++;
+    bank.LoadSpriteAniHeader(graphic.category, number, graphic.tag, kArchive);
   }
 }
 

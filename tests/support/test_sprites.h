@@ -25,9 +25,10 @@ struct TestAction {
 struct TestGraphic {
   FourCc tag;
   std::vector<TestAction> actions;
+  SpriteCategory category = SpriteCategory::kArmy;  // Numbered within it in the order given.
 };
 
-// TheSpriteBank(), with these graphics as its armies. Needs a display and its archives.
+// TheSpriteBank(), with these graphics. Needs a display and its archives.
 class TestSprites {
  public:
   explicit TestSprites(const std::vector<TestGraphic>& graphics, int budgetBytes = 8'000'000);

@@ -1,5 +1,6 @@
 #include "content/stages.h"
 
+#include "content/art/art_stage.h"
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
 #include "content/rules/rules_stage.h"
@@ -42,6 +43,18 @@ std::vector<Stage> AllStages() {
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
         "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},
+      {PlanUnitSprites,
+       {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/rig.h",
+        "tools/content/art/rig.cpp", "tools/content/art/model.h", "tools/content/art/model.cpp",
+        "tools/content/art/renderer.h", "tools/content/art/renderer.cpp",
+        "tools/content/art/palette.h", "tools/content/art/palette.cpp",
+        "tools/content/art/unit_sprites.h", "tools/content/art/unit_sprites.cpp",
+        "src/sprites/graphics"}},
+      {PlanTerrain,
+       {"tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
+        "tools/content/art/palette.h", "tools/content/art/palette.cpp",
+        "tools/content/painting/noise.h", "src/sprites/graphics",
+        "src/battleview/terrain/terrain_records.h"}},
   };
 }
 

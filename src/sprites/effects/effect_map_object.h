@@ -37,6 +37,8 @@ class EffectMapObject final : public MapObjectBase {
   bool fullBright = false;  // Night does not darken it.
 
  private:
+  void Emit(const EffectEmitterBlock& emitter) const;
+
   FrameCycle cycle_;
   int frameTime_ = 0;
   int endTime_ = 0;  // Ends a one-shot effect that is seldom updated.

@@ -1,6 +1,7 @@
 // How each kind of missile flies, and the path that is worked out for it at its launch.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -58,7 +59,17 @@ struct MissileFlight {
   MissileCritical critical;
 };
 
+// A code that is not listed flies straight, with no flags, one frame and sixteen facings.
 MissileFlight GetMissileFlight(FourCc flightCode);
+
+// The points of a flight over so many tiles, and how many of them it travels.
+int GetFlightPointCount(const MissileFlight& flight, int distance);
+int GetFlightPathLength(const MissileFlight& flight, int pointCount);
+int GetFlightStepTime(const MissileFlight& flight);  // In game milliseconds.
+
+// One tile towards each of the eight directions, north first and clockwise.
+inline constexpr std::array<Cell, 8> kCompassSteps{
+    {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
 
 // A place in both of the map's measures.
 struct MissileSpot {
@@ -79,6 +90,7 @@ struct MissileCourse {
   MissileSpot target;        // After the lead, the miss and the range.
   int distance = 1;          // In tiles.
   bool highShooter = false;  // A building or a flyer.
+  int breathFacing = 0;      // 0 to 7.
 };
 
 // Never empty. The last point is the target.

@@ -19,6 +19,9 @@
 
 namespace kv {
 
+class BuildingLogicObject;
+class UnitLogicObject;
+
 class MissileMapObject final : public MapObjectBase {
  public:
   static constexpr MapObjectKind kKind = MapObjectKind::kMissile;
@@ -38,6 +41,9 @@ class MissileMapObject final : public MapObjectBase {
     damage_ = amount;
   }
 
+  const std::vector<MissilePathPoint>& GetMissilePath() const { return path_; }
+  const MissileCourse& GetMissileCourse() const { return course_; }
+  int GetMissilePathLength() const { return pathLength_; }
   MapObjectBase* GetMissileShooter() const { return shooter_; }
   void ForgetMissileShooter() { shooter_ = nullptr; }
 
@@ -55,13 +61,54 @@ class MissileMapObject final : public MapObjectBase {
     ArmyFlags doubledAgainst;
   };
 
+  struct BoltColour {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+  };
+
+  // What both launches do first. A shot from a point starts so high above the ground.
+  void BeginMissile(const MissileLaunch& launch);
+  void TakeAim(const MissileLaunch& launch, Cell aim, int pointHeight);
   void ConfigureMissileByCode(const MissileLaunch& launch);
+  void SetStartFromShooter(std::optional<Direction> facing);
+  void LeadMovingTarget(const MapObjectBase& target);
+  int StrikeValueAgainst(const LogicObjectBase* target) const;
+  int RollForStrike() const;
+  void ApplyMiss(int strikeValue, int roll);
+  void ReachForRange();
+  void FinishCourse(int now);
   void JitterLightningBolts();
   void StartBreathEffect();
 
+  // The flight.
+  bool UpdateLightning();
+  bool UpdateBreath();
+  bool UpdateFlight();
+  void EmitTrail();
+  void RunStrikeTest(bool& exploded);
+  LogicObjectBase* FindStruckOccupant(const MissilePathPoint& point, bool& blocked) const;
+  bool CountsAsEnemy(const LogicObjectBase& object) const;
+  void StopAt(int step);
+  void SpawnEffectAtPathPoint(FourCc effect, const MissilePathPoint& point) const;
+  void DrawLightning(const Rect& clip) const;
+  void DrawFlight(const Rect& clip) const;
+  const MissilePathPoint& CurrentPoint() const;
+
+  // The impact.
   void MissileHitObject(LogicObjectBase& target, const Hit& hit);
   void ExplodeMissileSplash(LogicObjectBase* directTarget);
   void BreathImpact(Cell cell);
+  void PoisonOnHit(UnitLogicObject& target);
+  void SendKillCritical(const LogicObjectBase& target, int remaining);
+  void SendFollowUpCritical(UnitLogicObject& target);
+  void ShowPiercingCritical(const UnitLogicObject& target) const;
+  void SpawnSplashCreature(Cell cell) const;
+  void StrikeWithLightning();
+  void PlayTowerThunder(const BuildingLogicObject& tower) const;
+  void RunBlast();
+  bool ActsOnImpact() const;
+  int HeightPercent(const LogicObjectBase& target) const;
 
   FourCc flightCode_;
   MissileFlight flight_;
@@ -80,9 +127,12 @@ class MissileMapObject final : public MapObjectBase {
   int damage_ = 0;
   const LogicObjectBase* lastStruck_ = nullptr;  // Only ever compared.
   bool discharged_ = false;                      // Lightning and breath strike once.
+  bool undrawn_ = false;  // An invisible carrier, or a graphic the bank does not know.
 
   std::array<std::array<Point, kBoltPoints>, kBoltCount> bolts_{};
+  std::array<BoltColour, kBoltCount> boltColours_{};
   Direction breathFacing_ = Direction::kNorth;
+  bool breathTurned_ = false;  // Towards the north, so its picture sorts behind the shooter.
   FourCc breathEffect_;
   std::optional<EffectEmitterBlock> trail_;
   int trailCounter_ = kEmitAtOnce;

@@ -19,6 +19,7 @@ struct AnimationStep {
 
 struct AnimationScript {
   static constexpr int kMaxSteps = 45;
+  static constexpr int kHighestLastStep = kMaxSteps - 1;  // So a script has at most 44 pictures.
   static constexpr int kNotBegun = -1;
 
   std::array<AnimationStep, kMaxSteps> steps{};

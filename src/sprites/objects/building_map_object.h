@@ -10,6 +10,7 @@
 
 namespace kv {
 
+struct BuildingType;
 struct SavedBuildingDisplay;
 struct SavedBuildingFire;
 
@@ -53,7 +54,19 @@ class BuildingMapObject final : public MapObjectBase {
   void RestoreBuildingFire(const SavedBuildingFire& saved);
 
  private:
+  const BuildingType& Type() const;
+  void LayFoundation();
+  void RestartAnimation();  // Of the present action; the frame stays.
+  void RefreshSmoke();
+  int FrameTime(SpriteAction shown) const;  // In milliseconds.
+  void ShowAction(SpriteAction shown);
+  void AdvanceOverlay();
+  std::optional<LightingPalette> ShownPalette() const;
+  void DrawSelectionFrame(const Rect& clip) const;
+  void PuffSmoke();
+  void LeaveRubble() const;
   void AddBuildingExplosionEffect(int slot);
+  void LightFire(int slot, FourCc fire, int displayId);
 
   FrameCycle cycle_;
   bool hasSmoke_ = false;
@@ -64,6 +77,7 @@ class BuildingMapObject final : public MapObjectBase {
   bool collapsing_ = false;
   Cell centreTile_;
   BuildingOverlay overlay_;
+  bool fogged_ = false;  // Its tile is out of sight.
 };
 
 }  // namespace kv

@@ -27,6 +27,7 @@ class SceneryMapObject final : public MapObjectBase {
   FrameCycle cycle_;
   int cyclePause_ = 0;  // In milliseconds, after each round of frames.
   bool hiddenInBattle_ = false;
+  bool fogged_ = false;  // Its tile is out of sight, and it stands still.
 };
 
 }  // namespace kv

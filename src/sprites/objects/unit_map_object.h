@@ -15,7 +15,9 @@
 namespace kv {
 
 class UnitLogicObject;
+struct ArmyType;
 struct SavedUnitDisplay;
+struct WalkPlan;
 
 enum class TurnDirection { kAnticlockwise = -1, kClockwise = 1 };
 
@@ -89,19 +91,54 @@ class UnitMapObject final : public MapObjectBase {
     bool perFacing = false;
   };
 
-  UnitLogicObject& Unit() const;
+  UnitLogicObject* Unit() const;  // Null while it has no partner.
+  const ArmyType& Type() const;
+  bool IsAlive() const;
   SpriteAction ShownAction() const;  // Standing, for a type that has no other frames.
   bool IsCorpse() const;             // In the last two steps of its death.
   int StandFrameTime() const;
+  int ShownRow() const { return noFacings_ ? 0 : row; }
+  void RestartStandCycle(int now);
+  void RevealIfConcealed();
+  void PlayTurnInPlace(TurnDirection turn, bool lookAround);
+  void MarkTurnSight(int margin) const;
 
   // Around the writing of every script. The second passes its first step at once.
   void BeginScript(SpriteAction scripted);
+  void SetStep(int index, int due, int stepRow, int stepFrame,
+               std::optional<SpriteAction> drawAction, Point offset = {});
   void RunScript(int now);
+  void EndScript(int now);  // Back at rest.
+
+  // The parts of an update.
+  void AdvanceStandFrame(int now);
+  void RaiseHitEvent();
+  void LeaveSpray();
+  void PassStep(int index);
+  void MoveByOffsets(Point sum);
+  void UpdateUnitFloatingTexts(int now);
+
+  // The parts of a movement step.
+  void LeaveGroundMarks(Cell from) const;
+  int WalkStepCount(int walkFrames) const;
+  int WriteTurningSteps(int oldRow, int now, int stepTime);
+  void WriteWalkSteps(int first, const WalkPlan& plan);
+
+  // The parts of drawing.
+  void DrawBracketAndBars(const Rect& clip) const;
+  void DrawStatusIcon(const Rect& clip) const;
+  void DrawLifetimeBar(const Rect& clip) const;
+  std::optional<int> StatusIconFrame() const;
 
   AnimationScript script_;
   std::optional<SpriteAction> drawActionOverride_;
   bool hitEventDone_ = false;
   Cell targetTile_;
+  int footprintExtent_ = -1;  // Known from its first step.
+  bool noFacings_ = false;
+  bool bobs_ = false;  // It bobs up and down as it walks.
+  bool slowStand_ = false;
+  bool sprayCapable_ = false;
   FrameCycle stand_;
   GroundMarker marker_;
   SprayPoints spray_;

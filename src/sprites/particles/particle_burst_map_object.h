@@ -6,6 +6,7 @@
 #include "core/colour_packing.h"
 #include "sprites/effects/effect_emitter_block.h"
 #include "sprites/objects/map_object.h"
+#include "sprites/particles/burst_shapes.h"
 
 namespace kv {
 
@@ -25,6 +26,8 @@ class ParticleBurstMapObject final : public MapObjectBase {
   int DepthKey() override;
 
  private:
+  static constexpr int kEachOwnFrame = -1;  // Particle i shows frame i mod 4.
+
   struct Particle {
     int age = 0;  // Its step along its path.
     int path = 0;
@@ -34,9 +37,12 @@ class ParticleBurstMapObject final : public MapObjectBase {
 
   void DrawParticleBurstPixels(const Rect& clip);
   void DrawParticleBurstSprites(const Rect& clip);
+  int TintLevel(const BurstStep& step) const;
+  int ParticleFrame(const BurstStep& step, int particle);  // Also keeps a moving frame.
 
   BurstSettings settings_;
   std::array<Particle, kMaxParticles> particles_{};
+  int liveCount_ = 0;
   int firstPath_ = 0;
   int nextStepTime_ = 0;
 };

@@ -26,6 +26,10 @@ class ParticleSystemMapObject final : public MapObjectBase {
   [[nodiscard]] bool WriteSaveRecord(BinaryFile& file) const override;
 
  private:
+  void AgeParticles(int dt);
+  void MoveParticles(bool moveStep, bool forceStep);
+  void ReleaseParticles();
+
   struct ParticleSlot {
     bool alive = false;
     ParticleLook look;
@@ -39,7 +43,8 @@ class ParticleSystemMapObject final : public MapObjectBase {
   };
 
   const ParticleDefinition* definition_ = nullptr;
-  std::vector<ParticleSlot> particles_;  // As many as have ever been alive at once.
+  std::vector<ParticleSlot> particles_;  // As many as may be alive at once.
+  int usedSlots_ = 0;                    // One past the last that has ever been alive.
   int liveCount_ = 0;
   int releasedCount_ = 0;
 
@@ -52,6 +57,7 @@ class ParticleSystemMapObject final : public MapObjectBase {
   int nextRelease_ = 0;
   int nextForceStep_ = 0;
   int nextMoveStep_ = 0;
+  int viewMargin_ = 0;  // In tiles: how far out of view it still moves.
 };
 
 }  // namespace kv

@@ -23,6 +23,11 @@ void AdjustBuildingHitPoints(BuildingLogicObject& building, int change);
 // A step of the building's update. True when anything changed.
 bool AdvanceRuin(BuildingLogicObject& building, int now);
 
+// A fire starts on a building as its hit points fall past each of three quarters of the most, and
+// goes out as they climb past it again. Not while it is being built.
+void UpdateBuildingFires(BuildingLogicObject& building, int before, int after);
+
 void SpawnBuildingDamageParticles(const BuildingLogicObject& building, int damage);
+void SpawnBuildingParticles(const BuildingLogicObject& building, int count);
 
 }  // namespace kv

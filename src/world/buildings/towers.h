@@ -9,6 +9,9 @@ namespace kv {
 class BuildingLogicObject;
 class LogicObjectBase;
 
+// The time between two shots, in milliseconds, for an attack speed.
+int ShotIntervalFor(int attackSpeed);
+
 int GetBuildingStatValue(const BuildingLogicObject& tower, StatKind kind);  // Its combat value.
 int GetBuildingAttackSpeed(const BuildingLogicObject& tower, StatKind kind);
 void UpdateShotInterval(BuildingLogicObject& tower);

@@ -39,8 +39,13 @@ bool LogicObjectBase::InitRegistered(PlayerId owner, MapObjectBase& displayObjec
   return true;
 }
 
-FourCc LogicObjectBase::GetObjectCode() const { return displayObject_->code; }
-Cell LogicObjectBase::GetObjectCell() const { return displayObject_->tile; }
+// An object without its display half, as in a test of the rules alone, has neither.
+FourCc LogicObjectBase::GetObjectCode() const {
+  return displayObject_ != nullptr ? displayObject_->code : FourCc{};
+}
+Cell LogicObjectBase::GetObjectCell() const {
+  return displayObject_ != nullptr ? displayObject_->tile : kNoCell;
+}
 
 void LogicObjectBase::SetObjectOwner(PlayerId owner) {
   if (owner == owner_) return;

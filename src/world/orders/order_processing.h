@@ -14,6 +14,9 @@ bool ProcessUnitOrders(UnitLogicObject& unit);
 // action that has arrived meanwhile. True when the unit has nothing to show next.
 bool StepUnitOrders(UnitLogicObject& unit, SpriteAction endedAction);
 
+// Ends what the unit is saying or doing aloud, as a new order or the end of one does.
+void HushUnit(UnitLogicObject& unit);
+
 // In passes of the waiting list, of which each battle frame makes two.
 inline constexpr int kShortWait = 5;
 

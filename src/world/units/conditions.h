@@ -10,6 +10,7 @@
 
 namespace kv {
 
+class EffectMapObject;
 class UnitLogicObject;
 struct SpellModifier;
 
@@ -42,6 +43,10 @@ void SetUnitConditionByte(UnitLogicObject& unit, int diseaseLevel);  // And repo
 void SetUnitSpellModifier(UnitLogicObject& unit, const SpellModifier& modifier);
 void SetUnitConcealed(UnitLogicObject& unit, bool concealed, int endTime = 0);
 void ApplyUnitMorphEffect(UnitLogicObject& unit, bool on);
+
+// The pictures that go with a unit's states are hidden while it is off the map. Null is ignored.
+void ShowAttachedMapObject(EffectMapObject* effect);
+void HideAttachedMapObject(EffectMapObject* effect);
 
 // The silence that follows a spell.
 void SetUnitExpiry(UnitLogicObject& unit, int duration);

@@ -5,11 +5,15 @@
 #include <span>
 #include <string>
 
+#include "core/four_cc.h"
+
 namespace kv {
 
 class UnitLogicObject;
 
 std::string GetUnitDisplayName(const UnitLogicObject& unit);
+// Its picture's, or its type's while it has none.
+FourCc GetUnitCode(const UnitLogicObject& unit);
 
 // The neutral animals. All but the wandering soul can be eaten.
 enum class Critters { kAll, kEdible };
@@ -21,9 +25,10 @@ bool HasGrantedRangedAttack(const UnitLogicObject& unit);  // Only by a spell or
 bool HasUnitTraitFromList(const UnitLogicObject& unit);    // Flaming missiles barely hurt it.
 bool CanUnitEmbark(const UnitLogicObject& unit);           // It fits into a garrison.
 
-int GetUnitBuildRate(const UnitLogicObject& unit);    // 0: it cannot build.
-int GetUnitBuilderKind(const UnitLogicObject& unit);  // The workers that it counts as in a mine.
-int GetUnitCountedSize(const UnitLogicObject& unit);  // Towards its side's army limit.
+int GetUnitBuildRate(const UnitLogicObject& unit);     // 0: it cannot build.
+int GetUnitBuilderKind(const UnitLogicObject& unit);   // The workers that it counts as in a mine.
+int GetUnitCountedSize(const UnitLogicObject& unit);   // Towards its side's army limit.
+int GetUnitTimerPercent(const UnitLogicObject& unit);  // Of its running timer; 0 when none runs.
 
 // How far each frame of its walk carries it.
 std::span<const std::uint8_t> GetUnitMovementProfile(const UnitLogicObject& unit);

@@ -57,7 +57,9 @@ void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mi
     }
   };
   std::vector<std::jthread> workers;
-  for (unsigned i = 0; i < std::max(std::thread::hardware_concurrency(), 1u); ++i) {
+  const unsigned threads = request.threads > 0 ? static_cast<unsigned>(request.threads)
+                                               : std::thread::hardware_concurrency();
+  for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
     workers.emplace_back(work);
   }
 }
@@ -76,6 +78,7 @@ BuildReport Build(const BuildRequest& request, std::span<const Stage> stages) {
 
   BuildReport report;
   RunJobs(workshop, request, mistakes, report);
+  if (request.inspect && mistakes.All().empty()) request.inspect(workshop.Products());
   Install(std::move(workshop.Products()), request.installation, mistakes);
   report.mistakes = mistakes.All();
   return report;

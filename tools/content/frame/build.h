@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct BuildRequest {
   std::filesystem::path installation;
   std::filesystem::path cache;
   bool showsProgress = false;
+  int threads = 0;  // All cores when 0.
+  // Sees every product before it is installed.
+  std::function<void(const std::vector<Product>&)> inspect;
 };
 
 struct BuildReport {

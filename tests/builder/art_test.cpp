@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "battleview/terrain/terrain_records.h"
+#include "content/art/terrain.h"
+#include "content/stages.h"
+#include "core/archives/xcr_manager.h"
+#include "core/files/folders.h"
+#include "sprites/graphics/indexed_picture.h"
+#include "sprites/graphics/sprite_image.h"
+#include "sprites/sprite_bank.h"
+#include "support/scratch_home.h"
+#include "support/test_archives.h"
+#include "support/test_display.h"
+
+namespace kv::content {
+namespace {
+
+// A figure on a pole, with a walk of four frames and a blow that lands on the second of three.
+constexpr std::string_view kRig = R"(
+  name = "small"
+  [animation.stand]
+  keys = [{ at = 0, hand_r = [0, -2, 2] }]
+  [animation.walk]
+  frames = 4
+  loops = true
+  keys = [{ at = 0, foot_l = [0, -3, 0], foot_r = [0, 3, 0] },
+          { at = 0.5, foot_l = [0, 3, 0], foot_r = [0, -3, 0] }]
+  [animation.attack]
+  frames = 3
+  hit = 2
+  keys = [{ at = 0, hand_r = [0, 0, 0] }, { at = 1, hand_r = [0, -6, 8] }])";
+
+constexpr std::string_view kKit = R"(
+  [material.cloth]
+  colour = "#806040"
+  [material.side]
+  side = true
+  [piece.figure]
+  parts = [
+    { capsule = [[0, 0, 2], [0, 0, 26]], radii = [2.5, 2], bone = "chest", material = "cloth" },
+    { ellipsoid = [0, 0, 28], size = [3, 3, 3], bone = "head", material = "side" },
+    { capsule = [[5, 0, 24], [6.5, -1, 13]], radii = 1.2, bone = "forearm_l", material = "cloth", mirror = true },
+  ])";
+
+constexpr std::string_view kUnits = R"(
+  archive = "Assets/Sides/Test.xcr"
+  [[unit]]
+  tag = "AHKX"
+  rig = "small"
+  pieces = ["figure"])";
+
+class Art : public testing::Test {
+ protected:
+  void SetUp() override {
+    home.Write("content/art/rigs/small.toml", kRig);
+    home.Write("content/art/kit/kit.toml", kKit);
+    home.Write("content/art/units/test.toml", kUnits);
+    const std::filesystem::path root = GetInstallFolder();
+    const BuildReport report =
+        Build({root, {root / "content"}, root / "out", root / "cache", false, 2}, AllStages());
+    ASSERT_TRUE(report.mistakes.empty()) << report.mistakes.front();
+    ASSERT_NE(
+        TheArchives().OpenXcrArchive("out/Assets/Sides/Test.xcr", {.findableByBareName = true}),
+        ArchiveId::kNone);
+  }
+
+  ScratchHome home;
+  TestArchives archives;
+  TestDisplay display{home};  // The bank reads sheets in the display's pixel format.
+};
+
+TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
+  SpriteBank bank(1 << 24);
+  bank.AddSpriteCategoryCount(SpriteCategory::kArmy, 1);
+  bank.LoadSpriteAniHeader(SpriteCategory::kArmy, 0, "AHKX"_cc, "Test.xcr");
+  const SpriteIndex sprite = bank.FindSpriteByTag("AHKX"_cc);
+
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kStand), 1);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kWalk), 4);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kAttack), 3);
+  EXPECT_EQ(bank.GetSpriteActionHitFrame(sprite, SpriteAction::kAttack), 2);
+  EXPECT_FALSE(bank.IsSpriteActionPresent(sprite, SpriteAction::kDeath));  // The rig has none.
+
+  const AniActionEntry& walk = bank.GetSpriteActionHeader(sprite, SpriteAction::kWalk);
+  EXPECT_EQ(walk.frameSize, bank.GetSpriteActionHeader(sprite, SpriteAction::kStand).frameSize);
+  const SpriteImage* image = bank.EnsureSpriteActionLoaded(sprite, SpriteAction::kWalk);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Bounds().Extent(), (Size{4 * walk.frameSize.width, 8 * walk.frameSize.height}));
+
+  // In every facing the figure stands on its hotspot: just above it is the pole, and the cell's
+  // corners are bare.
+  const Point hotspot = walk.hotspot;
+  for (int row = 0; row < 8; ++row) {
+    const SpriteCell cell{sprite, SpriteAction::kWalk, row, 1};
+    EXPECT_TRUE(bank.HitTestSpritePixel(cell, hotspot - Point{0, 3}, false)) << row;
+    EXPECT_FALSE(bank.HitTestSpritePixel(cell, {0, 0}, true)) << row;
+    EXPECT_TRUE(bank.HitTestSpritePixel(cell, hotspot - Point{0, 20}, false)) << row;
+  }
+}
+
+struct PieceFiles {
+  TerrainPiece piece;
+  IndexedBitmap picture;
+};
+
+PieceFiles MakePiece(const art::TerrainRecipe& recipe, std::string_view id,
+                     const std::array<Rgb, kPaletteSize>& palette) {
+  const auto kinds = art::ListTerrainPieces(recipe);
+  const auto kind = std::ranges::find(kinds, id, &art::TerrainPieceKind::id);
+  EXPECT_NE(kind, kinds.end()) << id;
+  PieceFiles files;
+  for (const Product& product : art::MakeTerrainPiece(recipe, *kind, palette, true)) {
+    if (product.entry.ends_with(".ter")) {
+      EXPECT_TRUE(ReadRecord(product.content, files.piece));
+    } else if (product.entry.ends_with(".BMP")) {
+      files.picture = DecodeIndexedBitmap(product.content).value();
+    }
+  }
+  return files;
+}
+
+// How far apart the colours of two pictures are on either side of a join, on average over
+// stretches of it, so that single blades of grass do not count but a change of ground does.
+// `first` lies just before the join in `a`, `second` just after it in `b`; `along` runs with it.
+double Apart(const IndexedBitmap& a, Point first, const IndexedBitmap& b, Point second,
+             Point along) {
+  constexpr int kStretch = 16, kDepth = 4, kStretches = 14;
+  const Point inwards{along.y, along.x};  // Away from the join, on either side.
+  const auto mean = [&](const IndexedBitmap& bitmap, Point from, int side) {
+    std::array<double, 3> sum{};
+    for (int i = 0; i < kStretch; ++i) {
+      for (int d = 0; d < kDepth; ++d) {
+        const Point at{from.x + along.x * i + side * inwards.x * d,
+                       from.y + along.y * i + side * inwards.y * d};
+        const Rgb colour =
+            bitmap.colours[bitmap.picture.codes[at.y * bitmap.picture.size.width + at.x]];
+        sum[0] += colour.red, sum[1] += colour.green, sum[2] += colour.blue;
+      }
+    }
+    return sum;
+  };
+  double apart = 0;
+  for (int s = 0; s < kStretches; ++s) {
+    const Point step{along.x * kStretch * s, along.y * kStretch * s};
+    const auto x = mean(a, first + step, -1), y = mean(b, second + step, 1);
+    for (int c = 0; c < 3; ++c) apart += std::abs(x[c] - y[c]) / (kStretch * kDepth);
+  }
+  return apart / kStretches;
+}
+
+TEST(Terrain, PiecesReadBackAndMeetWithoutASeam) {
+  const art::TerrainRecipe recipe{.family = "Test"};
+  const auto palette = art::FitTerrainPalette(recipe);
+  const PieceFiles land = MakePiece(recipe, "TGX0", palette);
+  const PieceFiles water = MakePiece(recipe, "TGW0", palette);
+  const PieceFiles shore = MakePiece(recipe, "SG01", palette);  // Water to the north.
+
+  EXPECT_EQ(land.picture.picture.size, (Size{320, 240}));
+  EXPECT_EQ(water.picture.picture.size, (Size{320, 4 * 240}));
+  EXPECT_TRUE(water.piece.animated);
+  EXPECT_EQ(water.piece.frameCount, TerrainPiece::kSharedCycle);
+  EXPECT_EQ(shore.piece.tag, "TG01"_cc);
+  for (int tile = 0; tile < 10; ++tile) {
+    EXPECT_EQ(water.piece.tiles[tile][tile].kind, 3);
+    EXPECT_LE(water.piece.tiles[tile][tile].passable, 0);
+    EXPECT_GT(land.piece.tiles[tile][tile].passable, 0);
+    EXPECT_EQ(shore.piece.tiles[tile][0].kind, 3);  // The top row of tiles is in the water.
+    EXPECT_GT(shore.piece.tiles[tile][9].passable, 0);
+  }
+
+  // Across each join the ground changes no more than across a line inside a piece.
+  const Point across{1, 0}, down{0, 1};
+  const double within = Apart(land.picture, {0, 119}, land.picture, {0, 120}, across);
+  const double withinWater = Apart(water.picture, {0, 119}, water.picture, {0, 120}, across);
+  EXPECT_LT(Apart(land.picture, {319, 0}, land.picture, {0, 0}, down), 2 * within + 1);
+  EXPECT_LT(Apart(land.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
+  EXPECT_LT(Apart(water.picture, {0, 239}, shore.picture, {0, 0}, across), 2 * withinWater + 1);
+  EXPECT_LT(Apart(shore.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
+  // And the shore really is there: its top is water and its bottom is land.
+  EXPECT_GT(Apart(shore.picture, {0, 239}, shore.picture, {0, 0}, across), 10 * within);
+}
+
+}  // namespace
+}  // namespace kv::content

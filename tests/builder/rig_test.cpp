@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "content/art/model.h"
+#include "core/files/folders.h"
+#include "support/scratch_home.h"
+
+namespace kv::content::art {
+namespace {
+
+constexpr std::string_view kWalk = R"(
+  name = "walker"
+  [animation.walk]
+  frames = 8
+  loops = true
+  keys = [{ at = 0, foot_l = [0, -5, 0], pelvis = [0, 0, -1] },
+          { at = 0.5, foot_l = [0, 5, 0], pelvis = [0, 0, 0] },
+          { at = 0.75, foot_l = [0, 0, 3] }])";
+
+Rig ReadWalker(ScratchHome& home, Mistakes& mistakes) {
+  home.Write("rig.toml", kWalk);
+  return ReadRig(Source::Read(std::filesystem::path(GetInstallFolder()) / "rig.toml", mistakes));
+}
+
+TEST(Rig, APlantedFootKeepsItsPaceAndTheLoopCloses) {
+  ScratchHome home;
+  Mistakes mistakes;
+  const Rig rig = ReadWalker(home, mistakes);
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  const Animation& walk = rig.animations.at("walk");
+  ASSERT_EQ(walk.Frames(), 8);
+  // Frames 0 to 4 are on the ground, going back by the same step each frame.
+  for (int frame = 0; frame < 4; ++frame) {
+    EXPECT_FLOAT_EQ(walk.At(frame + 1).feet[0].y - walk.At(frame).feet[0].y, 2.5f) << frame;
+    EXPECT_FLOAT_EQ(walk.At(frame).feet[0].z, 0) << frame;
+  }
+  EXPECT_FLOAT_EQ(walk.At(6).feet[0].z, 3);
+  EXPECT_FLOAT_EQ(walk.At(7).feet[0].y, -2.5f);  // Halfway back from the lifted key to the first.
+  // The rest of the body eases, so it is slower near its keys than between them.
+  EXPECT_LT(walk.At(1).pelvis.z - walk.At(0).pelvis.z, walk.At(2).pelvis.z - walk.At(1).pelvis.z);
+}
+
+TEST(Rig, HandsAndFeetReachTheirTargetsOnBonesOfTheirOwnLength) {
+  const Skeleton rest;
+  for (const vec3 reach : {vec3(0, -4, 6), vec3(2, 3, 12), vec3(-1, -5, 4)}) {
+    Pose pose;
+    pose.hands[1] = reach;
+    pose.feet[0] = vec3(0, -3, 1);
+    const BoneMoves moves = PoseSkeleton(rest, pose);
+    const auto at = [&](Bone bone, vec3 point) { return moves[static_cast<int>(bone)](point); };
+    const vec3 wrist = at(Bone::kForearmRight, rest.wrists[1]);
+    EXPECT_LT(glm::length(wrist - (rest.wrists[1] + reach)), 0.01f);
+    EXPECT_LT(glm::length(at(Bone::kHandRight, rest.wrists[1]) - wrist), 0.01f);
+    // The elbow is where both bones of the arm put it, at their own lengths.
+    const vec3 elbow = at(Bone::kUpperArmRight, rest.elbows[1]);
+    EXPECT_LT(glm::length(at(Bone::kForearmRight, rest.elbows[1]) - elbow), 0.01f);
+    EXPECT_NEAR(glm::length(elbow - at(Bone::kUpperArmRight, rest.shoulders[1])),
+                glm::length(rest.elbows[1] - rest.shoulders[1]), 0.01f);
+    EXPECT_LT(glm::length(at(Bone::kShinLeft, rest.ankles[0]) - (rest.ankles[0] + pose.feet[0])),
+              0.01f);
+  }
+}
+
+TEST(Rig, AHandBeyondReachStretchesTowardsItsTarget) {
+  const Skeleton rest;
+  Pose pose;
+  pose.hands[1] = vec3(0, -30, 0);
+  const BoneMoves moves = PoseSkeleton(rest, pose);
+  const vec3 shoulder = moves[static_cast<int>(Bone::kUpperArmRight)](rest.shoulders[1]);
+  const vec3 wrist = moves[static_cast<int>(Bone::kForearmRight)](rest.wrists[1]);
+  const float arm = glm::length(rest.elbows[1] - rest.shoulders[1]) +
+                    glm::length(rest.wrists[1] - rest.elbows[1]);
+  EXPECT_NEAR(glm::length(wrist - shoulder), arm, 0.05f);
+  const vec3 towards = glm::normalize(rest.wrists[1] + pose.hands[1] - shoulder);
+  EXPECT_GT(glm::dot(glm::normalize(wrist - shoulder), towards), 0.999f);
+}
+
+}  // namespace
+}  // namespace kv::content::art

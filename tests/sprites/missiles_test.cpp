@@ -1,0 +1,400 @@
+#include "sprites/missiles/missile_map_object.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "battle/battle_state.h"
+#include "battleview/tiles.h"
+#include "core/game_clock.h"
+#include "net/session/net_session.h"
+#include "sprites/object_grid.h"
+#include "support/test_display.h"
+#include "support/test_map_view.h"
+#include "support/test_sprites.h"
+#include "world/combat/attack_resolution.h"
+#include "world/objects/display_pools.h"
+#include "world/objects/logic_object.h"
+#include "world/paths/path_grid.h"
+
+namespace kv {
+namespace {
+
+constexpr Size kCell{4, 4};
+constexpr int kFirstColour = 50;  // Frame f of a missile is drawn in this colour plus f.
+constexpr int kStart = 10'000;
+constexpr int kStepsAtMost = 400;
+
+// Sixteen facings of a flight frame and five trail images.
+TestGraphic MissileSheet(FourCc tag) {
+  constexpr int frames = 6;
+  constexpr int rows = 16;
+  IndexedPicture picture{{kCell.width * frames, kCell.height * rows}, {}};
+  for (int y = 0; y < kCell.height * rows; ++y) {
+    for (int f = 0; f < frames; ++f) {
+      picture.codes.insert(picture.codes.end(), kCell.width,
+                           static_cast<std::uint8_t>(kFirstColour + f));
+    }
+  }
+  return {tag,
+          {{.header = {.frameCount = frames, .hotspot = {2, 2}, .frameSize = kCell},
+            .sheet = MakeSheet(picture)}},
+          SpriteCategory::kMissile};
+}
+
+// The rules' side of something that can be struck: it keeps every change of its hit points.
+class Target final : public LogicObjectBase {
+ public:
+  Target(PlayerId owner, MapObjectBase& picture, ObjectId id)
+      : LogicObjectBase(ObjectKind::kBuilding) {
+    Init(owner, picture, id);
+  }
+  int GetHitPoints() const override { return hitPoints; }
+  void SetHitPoints(int value, LogicObjectBase* attacker) override {
+    changes.push_back(value);
+    attackers.push_back(attacker);
+    hitPoints = value;
+  }
+
+  int hitPoints = 500;
+  std::vector<int> changes;
+  std::vector<LogicObjectBase*> attackers;
+};
+
+// Its picture, which every point of the sheet hits.
+class TargetPicture final : public MapObjectBase {
+ public:
+  TargetPicture() : MapObjectBase(MapObjectKind::kBuilding) {}
+  void Draw(const Rect&) override {}
+  bool HitTest(Point) const override { return true; }
+};
+
+struct Thing {
+  TargetPicture picture;
+  std::unique_ptr<Target> logic;
+};
+
+class Missiles : public testing::Test {
+ protected:
+  Missiles() {
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    SetBattleLineUp(lineUp);
+    RebuildRelationsTable();
+    Component<PathGrid>::Create(Size{64, 64});
+    Component<ObjectGrid>::Create(64);
+    TheNetSession().InitNetSession();
+    SetGameClock(kStart);
+  }
+  ~Missiles() override {
+    for (auto& thing : things_) thing->picture.Destroy();
+    Component<ObjectGrid>::Destroy();
+    DestroyDisplayPools();
+    Component<PathGrid>::Destroy();
+    SetBattleLineUp({});
+  }
+
+  Thing& Put(Cell cell, PlayerId owner) {
+    auto& thing = *things_.emplace_back(std::make_unique<Thing>());
+    thing.picture.Init({.code = "BTGT"_cc});
+    thing.logic = std::make_unique<Target>(owner, thing.picture,
+                                           static_cast<ObjectId>(100 + std::ssize(things_)));
+    thing.picture.PlaceAtTileCentre(cell, thing.logic.get());
+    ThePathGrid().Occupy(cell, *thing.logic);
+    return thing;
+  }
+
+  static void Ready(MissileMapObject& missile, DamageType type, int amount) {
+    missile.ResetMissilePosition();
+    missile.SetMissileDamage(type, amount);
+    TheObjectGrid().AddObjectToActiveList(missile);
+  }
+
+  MissileMapObject& ShootFromCell(FourCc graphic, Cell from, MapObjectBase& target, int amount) {
+    MissileMapObject* missile =
+        AllocLargeEffectObject({.graphic = graphic, .from = from, .range = 12}, target);
+    EXPECT_NE(missile, nullptr);
+    Ready(*missile, DamageType::kPiercing, amount);
+    return *missile;
+  }
+
+  // The steps that it takes until it ends, with where it stood after each.
+  std::vector<Point> Fly(MissileMapObject& missile) {
+    std::vector<Point> positions;
+    while (positions.size() < kStepsAtMost) {
+      now_ += 50;
+      const bool flying = missile.Update(now_);
+      (void)missile.DepthKey();
+      positions.push_back(missile.position);
+      if (!flying) break;
+    }
+    return positions;
+  }
+
+  static int Scaled(int amount, DamageType type = DamageType::kPiercing) {
+    return ScaleDamageByHitTier(amount, HitTier::kNormal, type, CombatRecord{});
+  }
+  // A shot from a point comes from three levels above flat ground, which adds two fifths.
+  static int FromAbove(int amount) { return Scaled(amount) * 140 / 100; }
+
+  DisplayBench bench_;
+  TestMapView view_;
+  TestSprites sprites_{{MissileSheet("EMA0"_cc), MissileSheet("EMA2"_cc), MissileSheet("EMC1"_cc),
+                        MissileSheet("EMTF"_cc)}};
+  std::vector<std::unique_ptr<Thing>> things_;
+  int now_ = kStart;
+};
+
+TEST(MissilePaths, TheyRunFromStartToAimWithAsManyPointsAsTheDistanceGives) {
+  const struct {
+    FourCc code;
+    Cell to;
+    int distance;
+    int points;
+  } cases[] = {
+      {"EMM3"_cc, {11, 10}, 1, 2},    // The shortest flight still has two points.
+      {"EMA3"_cc, {20, 10}, 10, 15},  // Dense: six for every four tiles.
+      {"EMC1"_cc, {40, 40}, 42, 80},  // However long, never more than eighty.
+      {"EMM1"_cc, {20, 10}, 10, 20},  // A bolt always has twenty.
+  };
+  for (const auto& [code, to, distance, points] : cases) {
+    const MissileFlight flight = GetMissileFlight(code);
+    const MissileCourse course{.start = {{10, 10}, TileToWorldPixelCentre({10, 10})},
+                               .target = {to, TileToWorldPixelCentre(to)},
+                               .distance = distance};
+    const std::vector<MissilePathPoint> path = BuildMissilePath(flight, course);
+    ASSERT_EQ(std::ssize(path), points) << code.Value();
+    EXPECT_EQ(path.back().tile, to);
+    EXPECT_TRUE(path.front().newTile);
+    for (std::size_t j = 1; j < path.size(); ++j) {
+      EXPECT_EQ(path[j].newTile, path[j].tile != path[j - 1].tile) << j;
+    }
+  }
+}
+
+TEST(MissilePaths, AnArrowRisesAndFallsBackOntoItsAim) {
+  MissileFlight flight = GetMissileFlight("EMA0"_cc);  // The middle arc.
+  flight.flags.Set(MissileFlag::kAimedAtGround);
+  const Point start = TileToWorldPixelCentre({10, 10});
+  const Point aim = TileToWorldPixelCentre({30, 10});
+  const std::vector<MissilePathPoint> path = BuildMissilePath(
+      flight, {.start = {{10, 10}, start}, .target = {{30, 10}, aim}, .distance = 20});
+  ASSERT_EQ(path.size(), 20u);
+  const auto highest = std::ranges::min_element(path, {}, [](auto& p) { return p.pixel.y; });
+  EXPECT_LT(highest->pixel.y, start.y - 20);
+  EXPECT_EQ(path.back().pixel, aim);
+  EXPECT_EQ(path[10].heightClass, 3);  // Over everything's head at the top.
+  EXPECT_EQ(path.front().facingRow, path[1].facingRow);
+}
+
+TEST(MissilePaths, SixteenFacingsSplitTheCircle) {
+  const struct {
+    Point to;
+    int facing;
+  } cases[] = {{{0, -10}, 0}, {{10, -10}, 1},  {{10, 0}, 2},  {{10, 10}, 3},
+               {{0, 10}, 4},  {{-10, 10}, 5},  {{-10, 0}, 6}, {{-10, -10}, 7},
+               {{3, -10}, 8}, {{-3, -10}, 15}, {{10, 4}, 10}};
+  for (const auto& [to, facing] : cases) {
+    EXPECT_EQ(GetFacing16({0, 0}, to), facing) << to.x << "," << to.y;
+  }
+}
+
+TEST_F(Missiles, AnArrowFliesToItsTargetAndDealsItsDamageOnce) {
+  Thing& target = Put({20, 10}, 1);
+  MissileMapObject& arrow = ShootFromCell("EMA2"_cc, {10, 10}, target.picture, 40);
+  const Point start = arrow.GetMissileCourse().start.pixel;
+  EXPECT_EQ(start, TileToWorldPixelCentre({10, 10}));
+
+  const std::vector<Point> positions = Fly(arrow);
+  ASSERT_LT(positions.size(), kStepsAtMost);
+  EXPECT_EQ(target.logic->changes, std::vector{500 - FromAbove(40)});
+  EXPECT_EQ(target.logic->attackers, std::vector<LogicObjectBase*>{nullptr});  // Shot from a point.
+  // It climbed on the way, and struck on the target's tile.
+  EXPECT_LT(std::ranges::min(positions, {}, &Point::y).y, start.y - 10);
+  EXPECT_GE(WorldPixelToTile(positions.back()).x, 18);
+  EXPECT_LT(arrow.GetMissilePathLength(), std::ssize(arrow.GetMissilePath()));
+}
+
+TEST_F(Missiles, ItsTrailRunsOutBehindItWhereverItStops) {
+  // EMA0 has five trail images: four steps more after its last point, or after the strike.
+  Thing& wall = Put({14, 10}, 1);
+  MissileMapObject& stopped = ShootFromCell("EMA0"_cc, {10, 10}, wall.picture, 20);
+  // Four points to the wall, which it meets from its third: it stays on its second.
+  const std::vector<Point> toWall = Fly(stopped);
+  ASSERT_EQ(wall.logic->changes.size(), 1u);
+  EXPECT_EQ(toWall, std::vector(6, stopped.GetMissilePath()[1].pixel));
+
+  TargetPicture nothing;
+  nothing.Init({.code = "BTGT"_cc});
+  nothing.PlaceAtTileCentre({10, 30}, nullptr);
+  MissileMapObject& free = ShootFromCell("EMA0"_cc, {10, 20}, nothing, 20);
+  const int length = free.GetMissilePathLength();
+  EXPECT_EQ(std::ssize(Fly(free)), length + 4);
+  nothing.Destroy();
+}
+
+TEST_F(Missiles, AMissileWhoseTargetHasGoneLandsWhereItAimedAndHurtsNobody) {
+  Thing& target = Put({20, 12}, 1);
+  MissileMapObject& arrow = ShootFromCell("EMA2"_cc, {10, 12}, target.picture, 40);
+  ThePathGrid().Vacate({20, 12}, *target.logic);
+  const std::vector<Point> positions = Fly(arrow);
+  ASSERT_LT(positions.size(), kStepsAtMost);
+  EXPECT_TRUE(target.logic->changes.empty());
+  EXPECT_EQ(arrow.GetMissilePath().back().tile, (Cell{20, 12}));
+}
+
+TEST_F(Missiles, AShooterThatHasGoneChangesNothingAndOwnSideIsNotStruck) {
+  Thing& tower = Put({10, 14}, 0);
+  Thing& enemy = Put({18, 14}, 1);
+  Thing& friendly = Put({14, 14}, 0);
+  MissileMapObject* bolt = AllocLargeEffectObject(
+      {.graphic = "EMA2"_cc, .shooter = &tower.picture, .range = 12}, enemy.picture);
+  ASSERT_NE(bolt, nullptr);
+  Ready(*bolt, DamageType::kPiercing, 40);
+  bolt->ForgetMissileShooter();
+  Fly(*bolt);
+  EXPECT_TRUE(friendly.logic->changes.empty());
+  EXPECT_TRUE(enemy.logic->changes.empty());
+}
+
+TEST_F(Missiles, ASplashHurtsTwoRingsAroundWhereItLands) {
+  TargetPicture ground;
+  ground.Init({.code = "BTGT"_cc});
+  ground.PlaceAtTileCentre({30, 20}, nullptr);
+  Thing& near = Put({29, 21}, 1);
+  Thing& outer = Put({30, 22}, 1);
+  Thing& own = Put({29, 20}, 0);
+  Thing& far = Put({33, 20}, 1);
+  MissileMapObject& boulder = ShootFromCell("EMC1"_cc, {30, 10}, ground, 64);
+  Fly(boulder);
+  EXPECT_EQ(near.logic->changes, std::vector{500 - FromAbove(48)});
+  EXPECT_EQ(outer.logic->changes, std::vector{500 - FromAbove(36)});
+  EXPECT_TRUE(own.logic->changes.empty());
+  EXPECT_TRUE(far.logic->changes.empty());
+  ground.Destroy();
+}
+
+TEST_F(Missiles, AFireBlastHurtsEverySideNearItsTargetTheSame) {
+  Thing& own = Put({22, 30}, 0);
+  Thing& enemy = Put({18, 33}, 1);
+  Thing& far = Put({30, 30}, 1);
+  MissileMapObject* blast = AllocLargeEffectObjectAlt(
+      {.graphic = "EMTF"_cc, .from = Cell{20, 20}, .owner = kNoPlayer, .range = -1}, {20, 30});
+  ASSERT_NE(blast, nullptr);
+  blast->ResetMissilePosition();  // A spell's blast carries no damage of its own.
+  TheObjectGrid().AddObjectToActiveList(*blast);
+  Fly(*blast);
+  const int blastDamage = Scaled(150, DamageType::kFire);
+  EXPECT_EQ(own.logic->changes, std::vector{500 - blastDamage});
+  EXPECT_EQ(enemy.logic->changes, std::vector{500 - blastDamage});
+  EXPECT_TRUE(far.logic->changes.empty());
+}
+
+TEST_F(Missiles, ARelaunchedMissileCarriesNoDamageFromItsLastFlight) {
+  Thing& first = Put({20, 40}, 1);
+  Thing& second = Put({20, 44}, 1);
+  MissileMapObject missile;
+  missile.InitMissileAtObject({.graphic = "EMA2"_cc, .from = Cell{10, 40}, .range = 12},
+                              first.picture);
+  missile.ResetMissilePosition();
+  missile.SetMissileDamage(DamageType::kFire, 99);
+  Fly(missile);
+  missile.Destroy();
+  missile.InitMissileAtObject({.graphic = "EMA2"_cc, .from = Cell{10, 44}, .range = 12},
+                              second.picture);
+  missile.ResetMissilePosition();
+  Fly(missile);
+  EXPECT_EQ(second.logic->changes, std::vector{500 - FromAbove(0)});
+  missile.Destroy();
+}
+
+TEST_F(Missiles, AnUnknownGraphicFliesAndStrikesUnseen) {
+  Thing& target = Put({8, 5}, 1);
+  MissileMapObject& known = ShootFromCell("EMA0"_cc, {2, 5}, target.picture, 10);
+  MissileMapObject& unknown = ShootFromCell("EZZZ"_cc, {2, 5}, target.picture, 10);
+  const Rect view = Rect::At({}, TheMapView().GetViewRect().Extent());
+  now_ += 50;
+  known.Update(now_);
+  unknown.Update(now_);
+  auto colourAt = [&](MissileMapObject& missile) {
+    FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), 0);
+    missile.Draw(view);
+    return TestDisplay::PixelAt(kScreen, missile.position);
+  };
+  EXPECT_EQ(colourAt(known), TestColour(kFirstColour));
+  EXPECT_EQ(colourAt(unknown), 0);
+  Fly(unknown);
+  EXPECT_EQ(target.logic->changes.size(), 1u);
+}
+
+TEST_F(Missiles, ABoltStrikesOnceAndLivesEightSteps) {
+  Thing& target = Put({40, 10}, 1);
+  MissileMapObject& bolt = ShootFromCell("EMM1"_cc, {40, 2}, target.picture, 30);
+  EXPECT_EQ(bolt.tile.y, 10);  // It sorts by its lower end.
+  EXPECT_EQ(Fly(bolt).size(), 8u);
+  EXPECT_EQ(target.logic->changes, std::vector{500 - FromAbove(30)});
+}
+
+TEST_F(Missiles, ABreathBurnsAtMostEightAndWeakensOutwards) {
+  const Cell centre{40, 30};
+  Thing& middle = Put(centre, 1);
+  std::vector<Thing*> ring;
+  for (const Cell step : kCompassSteps) ring.push_back(&Put(centre + step, 1));
+  MissileMapObject* breath = AllocLargeEffectObjectAlt(
+      {.graphic = "EDUM"_cc, .flightCode = "EMF1"_cc, .from = Cell{40, 26}, .owner = 0}, centre);
+  ASSERT_NE(breath, nullptr);
+  Ready(*breath, DamageType::kFire, 40);
+  EXPECT_EQ(Fly(*breath).size(), 8u);
+  EXPECT_EQ(middle.logic->changes, std::vector{500 - Scaled(40, DamageType::kFire)});
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(ring[i]->logic->changes, std::vector{500 - Scaled(30, DamageType::kFire)}) << i;
+  }
+  EXPECT_TRUE(ring[7]->logic->changes.empty());  // The ninth: the breath has stopped.
+}
+
+TEST_F(Missiles, ABoltIsDrawnInsideItsClipOnly) {
+  Thing& target = Put({10, 10}, 1);
+  MissileMapObject& bolt = ShootFromCell("EMM2"_cc, {10, 2}, target.picture, 30);
+  now_ += 50;
+  bolt.Update(now_);
+  auto litInBand = [&](const Rect& clip, int top, int bottom) {
+    FillPixels(SurfaceLock(TheDisplay(), kScreen).Pixels(), 0);
+    bolt.Draw(clip);
+    int lit = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 320; x < 352; ++x) lit += TestDisplay::PixelAt(kScreen, {x, y}) != 0 ? 1 : 0;
+    }
+    return lit;
+  };
+  const Rect view = Rect::At({}, TheMapView().GetViewRect().Extent());
+  EXPECT_GT(litInBand(view, 80, 220), 100);
+  const Rect upper = Rect::FromEdges(0, 0, view.width, 150);
+  EXPECT_GT(litInBand(upper, 80, 150), 50);
+  EXPECT_EQ(litInBand(upper, 151, 220), 0);
+}
+
+TEST_F(Missiles, APiercingShotFliesOnToItsFullRangeButNotOffTheMap) {
+  const struct {
+    Cell from;
+    Cell aim;
+    Cell end;
+  } cases[] = {{{10, 50}, {15, 50}, {22, 50}}, {{55, 52}, {60, 52}, {63, 52}}};
+  for (const auto& [from, aim, end] : cases) {
+    TargetPicture ground;
+    ground.Init({.code = "BTGT"_cc});
+    ground.PlaceAtTileCentre(aim, nullptr);
+    MissileMapObject* spear = AllocLargeEffectObject(
+        {.graphic = "EMA0"_cc, .flightCode = "EMA3"_cc, .from = from, .range = 12}, ground);
+    ASSERT_NE(spear, nullptr);
+    EXPECT_EQ(spear->GetMissilePath().back().tile, end) << end.x;
+    ReleaseDisplayObject(*spear);
+    ground.Destroy();
+  }
+  // A code that is not listed flies plainly, whatever flew before.
+  EXPECT_TRUE(GetMissileFlight("EZZZ"_cc).flags.IsEmpty());
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,88 @@
+#include "content/art/art_stage.h"
+
+#include <mutex>
+#include <set>
+
+#include "content/art/model.h"
+#include "content/art/terrain.h"
+#include "content/art/unit_sprites.h"
+
+namespace kv::content {
+
+using namespace art;
+
+// Each unit is one job: its sheets share one palette, which needs all of its pictures.
+void PlanUnitSprites(Workshop& workshop) {
+  const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
+  const Kit kit = ReadKit(kitFiles);
+  std::string kitPrint;
+  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
+
+  std::map<std::string, std::shared_ptr<const Rig>> rigs;
+  std::map<std::string, std::string> rigPrints;
+  for (const Source& file : workshop.ReadSources("art/rigs")) {
+    const std::string name = file["name"].Text();
+    rigs[name] = std::make_shared<const Rig>(ReadRig(file));
+    rigPrints[name] = file.Fingerprint();
+  }
+
+  for (const Source& file : workshop.ReadSources("art/units")) {
+    file.AllowOnly({"archive", "scale", "unit"});
+    const std::string archive = file["archive"].Text();
+    for (const Source& unit : file["unit"].Items()) {
+      const Model model = ReadModel(unit, kit, file["scale"].Real(1), rigs);
+      // The game draws nothing of a unit that cannot stand. A rig that is not there has been
+      // reported already.
+      if (!rigs.contains(unit["rig"].Text())) continue;
+      if (model.parts.empty()) unit.Complain("a unit needs at least one part");
+      if (model.FindAnimation("stand") == nullptr) unit["rig"].Complain("it has no stand");
+      if (model.parts.empty() || model.FindAnimation("stand") == nullptr) continue;
+      workshop.Add(Job{"sprites " + model.tag.Text(),
+                       archive + file["scale"].Fingerprint() + unit.Fingerprint() + kitPrint +
+                           rigPrints[unit["rig"].Text()],
+                       [model, archive] { return MakeUnitSprites(model, archive); }});
+    }
+  }
+}
+
+namespace {
+
+// Fitted by the first job that needs it, so that a build from the cache does without.
+class SharedPalette {
+ public:
+  explicit SharedPalette(TerrainRecipe recipe) : recipe_(std::move(recipe)) {}
+
+  const std::array<Rgb, kPaletteSize>& Get() {
+    std::call_once(fitted_, [this] { palette_ = FitTerrainPalette(recipe_); });
+    return palette_;
+  }
+
+ private:
+  TerrainRecipe recipe_;
+  std::once_flag fitted_;
+  std::array<Rgb, kPaletteSize> palette_{};
+};
+
+}  // namespace
+
+// A job for each picture. Pieces that show the same picture share it, and only the first makes it;
+// all of a family's pictures share one palette, as the game expects of them.
+void PlanTerrain(Workshop& workshop) {
+  for (const Source& file : workshop.ReadSources("art/terrain")) {
+    const TerrainRecipe recipe = ReadTerrainRecipe(file);
+    const std::vector<TerrainPieceKind> kinds = ListTerrainPieces(recipe);
+    workshop.Add(TerrainList(recipe, kinds));
+    const std::string print = file.Fingerprint();
+    const auto palette = std::make_shared<SharedPalette>(recipe);
+    std::set<std::string> painted;
+    for (const TerrainPieceKind& kind : kinds) {
+      const bool withPicture = painted.insert(kind.tag).second;
+      workshop.Add(Job{"terrain " + kind.id, print + kind.id + (withPicture ? "+" : "-"),
+                       [recipe, kind, palette, withPicture] {
+                         return MakeTerrainPiece(recipe, kind, palette->Get(), withPicture);
+                       }});
+    }
+  }
+}
+
+}  // namespace kv::content

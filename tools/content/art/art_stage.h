@@ -1,0 +1,11 @@
+// The sprites and terrain that are rendered from the models and recipes under content/art.
+#pragma once
+
+#include "content/frame/workshop.h"
+
+namespace kv::content {
+
+void PlanUnitSprites(Workshop& workshop);
+void PlanTerrain(Workshop& workshop);
+
+}  // namespace kv::content

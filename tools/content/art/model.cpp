@@ -1,0 +1,289 @@
+#include "content/art/model.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kv::content::art {
+namespace {
+
+struct Channel {
+  std::string_view name;
+  int size;
+  bool straight;  // Feet go straight from key to key, so that one on the ground keeps its pace.
+  float& (*in)(Pose&, int);
+};
+
+const std::array<Channel, 14> kChannels{{
+    {"pelvis", 3, false, [](Pose& p, int i) -> float& { return p.pelvis[i]; }},
+    {"lean", 1, false, [](Pose& p, int) -> float& { return p.lean; }},
+    {"twist", 1, false, [](Pose& p, int) -> float& { return p.twist; }},
+    {"nod", 1, false, [](Pose& p, int) -> float& { return p.nod; }},
+    {"fall", 1, false, [](Pose& p, int) -> float& { return p.fall; }},
+    {"shift", 3, false, [](Pose& p, int i) -> float& { return p.shift[i]; }},
+    {"hand_l", 3, false, [](Pose& p, int i) -> float& { return p.hands[0][i]; }},
+    {"hand_r", 3, false, [](Pose& p, int i) -> float& { return p.hands[1][i]; }},
+    {"foot_l", 3, true, [](Pose& p, int i) -> float& { return p.feet[0][i]; }},
+    {"foot_r", 3, true, [](Pose& p, int i) -> float& { return p.feet[1][i]; }},
+    {"grip_l", 1, false, [](Pose& p, int) -> float& { return p.grips[0]; }},
+    {"grip_r", 1, false, [](Pose& p, int) -> float& { return p.grips[1]; }},
+    {"toe_l", 1, false, [](Pose& p, int) -> float& { return p.toes[0]; }},
+    {"toe_r", 1, false, [](Pose& p, int) -> float& { return p.toes[1]; }},
+}};
+
+vec3 ReadPoint(const Source& source) {
+  if (source.Items().size() != 3) source.Complain("this should be [x, y, z]");
+  return {source[0].Real(0), source[1].Real(0), source[2].Real(0)};
+}
+
+vec2 ReadPair(const Source& source, vec2 fallback) {
+  if (!source) return fallback;
+  if (!source[0]) return vec2(source.Real());
+  return {source[0].Real(), source[1].Real()};
+}
+
+mat3 ReadTurn(const Source& source) {
+  if (!source) return mat3(1);
+  const vec3 degrees = ReadPoint(source);
+  return Yaw(degrees.x) * Pitch(degrees.y) * Roll(degrees.z);
+}
+
+// Where on the way from `from` to `to` the value lies, eased unless it goes straight.
+float Ease(float through, bool straight) {
+  return straight ? through : through * through * (3 - 2 * through);
+}
+
+int MaterialIndex(const Source& source, const std::map<std::string, Material>& materials,
+                  std::map<std::string, int>& indexes, std::vector<Material>& list) {
+  const std::string name = source.Text();
+  if (const auto known = indexes.find(name); known != indexes.end()) return known->second;
+  const auto material = materials.find(name);
+  if (material == materials.end()) {
+    source.Complain("there is no material '" + name + "'");
+    return 0;
+  }
+  list.push_back(material->second);
+  return indexes[name] = static_cast<int>(list.size()) - 1;
+}
+
+class ModelBuilder {
+ public:
+  ModelBuilder(const std::map<std::string, Material>& materials) : materials_(materials) {
+    model_.materials.push_back({});
+  }
+
+  void AddParts(const Source& list, vec3 offset, float scale) {
+    for (const Source& source : list.Items()) AddPart(source, offset, scale);
+  }
+
+  Model Take() { return std::move(model_); }
+
+ private:
+  void AddPart(const Source& source, vec3 offset, float scale) {
+    source.AllowOnly({"capsule", "ellipsoid", "box", "cone", "roof", "torus", "triangle", "radii",
+                      "size", "round", "turn", "thickness", "blend", "material", "bone", "mirror",
+                      "stain"});
+    Part part;
+    const auto point = [&](const Source& at) { return ReadPoint(at) * scale + offset; };
+    if (const Source capsule = source["capsule"]) {
+      part.kind = PartKind::kCapsule;
+      part.a = point(capsule[0]);
+      part.b = point(capsule[1]);
+      part.radii = ReadPair(source["radii"], vec2(1)) * scale;
+    } else if (const Source cone = source["cone"]) {
+      part.kind = PartKind::kCone;
+      part.a = point(cone[0]);
+      part.b = point(cone[1]);
+      part.radii = ReadPair(source["radii"], vec2(1, 0)) * scale;
+    } else if (const Source triangle = source["triangle"]) {
+      part.kind = PartKind::kTriangle;
+      part.a = point(triangle[0]);
+      part.b = point(triangle[1]);
+      part.c = point(triangle[2]);
+      part.radii = vec2(source["thickness"].Real(0.3f) * scale);
+    } else {
+      const std::array<std::pair<std::string_view, PartKind>, 4> centred{
+          {{"ellipsoid", PartKind::kEllipsoid},
+           {"box", PartKind::kBox},
+           {"roof", PartKind::kRoof},
+           {"torus", PartKind::kTorus}}};
+      const auto found =
+          std::ranges::find_if(centred, [&](const auto& kind) { return bool(source[kind.first]); });
+      if (found == centred.end()) {
+        source.Complain(
+            "a part should be a capsule, ellipsoid, box, cone, roof, torus or triangle");
+        return;
+      }
+      part.kind = found->second;
+      part.a = point(source[found->first]);
+      if (source["size"]) part.size = ReadPoint(source["size"]) * scale;
+      part.radii =
+          ReadPair(part.kind == PartKind::kTorus ? source["radii"] : source["round"], vec2(0)) *
+          scale;
+      part.axes = ReadTurn(source["turn"]);
+    }
+    part.blend = source["blend"].Real(0) * scale;
+    part.stain = source["stain"].Real(0);
+    part.material = MaterialIndex(source["material"], materials_, indexes_, model_.materials);
+    const auto bone = FindBone(source["bone"].Text());
+    if (!bone) source["bone"].Complain("there is no such bone");
+    part.bone = static_cast<int>(bone.value_or(Bone::kPelvis));
+    model_.parts.push_back(part);
+    if (source["mirror"].Flag()) model_.parts.push_back(Mirrored(part));
+  }
+
+  static Part Mirrored(Part part) {
+    const mat3 flip(vec3(-1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1));
+    part.a.x = -part.a.x;
+    part.b.x = -part.b.x;
+    part.c.x = -part.c.x;
+    part.axes = flip * part.axes * flip;
+    part.bone = static_cast<int>(MirroredBone(static_cast<Bone>(part.bone)));
+    return part;
+  }
+
+  const std::map<std::string, Material>& materials_;
+  std::map<std::string, int> indexes_;
+  Model model_;
+};
+
+Material ReadMaterial(const Source& source) {
+  source.AllowOnly({"colour", "metal", "side", "shine"});
+  const Rgb colour = source["colour"].Colour(Rgb{128, 128, 128});
+  return {vec3(colour.red, colour.green, colour.blue) / 255.0f, source["metal"].Real(0),
+          source["side"].Flag() ? 1.0f : 0.0f, source["shine"].Real(0)};
+}
+
+}  // namespace
+
+Animation Animation::Read(const Source& source) {
+  source.AllowOnly({"frames", "loops", "hit", "keys"});
+  Animation animation;
+  animation.frames_ = std::clamp(source["frames"].Int(1), 1, 44);
+  animation.loops_ = source["loops"].Flag();
+  animation.hitFrame_ = source["hit"].Int(0);
+  for (const Source& key : source["keys"].Items()) {
+    const float at = key["at"].Real();
+    for (const auto& [name, value] : key.Entries()) {
+      if (name == "at") continue;
+      const auto channel = std::ranges::find(kChannels, name, &Channel::name);
+      if (channel == kChannels.end()) {
+        value.Complain("'" + name + "' is no part of a pose");
+        continue;
+      }
+      const vec3 point = channel->size == 3 ? ReadPoint(value) : vec3(value.Real());
+      auto& keys = animation.channels_[static_cast<int>(channel - kChannels.begin())];
+      keys.push_back({at, point});
+      std::ranges::sort(keys, {}, &Key::at);
+    }
+  }
+  return animation;
+}
+
+Pose Animation::At(int frame) const {
+  const float time = loops_        ? static_cast<float>(frame) / frames_
+                     : frames_ > 1 ? static_cast<float>(frame) / (frames_ - 1)
+                                   : 0.0f;
+  Pose pose;
+  for (const auto& [index, keys] : channels_) {
+    const Channel& channel = kChannels[index];
+    // The keys that the time lies between; a loop wraps round from its last key to its first.
+    auto next = std::ranges::find_if(keys, [&](const Key& key) { return key.at > time; });
+    const Key* after = next == keys.end() ? (loops_ ? &keys.front() : &keys.back()) : &*next;
+    const Key* before =
+        next == keys.begin() ? (loops_ ? &keys.back() : &keys.front()) : &*(next - 1);
+    float span = after->at - before->at;
+    float into = time - before->at;
+    if (loops_ && span <= 0) span += 1;
+    if (loops_ && into < 0) into += 1;
+    const float through = span > 0 ? std::clamp(into / span, 0.0f, 1.0f) : 0.0f;
+    const vec3 value = glm::mix(before->value, after->value, Ease(through, channel.straight));
+    for (int i = 0; i < channel.size; ++i) channel.in(pose, i) = value[i];
+  }
+  return pose;
+}
+
+const Animation* Model::FindAnimation(const std::string& action) const {
+  const auto renamed = animations.find(action);
+  const auto found = rig->animations.find(renamed == animations.end() ? action : renamed->second);
+  return found == rig->animations.end() ? nullptr : &found->second;
+}
+
+Kit ReadKit(const std::vector<Source>& files) {
+  Kit kit;
+  for (const Source& file : files) {
+    for (const auto& [name, material] : file["material"].Entries()) {
+      kit.materials[name] = ReadMaterial(material);
+    }
+    for (const auto& [name, piece] : file["piece"].Entries()) kit.pieces.emplace(name, piece);
+  }
+  return kit;
+}
+
+Rig ReadRig(const Source& source) {
+  Rig rig;
+  const Source bones = source["skeleton"];
+  Skeleton& s = rig.skeleton;
+  if (bones["pelvis"]) s.pelvis = ReadPoint(bones["pelvis"]);
+  if (bones["neck"]) s.neck = ReadPoint(bones["neck"]);
+  // The joints that come in pairs are given on the left, and mirrored for the right.
+  const std::array<std::pair<std::string_view, std::array<vec3, 2>*>, 6> pairs{{
+      {"shoulder", &s.shoulders},
+      {"elbow", &s.elbows},
+      {"wrist", &s.wrists},
+      {"hip", &s.hips},
+      {"knee", &s.knees},
+      {"ankle", &s.ankles},
+  }};
+  for (const auto& [name, joints] : pairs) {
+    if (const Source joint = bones[name]) {
+      (*joints)[0] = ReadPoint(joint);
+      (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
+    }
+  }
+  for (const auto& [name, animation] : source["animation"].Entries()) {
+    rig.animations[name] = Animation::Read(animation);
+  }
+  return rig;
+}
+
+Model ReadModel(const Source& source, const Kit& kit, float scale,
+                const std::map<std::string, std::shared_ptr<const Rig>>& rigs) {
+  source.AllowOnly({"tag", "rig", "pieces", "colours", "parts", "height", "scale", "animations"});
+  std::map<std::string, Material> materials = kit.materials;
+  for (const auto& [name, colour] : source["colours"].Entries()) {
+    if (!materials.contains(name)) colour.Complain("there is no material '" + name + "'");
+    const Rgb rgb = colour.Colour();
+    materials[name].colour = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
+  }
+  ModelBuilder builder(materials);
+  for (const Source& piece : source["pieces"].Items()) {
+    // A piece may be moved and sized: { name = "sword", at = [x, y, z], scale = 1.2 }.
+    const std::string name = piece.IsText() ? piece.Text() : piece["name"].Text();
+    const auto found = kit.pieces.find(name);
+    if (found == kit.pieces.end()) {
+      piece.Complain("the kit has no piece '" + name + "'");
+      continue;
+    }
+    const vec3 at = !piece.IsText() && piece["at"] ? ReadPoint(piece["at"]) : vec3(0);
+    const float scale = piece.IsText() ? 1.0f : piece["scale"].Real(1);
+    builder.AddParts(found->second["parts"], at, scale);
+  }
+  builder.AddParts(source["parts"], vec3(0), 1);
+  Model model = builder.Take();
+  model.tag = FourCc::FromText(source["tag"].Text(4));
+  model.height = source["height"].Real(30);
+  model.scale = source["scale"].Real(scale);
+  const auto rig = rigs.find(source["rig"].Text());
+  if (rig == rigs.end()) {
+    if (source["rig"].IsText()) source["rig"].Complain("there is no such rig");
+    model.rig = std::make_shared<Rig>();
+  } else {
+    model.rig = rig->second;
+  }
+  for (const auto& [action, name] : source["animations"].Entries()) {
+    model.animations[action] = name.Text();
+  }
+  return model;
+}
+
+}  // namespace kv::content::art

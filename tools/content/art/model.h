@@ -1,0 +1,66 @@
+// Models, rigs and their animations, as the text under content/art describes them. A model is
+// put together from pieces of the shared kit, in the materials of its own colours, on a rig.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/art/rig.h"
+#include "content/frame/source.h"
+#include "core/four_cc.h"
+
+namespace kv::content::art {
+
+// Each channel of a pose runs through its own keys, at times from 0 to 1.
+class Animation {
+ public:
+  static Animation Read(const Source& source);
+
+  int Frames() const { return frames_; }
+  int HitFrame() const { return hitFrame_; }
+  Pose At(int frame) const;
+
+ private:
+  struct Key {
+    float at = 0;
+    vec3 value{0};
+  };
+
+  int frames_ = 1;
+  bool loops_ = false;
+  int hitFrame_ = 0;
+  std::map<int, std::vector<Key>> channels_;  // By channel, sorted by time.
+};
+
+struct Rig {
+  Skeleton skeleton;
+  std::map<std::string, Animation> animations;
+};
+
+struct Model {
+  FourCc tag;
+  std::vector<Part> parts;  // In the rest pose.
+  std::vector<Material> materials;
+  float height = 30;  // Before it is scaled.
+  float scale = 1;    // Pixels of the sprite for each unit of the description.
+  std::shared_ptr<const Rig> rig;
+  std::map<std::string, std::string> animations;  // By action, when not the action's own name.
+
+  const Animation* FindAnimation(const std::string& action) const;
+};
+
+// The shared materials and pieces.
+struct Kit {
+  std::map<std::string, Material> materials;
+  std::map<std::string, Source> pieces;
+};
+
+Kit ReadKit(const std::vector<Source>& files);
+Rig ReadRig(const Source& source);
+// `scale` applies unless the model gives its own.
+Model ReadModel(const Source& source, const Kit& kit, float scale,
+                const std::map<std::string, std::shared_ptr<const Rig>>& rigs);
+
+}  // namespace kv::content::art

@@ -1,0 +1,152 @@
+#include "content/art/parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv::content::art {
+namespace {
+
+float Square(vec3 v) { return glm::dot(v, v); }
+
+float Sign(float value) { return value < 0 ? -1.0f : 1.0f; }
+
+// A capsule whose two ends differ in size.
+float TaperedCapsule(vec3 p, vec3 a, vec3 b, float r1, float r2) {
+  const vec3 ba = b - a;
+  const float l2 = glm::dot(ba, ba);
+  if (l2 < 1e-6f) return glm::length(p - a) - std::max(r1, r2);
+  const float rr = r1 - r2;
+  const float a2 = l2 - rr * rr;
+  const float il2 = 1 / l2;
+  const vec3 pa = p - a;
+  const float y = glm::dot(pa, ba);
+  const float z = y - l2;
+  const float x2 = Square(pa * l2 - ba * y);
+  const float y2 = y * y * l2;
+  const float z2 = z * z * l2;
+  const float k = Sign(rr) * rr * rr * x2;
+  if (Sign(z) * a2 * z2 > k) return std::sqrt(x2 + z2) * il2 - r2;
+  if (Sign(y) * a2 * y2 < k) return std::sqrt(x2 + y2) * il2 - r1;
+  return (std::sqrt(std::max(x2 * a2 * il2, 0.0f)) + y * rr) * il2 - r1;
+}
+
+float Cone(vec3 p, vec3 a, vec3 b, float ra, float rb) {
+  const float rba = rb - ra;
+  const float baba = std::max(Square(b - a), 1e-6f);
+  const float papa = Square(p - a);
+  const float paba = glm::dot(p - a, b - a) / baba;
+  const float x = std::sqrt(std::max(papa - paba * paba * baba, 0.0f));
+  const float cax = std::max(0.0f, x - (paba < 0.5f ? ra : rb));
+  const float cay = std::abs(paba - 0.5f) - 0.5f;
+  const float k = rba * rba + baba;
+  const float f = std::clamp((rba * (x - ra) + paba * baba) / k, 0.0f, 1.0f);
+  const float cbx = x - ra - f * rba;
+  const float cby = paba - f;
+  const float s = cbx < 0 && cay < 0 ? -1.0f : 1.0f;
+  return s * std::sqrt(std::min(cax * cax + cay * cay * baba, cbx * cbx + cby * cby * baba));
+}
+
+float Ellipsoid(vec3 q, vec3 radii) {
+  const float k0 = glm::length(q / radii);
+  const float k1 = glm::length(q / (radii * radii));
+  return k1 < 1e-6f ? -std::min({radii.x, radii.y, radii.z}) : k0 * (k0 - 1) / k1;
+}
+
+float Box(vec3 q, vec3 half, float rounding) {
+  const vec3 d = glm::abs(q) - half + rounding;
+  return glm::length(glm::max(d, 0.0f)) + std::min(std::max({d.x, d.y, d.z}), 0.0f) - rounding;
+}
+
+float Roof(vec3 q, vec3 size) {
+  const vec2 across(std::abs(q.x), q.z);
+  const vec2 slope = glm::normalize(vec2(size.z, size.x));
+  const float face = glm::dot(across, slope) - size.x * slope.x;
+  return std::max({face, -q.z, std::abs(q.y) - size.y});
+}
+
+float Torus(vec3 q, vec2 radii) {
+  return glm::length(vec2(glm::length(vec2(q.x, q.y)) - radii.x, q.z)) - radii.y;
+}
+
+float Edge(vec3 edge, vec3 from) {
+  return Square(edge * std::clamp(glm::dot(edge, from) / Square(edge), 0.0f, 1.0f) - from);
+}
+
+float Triangle(vec3 p, vec3 a, vec3 b, vec3 c) {
+  const vec3 ba = b - a, pa = p - a, cb = c - b, pb = p - b, ac = a - c, pc = p - c;
+  const vec3 normal = glm::cross(ba, ac);
+  const bool outside = Sign(glm::dot(glm::cross(ba, normal), pa)) +
+                           Sign(glm::dot(glm::cross(cb, normal), pb)) +
+                           Sign(glm::dot(glm::cross(ac, normal), pc)) <
+                       2;
+  if (outside) return std::sqrt(std::min({Edge(ba, pa), Edge(cb, pb), Edge(ac, pc)}));
+  const float across = glm::dot(normal, pa);
+  return std::sqrt(across * across / std::max(Square(normal), 1e-9f));
+}
+
+float Radians(float degrees) { return degrees * 3.14159265f / 180; }
+
+}  // namespace
+
+mat3 Pitch(float degrees) {
+  const float c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));
+  return mat3(vec3(1, 0, 0), vec3(0, c, s), vec3(0, -s, c));
+}
+
+mat3 Yaw(float degrees) {
+  const float c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));
+  return mat3(vec3(c, s, 0), vec3(-s, c, 0), vec3(0, 0, 1));
+}
+
+mat3 Roll(float degrees) {
+  const float c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));
+  return mat3(vec3(c, 0, -s), vec3(0, 1, 0), vec3(s, 0, c));
+}
+
+float DistanceTo(const Part& part, vec3 point) {
+  const auto local = [&] { return glm::transpose(part.axes) * (point - part.a); };
+  switch (part.kind) {
+    case PartKind::kCapsule:
+      return TaperedCapsule(point, part.a, part.b, part.radii.x, part.radii.y);
+    case PartKind::kEllipsoid: return Ellipsoid(local(), part.size);
+    case PartKind::kBox: return Box(local(), part.size, part.radii.x);
+    case PartKind::kCone: return Cone(point, part.a, part.b, part.radii.x, part.radii.y);
+    case PartKind::kRoof: return Roof(local(), part.size);
+    case PartKind::kTorus: return Torus(local(), part.radii);
+    case PartKind::kTriangle: return Triangle(point, part.a, part.b, part.c) - part.radii.x;
+  }
+  return 1e9f;
+}
+
+Bounds BoundsOf(const Part& part) {
+  switch (part.kind) {
+    case PartKind::kCapsule:
+    case PartKind::kCone:
+      return {(part.a + part.b) / 2.0f,
+              glm::length(part.b - part.a) / 2 + std::max(part.radii.x, part.radii.y)};
+    case PartKind::kEllipsoid: return {part.a, std::max({part.size.x, part.size.y, part.size.z})};
+    case PartKind::kBox:
+    case PartKind::kRoof:
+      return {part.a + part.axes[2] * (part.kind == PartKind::kRoof ? part.size.z / 2 : 0.0f),
+              glm::length(part.size)};
+    case PartKind::kTorus: return {part.a, part.radii.x + part.radii.y};
+    case PartKind::kTriangle: {
+      const vec3 middle = (part.a + part.b + part.c) / 3.0f;
+      return {middle, std::sqrt(std::max({Square(part.a - middle), Square(part.b - middle),
+                                          Square(part.c - middle)})) +
+                          part.radii.x};
+    }
+  }
+  return {};
+}
+
+float SmoothMin(float first, float second, float reach, float& share) {
+  if (reach <= 0) {
+    share = first < second ? 1.0f : 0.0f;
+    return std::min(first, second);
+  }
+  share = std::clamp(0.5f + 0.5f * (second - first) / reach, 0.0f, 1.0f);
+  return glm::mix(second, first, share) - reach * share * (1 - share);
+}
+
+}  // namespace kv::content::art

@@ -1,0 +1,62 @@
+// The shapes that models are made of, each measured by its distance: negative inside, positive
+// outside. Lengths are pixels of the finished sprite, with z up and the model looking towards -y.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace kv::content::art {
+
+using glm::mat3;
+using glm::vec2;
+using glm::vec3;
+
+enum class PartKind {
+  kCapsule,    // From `a` to `b`, its radius going from `radii.x` to `radii.y`.
+  kEllipsoid,  // About `a`, with the radii `size`.
+  kBox,        // About `a`, with the half sides `size` and edges rounded by `radii.x`.
+  kCone,       // From a base about `a` of radius `radii.x` to `b`, where it is `radii.y` wide.
+  kRoof,   // A ridge above `a`: half as wide as `size.x`, half as long as `size.y`, `size.z` high.
+  kTorus,  // A ring about `a` in its own xy plane, radius `radii.x`, as thick as `radii.y`.
+  kTriangle,  // The corners `a`, `b` and `c`, `radii.x` thick.
+};
+
+// How a surface takes the light. Side colour is replaced by the owner's when the sprite is drawn.
+struct Material {
+  vec3 colour{0.5f};
+  float metal = 0;  // Mirrors the sky.
+  float side = 0;
+  float shine = 0;
+};
+
+struct Part {
+  PartKind kind = PartKind::kCapsule;
+  vec3 a{0}, b{0}, c{0};
+  vec3 size{1};
+  vec2 radii{1};
+  mat3 axes{1};      // Its own x, y and z, for the shapes that have them.
+  float blend = 0;   // How far it melts into what it touches.
+  int material = 0;  // In the model's list.
+  int bone = 0;      // What moves it.
+  float stain = 0;   // Mottles its colour, so that large faces are not flat.
+};
+
+// Turns by degrees. Pitch tips the top forwards, towards -y; yaw turns the front, -y, towards +x;
+// roll tips the top towards +x.
+mat3 Pitch(float degrees);
+mat3 Yaw(float degrees);
+mat3 Roll(float degrees);
+
+float DistanceTo(const Part& part, vec3 point);
+
+// A sphere that holds the part, for sorting parts into cells.
+struct Bounds {
+  vec3 centre{0};
+  float radius = 0;
+};
+Bounds BoundsOf(const Part& part);
+
+// A blend of two distances that rounds the seam between them; `share` is how much of the first.
+float SmoothMin(float first, float second, float reach, float& share);
+
+}  // namespace kv::content::art

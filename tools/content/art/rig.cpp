@@ -1,0 +1,130 @@
+#include "content/art/rig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kv::content::art {
+namespace {
+
+constexpr std::array<std::string_view, kBoneCount> kBoneNames{
+    "pelvis", "chest",   "head",   "upper_arm_l", "forearm_l", "hand_l", "upper_arm_r", "forearm_r",
+    "hand_r", "thigh_l", "shin_l", "foot_l",      "thigh_r",   "shin_r", "foot_r"};
+
+// Along the bone, towards the side it bends to, and across.
+mat3 FrameOf(vec3 along, vec3 bend) {
+  const vec3 x = glm::normalize(along);
+  vec3 y = bend - glm::dot(bend, x) * x;
+  if (glm::dot(y, y) < 1e-8f) y = std::abs(x.z) < 0.9f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+  y = glm::normalize(y - glm::dot(y, x) * x);
+  return mat3(x, y, glm::cross(x, y));
+}
+
+BoneMove Segment(vec3 restFrom, vec3 restTo, vec3 restBend, vec3 from, vec3 to, vec3 bend) {
+  return {FrameOf(to - from, bend) * glm::transpose(FrameOf(restTo - restFrom, restBend)), restFrom,
+          from};
+}
+
+// The middle joint of a limb that reaches from `root` towards `target`, bending towards `bend`.
+vec3 MiddleJoint(vec3 root, vec3& target, float first, float second, vec3 bend) {
+  vec3 reach = target - root;
+  const float length =
+      std::clamp(glm::length(reach), std::abs(first - second) + 0.01f, (first + second) * 0.999f);
+  reach = glm::length(reach) > 1e-4f ? glm::normalize(reach) : vec3(0, 0, -1);
+  target = root + reach * length;
+  const float along = (first * first + length * length - second * second) / (2 * length);
+  const float out = std::sqrt(std::max(first * first - along * along, 0.0f));
+  vec3 side = bend - glm::dot(bend, reach) * reach;
+  side = glm::dot(side, side) > 1e-8f ? glm::normalize(side) : vec3(0, 0, 1);
+  return root + reach * along + side * out;
+}
+
+struct Limb {
+  Bone upper, lower, end;
+};
+
+}  // namespace
+
+BoneMoves PoseSkeleton(const Skeleton& rest, const Pose& pose) {
+  const mat3 fall = Pitch(-pose.fall);
+  const auto world = [&](vec3 point) { return fall * point + pose.shift; };
+  BoneMoves moves;
+  const vec3 pelvis = rest.pelvis + pose.pelvis;
+  moves[static_cast<int>(Bone::kPelvis)] = {fall * Yaw(pose.twist * 0.3f), rest.pelvis,
+                                            world(pelvis)};
+  const mat3 chestTurn = fall * Yaw(pose.twist) * Pitch(pose.lean);
+  const BoneMove chest{chestTurn, rest.pelvis, world(pelvis)};
+  moves[static_cast<int>(Bone::kChest)] = chest;
+  moves[static_cast<int>(Bone::kHead)] = {chestTurn * Pitch(pose.nod), rest.neck, chest(rest.neck)};
+
+  // Elbows bend backwards and out, knees forwards.
+  for (int side = 0; side < 2; ++side) {
+    const float outwards = side == 0 ? 1.0f : -1.0f;
+    const Limb arm = side == 0 ? Limb{Bone::kUpperArmLeft, Bone::kForearmLeft, Bone::kHandLeft}
+                               : Limb{Bone::kUpperArmRight, Bone::kForearmRight, Bone::kHandRight};
+    const vec3 restElbowBend(0.6f * outwards, 1, 0);
+    const vec3 shoulder = chest(rest.shoulders[side]);
+    vec3 wrist = chest(rest.wrists[side] + pose.hands[side]);
+    const vec3 elbowBend = chestTurn * restElbowBend;
+    const vec3 elbow =
+        MiddleJoint(shoulder, wrist, glm::length(rest.elbows[side] - rest.shoulders[side]),
+                    glm::length(rest.wrists[side] - rest.elbows[side]), elbowBend);
+    moves[static_cast<int>(arm.upper)] =
+        Segment(rest.shoulders[side], rest.elbows[side], restElbowBend, shoulder, elbow, elbowBend);
+    const BoneMove forearm =
+        Segment(rest.elbows[side], rest.wrists[side], restElbowBend, elbow, wrist, elbowBend);
+    moves[static_cast<int>(arm.lower)] = forearm;
+    // What a hand holds is turned by the chest and the grip alone, however the arm bends.
+    moves[static_cast<int>(arm.end)] = {chestTurn * Pitch(-pose.grips[side]), rest.wrists[side],
+                                        wrist};
+
+    const Limb leg = side == 0 ? Limb{Bone::kThighLeft, Bone::kShinLeft, Bone::kFootLeft}
+                               : Limb{Bone::kThighRight, Bone::kShinRight, Bone::kFootRight};
+    const vec3 restKneeBend(0, -1, 0);
+    const vec3 hip = moves[static_cast<int>(Bone::kPelvis)](rest.hips[side]);
+    vec3 ankle = world(rest.ankles[side] + pose.feet[side]);
+    const vec3 kneeBend = fall * Yaw(pose.twist * 0.3f) * restKneeBend;
+    const vec3 knee = MiddleJoint(hip, ankle, glm::length(rest.knees[side] - rest.hips[side]),
+                                  glm::length(rest.ankles[side] - rest.knees[side]), kneeBend);
+    moves[static_cast<int>(leg.upper)] =
+        Segment(rest.hips[side], rest.knees[side], restKneeBend, hip, knee, kneeBend);
+    moves[static_cast<int>(leg.lower)] =
+        Segment(rest.knees[side], rest.ankles[side], restKneeBend, knee, ankle, kneeBend);
+    moves[static_cast<int>(leg.end)] = {fall * Yaw(pose.twist * 0.3f) * Pitch(pose.toes[side]),
+                                        rest.ankles[side], ankle};
+  }
+  return moves;
+}
+
+std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing) {
+  // The model looks towards -y, which is south; north is a half turn away.
+  const mat3 turn = Yaw(180 - facing);
+  std::vector<Part> placed;
+  placed.reserve(parts.size());
+  for (Part part : parts) {
+    const BoneMove& move = moves[part.bone];
+    part.a = turn * move(part.a);
+    part.b = turn * move(part.b);
+    part.c = turn * move(part.c);
+    part.axes = turn * move.turn * part.axes;
+    placed.push_back(part);
+  }
+  return placed;
+}
+
+std::optional<Bone> FindBone(std::string_view name) {
+  const auto found = std::ranges::find(kBoneNames, name);
+  if (found == kBoneNames.end()) return std::nullopt;
+  return static_cast<Bone>(found - kBoneNames.begin());
+}
+
+Bone MirroredBone(Bone bone) {
+  std::string name(kBoneNames[static_cast<int>(bone)]);
+  if (name.ends_with("_l"))
+    name.back() = 'r';
+  else if (name.ends_with("_r"))
+    name.back() = 'l';
+  return FindBone(name).value_or(bone);
+}
+
+}  // namespace kv::content::art

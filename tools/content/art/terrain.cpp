@@ -1,0 +1,341 @@
+#include "content/art/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "battleview/terrain/terrain_records.h"
+#include "content/art/palette.h"
+#include "content/painting/noise.h"
+#include "core/text/format.h"
+#include "sprites/graphics/indexed_picture.h"
+
+namespace kv::content::art {
+namespace {
+
+constexpr int kWidth = kTerrainCellPixels.width;
+constexpr int kHeight = kTerrainCellPixels.height;
+constexpr int kWaterFrames = 4;  // Played back and forth by the shared cycle.
+constexpr float kPi = 3.14159265f;
+constexpr int kNeighbourCount = 8;
+constexpr std::array<glm::ivec2, kNeighbourCount> kNeighbours{
+    {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
+// Kinds of ground, as the rules know them.
+constexpr std::uint8_t kPlainGround = 0;
+constexpr std::uint8_t kWaterGround = 3;
+constexpr std::uint8_t kShallowGround = 6;
+constexpr float kDeep = 0.56f;     // Of the shore's water, where a tile is too deep to walk.
+constexpr float kShallow = 0.47f;  // Where the sand ends.
+
+// A corner counts only when neither side beside it is water: a side's shore covers the corner.
+unsigned Canonical(unsigned neighbours) {
+  for (int corner = 1; corner < kNeighbourCount; corner += 2) {
+    const unsigned sides = 1U << (corner - 1) | 1U << ((corner + 1) % kNeighbourCount);
+    if (neighbours & sides) neighbours &= ~(1U << corner);
+  }
+  return neighbours;
+}
+
+// Noise that wraps round the cell, so that the right edge of one piece goes on into the left
+// edge of the next. `cells` is how many features lie across the piece.
+float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed) {
+  const vec2 at = pixel / vec2(kWidth, kHeight) * vec2(cells);
+  const glm::ivec2 corner(glm::floor(at));
+  const vec2 blend = glm::smoothstep(0.0f, 1.0f, glm::fract(at));
+  const auto value = [&](int x, int y) {
+    return Hash(((x % cells.x) + cells.x) % cells.x + seed * 131,
+                ((y % cells.y) + cells.y) % cells.y + seed * 71);
+  };
+  const auto row = [&](int y) {
+    return glm::mix(value(corner.x, y), value(corner.x + 1, y), blend.x);
+  };
+  return glm::mix(row(corner.y), row(corner.y + 1), blend.y);
+}
+
+float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed) {
+  float sum = 0, total = 0, weight = 1;
+  for (int layer = 0; layer < layers; ++layer, weight *= 0.5f, cells *= 2) {
+    sum += weight * WrappingNoise(pixel, cells, seed + layer);
+    total += weight;
+  }
+  return sum / total;
+}
+
+int Wrap(int value, int period) { return (value % period + period) % period; }
+
+// Thousands of short strokes, each lighter at its tip, laid over the cell and round its edges.
+struct GrassBlades {
+  std::vector<float> light;  // How much lighter than the ground, by pixel; negative is darker.
+
+  explicit GrassBlades(int count) : light(static_cast<std::size_t>(kWidth) * kHeight, 0) {
+    for (int i = 0; i < count; ++i) {
+      const int x = static_cast<int>(Hash(i, 1) * kWidth);
+      const int y = static_cast<int>(Hash(i, 2) * kHeight);
+      const int length = 2 + static_cast<int>(Hash(i, 3) * 4);
+      const float lean = (Hash(i, 4) - 0.5f) * 1.6f;
+      const float tip = 0.12f + 0.22f * Hash(i, 5);
+      for (int step = 0; step <= length; ++step) {
+        const float through = static_cast<float>(step) / length;
+        const int px = Wrap(x + static_cast<int>(std::lround(lean * step)), kWidth);
+        const int py = Wrap(y - step, kHeight);
+        light[py * kWidth + px] = glm::mix(-0.12f, tip, through);
+      }
+    }
+  }
+};
+
+// How much of a pixel is water, from the neighbours that are: full at their edge, none beyond the
+// shore's reach. Each neighbour counts by its distance, which both sides of an edge agree on.
+float WaterAt(vec2 pixel, unsigned neighbours, float reach) {
+  float water = 0;
+  for (int i = 0; i < kNeighbourCount; ++i) {
+    if (!(neighbours & 1U << i)) continue;
+    const vec2 low = vec2(kNeighbours[i]) * vec2(kWidth, kHeight);
+    const vec2 nearest = glm::clamp(pixel, low, low + vec2(kWidth, kHeight));
+    const float through = std::clamp(1 - glm::length(pixel - nearest) / reach, 0.0f, 1.0f);
+    water = std::max(water, through * through * (3 - 2 * through));
+  }
+  return water;
+}
+
+// The shore's own line: the water of the neighbours, moved in and out by noise that wraps.
+float Wobble(vec2 pixel) { return WrappingClouds(pixel, {4, 3}, 4, 60) - 0.5f; }
+float ShoreWater(vec2 pixel, unsigned neighbours, float reach) {
+  return WaterAt(pixel, neighbours, reach) + Wobble(pixel) * 0.7f;
+}
+
+class TerrainPainter {
+ public:
+  explicit TerrainPainter(const TerrainRecipe& recipe) : recipe_(recipe), blades_(recipe.blades) {}
+
+  vec3 Land(vec2 pixel, int variant) const {
+    // Low contrast at the scale of the piece, so that its repeats do not show; the grain and the
+    // blades carry the look.
+    const float patches = WrappingClouds(pixel, {4, 3}, 4, 1);
+    const float fine = WrappingClouds(pixel, {32, 24}, 2, 9);
+    vec3 colour =
+        glm::mix(recipe_.grassDark, recipe_.grassLight, 0.3f + patches * 0.4f + fine * 0.3f);
+    const float bare = glm::smoothstep(0.62f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 20));
+    colour = glm::mix(colour, recipe_.soil, bare * 0.35f);
+    const int x = Wrap(static_cast<int>(pixel.x), kWidth),
+              y = Wrap(static_cast<int>(pixel.y), kHeight);
+    colour *= 1 + blades_.light[y * kWidth + x] * (1 - bare * 0.5f);
+    if (variant > 0) colour = Variation(pixel, variant, colour);
+    return colour;
+  }
+
+  // Ripples drift with the frames; the noise is shifted, not changed, so it still wraps.
+  vec3 Water(vec2 pixel, int frame, float depth) const {
+    const vec2 drift = vec2(7, 3) * static_cast<float>(frame);
+    const float ripple = std::pow(Crest(WrappingClouds(pixel + drift, {10, 8}, 3, 30)), 3.0f);
+    const float swell = WrappingClouds(pixel - drift * 0.5f, {4, 3}, 3, 40);
+    vec3 colour = glm::mix(recipe_.shallowWater, recipe_.deepWater,
+                           std::clamp(depth * 0.85f + swell * 0.3f - 0.1f, 0.0f, 1.0f));
+    colour *= 0.93f + 0.14f * ripple;
+    if (ripple > 0.85f) colour = glm::mix(colour, recipe_.foam, (ripple - 0.85f) * 1.2f);
+    return colour;
+  }
+
+  vec3 Shore(vec2 pixel, unsigned neighbours, int frame) const {
+    const float wobble = Wobble(pixel);
+    const float water = ShoreWater(pixel, neighbours, recipe_.shoreReach);
+    const vec3 land = Land(pixel, 0);
+    if (water < 0.3f) return land;
+    if (water < 0.47f) {
+      // A strip of sand, darker where it is wet.
+      const float along = (water - 0.3f) / 0.17f;
+      const vec3 sand = recipe_.sand * (0.92f + 0.12f * WrappingNoise(pixel, {80, 60}, 70));
+      const vec3 dry = glm::mix(land, sand, glm::smoothstep(0.0f, 0.35f, along));
+      return glm::mix(dry, sand * 0.72f, glm::smoothstep(0.6f, 1.0f, along));
+    }
+    const float lap = 0.5f + 0.025f * std::sin(frame * kPi / 3 + wobble * 20);
+    if (water < lap) return recipe_.foam * 0.9f;
+    return Water(pixel, frame, std::clamp((water - 0.47f) * 2.2f, 0.0f, 1.0f));
+  }
+
+ private:
+  // Each variant has its own lighter and darker stretches and a few flowers, all away from the
+  // edges, so that the plain pieces stay alike where they meet.
+  vec3 Variation(vec2 pixel, int variant, vec3 colour) const {
+    const vec2 inside = glm::min(pixel, vec2(kWidth, kHeight) - pixel) / 60.0f;
+    const float window = glm::smoothstep(0.0f, 1.0f, std::min({inside.x, inside.y, 1.0f}));
+    if (window <= 0) return colour;
+    const float tone = WrappingClouds(pixel, {3, 2}, 3, 100 + variant) - 0.5f;
+    colour *= 1 + tone * 0.35f * window;
+    const glm::ivec2 cell(glm::floor(pixel / 6.0f));
+    if (window < 1 || Hash(cell.x + variant * 1000, cell.y) > 0.02f) return colour;
+    if (glm::length(pixel - (vec2(cell) + 0.5f) * 6.0f) > 1.2f) return colour;
+    return Hash(cell.x, cell.y + variant) < 0.5f ? vec3(0.86f, 0.8f, 0.42f)
+                                                 : vec3(0.82f, 0.82f, 0.86f);
+  }
+
+  const TerrainRecipe& recipe_;
+  GrassBlades blades_;
+};
+
+vec3 PaintPixel(const TerrainPainter& painter, const TerrainPieceKind& kind, vec2 pixel,
+                int frame) {
+  if (kind.water) return painter.Water(pixel, frame, 1);
+  if (kind.neighbours != 0) return painter.Shore(pixel, kind.neighbours, frame);
+  return painter.Land(pixel, kind.variant);
+}
+
+bool IsAnimated(const TerrainPieceKind& kind) { return kind.water || kind.neighbours != 0; }
+
+TerrainPiece PieceRecord(const TerrainRecipe& recipe, const TerrainPieceKind& kind) {
+  TerrainPiece piece{.tag = FourCc::FromText(kind.tag)};
+  if (IsAnimated(kind)) {
+    piece.animated = true;
+    piece.frameCount = TerrainPiece::kSharedCycle;
+  }
+  for (int x = 0; x < TerrainPiece::kTiles; ++x) {
+    for (int y = 0; y < TerrainPiece::kTiles; ++y) {
+      const vec2 middle((x % kTerrainCellTiles + 0.5f) * kTileSize.width,
+                        (y % kTerrainCellTiles + 0.5f) * kTileSize.height);
+      const float water = kind.water ? 1 : ShoreWater(middle, kind.neighbours, recipe.shoreReach);
+      // Beside deep water the shallows can be waded, with a splash.
+      const std::uint8_t ground = water > kDeep      ? kWaterGround
+                                  : water > kShallow ? kShallowGround
+                                                     : kPlainGround;
+      piece.tiles[x][y] = {0, ground, static_cast<std::int8_t>(ground != kWaterGround)};
+    }
+  }
+  return piece;
+}
+
+}  // namespace
+
+TerrainRecipe ReadTerrainRecipe(const Source& source) {
+  source.AllowOnly({"family", "letter", "types", "colours", "blades", "shore_reach", "variants"});
+  TerrainRecipe recipe;
+  recipe.family = source["family"].Text();
+  recipe.letter = source["letter"].Text(1).empty() ? 'G' : source["letter"].Text(1)[0];
+  const Source types = source["types"];
+  recipe.group = types["group"].Int(recipe.group);
+  recipe.land = types["land"].Int(recipe.land);
+  recipe.water = types["water"].Int(recipe.water);
+  constexpr std::array<std::pair<std::string_view, vec3 TerrainRecipe::*>, 7> kColours{{
+      {"grass_dark", &TerrainRecipe::grassDark},
+      {"grass_light", &TerrainRecipe::grassLight},
+      {"soil", &TerrainRecipe::soil},
+      {"sand", &TerrainRecipe::sand},
+      {"deep_water", &TerrainRecipe::deepWater},
+      {"shallow_water", &TerrainRecipe::shallowWater},
+      {"foam", &TerrainRecipe::foam},
+  }};
+  for (const auto& [name, field] : kColours) {
+    if (const Source given = source["colours"][name]) {
+      const Rgb rgb = given.Colour();
+      recipe.*field = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
+    }
+  }
+  recipe.blades = source["blades"].Int(recipe.blades);
+  recipe.shoreReach = source["shore_reach"].Real(recipe.shoreReach);
+  recipe.variants = std::clamp(source["variants"].Int(recipe.variants), 1, 10);
+  return recipe;
+}
+
+std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe) {
+  const std::string letter(1, recipe.letter);
+  std::vector<TerrainPieceKind> kinds;
+  for (int variant = 0; variant < recipe.variants; ++variant) {
+    const std::string tag = Format("T%sX%d", letter, variant);
+    kinds.push_back({tag, tag, false, variant, 0});
+  }
+  const std::string water = Format("T%sW0", letter);
+  kinds.push_back({water, water, true, 0, 0});
+  for (unsigned neighbours = 1; neighbours < 1U << kNeighbourCount; ++neighbours) {
+    kinds.push_back({Format("S%s%02X", letter, neighbours),
+                     Format("T%s%02X", letter, Canonical(neighbours)), false, 0, neighbours});
+  }
+  return kinds;
+}
+
+std::array<Rgb, kPaletteSize> FitTerrainPalette(const TerrainRecipe& recipe) {
+  // A coarse look at the pieces that hold every kind of ground.
+  const TerrainPainter painter(recipe);
+  constexpr int kStep = 3;
+  std::vector<vec3> colours;
+  for (const unsigned neighbours : {0x00U, 0x01U, 0x11U, 0x55U, 0x1CU, 0x02U}) {
+    for (int frame = 0; frame < kWaterFrames; frame += 2) {
+      const TerrainPieceKind kind{"", "", false, 1, neighbours};
+      for (int y = frame; y < kHeight; y += kStep) {
+        for (int x = frame; x < kWidth; x += kStep) {
+          colours.push_back(
+              glm::clamp(PaintPixel(painter, kind, vec2(x, y) + 0.5f, frame), 0.0f, 1.0f));
+        }
+      }
+    }
+  }
+  for (int y = 0; y < kHeight; y += kStep) {
+    for (int x = 0; x < kWidth; x += kStep) {
+      colours.push_back(glm::clamp(painter.Water(vec2(x, y) + 0.5f, 1, 1), 0.0f, 1.0f));
+    }
+  }
+  std::array<Rgb, kPaletteSize> palette{};
+  const std::vector<vec3> fitted = FitPalette(colours, kPaletteSize);
+  for (int i = 0; i < std::ssize(fitted); ++i) palette[i] = ToRgb(fitted[i]);
+  return palette;
+}
+
+std::vector<Product> MakeTerrainPiece(const TerrainRecipe& recipe, const TerrainPieceKind& kind,
+                                      const std::array<Rgb, kPaletteSize>& palette,
+                                      bool withPicture) {
+  const std::string archive = "Assets/Terrain/" + recipe.family + ".xcr";
+  const auto record = WriteRecord(PieceRecord(recipe, kind));
+  std::vector<Product> products{
+      Product::Entry(archive, kind.id + ".ter", Bytes(record.begin(), record.end()))};
+  if (!withPicture) return products;
+
+  const TerrainPainter painter(recipe);
+  std::vector<vec3> colours;
+  for (const Rgb& rgb : palette) colours.push_back(vec3(rgb.red, rgb.green, rgb.blue) / 255.0f);
+  NearestColour nearest(colours);
+  const int frames = IsAnimated(kind) ? kWaterFrames : 1;
+  IndexedBitmap bitmap{{{kWidth, kHeight * frames}, {}}, palette};
+  bitmap.picture.codes.reserve(static_cast<std::size_t>(kWidth) * kHeight * frames);
+  for (int frame = 0; frame < frames; ++frame) {
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const vec3 colour = PaintPixel(painter, kind, vec2(x, y) + 0.5f, frame);
+        bitmap.picture.codes.push_back(
+            static_cast<std::uint8_t>(nearest(glm::clamp(colour, 0.0f, 1.0f))));
+      }
+    }
+  }
+  products.push_back(Product::Entry(archive, kind.tag + ".BMP", EncodeIndexedBitmap(bitmap)));
+  return products;
+}
+
+Product TerrainList(const TerrainRecipe& recipe, const std::vector<TerrainPieceKind>& kinds) {
+  std::string text = "<Terrain>\n";
+  text += Format("  <Group type=\"%d\" name=\"%s\"/>\n", recipe.group, recipe.family);
+  const auto edges = [&](const TerrainPieceKind& kind) {
+    std::string list;
+    for (int i = 0; i < kNeighbourCount; ++i) {
+      const bool water = kind.water || (kind.neighbours & 1U << i);
+      list += Format(i == 0 ? "%d" : ",%d", water ? recipe.water : recipe.land);
+    }
+    return list;
+  };
+  const auto tile = [&](const TerrainPieceKind& kind, const std::string& name, bool smooth) {
+    const char* yes = smooth ? "yes" : "no";
+    text += Format(
+        "    <Tile id=\"%s\" name=\"%s\" palette=\"default\" edge=\"%s\" smooth=\"%s\" "
+        "useinsmooth=\"%s\"/>\n",
+        kind.id, name, edges(kind), yes, yes);
+  };
+  text += Format("  <SubGroup type=\"%d\" name=\"Land\"/>\n", recipe.land);
+  for (const TerrainPieceKind& kind : kinds) {
+    if (!kind.water) tile(kind, kind.neighbours == 0 ? "Land" : "Shore", true);
+  }
+  text += Format("  <SubGroup type=\"%d\" name=\"Water\"/>\n", recipe.water);
+  for (const TerrainPieceKind& kind : kinds) {
+    if (kind.water) tile(kind, "Water", false);
+  }
+  text += "</Terrain>\n";
+  return Product::TextFile("Assets/Terrain/" + recipe.family + ".en", text);
+}
+
+}  // namespace kv::content::art

@@ -1,0 +1,56 @@
+// The ground of one family of terrain: its plain pieces, its water, which moves, and a piece for
+// every way in which water can lie around a cell of land. All are painted from one wrapping
+// texture, so that neighbours meet without a seam whichever pieces they are.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "content/art/parts.h"
+#include "content/frame/workshop.h"
+#include "display/rgb.h"
+#include "sprites/graphics/palettes.h"
+
+namespace kv::content::art {
+
+struct TerrainRecipe {
+  std::string family;  // Names the archive and its list, in "Assets/Terrain".
+  int group = 1;       // Terrain type numbers: the family, its land and its water.
+  int land = 2;
+  int water = 3;
+  char letter = 'G';  // Of the tags: "TGX0" is the first plain piece.
+  vec3 grassDark{0.2f, 0.3f, 0.1f}, grassLight{0.4f, 0.5f, 0.2f};
+  vec3 soil{0.35f, 0.28f, 0.18f}, sand{0.6f, 0.52f, 0.36f};
+  vec3 deepWater{0.08f, 0.2f, 0.28f}, shallowWater{0.2f, 0.38f, 0.42f}, foam{0.8f, 0.85f, 0.8f};
+  int blades = 9000;
+  float shoreReach = 110;  // Pixels from a cell of water to where its shore ends.
+  int variants = 3;        // Plain pieces of land.
+};
+
+TerrainRecipe ReadTerrainRecipe(const Source& source);
+
+// One piece: its place in the list, its picture's tag, and which of its eight neighbours, from
+// the north clockwise, are water.
+struct TerrainPieceKind {
+  std::string id;
+  std::string tag;
+  bool water = false;
+  int variant = 0;  // Of plain land.
+  unsigned neighbours = 0;
+};
+
+std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe);
+
+// The colours of every picture of the family.
+std::array<Rgb, kPaletteSize> FitTerrainPalette(const TerrainRecipe& recipe);
+
+// The ".ter" and ".BMP" of a piece whose picture has not been made by an earlier piece.
+std::vector<Product> MakeTerrainPiece(const TerrainRecipe& recipe, const TerrainPieceKind& kind,
+                                      const std::array<Rgb, kPaletteSize>& palette,
+                                      bool withPicture);
+
+// "Assets/Terrain/FAMILY.en", the list that the game reads.
+Product TerrainList(const TerrainRecipe& recipe, const std::vector<TerrainPieceKind>& kinds);
+
+}  // namespace kv::content::art

@@ -1,0 +1,223 @@
+#include "content/contact/contact_sheets.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "battleview/terrain/terrain_records.h"
+#include "content/painting/noise.h"
+#include "core/colour_packing.h"
+#include "core/text/format.h"
+#include "sprites/graphics/colour_ramps.h"
+#include "sprites/graphics/indexed_picture.h"
+#include "sprites/graphics/sprite_image.h"
+
+namespace kv::content {
+namespace {
+
+constexpr int kEnlargement = 2;
+
+struct Picture {
+  Size size;
+  std::vector<Rgb> pixels;
+
+  Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * size.width + x]; }
+};
+
+Rgb Grass(int x, int y) {
+  const float shade = 0.85f + 0.15f * Hash(x / 2, y / 2);
+  return {static_cast<std::uint8_t>(70 * shade), static_cast<std::uint8_t>(98 * shade),
+          static_cast<std::uint8_t>(44 * shade)};
+}
+
+Rgb FromPixel(Pixel pixel) {
+  return {UnpackRed565(pixel), UnpackGreen565(pixel), UnpackBlue5(pixel)};
+}
+
+// As the game shows it under the shadow blend mode: levels darken the ground beneath. With a
+// ramp, the side's colour is that of the ramp.
+Picture ShowSprite(SpriteImage& image, LightingPalette light = LightingPalette::kDay,
+                   const ColourRamp* ramp = nullptr) {
+  const Size size = image.Bounds().Extent();
+  Picture picture{size, std::vector<Rgb>(static_cast<std::size_t>(size.width) * size.height)};
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) picture.At(x, y) = Grass(x, y);
+  }
+  Palette palette = image.GetPalette(light);
+  if (ramp != nullptr) std::ranges::copy(*ramp, palette.begin() + sprite_code::kFirstSideColour);
+  for (int y = 0; y < size.height; ++y) {
+    image.ForEachRun(y, 0, size.width, [&](RunKind kind, int x, ByteSpan codes) {
+      for (const std::uint8_t code : codes) {
+        Rgb& under = picture.At(x++, y);
+        if (kind == RunKind::kColours || kind == RunKind::kShadowModeLevels) {
+          under = FromPixel(palette[code]);
+        } else {
+          const int level =
+              kind == RunKind::kShadowRun ? 4 : code - sprite_code::kFirstBlendModeLevel + 1;
+          const int left = level <= 4 ? 2 * level : 8 + 2 * (level - 4) - (level == 8);
+          const auto darken = [left](std::uint8_t c) {
+            return static_cast<std::uint8_t>(c * left / 16);
+          };
+          under = {darken(under.red), darken(under.green), darken(under.blue)};
+        }
+      }
+    });
+  }
+  return picture;
+}
+
+Picture ShowBitmap(const IndexedBitmap& bitmap) {
+  const Size size = bitmap.picture.size;
+  Picture picture{size, {}};
+  for (const std::uint8_t code : bitmap.picture.codes)
+    picture.pixels.push_back(bitmap.colours[code]);
+  return picture;
+}
+
+bool WritePng(const Picture& picture, int enlargement, const std::filesystem::path& file) {
+  const int width = picture.size.width * enlargement, height = picture.size.height * enlargement;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb& pixel =
+          picture.pixels[static_cast<std::size_t>(y / enlargement) * picture.size.width +
+                         x / enlargement];
+      bytes.insert(bytes.end(), {pixel.red, pixel.green, pixel.blue});
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, file.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+}
+
+std::string FileNameOf(const Product& product) {
+  std::string name = std::filesystem::path(product.path).stem().string() + "_" + product.entry;
+  std::ranges::replace(name, '.', '_');
+  return name + ".png";
+}
+
+// The figure's first facing to the south, under each of the eight lights, and below in the eight
+// colours of the sides.
+Picture ShowLights(SpriteImage& image) {
+  constexpr int kFacings = 8, kSouth = 4;
+  const Size sheet = image.Bounds().Extent();
+  const Size cell{sheet.width, sheet.height / kFacings};
+  Picture lights{{cell.width * kLightingPaletteCount, cell.height * 2}, {}};
+  lights.pixels.resize(static_cast<std::size_t>(lights.size.width) * lights.size.height);
+  for (int i = 0; i < kLightingPaletteCount; ++i) {
+    const std::array<Picture, 2> shown{
+        ShowSprite(image, static_cast<LightingPalette>(i)),
+        ShowSprite(image, LightingPalette::kDay, GetPlayerColourRamp(i, PixelFormat::k565))};
+    for (int line = 0; line < 2; ++line) {
+      for (int y = 0; y < cell.height; ++y) {
+        for (int x = 0; x < cell.width; ++x) {
+          lights.At(i * cell.width + x, line * cell.height + y) =
+              shown[line]
+                  .pixels[static_cast<std::size_t>(kSouth * cell.height + y) * sheet.width + x];
+        }
+      }
+    }
+  }
+  return lights;
+}
+
+// A lake on a field of land, each cell with the piece that its neighbours call for, to show
+// whether the pieces meet without seams.
+constexpr std::array<std::string_view, 6> kLakeMap{
+    {"......", ".~~...", ".~~~..", "..~~~.", "...~..", "......"}};
+
+std::optional<Picture> ShowLake(const std::vector<Product>& products, const std::string& archive) {
+  std::map<std::string, std::string> tags;  // By piece.
+  std::map<std::string, IndexedBitmap> pictures;
+  for (const Product& product : products) {
+    if (product.path != archive) continue;
+    TerrainPiece piece;
+    if (product.entry.ends_with(".ter") && ReadRecord(product.content, piece)) {
+      tags[product.entry.substr(0, 4)] = piece.tag.Text();
+    } else if (product.entry.ends_with(".BMP")) {
+      if (auto bitmap = DecodeIndexedBitmap(product.content)) {
+        pictures[product.entry.substr(0, 4)] = std::move(*bitmap);
+      }
+    }
+  }
+  const auto plain =
+      std::ranges::find_if(tags, [](const auto& tag) { return tag.first.ends_with("X0"); });
+  if (plain == tags.end()) return std::nullopt;
+  const char letter = plain->first[1];
+  const int rows = kLakeMap.size(), columns = kLakeMap[0].size();
+  const auto isWater = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < columns && y < rows && kLakeMap[y][x] == '~';
+  };
+  constexpr std::array<Point, 8> kAround{
+      {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+  const Size cell = kTerrainCellPixels;
+  Picture lake{{cell.width * columns, cell.height * rows}, {}};
+  lake.pixels.resize(static_cast<std::size_t>(lake.size.width) * lake.size.height);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      unsigned around = 0;
+      for (int i = 0; i < 8; ++i)
+        around |= isWater(x + kAround[i].x, y + kAround[i].y) ? 1U << i : 0;
+      const std::string piece = isWater(x, y) ? Format("T%cW0", letter)
+                                : around != 0 ? Format("S%c%02X", letter, around)
+                                              : Format("T%cX%d", letter, (x * 7 + y * 3) % 3);
+      const auto picture = pictures.find(tags[piece]);
+      if (picture == pictures.end()) continue;
+      for (int py = 0; py < cell.height; ++py) {
+        for (int px = 0; px < cell.width; ++px) {
+          lake.At(x * cell.width + px, y * cell.height + py) =
+              picture->second.colours[picture->second.picture.codes[py * cell.width + px]];
+        }
+      }
+    }
+  }
+  return lake;
+}
+
+}  // namespace
+
+int WriteContactSheets(const std::vector<Product>& products, const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  int written = 0;
+  for (const Product& product : products) {
+    if (!product.inArchive) continue;
+    const std::string entry = product.entry;
+    if (entry.ends_with(".RLE")) {
+      auto image = SpriteImage::Decode(product.content, PixelFormat::k565);
+      if (!image) continue;
+      written += WritePng(ShowSprite(*image), kEnlargement, folder / FileNameOf(product));
+      // A stand has one frame, so its sheet is one column of facings.
+      if (std::filesystem::path(entry).stem().string().size() == 4) {
+        std::string name = FileNameOf(product);
+        name.insert(name.size() - 4, "_lights");
+        written += WritePng(ShowLights(*image), kEnlargement, folder / name);
+      }
+    } else if (entry.ends_with(".BMP") && product.path.find("Terrain") != std::string::npos) {
+      if (const auto bitmap = DecodeIndexedBitmap(product.content)) {
+        written += WritePng(ShowBitmap(*bitmap), 1, folder / FileNameOf(product));
+      }
+    }
+  }
+  std::set<std::string> families;
+  for (const Product& product : products) {
+    if (product.inArchive && product.path.starts_with("Assets/Terrain/"))
+      families.insert(product.path);
+  }
+  for (const std::string& family : families) {
+    if (const auto lake = ShowLake(products, family)) {
+      written += WritePng(*lake, 1,
+                          folder / (std::filesystem::path(family).stem().string() + "_lake.png"));
+    }
+  }
+  return written;
+}
+
+}  // namespace kv::content
