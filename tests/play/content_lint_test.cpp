@@ -11,6 +11,8 @@
 #include "core/text/language.h"
 #include "core/text/scanning.h"
 #include "core/xml/xml_document.h"
+#include "data/items/item_powers.h"
+#include "data/items/item_table.h"
 #include "data/mercenaries.h"
 #include "data/types/army_table.h"
 #include "data/types/building_table.h"
@@ -169,6 +171,97 @@ TEST(ContentLint, EveryRaceHasMercenariesOfEveryQuality) {
   EXPECT_GT(byQuality[0], kSideCount + kCompanions);
   EXPECT_GT(byQuality[1], kSideCount + kCompanions);
   FreeArmyTable();
+}
+
+// The words that the item file may give a power, as the loader knows them.
+constexpr auto kPowerKeywords = std::to_array<std::string_view>({"combat",
+                                                                 "speed",
+                                                                 "resistance",
+                                                                 "morale",
+                                                                 "command",
+                                                                 "discount",
+                                                                 "none",
+                                                                 "armor",
+                                                                 "critical hit",
+                                                                 "spell casting",
+                                                                 "spell range",
+                                                                 "mana regen",
+                                                                 "assassin",
+                                                                 "mana discount",
+                                                                 "life regen",
+                                                                 "vision",
+                                                                 "speed attack",
+                                                                 "slow attack",
+                                                                 "slow",
+                                                                 "immunity disease",
+                                                                 "immunity poison",
+                                                                 "vampirism",
+                                                                 "fire resistance",
+                                                                 "magic resistance",
+                                                                 "cold resistance",
+                                                                 "electricity resistance",
+                                                                 "piercing",
+                                                                 "slashing",
+                                                                 "crushing",
+                                                                 "fire",
+                                                                 "ice",
+                                                                 "electricity",
+                                                                 "magic",
+                                                                 "spell failure",
+                                                                 "cast spell",
+                                                                 "hero skill"});
+
+// The shipped items: every one is named, described and worn somewhere, every power that the file
+// can name is given by some item or set, and shops and treasure can draw from every class.
+TEST(ContentLint, TheItemsUseEveryPowerAndFillEveryClass) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(LoadItemsXml());
+  ASSERT_GE(GetItemCount(), 120);
+  std::set<EffectKind> given;
+  std::set<std::string> names;
+  std::map<ItemRarity, int> byRarity;
+  for (int item = 1; item <= GetItemCount(); ++item) {
+    const ItemRecord& record = GetItemRecord(item);
+    SCOPED_TRACE(record.name);
+    EXPECT_NE(record.name, "unnamed");
+    EXPECT_TRUE(names.insert(record.name).second) << "named twice";
+    EXPECT_FALSE(record.description.empty());
+    EXPECT_TRUE(record.iconRow >= 0 && record.iconRow <= 10) << "worn nowhere";
+    EXPECT_GT(record.powerCount, 0);
+    EXPECT_GT(record.value, 1);
+    for (int power = 0; power < record.powerCount; ++power) {
+      const ItemPower& made = record.powers[power];
+      EXPECT_NE(made.kind, EffectKind::kEmpty) << power;
+      if (made.kind != EffectKind::kNone) {
+        EXPECT_FALSE(made.text.empty()) << power;
+      }
+      given.insert(made.kind);
+    }
+    ++byRarity[record.rarity];
+  }
+  ASSERT_GT(GetItemSetCount(), 0);
+  for (int set = 0; set < GetItemSetCount(); ++set) {
+    const ItemSet& worn = GetItemSet(set);
+    EXPECT_GE(worn.items.size(), 3u) << worn.name;
+    EXPECT_FALSE(worn.power.text.empty()) << worn.name;
+    given.insert(worn.power.kind);
+    for (const int item : worn.items) EXPECT_EQ(FindItemSetOfItem(item), set) << worn.name;
+  }
+  for (const std::string_view keyword : kPowerKeywords) {
+    const std::optional<EffectKind> kind = FindPowerKind(keyword);
+    ASSERT_TRUE(kind.has_value()) << keyword;
+    EXPECT_TRUE(given.contains(*kind)) << keyword << " is given by nothing";
+  }
+  for (const ItemRarity rarity : {ItemRarity::kCursed, ItemRarity::kMinor, ItemRarity::kLesser,
+                                  ItemRarity::kGreater, ItemRarity::kArtifact, ItemRarity::kSet}) {
+    EXPECT_GT(byRarity[rarity], 0) << static_cast<int>(rarity);
+  }
+  // The computer's heroes are sometimes given one of these as their special thing.
+  for (const int special : {7, 8, 9, 15}) {
+    EXPECT_EQ(GetItemRecord(special).rarity, ItemRarity::kArtifact) << special;
+  }
+  SetItemTable({});
 }
 
 TEST(ContentLint, EveryTipFitsItsFiveRows) {
