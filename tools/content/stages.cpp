@@ -1,6 +1,7 @@
 #include "content/stages.h"
 
 #include "content/art/art_stage.h"
+#include "content/features/feature_stage.h"
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
 #include "content/rules/rules_stage.h"
@@ -40,6 +41,7 @@ std::vector<Stage> AllStages() {
       {PlanTips},
       {PlanFogPictures},
       {PlanRules},
+      {PlanFeatures},
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
         "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},
