@@ -25,9 +25,8 @@ constexpr std::size_t kMaxCountLength = 31;
 
 int informationLevel = kFullInformationLevel;
 
-std::string Cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
+std::string Cut(std::string_view text, std::size_t length) {
+  return std::string(text.substr(0, length));
 }
 
 std::uint32_t Now() { return ThePlatform().Milliseconds(); }
@@ -62,7 +61,7 @@ std::string FormatHelpCount(std::string_view format, int count) {
     }
     text += format[at];
   }
-  return Cut(std::move(text), kMaxCountLength);
+  return Cut(text, kMaxCountLength);
 }
 
 Rect HelpBox::GetEventNoticeRect() const {
@@ -75,7 +74,7 @@ void HelpBox::ShowEventNotice(EventNotice notice) {
   hideTime_.reset();
   for (std::string* line : {&notice.title, &notice.middleLeft, &notice.bottomLeft,
                             &notice.middleRight, &notice.bottomRight}) {
-    *line = Cut(std::move(*line), kMaxLineLength);
+    *line = Cut(*line, kMaxLineLength);
   }
   notice.icon = std::clamp(notice.icon, 0, kHelpIconCount - 1);
   notice_ = std::move(notice);
