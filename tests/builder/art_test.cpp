@@ -52,12 +52,42 @@ constexpr std::string_view kUnits = R"(
   rig = "small"
   pieces = ["figure"])";
 
+// A square tower on a footprint of two tiles by two, with a roof in the side's colour.
+constexpr std::string_view kStyle = R"(
+  [material.stone]
+  colour = "#a09a90"
+  [material.roof]
+  side = true
+  [piece.tower]
+  parts = [
+    { box = [0, 0, 20], size = [14, 14, 20], material = "stone", pattern = "bricks", stain = 0.5 },
+    { roof = [0, 0, 40], size = [16, 16, 14], material = "roof", pattern = "tiles" },
+  ])";
+
+constexpr std::string_view kBuildings = R"(
+  archive = "Assets/Sides/Test.xcr"
+  [[building]]
+  tag = "BWTC"
+  footprint = [2, 2]
+  pieces = ["tower"])";
+
+// How many pixels of a cell show the building, not counting its shadow.
+int SolidPixels(SpriteBank& bank, const SpriteCell& cell, Size size) {
+  int solid = 0;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) solid += bank.HitTestSpritePixel(cell, {x, y}, false);
+  }
+  return solid;
+}
+
 class Art : public testing::Test {
  protected:
   void SetUp() override {
     home.Write("content/art/rigs/small.toml", kRig);
     home.Write("content/art/kit/kit.toml", kKit);
     home.Write("content/art/units/test.toml", kUnits);
+    home.Write("content/art/styles/test.toml", kStyle);
+    home.Write("content/art/buildings/test.toml", kBuildings);
     const std::filesystem::path root = GetInstallFolder();
     const BuildReport report =
         Build({root, {root / "content"}, root / "out", root / "cache", false, 2}, AllStages());
@@ -99,6 +129,55 @@ TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
     EXPECT_FALSE(bank.HitTestSpritePixel(cell, {0, 0}, true)) << row;
     EXPECT_TRUE(bank.HitTestSpritePixel(cell, hotspot - Point{0, 20}, false)) << row;
   }
+}
+
+TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
+  SpriteBank bank(1 << 24);
+  bank.AddSpriteCategoryCount(SpriteCategory::kBuilding, 1);
+  bank.LoadSpriteAniHeader(SpriteCategory::kBuilding, 0, "BWTC"_cc, "Test.xcr");
+  const SpriteIndex sprite = bank.FindSpriteByTag("BWTC"_cc);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kStand), 1);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kAlternate), 3);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kDeath), 1);
+  EXPECT_FALSE(bank.IsSpriteActionPresent(sprite, SpriteAction::kWalk));
+  // Two tiles across take the second bracket, 65 wide.
+  EXPECT_EQ(bank.GetSpriteSelectionSize(sprite, SpriteAction::kStand), 1);
+
+  const AniActionEntry& stand = bank.GetSpriteActionHeader(sprite, SpriteAction::kStand);
+  const AniActionEntry& stages = bank.GetSpriteActionHeader(sprite, SpriteAction::kAlternate);
+  EXPECT_EQ(stages.frameSize, stand.frameSize);
+  const SpriteImage* image = bank.EnsureSpriteActionLoaded(sprite, SpriteAction::kAlternate);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Bounds().Extent(), (Size{3 * stand.frameSize.width, stand.frameSize.height}));
+
+  // The tower stands on the middle of its footprint, which lies half a tile right of the hotspot
+  // and half a tile below it, and rises as it is built; its ruin is lower than its last stage.
+  const Point middle = stand.hotspot + Point{16, 12};
+  const SpriteCell finished{sprite, SpriteAction::kStand, 0, 0};
+  EXPECT_TRUE(bank.HitTestSpritePixel(finished, middle - Point{0, 30}, false));
+  EXPECT_FALSE(bank.HitTestSpritePixel(finished, middle - Point{40, 0}, true));
+  std::array<int, 3> built{};
+  for (int frame = 0; frame < 3; ++frame) {
+    built[frame] = SolidPixels(bank, {sprite, SpriteAction::kAlternate, 0, frame}, stand.frameSize);
+  }
+  const int whole = SolidPixels(bank, finished, stand.frameSize);
+  const int ruin = SolidPixels(bank, {sprite, SpriteAction::kDeath, 0, 0}, stand.frameSize);
+  EXPECT_GT(built[0], 0);
+  EXPECT_LT(built[0], built[1]);
+  EXPECT_LT(built[1], built[2]);
+  EXPECT_GT(ruin, 0);
+  EXPECT_LT(ruin, built[2]);
+  EXPECT_GT(whole, ruin);
+  // The first stage is a foundation in its scaffold, far lower than the tower.
+  const auto topRow = [&](const SpriteCell& cell) {
+    for (int y = 0; y < stand.frameSize.height; ++y) {
+      for (int x = 0; x < stand.frameSize.width; ++x) {
+        if (bank.HitTestSpritePixel(cell, {x, y}, false)) return y;
+      }
+    }
+    return stand.frameSize.height;
+  };
+  EXPECT_GT(topRow({sprite, SpriteAction::kAlternate, 0, 0}), topRow(finished) + 20);
 }
 
 struct PieceFiles {

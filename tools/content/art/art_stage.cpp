@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "content/art/building_sprites.h"
 #include "content/art/model.h"
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
@@ -41,6 +42,32 @@ void PlanUnitSprites(Workshop& workshop) {
                        archive + file["scale"].Fingerprint() + unit.Fingerprint() + kitPrint +
                            rigPrints[unit["rig"].Text()],
                        [model, archive] { return MakeUnitSprites(model, archive); }});
+    }
+  }
+}
+
+// Each building is one job, all its pictures in one palette. Buildings are made of the shared
+// kit and of the races' building styles, which units do without.
+void PlanBuildingSprites(Workshop& workshop) {
+  std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
+  for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
+  const Kit kit = ReadKit(kitFiles);
+  std::string kitPrint;
+  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
+  for (const Source& file : workshop.ReadSources("art/buildings")) {
+    file.AllowOnly({"archive", "building"});
+    const std::string archive = file["archive"].Text();
+    for (const Source& source : file["building"].Items()) {
+      BuildingModel building = ReadBuildingModel(source, kit);
+      if (building.model.parts.empty()) {
+        source.Complain("a building needs at least one part");
+        continue;
+      }
+      workshop.Add(Job{"sprites " + building.model.tag.Text(),
+                       archive + source.Fingerprint() + kitPrint,
+                       [building = std::move(building), archive] {
+                         return MakeBuildingSprites(building, archive);
+                       }});
     }
   }
 }

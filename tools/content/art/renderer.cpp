@@ -164,20 +164,21 @@ class Tracer {
       if (glm::length(point - bounds_[part].centre) - bounds_[part].radius > distance + blend) {
         continue;
       }
-      distance = SmoothMin(distance, DistanceTo(scene_.parts[part], point), blend, share);
+      distance = SmoothMin(distance, CutDistanceTo(scene_.parts[part], point), blend, share);
     }
     return distance;
   }
 
   // What the surface is made of here, melted together where parts blend.
-  Material MaterialAt(std::span<const int> parts, vec3 point) const {
+  Material MaterialAt(std::span<const int> parts, vec3 point, vec3 normal) const {
     float distance = 1e9f, share = 0;
     Material mixed;
     for (const int part : parts) {
-      distance = SmoothMin(distance, DistanceTo(scene_.parts[part], point),
+      distance = SmoothMin(distance, CutDistanceTo(scene_.parts[part], point),
                            scene_.parts[part].blend, share);
       const Material& own = scene_.materials[scene_.parts[part].material];
-      mixed.colour = glm::mix(own.colour, mixed.colour, share);
+      mixed.colour = glm::mix(own.colour * PatternTint(scene_.parts[part], point, normal),
+                              mixed.colour, share);
       mixed.metal = glm::mix(own.metal, mixed.metal, share);
       mixed.side = glm::mix(own.side, mixed.side, share);
       mixed.shine = glm::mix(own.shine, mixed.shine, share);
@@ -237,7 +238,7 @@ class Tracer {
 
   void Shade(std::span<const int> near, vec3 point, Sample& sample) const {
     const vec3 normal = Normal(near, point);
-    const Material material = MaterialAt(near, point);
+    const Material material = MaterialAt(near, point, normal);
     const vec3 toEye = -forward_;
     const float shadow = SoftShadow(point + normal * 0.1f, 0.3f);
     const float open = Openness(near, point, normal);
