@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "battleview/terrain/terrain_records.h"
 #include "content/art/terrain.h"
@@ -64,6 +66,24 @@ constexpr std::string_view kStyle = R"(
     { roof = [0, 0, 40], size = [16, 16, 14], material = "roof", pattern = "tiles" },
   ])";
 
+constexpr std::string_view kEffects = R"(
+  archive = "Assets/Effects/Blasts.xcr"
+  [[effect]]
+  tag = "EF02"
+  kind = "fire"
+  height = 150
+  frames = 4
+  [[effect]]
+  tag = "EX01"
+  kind = "explosion"
+  size = 10
+  frames = 1
+  [[effect]]
+  tag = "ELIT"
+  kind = "light"
+  size = 12
+  frames = 8)";
+
 constexpr std::string_view kBuildings = R"(
   archive = "Assets/Sides/Test.xcr"
   [[building]]
@@ -88,6 +108,7 @@ class Art : public testing::Test {
     home.Write("content/art/units/test.toml", kUnits);
     home.Write("content/art/styles/test.toml", kStyle);
     home.Write("content/art/buildings/test.toml", kBuildings);
+    home.Write("content/art/effects/test.toml", kEffects);
     const std::filesystem::path root = GetInstallFolder();
     const BuildReport report =
         Build({root, {root / "content"}, root / "out", root / "cache", false, 2}, AllStages());
@@ -178,6 +199,54 @@ TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
     return stand.frameSize.height;
   };
   EXPECT_GT(topRow({sprite, SpriteAction::kAlternate, 0, 0}), topRow(finished) + 20);
+}
+
+TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
+  std::ifstream file(std::filesystem::path(GetInstallFolder()) / "out/Assets/Effects/Blasts.en");
+  const std::string list{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_NE(list.find(R"(<Effect id="EF02"/>)"), std::string::npos);
+  EXPECT_NE(list.find(R"(<Effect id="ELIT"/>)"), std::string::npos);
+  ASSERT_NE(
+      TheArchives().OpenXcrArchive("out/Assets/Effects/Blasts.xcr", {.findableByBareName = true}),
+      ArchiveId::kNone);
+
+  SpriteBank bank(1 << 24);
+  bank.AddSpriteCategoryCount(SpriteCategory::kEffect, 3);
+  bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 0, "EF02"_cc, "Blasts.xcr");
+  bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 1, "EX01"_cc, "Blasts.xcr");
+  bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 2, "ELIT"_cc, "Blasts.xcr");
+  const SpriteIndex fire = bank.FindSpriteByTag("EF02"_cc);
+  const SpriteIndex blast = bank.FindSpriteByTag("EX01"_cc);
+  const SpriteIndex light = bank.FindSpriteByTag("ELIT"_cc);
+
+  // A fire is as high as the game reckons, and burns at its hotspot.
+  const AniActionEntry& flames = bank.GetSpriteActionHeader(fire, SpriteAction::kStand);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(fire, SpriteAction::kStand), 4);
+  EXPECT_EQ(flames.frameSize.height, 150);
+  for (int frame = 0; frame < 4; ++frame) {
+    EXPECT_TRUE(bank.HitTestSpritePixel({fire, SpriteAction::kStand, 0, frame},
+                                        flames.hotspot - Point{0, 4}, false))
+        << frame;
+  }
+  // An effect of one frame would never end, so it has two at least.
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(blast, SpriteAction::kStand), 2);
+
+  // The light is eight frames, each reaching further than the last.
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(light, SpriteAction::kStand), 8);
+  const AniActionEntry& glow = bank.GetSpriteActionHeader(light, SpriteAction::kStand);
+  const SpriteImage* image = bank.EnsureSpriteActionLoaded(light, SpriteAction::kStand);
+  ASSERT_NE(image, nullptr);
+  int lit = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    int now = 0;
+    for (int y = 0; y < glow.frameSize.height; ++y) {
+      for (int x = 0; x < glow.frameSize.width; ++x) {
+        now += bank.HitTestSpritePixel({light, SpriteAction::kStand, 0, frame}, {x, y}, true);
+      }
+    }
+    EXPECT_GT(now, lit) << frame;
+    lit = now;
+  }
 }
 
 struct PieceFiles {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/art/building_sprites.h"
+#include "content/art/effect_sprites.h"
 #include "content/art/model.h"
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
@@ -69,6 +70,28 @@ void PlanBuildingSprites(Workshop& workshop) {
                          return MakeBuildingSprites(building, archive);
                        }});
     }
+  }
+}
+
+// Each effect is one job. A file's effects go into its archive and are listed beside it, in the
+// list of the same name, for the game to find; the names sort after any list of missiles.
+void PlanEffectSprites(Workshop& workshop) {
+  for (const Source& file : workshop.ReadSources("art/effects")) {
+    file.AllowOnly({"archive", "effect"});
+    const std::string archive = file["archive"].Text();
+    if (!archive.ends_with(".xcr")) {
+      file["archive"].Complain("an archive's name ends in .xcr");
+      continue;
+    }
+    std::string list = "<Effects>\n";
+    for (const Source& source : file["effect"].Items()) {
+      const EffectRecipe recipe = ReadEffectRecipe(source);
+      list += "  <Effect id=\"" + recipe.tag.Text() + "\"/>\n";
+      workshop.Add(Job{"sprites " + recipe.tag.Text(), archive + source.Fingerprint(),
+                       [recipe, archive] { return MakeEffectSprites(recipe, archive); }});
+    }
+    workshop.Add(
+        Product::TextFile(archive.substr(0, archive.size() - 4) + ".en", list + "</Effects>\n"));
   }
 }
 

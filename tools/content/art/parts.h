@@ -28,6 +28,7 @@ struct Material {
   float metal = 0;  // Mirrors the sky.
   float side = 0;
   float shine = 0;
+  float glow = 0;  // Shines by its own light, as fire does, whatever falls on it.
 };
 
 // A pattern drawn on a part's colour, each brick, tile or plank a little unlike the next.

@@ -182,6 +182,7 @@ class Tracer {
       mixed.metal = glm::mix(own.metal, mixed.metal, share);
       mixed.side = glm::mix(own.side, mixed.side, share);
       mixed.shine = glm::mix(own.shine, mixed.shine, share);
+      mixed.glow = glm::mix(own.glow, mixed.glow, share);
     }
     return mixed;
   }
@@ -262,6 +263,7 @@ class Tracer {
                   kKeyColour * highlight * (0.4f + 0.6f * material.metal) + kRimColour * rim * 0.5f;
     // Darker towards the feet, so that figures stand on the ground rather than float above it.
     colour *= glm::mix(0.7f, 1.0f, glm::smoothstep(0.0f, scene_.height * 0.45f, point.z));
+    colour = glm::mix(colour, material.colour, material.glow);
 
     sample.side = material.side;
     sample.shade = Luminance(colour) / std::max(Luminance(material.colour), 0.05f) * 0.62f;
@@ -369,6 +371,7 @@ Shot Render(const Scene& scene, const Camera& camera, Size size, Point hotspot) 
         if (shaded == nullptr && samples[i].hit) shaded = &samples[i];
       }
       shot.At(x, y) = Gather(samples, depths[y * size.width + x], [&] {
+        if (!scene.shadow) return 0.0f;
         return tracer.GroundShadow(vec2(x - hotspot.x + 0.5f, hotspot.y - y - 0.5f));
       });
     }

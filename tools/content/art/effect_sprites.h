@@ -1,0 +1,28 @@
+// The common effects of a battle, each made from a few numbers: explosions, fires, the rubble of
+// a fallen building and the light that a flash throws on the ground. Each has one row of frames.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/frame/workshop.h"
+#include "core/four_cc.h"
+
+namespace kv::content::art {
+
+enum class EffectKind { kExplosion, kFire, kRubble, kLight };
+
+struct EffectRecipe {
+  FourCc tag;
+  EffectKind kind = EffectKind::kExplosion;
+  int frames = 8;
+  float size = 20;  // The fireball's or heap's radius, or the light's, in pixels.
+  int height = 0;   // Of a fire's cell.
+  int seed = 0;     // So that effects of one kind differ.
+};
+
+EffectRecipe ReadEffectRecipe(const Source& source);
+
+std::vector<Product> MakeEffectSprites(const EffectRecipe& recipe, const std::string& archive);
+
+}  // namespace kv::content::art
