@@ -82,7 +82,19 @@ constexpr std::string_view kEffects = R"(
   tag = "ELIT"
   kind = "light"
   size = 12
-  frames = 8)";
+  frames = 8
+  [[effect]]
+  tag = "EDFS"
+  kind = "footprints"
+  frames = 4
+  [[effect]]
+  tag = "EDBL"
+  kind = "blood"
+  frames = 8
+  [[effect]]
+  tag = "EDBA"
+  kind = "foundation"
+  frames = 10)";
 
 constexpr std::string_view kBuildings = R"(
   archive = "Assets/Sides/Test.xcr"
@@ -91,11 +103,11 @@ constexpr std::string_view kBuildings = R"(
   footprint = [2, 2]
   pieces = ["tower"])";
 
-// How many pixels of a cell show the building, not counting its shadow.
-int SolidPixels(SpriteBank& bank, const SpriteCell& cell, Size size) {
+// How many pixels of a cell show something; its shadow only when asked.
+int SolidPixels(SpriteBank& bank, const SpriteCell& cell, Size size, bool shadows = false) {
   int solid = 0;
   for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) solid += bank.HitTestSpritePixel(cell, {x, y}, false);
+    for (int x = 0; x < size.width; ++x) solid += bank.HitTestSpritePixel(cell, {x, y}, shadows);
   }
   return solid;
 }
@@ -211,13 +223,42 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
       ArchiveId::kNone);
 
   SpriteBank bank(1 << 24);
-  bank.AddSpriteCategoryCount(SpriteCategory::kEffect, 3);
+  bank.AddSpriteCategoryCount(SpriteCategory::kEffect, 6);
   bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 0, "EF02"_cc, "Blasts.xcr");
   bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 1, "EX01"_cc, "Blasts.xcr");
   bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 2, "ELIT"_cc, "Blasts.xcr");
   const SpriteIndex fire = bank.FindSpriteByTag("EF02"_cc);
   const SpriteIndex blast = bank.FindSpriteByTag("EX01"_cc);
   const SpriteIndex light = bank.FindSpriteByTag("ELIT"_cc);
+  const std::array<FourCc, 3> decals{"EDFS"_cc, "EDBL"_cc, "EDBA"_cc};
+  for (int i = 0; i < 3; ++i) {
+    bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 3 + i, decals[i], "Blasts.xcr");
+  }
+
+  // Marks on the ground fill cells of a tile from its corner, in the rows and frames that the
+  // decals are chosen from.
+  struct Layout {
+    FourCc tag;
+    int rows, frames;
+  };
+  for (const auto [tag, rows, frames] :
+       std::array<Layout, 3>{{{"EDFS"_cc, 9, 4}, {"EDBL"_cc, 2, 8}, {"EDBA"_cc, 1, 10}}}) {
+    const SpriteIndex decal = bank.FindSpriteByTag(tag);
+    const AniActionEntry& header = bank.GetSpriteActionHeader(decal, SpriteAction::kStand);
+    EXPECT_EQ(header.frameSize, (Size{32, 24})) << tag.Text();
+    EXPECT_EQ(header.hotspot, (Point{0, 0})) << tag.Text();
+    EXPECT_EQ(header.frameCount, frames) << tag.Text();
+    const SpriteImage* sheet = bank.EnsureSpriteActionLoaded(decal, SpriteAction::kStand);
+    ASSERT_NE(sheet, nullptr) << tag.Text();
+    EXPECT_EQ(sheet->Bounds().Extent(), (Size{32 * frames, 24 * rows})) << tag.Text();
+    // Every row and frame shows something.
+    for (int row = 0; row < rows; ++row) {
+      for (int frame = 0; frame < frames; ++frame) {
+        EXPECT_GT(SolidPixels(bank, {decal, SpriteAction::kStand, row, frame}, {32, 24}, true), 0)
+            << tag.Text() << " " << row << " " << frame;
+      }
+    }
+  }
 
   // A fire is as high as the game reckons, and burns at its hotspot.
   const AniActionEntry& flames = bank.GetSpriteActionHeader(fire, SpriteAction::kStand);

@@ -195,27 +195,215 @@ IndexedPicture Light(const EffectRecipe& recipe, Size cell) {
   return sheet;
 }
 
+// Flat marks are painted straight into pictures, a row of frames after another.
+struct Painting {
+  Size cell;
+  int rows = 1;
+  Point hotspot;
+  std::vector<Shot> shots;  // Row after row.
+};
+
+// An uneven blot about `middle`: its edge wobbles by `ragged` of its radii.
+bool InBlot(vec2 point, vec2 middle, vec2 radii, float ragged, int seed) {
+  const vec2 d = (point - middle) / radii;
+  const float angle = std::atan2(d.y, d.x);
+  float edge = 1;
+  for (int k = 1; k <= 3; ++k) {
+    edge += ragged / k * std::sin(k * 2 * angle + 6.283f * Random(seed, k, 77));
+  }
+  return glm::length(d) < edge;
+}
+
+// Ground seen from the camera: a facing clockwise from north, as the screen shows it.
+vec2 FacingOnScreen(int facing) {
+  const float angle = glm::radians(45.0f * facing);
+  return {std::sin(angle), -std::cos(angle) * 0.75f};
+}
+
+Shot PaintFootprints(const EffectRecipe& recipe, Size cell, int row, int variant) {
+  Shot shot{cell, std::vector<ShotPixel>(static_cast<std::size_t>(cell.width) * cell.height)};
+  const int seed = recipe.seed * 97 + row * 11 + variant;
+  const vec2 middle(cell.width / 2.0f + (Random(seed, 1, 1) - 0.5f) * 6,
+                    cell.height / 2.0f + (Random(seed, 1, 2) - 0.5f) * 4);
+  for (int y = 0; y < cell.height; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      const vec2 at(x + 0.5f, y + 0.5f);
+      ShotPixel& pixel = shot.At(x, y);
+      if (row == 8) {
+        // A scorch mark: black at the heart, fading out to its ragged edge.
+        const vec2 d = (at - middle) / vec2(13, 9.5f);
+        if (InBlot(at, middle, vec2(13, 9.5f), 0.25f, seed)) {
+          pixel.kind = ShotPixel::kShadow;
+          pixel.shade = std::clamp(1.15f - glm::length(d) * 0.7f, 0.3f, 1.0f);
+        }
+        continue;
+      }
+      // Two prints, left and right of the way the unit walked.
+      const vec2 ahead = FacingOnScreen(row);
+      const vec2 side(-ahead.y, ahead.x);
+      for (int foot = 0; foot < 2; ++foot) {
+        const vec2 print = middle + side * (foot == 0 ? -2.5f : 2.5f) +
+                           glm::normalize(ahead) * (foot == 0 ? -3.0f : 3.0f);
+        const vec2 d = at - print;
+        const vec2 along = glm::normalize(ahead);
+        const vec2 local(glm::dot(d, vec2(-along.y, along.x)), glm::dot(d, along));
+        if (glm::length(local / vec2(1.3f, 2.4f)) < 1) {
+          pixel.kind = ShotPixel::kShadow;
+          pixel.shade = 0.45f;
+        }
+      }
+    }
+  }
+  return shot;
+}
+
+Shot PaintBlood(const EffectRecipe& recipe, Size cell, int row, int variant) {
+  Shot shot{cell, std::vector<ShotPixel>(static_cast<std::size_t>(cell.width) * cell.height)};
+  const int seed = recipe.seed * 131 + row * 17 + variant;
+  const vec3 colour = row == 0 ? recipe.colour : vec3(0.25f, 0.32f, 0.08f);  // Or ichor.
+  const vec2 middle(cell.width / 2.0f, cell.height / 2.0f);
+  const vec2 pool(5 + 4 * Random(seed, 2, 1), 3.5f + 3 * Random(seed, 2, 2));
+  for (int y = 0; y < cell.height; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      const vec2 at(x + 0.5f, y + 0.5f);
+      bool wet = InBlot(at, middle, pool, 0.3f, seed);
+      for (int drop = 0; drop < 5 && !wet; ++drop) {
+        const vec2 spot =
+            middle + vec2((Random(seed, drop, 3) - 0.5f) * 24, (Random(seed, drop, 4) - 0.5f) * 16);
+        wet = glm::length(at - spot) < 0.8f + 1.2f * Random(seed, drop, 5);
+      }
+      if (!wet) continue;
+      ShotPixel& pixel = shot.At(x, y);
+      pixel.kind = ShotPixel::kColour;
+      const float depth = 0.75f + 0.35f * Random(x + 40 * y, seed, 6);
+      pixel.colour = glm::clamp(colour * depth, 0.0f, 1.0f);
+    }
+  }
+  return shot;
+}
+
+// Fills the tile, so that buildings stand on their own ground rather than on the grass.
+Shot PaintFoundation(const EffectRecipe& recipe, Size cell, int variant) {
+  Shot shot{cell, std::vector<ShotPixel>(static_cast<std::size_t>(cell.width) * cell.height)};
+  const int seed = recipe.seed * 53 + variant;
+  for (int y = 0; y < cell.height; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      // Worn away a little at the corners, so that a footprint's edge is not a ruled line.
+      const float cornerX = std::min(x, cell.width - 1 - x),
+                  cornerY = std::min(y, cell.height - 1 - y);
+      if (cornerX + cornerY < 2 + 2 * Random(seed, x, y)) continue;
+      // Flagstones, and trodden earth between them.
+      const int stoneX = (x + (y / 6 % 2) * 4) / 8, stoneY = y / 6;
+      const bool joint = (x + (y / 6 % 2) * 4) % 8 == 0 || y % 6 == 0;
+      const bool earth = Random(seed, stoneX, stoneY + 100) < 0.25f;
+      float shade = 0.9f + 0.2f * Random(seed, stoneX, stoneY);
+      if (joint || earth) shade *= 0.72f;
+      shade *= 0.93f + 0.1f * Random(seed * 7, x, y);
+      ShotPixel& pixel = shot.At(x, y);
+      pixel.kind = ShotPixel::kColour;
+      pixel.colour = glm::clamp(
+          recipe.colour * (earth ? vec3(0.85f, 0.78f, 0.68f) : vec3(1)) * shade, 0.0f, 1.0f);
+    }
+  }
+  return shot;
+}
+
+// A ring on the ground round the unit's feet, lit from the upper left.
+Shot PaintMarker(const EffectRecipe& recipe, Size cell, int frame) {
+  Shot shot{cell, std::vector<ShotPixel>(static_cast<std::size_t>(cell.width) * cell.height)};
+  const vec2 middle(cell.width / 2.0f, cell.height / 2.0f);
+  const float pulse = recipe.pointing ? 1.0f : 1 - 0.12f * std::sin(6.283f * frame / recipe.frames);
+  const vec2 radii = vec2(recipe.size, recipe.size * 0.75f) * pulse;
+  for (int y = 0; y < cell.height; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      const vec2 d = (vec2(x + 0.5f, y + 0.5f) - middle) / radii;
+      const float r = glm::length(d);
+      float width = 0.16f;
+      if (recipe.pointing) {
+        // Thicker where the unit looks.
+        const vec2 ahead = FacingOnScreen(frame) / vec2(1, 0.75f);
+        const float toward = glm::dot(d / std::max(r, 0.01f), glm::normalize(ahead));
+        width += 0.2f * std::max(toward * toward * toward, 0.0f) * (toward > 0 ? 1.0f : 0.0f);
+      }
+      if (std::abs(r - 1) > width) continue;
+      ShotPixel& pixel = shot.At(x, y);
+      pixel.kind = ShotPixel::kColour;
+      const float light = 0.8f + 0.35f * glm::dot(-d / std::max(r, 0.01f), vec2(0.7f, 0.7f));
+      pixel.colour = glm::clamp(recipe.colour * light, 0.0f, 1.0f);
+    }
+  }
+  return shot;
+}
+
+Painting Paint(const EffectRecipe& recipe) {
+  Painting painting;
+  constexpr Size kTileCell{32, 24};
+  switch (recipe.kind) {
+    case EffectKind::kFootprints:
+      painting = {kTileCell, 9, {0, 0}, {}};
+      for (int row = 0; row < 9; ++row) {
+        for (int i = 0; i < recipe.frames; ++i) {
+          painting.shots.push_back(PaintFootprints(recipe, kTileCell, row, i));
+        }
+      }
+      break;
+    case EffectKind::kBlood:
+      painting = {kTileCell, 2, {0, 0}, {}};
+      for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < recipe.frames; ++i) {
+          painting.shots.push_back(PaintBlood(recipe, kTileCell, row, i));
+        }
+      }
+      break;
+    case EffectKind::kFoundation:
+      painting = {kTileCell, 1, {0, 0}, {}};
+      for (int i = 0; i < recipe.frames; ++i) {
+        painting.shots.push_back(PaintFoundation(recipe, kTileCell, i));
+      }
+      break;
+    default: {
+      const int across = static_cast<int>(std::ceil(recipe.size * 1.3f)) * 2 + 2;
+      const Size cell{across, static_cast<int>(std::ceil(across * 0.75f))};
+      painting = {cell, 1, {cell.width / 2, cell.height / 2}, {}};
+      for (int i = 0; i < recipe.frames; ++i)
+        painting.shots.push_back(PaintMarker(recipe, cell, i));
+      break;
+    }
+  }
+  return painting;
+}
+
 }  // namespace
 
 EffectRecipe ReadEffectRecipe(const Source& source) {
-  source.AllowOnly({"tag", "kind", "frames", "size", "height", "seed"});
+  source.AllowOnly({"tag", "kind", "frames", "size", "height", "seed", "colour", "pointing"});
   EffectRecipe recipe;
   recipe.tag = FourCc::FromText(source["tag"].Text(4));
-  constexpr std::array<std::pair<std::string_view, EffectKind>, 4> kKinds{
+  constexpr std::array<std::pair<std::string_view, EffectKind>, 8> kKinds{
       {{"explosion", EffectKind::kExplosion},
        {"fire", EffectKind::kFire},
        {"rubble", EffectKind::kRubble},
-       {"light", EffectKind::kLight}}};
+       {"light", EffectKind::kLight},
+       {"footprints", EffectKind::kFootprints},
+       {"blood", EffectKind::kBlood},
+       {"foundation", EffectKind::kFoundation},
+       {"marker", EffectKind::kMarker}}};
   const std::string kind = source["kind"].Text();
   const auto found =
       std::ranges::find(kKinds, kind, &std::pair<std::string_view, EffectKind>::first);
   if (found == kKinds.end()) {
-    source["kind"].Complain("an effect is an explosion, fire, rubble or light");
+    source["kind"].Complain(
+        "an effect is an explosion, fire, rubble, light, footprints, blood, foundation or marker");
   } else {
     recipe.kind = found->second;
   }
-  // Every effect needs two frames at least, or it never ends.
-  recipe.frames = std::clamp(source["frames"].Int(8), 2, 44);
+  // Every effect needs two frames at least, or it never ends; a mark on the ground may have one.
+  const bool flat = recipe.kind == EffectKind::kMarker || recipe.kind == EffectKind::kFootprints ||
+                    recipe.kind == EffectKind::kBlood || recipe.kind == EffectKind::kFoundation;
+  recipe.frames = std::clamp(source["frames"].Int(8), flat ? 1 : 2, 44);
+  const Rgb colour = source["colour"].Colour(Rgb{128, 128, 128});
+  recipe.colour = vec3(colour.red, colour.green, colour.blue) / 255.0f;
+  recipe.pointing = source["pointing"].Flag();
   recipe.size = std::clamp(source["size"].Real(20), 2.0f, 200.0f);
   recipe.height = std::clamp(source["height"].Int(120), 16, 400);
   recipe.seed = source["seed"].Int(0);
@@ -234,6 +422,31 @@ std::vector<Product> MakeEffectSprites(const EffectRecipe& recipe, const std::st
     day.fill(kBlack);
     palettes = MakeLightingPalettes(day);
     header.hotspot = {cell.width / 2, cell.height / 2};
+    header.frameSize = cell;
+  } else if (recipe.kind >= EffectKind::kFootprints) {
+    const Painting painting = Paint(recipe);
+    std::vector<const Shot*> all;
+    for (const Shot& shot : painting.shots) all.push_back(&shot);
+    SpriteCoder coder(all);
+    palettes = coder.Palettes();
+    const Size cell = painting.cell;
+    sheet = {{cell.width * recipe.frames, cell.height * painting.rows}, {}};
+    sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
+                       sprite_code::kTransparent);
+    for (int row = 0; row < painting.rows; ++row) {
+      for (int frame = 0; frame < recipe.frames; ++frame) {
+        const Shot& shot = painting.shots[row * recipe.frames + frame];
+        for (int y = 0; y < cell.height; ++y) {
+          for (int x = 0; x < cell.width; ++x) {
+            sheet.codes[static_cast<std::size_t>(row * cell.height + y) * sheet.size.width +
+                        frame * cell.width + x] = coder.Code(shot.At(x, y));
+          }
+        }
+      }
+    }
+    header.blendMode = EffectMode::kShadow;
+    header.shadowMode = EffectMode::kNone;
+    header.hotspot = painting.hotspot;
     header.frameSize = cell;
   } else {
     std::vector<Frame> frames;
