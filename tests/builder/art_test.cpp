@@ -94,7 +94,11 @@ constexpr std::string_view kEffects = R"(
   [[effect]]
   tag = "EDBA"
   kind = "foundation"
-  frames = 10)";
+  frames = 10
+  [[effect]]
+  tag = "ECM0"
+  kind = "status icons"
+  size = 12)";
 
 constexpr std::string_view kBuildings = R"(
   archive = "Assets/Sides/Test.xcr"
@@ -223,38 +227,43 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
       ArchiveId::kNone);
 
   SpriteBank bank(1 << 24);
-  bank.AddSpriteCategoryCount(SpriteCategory::kEffect, 6);
+  bank.AddSpriteCategoryCount(SpriteCategory::kEffect, 7);
   bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 0, "EF02"_cc, "Blasts.xcr");
   bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 1, "EX01"_cc, "Blasts.xcr");
   bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 2, "ELIT"_cc, "Blasts.xcr");
   const SpriteIndex fire = bank.FindSpriteByTag("EF02"_cc);
   const SpriteIndex blast = bank.FindSpriteByTag("EX01"_cc);
   const SpriteIndex light = bank.FindSpriteByTag("ELIT"_cc);
-  const std::array<FourCc, 3> decals{"EDFS"_cc, "EDBL"_cc, "EDBA"_cc};
-  for (int i = 0; i < 3; ++i) {
+  const std::array<FourCc, 4> decals{"EDFS"_cc, "EDBL"_cc, "EDBA"_cc, "ECM0"_cc};
+  for (int i = 0; i < 4; ++i) {
     bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 3 + i, decals[i], "Blasts.xcr");
   }
 
   // Marks on the ground fill cells of a tile from its corner, in the rows and frames that the
-  // decals are chosen from.
+  // decals are chosen from; the status icons are eight small frames.
   struct Layout {
     FourCc tag;
     int rows, frames;
+    Size cell;
   };
-  for (const auto [tag, rows, frames] :
-       std::array<Layout, 3>{{{"EDFS"_cc, 9, 4}, {"EDBL"_cc, 2, 8}, {"EDBA"_cc, 1, 10}}}) {
+  for (const auto [tag, rows, frames, cell] :
+       std::array<Layout, 4>{{{"EDFS"_cc, 9, 4, {32, 24}},
+                              {"EDBL"_cc, 2, 8, {32, 24}},
+                              {"EDBA"_cc, 1, 10, {32, 24}},
+                              {"ECM0"_cc, 1, 8, {12, 12}}}}) {
     const SpriteIndex decal = bank.FindSpriteByTag(tag);
     const AniActionEntry& header = bank.GetSpriteActionHeader(decal, SpriteAction::kStand);
-    EXPECT_EQ(header.frameSize, (Size{32, 24})) << tag.Text();
+    EXPECT_EQ(header.frameSize, cell) << tag.Text();
     EXPECT_EQ(header.hotspot, (Point{0, 0})) << tag.Text();
     EXPECT_EQ(header.frameCount, frames) << tag.Text();
     const SpriteImage* sheet = bank.EnsureSpriteActionLoaded(decal, SpriteAction::kStand);
     ASSERT_NE(sheet, nullptr) << tag.Text();
-    EXPECT_EQ(sheet->Bounds().Extent(), (Size{32 * frames, 24 * rows})) << tag.Text();
+    EXPECT_EQ(sheet->Bounds().Extent(), (Size{cell.width * frames, cell.height * rows}))
+        << tag.Text();
     // Every row and frame shows something.
     for (int row = 0; row < rows; ++row) {
       for (int frame = 0; frame < frames; ++frame) {
-        EXPECT_GT(SolidPixels(bank, {decal, SpriteAction::kStand, row, frame}, {32, 24}, true), 0)
+        EXPECT_GT(SolidPixels(bank, {decal, SpriteAction::kStand, row, frame}, cell, true), 0)
             << tag.Text() << " " << row << " " << frame;
       }
     }

@@ -335,6 +335,76 @@ Shot PaintMarker(const EffectRecipe& recipe, Size cell, int frame) {
   return shot;
 }
 
+// The signs of a unit's state, each a shape measured by its distance within a square from -1 to
+// 1, and a colour: a star for the mark, stances in the colours of their temper, a sickly blot for
+// disease and a green drop for poison.
+float Sign(int frame, vec2 p) {
+  const auto box = [](vec2 q, vec2 half) {
+    const vec2 d = glm::abs(q) - half;
+    return glm::length(glm::max(d, vec2(0))) + std::min(std::max(d.x, d.y), 0.0f);
+  };
+  switch (frame) {
+    case 0: {  // A five-pointed star.
+      const float angle = std::atan2(p.x, -p.y);
+      const float spike = std::cos(5 * angle) * 0.5f + 0.5f;
+      return glm::length(p) - (0.42f + 0.45f * std::pow(spike, 3.0f));
+    }
+    case 1:  // A blade, point up.
+      return std::min(box(p - vec2(0, 0.05f), vec2(0.16f, 0.7f)),
+                      box(p - vec2(0, 0.45f), vec2(0.5f, 0.12f)));
+    case 2: {  // A shield, flat across the top and pointed below.
+      const float taper = std::abs(p.x) - 0.65f * (1 + std::min(p.y, 0.0f) / 0.75f);
+      return std::max(box(p - vec2(0, 0.05f), vec2(0.65f, 0.7f)), taper * 0.8f);
+    }
+    case 3: return box(p, vec2(0.62f)) - 0.1f;               // Holding ground: a block.
+    case 4: return std::abs(glm::length(p) - 0.55f) - 0.2f;  // A ring.
+    case 5: {                                                // A blot with spots.
+      float d = glm::length(p) - 0.5f;
+      for (int i = 0; i < 4; ++i) {
+        const float angle = 1.57f * i + 0.6f;
+        d = std::min(d, glm::length(p - 0.72f * vec2(std::cos(angle), std::sin(angle))) - 0.2f);
+      }
+      return d;
+    }
+    case 6: {  // A drop.
+      const float round = glm::length(p - vec2(0, 0.25f)) - 0.55f;
+      const vec2 q(std::abs(p.x), p.y + 0.9f);
+      const float cone = glm::dot(q, glm::normalize(vec2(0.9f, -0.45f)));
+      return p.y < 0.1f ? std::max(cone, -q.y) : round;
+    }
+    default: {  // A diamond.
+      return (std::abs(p.x) + std::abs(p.y)) * 0.7071f - 0.55f;
+    }
+  }
+}
+
+Shot PaintStatusIcon(Size cell, int frame) {
+  constexpr std::array<vec3, 8> kColours{{{0.95f, 0.78f, 0.25f},
+                                          {0.85f, 0.25f, 0.2f},
+                                          {0.3f, 0.5f, 0.9f},
+                                          {0.85f, 0.85f, 0.8f},
+                                          {0.95f, 0.85f, 0.3f},
+                                          {0.65f, 0.7f, 0.2f},
+                                          {0.3f, 0.8f, 0.25f},
+                                          {0.7f, 0.35f, 0.85f}}};
+  Shot shot{cell, std::vector<ShotPixel>(static_cast<std::size_t>(cell.width) * cell.height)};
+  for (int y = 0; y < cell.height; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      // Screen y runs down; the signs are measured upwards.
+      const vec2 p((x + 0.5f) / cell.width * 2 - 1, 1 - (y + 0.5f) / cell.height * 2);
+      const float d = Sign(frame, p * 1.1f);
+      if (d > 0.16f) continue;
+      ShotPixel& pixel = shot.At(x, y);
+      pixel.kind = ShotPixel::kColour;
+      // A dark rim, and the face lighter towards the upper left.
+      pixel.colour =
+          d > 0 ? vec3(0.08f, 0.06f, 0.05f)
+                : glm::clamp(kColours[frame] * (1.05f - 0.3f * (p.x - p.y) * 0.5f), 0.0f, 1.0f);
+    }
+  }
+  return shot;
+}
+
 Painting Paint(const EffectRecipe& recipe) {
   Painting painting;
   constexpr Size kTileCell{32, 24};
@@ -361,6 +431,12 @@ Painting Paint(const EffectRecipe& recipe) {
         painting.shots.push_back(PaintFoundation(recipe, kTileCell, i));
       }
       break;
+    case EffectKind::kStatusIcons: {
+      const int side = static_cast<int>(std::lround(recipe.size));
+      painting = {{side, side}, 1, {0, 0}, {}};
+      for (int i = 0; i < 8; ++i) painting.shots.push_back(PaintStatusIcon({side, side}, i));
+      break;
+    }
     default: {
       const int across = static_cast<int>(std::ceil(recipe.size * 1.3f)) * 2 + 2;
       const Size cell{across, static_cast<int>(std::ceil(across * 0.75f))};
@@ -379,7 +455,7 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
   source.AllowOnly({"tag", "kind", "frames", "size", "height", "seed", "colour", "pointing"});
   EffectRecipe recipe;
   recipe.tag = FourCc::FromText(source["tag"].Text(4));
-  constexpr std::array<std::pair<std::string_view, EffectKind>, 8> kKinds{
+  constexpr std::array<std::pair<std::string_view, EffectKind>, 9> kKinds{
       {{"explosion", EffectKind::kExplosion},
        {"fire", EffectKind::kFire},
        {"rubble", EffectKind::kRubble},
@@ -387,23 +463,25 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
        {"footprints", EffectKind::kFootprints},
        {"blood", EffectKind::kBlood},
        {"foundation", EffectKind::kFoundation},
-       {"marker", EffectKind::kMarker}}};
+       {"marker", EffectKind::kMarker},
+       {"status icons", EffectKind::kStatusIcons}}};
   const std::string kind = source["kind"].Text();
   const auto found =
       std::ranges::find(kKinds, kind, &std::pair<std::string_view, EffectKind>::first);
   if (found == kKinds.end()) {
     source["kind"].Complain(
-        "an effect is an explosion, fire, rubble, light, footprints, blood, foundation or marker");
+        "an effect is an explosion, fire, rubble, light, footprints, blood, foundation, marker or "
+        "status icons");
   } else {
     recipe.kind = found->second;
   }
   // Every effect needs two frames at least, or it never ends; a mark on the ground may have one.
-  const bool flat = recipe.kind == EffectKind::kMarker || recipe.kind == EffectKind::kFootprints ||
-                    recipe.kind == EffectKind::kBlood || recipe.kind == EffectKind::kFoundation;
+  const bool flat = recipe.kind >= EffectKind::kFootprints;
   recipe.frames = std::clamp(source["frames"].Int(8), flat ? 1 : 2, 44);
   const Rgb colour = source["colour"].Colour(Rgb{128, 128, 128});
   recipe.colour = vec3(colour.red, colour.green, colour.blue) / 255.0f;
   recipe.pointing = source["pointing"].Flag();
+  if (recipe.kind == EffectKind::kStatusIcons) recipe.frames = 8;
   recipe.size = std::clamp(source["size"].Real(20), 2.0f, 200.0f);
   recipe.height = std::clamp(source["height"].Int(120), 16, 400);
   recipe.seed = source["seed"].Int(0);

@@ -17,10 +17,11 @@ enum class EffectKind {
   kRubble,
   kLight,
   // Painted flat on the ground rather than rendered.
-  kFootprints,  // A row of prints for each facing, and a last row of scorch marks.
-  kBlood,       // A row of splashes for each kind of blood.
-  kFoundation,  // Trodden ground and flagstones under a building, one tile a frame.
-  kMarker,      // The ring under a unit: pulsing, or pointing in each facing.
+  kFootprints,   // A row of prints for each facing, and a last row of scorch marks.
+  kBlood,        // A row of splashes for each kind of blood.
+  kFoundation,   // Trodden ground and flagstones under a building, one tile a frame.
+  kMarker,       // The ring under a unit: pulsing, or pointing in each facing.
+  kStatusIcons,  // The eight small signs above a unit, one a frame.
 };
 
 struct EffectRecipe {
