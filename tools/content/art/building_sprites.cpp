@@ -16,15 +16,6 @@ constexpr Camera kBuildingCamera{.groundScale = 0.75f, .heightScale = 0.85f};
 // How much of the building's height stands at each stage of its construction.
 constexpr std::array<float, 3> kStages{0.12f, 0.42f, 0.74f};
 
-float Random(int a, int b) {
-  std::uint32_t h =
-      static_cast<std::uint32_t>(a) * 0x9e3779b1u ^ static_cast<std::uint32_t>(b) * 0x85ebca77u;
-  h ^= h >> 15;
-  h *= 0x2c1b3c6du;
-  h ^= h >> 12;
-  return static_cast<float>(h & 0xffffu) / 65535.0f;
-}
-
 float TopOf(const std::vector<Part>& parts) {
   float top = 0;
   for (const Part& part : parts) {
@@ -135,11 +126,11 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
   std::vector<Part> ruin;
   for (int i = 0; i < std::ssize(finished); ++i) {
     Part part = finished[i];
-    const float cut = height * (0.06f + 0.22f * Random(i, 1));
+    const float cut = height * (0.06f + 0.22f * Scatter(i, 1, 0));
     const Bounds bounds = BoundsOf(part);
     if (bounds.centre.z - bounds.radius > cut) continue;
     part.top = std::min(part.top, cut);
-    part.stain = std::max(part.stain, 0.8f);
+    part.stain = 1;  // Soot and dust.
     ruin.push_back(part);
   }
   const int stone = finished.empty() ? 0 : finished.front().material;
@@ -147,20 +138,21 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
   for (int i = 0; i < 6 * area; ++i) {
     Part block;
     block.kind = PartKind::kBox;
-    block.a = middle + vec3((Random(i, 2) - 0.5f) * 1.7f * half.x,
-                            (Random(i, 3) - 0.5f) * 1.7f * half.y, 1.5f + 2 * Random(i, 4));
-    block.size = vec3(2.5f + 2 * Random(i, 5), 1.8f + 1.5f * Random(i, 6), 1.5f + Random(i, 7));
+    block.a = middle + vec3((Scatter(i, 2, 0) - 0.5f) * 1.7f * half.x,
+                            (Scatter(i, 3, 0) - 0.5f) * 1.7f * half.y, 3 + 6 * Scatter(i, 4, 0));
+    block.size =
+        vec3(3.5f + 3 * Scatter(i, 5, 0), 2.5f + 2 * Scatter(i, 6, 0), 2 + 1.5f * Scatter(i, 7, 0));
     block.radii = vec2(0.5f);
-    block.axes = Yaw(360 * Random(i, 8)) * Roll(30 * (Random(i, 9) - 0.5f));
+    block.axes = Yaw(360 * Scatter(i, 8, 0)) * Roll(30 * (Scatter(i, 9, 0) - 0.5f));
     block.material = stone;
     block.stain = 0.9f;
     ruin.push_back(block);
   }
   for (int i = 0; i < area; ++i) {
-    const vec3 at = middle + vec3((Random(i, 10) - 0.5f) * 1.4f * half.x,
-                                  (Random(i, 11) - 0.5f) * 1.4f * half.y, 1.2f);
-    const vec3 along = Yaw(360 * Random(i, 12)) * vec3(0, 9 + 6 * Random(i, 13), 0);
-    ruin.push_back(Beam(at - along, at + along + vec3(0, 0, 4 * Random(i, 14)), 1.2f, charred));
+    const vec3 at = middle + vec3((Scatter(i, 10, 0) - 0.5f) * 1.4f * half.x,
+                                  (Scatter(i, 11, 0) - 0.5f) * 1.4f * half.y, 1.2f);
+    const vec3 along = Yaw(360 * Scatter(i, 12, 0)) * vec3(0, 9 + 6 * Scatter(i, 13, 0), 0);
+    ruin.push_back(Beam(at - along, at + along + vec3(0, 0, 4 * Scatter(i, 14, 0)), 1.2f, charred));
   }
   scenes.push_back(std::move(ruin));
   return scenes;
@@ -202,18 +194,8 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   AniFile ani;
   std::vector<Product> products;
   for (const Take& take : kTakes) {
-    IndexedPicture sheet{{cell.width * take.frames, cell.height}, {}};
-    sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
-                       sprite_code::kTransparent);
-    for (int frame = 0; frame < take.frames; ++frame) {
-      const Shot& shot = shots[take.first + frame];
-      for (int y = 0; y < cell.height; ++y) {
-        for (int x = 0; x < cell.width; ++x) {
-          sheet.codes[static_cast<std::size_t>(y) * sheet.size.width + frame * cell.width + x] =
-              coder.Code(shot.At(x, y));
-        }
-      }
-    }
+    const IndexedPicture sheet = CodeSheet(
+        {all.begin() + take.first, all.begin() + take.first + take.frames}, cell, 1, coder);
     ani.actions[take.action] = {
         .present = true,
         .frameCount = take.frames,

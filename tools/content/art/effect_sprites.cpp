@@ -13,16 +13,6 @@ namespace {
 
 constexpr Camera kEffectCamera{};
 
-float Random(int seed, int a, int b) {
-  std::uint32_t h = static_cast<std::uint32_t>(seed) * 0x27d4eb2du ^
-                    static_cast<std::uint32_t>(a) * 0x9e3779b1u ^
-                    static_cast<std::uint32_t>(b) * 0x85ebca77u;
-  h ^= h >> 15;
-  h *= 0x2c1b3c6du;
-  h ^= h >> 12;
-  return static_cast<float>(h & 0xffffu) / 65535.0f;
-}
-
 Part Ball(vec3 at, vec3 size, int material, float blend) {
   Part part;
   part.kind = PartKind::kEllipsoid;
@@ -62,20 +52,20 @@ Frame Explosion(const EffectRecipe& recipe, float t) {
   const float r = recipe.size;
   for (int i = 0; i < 9; ++i) {
     const float spread = 0.3f + 0.9f * std::sqrt(t);
-    const vec3 out(Random(recipe.seed, i, 1) - 0.5f, Random(recipe.seed, i, 2) - 0.5f,
-                   Random(recipe.seed, i, 3) * 0.8f);
+    const vec3 out(Scatter(recipe.seed, i, 1) - 0.5f, Scatter(recipe.seed, i, 2) - 0.5f,
+                   Scatter(recipe.seed, i, 3) * 0.8f);
     const vec3 at = out * r * 1.4f * spread + vec3(0, 0, r * (0.5f + 0.9f * t));
-    const float size = r * (0.35f + 0.25f * Random(recipe.seed, i, 4)) * (0.5f + 0.8f * spread);
-    const bool smoky = Random(recipe.seed, i, 5) < t * 1.3f;
+    const float size = r * (0.35f + 0.25f * Scatter(recipe.seed, i, 4)) * (0.5f + 0.8f * spread);
+    const bool smoky = Scatter(recipe.seed, i, 5) < t * 1.3f;
     frame.parts.push_back(Ball(at, vec3(size), smoky ? smoke : (i % 3 == 0 ? hot : fire), 3));
   }
   // Sparks and bits thrown out early.
   if (t < 0.6f) {
     for (int i = 0; i < 6; ++i) {
-      const float angle = 6.283f * Random(recipe.seed, i, 6);
-      const float reach = r * (0.6f + 1.6f * t) * (0.7f + 0.5f * Random(recipe.seed, i, 7));
+      const float angle = 6.283f * Scatter(recipe.seed, i, 6);
+      const float reach = r * (0.6f + 1.6f * t) * (0.7f + 0.5f * Scatter(recipe.seed, i, 7));
       const vec3 at(std::cos(angle) * reach, std::sin(angle) * reach * 0.6f,
-                    r * (0.3f + 1.8f * t * (1 - t) * 2) * Random(recipe.seed, i, 8) + 2);
+                    r * (0.3f + 1.8f * t * (1 - t) * 2) * Scatter(recipe.seed, i, 8) + 2);
       frame.parts.push_back(Ball(at, vec3(1.3f), hot, 0));
     }
   }
@@ -93,16 +83,16 @@ Frame Fire(const EffectRecipe& recipe, float t) {
   // Most of the cell's height is smoke: the flames fill its lower half.
   const float flames = h * 0.42f;
   for (int i = 0; i < 9; ++i) {
-    const float phase = t + Random(recipe.seed, i, 1);
+    const float phase = t + Scatter(recipe.seed, i, 1);
     const float lick = 0.75f + 0.25f * std::sin(6.283f * phase);
-    const float x = (Random(recipe.seed, i, 2) - 0.5f) * 16;
-    const float top = flames * (0.45f + 0.55f * Random(recipe.seed, i, 3)) * lick;
+    const float x = (Scatter(recipe.seed, i, 2) - 0.5f) * 16;
+    const float top = flames * (0.45f + 0.55f * Scatter(recipe.seed, i, 3)) * lick;
     const float sway = 3 * std::sin(6.283f * (phase * 2));
     Part tongue;
     tongue.kind = PartKind::kCone;
     tongue.a = vec3(x, 0, 0);
     tongue.b = vec3(x + sway, 0, top / 0.85f);
-    tongue.radii = vec2(3.5f + 2 * Random(recipe.seed, i, 4), 0.3f);
+    tongue.radii = vec2(3.5f + 2 * Scatter(recipe.seed, i, 4), 0.3f);
     tongue.material = i < 3 ? core : (i < 6 ? flame : tip);
     tongue.blend = 3;
     frame.parts.push_back(tongue);
@@ -112,7 +102,7 @@ Frame Fire(const EffectRecipe& recipe, float t) {
     const float rise = std::fmod(t + i / 8.0f, 1.0f);
     const float size = 4 + 8 * rise;
     const float z = (flames * 0.8f + (h - flames * 0.8f - 2 * size) * rise) / 0.85f;
-    const vec3 at((Random(recipe.seed, i, 5) - 0.5f) * 8 + 6 * rise, 0, z);
+    const vec3 at((Scatter(recipe.seed, i, 5) - 0.5f) * 8 + 6 * rise, 0, z);
     frame.parts.push_back(Ball(at, vec3(size), smoke, 4));
   }
   return frame;
@@ -128,24 +118,24 @@ Frame Rubble(const EffectRecipe& recipe, float t) {
   const float r = recipe.size;
   const int stones = static_cast<int>(r * 1.2f);
   for (int i = 0; i < stones; ++i) {
-    const float angle = 6.283f * Random(recipe.seed, i, 1);
-    const float reach = r * std::sqrt(Random(recipe.seed, i, 2));
+    const float angle = 6.283f * Scatter(recipe.seed, i, 1);
+    const float reach = r * std::sqrt(Scatter(recipe.seed, i, 2));
     Part block;
     block.kind = PartKind::kBox;
     block.a = vec3(std::cos(angle) * reach, std::sin(angle) * reach,
-                   (r - reach) * 0.5f + Random(recipe.seed, i, 3) * 2);
-    block.size = vec3(1.5f + 2.5f * Random(recipe.seed, i, 4), 1.2f + 2 * Random(recipe.seed, i, 5),
-                      1 + 1.5f * Random(recipe.seed, i, 6));
+                   (r - reach) * 0.5f + Scatter(recipe.seed, i, 3) * 2);
+    block.size = vec3(1.5f + 2.5f * Scatter(recipe.seed, i, 4),
+                      1.2f + 2 * Scatter(recipe.seed, i, 5), 1 + 1.5f * Scatter(recipe.seed, i, 6));
     block.radii = vec2(0.5f);
     block.axes =
-        Yaw(360 * Random(recipe.seed, i, 7)) * Roll(40 * (Random(recipe.seed, i, 8) - 0.5f));
+        Yaw(360 * Scatter(recipe.seed, i, 7)) * Roll(40 * (Scatter(recipe.seed, i, 8) - 0.5f));
     block.material = i % 3 == 0 ? dark : stone;
     block.pattern = Pattern::kBricks;
     block.stain = 0.7f;
     frame.parts.push_back(block);
   }
   for (int i = 0; i < 3; ++i) {
-    const float angle = 6.283f * Random(recipe.seed, i, 9);
+    const float angle = 6.283f * Scatter(recipe.seed, i, 9);
     const vec3 along(std::cos(angle) * r * 0.7f, std::sin(angle) * r * 0.5f, r * 0.2f);
     Part timber;
     timber.kind = PartKind::kCapsule;
@@ -159,7 +149,7 @@ Frame Rubble(const EffectRecipe& recipe, float t) {
   const float thick = 1 - t;
   if (thick > 0.05f) {
     for (int i = 0; i < 5; ++i) {
-      const float angle = 6.283f * i / 5 + Random(recipe.seed, i, 10);
+      const float angle = 6.283f * i / 5 + Scatter(recipe.seed, i, 10);
       const vec3 at(std::cos(angle) * r * 0.8f, std::sin(angle) * r * 0.5f, r * (0.3f + 0.3f * t));
       frame.parts.push_back(Ball(at, vec3(r * 0.3f * thick + 2), dust, 4));
     }
@@ -209,7 +199,7 @@ bool InBlot(vec2 point, vec2 middle, vec2 radii, float ragged, int seed) {
   const float angle = std::atan2(d.y, d.x);
   float edge = 1;
   for (int k = 1; k <= 3; ++k) {
-    edge += ragged / k * std::sin(k * 2 * angle + 6.283f * Random(seed, k, 77));
+    edge += ragged / k * std::sin(k * 2 * angle + 6.283f * Scatter(seed, k, 77));
   }
   return glm::length(d) < edge;
 }
@@ -223,8 +213,8 @@ vec2 FacingOnScreen(int facing) {
 Shot PaintFootprints(const EffectRecipe& recipe, Size cell, int row, int variant) {
   Shot shot{cell, std::vector<ShotPixel>(static_cast<std::size_t>(cell.width) * cell.height)};
   const int seed = recipe.seed * 97 + row * 11 + variant;
-  const vec2 middle(cell.width / 2.0f + (Random(seed, 1, 1) - 0.5f) * 6,
-                    cell.height / 2.0f + (Random(seed, 1, 2) - 0.5f) * 4);
+  const vec2 middle(cell.width / 2.0f + (Scatter(seed, 1, 1) - 0.5f) * 6,
+                    cell.height / 2.0f + (Scatter(seed, 1, 2) - 0.5f) * 4);
   for (int y = 0; y < cell.height; ++y) {
     for (int x = 0; x < cell.width; ++x) {
       const vec2 at(x + 0.5f, y + 0.5f);
@@ -262,20 +252,20 @@ Shot PaintBlood(const EffectRecipe& recipe, Size cell, int row, int variant) {
   const int seed = recipe.seed * 131 + row * 17 + variant;
   const vec3 colour = row == 0 ? recipe.colour : vec3(0.25f, 0.32f, 0.08f);  // Or ichor.
   const vec2 middle(cell.width / 2.0f, cell.height / 2.0f);
-  const vec2 pool(5 + 4 * Random(seed, 2, 1), 3.5f + 3 * Random(seed, 2, 2));
+  const vec2 pool(5 + 4 * Scatter(seed, 2, 1), 3.5f + 3 * Scatter(seed, 2, 2));
   for (int y = 0; y < cell.height; ++y) {
     for (int x = 0; x < cell.width; ++x) {
       const vec2 at(x + 0.5f, y + 0.5f);
       bool wet = InBlot(at, middle, pool, 0.3f, seed);
       for (int drop = 0; drop < 5 && !wet; ++drop) {
-        const vec2 spot =
-            middle + vec2((Random(seed, drop, 3) - 0.5f) * 24, (Random(seed, drop, 4) - 0.5f) * 16);
-        wet = glm::length(at - spot) < 0.8f + 1.2f * Random(seed, drop, 5);
+        const vec2 spot = middle + vec2((Scatter(seed, drop, 3) - 0.5f) * 24,
+                                        (Scatter(seed, drop, 4) - 0.5f) * 16);
+        wet = glm::length(at - spot) < 0.8f + 1.2f * Scatter(seed, drop, 5);
       }
       if (!wet) continue;
       ShotPixel& pixel = shot.At(x, y);
       pixel.kind = ShotPixel::kColour;
-      const float depth = 0.75f + 0.35f * Random(x + 40 * y, seed, 6);
+      const float depth = 0.75f + 0.35f * Scatter(x + 40 * y, seed, 6);
       pixel.colour = glm::clamp(colour * depth, 0.0f, 1.0f);
     }
   }
@@ -291,14 +281,14 @@ Shot PaintFoundation(const EffectRecipe& recipe, Size cell, int variant) {
       // Worn away a little at the corners, so that a footprint's edge is not a ruled line.
       const float cornerX = std::min(x, cell.width - 1 - x),
                   cornerY = std::min(y, cell.height - 1 - y);
-      if (cornerX + cornerY < 2 + 2 * Random(seed, x, y)) continue;
+      if (cornerX + cornerY < 2 + 2 * Scatter(seed, x, y)) continue;
       // Flagstones, and trodden earth between them.
       const int stoneX = (x + (y / 6 % 2) * 4) / 8, stoneY = y / 6;
       const bool joint = (x + (y / 6 % 2) * 4) % 8 == 0 || y % 6 == 0;
-      const bool earth = Random(seed, stoneX, stoneY + 100) < 0.25f;
-      float shade = 0.9f + 0.2f * Random(seed, stoneX, stoneY);
+      const bool earth = Scatter(seed, stoneX, stoneY + 100) < 0.25f;
+      float shade = 0.9f + 0.2f * Scatter(seed, stoneX, stoneY);
       if (joint || earth) shade *= 0.72f;
-      shade *= 0.93f + 0.1f * Random(seed * 7, x, y);
+      shade *= 0.93f + 0.1f * Scatter(seed * 7, x, y);
       ShotPixel& pixel = shot.At(x, y);
       pixel.kind = ShotPixel::kColour;
       pixel.colour = glm::clamp(
@@ -405,32 +395,26 @@ Shot PaintStatusIcon(Size cell, int frame) {
   return shot;
 }
 
+// Marks that lie on a tile, drawn from its corner: `rows` of the recipe's frames.
+Painting OnTiles(const EffectRecipe& recipe, int rows, auto paint) {
+  constexpr Size kTileCell{32, 24};
+  Painting painting{kTileCell, rows, {0, 0}, {}};
+  for (int row = 0; row < rows; ++row) {
+    for (int i = 0; i < recipe.frames; ++i)
+      painting.shots.push_back(paint(recipe, kTileCell, row, i));
+  }
+  return painting;
+}
+
 Painting Paint(const EffectRecipe& recipe) {
   Painting painting;
-  constexpr Size kTileCell{32, 24};
   switch (recipe.kind) {
-    case EffectKind::kFootprints:
-      painting = {kTileCell, 9, {0, 0}, {}};
-      for (int row = 0; row < 9; ++row) {
-        for (int i = 0; i < recipe.frames; ++i) {
-          painting.shots.push_back(PaintFootprints(recipe, kTileCell, row, i));
-        }
-      }
-      break;
-    case EffectKind::kBlood:
-      painting = {kTileCell, 2, {0, 0}, {}};
-      for (int row = 0; row < 2; ++row) {
-        for (int i = 0; i < recipe.frames; ++i) {
-          painting.shots.push_back(PaintBlood(recipe, kTileCell, row, i));
-        }
-      }
-      break;
+    case EffectKind::kFootprints: return OnTiles(recipe, 9, PaintFootprints);
+    case EffectKind::kBlood: return OnTiles(recipe, 2, PaintBlood);
     case EffectKind::kFoundation:
-      painting = {kTileCell, 1, {0, 0}, {}};
-      for (int i = 0; i < recipe.frames; ++i) {
-        painting.shots.push_back(PaintFoundation(recipe, kTileCell, i));
-      }
-      break;
+      return OnTiles(recipe, 1, [](const EffectRecipe& recipe, Size cell, int, int variant) {
+        return PaintFoundation(recipe, cell, variant);
+      });
     case EffectKind::kStatusIcons: {
       const int side = static_cast<int>(std::lround(recipe.size));
       painting = {{side, side}, 1, {0, 0}, {}};
@@ -507,21 +491,8 @@ std::vector<Product> MakeEffectSprites(const EffectRecipe& recipe, const std::st
     for (const Shot& shot : painting.shots) all.push_back(&shot);
     SpriteCoder coder(all);
     palettes = coder.Palettes();
+    sheet = CodeSheet(all, painting.cell, painting.rows, coder);
     const Size cell = painting.cell;
-    sheet = {{cell.width * recipe.frames, cell.height * painting.rows}, {}};
-    sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
-                       sprite_code::kTransparent);
-    for (int row = 0; row < painting.rows; ++row) {
-      for (int frame = 0; frame < recipe.frames; ++frame) {
-        const Shot& shot = painting.shots[row * recipe.frames + frame];
-        for (int y = 0; y < cell.height; ++y) {
-          for (int x = 0; x < cell.width; ++x) {
-            sheet.codes[static_cast<std::size_t>(row * cell.height + y) * sheet.size.width +
-                        frame * cell.width + x] = coder.Code(shot.At(x, y));
-          }
-        }
-      }
-    }
     header.blendMode = EffectMode::kShadow;
     header.shadowMode = EffectMode::kNone;
     header.hotspot = painting.hotspot;
@@ -559,17 +530,7 @@ std::vector<Product> MakeEffectSprites(const EffectRecipe& recipe, const std::st
     for (const Shot& shot : shots) all.push_back(&shot);
     SpriteCoder coder(all);
     palettes = coder.Palettes();
-    sheet = {{cell.width * recipe.frames, cell.height}, {}};
-    sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
-                       sprite_code::kTransparent);
-    for (int frame = 0; frame < recipe.frames; ++frame) {
-      for (int y = 0; y < cell.height; ++y) {
-        for (int x = 0; x < cell.width; ++x) {
-          sheet.codes[static_cast<std::size_t>(y) * sheet.size.width + frame * cell.width + x] =
-              coder.Code(shots[frame].At(x, y));
-        }
-      }
-    }
+    sheet = CodeSheet(all, cell, 1, coder);
     header.blendMode = EffectMode::kShadow;
     header.shadowMode = EffectMode::kNone;
     header.hotspot = hotspot;

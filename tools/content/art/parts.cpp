@@ -152,9 +152,8 @@ float SmoothMin(float first, float second, float reach, float& share) {
 }  // namespace kv::content::art
 
 namespace kv::content::art {
-namespace {
 
-float Hash(int a, int b, int c) {
+float Scatter(int a, int b, int c) {
   std::uint32_t h = static_cast<std::uint32_t>(a) * 0x8da6b343u ^
                     static_cast<std::uint32_t>(b) * 0xd8163841u ^
                     static_cast<std::uint32_t>(c) * 0xcb1ab31fu;
@@ -164,11 +163,13 @@ float Hash(int a, int b, int c) {
   return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
+namespace {
+
 // Smooth noise from 0 to 1, for the grime that gathers on walls.
 float Noise(vec3 point) {
   const glm::ivec3 cell(glm::floor(point));
   const vec3 f = glm::smoothstep(vec3(0), vec3(1), point - glm::floor(point));
-  const auto at = [&](int x, int y, int z) { return Hash(cell.x + x, cell.y + y, cell.z + z); };
+  const auto at = [&](int x, int y, int z) { return Scatter(cell.x + x, cell.y + y, cell.z + z); };
   const float bottom = glm::mix(glm::mix(at(0, 0, 0), at(1, 0, 0), f.x),
                                 glm::mix(at(0, 1, 0), at(1, 1, 0), f.x), f.y);
   const float top = glm::mix(glm::mix(at(0, 0, 1), at(1, 0, 1), f.x),
@@ -185,8 +186,8 @@ vec3 Courses(vec3 point, float along, float high, float length, float spread, fl
   const float acrossUnit = (shifted - std::floor(shifted)) * length;
   const float upUnit = point.z - course * high;
   joint = std::min({acrossUnit, length - acrossUnit, upUnit, high - upUnit});
-  const float shade = (Hash(unit, course, 7) - 0.5f) * spread;
-  const float warm = (Hash(unit, course, 11) - 0.5f) * spread * 0.5f;
+  const float shade = (Scatter(unit, course, 7) - 0.5f) * spread;
+  const float warm = (Scatter(unit, course, 11) - 0.5f) * spread * 0.5f;
   return vec3(1 + shade + warm, 1 + shade, 1 + shade - warm);
 }
 
@@ -196,7 +197,8 @@ vec3 Flags(vec3 point, float size, float& joint) {
   const glm::ivec2 cell(glm::floor(at));
   const vec2 inside = (at - glm::floor(at)) * size;
   joint = std::min({inside.x, inside.y, size - inside.x, size - inside.y});
-  return vec3(1 + (Hash(cell.x, cell.y, 13) - 0.5f) * 0.25f);
+  // Somewhat darker than the walls, which the light strikes less squarely.
+  return vec3(0.82f + (Scatter(cell.x, cell.y, 13) - 0.5f) * 0.25f);
 }
 
 }  // namespace
@@ -232,7 +234,7 @@ vec3 PatternTint(const Part& part, vec3 point, vec3 normal) {
     case Pattern::kPlanks: {
       const float across = along / 4.5f;
       const int plank = static_cast<int>(std::floor(across));
-      tint = vec3(1 + (Hash(plank, 3, 5) - 0.5f) * 0.3f);
+      tint = vec3(1 + (Scatter(plank, 3, 5) - 0.5f) * 0.3f);
       if (across - std::floor(across) < 0.12f) tint *= 0.55f;
       break;
     }

@@ -69,6 +69,9 @@ struct Bounds {
 };
 Bounds BoundsOf(const Part& part);
 
+// A number from 0 to 1 that depends only on its three arguments, for scattering things about.
+float Scatter(int a, int b, int c);
+
 // A blend of two distances that rounds the seam between them; `share` is how much of the first.
 float SmoothMin(float first, float second, float reach, float& share);
 

@@ -51,4 +51,24 @@ std::uint8_t SpriteCoder::Code(const ShotPixel& pixel) {
   return sprite_code::kTransparent;
 }
 
+IndexedPicture CodeSheet(const std::vector<const Shot*>& shots, Size cell, int rows,
+                         SpriteCoder& coder) {
+  const int frames = rows > 0 ? static_cast<int>(shots.size()) / rows : 0;
+  IndexedPicture sheet{{cell.width * frames, cell.height * rows}, {}};
+  sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
+                     sprite_code::kTransparent);
+  for (int row = 0; row < rows; ++row) {
+    for (int frame = 0; frame < frames; ++frame) {
+      const Shot& shot = *shots[row * frames + frame];
+      for (int y = 0; y < cell.height; ++y) {
+        for (int x = 0; x < cell.width; ++x) {
+          sheet.codes[static_cast<std::size_t>(row * cell.height + y) * sheet.size.width +
+                      frame * cell.width + x] = coder.Code(shot.At(x, y));
+        }
+      }
+    }
+  }
+  return sheet;
+}
+
 }  // namespace kv::content::art

@@ -9,6 +9,7 @@
 
 #include "content/art/palette.h"
 #include "content/art/renderer.h"
+#include "sprites/graphics/indexed_picture.h"
 
 namespace kv::content::art {
 
@@ -25,5 +26,9 @@ class SpriteCoder {
   std::array<Rgb, kPaletteSize> day_{};
   std::unique_ptr<NearestColour> nearest_;
 };
+
+// A sheet of cells, `rows` of them down and as many across as the shots fill, row after row.
+IndexedPicture CodeSheet(const std::vector<const Shot*>& shots, Size cell, int rows,
+                         SpriteCoder& coder);
 
 }  // namespace kv::content::art

@@ -45,25 +45,10 @@ std::vector<Part> PartsIn(const Model& model, const Animation& animation, int fr
   return parts;
 }
 
-IndexedPicture SheetOf(const Rendered& take, Size cell, SpriteCoder& coder) {
-  const int frames = take.animation->Frames();
-  IndexedPicture sheet{{cell.width * frames, cell.height * kFacings}, {}};
-  sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
-                     sprite_code::kTransparent);
-  for (int row = 0; row < kFacings; ++row) {
-    for (int frame = 0; frame < frames; ++frame) {
-      const Shot& shot = take.shots[row * frames + frame];
-      for (int y = 0; y < cell.height; ++y) {
-        for (int x = 0; x < cell.width; ++x) {
-          const std::size_t at =
-              static_cast<std::size_t>(row * cell.height + y) * sheet.size.width +
-              frame * cell.width + x;
-          sheet.codes[at] = coder.Code(shot.At(x, y));
-        }
-      }
-    }
-  }
-  return sheet;
+IndexedPicture SheetOf(const Rendered& take, SpriteCoder& coder, Size cell) {
+  std::vector<const Shot*> shots;
+  for (const Shot& shot : take.shots) shots.push_back(&shot);
+  return CodeSheet(shots, cell, kFacings, coder);
 }
 
 AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Model& model) {
@@ -121,7 +106,7 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
   for (const Rendered& take : takes) {
     ani.actions[take.action] = HeaderOf(take, cell, hotspot, model);
     products.push_back(Product::Entry(archive, SheetEntryStem(model.tag, take.action) + ".RLE",
-                                      EncodeRleSheet(SheetOf(take, cell, coder), palettes)));
+                                      EncodeRleSheet(SheetOf(take, coder, cell), palettes)));
   }
   const auto header = WriteRecord(ani);
   products.push_back(
