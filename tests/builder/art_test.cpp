@@ -197,15 +197,13 @@ TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
   for (int frame = 0; frame < 3; ++frame) {
     built[frame] = SolidPixels(bank, {sprite, SpriteAction::kAlternate, 0, frame}, stand.frameSize);
   }
-  const int whole = SolidPixels(bank, finished, stand.frameSize);
-  const int ruin = SolidPixels(bank, {sprite, SpriteAction::kDeath, 0, 0}, stand.frameSize);
+  const SpriteCell ruin{sprite, SpriteAction::kDeath, 0, 0};
   EXPECT_GT(built[0], 0);
   EXPECT_LT(built[0], built[1]);
   EXPECT_LT(built[1], built[2]);
-  EXPECT_GT(ruin, 0);
-  EXPECT_LT(ruin, built[2]);
-  EXPECT_GT(whole, ruin);
-  // The first stage is a foundation in its scaffold, far lower than the tower.
+  EXPECT_GT(SolidPixels(bank, ruin, stand.frameSize), 0);
+  // The first stage is a foundation in its scaffold, and the ruin a stump among its rubble: both
+  // far lower than the tower.
   const auto topRow = [&](const SpriteCell& cell) {
     for (int y = 0; y < stand.frameSize.height; ++y) {
       for (int x = 0; x < stand.frameSize.width; ++x) {
@@ -215,6 +213,7 @@ TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
     return stand.frameSize.height;
   };
   EXPECT_GT(topRow({sprite, SpriteAction::kAlternate, 0, 0}), topRow(finished) + 20);
+  EXPECT_GT(topRow(ruin), topRow(finished) + 20);
 }
 
 TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
