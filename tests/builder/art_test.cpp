@@ -139,11 +139,16 @@ class Art : public testing::Test {
   TestDisplay display{home};  // The bank reads sheets in the display's pixel format.
 };
 
+// A bank that holds only the one sprite.
+SpriteIndex LoadOnly(SpriteBank& bank, SpriteCategory category, FourCc tag) {
+  bank.AddSpriteCategoryCount(category, 1);
+  bank.LoadSpriteAniHeader(category, 0, tag, "Test.xcr");
+  return bank.FindSpriteByTag(tag);
+}
+
 TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
   SpriteBank bank(1 << 24);
-  bank.AddSpriteCategoryCount(SpriteCategory::kArmy, 1);
-  bank.LoadSpriteAniHeader(SpriteCategory::kArmy, 0, "AHKX"_cc, "Test.xcr");
-  const SpriteIndex sprite = bank.FindSpriteByTag("AHKX"_cc);
+  const SpriteIndex sprite = LoadOnly(bank, SpriteCategory::kArmy, "AHKX"_cc);
 
   EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kStand), 1);
   EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kWalk), 4);
@@ -170,9 +175,7 @@ TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
 
 TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
   SpriteBank bank(1 << 24);
-  bank.AddSpriteCategoryCount(SpriteCategory::kBuilding, 1);
-  bank.LoadSpriteAniHeader(SpriteCategory::kBuilding, 0, "BWTC"_cc, "Test.xcr");
-  const SpriteIndex sprite = bank.FindSpriteByTag("BWTC"_cc);
+  const SpriteIndex sprite = LoadOnly(bank, SpriteCategory::kBuilding, "BWTC"_cc);
   EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kStand), 1);
   EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kAlternate), 3);
   EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kDeath), 1);
