@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "battleview/terrain/terrain_records.h"
 #include "content/art/terrain.h"
@@ -52,12 +54,77 @@ constexpr std::string_view kUnits = R"(
   rig = "small"
   pieces = ["figure"])";
 
+// A square tower on a footprint of two tiles by two, with a roof in the side's colour.
+constexpr std::string_view kStyle = R"(
+  [material.stone]
+  colour = "#a09a90"
+  [material.roof]
+  side = true
+  [piece.tower]
+  parts = [
+    { box = [0, 0, 20], size = [14, 14, 20], material = "stone", pattern = "bricks", stain = 0.5 },
+    { roof = [0, 0, 40], size = [16, 16, 14], material = "roof", pattern = "tiles" },
+  ])";
+
+constexpr std::string_view kEffects = R"(
+  archive = "Assets/Effects/Blasts.xcr"
+  [[effect]]
+  tag = "EF02"
+  kind = "fire"
+  height = 150
+  frames = 4
+  [[effect]]
+  tag = "EX01"
+  kind = "explosion"
+  size = 10
+  frames = 1
+  [[effect]]
+  tag = "ELIT"
+  kind = "light"
+  size = 12
+  frames = 8
+  [[effect]]
+  tag = "EDFS"
+  kind = "footprints"
+  frames = 4
+  [[effect]]
+  tag = "EDBL"
+  kind = "blood"
+  frames = 8
+  [[effect]]
+  tag = "EDBA"
+  kind = "foundation"
+  frames = 10
+  [[effect]]
+  tag = "ECM0"
+  kind = "status icons"
+  size = 12)";
+
+constexpr std::string_view kBuildings = R"(
+  archive = "Assets/Sides/Test.xcr"
+  [[building]]
+  tag = "BWTC"
+  footprint = [2, 2]
+  pieces = ["tower"])";
+
+// How many pixels of a cell show something; its shadow only when asked.
+int SolidPixels(SpriteBank& bank, const SpriteCell& cell, Size size, bool shadows = false) {
+  int solid = 0;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) solid += bank.HitTestSpritePixel(cell, {x, y}, shadows);
+  }
+  return solid;
+}
+
 class Art : public testing::Test {
  protected:
   void SetUp() override {
     home.Write("content/art/rigs/small.toml", kRig);
     home.Write("content/art/kit/kit.toml", kKit);
     home.Write("content/art/units/test.toml", kUnits);
+    home.Write("content/art/styles/test.toml", kStyle);
+    home.Write("content/art/buildings/test.toml", kBuildings);
+    home.Write("content/art/effects/test.toml", kEffects);
     const std::filesystem::path root = GetInstallFolder();
     const BuildReport report =
         Build({root, {root / "content"}, root / "out", root / "cache", false, 2}, AllStages());
@@ -72,11 +139,16 @@ class Art : public testing::Test {
   TestDisplay display{home};  // The bank reads sheets in the display's pixel format.
 };
 
+// A bank that holds only the one sprite.
+SpriteIndex LoadOnly(SpriteBank& bank, SpriteCategory category, FourCc tag) {
+  bank.AddSpriteCategoryCount(category, 1);
+  bank.LoadSpriteAniHeader(category, 0, tag, "Test.xcr");
+  return bank.FindSpriteByTag(tag);
+}
+
 TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
   SpriteBank bank(1 << 24);
-  bank.AddSpriteCategoryCount(SpriteCategory::kArmy, 1);
-  bank.LoadSpriteAniHeader(SpriteCategory::kArmy, 0, "AHKX"_cc, "Test.xcr");
-  const SpriteIndex sprite = bank.FindSpriteByTag("AHKX"_cc);
+  const SpriteIndex sprite = LoadOnly(bank, SpriteCategory::kArmy, "AHKX"_cc);
 
   EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kStand), 1);
   EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kWalk), 4);
@@ -98,6 +170,134 @@ TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
     EXPECT_TRUE(bank.HitTestSpritePixel(cell, hotspot - Point{0, 3}, false)) << row;
     EXPECT_FALSE(bank.HitTestSpritePixel(cell, {0, 0}, true)) << row;
     EXPECT_TRUE(bank.HitTestSpritePixel(cell, hotspot - Point{0, 20}, false)) << row;
+  }
+}
+
+TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
+  SpriteBank bank(1 << 24);
+  const SpriteIndex sprite = LoadOnly(bank, SpriteCategory::kBuilding, "BWTC"_cc);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kStand), 1);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kAlternate), 3);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(sprite, SpriteAction::kDeath), 1);
+  EXPECT_FALSE(bank.IsSpriteActionPresent(sprite, SpriteAction::kWalk));
+  // Two tiles across take the second bracket, 65 wide.
+  EXPECT_EQ(bank.GetSpriteSelectionSize(sprite, SpriteAction::kStand), 1);
+
+  const AniActionEntry& stand = bank.GetSpriteActionHeader(sprite, SpriteAction::kStand);
+  const AniActionEntry& stages = bank.GetSpriteActionHeader(sprite, SpriteAction::kAlternate);
+  EXPECT_EQ(stages.frameSize, stand.frameSize);
+  const SpriteImage* image = bank.EnsureSpriteActionLoaded(sprite, SpriteAction::kAlternate);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Bounds().Extent(), (Size{3 * stand.frameSize.width, stand.frameSize.height}));
+
+  // The tower stands on the middle of its footprint, which lies half a tile right of the hotspot
+  // and half a tile below it, and rises as it is built; its ruin is lower than its last stage.
+  const Point middle = stand.hotspot + Point{16, 12};
+  const SpriteCell finished{sprite, SpriteAction::kStand, 0, 0};
+  EXPECT_TRUE(bank.HitTestSpritePixel(finished, middle - Point{0, 30}, false));
+  EXPECT_FALSE(bank.HitTestSpritePixel(finished, middle - Point{40, 0}, true));
+  std::array<int, 3> built{};
+  for (int frame = 0; frame < 3; ++frame) {
+    built[frame] = SolidPixels(bank, {sprite, SpriteAction::kAlternate, 0, frame}, stand.frameSize);
+  }
+  const SpriteCell ruin{sprite, SpriteAction::kDeath, 0, 0};
+  EXPECT_GT(built[0], 0);
+  EXPECT_LT(built[0], built[1]);
+  EXPECT_LT(built[1], built[2]);
+  EXPECT_GT(SolidPixels(bank, ruin, stand.frameSize), 0);
+  // The first stage is a foundation in its scaffold, and the ruin a stump among its rubble: both
+  // far lower than the tower.
+  const auto topRow = [&](const SpriteCell& cell) {
+    for (int y = 0; y < stand.frameSize.height; ++y) {
+      for (int x = 0; x < stand.frameSize.width; ++x) {
+        if (bank.HitTestSpritePixel(cell, {x, y}, false)) return y;
+      }
+    }
+    return stand.frameSize.height;
+  };
+  EXPECT_GT(topRow({sprite, SpriteAction::kAlternate, 0, 0}), topRow(finished) + 20);
+  EXPECT_GT(topRow(ruin), topRow(finished) + 20);
+}
+
+TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
+  std::ifstream file(std::filesystem::path(GetInstallFolder()) / "out/Assets/Effects/Blasts.en");
+  const std::string list{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_NE(list.find(R"(<Effect id="EF02"/>)"), std::string::npos);
+  EXPECT_NE(list.find(R"(<Effect id="ELIT"/>)"), std::string::npos);
+  ASSERT_NE(
+      TheArchives().OpenXcrArchive("out/Assets/Effects/Blasts.xcr", {.findableByBareName = true}),
+      ArchiveId::kNone);
+
+  SpriteBank bank(1 << 24);
+  bank.AddSpriteCategoryCount(SpriteCategory::kEffect, 7);
+  bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 0, "EF02"_cc, "Blasts.xcr");
+  bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 1, "EX01"_cc, "Blasts.xcr");
+  bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 2, "ELIT"_cc, "Blasts.xcr");
+  const SpriteIndex fire = bank.FindSpriteByTag("EF02"_cc);
+  const SpriteIndex blast = bank.FindSpriteByTag("EX01"_cc);
+  const SpriteIndex light = bank.FindSpriteByTag("ELIT"_cc);
+  const std::array<FourCc, 4> decals{"EDFS"_cc, "EDBL"_cc, "EDBA"_cc, "ECM0"_cc};
+  for (int i = 0; i < 4; ++i) {
+    bank.LoadSpriteAniHeader(SpriteCategory::kEffect, 3 + i, decals[i], "Blasts.xcr");
+  }
+
+  // Marks on the ground fill cells of a tile from its corner, in the rows and frames that the
+  // decals are chosen from; the status icons are eight small frames.
+  struct Layout {
+    FourCc tag;
+    int rows, frames;
+    Size cell;
+  };
+  for (const auto [tag, rows, frames, cell] :
+       std::array<Layout, 4>{{{"EDFS"_cc, 9, 4, {32, 24}},
+                              {"EDBL"_cc, 2, 8, {32, 24}},
+                              {"EDBA"_cc, 1, 10, {32, 24}},
+                              {"ECM0"_cc, 1, 8, {12, 12}}}}) {
+    const SpriteIndex decal = bank.FindSpriteByTag(tag);
+    const AniActionEntry& header = bank.GetSpriteActionHeader(decal, SpriteAction::kStand);
+    EXPECT_EQ(header.frameSize, cell) << tag.Text();
+    EXPECT_EQ(header.hotspot, (Point{0, 0})) << tag.Text();
+    EXPECT_EQ(header.frameCount, frames) << tag.Text();
+    const SpriteImage* sheet = bank.EnsureSpriteActionLoaded(decal, SpriteAction::kStand);
+    ASSERT_NE(sheet, nullptr) << tag.Text();
+    EXPECT_EQ(sheet->Bounds().Extent(), (Size{cell.width * frames, cell.height * rows}))
+        << tag.Text();
+    // Every row and frame shows something.
+    for (int row = 0; row < rows; ++row) {
+      for (int frame = 0; frame < frames; ++frame) {
+        EXPECT_GT(SolidPixels(bank, {decal, SpriteAction::kStand, row, frame}, cell, true), 0)
+            << tag.Text() << " " << row << " " << frame;
+      }
+    }
+  }
+
+  // A fire is as high as the game reckons, and burns at its hotspot.
+  const AniActionEntry& flames = bank.GetSpriteActionHeader(fire, SpriteAction::kStand);
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(fire, SpriteAction::kStand), 4);
+  EXPECT_EQ(flames.frameSize.height, 150);
+  for (int frame = 0; frame < 4; ++frame) {
+    EXPECT_TRUE(bank.HitTestSpritePixel({fire, SpriteAction::kStand, 0, frame},
+                                        flames.hotspot - Point{0, 4}, false))
+        << frame;
+  }
+  // An effect of one frame would never end, so it has two at least.
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(blast, SpriteAction::kStand), 2);
+
+  // The light is eight frames, each reaching further than the last.
+  EXPECT_EQ(bank.GetSpriteActionFrameCount(light, SpriteAction::kStand), 8);
+  const AniActionEntry& glow = bank.GetSpriteActionHeader(light, SpriteAction::kStand);
+  const SpriteImage* image = bank.EnsureSpriteActionLoaded(light, SpriteAction::kStand);
+  ASSERT_NE(image, nullptr);
+  int lit = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    int now = 0;
+    for (int y = 0; y < glow.frameSize.height; ++y) {
+      for (int x = 0; x < glow.frameSize.width; ++x) {
+        now += bank.HitTestSpritePixel({light, SpriteAction::kStand, 0, frame}, {x, y}, true);
+      }
+    }
+    EXPECT_GT(now, lit) << frame;
+    lit = now;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <set>
 
+#include "content/art/building_sprites.h"
+#include "content/art/effect_sprites.h"
 #include "content/art/model.h"
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
@@ -42,6 +44,54 @@ void PlanUnitSprites(Workshop& workshop) {
                            rigPrints[unit["rig"].Text()],
                        [model, archive] { return MakeUnitSprites(model, archive); }});
     }
+  }
+}
+
+// Each building is one job, all its pictures in one palette. Buildings are made of the shared
+// kit and of the races' building styles, which units do without.
+void PlanBuildingSprites(Workshop& workshop) {
+  std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
+  for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
+  const Kit kit = ReadKit(kitFiles);
+  std::string kitPrint;
+  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
+  for (const Source& file : workshop.ReadSources("art/buildings")) {
+    file.AllowOnly({"archive", "building"});
+    const std::string archive = file["archive"].Text();
+    for (const Source& source : file["building"].Items()) {
+      BuildingModel building = ReadBuildingModel(source, kit);
+      if (building.model.parts.empty()) {
+        source.Complain("a building needs at least one part");
+        continue;
+      }
+      workshop.Add(Job{"sprites " + building.model.tag.Text(),
+                       archive + source.Fingerprint() + kitPrint,
+                       [building = std::move(building), archive] {
+                         return MakeBuildingSprites(building, archive);
+                       }});
+    }
+  }
+}
+
+// Each effect is one job. A file's effects go into its archive and are listed beside it, in the
+// list of the same name, for the game to find; the names sort after any list of missiles.
+void PlanEffectSprites(Workshop& workshop) {
+  for (const Source& file : workshop.ReadSources("art/effects")) {
+    file.AllowOnly({"archive", "effect"});
+    const std::string archive = file["archive"].Text();
+    if (!archive.ends_with(".xcr")) {
+      file["archive"].Complain("an archive's name ends in .xcr");
+      continue;
+    }
+    std::string list = "<Effects>\n";
+    for (const Source& source : file["effect"].Items()) {
+      const EffectRecipe recipe = ReadEffectRecipe(source);
+      list += "  <Effect id=\"" + recipe.tag.Text() + "\"/>\n";
+      workshop.Add(Job{"sprites " + recipe.tag.Text(), archive + source.Fingerprint(),
+                       [recipe, archive] { return MakeEffectSprites(recipe, archive); }});
+    }
+    workshop.Add(
+        Product::TextFile(archive.substr(0, archive.size() - 4) + ".en", list + "</Effects>\n"));
   }
 }
 

@@ -6,6 +6,8 @@
 namespace kv::content {
 
 void PlanUnitSprites(Workshop& workshop);
+void PlanBuildingSprites(Workshop& workshop);
+void PlanEffectSprites(Workshop& workshop);
 void PlanTerrain(Workshop& workshop);
 
 }  // namespace kv::content

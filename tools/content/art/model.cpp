@@ -67,7 +67,9 @@ int MaterialIndex(const Source& source, const std::map<std::string, Material>& m
 
 class ModelBuilder {
  public:
-  ModelBuilder(const std::map<std::string, Material>& materials) : materials_(materials) {
+  // Parts of a model without a rig need no bones.
+  ModelBuilder(const std::map<std::string, Material>& materials, bool rigged)
+      : materials_(materials), rigged_(rigged) {
     model_.materials.push_back({});
   }
 
@@ -81,7 +83,7 @@ class ModelBuilder {
   void AddPart(const Source& source, vec3 offset, float scale) {
     source.AllowOnly({"capsule", "ellipsoid", "box", "cone", "roof", "torus", "triangle", "radii",
                       "size", "round", "turn", "thickness", "blend", "material", "bone", "mirror",
-                      "stain"});
+                      "stain", "pattern"});
     Part part;
     const auto point = [&](const Source& at) { return ReadPoint(at) * scale + offset; };
     if (const Source capsule = source["capsule"]) {
@@ -123,10 +125,23 @@ class ModelBuilder {
     }
     part.blend = source["blend"].Real(0) * scale;
     part.stain = source["stain"].Real(0);
+    if (const Source pattern = source["pattern"]) {
+      constexpr std::array<std::pair<std::string_view, Pattern>, 3> kPatterns{
+          {{"bricks", Pattern::kBricks}, {"tiles", Pattern::kTiles}, {"planks", Pattern::kPlanks}}};
+      const auto found = std::ranges::find(kPatterns, pattern.Text(),
+                                           &std::pair<std::string_view, Pattern>::first);
+      if (found == kPatterns.end()) {
+        pattern.Complain("a pattern is bricks, tiles or planks");
+      } else {
+        part.pattern = found->second;
+      }
+    }
     part.material = MaterialIndex(source["material"], materials_, indexes_, model_.materials);
-    const auto bone = FindBone(source["bone"].Text());
-    if (!bone) source["bone"].Complain("there is no such bone");
-    part.bone = static_cast<int>(bone.value_or(Bone::kPelvis));
+    if (rigged_ || source["bone"]) {
+      const auto bone = FindBone(source["bone"].Text());
+      if (!bone) source["bone"].Complain("there is no such bone");
+      part.bone = static_cast<int>(bone.value_or(Bone::kPelvis));
+    }
     model_.parts.push_back(part);
     if (source["mirror"].Flag()) model_.parts.push_back(Mirrored(part));
   }
@@ -142,6 +157,7 @@ class ModelBuilder {
   }
 
   const std::map<std::string, Material>& materials_;
+  bool rigged_;
   std::map<std::string, int> indexes_;
   Model model_;
 };
@@ -246,16 +262,14 @@ Rig ReadRig(const Source& source) {
   return rig;
 }
 
-Model ReadModel(const Source& source, const Kit& kit, float scale,
-                const std::map<std::string, std::shared_ptr<const Rig>>& rigs) {
-  source.AllowOnly({"tag", "rig", "pieces", "colours", "parts", "height", "scale", "animations"});
+Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
   std::map<std::string, Material> materials = kit.materials;
   for (const auto& [name, colour] : source["colours"].Entries()) {
     if (!materials.contains(name)) colour.Complain("there is no material '" + name + "'");
     const Rgb rgb = colour.Colour();
     materials[name].colour = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
   }
-  ModelBuilder builder(materials);
+  ModelBuilder builder(materials, rigged);
   for (const Source& piece : source["pieces"].Items()) {
     // A piece may be moved and sized: { name = "sword", at = [x, y, z], scale = 1.2 }.
     const std::string name = piece.IsText() ? piece.Text() : piece["name"].Text();
@@ -269,7 +283,13 @@ Model ReadModel(const Source& source, const Kit& kit, float scale,
     builder.AddParts(found->second["parts"], at, scale);
   }
   builder.AddParts(source["parts"], vec3(0), 1);
-  Model model = builder.Take();
+  return builder.Take();
+}
+
+Model ReadModel(const Source& source, const Kit& kit, float scale,
+                const std::map<std::string, std::shared_ptr<const Rig>>& rigs) {
+  source.AllowOnly({"tag", "rig", "pieces", "colours", "parts", "height", "scale", "animations"});
+  Model model = ReadModelParts(source, kit, true);
   model.tag = FourCc::FromText(source["tag"].Text(4));
   model.height = source["height"].Real(30);
   model.scale = source["scale"].Real(scale);

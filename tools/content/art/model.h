@@ -59,6 +59,9 @@ struct Kit {
 
 Kit ReadKit(const std::vector<Source>& files);
 Rig ReadRig(const Source& source);
+// The parts of a model, from its `pieces` of the kit, in its own `colours`, and its own `parts`.
+// Those of a `rigged` model must each name the bone that moves it.
+Model ReadModelParts(const Source& source, const Kit& kit, bool rigged);
 // `scale` applies unless the model gives its own.
 Model ReadModel(const Source& source, const Kit& kit, float scale,
                 const std::map<std::string, std::shared_ptr<const Rig>>& rigs);

@@ -150,3 +150,100 @@ float SmoothMin(float first, float second, float reach, float& share) {
 }
 
 }  // namespace kv::content::art
+
+namespace kv::content::art {
+
+float Scatter(int a, int b, int c) {
+  std::uint32_t h = static_cast<std::uint32_t>(a) * 0x8da6b343u ^
+                    static_cast<std::uint32_t>(b) * 0xd8163841u ^
+                    static_cast<std::uint32_t>(c) * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+namespace {
+
+// Smooth noise from 0 to 1, for the grime that gathers on walls.
+float Noise(vec3 point) {
+  const glm::ivec3 cell(glm::floor(point));
+  const vec3 f = glm::smoothstep(vec3(0), vec3(1), point - glm::floor(point));
+  const auto at = [&](int x, int y, int z) { return Scatter(cell.x + x, cell.y + y, cell.z + z); };
+  const float bottom = glm::mix(glm::mix(at(0, 0, 0), at(1, 0, 0), f.x),
+                                glm::mix(at(0, 1, 0), at(1, 1, 0), f.x), f.y);
+  const float top = glm::mix(glm::mix(at(0, 0, 1), at(1, 0, 1), f.x),
+                             glm::mix(at(0, 1, 1), at(1, 1, 1), f.x), f.y);
+  return glm::mix(bottom, top, f.z);
+}
+
+// Courses of `high` units, each unit `long` along the wall and set half a unit over on every
+// other course. Gives the unit's own tint, and how near the point lies to a joint, 0 on it.
+vec3 Courses(vec3 point, float along, float high, float length, float spread, float& joint) {
+  const int course = static_cast<int>(std::floor(point.z / high));
+  const float shifted = along / length + ((course & 1) != 0 ? 0.5f : 0.0f);
+  const int unit = static_cast<int>(std::floor(shifted));
+  const float acrossUnit = (shifted - std::floor(shifted)) * length;
+  const float upUnit = point.z - course * high;
+  joint = std::min({acrossUnit, length - acrossUnit, upUnit, high - upUnit});
+  const float shade = (Scatter(unit, course, 7) - 0.5f) * spread;
+  const float warm = (Scatter(unit, course, 11) - 0.5f) * spread * 0.5f;
+  return vec3(1 + shade + warm, 1 + shade, 1 + shade - warm);
+}
+
+// A grid of flagstones on a face that looks up, of `size` each way.
+vec3 Flags(vec3 point, float size, float& joint) {
+  const vec2 at = vec2(point) / size;
+  const glm::ivec2 cell(glm::floor(at));
+  const vec2 inside = (at - glm::floor(at)) * size;
+  joint = std::min({inside.x, inside.y, size - inside.x, size - inside.y});
+  // Somewhat darker than the walls, which the light strikes less squarely.
+  return vec3(0.82f + (Scatter(cell.x, cell.y, 13) - 0.5f) * 0.25f);
+}
+
+}  // namespace
+
+float CutDistanceTo(const Part& part, vec3 point) {
+  const float distance = DistanceTo(part, point);
+  return part.top < 1e8f ? std::max(distance, point.z - part.top) : distance;
+}
+
+vec3 PatternTint(const Part& part, vec3 point, vec3 normal) {
+  // How far along its face the point lies: round a tower, or along a straight wall, with the
+  // seam of a round part at its back.
+  float along = std::abs(normal.x) > std::abs(normal.y) ? point.y : point.x;
+  if (part.kind == PartKind::kCone || part.kind == PartKind::kCapsule) {
+    along = std::atan2(point.x - part.a.x, part.a.y - point.y) * std::max(part.radii.x, 4.0f);
+  }
+  const bool up = normal.z > 0.75f;
+  vec3 tint(1);
+  float joint = 1e9f;
+  switch (part.pattern) {
+    case Pattern::kPlain: break;
+    case Pattern::kBricks:
+      tint = up ? Flags(point, 9, joint) : Courses(point, along, 5, 11, 0.28f, joint);
+      if (joint < 0.55f) tint *= 0.7f;  // Mortar.
+      break;
+    case Pattern::kTiles: {
+      tint = Courses(point, along, 3.5f, 5, 0.3f, joint);
+      // Each row overlaps the one below, so its lower edge lies in shadow.
+      const float up = point.z - std::floor(point.z / 3.5f) * 3.5f;
+      tint *= glm::mix(0.6f, 1.05f, std::min(up / 1.6f, 1.0f));
+      break;
+    }
+    case Pattern::kPlanks: {
+      const float across = along / 4.5f;
+      const int plank = static_cast<int>(std::floor(across));
+      tint = vec3(1 + (Scatter(plank, 3, 5) - 0.5f) * 0.3f);
+      if (across - std::floor(across) < 0.12f) tint *= 0.55f;
+      break;
+    }
+  }
+  if (part.stain > 0) {
+    const float grime = Noise(point / 9.0f) * 0.6f + Noise(point / 3.0f) * 0.4f;
+    tint *= 1 - part.stain * glm::smoothstep(0.35f, 0.85f, grime) * 0.5f;
+  }
+  return tint;
+}
+
+}  // namespace kv::content::art

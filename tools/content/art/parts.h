@@ -2,6 +2,7 @@
 // outside. Lengths are pixels of the finished sprite, with z up and the model looking towards -y.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -27,7 +28,11 @@ struct Material {
   float metal = 0;  // Mirrors the sky.
   float side = 0;
   float shine = 0;
+  float glow = 0;  // Shines by its own light, as fire does, whatever falls on it.
 };
+
+// A pattern drawn on a part's colour, each brick, tile or plank a little unlike the next.
+enum class Pattern : std::uint8_t { kPlain, kBricks, kTiles, kPlanks };
 
 struct Part {
   PartKind kind = PartKind::kCapsule;
@@ -39,7 +44,15 @@ struct Part {
   int material = 0;  // In the model's list.
   int bone = 0;      // What moves it.
   float stain = 0;   // Mottles its colour, so that large faces are not flat.
+  Pattern pattern = Pattern::kPlain;
+  float top = 1e9f;  // Nothing of it shows above this height: a wall half built or fallen.
 };
+
+// Its distance, cut off at its top.
+float CutDistanceTo(const Part& part, vec3 point);
+
+// How its pattern and stains change the colour of its material at this point of its surface.
+vec3 PatternTint(const Part& part, vec3 point, vec3 normal);
 
 // Turns by degrees. Pitch tips the top forwards, towards -y; yaw turns the front, -y, towards +x;
 // roll tips the top towards +x.
@@ -55,6 +68,9 @@ struct Bounds {
   float radius = 0;
 };
 Bounds BoundsOf(const Part& part);
+
+// A number from 0 to 1 that depends only on its three arguments, for scattering things about.
+float Scatter(int a, int b, int c);
 
 // A blend of two distances that rounds the seam between them; `share` is how much of the first.
 float SmoothMin(float first, float second, float reach, float& share);

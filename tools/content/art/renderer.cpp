@@ -164,23 +164,25 @@ class Tracer {
       if (glm::length(point - bounds_[part].centre) - bounds_[part].radius > distance + blend) {
         continue;
       }
-      distance = SmoothMin(distance, DistanceTo(scene_.parts[part], point), blend, share);
+      distance = SmoothMin(distance, CutDistanceTo(scene_.parts[part], point), blend, share);
     }
     return distance;
   }
 
   // What the surface is made of here, melted together where parts blend.
-  Material MaterialAt(std::span<const int> parts, vec3 point) const {
+  Material MaterialAt(std::span<const int> parts, vec3 point, vec3 normal) const {
     float distance = 1e9f, share = 0;
     Material mixed;
     for (const int part : parts) {
-      distance = SmoothMin(distance, DistanceTo(scene_.parts[part], point),
+      distance = SmoothMin(distance, CutDistanceTo(scene_.parts[part], point),
                            scene_.parts[part].blend, share);
       const Material& own = scene_.materials[scene_.parts[part].material];
-      mixed.colour = glm::mix(own.colour, mixed.colour, share);
+      mixed.colour = glm::mix(own.colour * PatternTint(scene_.parts[part], point, normal),
+                              mixed.colour, share);
       mixed.metal = glm::mix(own.metal, mixed.metal, share);
       mixed.side = glm::mix(own.side, mixed.side, share);
       mixed.shine = glm::mix(own.shine, mixed.shine, share);
+      mixed.glow = glm::mix(own.glow, mixed.glow, share);
     }
     return mixed;
   }
@@ -237,7 +239,7 @@ class Tracer {
 
   void Shade(std::span<const int> near, vec3 point, Sample& sample) const {
     const vec3 normal = Normal(near, point);
-    const Material material = MaterialAt(near, point);
+    const Material material = MaterialAt(near, point, normal);
     const vec3 toEye = -forward_;
     const float shadow = SoftShadow(point + normal * 0.1f, 0.3f);
     const float open = Openness(near, point, normal);
@@ -261,6 +263,7 @@ class Tracer {
                   kKeyColour * highlight * (0.4f + 0.6f * material.metal) + kRimColour * rim * 0.5f;
     // Darker towards the feet, so that figures stand on the ground rather than float above it.
     colour *= glm::mix(0.7f, 1.0f, glm::smoothstep(0.0f, scene_.height * 0.45f, point.z));
+    colour = glm::mix(colour, material.colour, material.glow);
 
     sample.side = material.side;
     sample.shade = Luminance(colour) / std::max(Luminance(material.colour), 0.05f) * 0.62f;
@@ -368,6 +371,7 @@ Shot Render(const Scene& scene, const Camera& camera, Size size, Point hotspot) 
         if (shaded == nullptr && samples[i].hit) shaded = &samples[i];
       }
       shot.At(x, y) = Gather(samples, depths[y * size.width + x], [&] {
+        if (!scene.shadow) return 0.0f;
         return tracer.GroundShadow(vec2(x - hotspot.x + 0.5f, hotspot.y - y - 0.5f));
       });
     }

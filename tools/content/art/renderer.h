@@ -14,7 +14,8 @@ namespace kv::content::art {
 struct Scene {
   std::vector<Part> parts;
   std::vector<Material> materials;
-  float height = 30;  // Of the figure; it darkens towards its feet.
+  float height = 30;   // Of the figure; it darkens towards its feet.
+  bool shadow = true;  // Casts a shadow on the ground.
 };
 
 // Screen y is `groundScale` of a distance on the ground plus `heightScale` of one upwards. A true

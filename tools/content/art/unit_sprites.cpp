@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "content/art/palette.h"
 #include "content/art/renderer.h"
+#include "content/art/sprite_coder.h"
 #include "sprites/graphics/ani_file.h"
 #include "sprites/graphics/rle_sheet.h"
 
@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kFacings = 8;  // Clockwise from north, 45 degrees apart.
 constexpr float kFacingStep = 45;
-constexpr int kPlainColours = sprite_code::kFirstSideColour;
 constexpr Camera kUnitCamera{};  // 35 degrees above the ground.
 
 struct Take {
@@ -46,79 +45,10 @@ std::vector<Part> PartsIn(const Model& model, const Animation& animation, int fr
   return parts;
 }
 
-// The side's colour as it shows without an owner: the blue ramp.
-Rgb DefaultSideShade(int shade) {
-  return {static_cast<std::uint8_t>(3 * shade), static_cast<std::uint8_t>(20 + 4 * shade),
-          static_cast<std::uint8_t>(50 + 7 * shade)};
-}
-
-std::uint8_t ShadowCode(float darkness) {
-  // Level 4 halves what lies beneath; the soft edge fades through 5, 6 and 7.
-  const int level = std::clamp(8 - static_cast<int>(std::lround(darkness * 4)), 4, 7);
-  return static_cast<std::uint8_t>(sprite_code::kFirstBlendModeLevel - 1 + level);
-}
-
-class Coder {
- public:
-  explicit Coder(const std::vector<Rendered>& takes) {
-    std::vector<vec3> colours;
-    for (const Rendered& take : takes) {
-      for (const Shot& shot : take.shots) {
-        for (const ShotPixel& pixel : shot.pixels) {
-          if (pixel.kind == ShotPixel::kColour) colours.push_back(pixel.colour);
-        }
-      }
-    }
-    std::vector<vec3> palette = FitPalette(colours, kPlainColours);
-    if (palette.empty()) palette.push_back(vec3(0));
-    day_.fill(kMagenta);
-    for (int i = 0; i < std::ssize(palette); ++i) day_[i] = ToRgb(palette[i]);
-    for (int j = 0; j < kSideColourShades; ++j) day_[kPlainColours + j] = DefaultSideShade(j);
-    for (int code = sprite_code::kFirstShadowModeLevel; code < sprite_code::kTransparent; ++code) {
-      day_[code] = kBlack;
-    }
-    nearest_ = std::make_unique<NearestColour>(std::move(palette));
-  }
-
-  std::uint8_t Code(const ShotPixel& pixel) {
-    switch (pixel.kind) {
-      case ShotPixel::kEmpty: return sprite_code::kTransparent;
-      case ShotPixel::kShadow: return ShadowCode(pixel.shade);
-      case ShotPixel::kSide:
-        return static_cast<std::uint8_t>(
-            kPlainColours + std::clamp(static_cast<int>(pixel.shade * kSideColourShades), 0,
-                                       kSideColourShades - 1));
-      case ShotPixel::kColour: return static_cast<std::uint8_t>((*nearest_)(pixel.colour));
-    }
-    return sprite_code::kTransparent;
-  }
-
-  LightingPalettes Palettes() const { return MakeLightingPalettes(day_); }
-
- private:
-  std::array<Rgb, kPaletteSize> day_{};
-  std::unique_ptr<NearestColour> nearest_;
-};
-
-IndexedPicture SheetOf(const Rendered& take, Size cell, Coder& coder) {
-  const int frames = take.animation->Frames();
-  IndexedPicture sheet{{cell.width * frames, cell.height * kFacings}, {}};
-  sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
-                     sprite_code::kTransparent);
-  for (int row = 0; row < kFacings; ++row) {
-    for (int frame = 0; frame < frames; ++frame) {
-      const Shot& shot = take.shots[row * frames + frame];
-      for (int y = 0; y < cell.height; ++y) {
-        for (int x = 0; x < cell.width; ++x) {
-          const std::size_t at =
-              static_cast<std::size_t>(row * cell.height + y) * sheet.size.width +
-              frame * cell.width + x;
-          sheet.codes[at] = coder.Code(shot.At(x, y));
-        }
-      }
-    }
-  }
-  return sheet;
+IndexedPicture SheetOf(const Rendered& take, SpriteCoder& coder, Size cell) {
+  std::vector<const Shot*> shots;
+  for (const Shot& shot : take.shots) shots.push_back(&shot);
+  return CodeSheet(shots, cell, kFacings, coder);
 }
 
 AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Model& model) {
@@ -165,14 +95,18 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
     }
   }
 
-  Coder coder(takes);
+  std::vector<const Shot*> shots;
+  for (const Rendered& take : takes) {
+    for (const Shot& shot : take.shots) shots.push_back(&shot);
+  }
+  SpriteCoder coder(shots);
   const LightingPalettes palettes = coder.Palettes();
   AniFile ani;
   std::vector<Product> products;
   for (const Rendered& take : takes) {
     ani.actions[take.action] = HeaderOf(take, cell, hotspot, model);
     products.push_back(Product::Entry(archive, SheetEntryStem(model.tag, take.action) + ".RLE",
-                                      EncodeRleSheet(SheetOf(take, cell, coder), palettes)));
+                                      EncodeRleSheet(SheetOf(take, coder, cell), palettes)));
   }
   const auto header = WriteRecord(ani);
   products.push_back(

@@ -1,0 +1,222 @@
+#include "content/art/building_sprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/art/sprite_coder.h"
+#include "sprites/graphics/ani_file.h"
+#include "sprites/graphics/rle_sheet.h"
+
+namespace kv::content::art {
+namespace {
+
+// A tile is 32 pixels across and 24 down the screen, so 32 of the ground each way.
+constexpr float kTile = 32;
+constexpr Camera kBuildingCamera{.groundScale = 0.75f, .heightScale = 0.85f};
+// How much of the building's height stands at each stage of its construction.
+constexpr std::array<float, 3> kStages{0.12f, 0.42f, 0.74f};
+
+float TopOf(const std::vector<Part>& parts) {
+  float top = 0;
+  for (const Part& part : parts) {
+    const Bounds bounds = BoundsOf(part);
+    top = std::max(top, bounds.centre.z + bounds.radius);
+  }
+  return top;
+}
+
+Part Beam(vec3 from, vec3 to, float radius, int material) {
+  Part part;
+  part.kind = PartKind::kCapsule;
+  part.a = from;
+  part.b = to;
+  part.radii = vec2(radius);
+  part.material = material;
+  return part;
+}
+
+// Poles round the footprint a little higher than the walls, with planks to stand on.
+void AddScaffold(std::vector<Part>& parts, vec2 half, float height, int wood) {
+  const vec2 in = half - 3.0f;
+  const int across = std::max(2, static_cast<int>(std::round(2 * in.x / 28)) + 1);
+  const int down = std::max(2, static_cast<int>(std::round(2 * in.y / 28)) + 1);
+  const float poles = height + 8;
+  const auto pole = [&](float x, float y) {
+    parts.push_back(Beam(vec3(x, y, 0), vec3(x, y, poles), 0.9f, wood));
+  };
+  for (int i = 0; i < across; ++i) {
+    const float x = -in.x + 2 * in.x * i / (across - 1);
+    pole(x, -in.y);
+    pole(x, in.y);
+  }
+  for (int j = 1; j + 1 < down; ++j) {
+    const float y = -in.y + 2 * in.y * j / (down - 1);
+    pole(-in.x, y);
+    pole(in.x, y);
+  }
+  for (float z = 14; z <= height + 4; z += 16) {
+    parts.push_back(Beam(vec3(-in.x, -in.y, z), vec3(in.x, -in.y, z), 0.8f, wood));
+    parts.push_back(Beam(vec3(-in.x, -in.y, z), vec3(-in.x, in.y, z), 0.8f, wood));
+    parts.push_back(Beam(vec3(in.x, -in.y, z), vec3(in.x, in.y, z), 0.8f, wood));
+    // The plank that the masons stand on, along the front.
+    Part plank;
+    plank.kind = PartKind::kBox;
+    plank.a = vec3(0, -in.y - 2, z + 0.8f);
+    plank.size = vec3(in.x, 2.2f, 0.5f);
+    plank.material = wood;
+    plank.pattern = Pattern::kPlanks;
+    parts.push_back(plank);
+  }
+  // A brace across the front, so that it reads as scaffolding rather than a fence.
+  parts.push_back(Beam(vec3(-in.x, -in.y, 2), vec3(-in.x * 0.2f, -in.y, poles - 4), 0.7f, wood));
+}
+
+int AddMaterial(std::vector<Material>& materials, vec3 colour) {
+  materials.push_back({.colour = colour});
+  return static_cast<int>(materials.size()) - 1;
+}
+
+}  // namespace
+
+BuildingModel ReadBuildingModel(const Source& building, const Kit& kit) {
+  building.AllowOnly({"tag", "footprint", "pieces", "colours", "parts"});
+  BuildingModel read{ReadModelParts(building, kit, false), {}};
+  read.model.tag = FourCc::FromText(building["tag"].Text(4));
+  const Source footprint = building["footprint"];
+  read.footprint = {std::clamp(footprint[0].Int(1), 1, 16), std::clamp(footprint[1].Int(1), 1, 16)};
+  read.model.height = TopOf(read.model.parts);
+  return read;
+}
+
+std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
+                                              std::vector<Material>& materials) {
+  const Size footprint = building.footprint;
+  // The first tile's column lies left of the middle when the footprint is an even number wide.
+  const vec3 middle((footprint.width + 1) % 2 * kTile / 2, -(footprint.height - 1) * kTile / 2, 0);
+  std::vector<Part> finished = building.model.parts;
+  for (Part& part : finished) {
+    part.a += middle;
+    part.b += middle;
+    part.c += middle;
+  }
+  const float height = TopOf(finished);
+  const vec2 half = vec2(footprint.width, footprint.height) * (kTile / 2);
+  materials = building.model.materials;
+  const int wood = AddMaterial(materials, vec3(0.55f, 0.4f, 0.24f));
+  const int charred = AddMaterial(materials, vec3(0.16f, 0.12f, 0.1f));
+
+  std::vector<std::vector<Part>> scenes{finished};
+  for (const float stage : kStages) {
+    const float cut = std::max(stage * height, 4.0f);
+    std::vector<Part> parts;
+    for (Part part : finished) {
+      const Bounds bounds = BoundsOf(part);
+      if (bounds.centre.z - bounds.radius > cut) continue;
+      part.top = std::min(part.top, cut);
+      parts.push_back(part);
+    }
+    std::vector<Part> scaffold;
+    AddScaffold(scaffold, half, cut, wood);
+    for (Part& part : scaffold) part.a += middle, part.b += middle;
+    parts.insert(parts.end(), scaffold.begin(), scaffold.end());
+    scenes.push_back(std::move(parts));
+  }
+
+  // The ruin: stumps of wall of uneven height, and heaps of what fell.
+  std::vector<Part> ruin;
+  for (int i = 0; i < std::ssize(finished); ++i) {
+    Part part = finished[i];
+    const float cut = height * (0.06f + 0.22f * Scatter(i, 1, 0));
+    const Bounds bounds = BoundsOf(part);
+    if (bounds.centre.z - bounds.radius > cut) continue;
+    part.top = std::min(part.top, cut);
+    part.stain = 1;  // Soot and dust.
+    ruin.push_back(part);
+  }
+  const int stone = finished.empty() ? 0 : finished.front().material;
+  const int area = footprint.width * footprint.height;
+  for (int i = 0; i < 6 * area; ++i) {
+    Part block;
+    block.kind = PartKind::kBox;
+    block.a = middle + vec3((Scatter(i, 2, 0) - 0.5f) * 1.7f * half.x,
+                            (Scatter(i, 3, 0) - 0.5f) * 1.7f * half.y, 3 + 6 * Scatter(i, 4, 0));
+    block.size =
+        vec3(3.5f + 3 * Scatter(i, 5, 0), 2.5f + 2 * Scatter(i, 6, 0), 2 + 1.5f * Scatter(i, 7, 0));
+    block.radii = vec2(0.5f);
+    block.axes = Yaw(360 * Scatter(i, 8, 0)) * Roll(30 * (Scatter(i, 9, 0) - 0.5f));
+    block.material = stone;
+    block.stain = 0.9f;
+    ruin.push_back(block);
+  }
+  for (int i = 0; i < area; ++i) {
+    const vec3 at = middle + vec3((Scatter(i, 10, 0) - 0.5f) * 1.4f * half.x,
+                                  (Scatter(i, 11, 0) - 0.5f) * 1.4f * half.y, 1.2f);
+    const vec3 along = Yaw(360 * Scatter(i, 12, 0)) * vec3(0, 9 + 6 * Scatter(i, 13, 0), 0);
+    ruin.push_back(Beam(at - along, at + along + vec3(0, 0, 4 * Scatter(i, 14, 0)), 1.2f, charred));
+  }
+  scenes.push_back(std::move(ruin));
+  return scenes;
+}
+
+std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
+                                         const std::string& archive) {
+  std::vector<Material> materials;
+  const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
+  Rect extent;
+  for (const auto& parts : scenes) extent = extent.Union(ScreenExtent(parts, kBuildingCamera));
+  const Size cell = extent.Extent();
+  const Point hotspot{-extent.x, -extent.y};
+  std::vector<Shot> shots;
+  const float height = TopOf(scenes.front());
+  for (const auto& parts : scenes) {
+    shots.push_back(Render({parts, materials, height}, kBuildingCamera, cell, hotspot));
+  }
+  std::vector<const Shot*> all;
+  for (const Shot& shot : shots) all.push_back(&shot);
+  SpriteCoder coder(all);
+  const LightingPalettes palettes = coder.Palettes();
+
+  // The bracket that fits round the footprint, centred on it.
+  constexpr std::array<Size, 7> kBrackets{
+      {{44, 33}, {65, 49}, {97, 73}, {141, 105}, {197, 147}, {300, 228}, {396, 301}}};
+  const int wide = building.footprint.width * static_cast<int>(kTile);
+  int bracket = 0;
+  while (bracket + 1 < std::ssize(kBrackets) && kBrackets[bracket].width < wide) ++bracket;
+  const Point centre{(building.footprint.width + 1) % 2 * 16, (building.footprint.height - 1) * 12};
+
+  struct Take {
+    SpriteAction action;
+    int first, frames;
+  };
+  constexpr std::array<Take, 3> kTakes{{{SpriteAction::kStand, 0, 1},
+                                        {SpriteAction::kAlternate, 1, 3},
+                                        {SpriteAction::kDeath, 4, 1}}};
+  AniFile ani;
+  std::vector<Product> products;
+  for (const Take& take : kTakes) {
+    const IndexedPicture sheet = CodeSheet(
+        {all.begin() + take.first, all.begin() + take.first + take.frames}, cell, 1, coder);
+    ani.actions[take.action] = {
+        .present = true,
+        .frameCount = take.frames,
+        .blendMode = EffectMode::kShadow,
+        .shadowMode = EffectMode::kNone,
+        .hotspot = hotspot,
+        .frameSize = cell,
+        .centreOffset = {-centre.x, -centre.y + static_cast<int>(height * 0.85f / 2)},
+        .selectionOffset = {kBrackets[bracket].width / 2 - centre.x,
+                            kBrackets[bracket].height / 2 - centre.y},
+        .selectionSize = bracket,
+        .variety = 0,
+        .timing = 0};
+    products.push_back(Product::Entry(archive,
+                                      SheetEntryStem(building.model.tag, take.action) + ".RLE",
+                                      EncodeRleSheet(sheet, palettes)));
+  }
+  const auto header = WriteRecord(ani);
+  products.push_back(Product::Entry(archive, AniEntryName(building.model.tag),
+                                    Bytes(header.begin(), header.end())));
+  return products;
+}
+
+}  // namespace kv::content::art

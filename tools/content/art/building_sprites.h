@@ -1,0 +1,30 @@
+// A building's sprites, in one row seen from the south: the finished building, its three stages
+// of construction in scaffolding, and its ruin. The camera squashes it to sit on its tiles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/art/model.h"
+#include "content/frame/workshop.h"
+#include "core/geometry.h"
+
+namespace kv::content::art {
+
+struct BuildingModel {
+  Model model;     // Centred on the middle of its footprint.
+  Size footprint;  // In tiles, across and down.
+};
+
+// `building` describes a `tag`, its `footprint` and its parts; lengths are pixels of the ground.
+BuildingModel ReadBuildingModel(const Source& building, const Kit& kit);
+
+std::vector<Product> MakeBuildingSprites(const BuildingModel& building, const std::string& archive);
+
+// The parts of each picture, from the ground point of the building's first tile, which is the
+// middle column of its top row: finished, the three stages, the ruin. `materials` become the
+// model's with those of the scaffold and the ruin after them.
+std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
+                                              std::vector<Material>& materials);
+
+}  // namespace kv::content::art

@@ -1,0 +1,42 @@
+// The common effects of a battle, each made from a few numbers: explosions, fires, the rubble of
+// a fallen building and the light that a flash throws on the ground. Each has one row of frames.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/art/parts.h"
+#include "content/frame/workshop.h"
+#include "core/four_cc.h"
+
+namespace kv::content::art {
+
+enum class EffectKind {
+  kExplosion,
+  kFire,
+  kRubble,
+  kLight,
+  // Painted flat on the ground rather than rendered.
+  kFootprints,   // A row of prints for each facing, and a last row of scorch marks.
+  kBlood,        // A row of splashes for each kind of blood.
+  kFoundation,   // Trodden ground and flagstones under a building, one tile a frame.
+  kMarker,       // The ring under a unit: pulsing, or pointing in each facing.
+  kStatusIcons,  // The eight small signs above a unit, one a frame.
+};
+
+struct EffectRecipe {
+  FourCc tag;
+  EffectKind kind = EffectKind::kExplosion;
+  int frames = 8;
+  float size = 20;        // The fireball's or heap's radius, or the light's, in pixels.
+  int height = 0;         // Of a fire's cell.
+  int seed = 0;           // So that effects of one kind differ.
+  vec3 colour{0.5f};      // Of a marker, a foundation or the first kind of blood.
+  bool pointing = false;  // A marker with a frame for each facing.
+};
+
+EffectRecipe ReadEffectRecipe(const Source& source);
+
+std::vector<Product> MakeEffectSprites(const EffectRecipe& recipe, const std::string& archive);
+
+}  // namespace kv::content::art
