@@ -46,4 +46,6 @@ std::optional<Rect> GetDragRectangle() { return {}; }
 bool IsWallLineDragging() { return false; }
 std::span<const WallSegment> GetWallSegments() { return {}; }
 
+void ClearDragSelection() {}
+
 }  // namespace kv

@@ -73,4 +73,6 @@ void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind
 
 int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
 
+bool IsTypeInGroupOrders(FourCc) { return false; }
+
 }  // namespace kv
