@@ -9,6 +9,7 @@
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
+#include "core/safe_point.h"
 #include "core/settings/options.h"
 #include "net/messages/sides.h"
 #include "net/messages/triggers.h"
@@ -20,6 +21,8 @@
 #include "scenario/victory.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
+#include "support/test_archives.h"
+#include "support/test_display.h"
 #include "support/test_types.h"
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
@@ -80,6 +83,13 @@ class Triggers : public testing::Test {
   }
 
   FakePeer& Peer() { return network.Peer(); }
+
+  // An ended battle closes its screen at the next safe point, which needs a display.
+  void FinishEndedBattle() {
+    TestArchives archives;
+    TestDisplay display(world.Home());
+    ReachSafePoint();
+  }
 
   BareWorld world;
   TestTypes types;
@@ -151,10 +161,12 @@ const ConditionCase kConditionCases[] = {
      [](Triggers&, bool holds) { EditSideSlot(0).stock.stone = holds ? 50 : 49; }},
     {"ResourceStockOfAll", Kind::kResourceStock, 50, TriggerCondition::kAny,
      [](Triggers&, bool holds) {
-       EditSideSlot(0).stock = {.gold = 60, .metal = 60, .crystal = static_cast<std::int16_t>(holds ? 50 : 10), .stone = 70};
+       EditSideSlot(0).stock = {.gold = 60,
+                                .metal = 60,
+                                .crystal = static_cast<std::int16_t>(holds ? 50 : 10),
+                                .stone = 70};
      }},
-    {"ResourceStockBeyondTheFour", Kind::kResourceStock, 0, kResourceCount,
-     [](Triggers&, bool) {}},
+    {"ResourceStockBeyondTheFour", Kind::kResourceStock, 0, kResourceCount, [](Triggers&, bool) {}},
     {"SideOut", Kind::kSideOut, 0, 1, [](Triggers&, bool holds) { SetSideOut(1, holds); }},
     {"HeroDead", Kind::kHeroDead, 0, 1,
      [](Triggers& test, bool holds) {
@@ -289,13 +301,9 @@ const VictoryCase kVictoryCases[] = {
      [](Triggers& t) { t.AddUnit(1); }},
     {"DestroyBuildings", Kind::kDestroyBuildings, 0, [](Triggers& t) { t.AddBuilding(0); },
      [](Triggers& t) { t.AddBuilding(1); }},
-    {"DestroyUnits", Kind::kDestroyUnits, 0,
+    {"DestroyUnits", Kind::kDestroyUnits, 0, [](Triggers& t) { t.AddUnit(0); },
      [](Triggers& t) {
-       t.AddUnit(0);
-       t.AddUnit(1, 0);  // Dead, though still listed.
-     },
-     [](Triggers& t) {
-       t.AddUnit(0, 0);
+       t.AddUnit(0, 0);  // Dead, though still listed.
        t.AddUnit(1);
      }},
     {"KillHeroes", Kind::kKillHeroes, 0, [](Triggers& t) { GiveHero(t, 0); },
@@ -312,13 +320,22 @@ const VictoryCase kVictoryCases[] = {
        Kills(1, 5);
      }},
     {"AmassResources", Kind::kAmassResources, 100,
-     [](Triggers&) { EditSideSlot(0).stock = {100, 100, 100, 100}; },
-     [](Triggers&) { EditSideSlot(1).stock = {200, 200, 200, 200}; }},
+     [](Triggers&) {
+       EditSideSlot(0).stock = {100, 100, 100, 100};
+     },
+     [](Triggers&) {
+       EditSideSlot(1).stock = {200, 200, 200, 200};
+     }},
 };
 
 class VictoryRules : public Triggers, public testing::WithParamInterface<VictoryCase> {
  protected:
   Outcome Decide(const std::function<void(Triggers&)>& arrange) {
+    for (PlayerId side = 0; side < kPlayerCount; ++side) {
+      std::vector<LogicObjectBase*> listed;
+      for (LogicObjectBase& object : ObjectsOf(side)) listed.push_back(&object);
+      for (LogicObjectBase* object : listed) object->RemoveFromOwnerList();
+    }
     TheTriggerTable() = {};
     for (PlayerId side = 0; side < kPlayerCount; ++side) {
       EditSideStatistics(side) = {};
@@ -429,7 +446,8 @@ TEST_F(Triggers, GiveResourcesGoesToEverySideButTheTarget) {
   record.actions[0] = MakeAction(Action::kGiveResources, 25, 0, static_cast<int>(Resource::kMetal));
   record.actions[0].targetMode = TriggerTargetMode::kAllButFirstSide;
   record.actions[0].targetSide = 1;
-  record.actions[1] = MakeAction(Action::kGiveResources, 25, 0, kResourceCount);  // No such resource.
+  record.actions[1] =
+      MakeAction(Action::kGiveResources, 25, 0, kResourceCount);  // No such resource.
   const ResourceAmounts before = GetSideSlot(0).stock;
   Arm().EvaluateTriggerConditions(0, 0);
   const auto sent = Peer().Sent<AddResourcesMessage>();
@@ -501,6 +519,7 @@ TEST_F(Triggers, EndingTheBattleStopsTheActionsAndTheTimedPass) {
   EXPECT_TRUE(Peer().Sent<AddResourcesMessage>().empty());
   EXPECT_EQ(TheTriggerTable().records[1].fireCount, 1);
   EXPECT_EQ(TheTriggerTable().records[0].fireCount, 0);
+  FinishEndedBattle();
 }
 
 // -- The manager --------------------------------------------------------------------------------
@@ -567,6 +586,7 @@ TEST_F(Triggers, ALooseSoundIsLookedForInTheDataFolderOnceAndAnUnsafeOneIsSwitch
 }
 
 TEST(TriggerNames, StayInsideTheDataFolder) {
+  static const std::string kLongName(256, 'x');
   struct {
     std::string_view name;
     std::optional<std::string> path;
@@ -580,8 +600,7 @@ TEST(TriggerNames, StayInsideTheDataFolder) {
       {"\\Intro", std::nullopt},
       {"/Intro", std::nullopt},
       {"", std::nullopt},
-      {std::string_view("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"),
-       std::nullopt},
+      {kLongName, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(LooseTriggerFilePath(c.name), c.path) << c.name;
 }
@@ -631,6 +650,7 @@ TEST_F(Triggers, OnlyTheFirstEndOfABattleCountsAndAScheduledEndWaitsTenTicks) {
   EXPECT_FALSE(IsBattleEnding());
   TickPendingEndScenario();
   EXPECT_TRUE(IsBattleEnding());
+  FinishEndedBattle();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "world/combat/attack_resolution.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
+#include "world/units/unit_life.h"
 
 namespace kv {
 namespace {
@@ -79,8 +81,7 @@ std::vector<PlayerId> TargetSides(const TriggerAction& action) {
       case TriggerTargetMode::kAllButOneSide:
         if (side != action.targetSide) sides.push_back(side);
         break;
-      default:
-        sides.push_back(side);
+      default: sides.push_back(side);
     }
   }
   return sides;
@@ -291,6 +292,27 @@ void StartCountdown(Firing& firing) {
   TheMapView().StartCountdownTimer(seconds, flag);
 }
 
+bool SameNameIgnoringCase(std::string_view one, std::string_view other) {
+  return std::ranges::equal(one, other, [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+void DeselectNamedUnit(Firing& firing) {
+  if (!HasObjectManager()) return;
+  for (PlayerId side = 0; side < kPlayerCount; ++side) {
+    for (UnitLogicObject& unit : UnitsOf(side)) {
+      if (unit.record.name.IsEmpty() || unit.GetObjectOwner() != side || unit.IsHero() ||
+          !unit.IsObjectAlive() || !SameNameIgnoringCase(unit.record.name, firing.action.name)) {
+        continue;
+      }
+      RemoveUnitFromBattle(unit, RetinueLoss::kNone);
+      return;
+    }
+  }
+}
+
 std::string ReadHintText(std::string_view name) {
   if (const std::optional<std::string> path = LooseTriggerFilePath(name)) {
     if (const std::optional<std::string> text = ReadTextFile(*path + ".txt")) {
@@ -339,7 +361,7 @@ struct ActionRow {
 
 constexpr int kActionKindCount = 35;
 
-constexpr std::array<ActionRow, 31> kActionRows{{
+constexpr std::array<ActionRow, 29> kActionRows{{
     {kAreaDamage, AreaDamage},
     {kGiveResources, GiveResources},
     {kSetFlag, SetFlag},
@@ -362,6 +384,7 @@ constexpr std::array<ActionRow, 31> kActionRows{{
     {kRevealArea, RevealArea},
     {kStartConversation, StartConversation, true},
     {kStartCountdown, StartCountdown},
+    {kDeselectNamedUnit, DeselectNamedUnit},
     {kShowHintCallout, ShowHintCallout},
     {kSetComputerLevel, SetComputerLevel},
     {kShowScore, ShowScore},

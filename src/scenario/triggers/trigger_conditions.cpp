@@ -128,7 +128,8 @@ void KillsOfSide(Check& check) {
 
 void RazedOfSide(Check& check) {
   if (!IsPlayer(check.Parameter())) return;
-  FireWhenEqual(check, GetSideStatistics(check.side).buildings.destroyedBySide[check.Parameter()].total);
+  FireWhenEqual(check,
+                GetSideStatistics(check.side).buildings.destroyedBySide[check.Parameter()].total);
 }
 
 // The survival test: what keeps a side in the battle.
@@ -247,9 +248,8 @@ void RunLeaderRule(const Check& check, int (*total)(PlayerId side)) {
 }
 
 void MostRazed(Check& check) {
-  RunLeaderRule(check, [](PlayerId side) -> int {
-    return GetSideStatistics(side).buildings.destroyed;
-  });
+  RunLeaderRule(check,
+                [](PlayerId side) -> int { return GetSideStatistics(side).buildings.destroyed; });
 }
 
 void MostKills(Check& check) {
@@ -257,7 +257,9 @@ void MostKills(Check& check) {
                 [](PlayerId side) -> int { return GetSideStatistics(side).armies.destroyed; });
 }
 
-void DecideByFirst(const Check& check, PlayerId winner) { ReportResult(check.side, winner == check.side); }
+void DecideByFirst(const Check& check, PlayerId winner) {
+  ReportResult(check.side, winner == check.side);
+}
 
 void UpgradeKeep(Check& check) {
   for (PlayerId side = 0; side < kSideCount; ++side) {
@@ -351,7 +353,8 @@ void ResourceStock(Check& check) {
 void HoldNamedSites(Check&) {
   const int sites = std::min(TheBattle().flagCount, kSiteCount);
   std::array<std::string, kSiteCount> names;
-  for (int j = 0; j < sites; ++j) names[j] = GetGameString(TextId{kFirstSiteName + j}, kSiteNameLength);
+  for (int j = 0; j < sites; ++j)
+    names[j] = GetGameString(TextId{kFirstSiteName + j}, kSiteNameLength);
 
   std::optional<PlayerId> winner;
   for (PlayerId side = 0; side < kSideCount; ++side) {
@@ -469,7 +472,9 @@ const ConditionRow* FindConditionRow(TriggerConditionKind kind) {
   return index >= 0 && index < kConditionKindCount ? kConditionsByKind[index] : nullptr;
 }
 
-bool HasFlags(std::uint16_t flags, std::uint16_t required) { return (flags & required) == required; }
+bool HasFlags(std::uint16_t flags, std::uint16_t required) {
+  return (flags & required) == required;
+}
 
 void SendLocalResult() {
   if (HasLocalSideWon()) {
