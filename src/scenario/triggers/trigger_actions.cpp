@@ -27,6 +27,7 @@
 #include "net/messages/triggers.h"
 #include "net/send.h"
 #include "platform/files.h"
+#include "scenario/triggers/trigger_kind_table.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "scenario/triggers/trigger_names.h"
 #include "scenario/triggers/trigger_record.h"
@@ -351,22 +352,15 @@ void HideScore(Firing& firing) { SendScore(firing, ScoreBoxMessage::Operation::k
 void SetScore(Firing& firing) { SendScore(firing, ScoreBoxMessage::Operation::kSet, firing.A()); }
 void AddScore(Firing& firing) { SendScore(firing, ScoreBoxMessage::Operation::kAdd, firing.A()); }
 
-using ActionRule = void (*)(Firing& firing);
-
-struct ActionRow {
-  TriggerActionKind kind;
-  ActionRule rule;
-  bool heldByPause = false;  // Waits while the game is paused.
-};
-
-constexpr int kActionKindCount = 35;
+using ActionRow = TriggerKindRow<TriggerActionKind, void (*)(Firing& firing)>;
+constexpr bool kHeldByPause = true;  // Waits while the game is paused.
 
 constexpr std::array<ActionRow, 29> kActionRows{{
     {kAreaDamage, AreaDamage},
     {kGiveResources, GiveResources},
     {kSetFlag, SetFlag},
-    {kVictory, Victory, true},
-    {kDefeat, Defeat, true},
+    {kVictory, Victory, kHeldByPause},
+    {kDefeat, Defeat, kHeldByPause},
     {kCreateUnits, CreateUnits},
     {kCastEffect, CastEffect},
     {kPlaySound, PlaySound},
@@ -375,14 +369,14 @@ constexpr std::array<ActionRow, 29> kActionRows{{
     {kStartRain, StartRain},
     {kStopRain, StopRain},
     {kChangeDaylight, ChangeDaylight},
-    {kEndScenario, EndScenario, true},
+    {kEndScenario, EndScenario, kHeldByPause},
     {kCreateNamedUnit, CreateNamedUnit},
     {kShowTutorialPanel, ShowTutorialPanel},
     {kAskTutorialQuestion, AskTutorialQuestion},
     {kMoveView, MoveView},
     {kHighlightNamed, HighlightNamed},
     {kRevealArea, RevealArea},
-    {kStartConversation, StartConversation, true},
+    {kStartConversation, StartConversation, kHeldByPause},
     {kStartCountdown, StartCountdown},
     {kDeselectNamedUnit, DeselectNamedUnit},
     {kShowHintCallout, ShowHintCallout},
@@ -393,23 +387,14 @@ constexpr std::array<ActionRow, 29> kActionRows{{
     {kAddScore, AddScore},
 }};
 
-constexpr std::array<const ActionRow*, kActionKindCount> kActionsByKind = [] {
-  std::array<const ActionRow*, kActionKindCount> byKind{};
-  for (const ActionRow& row : kActionRows) {
-    if (row.rule) byKind[static_cast<int>(row.kind)] = &row;
-  }
-  return byKind;
-}();
+constexpr TriggerKindIndex<ActionRow, 35> kActionsByKind(kActionRows);
 
-const ActionRow* FindActionRow(TriggerActionKind kind) {
-  const int index = static_cast<int>(kind);
-  return index >= 0 && index < kActionKindCount ? kActionsByKind[index] : nullptr;
-}
+const ActionRow* FindActionRow(TriggerActionKind kind) { return kActionsByKind.Find(kind); }
 
 bool IsHeldByPause(const TriggerRecord& record) {
   return std::ranges::any_of(record.actions, [](const TriggerAction& action) {
     const ActionRow* row = FindActionRow(action.kind);
-    return action.inUse && row && row->heldByPause;
+    return action.inUse && row && row->marked;
   });
 }
 

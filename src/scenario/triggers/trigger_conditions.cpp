@@ -16,6 +16,7 @@
 #include "net/messages/triggers.h"
 #include "net/send.h"
 #include "scenario/statistics.h"
+#include "scenario/triggers/trigger_kind_table.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "scenario/triggers/trigger_record.h"
 #include "scenario/victory.h"
@@ -418,15 +419,8 @@ void HeroDead(Check& check) {
   if (!hero || hero->GetHitPoints() <= 0) check.Fire();
 }
 
-using ConditionRule = void (*)(Check& check);
-
-struct ConditionRow {
-  TriggerConditionKind kind;
-  ConditionRule rule;
-  bool timed = false;  // Looked at by the timed pass.
-};
-
-constexpr int kConditionKindCount = 36;
+using ConditionRow = TriggerKindRow<TriggerConditionKind, void (*)(Check& check)>;
+constexpr bool kTimed = true;  // Looked at by the timed pass.
 
 constexpr std::array<ConditionRow, 29> kConditionRows{{
     {kUnitEntersArea, UnitEntersArea},
@@ -446,30 +440,24 @@ constexpr std::array<ConditionRow, 29> kConditionRows{{
     {kDestroyKeeps, DestroyKeeps},
     {kUpgradeKeep, UpgradeKeep},
     {kAmassResources, AmassResources},
-    {kNamedMustSurvive, NamedMustSurvive, true},
-    {kUnitsSelected, UnitsSelected, true},
-    {kBuildingSelected, BuildingSelected, true},
-    {kSelectedUnitBusy, SelectedUnitBusy, true},
+    {kNamedMustSurvive, NamedMustSurvive, kTimed},
+    {kUnitsSelected, UnitsSelected, kTimed},
+    {kBuildingSelected, BuildingSelected, kTimed},
+    {kSelectedUnitBusy, SelectedUnitBusy, kTimed},
     {kConversionCount, ConversionCount},
-    {kResearchCount, ResearchCount, true},
-    {kResourceStock, ResourceStock, true},
+    {kResearchCount, ResearchCount, kTimed},
+    {kResourceStock, ResourceStock, kTimed},
     {kHoldNamedSites, HoldNamedSites},
     {kNamedUnitEntersArea, NamedUnitEntersArea},
-    {kSideOut, SideOut, true},
-    {kScoreReached, ScoreReached, true},
-    {kHeroDead, HeroDead, true},
+    {kSideOut, SideOut, kTimed},
+    {kScoreReached, ScoreReached, kTimed},
+    {kHeroDead, HeroDead, kTimed},
 }};
 
-// Indexed by kind; the kinds without a row never hold.
-constexpr std::array<const ConditionRow*, kConditionKindCount> kConditionsByKind = [] {
-  std::array<const ConditionRow*, kConditionKindCount> byKind{};
-  for (const ConditionRow& row : kConditionRows) byKind[static_cast<int>(row.kind)] = &row;
-  return byKind;
-}();
+constexpr TriggerKindIndex<ConditionRow, 36> kConditionsByKind(kConditionRows);
 
 const ConditionRow* FindConditionRow(TriggerConditionKind kind) {
-  const int index = static_cast<int>(kind);
-  return index >= 0 && index < kConditionKindCount ? kConditionsByKind[index] : nullptr;
+  return kConditionsByKind.Find(kind);
 }
 
 bool HasFlags(std::uint16_t flags, std::uint16_t required) {
@@ -526,7 +514,7 @@ void TriggerManager::TimedTriggerPass(PlayerId side) {
       EvaluateTriggerConditions(side, i);
       if (HasBattleEnded()) return;
       SendLocalResult();
-    } else if (row && row->timed) {
+    } else if (row && row->marked) {
       EvaluateTriggerConditions(side, i);
       if (HasBattleEnded()) return;
       if (record.condition.kind == kNamedMustSurvive && HasLocalSideLost()) {
