@@ -11,6 +11,7 @@
 #include "core/game_mode.h"
 #include "core/safe_point.h"
 #include "core/settings/options.h"
+#include "core/text/game_text.h"
 #include "net/messages/sides.h"
 #include "net/messages/triggers.h"
 #include "scenario/chunk.h"
@@ -379,6 +380,25 @@ TEST_F(Triggers, AnotherSidesResultIsSentAndAnEnemyStillStandingDecidesNothing) 
   manager.EvaluateTriggerConditions(0, 0);
   EXPECT_FALSE(HasLocalSideWon() || HasLocalSideLost());
   EXPECT_TRUE(Peer().sent.empty());
+}
+
+TEST_F(Triggers, WhoeverHoldsEveryFlagWins) {
+  EditBattle().flagCount = 1;
+  AddTrigger(Kind::kHoldNamedSites);
+  BuildingLogicObject& flag = AddBuilding(1);
+  flag.record.name = GetGameString(TextId{288}, 79);
+  TriggerManager& manager = Arm();
+  manager.EvaluateTriggerConditions(0, 0);
+  EXPECT_FALSE(HasLocalSideWon());
+
+  flag.SetObjectOwner(0);
+  manager.EvaluateTriggerConditions(0, 0);
+  EXPECT_TRUE(HasLocalSideWon());
+  const auto sent = Peer().Sent<SideEndMessage>();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].side, 1);  // Which ends the battle for the others.
+  EXPECT_EQ(sent[1].side, 0);
+  EXPECT_TRUE(sent[0].won && sent[1].won);
 }
 
 TEST_F(Triggers, ATieForTheLeadPlaysOnForFiveMinutes) {
