@@ -20,6 +20,8 @@
 #include "scenario/triggers/trigger_names.h"
 #include "scenario/triggers/trigger_record.h"
 #include "scenario/victory.h"
+#include "sprites/object_grid.h"
+#include "sprites/objects/scenery_map_object.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
 #include "support/test_archives.h"
@@ -540,6 +542,29 @@ TEST_F(Triggers, EndingTheBattleStopsTheActionsAndTheTimedPass) {
   EXPECT_EQ(TheTriggerTable().records[1].fireCount, 1);
   EXPECT_EQ(TheTriggerTable().records[0].fireCount, 0);
   FinishEndedBattle();
+}
+
+TEST_F(Triggers, RemoveSceneryTakesTheNearestOfItsKindAway) {
+  constexpr FourCc kTree = "SBIR"_cc;
+  Component<ObjectGrid>::Create(64);
+  std::array<SceneryMapObject, 3> scenery;
+  const std::array<std::pair<FourCc, Cell>, 3> placed{
+      {{kTree, {30, 30}}, {"SROK"_cc, {11, 10}}, {kTree, {12, 12}}}};
+  for (std::size_t n = 0; n < scenery.size(); ++n) {
+    scenery[n].code = placed[n].first;
+    scenery[n].tile = placed[n].second;
+    TheObjectGrid().InsertObjectInGridRow(scenery[n]);
+  }
+  TriggerRecord& record = AddTrigger(Kind::kConversionCount);
+  record.actions[0] = MakeAction(Action::kRemoveScenery, 0, 0, static_cast<int>(kTree.Value()));
+  record.actions[0].tile = {10, 10};
+  Arm().EvaluateTriggerConditions(0, 0);
+
+  std::vector<const MapObjectBase*> left;
+  TheObjectGrid().ForEachObject([&](const MapObjectBase& object) { left.push_back(&object); });
+  EXPECT_EQ(left, (std::vector<const MapObjectBase*>{&scenery[1], &scenery[0]}));
+  TheObjectGrid().ClearObjectGrid();
+  Component<ObjectGrid>::Destroy();
 }
 
 // -- The manager --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "battle/panel/command_panel.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
+#include "battleview/minimap/minimap.h"
 #include "battleview/tiles.h"
 #include "campaign/story_panels.h"
 #include "core/game_clock.h"
@@ -32,9 +34,12 @@
 #include "scenario/triggers/trigger_names.h"
 #include "scenario/triggers/trigger_record.h"
 #include "scenario/victory.h"
+#include "sprites/object_grid.h"
+#include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
 #include "world/combat/attack_resolution.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/player_passes.h"
 #include "world/units/unit.h"
 #include "world/units/unit_life.h"
 
@@ -46,6 +51,7 @@ using enum TriggerActionKind;
 constexpr int kMostAreaDamageTargets = 1000;
 constexpr int kLongestCountdownSeconds = 5940;
 constexpr int kSoundWindowTiles = 25;
+constexpr int kFarthestScenery = 10'000;  // In tiles; anything as far is not taken.
 constexpr std::size_t kLongestHint = 255;
 constexpr std::size_t kLongestHintEntry = 399;
 constexpr int kPlacedSound = 1;
@@ -215,6 +221,36 @@ void PlaceScenery(Firing& firing) {
   if (message.IsValid()) SendGameMessage(message);
 }
 
+int TileDistance(Cell from, Cell to) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+}
+
+// Only in a game on one machine, since nothing tells the others.
+void RemoveScenery(Firing& firing) {
+  if (GetGameMode() == GameMode::kMultiplayer || !HasObjectGrid()) return;
+  const FourCc code = firing.action.ParameterCode();
+  MapObjectBase* nearest = nullptr;
+  int nearestDistance = kFarthestScenery;
+  TheObjectGrid().ForEachObject([&](MapObjectBase& object) {
+    if (object.kind != MapObjectKind::kScenery || object.code != code) return;
+    const int distance = TileDistance(firing.action.tile, object.tile);
+    if (distance < nearestDistance) {
+      nearest = &object;
+      nearestDistance = distance;
+    }
+  });
+  if (!nearest) return;
+  if (nearest->logic) nearest->logic->RemoveFromOwnerList();
+  TheObjectGrid().UnlinkObjectFromGridRow(*nearest);
+  RemarkAllFootprints();
+  if (!HasMapView()) return;
+  TheMapView().InvalidateMapView();
+  std::ignore = DrawMinimapSiteIcons();
+  RefreshMinimapOnScreen();
+}
+
 void GiveHeroMana(Firing& firing) {
   for (const PlayerId side : TargetSides(firing.action)) {
     if (GetHeroUnit(side)) SendGameMessage(AddManaMessage{.side = side, .amount = firing.A()});
@@ -355,7 +391,7 @@ void AddScore(Firing& firing) { SendScore(firing, ScoreBoxMessage::Operation::kA
 using ActionRow = TriggerKindRow<TriggerActionKind, void (*)(Firing& firing)>;
 constexpr bool kHeldByPause = true;  // Waits while the game is paused.
 
-constexpr std::array<ActionRow, 29> kActionRows{{
+constexpr std::array<ActionRow, 30> kActionRows{{
     {kAreaDamage, AreaDamage},
     {kGiveResources, GiveResources},
     {kSetFlag, SetFlag},
@@ -365,6 +401,7 @@ constexpr std::array<ActionRow, 29> kActionRows{{
     {kCastEffect, CastEffect},
     {kPlaySound, PlaySound},
     {kPlaceScenery, PlaceScenery},
+    {kRemoveScenery, RemoveScenery},
     {kGiveHeroMana, GiveHeroMana},
     {kStartRain, StartRain},
     {kStopRain, StopRain},
