@@ -49,6 +49,7 @@ namespace {
 using enum TriggerActionKind;
 
 constexpr int kMostAreaDamageTargets = 1000;
+constexpr int kSecondsPerMinute = 60;
 constexpr int kLongestCountdownSeconds = 5940;
 constexpr int kSoundWindowTiles = 25;
 constexpr int kFarthestScenery = 10'000;  // In tiles; anything as far is not taken.
@@ -324,7 +325,7 @@ void StartConversation(Firing& firing) {
 
 void StartCountdown(Firing& firing) {
   if (!HasMapView()) return;
-  const int seconds = std::clamp(firing.B() * 60, 0, kLongestCountdownSeconds);
+  const int seconds = std::clamp(firing.B() * kSecondsPerMinute, 0, kLongestCountdownSeconds);
   const int flag = firing.A() < 0 ? CountdownBox::kNoCountdownEvent : firing.A();
   TheMapView().StartCountdownTimer(seconds, flag);
 }
