@@ -509,6 +509,36 @@ TEST_F(Triggers, ScoreAndComputerActionsNameTheirSide) {
   EXPECT_EQ(scores[1].value, 15);
 }
 
+TEST_F(Triggers, TutorialTextsAndSoundsReachTheMachineOfTheEventSide) {
+  AddTrigger(Kind::kTimerOnly);
+  TriggerRecord& record = AddTrigger(Kind::kConversionCount);
+  record.actions[0] = MakeAction(Action::kShowTutorialPanel, 0, 0, 1);
+  record.actions[0].name = "Welcome";
+  record.actions[2] = MakeAction(Action::kAskTutorialQuestion, 4);
+  record.actions[2].name = "Ready";
+  record.actions[3] = MakeAction(Action::kPlaySound);
+  record.actions[3].name = "Gong";
+  ScratchHome::Write("Data\\Gong.wav", Bytes{1});
+  Arm().EvaluateTriggerConditions(1, 1);
+
+  const auto texts = Peer().Sent<TextBoxMessage>();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_FALSE(texts[0].reportsClosing);
+  EXPECT_EQ(texts[0].trigger, -1);
+  EXPECT_EQ(texts[0].parameter, 1);
+  EXPECT_EQ(texts[0].textName.View(), "Welcome");
+  EXPECT_TRUE(texts[1].reportsClosing);
+  EXPECT_EQ(texts[1].action, 2);
+  EXPECT_EQ(texts[1].trigger, 1);
+  EXPECT_EQ(texts[1].kind, Action::kAskTutorialQuestion);
+  EXPECT_EQ(texts[1].side, 1);
+  const auto sounds = Peer().Sent<TriggerSoundMessage>();
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].action, 3);
+  EXPECT_EQ(sounds[0].side, 1);
+  EXPECT_EQ(sounds[0].trigger, 1);
+}
+
 TEST_F(Triggers, APausedGameHoldsAnEndingTriggerUncounted) {
   TriggerRecord& record = AddTrigger(Kind::kConversionCount);
   record.actions[2] = MakeAction(Action::kDefeat);
