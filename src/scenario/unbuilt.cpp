@@ -32,16 +32,11 @@ void ResetPlayerStatistics() {}
 void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
 void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}
 void AddPlayerStatistic(PlayerId, Resource, bool, int) {}
-TriggerTable& TheTriggerTable() {
-  static TriggerTable none{};
-  return none;
-}
-TriggerManager::TriggerManager() {}
-void TriggerManager::RestoreTriggerClockBase() {}
-void TriggerManager::EvaluateTriggerConditions(PlayerId, int, const MapObjectBase*) {}
-bool IsBattleDecided() { return false; }
-void TickPendingEndScenario() {}
 
-void TriggerManager::SetTriggerConditionFlag(int, bool) {}
+const SideStatistics& GetSideStatistics(PlayerId side) { return EditSideStatistics(side); }
+SideStatistics& EditSideStatistics(PlayerId side) {
+  static PerPlayer<SideStatistics> sides{};
+  return sides[IsPlayer(side) ? side : kNeutralPlayer];
+}
 
 }  // namespace kv

@@ -11,6 +11,13 @@ void TriggerDefeat();
 bool IsBattleDecided();
 void SetBattleDecided(bool decided);
 
+// A condition that decides the battle for the local side notes it here, and the timed pass of the
+// triggers turns it into the message that every machine hears.
+void ReportLocalSideResult(bool won);
+bool HasLocalSideWon();
+bool HasLocalSideLost();
+void ClearLocalSideResult();
+
 // For a new or loaded battle.
 void ResetEndOfBattleState();
 

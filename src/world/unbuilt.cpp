@@ -21,6 +21,7 @@
 #include "world/objects/feedback.h"
 #include "world/objects/floating_text.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/player_passes.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
 #include "world/objects/selection.h"
@@ -52,5 +53,8 @@ void RedrawObject(const LogicObjectBase&) {}
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
 
 int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
+
+bool IsTypeInGroupOrders(FourCc) { return false; }
+void RemarkAllFootprints() {}
 
 }  // namespace kv

@@ -42,6 +42,12 @@ class TriggerManager {
   void PlayTriggerSoundAction(PlayerId side, int trigger, int action);
   void ApplyTriggerFlagAction(int trigger, int action);
 
+  // Once the battle ends, from a trigger or otherwise, every pass stops where it stands.
+  bool HasBattleEnded() const;
+  bool IsTriggerManagerActive() const { return active_; }
+  int GetElapsedTriggerSeconds() const { return elapsedSeconds_; }
+  std::uint16_t GetTriggerFlagsWord() const { return flags_; }
+
   [[nodiscard]] bool WriteTriggerManagerChunk(BinaryFile& file) const;
   // The caller has read the chunk's header.
   [[nodiscard]] bool ReadTriggerManagerChunk(BinaryFile& file);

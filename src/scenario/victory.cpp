@@ -1,0 +1,144 @@
+// The local side's end of a battle: the jingle, the picture over the map, and the way out.
+
+#include "scenario/victory.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "audio/announcements.h"
+#include "audio/sound_system.h"
+#include "battle/battle_end.h"
+#include "battle/input/pointer_mode.h"
+#include "battleview/map_view.h"
+#include "core/settings/options.h"
+#include "panels/picture_panel.h"
+#include "platform/platform.h"
+#include "scenario/triggers/trigger_manager.h"
+
+namespace kv {
+namespace {
+
+// Two end sequences this close together are one event reported twice.
+constexpr std::uint32_t kEndSoundGuardMs = 1000;
+// Long enough for a last message to leave before the session closes.
+constexpr int kPendingEndTicks = 10;
+
+struct EndOfBattleState {
+  bool started = false;
+  std::uint32_t lastEndSoundTime = 0;  // Kept from battle to battle.
+  ChannelId endSoundChannel = kNoChannel;
+  bool localWon = false;
+  bool localLost = false;
+  bool decided = false;
+  bool pendingEnd = false;
+  bool pendingWon = false;
+  int pendingTicks = 0;
+};
+
+EndOfBattleState& State() {
+  static EndOfBattleState state;
+  return state;
+}
+
+struct EndSequence {
+  const char* sound;
+  void (*showPicture)(ChannelId);
+};
+
+void ShowEndPicture(ChannelId channel, FourCc picture, Announcement announcement, bool victory) {
+  EndOfBattleState& state = State();
+  if (channel != state.endSoundChannel) return;
+  TheSoundSystem().SetSampleDoneCallback(nullptr);
+  ClearDragSelection();
+  if (HasMapView()) {
+    MapView& view = TheMapView();
+    view.EndBuildingPlacement();
+    view.CloseMapViewPanel();
+    GamePanelPtr panel = CreateSpritePicturePanel(picture, false);
+    const bool shown = panel != nullptr;
+    if (shown) view.OpenMapViewPanel(std::move(panel));
+    // Without its picture the defeat is still announced; the victory says nothing.
+    if (shown || !victory) PlaySystemAnnouncement(announcement);
+  }
+  state.decided = true;
+}
+
+void ShowDefeatPicture(ChannelId channel) {
+  ShowEndPicture(channel, kDefeatPicture, Announcement::kDefeat, false);
+}
+
+void ShowVictoryPicture(ChannelId channel) {
+  ShowEndPicture(channel, kVictoryPicture, Announcement::kVictory, true);
+}
+
+void StartEndSequence(const EndSequence& sequence) {
+  EndOfBattleState& state = State();
+  if (state.started) return;
+  state.started = true;
+
+  const std::uint32_t now = ThePlatform().Milliseconds();
+  if (state.lastEndSoundTime != 0 &&
+      std::abs(static_cast<std::int64_t>(now) - state.lastEndSoundTime) < kEndSoundGuardMs) {
+    return;
+  }
+  state.lastEndSoundTime = now;
+
+  const GameOptions& options = TheOptions();
+  if (options.victoryDefeatBuildup && options.overallVolume > 0) {
+    state.endSoundChannel = kNoChannel;
+    if (HasTriggerManager()) TheTriggerManager().DeactivateTriggerManager();
+    TheSoundSystem().SetSampleDoneCallback(sequence.showPicture);
+    state.endSoundChannel = TheSoundSystem().PlaySoundFile(sequence.sound);
+    if (state.endSoundChannel != kNoChannel) return;
+    TheSoundSystem().SetSampleDoneCallback(nullptr);
+  }
+  sequence.showPicture(kNoChannel);
+}
+
+}  // namespace
+
+void TriggerVictory() { StartEndSequence({"Victory.wav", ShowVictoryPicture}); }
+void TriggerDefeat() { StartEndSequence({"Defeat.wav", ShowDefeatPicture}); }
+
+bool IsBattleDecided() { return State().decided; }
+void SetBattleDecided(bool decided) { State().decided = decided; }
+
+void ReportLocalSideResult(bool won) { (won ? State().localWon : State().localLost) = true; }
+bool HasLocalSideWon() { return State().localWon; }
+bool HasLocalSideLost() { return State().localLost; }
+void ClearLocalSideResult() { State().localWon = State().localLost = false; }
+
+void ResetEndOfBattleState() {
+  EndOfBattleState& state = State();
+  state.started = false;
+  state.endSoundChannel = kNoChannel;
+  state.localWon = false;
+  state.localLost = false;
+  state.decided = false;
+}
+
+void EndScenarioKeepResults() { EndBattle(BattleEnding::kVictory); }
+
+void EndScenarioAndReset() {
+  if (HasTriggerManager()) TheTriggerManager().DeactivateTriggerManager();
+  EndBattle(BattleEnding::kDefeat);
+}
+
+void ScheduleEndScenario(bool won) {
+  EndOfBattleState& state = State();
+  state.pendingTicks = 0;
+  state.pendingWon = won;
+  state.pendingEnd = true;
+}
+
+void TickPendingEndScenario() {
+  EndOfBattleState& state = State();
+  if (!state.pendingEnd) return;
+  if (++state.pendingTicks <= kPendingEndTicks) return;
+  state.pendingEnd = false;
+  EndBattle(state.pendingWon ? BattleEnding::kVictory : BattleEnding::kDefeat);
+  state.pendingWon = false;
+  state.pendingTicks = 0;
+}
+
+}  // namespace kv
