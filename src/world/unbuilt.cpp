@@ -19,7 +19,6 @@
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/feedback.h"
-#include "world/objects/floating_text.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/objects/scenery.h"
@@ -47,28 +46,11 @@ namespace kv {
 
 int GetUnitMana(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
-FloatingText::~FloatingText() {}
 bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
-void ClearGroupOrders() {}
-void DeselectAll() {}
-void ExpireGroupOrders() {}
-std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
-void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
-void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
-void FloatingText::UpdateFloatingText(int) {}
-void FloatingText::InvalidateFloatingTextArea() const {}
-void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
 int GetPlayerCommandValue(PlayerId) { return {}; }
 void RunPlayerAiEvaluation() {}
-RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
-void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
 void RedrawObject(const LogicObjectBase&) {}
-LogicObjectBase* GetSelectionHead() { return nullptr; }
-void EndGroupOrder(ObjectId, PlayerId) {}
-int CountSelectedObjects() { return {}; }
-int SumSelectionSize() { return {}; }
-int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
 
 }  // namespace kv
