@@ -2,9 +2,12 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/mouse_schemes.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
+#include "battle/panel/slot_actions.h"
 #include "battle/pause.h"
 #include "battle/score_boxes.h"
 
@@ -19,7 +22,6 @@ void CloseCommandPanelScreen() {}
 void ScrollViewAtScreenEdge() {}
 void SetBattleInputEnabled(bool) {}
 void SetBattleTimeLimit(std::optional<int>) {}
-void AssignHotkeyGroup(int, SpellId) {}
 void CreateCommandPanel() {}
 void DeleteCommandPanel() {}
 bool HasCommandPanel() { return false; }
@@ -39,6 +41,11 @@ BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
 void RefreshPanelForSelection(bool) {}
 
 PanelMode GetSelectionKind() { return {}; }
-std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
+void PlaceOrderMarker(Point, MarkerStyle) {}
+void AddWallSegmentAt(Cell) {}
+std::optional<Cell> MinimapPointToMap(Point) { return {}; }
+void SetRightSideObject(const LogicObjectBase*) {}
+void OpenProductionPanelForSelection() {}
+void OpenUnitAiProfilePanel() {}
 
 }  // namespace kv
