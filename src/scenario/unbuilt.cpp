@@ -37,5 +37,8 @@ void TriggerManager::RestoreTriggerClockBase() {}
 void TriggerManager::EvaluateTriggerConditions(PlayerId, int, const MapObjectBase*) {}
 bool IsBattleDecided() { return false; }
 void TickPendingEndScenario() {}
+void TriggerManager::FireCommandTriggers(int) {}
+
+void TriggerManager::SetTriggerConditionFlag(int, bool) {}
 
 }  // namespace kv

@@ -53,4 +53,6 @@ void RunPlayerAiEvaluation() {}
 void RedrawObject(const LogicObjectBase&) {}
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
 
+int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
+
 }  // namespace kv

@@ -26,16 +26,6 @@ const std::set<std::string> kExceptions{
     "SurfaceId 102",  // The battle's icon sheet.
     "SurfaceId 321",  // The small marks over units.
     "SurfaceId 392",  // The command panel's page of combat details.
-    // The minimap's layers and marks.
-    "SurfaceId 94",
-    "SurfaceId 95",
-    "SurfaceId 96",
-    "SurfaceId 97",
-    "SurfaceId 98",
-    "SurfaceId 105",
-    "SurfaceId 106",
-    "SurfaceId 107",
-    "SurfaceId 282",
 };
 
 const std::map<std::string, std::function<bool(int)>> kContentKinds{
