@@ -1,14 +1,320 @@
 #include "battle/battle_screen.h"
 
+#include "battle/battle_display.h"
+#include "battle/battle_services.h"
+#include "battle/battle_world.h"
+#include "battle/input/command_state.h"
+#include "battle/input/game_command.h"
+#include "battle/input/keyboard.h"
+#include "battle/input/mouse_schemes.h"
+#include "battle/input/pointer_mode.h"
+#include "battle/panel/command_panel.h"
+#include "battleview/game_view_overlays.h"
+#include "battleview/map_view.h"
+#include "core/component.h"
+#include "core/game_clock.h"
+#include "core/settings/options.h"
+#include "data/sides/side_resources.h"
+#include "display/display_system.h"
+#include "display/interface/interface_event.h"
+#include "display/interface/interface_system.h"
+#include "net/handlers/sides.h"
+#include "panels/game_panel.h"
+#include "platform/platform.h"
+#include "scenario/triggers/trigger_manager.h"
+#include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
+
 namespace kv {
 namespace {
 
-BattleInputMode inputMode = BattleInputMode::kHeld;
+constexpr ScreenId kCommandPanelScreen{123};
+constexpr int kPanelDepthWhileLoading = -150;
+constexpr int kPanelDepth = 150;
+
+// Triggers are stepped every 18th tick, and the statistics go out every fourth trigger step.
+constexpr int kTicksPerTriggerStep = 18;
+constexpr int kTriggerStepsPerStatistics = 4;
+
+// The wheel steps through the production buildings, as Tab and Shift + Tab do.
+constexpr InterfaceKeyCode kNextProductionKey = InterfaceKeyCode::kTab;
+constexpr InterfaceKeyCode kPreviousProductionKey = InterfaceKeyCode::kShiftTab;
+
+constexpr CursorId kPanelCursor{2};
+constexpr CursorId kPanelPressedCursor{3};
+constexpr CursorId kPanelReleasedCursor{4};
+
+struct BattleScreen {
+  BattleInputMode inputMode = BattleInputMode::kHeld;
+  bool inputEnabled = false;
+  bool viewStarted = false;
+  bool open = false;
+  int panelTop = 450;
+  bool buttonHeld = false;
+  int triggerTicks = 0;
+  int triggerSteps = 0;
+  std::optional<int> timeLimit;
+};
+
+BattleScreen screen;
+
+// The command panel sits over the lowest rows of the view.
+int PanelTopFor(int screenWidth) {
+  switch (screenWidth) {
+    case 1600: return 1050;
+    case 1280: return 874;
+    case 1024: return 618;
+    default: return 450;
+  }
+}
+
+GamePanel* PanelOverMap() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
+
+bool HasDisplay() { return Component<DisplaySystem>::Exists(); }
+
+bool IsBlanked() { return HasDisplay() && TheDisplay().IsDisplayBlanked(); }
+
+void SetPathLines(bool on) {
+  if (HasGameViewOverlays()) TheGameViewOverlays().SetPathLinesMode(on);
+}
+
+void SetCursor(CursorId cursor) {
+  if (HasDisplay()) TheDisplay().SetDisplayCursor(cursor);
+}
+
+void PassToMouseScheme(const InterfaceEvent& event,
+                       bool (GamePanel::*offer)(const InterfaceEvent&)) {
+  if (GamePanel* panel = PanelOverMap(); panel != nullptr && (panel->*offer)(event)) return;
+  if (screen.inputMode != BattleInputMode::kPlaying) return;
+  HandleBattleMouse(event);
+}
+
+void HandleKeyEvent(const InterfaceEvent& event) {
+  const bool queueing = event.flags.Has(EventFlag::kShift) || event.flags.Has(EventFlag::kAlt);
+  SetPathLines(queueing);
+  if (GamePanel* panel = PanelOverMap(); panel != nullptr && panel->OnKey(event)) return;
+  if (screen.inputMode == BattleInputMode::kPlaying) HandleBattleKey(event.Key());
+}
+
+// A route is given when Shift is let go, and a queued placement ends with the keys that queued it.
+void FinishQueuedInput(const InterfaceEvent& event) {
+  BattleCommandState& state = CommandState();
+  const bool shift = event.flags.Has(EventFlag::kShift);
+  const bool alt = event.flags.Has(EventFlag::kAlt);
+  if (!shift && state.pointerMode == PointerMode::kWaypoints && state.routePointCount > 0) {
+    ExecuteGameCommand(
+        {.kind = CommandKind::kFinishRoute, .object = GetSelectionHead(), .cell = kNoCell});
+    SetCommandPanelValue(GetSelectionKind());
+    SetPendingCommandMode(PointerMode::kNormal);
+  }
+  SetPathLines(shift || alt);
+  if (shift || alt || !std::exchange(state.endPlacementOnRelease, false)) return;
+  if (state.pointerMode == PointerMode::kPlaceBuilding && HasMapView()) {
+    state.pointerMode = PointerMode::kNormal;
+    TheMapView().EndBuildingPlacement();
+    TheMapView().InvalidateMapView();
+  }
+}
+
+void StepTriggersAndStatistics() {
+  if (++screen.triggerTicks < kTicksPerTriggerStep) return;
+  screen.triggerTicks = 0;
+  if (HasTriggerManager()) TheTriggerManager().StepTriggerManager();
+  if (++screen.triggerSteps < kTriggerStepsPerStatistics) return;
+  screen.triggerSteps = 0;
+  SendPlayerStatsMessage();
+}
+
+// The edges of the screen scroll the view, and so do the arrow keys while the tick runs.
+void ScrollByPointer(Point pointer, bool withArrowKeys) {
+  if (!HasMapView() || IsDragSelecting()) return;
+  MapView& view = TheMapView();
+  const int step = IsWallLineDragging() ? 1 : TheOptions().scrollRate;
+  Cell target = view.GetViewOrigin();
+  bool scrolled = false;
+  const auto nudge = [&](bool test, Cell by) {
+    if (!test) return;
+    target = target + by;
+    scrolled = true;
+  };
+  const int width = view.GetMapViewScreenWidth();
+  const int height =
+      HasDisplay() ? TheDisplay().GetDisplaySize().height : view.GetViewRect().Bottom();
+  nudge(pointer.x <= 0, {-step, 0});
+  nudge(pointer.y <= 0, {0, -step});
+  nudge(pointer.x >= width - 1, {step, 0});
+  nudge(pointer.y >= height - 1, {0, step});
+  if (withArrowKeys) {
+    const Platform& platform = ThePlatform();
+    nudge(platform.IsKeyDown(Key::kUp), {0, -step});
+    nudge(platform.IsKeyDown(Key::kDown), {0, step});
+    nudge(platform.IsKeyDown(Key::kLeft), {-step, 0});
+    nudge(platform.IsKeyDown(Key::kRight), {step, 0});
+  }
+  if (scrolled) view.SetMapViewScrollTarget(target);
+}
+
+void KeepViewUp(const InterfaceEvent& event) {
+  if (!HasMapView() || !TheMapView().IsScenarioLoaded() || !screen.viewStarted) return;
+  ScrollByPointer(event.position, true);
+  TheMapView().ApplyMapViewScroll();
+}
+
+void RunPlaySteps(const InterfaceEvent& event) {
+  FinishQueuedInput(event);
+  if (!screen.inputEnabled) return;
+  StepTriggersAndStatistics();
+  RefreshBattlePointer(event);
+  TickDoubleClickTimer();
+  if (HasCommandPanel()) UpdateCommandPanelTick();
+  KeepViewUp(event);
+}
+
+// The first tick after the map has been read shows the battle.
+bool ShowBattleForTheFirstTime() {
+  if (screen.viewStarted || !HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
+  TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
+  TheMapView().InvalidateMapView();
+  InvalidateCommandPanel();
+  screen.viewStarted = true;
+  SetBattleInputMode(BattleInputMode::kPlaying);
+  return true;
+}
+
+void RunBattleTick(const InterfaceEvent& event) {
+  if (!HasObjectManager()) return;
+  const int now = GetGameClock();
+  if (screen.inputMode == BattleInputMode::kPlaying && !IsBlanked()) RunPlaySteps(event);
+  const bool firstFrame = ShowBattleForTheFirstTime();
+  if (screen.inputMode == BattleInputMode::kPlaying && screen.inputEnabled && HasMapView() &&
+      screen.viewStarted) {
+    TickSideIncome(now);
+    StepBattleServices();
+  }
+  if (GamePanel* panel = PanelOverMap(); panel != nullptr && panel->OnTimer(event)) return;
+  if (firstFrame) {
+    InvalidateCommandPanel();
+    CreatePanelMinimap();
+    EquipHeroItems();
+  }
+}
 
 }  // namespace
 
-BattleInputMode GetBattleInputMode() { return inputMode; }
+void SetUpBattleScreen() {
+  ChooseMouseScheme();
+  StartGameClock();
+  if (HasObjectManager()) TheObjectManager().ScheduleLogicTimes(GetGameClock());
+  ResetCommandState();
+  screen.triggerTicks = 0;
+  screen.triggerSteps = 0;
+  screen.viewStarted = false;
+  screen.buttonHeld = false;
+  TheInterface().SetInterfacePointer(PointerId::kBattle, HandleBattleScreenEvent);
+  screen.panelTop = PanelTopFor(GetScreenWidthSetting());
+  OpenCommandPanelScreen();
+  screen.open = true;
+}
 
-void SetBattleInputMode(BattleInputMode mode) { inputMode = mode; }
+void OpenCommandPanelScreen() {
+  InterfaceSystem& interface = TheInterface();
+  if (interface.IsInterfaceScreenOpen(kCommandPanelScreen)) return;
+  const int depth = screen.viewStarted ? kPanelDepth : kPanelDepthWhileLoading;
+  interface.OpenInterfaceScreen(kCommandPanelScreen, {0, screen.panelTop}, depth,
+                                HandleCommandPanelEvent);
+}
+
+void CloseCommandPanelScreen() { TheInterface().CloseInterfaceScreen(kCommandPanelScreen); }
+
+void CloseBattleScreen() {
+  screen.open = false;
+  screen.inputEnabled = false;
+  screen.triggerTicks = 0;
+  screen.viewStarted = false;
+  CommandState().pointerMode = PointerMode::kOff;
+  TheInterface().ClearInterfacePointer();
+  CloseCommandPanelScreen();
+}
+
+bool IsBattleScreenOpen() { return screen.open; }
+
+void HandleBattleScreenEvent(const InterfaceEvent& event) {
+  using enum InterfaceEventKind;
+  switch (event.kind) {
+    case kEventPress: return PassToMouseScheme(event, &GamePanel::OnButtonDown);
+    case kEventClick: return PassToMouseScheme(event, &GamePanel::OnButtonUp);
+    case kEventDrag:
+    case kEventRepeat: return PassToMouseScheme(event, &GamePanel::OnMouseMove);
+    case kEventKey: return HandleKeyEvent(event);
+    case kEventTimer: return RunBattleTick(event);
+    case kEventPointerMove:
+      if (screen.inputMode != BattleInputMode::kPlaying) return;
+      RefreshBattlePointer(event);
+      if (GamePanel* panel = PanelOverMap(); panel != nullptr && panel->OnMouseMove(event)) return;
+      if (HasCommandPanel()) UpdatePanelHover(event);
+      return;
+    case kEventLeftDown:
+    case kEventLeftUp:
+    case kEventRightDown:
+    case kEventRightUp: RefreshBattlePointer(event); return;
+    case kEventWheelUp: HandleBattleKey(kPreviousProductionKey); return;
+    case kEventWheelDown: HandleBattleKey(kNextProductionKey); return;
+    default: return;
+  }
+}
+
+bool RefreshBattlePointer(const InterfaceEvent& event) {
+  using enum InterfaceEventKind;
+  if (IsBlanked()) return true;
+  if (!screen.inputEnabled) return false;
+  const bool overView = event.position.y < screen.panelTop;
+  switch (event.kind) {
+    case kEventLeftDown:
+    case kEventRightDown:
+      screen.buttonHeld = true;
+      if (!overView) SetCursor(kPanelPressedCursor);
+      return true;
+    case kEventLeftUp:
+    case kEventRightUp:
+      screen.buttonHeld = false;
+      if (!overView) SetCursor(kPanelReleasedCursor);
+      return true;
+    case kEventTimer:
+    case kEventPointerMove: break;
+    default: return true;
+  }
+  if (GamePanel* panel = PanelOverMap(); panel != nullptr && panel->UpdateCursor(event))
+    return true;
+  if (overView) {
+    SetCursor(UpdateCursorForObject(event.position));
+  } else {
+    SetRightSideObject(nullptr);
+    SetCursor(screen.buttonHeld ? kPanelPressedCursor : kPanelCursor);
+  }
+  return true;
+}
+
+void ScrollViewAtScreenEdge() {
+  if (!HasMapView() || !TheMapView().IsScenarioLoaded() || !HasDisplay() || IsBlanked()) return;
+  const PointerPosition pointer = ThePlatform().Pointer();
+  ScrollByPointer({pointer.x, pointer.y}, false);
+  TheMapView().ApplyMapViewScroll();
+}
+
+BattleInputMode GetBattleInputMode() { return screen.inputMode; }
+
+void SetBattleInputMode(BattleInputMode mode) {
+  screen.inputMode = mode;
+  if (HasDisplay()) TheDisplay().ShowMouseCursor();
+}
+
+bool IsBattleInputEnabled() { return screen.inputEnabled; }
+void SetBattleInputEnabled(bool enabled) { screen.inputEnabled = enabled; }
+
+bool IsBattleViewStarted() { return screen.viewStarted; }
+void SetBattleViewStarted(bool started) { screen.viewStarted = started; }
+
+std::optional<int> GetBattleTimeLimit() { return screen.timeLimit; }
+void SetBattleTimeLimit(std::optional<int> seconds) { screen.timeLimit = seconds; }
 
 }  // namespace kv

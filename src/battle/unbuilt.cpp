@@ -1,7 +1,9 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "battle/battle_screen.h"
+#include "battle/battle_services.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/keyboard.h"
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
@@ -14,14 +16,6 @@
 namespace kv {
 
 void SetMinimapViewBox(Cell, bool) {}
-void SetUpBattleScreen() {}
-void CloseBattleScreen() {}
-bool IsBattleScreenOpen() { return false; }
-void OpenCommandPanelScreen() {}
-void CloseCommandPanelScreen() {}
-void ScrollViewAtScreenEdge() {}
-void SetBattleInputEnabled(bool) {}
-void SetBattleTimeLimit(std::optional<int>) {}
 void CreateCommandPanel() {}
 void DeleteCommandPanel() {}
 bool HasCommandPanel() { return false; }
@@ -47,5 +41,11 @@ std::optional<Cell> MinimapPointToMap(Point) { return {}; }
 void SetRightSideObject(const LogicObjectBase*) {}
 void OpenProductionPanelForSelection() {}
 void OpenUnitAiProfilePanel() {}
+void CreatePanelMinimap() {}
+bool HandleBattleKey(InterfaceKeyCode) { return false; }
+void HandleCommandPanelEvent(const InterfaceEvent&) {}
+void UpdatePanelHover(const InterfaceEvent&) {}
+void StepBattleServices() {}
+void EquipHeroItems() {}
 
 }  // namespace kv

@@ -19,6 +19,7 @@ bool RangeCircles::RangeCirclesNeedFullPresent() { return false; }
 void PathLines::ErasePathLines() {}
 void PathLines::DrawPathLines() {}
 void PathLines::FlashPathLines() {}
+void PathLines::SetPathLinesMode(bool) {}
 void Weather::UpdateRainVolume() {}
 void Weather::SyncRainVolume() {}
 void Weather::RestoreRainBackground() {}

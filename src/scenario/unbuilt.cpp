@@ -38,6 +38,7 @@ void TriggerManager::EvaluateTriggerConditions(PlayerId, int, const MapObjectBas
 bool IsBattleDecided() { return false; }
 void TickPendingEndScenario() {}
 void TriggerManager::FireCommandTriggers(int) {}
+void TriggerManager::StepTriggerManager() {}
 
 void TriggerManager::SetTriggerConditionFlag(int, bool) {}
 

@@ -50,6 +50,8 @@ bool RefreshArmySize(PlayerId) { return false; }
 PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
 int GetPlayerCommandValue(PlayerId) { return {}; }
 void RunPlayerAiEvaluation() {}
+bool CanAttackGroundTargets(const UnitLogicObject&) { return true; }
+bool CanAttackFlyingTargets(const UnitLogicObject&) { return true; }
 void RedrawObject(const LogicObjectBase&) {}
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
 
