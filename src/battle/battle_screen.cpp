@@ -1,6 +1,7 @@
 #include "battle/battle_screen.h"
 
 #include "battle/battle_display.h"
+#include "battle/battle_end.h"
 #include "battle/battle_services.h"
 #include "battle/battle_world.h"
 #include "battle/input/command_state.h"
@@ -70,6 +71,14 @@ int PanelTopFor(int screenWidth) {
 
 GamePanel* PanelOverMap() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
 
+// True when the panel over the map took the event. A panel may end the battle from within its
+// event, as the victory picture does; then nothing of the battle may be touched afterwards.
+bool OfferToPanel(const InterfaceEvent& event, bool (GamePanel::*offer)(const InterfaceEvent&)) {
+  GamePanel* panel = PanelOverMap();
+  const bool taken = panel != nullptr && (panel->*offer)(event);
+  return taken || IsBattleEnding();
+}
+
 bool HasDisplay() { return Component<DisplaySystem>::Exists(); }
 
 bool IsBlanked() { return HasDisplay() && TheDisplay().IsDisplayBlanked(); }
@@ -84,7 +93,7 @@ void SetCursor(CursorId cursor) {
 
 void PassToMouseScheme(const InterfaceEvent& event,
                        bool (GamePanel::*offer)(const InterfaceEvent&)) {
-  if (GamePanel* panel = PanelOverMap(); panel != nullptr && (panel->*offer)(event)) return;
+  if (OfferToPanel(event, offer)) return;
   if (screen.inputMode != BattleInputMode::kPlaying) return;
   HandleBattleMouse(event);
 }
@@ -92,7 +101,7 @@ void PassToMouseScheme(const InterfaceEvent& event,
 void HandleKeyEvent(const InterfaceEvent& event) {
   const bool queueing = event.flags.Has(EventFlag::kShift) || event.flags.Has(EventFlag::kAlt);
   SetPathLines(queueing);
-  if (GamePanel* panel = PanelOverMap(); panel != nullptr && panel->OnKey(event)) return;
+  if (OfferToPanel(event, &GamePanel::OnKey)) return;
   if (screen.inputMode == BattleInputMode::kPlaying) HandleBattleKey(event.Key());
 }
 
@@ -191,7 +200,7 @@ void RunBattleTick(const InterfaceEvent& event) {
     TickSideIncome(now);
     StepBattleServices();
   }
-  if (GamePanel* panel = PanelOverMap(); panel != nullptr && panel->OnTimer(event)) return;
+  if (OfferToPanel(event, &GamePanel::OnTimer)) return;
   if (firstFrame) {
     InvalidateCommandPanel();
     CreatePanelMinimap();
@@ -240,6 +249,7 @@ bool IsBattleScreenOpen() { return screen.open; }
 
 void HandleBattleScreenEvent(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
+  if (IsBattleEnding()) return;
   switch (event.kind) {
     case kEventPress: return PassToMouseScheme(event, &GamePanel::OnButtonDown);
     case kEventClick: return PassToMouseScheme(event, &GamePanel::OnButtonUp);
@@ -250,7 +260,7 @@ void HandleBattleScreenEvent(const InterfaceEvent& event) {
     case kEventPointerMove:
       if (screen.inputMode != BattleInputMode::kPlaying) return;
       RefreshBattlePointer(event);
-      if (GamePanel* panel = PanelOverMap(); panel != nullptr && panel->OnMouseMove(event)) return;
+      if (OfferToPanel(event, &GamePanel::OnMouseMove)) return;
       if (HasCommandPanel()) UpdatePanelHover(event);
       return;
     case kEventLeftDown:
@@ -283,8 +293,7 @@ bool RefreshBattlePointer(const InterfaceEvent& event) {
     case kEventPointerMove: break;
     default: return true;
   }
-  if (GamePanel* panel = PanelOverMap(); panel != nullptr && panel->UpdateCursor(event))
-    return true;
+  if (OfferToPanel(event, &GamePanel::UpdateCursor)) return true;
   if (overView) {
     SetCursor(UpdateCursorForObject(event.position));
   } else {

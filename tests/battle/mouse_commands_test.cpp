@@ -272,5 +272,32 @@ TEST_F(MouseCommands, AReleaseEndsAPointerModeUnlessTheCommandKeepsIt) {
   EXPECT_EQ(unit->orders.Count(), 1);
 }
 
+TEST_F(MouseCommands, WithLeftOrdersTheLeftButtonMovesAndTheRightDeselects) {
+  TheOptions().rightClickInterface = false;
+  ChooseMouseScheme();
+  UnitLogicObject* unit = Create({5, 5});
+  UnitLogicObject* enemy = Create({12, 8}, 1);
+  LeftClick(On(*unit));
+  ASSERT_TRUE(unit->IsObjectSelected());
+
+  LeftClick({15 * 32 + 3, 11 * 24 + 3}, EventFlag::kShift);
+  ASSERT_EQ(unit->orders.Count(), 1);
+  EXPECT_EQ(unit->orders.GetOrderQueueHead()->cell, (Cell{15, 11}));
+  EXPECT_TRUE(unit->IsObjectSelected());
+
+  // A left click on an enemy attacks it, rather than selecting it.
+  const auto attack = HandleBattleMouseLeftOrders(Event(kEventPress, On(*enemy), Button(true)))
+                          .value_or(GameCommand{});
+  EXPECT_EQ(attack.kind, CommandKind::kNone);  // The press only starts a band.
+  const auto release = HandleBattleMouseLeftOrders(Event(kEventClick, On(*enemy), Button(true)));
+  ASSERT_TRUE(release);
+  EXPECT_EQ(release->kind, CommandKind::kAttack);
+  EXPECT_EQ(release->object, enemy);
+
+  const auto right = HandleBattleMouseLeftOrders(Event(kEventPress, {600, 300}, Button(false)));
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->kind, CommandKind::kDeselect);
+}
+
 }  // namespace
 }  // namespace kv
