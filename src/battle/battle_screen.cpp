@@ -23,6 +23,8 @@
 #include "panels/game_panel.h"
 #include "platform/platform.h"
 #include "scenario/triggers/trigger_manager.h"
+#include "sprites/object_grid.h"
+#include "sprites/sprite_bank.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 
@@ -36,6 +38,8 @@ constexpr int kPanelDepth = 150;
 // Triggers are stepped every 18th tick, and the statistics go out every fourth trigger step.
 constexpr int kTicksPerTriggerStep = 18;
 constexpr int kTriggerStepsPerStatistics = 4;
+constexpr int kTicksPerIdleStart = 5;
+constexpr int kTicksPerOccupantRefresh = 200;
 
 // The wheel steps through the production buildings, as Tab and Shift + Tab do.
 constexpr InterfaceKeyCode kNextProductionKey = InterfaceKeyCode::kTab;
@@ -54,6 +58,8 @@ struct BattleScreen {
   bool buttonHeld = false;
   int triggerTicks = 0;
   int triggerSteps = 0;
+  int idleTicks = 0;
+  int occupantTicks = 0;
   std::optional<int> timeLimit;
 };
 
@@ -166,7 +172,26 @@ void ScrollByPointer(Point pointer, bool withArrowKeys) {
 void KeepViewUp(const InterfaceEvent& event) {
   if (!HasMapView() || !TheMapView().IsScenarioLoaded() || !screen.viewStarted) return;
   ScrollByPointer(event.position, true);
-  TheMapView().ApplyMapViewScroll();
+  MapView& view = TheMapView();
+  view.UpdatePlayerScores();
+  view.ApplyMapViewScroll();
+  view.AnimateTerrainCells();
+  if (HasSpriteBank()) TheSpriteBank().AgeSpriteImages();
+}
+
+// The rules of every side, the idle animations and the weather.
+void RunWorld(int now) {
+  screen.idleTicks = (screen.idleTicks + 1) % kTicksPerIdleStart;
+  if (screen.idleTicks == 0 && HasObjectGrid()) TheObjectGrid().StartIdleActionsInView();
+  TheObjectManager().UpdatePlayerLogic(now);
+  if (HasGameViewOverlays()) TheGameViewOverlays().UpdateWeather(now);
+}
+
+// Units at rest now and then take back the cells that others walked over.
+void RefreshOccupantsNowAndThen() {
+  if (++screen.occupantTicks <= kTicksPerOccupantRefresh) return;
+  screen.occupantTicks = 0;
+  if (HasObjectGrid()) TheObjectGrid().RefreshTileOccupants();
 }
 
 void RunPlaySteps(const InterfaceEvent& event) {
@@ -194,11 +219,13 @@ void RunBattleTick(const InterfaceEvent& event) {
   if (!HasObjectManager()) return;
   const int now = GetGameClock();
   if (screen.inputMode == BattleInputMode::kPlaying && !IsBlanked()) RunPlaySteps(event);
+  if (screen.inputMode == BattleInputMode::kPlaying) RunWorld(now);
   const bool firstFrame = ShowBattleForTheFirstTime();
   if (screen.inputMode == BattleInputMode::kPlaying && screen.inputEnabled && HasMapView() &&
       screen.viewStarted) {
     TickSideIncome(now);
     StepBattleServices();
+    if (!firstFrame) RefreshOccupantsNowAndThen();
   }
   if (OfferToPanel(event, &GamePanel::OnTimer)) return;
   if (firstFrame) {

@@ -29,5 +29,6 @@ void Weather::UpdateRain() {}
 
 bool Weather::IsDaytime() const { return false; }
 bool Weather::IsNighttime() const { return false; }
+void Weather::UpdateWeather(int) {}
 
 }  // namespace kv
