@@ -10,10 +10,12 @@
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/command_panel.h"
+#include "battleview/fog_of_war.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "core/component.h"
 #include "core/game_clock.h"
+#include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "data/sides/side_resources.h"
 #include "display/display_system.h"
@@ -22,6 +24,7 @@
 #include "net/handlers/sides.h"
 #include "panels/game_panel.h"
 #include "platform/platform.h"
+#include "scenario/availability.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "sprites/object_grid.h"
 #include "sprites/sprite_bank.h"
@@ -207,12 +210,36 @@ void RunPlaySteps(const InterfaceEvent& event) {
 // The first tick after the map has been read shows the battle.
 bool ShowBattleForTheFirstTime() {
   if (screen.viewStarted || !HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
-  TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
+  if (Component<InterfaceSystem>::Exists()) {
+    TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
+  }
   TheMapView().InvalidateMapView();
   InvalidateCommandPanel();
   screen.viewStarted = true;
   SetBattleInputMode(BattleInputMode::kPlaying);
   return true;
+}
+
+// What the battle needs once, when it is first shown.
+void RunFirstFrame() {
+  InvalidateCommandPanel();
+  EquipHeroItems();
+  (void)UpdateBuildingAvailability();
+  (void)UpdateArmyAvailability();
+  if (HasObjectGrid() && HasFogOfWar()) {
+    if (TheFogOfWar().IsShroudEnabled()) {
+      TheObjectGrid().RevealVisionForObjectsWide();
+    } else if (TheFogOfWar().IsFogLayerEnabled()) {
+      TheObjectGrid().RevealVisionForObjects();
+    }
+  }
+  TheMapView().InvalidateMapView();
+  CreatePanelMinimap();
+  // A network game starts its countdown once every machine has joined.
+  if (screen.timeLimit && GetGameMode() != GameMode::kMultiplayer) {
+    TheMapView().ResetCountdownTimer();
+    TheMapView().StartCountdownTimer(*screen.timeLimit);
+  }
 }
 
 void RunBattleTick(const InterfaceEvent& event) {
@@ -228,11 +255,7 @@ void RunBattleTick(const InterfaceEvent& event) {
     if (!firstFrame) RefreshOccupantsNowAndThen();
   }
   if (OfferToPanel(event, &GamePanel::OnTimer)) return;
-  if (firstFrame) {
-    InvalidateCommandPanel();
-    CreatePanelMinimap();
-    EquipHeroItems();
-  }
+  if (firstFrame) RunFirstFrame();
 }
 
 }  // namespace

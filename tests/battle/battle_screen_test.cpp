@@ -6,6 +6,7 @@
 #include "battle/input/command_state.h"
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
+#include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "display/interface/interface_event.h"
 #include "world/objects/selection.h"
@@ -92,6 +93,27 @@ TEST_F(BattleScreenTest, TheEdgesScrollTheViewExceptDuringABand) {
   SetBattleInputEnabled(false);
   Tick({0, 0});
   EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{16, 16}));
+}
+
+// A network game starts its countdown only once every machine has joined.
+TEST_F(BattleScreenTest, TheFirstShowingStartsTheTimeLimitOutsideNetworkGames) {
+  for (const auto& [mode, counting] :
+       {std::pair{GameMode::kSkirmish, true}, {GameMode::kMultiplayer, false}}) {
+    SCOPED_TRACE(ToIndex(mode));
+    Component<MapView>::Destroy();
+    Component<MapView>::Create(Size{800, 600}, Rect{0, 0, 800, 456}, Size{64, 64});
+    TheMapView().MarkScenarioLoaded();
+    SetGameMode(mode);
+    SetBattleViewStarted(false);
+    SetBattleInputMode(BattleInputMode::kHeld);
+    SetBattleTimeLimit(90);
+    Tick();
+    EXPECT_TRUE(IsBattleViewStarted());
+    EXPECT_EQ(GetBattleInputMode(), BattleInputMode::kPlaying);
+    EXPECT_EQ(TheMapView().IsCountdownRunning(), counting);
+  }
+  SetGameMode(GameMode::kNone);
+  SetBattleTimeLimit(std::nullopt);
 }
 
 }  // namespace
