@@ -17,10 +17,12 @@
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
+#include "core/text/game_text.h"
 #include "data/sides/side_resources.h"
 #include "display/display_system.h"
 #include "display/interface/interface_event.h"
 #include "display/interface/interface_system.h"
+#include "heroes/screens/retinue_screens.h"
 #include "net/handlers/sides.h"
 #include "panels/game_panel.h"
 #include "platform/platform.h"
@@ -47,6 +49,11 @@ constexpr int kTicksPerOccupantRefresh = 200;
 // The wheel steps through the production buildings, as Tab and Shift + Tab do.
 constexpr InterfaceKeyCode kNextProductionKey = InterfaceKeyCode::kTab;
 constexpr InterfaceKeyCode kPreviousProductionKey = InterfaceKeyCode::kShiftTab;
+
+constexpr InterfaceKeyCode kScreenshotKey = FunctionKey(9);
+constexpr TextId kPictureSavedText{186};
+constexpr int kPictureNoticeLength = 2;  // In the banners' units.
+constexpr int kDefaultColour = -1;
 
 constexpr CursorId kPanelCursor{2};
 constexpr CursorId kPanelPressedCursor{3};
@@ -107,10 +114,21 @@ void PassToMouseScheme(const InterfaceEvent& event,
   HandleBattleMouse(event);
 }
 
+// F9 keeps a picture of the battle, and the key still goes on to the key map.
+void SaveBattlePicture() {
+  if (!HasDisplay() || !TheDisplay().SaveScreenshot()) return;
+  if (!HasGameViewOverlays()) return;
+  GameViewOverlays& overlays = TheGameViewOverlays();
+  overlays.SetOverlayMessageText(GetGameString(kPictureSavedText));
+  overlays.ShowOverlayMessage(BannerKind::kCentredShort, kPictureNoticeLength, kDefaultColour);
+}
+
 void HandleKeyEvent(const InterfaceEvent& event) {
+  if (IsRetinueScreenOpen()) return;
   const bool queueing = event.flags.Has(EventFlag::kShift) || event.flags.Has(EventFlag::kAlt);
   SetPathLines(queueing);
   if (OfferToPanel(event, &GamePanel::OnKey)) return;
+  if (event.Key() == kScreenshotKey) SaveBattlePicture();
   if (screen.inputMode == BattleInputMode::kPlaying) HandleBattleKey(event.Key());
 }
 
