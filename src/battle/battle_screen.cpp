@@ -24,7 +24,12 @@
 #include "display/interface/interface_system.h"
 #include "heroes/screens/retinue_screens.h"
 #include "net/handlers/sides.h"
+#include "net/messages/session.h"
+#include "net/send.h"
+#include "net/session/net_session.h"
+#include "net/session/ready_marks.h"
 #include "panels/game_panel.h"
+#include "panels/picture_panel.h"
 #include "platform/platform.h"
 #include "scenario/availability.h"
 #include "scenario/triggers/trigger_manager.h"
@@ -54,6 +59,9 @@ constexpr InterfaceKeyCode kScreenshotKey = FunctionKey(9);
 constexpr TextId kPictureSavedText{186};
 constexpr int kPictureNoticeLength = 2;  // In the banners' units.
 constexpr int kDefaultColour = -1;
+
+constexpr FourCc kWaitPicture = "EZDW"_cc;
+constexpr Size kWaitPictureSize{330, 160};
 
 constexpr CursorId kPanelCursor{2};
 constexpr CursorId kPanelPressedCursor{3};
@@ -96,6 +104,7 @@ bool OfferToPanel(const InterfaceEvent& event, bool (GamePanel::*offer)(const In
 }
 
 bool HasDisplay() { return Component<DisplaySystem>::Exists(); }
+bool HasInterface() { return Component<InterfaceSystem>::Exists(); }
 
 bool IsBlanked() { return HasDisplay() && TheDisplay().IsDisplayBlanked(); }
 
@@ -228,9 +237,7 @@ void RunPlaySteps(const InterfaceEvent& event) {
 // The first tick after the map has been read shows the battle.
 bool ShowBattleForTheFirstTime() {
   if (screen.viewStarted || !HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
-  if (Component<InterfaceSystem>::Exists()) {
-    TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
-  }
+  if (HasInterface()) TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
   TheMapView().InvalidateMapView();
   InvalidateCommandPanel();
   screen.viewStarted = true;
@@ -260,6 +267,20 @@ void RunFirstFrame() {
   }
 }
 
+// In a network game the battle waits behind a picture until every machine has its screen up.
+void EnterNetworkBattle() {
+  if (IsBattleStarted() || !IsBattleStartComplete() || GetGameMode() != GameMode::kMultiplayer) {
+    return;
+  }
+  if (GamePanelPtr picture = CreatePicturePanel(kWaitPicture, true, kWaitPictureSize)) {
+    TheMapView().OpenMapViewPanel(std::move(picture));
+  }
+  RefreshCommandPanel(true);
+  if (const std::optional<int> slot = TheNetSession().GetLocalPlayerSlot()) {
+    SendGameMessage(BattleReadyMessage{.position = *slot});
+  }
+}
+
 void RunBattleTick(const InterfaceEvent& event) {
   if (!HasObjectManager()) return;
   const int now = GetGameClock();
@@ -273,7 +294,9 @@ void RunBattleTick(const InterfaceEvent& event) {
     if (!firstFrame) RefreshOccupantsNowAndThen();
   }
   if (OfferToPanel(event, &GamePanel::OnTimer)) return;
-  if (firstFrame) RunFirstFrame();
+  if (!firstFrame) return;
+  RunFirstFrame();
+  EnterNetworkBattle();
 }
 
 }  // namespace
@@ -287,13 +310,16 @@ void SetUpBattleScreen() {
   screen.triggerSteps = 0;
   screen.viewStarted = false;
   screen.buttonHeld = false;
-  TheInterface().SetInterfacePointer(PointerId::kBattle, HandleBattleScreenEvent);
+  if (HasInterface())
+    TheInterface().SetInterfacePointer(PointerId::kBattle, HandleBattleScreenEvent);
   screen.panelTop = PanelTopFor(GetScreenWidthSetting());
   OpenCommandPanelScreen();
   screen.open = true;
+  if (GetGameMode() != GameMode::kMultiplayer) MarkBattleStarted();
 }
 
 void OpenCommandPanelScreen() {
+  if (!HasInterface()) return;
   InterfaceSystem& interface = TheInterface();
   if (interface.IsInterfaceScreenOpen(kCommandPanelScreen)) return;
   const int depth = screen.viewStarted ? kPanelDepth : kPanelDepthWhileLoading;
@@ -301,7 +327,9 @@ void OpenCommandPanelScreen() {
                                 HandleCommandPanelEvent);
 }
 
-void CloseCommandPanelScreen() { TheInterface().CloseInterfaceScreen(kCommandPanelScreen); }
+void CloseCommandPanelScreen() {
+  if (HasInterface()) TheInterface().CloseInterfaceScreen(kCommandPanelScreen);
+}
 
 void CloseBattleScreen() {
   screen.open = false;
@@ -309,7 +337,7 @@ void CloseBattleScreen() {
   screen.triggerTicks = 0;
   screen.viewStarted = false;
   CommandState().pointerMode = PointerMode::kOff;
-  TheInterface().ClearInterfacePointer();
+  if (HasInterface()) TheInterface().ClearInterfacePointer();
   CloseCommandPanelScreen();
 }
 

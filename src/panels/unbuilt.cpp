@@ -5,6 +5,7 @@
 #include "panels/hero_panels.h"
 #include "panels/icon_choice_panel.h"
 #include "panels/menu_panels.h"
+#include "panels/picture_panel.h"
 
 namespace kv {
 
@@ -29,5 +30,7 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
 void InitOptionsPanelStrings() {}
 
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
+
+GamePanelPtr CreatePicturePanel(FourCc, bool, Size) { return nullptr; }
 
 }  // namespace kv
