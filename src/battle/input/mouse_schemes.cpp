@@ -354,12 +354,12 @@ std::optional<GameCommand> Press(Scheme scheme, const InterfaceEvent& event, con
   const Cell cell = HasMapView() ? TheMapView().ViewPixelToTile(mouse.point) : kNoCell;
   const bool placing = state.pointerMode == PointerMode::kPlaceBuilding ||
                        state.pointerMode == PointerMode::kAimSpell;
-  if (placing ? cell.x < 0 || cell.y < 0 : !IsOrderTile(cell)) return Nothing();
-  if (state.pointerMode != PointerMode::kNormal) return PressInPointerMode(mouse, cell);
-  if (mouse.left) {
+  if (state.pointerMode == PointerMode::kNormal && mouse.left) {
     state.band = {.active = true, .start = mouse.point, .current = mouse.point};
     return Nothing();
   }
+  if (placing ? cell.x < 0 || cell.y < 0 : !IsOrderTile(cell)) return Nothing();
+  if (state.pointerMode != PointerMode::kNormal) return PressInPointerMode(mouse, cell);
   return scheme == Scheme::kRightOrders ? RightPressWithRightOrders(mouse, cell)
                                         : RightPressWithLeftOrders(mouse, cell);
 }
