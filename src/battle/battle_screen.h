@@ -23,6 +23,8 @@ void OpenCommandPanelScreen();
 void CloseCommandPanelScreen();
 
 void HandleBattleScreenEvent(const InterfaceEvent& event);
+// The pointer's shape for a move, a press or a release, over the view or the panel.
+bool RefreshBattlePointer(const InterfaceEvent& event);
 // From the main loop, between two timer events.
 void ScrollViewAtScreenEdge();
 

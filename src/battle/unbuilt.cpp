@@ -1,26 +1,21 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "battle/battle_screen.h"
+#include "battle/battle_services.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/keyboard.h"
+#include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
+#include "battle/panel/slot_actions.h"
 #include "battle/pause.h"
 #include "battle/score_boxes.h"
 
 namespace kv {
 
 void SetMinimapViewBox(Cell, bool) {}
-void SetUpBattleScreen() {}
-void CloseBattleScreen() {}
-bool IsBattleScreenOpen() { return false; }
-void OpenCommandPanelScreen() {}
-void CloseCommandPanelScreen() {}
-void ScrollViewAtScreenEdge() {}
-void SetBattleInputEnabled(bool) {}
-void SetBattleTimeLimit(std::optional<int>) {}
-void AssignHotkeyGroup(int, SpellId) {}
 void CreateCommandPanel() {}
 void DeleteCommandPanel() {}
 bool HasCommandPanel() { return false; }
@@ -36,16 +31,20 @@ void CancelPause() {}
 void ShowScoreBoxes(bool) {}
 void SetCommandPanelValue(PanelMode) {}
 void SetCommandPanelValue(InfoPage) {}
-void SetPendingCommandMode(PointerMode, FourCc, PlacementLimit) {}
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
 void RefreshPanelForSelection(bool) {}
 PanelMode GetSelectionKind() { return {}; }
-std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
-std::optional<Rect> GetDragRectangle() { return {}; }
-bool IsWallLineDragging() { return false; }
-std::span<const WallSegment> GetWallSegments() { return {}; }
-void ReplaceIdInControlGroups(ObjectId, ObjectId) {}
-
-void ClearDragSelection() {}
+void PlaceOrderMarker(Point, MarkerStyle) {}
+void AddWallSegmentAt(Cell) {}
+std::optional<Cell> MinimapPointToMap(Point) { return {}; }
+void SetRightSideObject(const LogicObjectBase*) {}
+void OpenProductionPanelForSelection() {}
+void OpenUnitAiProfilePanel() {}
+void CreatePanelMinimap() {}
+bool HandleBattleKey(InterfaceKeyCode) { return false; }
+void HandleCommandPanelEvent(const InterfaceEvent&) {}
+void UpdatePanelHover(const InterfaceEvent&) {}
+void StepBattleServices() {}
+void EquipHeroItems() {}
 
 }  // namespace kv

@@ -18,6 +18,8 @@ void RangeCircles::DrawRangeCircles() {}
 bool RangeCircles::RangeCirclesNeedFullPresent() { return false; }
 void PathLines::ErasePathLines() {}
 void PathLines::DrawPathLines() {}
+void PathLines::FlashPathLines() {}
+void PathLines::SetPathLinesMode(bool) {}
 void Weather::UpdateRainVolume() {}
 void Weather::SyncRainVolume() {}
 void Weather::RestoreRainBackground() {}
@@ -27,5 +29,6 @@ void Weather::UpdateRain() {}
 
 bool Weather::IsDaytime() const { return false; }
 bool Weather::IsNighttime() const { return false; }
+void Weather::UpdateWeather(int) {}
 
 }  // namespace kv

@@ -25,5 +25,6 @@ void DrawScreenHelpPage() {}
 void DrawModalBackdrop() {}
 void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}
+void ShowObjectHelp(const LogicObjectBase*) {}
 
 }  // namespace kv

@@ -18,6 +18,8 @@
 namespace kv {
 
 void SendPlayerStatsMessage() {}
+bool IsBattleStarted() { return false; }
+void MarkBattleStarted() {}
 void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
 void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}

@@ -28,10 +28,9 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
   return {};
 }
 void InitOptionsPanelStrings() {}
-
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
-
 GamePanelPtr CreateSpritePicturePanel(FourCc, bool) { return nullptr; }
 void GamePanel::ShowPanelHintCallout(std::string_view) {}
+GamePanelPtr CreatePicturePanel(FourCc, bool, Size) { return nullptr; }
 
 }  // namespace kv

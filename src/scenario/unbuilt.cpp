@@ -32,7 +32,6 @@ void ResetPlayerStatistics() {}
 void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
 void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}
 void AddPlayerStatistic(PlayerId, Resource, bool, int) {}
-
 const SideStatistics& GetSideStatistics(PlayerId side) { return EditSideStatistics(side); }
 SideStatistics& EditSideStatistics(PlayerId side) {
   static PerPlayer<SideStatistics> sides{};

@@ -51,10 +51,8 @@ void NotifyPanelOfChange(const LogicObjectBase&) {}
 int GetPlayerCommandValue(PlayerId) { return {}; }
 void RedrawObject(const LogicObjectBase&) {}
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
-
 int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
-
-bool IsTypeInGroupOrders(FourCc) { return false; }
-void RemarkAllFootprints() {}
+bool CanAttackGroundTargets(const UnitLogicObject&) { return true; }
+bool CanAttackFlyingTargets(const UnitLogicObject&) { return true; }
 
 }  // namespace kv

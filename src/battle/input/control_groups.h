@@ -14,9 +14,14 @@ class BinaryFile;
 inline constexpr int kControlGroupCount = 10;
 inline constexpr int kSpellHotkeyCount = 8;
 
+// Empties every group and hotkey slot, for a new battle.
+void ResetControlGroups();
+
 void AssignControlGroup(int group);
 void RecallControlGroup(int group);
 bool IsControlGroupSelected(int group);
+// A digit key: the group, or the view onto it when it is the selection already.
+void SelectOrCentreControlGroup(int group);
 std::optional<int> FindControlGroupOf(ObjectId object);
 // An upgraded unit has a new id.
 void ReplaceIdInControlGroups(ObjectId oldId, ObjectId newId);
@@ -24,6 +29,12 @@ void ReplaceIdInControlGroups(ObjectId oldId, ObjectId newId);
 // Slot 0 is F1. The current hero remembers it for later battles.
 void AssignHotkeyGroup(int slot, SpellId spell);
 std::optional<int> FindHotkeyGroup(SpellId spell);
+// HeroRecord::kNoHotkey as a spell when the slot is empty.
+SpellId GetHotkeySpell(int slot);
+
+// The local heroes' range circles, which a saved game remembers.
+bool AreRangeCirclesShown();
+void SetRangeCirclesShown(bool shown);
 
 void RecordEventLocation(Cell cell);
 // Presses in quick succession go further back.

@@ -15,6 +15,9 @@ struct InterfaceEvent;
 std::optional<GameCommand> HandleBattleMouseRightOrders(const InterfaceEvent& event);
 std::optional<GameCommand> HandleBattleMouseLeftOrders(const InterfaceEvent& event);
 
+// By the option, when the battle screen opens.
+void ChooseMouseScheme();
+
 // Passes the event to the chosen scheme, and carries out its command.
 void HandleBattleMouse(const InterfaceEvent& event);
 

@@ -33,6 +33,9 @@ struct PlacementLimit {
 void SetPendingCommandMode(PointerMode mode, FourCc code = {}, PlacementLimit limit = {});
 PointerMode GetPointerMode();
 
+// The battle tick counts the time since the last click, for the double click.
+void TickDoubleClickTimer();
+
 bool IsDragSelecting();
 // In view pixels; nothing until the band has moved.
 std::optional<Rect> GetDragRectangle();
@@ -47,6 +50,8 @@ struct WallSegment {
 };
 
 bool IsWallLineDragging();
+// Lays the wall line out anew as far as the dragged tile.
+void AddWallSegmentAt(Cell cell);
 std::span<const WallSegment> GetWallSegments();
 
 }  // namespace kv

@@ -1,0 +1,120 @@
+// The battle screen's routing of events, and what its tick does besides the rules.
+#include "battle/battle_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/input/command_state.h"
+#include "battle/input/mouse_schemes.h"
+#include "battle/input/pointer_mode.h"
+#include "core/game_mode.h"
+#include "core/settings/options.h"
+#include "display/interface/interface_event.h"
+#include "world/objects/selection.h"
+#include "world/unit_world.h"
+
+namespace kv {
+namespace {
+
+using enum InterfaceEventKind;
+
+class BattleScreenTest : public UnitWorld {
+ protected:
+  BattleScreenTest() {
+    ResetCommandState();
+    TheOptions().rightClickInterface = true;
+    TheOptions().scrollRate = 4;
+    ChooseMouseScheme();
+    TheMapView().MarkScenarioLoaded();
+    SetBattleViewStarted(true);
+    SetBattleInputEnabled(true);
+    SetBattleInputMode(BattleInputMode::kPlaying);
+  }
+  ~BattleScreenTest() override {
+    DeselectAll();
+    SetBattleInputEnabled(false);
+    SetBattleInputMode(BattleInputMode::kHeld);
+  }
+
+  static void Send(InterfaceEventKind kind, Point at, EventFlags flags = {}) {
+    HandleBattleScreenEvent({.kind = kind, .position = at, .relative = at, .flags = flags});
+  }
+  static void Tick(Point pointer = {400, 200}, EventFlags flags = {}) {
+    Send(kEventTimer, pointer, flags);
+  }
+};
+
+TEST_F(BattleScreenTest, ClicksReachTheMapOnlyWhileTheBattleIsPlayed) {
+  UnitLogicObject* unit = Create({5, 5});
+  const Point at = unit->GetDisplayObject().bounds.Centre();
+  for (BattleInputMode mode : {BattleInputMode::kHeld, BattleInputMode::kCutScene}) {
+    SetBattleInputMode(mode);
+    Send(kEventPress, at, EventFlag::kLeftButton);
+    Send(kEventClick, at, EventFlag::kLeftButton);
+    EXPECT_FALSE(unit->IsObjectSelected());
+  }
+  SetBattleInputMode(BattleInputMode::kPlaying);
+  Send(kEventPress, at, EventFlag::kLeftButton);
+  Send(kEventClick, at, EventFlag::kLeftButton);
+  EXPECT_TRUE(unit->IsObjectSelected());
+}
+
+TEST_F(BattleScreenTest, LettingGoOfShiftFinishesAWaypointRoute) {
+  UnitLogicObject* unit = Create({5, 5});
+  unit->Select(Voice::kSilent);
+  SetPendingCommandMode(PointerMode::kWaypoints);
+  const EventFlags shift{EventFlag::kShift};
+  for (Point at : {Point{320, 120}, Point{480, 240}}) {
+    Send(kEventPress, at, EventFlags{EventFlag::kRightButton} | EventFlag::kShift);
+    Send(kEventClick, at, EventFlags{EventFlag::kRightButton} | EventFlag::kShift);
+  }
+  Tick({400, 200}, shift);
+  EXPECT_EQ(GetRoutePoints().size(), std::size_t{2});
+  EXPECT_EQ(GetPointerMode(), PointerMode::kWaypoints);
+
+  Tick();
+  EXPECT_TRUE(GetRoutePoints().empty());
+  EXPECT_EQ(GetPointerMode(), PointerMode::kNormal);
+}
+
+TEST_F(BattleScreenTest, TheEdgesScrollTheViewExceptDuringABand) {
+  TheMapView().SetViewOrigin({20, 20});
+  Tick({0, 200});
+  EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{16, 20}));
+  Tick({400, 0});
+  EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{16, 16}));
+
+  Send(kEventPress, {300, 300}, EventFlag::kLeftButton);
+  ASSERT_TRUE(IsDragSelecting());
+  Tick({0, 0});
+  EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{16, 16}));
+  Send(kEventClick, {300, 300}, EventFlag::kLeftButton);
+
+  // Nothing moves while the battle is built or torn down.
+  SetBattleInputEnabled(false);
+  Tick({0, 0});
+  EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{16, 16}));
+}
+
+// A network game starts its countdown only once every machine has joined.
+TEST_F(BattleScreenTest, TheFirstShowingStartsTheTimeLimitOutsideNetworkGames) {
+  for (const auto& [mode, counting] :
+       {std::pair{GameMode::kSkirmish, true}, {GameMode::kMultiplayer, false}}) {
+    SCOPED_TRACE(ToIndex(mode));
+    Component<MapView>::Destroy();
+    Component<MapView>::Create(Size{800, 600}, Rect{0, 0, 800, 456}, Size{64, 64});
+    TheMapView().MarkScenarioLoaded();
+    SetGameMode(mode);
+    SetBattleViewStarted(false);
+    SetBattleInputMode(BattleInputMode::kHeld);
+    SetBattleTimeLimit(90);
+    Tick();
+    EXPECT_TRUE(IsBattleViewStarted());
+    EXPECT_EQ(GetBattleInputMode(), BattleInputMode::kPlaying);
+    EXPECT_EQ(TheMapView().IsCountdownRunning(), counting);
+  }
+  SetGameMode(GameMode::kNone);
+  SetBattleTimeLimit(std::nullopt);
+}
+
+}  // namespace
+}  // namespace kv
