@@ -2,9 +2,11 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
+#include "battle/panel/slot_actions.h"
 #include "battle/pause.h"
 #include "battle/score_boxes.h"
 
@@ -20,25 +22,16 @@ void ScrollViewAtScreenEdge() {}
 void SetBattleInputEnabled(bool) {}
 void SetBattleTimeLimit(std::optional<int>) {}
 void AssignHotkeyGroup(int, SpellId) {}
-void CreateCommandPanel() {}
-void DeleteCommandPanel() {}
-bool HasCommandPanel() { return false; }
-void RefreshCommandPanel(bool) {}
-void InvalidatePanelSection(PanelSection) {}
-void InvalidateCommandPanel() {}
-void NotifyCommandPanelObjectEvent(PanelObjectEvent, PlayerId, ObjectId) {}
-void UpdateCommandPanelTick() {}
-void DrawCommandPanel() {}
 void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
-void SetCommandPanelValue(PanelMode) {}
-void SetCommandPanelValue(InfoPage) {}
-BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
-void RefreshPanelForSelection(bool) {}
 
-PanelMode GetSelectionKind() { return {}; }
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
+void SetPendingCommandMode(PointerMode, FourCc, PlacementLimit) {}
+PointerMode GetPointerMode() { return PointerMode::kNormal; }
+void OpenUnitAiProfilePanel() {}
+void TurnFormationRight() {}
+void TurnFormationLeft() {}
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include "panels/hero_panels.h"
 #include "panels/icon_choice_panel.h"
 #include "panels/menu_panels.h"
+#include "panels/selection_panels.h"
 
 namespace kv {
 
@@ -27,6 +28,9 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
   return {};
 }
 void InitOptionsPanelStrings() {}
+GamePanelPtr CreateProductionPanel(const BuildMenuList&, ProductionPanelMode) { return {}; }
+GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
+GamePanelPtr CreateGameMenuPanel() { return {}; }
 
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
 

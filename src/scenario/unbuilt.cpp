@@ -34,6 +34,7 @@ TriggerTable& TheTriggerTable() {
 }
 TriggerManager::TriggerManager() {}
 void TriggerManager::RestoreTriggerClockBase() {}
+void TriggerManager::FireCommandTriggers(int) {}
 void TriggerManager::EvaluateTriggerConditions(PlayerId, int, const MapObjectBase*) {}
 bool IsBattleDecided() { return false; }
 void TickPendingEndScenario() {}

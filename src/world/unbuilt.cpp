@@ -30,6 +30,7 @@
 #include "world/orders/order_planning.h"
 #include "world/orders/order_processing.h"
 #include "world/orders/reactions.h"
+#include "world/orders/selection_orders.h"
 #include "world/paths/mover.h"
 #include "world/paths/placement.h"
 #include "world/units/ailments.h"
@@ -70,5 +71,7 @@ int CountSelectedObjects() { return {}; }
 int SumSelectionSize() { return {}; }
 int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
+UnitLogicObject* PickBestSelectedUnit() { return nullptr; }
+void SetGroupFormation(Formation, FormationFacing) {}
 
 }  // namespace kv
