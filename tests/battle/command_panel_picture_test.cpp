@@ -22,9 +22,9 @@
 namespace kv {
 namespace {
 
-constexpr SurfaceId kButtons{188};
-constexpr SurfaceId kIcons{189};
-constexpr SurfaceId kSmallButtons{461};
+using surface::kPanelButtons;
+using surface::kPanelIcons;
+using surface::kPanelSmallButtons;
 
 struct Width {
   int asked;
@@ -34,7 +34,9 @@ struct Width {
 
 TestDisplaySetup PanelSurfaces(DisplayMode mode) {
   TestDisplaySetup setup{.mode = mode};
-  for (SurfaceId id : {surface::kPanelBackground, kButtons, kIcons, kSmallButtons}) {
+  for (SurfaceId id :
+       {surface::kPanelBackground, kPanelButtons, kPanelIcons, kPanelSmallButtons,
+        surface::kFallenHeroPortrait, surface::kPortraitFrame, surface::kBarStrips}) {
     setup.surfaces.push_back({.id = id, .size = {1, 1}, .keyed = true});
   }
   return setup;
@@ -69,8 +71,8 @@ TEST_P(CommandPanelPicture, LiesAtTheBottomAndShowsItsButtons) {
   TestDisplay display{home, PanelSurfaces(width.mode)};
   for (auto [id, file] :
        {std::pair{surface::kPanelBackground, "Panel_800.bmp"},
-        std::pair{kButtons, "Panel_Buttons.bmp"}, std::pair{kIcons, "Panel_Icons.bmp"},
-        std::pair{kSmallButtons, "panel small buttons.bmp"}}) {
+        std::pair{kPanelButtons, "Panel_Buttons.bmp"}, std::pair{kPanelIcons, "Panel_Icons.bmp"},
+        std::pair{kPanelSmallButtons, "panel small buttons.bmp"}}) {
     ASSERT_TRUE(TheDisplay().SetSurfaceArchiveName(id, "Graphics.xcr"));
     ASSERT_TRUE(TheDisplay().SetSurfaceImageFile(id, file));
   }

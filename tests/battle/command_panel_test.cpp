@@ -29,6 +29,7 @@
 #include "support/test_display.h"
 #include "support/test_types.h"
 #include "world/objects/display_pools.h"
+#include "world/orders/unit_order.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -252,6 +253,65 @@ TEST_F(CommandPanelTest, SlotsAreHitOnTheirWiderGridAndEmptyOnesNotAtAll) {
   EXPECT_EQ(Panel().HitTestCommandSlot({grid.x + 45, grid.y + 90}, false), -1) << "slot 7 is empty";
   EXPECT_EQ(Panel().HitTestCommandSlot({grid.x + 90, grid.y + 45}, false), 5);
   EXPECT_EQ(Panel().HitTestCommandSlot({grid.x - 1, grid.y}, false), -1);
+}
+
+TEST_F(CommandPanelTest, AClickOnAQueueEntryTakesItOutAndTheRunningOneIsRefunded) {
+  BuildingLogicObject& barracks = PlaceBarracks();
+  barracks.record.production = {.code = kSoldier, .cost = {.gold = 80}, .endTime = 200'000};
+  barracks.productionQueue.AppendOrder({.kind = OrderKind::kProduce, .code = kArcher});
+  barracks.productionQueue.AppendOrder({.kind = OrderKind::kProduce, .code = kSoldier});
+  Select({&barracks});
+  SetCommandPanelValue(InfoPage::kBuilding);
+  const PanelLayout& layout = Panel().Layout();
+  const auto entryCentre = [&](int i) { return layout.queueEntries[i].Centre(); };
+  EXPECT_EQ(Panel().HitTestInfoArea(entryCentre(3)).code, InfoCode::kNone) << "only three entries";
+
+  Send(InterfaceEventKind::kEventPress, entryCentre(1));
+  ASSERT_EQ(barracks.productionQueue.Count(), 1);
+  EXPECT_EQ(barracks.productionQueue.GetOrderQueueHead()->code, kSoldier);
+
+  Send(InterfaceEventKind::kEventPress, entryCentre(0));
+  EXPECT_EQ(GetSideSlot(0).stock.gold, 80);
+
+  Send(InterfaceEventKind::kEventPress, layout.queueStrip.Centre());
+  EXPECT_TRUE(barracks.repeatProduction) << "the strip over the queue is the repeat switch";
+}
+
+TEST_F(CommandPanelTest, BarsOfNoMaximumStayEmpty) {
+  struct Case {
+    int value, maximum, filled;
+  };
+  for (const Case& c : {Case{50, 100, 49}, Case{5, 0, 0}, Case{5, -4, 0}, Case{-3, 10, 0},
+                        Case{20, 10, 98}, Case{1500, 1500, 98}}) {
+    EXPECT_EQ(FilledBarWidth(98, c.value, c.maximum), c.filled) << c.value << "/" << c.maximum;
+  }
+}
+
+TEST_F(CommandPanelTest, TheMinimapScalesByTheMapWidth) {
+  const Rect minimap = Panel().Layout().minimap;
+  EXPECT_EQ(MinimapPointToMap({minimap.x + 64, minimap.y + 32}), (Cell{64, 32}));
+  EXPECT_EQ(MinimapPointToMap({minimap.x + 127, minimap.y + 127}), (Cell{127, 127}));
+  EXPECT_EQ(MinimapPointToMap({minimap.x + 128, minimap.y}), std::nullopt);
+}
+
+// Without a living hero, a click turns the hero area's pages, which fall back by themselves.
+TEST_F(CommandPanelTest, TheHeroPagesTurnAndFallBack) {
+  const Point portrait = Panel().Layout().portrait.Centre();
+  const auto click = [&](std::uint32_t time) {
+    HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventPress,
+                             .position = portrait,
+                             .flags = EventFlags{EventFlag::kRightButton},
+                             .time = time});
+    return Panel().GetSectionValue(PanelSection::kHero);
+  };
+  EXPECT_EQ(click(1000), 1);
+  EXPECT_EQ(click(1100), 2);
+  EXPECT_EQ(click(1200), 0);
+  EXPECT_EQ(click(2000), 1);
+  HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventTimer, .time = 10'999});
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 1);
+  HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventTimer, .time = 11'000});
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0);
 }
 
 }  // namespace

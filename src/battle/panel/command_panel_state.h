@@ -10,6 +10,16 @@
 
 namespace kv {
 
+namespace surface {
+inline constexpr SurfaceId kHeroPortrait{14};
+inline constexpr SurfaceId kFallenHeroPortrait{19};
+inline constexpr SurfaceId kPortraitFrame{20};
+inline constexpr SurfaceId kBarStrips{21};
+inline constexpr SurfaceId kPanelButtons{188};
+inline constexpr SurfaceId kPanelIcons{189};
+inline constexpr SurfaceId kPanelSmallButtons{461};
+}  // namespace surface
+
 inline constexpr int kSlotCount = 9;
 inline constexpr int kSectionCount = 6;
 
@@ -18,6 +28,28 @@ using SlotAction = void (*)(int slot);
 
 // The two small buttons of the hero area and of the information area.
 enum class SmallButtonState : std::uint8_t { kNormal, kReleased, kPressed };
+
+// What a point of the information area names.
+enum class InfoCode : std::int16_t {
+  kNone = -1,
+  kSelectedUnit = 32,
+  kCombatPage = 33,
+  kFirstQueueEntry = 34,  // Up to six, the running one first.
+  kTribute = 40,
+  kMenu = 41,
+  kFirstGarrisonMember = 42,
+  kRepeatSwitch = 54,
+  kHeroPage = 55,
+  kSkillPage = 56,
+};
+
+struct InfoHit {
+  InfoCode code = InfoCode::kNone;
+  int index = 0;  // Of the queue entry or the garrison member.
+};
+
+// Two clicks closer than this are one double click.
+inline constexpr std::uint32_t kDoubleClickMs = 250;
 
 struct CommandSlots {
   std::array<CommandIcon, kSlotCount> icon{};
@@ -87,6 +119,9 @@ class CommandPanel {
   bool HandleKey(const InterfaceEvent& event);
   void HandleTimer(const InterfaceEvent& event);
   int HitTestCommandSlot(Point point, bool includeDisabled) const;
+  InfoHit HitTestInfoArea(Point point) const;
+  // -1 outside; 0 the portrait, 1 the spell book, 2 the inventory.
+  int HitTestHeroArea(Point point) const;
 
   int GetHoverSlot() const { return hoverSlot_; }
   bool IsSlotPressed() const { return slotPressed_; }
@@ -107,7 +142,13 @@ class CommandPanel {
   void SetSlot(int slot, CommandIcon icon, SlotAction action, bool enabled);
   void ClearSlots(bool keepEnabled);
 
+  bool HandleInfoPress(const InterfaceEvent& event);
+  void HandleHeroPress(const InterfaceEvent& event);
+  void ExpirePages(std::uint32_t now);
+
   void DrawBackground(PanelSection section);
+  void DrawHeroArea();
+  void DrawBar(const Rect& bar, int value, int maximum, int fullRow);
   void DrawSlots();
   void DrawCommandSlotButton(CommandIcon icon, int slot, bool pressed, bool enabled);
   void DrawSmallButtons();
@@ -129,7 +170,13 @@ class CommandPanel {
   int minimapCounter_ = 0;
   int timerEvents_ = 0;
   int frameCounter_ = 0;
+  std::uint32_t heroClickTime_ = 0;
+  std::uint32_t heroPageTimeout_ = 0;
+  std::uint32_t infoPageTimeout_ = 0;
 };
+
+// How much of a bar's width its value fills; none when the maximum is nothing.
+int FilledBarWidth(int width, int value, int maximum);
 
 // Null outside a battle.
 CommandPanel* FindCommandPanel();

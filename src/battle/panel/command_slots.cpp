@@ -9,6 +9,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/order_intake.h"
@@ -182,9 +183,8 @@ void CommandPanel::FillBuildingSlots() {
       SetSlot(6, CommandIcon::kRepair, repairable ? OpenRepairPanelForSelection : NoCommand,
               repairable);
     }
-    if (building->garrison.count != Garrison::kNoPlaces &&
-        GetBuildingArmyCapacity(*building) >= 0 && building->garrison.count > 0) {
-      SetSlot(7, CommandIcon::kUnload, ReleaseGarrison, true);
+    if (GetGarrisonCapacity(*building, false) > 0) {
+      SetSlot(7, CommandIcon::kUnload, ReleaseGarrison, building->garrison.count > 0);
     }
   }
   if (own && GetOwnBuildingCommandRaceFlag(*building)) {

@@ -13,12 +13,6 @@
 #include "world/objects/object_manager.h"
 
 namespace kv {
-namespace surface {
-inline constexpr SurfaceId kPanelButtons{188};
-inline constexpr SurfaceId kPanelIcons{189};
-inline constexpr SurfaceId kPanelSmallButtons{461};
-}  // namespace surface
-
 namespace {
 
 constexpr int kSlotGridSize = 134;
@@ -89,7 +83,8 @@ void CommandPanel::InitCommandPanelLayout() {
   DisplaySystem& display = TheDisplay();
   display.SetSurfaceImageFile(surface::kPanelBackground, PanelPictureName(GetScreenWidthSetting()));
   for (SurfaceId picture : {surface::kPanelBackground, surface::kPanelButtons, surface::kPanelIcons,
-                            surface::kPanelSmallButtons}) {
+                            surface::kPanelSmallButtons, surface::kFallenHeroPortrait,
+                            surface::kPortraitFrame, surface::kBarStrips}) {
     // A missing picture leaves its part of the panel undrawn; the battle goes on.
     (void)display.EnsureSurfaceLoaded(picture);
   }
@@ -157,7 +152,7 @@ void CommandPanel::Draw() {
   }
   if (std::exchange(draw_[Index(PanelSection::kSlots)], false)) DrawSlots();
   draw_[Index(PanelSection::kMinimap)] = false;
-  draw_[Index(PanelSection::kHero)] = false;
+  if (std::exchange(draw_[Index(PanelSection::kHero)], false)) DrawHeroArea();
   if (std::exchange(draw_[Index(PanelSection::kInfo)], false)) DrawSmallButtons();
 }
 

@@ -101,6 +101,7 @@ bool CommandPanel::HandlePress(const InterfaceEvent& event) {
     buttonHeld_ = true;
     InvalidateSection(PanelSection::kInfo);
   }
+  if (!HandleInfoPress(event)) HandleHeroPress(event);
   return false;
 }
 
@@ -143,13 +144,14 @@ bool CommandPanel::HandleKey(const InterfaceEvent& event) {
   return false;
 }
 
-void CommandPanel::HandleTimer(const InterfaceEvent&) {
+void CommandPanel::HandleTimer(const InterfaceEvent& event) {
   ++timerEvents_;
   if (timerEvents_ % kFrameEvents == 0) frameCounter_ = (frameCounter_ + 1) % kIdleFrames;
   if (timerEvents_ % kRebuildEvents == 0) {
     Refresh(false);
     InvalidateSection(PanelSection::kLeftArea);
   }
+  ExpirePages(event.time);
 }
 
 void HandleCommandPanelEvent(const InterfaceEvent& event) {
