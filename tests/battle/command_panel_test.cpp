@@ -277,6 +277,19 @@ TEST_F(CommandPanelTest, AClickOnAQueueEntryTakesItOutAndTheRunningOneIsRefunded
   EXPECT_TRUE(barracks.repeatProduction) << "the strip over the queue is the repeat switch";
 }
 
+// Keys reach the buttons by their icons; a command that waits for the map leaves only a way back.
+TEST_F(CommandPanelTest, AButtonPressedByItsIconWaitsForItsTarget) {
+  Select({&PlaceUnit(kSoldier)});
+  EXPECT_FALSE(PressCommandSlotByIcon(CommandIcon::kFormations)) << "one unit has no formations";
+  EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kMove));
+  EXPECT_EQ(Panel().GetMode(), PanelMode::kAwaitingTarget);
+  EXPECT_EQ(Icons(), (std::vector<int>{16, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kCancel));
+  EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
+  EXPECT_EQ(Panel().Slots().icon[1], CommandIcon::kMove);
+}
+
 TEST_F(CommandPanelTest, BarsOfNoMaximumStayEmpty) {
   struct Case {
     int value, maximum, filled;
