@@ -2,6 +2,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
@@ -31,6 +32,7 @@ std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
 void SetPendingCommandMode(PointerMode, FourCc, PlacementLimit) {}
 PointerMode GetPointerMode() { return PointerMode::kNormal; }
 void OpenUnitAiProfilePanel() {}
+void HandleBattleMouse(const InterfaceEvent&) {}
 void TurnFormationRight() {}
 void TurnFormationLeft() {}
 

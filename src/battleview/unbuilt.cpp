@@ -4,6 +4,7 @@
 #include "battleview/hud/placement_cursor.h"
 #include "battleview/hud/side_counters.h"
 #include "battleview/map_view.h"
+#include "battleview/minimap.h"
 #include "battleview/overlays/banners.h"
 #include "battleview/overlays/weather.h"
 #include "battleview/terrain/terrain_painter.h"
@@ -24,5 +25,7 @@ void TerrainPainter::SetTerrainImageBudget(int) {}
 
 bool Weather::IsDaytime() const { return false; }
 bool Weather::IsNighttime() const { return false; }
+bool DestroyMinimap() { return false; }
+bool SetMinimapViewport(Cell) { return false; }
 
 }  // namespace kv

@@ -33,11 +33,17 @@ int CountSelection() {
 }
 
 void CreateCommandPanel() {
+  DeleteCommandPanel();
   thePanel = std::make_unique<CommandPanel>();
   thePanel->InitCommandPanelLayout();
+  OpenPanelMinimapScreen(thePanel->Layout());
 }
 
-void DeleteCommandPanel() { thePanel.reset(); }
+void DeleteCommandPanel() {
+  if (!thePanel) return;
+  ClosePanelMinimapScreen();
+  thePanel.reset();
+}
 bool HasCommandPanel() { return thePanel != nullptr; }
 
 CommandPanel::CommandPanel() = default;

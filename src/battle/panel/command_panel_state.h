@@ -126,6 +126,10 @@ class CommandPanel {
   int GetHoverSlot() const { return hoverSlot_; }
   bool IsSlotPressed() const { return slotPressed_; }
 
+  // Which button last pressed the minimap.
+  void SetMinimapLeftButton(bool left) { minimapLeftButton_ = left; }
+  bool IsMinimapLeftButton() const { return minimapLeftButton_; }
+
   void SetRightObject(const LogicObjectBase* object);
   void SetLeftObject(const LogicObjectBase* object);
 
@@ -170,6 +174,7 @@ class CommandPanel {
   int minimapCounter_ = 0;
   int timerEvents_ = 0;
   int frameCounter_ = 0;
+  bool minimapLeftButton_ = true;
   std::uint32_t heroClickTime_ = 0;
   std::uint32_t heroPageTimeout_ = 0;
   std::uint32_t infoPageTimeout_ = 0;
@@ -177,6 +182,9 @@ class CommandPanel {
 
 // How much of a bar's width its value fills; none when the maximum is nothing.
 int FilledBarWidth(int width, int value, int maximum);
+
+void OpenPanelMinimapScreen(const PanelLayout& layout);
+void ClosePanelMinimapScreen();
 
 // Null outside a battle.
 CommandPanel* FindCommandPanel();
