@@ -300,6 +300,26 @@ TEST_F(CommandPanelTest, BarsOfNoMaximumStayEmpty) {
   }
 }
 
+TEST_F(CommandPanelTest, TheMinimapLayersTakeTurns) {
+  const auto cycle = [] {
+    std::vector<int> steps;
+    for (int tick = 0; tick < 19; ++tick) {
+      UpdateCommandPanelTick();
+      steps.push_back(Panel().GetSectionValue(PanelSection::kMinimap));
+    }
+    return steps;
+  };
+  EXPECT_EQ(cycle(),
+            (std::vector<int>{6, 17, 6, 17, 6, 17, 6, 5, 6, 17, 6, 17, 6, 17, 6, 17, 6, 17, 5}))
+      << "without shroud or fog";
+  GameOptionsBlock options = GetBattleOptions();
+  options.fogMode = FogMode::kOn;
+  options.hiddenMap = true;
+  SetBattleOptions(options);
+  EXPECT_EQ(cycle(),
+            (std::vector<int>{5, 17, 5, 17, 5, 17, 5, 7, 5, 17, 5, 17, 5, 17, 5, 17, 5, 17, 10}));
+}
+
 TEST_F(CommandPanelTest, TheMinimapScalesByTheMapWidth) {
   const Rect minimap = Panel().Layout().minimap;
   EXPECT_EQ(MinimapPointToMap({minimap.x + 64, minimap.y + 32}), (Cell{64, 32}));

@@ -24,6 +24,16 @@ constexpr int kEmptySlotTop = 142;  // Below the lit grids, in the sheet.
 constexpr int kSmallButtonSize = 30;
 constexpr int kMinimapCycle = 19;
 
+// What the minimap repaints on a tick: units, and some of the cheaper layers in turn.
+enum class MinimapStep : std::int16_t {
+  kUnits = 5,
+  kUnitsAndStructures = 6,
+  kUnitsAndShroud = 7,
+  kUnitsAndSight = 8,
+  kAllLayers = 10,
+  kFrameOnly = 17,
+};
+
 enum class IconRow { kNormal = 0, kPressed = 32, kDisabled = 64 };
 enum class SmallButtonRow { kTribute, kMenu, kInventory, kSpellBook };
 constexpr int kDisabledColumn = 3;
@@ -114,14 +124,21 @@ void CommandPanel::UpdateTick() {
   // The minimap's layers take turns, so that no one tick redraws them all.
   minimapCounter_ = (minimapCounter_ + 1) % kMinimapCycle;
   const int c = minimapCounter_;
-  const bool shroud = GetBattleOptions().hiddenMap;
-  const bool fog = GetBattleOptions().fogMode != FogMode::kOff;
-  const bool odd = c % 2 == 1 && c != 19;
-  int step = 17;
+  // The grey layer over ground out of sight, and the black one over unexplored ground.
+  const bool shroud = GetBattleOptions().fogMode != FogMode::kOff;
+  const bool fog = GetBattleOptions().hiddenMap;
+  const bool odd = c % 2 == 1;
+  MinimapStep step = MinimapStep::kFrameOnly;
   if (c == 0 || c == 8) {
-    step = shroud && fog ? (c == 0 ? 10 : 7) : shroud ? 7 : fog ? 8 : 5;
+    if (shroud && fog) {
+      step = c == 0 ? MinimapStep::kAllLayers : MinimapStep::kUnitsAndShroud;
+    } else {
+      step = shroud ? MinimapStep::kUnitsAndShroud
+             : fog  ? MinimapStep::kUnitsAndSight
+                    : MinimapStep::kUnits;
+    }
   } else if (odd) {
-    step = shroud && fog ? 5 : 6;
+    step = shroud && fog ? MinimapStep::kUnits : MinimapStep::kUnitsAndStructures;
   }
   SetSectionValue(PanelSection::kMinimap, static_cast<std::int16_t>(step));
 
