@@ -41,7 +41,7 @@ void CreateCommandPanel() {
 
 void DeleteCommandPanel() {
   if (!thePanel) return;
-  ClosePanelMinimapScreen();
+  CloseCommandPanel();
   thePanel.reset();
 }
 bool HasCommandPanel() { return thePanel != nullptr; }

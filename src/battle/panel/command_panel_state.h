@@ -184,7 +184,8 @@ class CommandPanel {
 int FilledBarWidth(int width, int value, int maximum);
 
 void OpenPanelMinimapScreen(const PanelLayout& layout);
-void ClosePanelMinimapScreen();
+// Lets go of the minimap and its screen.
+void CloseCommandPanel();
 
 // Null outside a battle.
 CommandPanel* FindCommandPanel();

@@ -63,7 +63,7 @@ void OpenPanelMinimapScreen(const PanelLayout& layout) {
                                            kMinimapDepth, HandleMinimapEvent);
 }
 
-void ClosePanelMinimapScreen() {
+void CloseCommandPanel() {
   (void)DestroyMinimap();
   if (Component<InterfaceSystem>::Exists())
     (void)TheInterface().CloseInterfaceScreen(screen::kMinimap);
