@@ -13,6 +13,7 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/order_intake.h"
+#include "world/rate_limiter.h"
 #include "world/orders/selection_orders.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
@@ -253,7 +254,8 @@ void SelectNextIdleBuilder(int) {
     }
     passed = true;
   }
-  PlayInterfaceSound(InterfaceSound::kError);
+  static RateLimiter refusals;  // A held key would otherwise sound on every repeat.
+  if (refusals.Allow()) PlayInterfaceSound(InterfaceSound::kError);
 }
 
 }  // namespace kv
