@@ -6,6 +6,7 @@
 #include "panels/icon_choice_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/selection_panels.h"
+#include "panels/trade_panels.h"
 
 namespace kv {
 
@@ -31,6 +32,7 @@ void InitOptionsPanelStrings() {}
 GamePanelPtr CreateProductionPanel(const BuildMenuList&, ProductionPanelMode) { return {}; }
 GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
 GamePanelPtr CreateGameMenuPanel() { return {}; }
+GamePanelPtr CreateTributePanel() { return {}; }
 
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
 

@@ -2,13 +2,17 @@
 #include <tuple>
 
 #include "audio/sound_sets.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_state.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/slot_actions.h"
 #include "battleview/map_view.h"
+#include "core/game_mode.h"
 #include "display/interface/interface_event.h"
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
+#include "panels/trade_panels.h"
 #include "scenario/victory.h"
 #include "world/objects/selection.h"
 
@@ -26,6 +30,17 @@ constexpr int kClearLeftArea = 21;
 
 bool IsPressedSlotRelease(const InterfaceEvent& event) {
   return event.kind == InterfaceEventKind::kEventClick;
+}
+
+// Campaigns and the tutorial have nobody to pay.
+void OpenTributePanel() {
+  const GameMode mode = TheBattle().gameMode;
+  if (!IsBattlePlaying() || mode == GameMode::kCampaign || mode == GameMode::kTutorial) return;
+  if (IsBattleDecided() || !HasMapView() || TheMapView().GetOpenGameDialog()) return;
+  if (GamePanelPtr panel = CreateTributePanel()) {
+    TheMapView().OpenMapViewPanel(std::move(panel));
+    PlayClickSound();
+  }
 }
 
 }  // namespace
@@ -112,6 +127,15 @@ bool CommandPanel::HandleRelease(const InterfaceEvent& event) {
     InvalidateSection(PanelSection::kInfo);
     buttonHeld_ = false;
     OpenGameMenuPanel();
+    return false;
+  }
+  if (layout_.tributeButton.Contains(event.position) &&
+      tributeButton_ == SmallButtonState::kPressed) {
+    menuButton_ = SmallButtonState::kNormal;
+    tributeButton_ = SmallButtonState::kReleased;
+    InvalidateSection(PanelSection::kInfo);
+    buttonHeld_ = false;
+    OpenTributePanel();
     return false;
   }
   if (tributeButton_ == SmallButtonState::kPressed || menuButton_ == SmallButtonState::kPressed) {
