@@ -13,8 +13,8 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/order_intake.h"
-#include "world/rate_limiter.h"
 #include "world/orders/selection_orders.h"
+#include "world/rate_limiter.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
 
