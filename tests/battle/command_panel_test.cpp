@@ -290,6 +290,24 @@ TEST_F(CommandPanelTest, AButtonPressedByItsIconWaitsForItsTarget) {
   EXPECT_EQ(Panel().Slots().icon[1], CommandIcon::kMove);
 }
 
+TEST_F(CommandPanelTest, ARightClickOnAUnitOpensItsDetailsForNineSeconds) {
+  Select({&PlaceUnit(kSoldier)});
+  SetCommandPanelValue(InfoPage::kUnit);
+  const Point inside = Panel().Layout().Absolute(Panel().Layout().info).TopLeft() + Point{60, 40};
+  const auto press = [&](EventFlag button, std::uint32_t time) {
+    HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventPress,
+                             .position = inside,
+                             .flags = EventFlags{button},
+                             .time = time});
+    return static_cast<InfoPage>(Panel().GetSectionValue(PanelSection::kInfo));
+  };
+  EXPECT_EQ(press(EventFlag::kRightButton, 1000), InfoPage::kCombatDetails);
+  EXPECT_EQ(press(EventFlag::kLeftButton, 1100), InfoPage::kUnit) << "a click takes it back";
+  EXPECT_EQ(press(EventFlag::kRightButton, 2000), InfoPage::kCombatDetails);
+  HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventTimer, .time = 11'000});
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo), static_cast<int>(InfoPage::kUnit));
+}
+
 TEST_F(CommandPanelTest, BarsOfNoMaximumStayEmpty) {
   struct Case {
     int value, maximum, filled;

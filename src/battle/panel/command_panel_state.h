@@ -176,6 +176,7 @@ class CommandPanel {
   int frameCounter_ = 0;
   bool minimapLeftButton_ = true;
   std::uint32_t heroClickTime_ = 0;
+  std::uint32_t selectionClickTime_ = 0;
   std::uint32_t heroPageTimeout_ = 0;
   std::uint32_t infoPageTimeout_ = 0;
 };

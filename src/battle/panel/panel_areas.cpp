@@ -107,7 +107,16 @@ bool CommandPanel::HandleInfoPress(const InterfaceEvent& event) {
   switch (hit.code) {
     case InfoCode::kNone: return false;
     case InfoCode::kSelectedUnit:
-      if (!left) {
+      if (left) {
+        const LogicObjectBase* head = SelectionHead();
+        if (selectionClickTime_ != 0 && event.time < selectionClickTime_ + kDoubleClickMs) {
+          if (head && head->HasDisplayObject() && HasMapView()) {
+            TheMapView().CentreMapViewOnTile(head->GetObjectCell());
+          }
+        } else {
+          selectionClickTime_ = event.time;
+        }
+      } else {
         const UnitLogicObject* unit = AsUnit(SelectionHead());
         const bool hero = unit && unit->IsHero();
         SetSectionValue(
