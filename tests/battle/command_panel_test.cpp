@@ -316,6 +316,11 @@ TEST_F(CommandPanelTest, BarsOfNoMaximumStayEmpty) {
                         Case{20, 10, 98}, Case{1500, 1500, 98}}) {
     EXPECT_EQ(FilledBarWidth(98, c.value, c.maximum), c.filled) << c.value << "/" << c.maximum;
   }
+  EXPECT_EQ(SideAreaHealthStrip(500, 500), 0);
+  EXPECT_EQ(SideAreaHealthStrip(1, 500), 15);
+  EXPECT_EQ(SideAreaHealthStrip(900, 500), 0);
+  EXPECT_EQ(SideAreaHealthStrip(-50, 500), std::nullopt) << "beyond the last strip";
+  EXPECT_EQ(SideAreaHealthStrip(10, 0), std::nullopt);
 }
 
 TEST_F(CommandPanelTest, TheMinimapLayersTakeTurns) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "battle/panel/command_panel.h"
 #include "core/geometry.h"
@@ -187,6 +188,9 @@ int FilledBarWidth(int width, int value, int maximum);
 void OpenPanelMinimapScreen(const PanelLayout& layout);
 // Lets go of the minimap and its screen.
 void CloseCommandPanel();
+
+// Which of the side areas' sixteen health strips an object shows, if any.
+std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);
 
 // Null outside a battle.
 CommandPanel* FindCommandPanel();

@@ -9,6 +9,7 @@
 #include "display/display_system.h"
 #include "panels/game_panel.h"
 #include "scenario/game_options_block.h"
+#include "sprites/objects/selection_bracket.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
 
@@ -33,6 +34,10 @@ enum class MinimapStep : std::int16_t {
   kAllLayers = 10,
   kFrameOnly = 17,
 };
+
+constexpr int kHealthStripColumn = 97;
+constexpr Size kHealthStrip{44, 7};
+constexpr int kLastHealthStrip = 15;
 
 enum class IconRow { kNormal = 0, kPressed = 32, kDisabled = 64 };
 enum class SmallButtonRow { kTribute, kMenu, kInventory, kSpellBook };
@@ -189,6 +194,21 @@ void CommandPanel::DrawSideArea(PanelSection section, ObjectId id) {
   const Rect area = SectionRect(section);
   const Rect outline{area.x + 27, area.y + 109, 46, 8};
   TheDisplay().DrawRectOutlineRgb(kScreen, outline, Rgb{200, 200, 200});
+  if (const std::optional<int> strip =
+          SideAreaHealthStrip(object->GetHitPoints(), object->GetMaxHitPoints())) {
+    TheDisplay().BlitSurface(
+        surface::kBracketsAndBars,
+        {kHealthStripColumn, *strip * kHealthStrip.height, kHealthStrip.width, kHealthStrip.height},
+        kScreen, {area.x + 28, area.y + 110});
+  }
+}
+
+// Strip 0 is whole health and 15 nearly none. An object without a maximum shows none.
+std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum) {
+  if (maximum <= 0) return {};
+  const int strip = std::max(0, kLastHealthStrip - hitPoints * kLastHealthStrip / maximum);
+  if (strip > kLastHealthStrip) return {};
+  return strip;
 }
 
 void CommandPanel::DrawSlots() {
