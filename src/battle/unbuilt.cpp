@@ -16,35 +16,18 @@
 namespace kv {
 
 void SetMinimapViewBox(Cell, bool) {}
-void CreateCommandPanel() {}
-void DeleteCommandPanel() {}
-bool HasCommandPanel() { return false; }
-void RefreshCommandPanel(bool) {}
-void InvalidatePanelSection(PanelSection) {}
-void InvalidateCommandPanel() {}
-void NotifyCommandPanelObjectEvent(PanelObjectEvent, PlayerId, ObjectId) {}
-void UpdateCommandPanelTick() {}
-void DrawCommandPanel() {}
 void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
-void SetCommandPanelValue(PanelMode) {}
-void SetCommandPanelValue(InfoPage) {}
-BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
-void RefreshPanelForSelection(bool) {}
-PanelMode GetSelectionKind() { return {}; }
 void PlaceOrderMarker(Point, MarkerStyle) {}
 void AddWallSegmentAt(Cell) {}
-std::optional<Cell> MinimapPointToMap(Point) { return {}; }
-void SetRightSideObject(const LogicObjectBase*) {}
-void OpenProductionPanelForSelection() {}
 void OpenUnitAiProfilePanel() {}
 void CreatePanelMinimap() {}
 bool HandleBattleKey(InterfaceKeyCode) { return false; }
-void HandleCommandPanelEvent(const InterfaceEvent&) {}
-void UpdatePanelHover(const InterfaceEvent&) {}
 void StepBattleServices() {}
 void EquipHeroItems() {}
+void TurnFormationRight() {}
+void TurnFormationLeft() {}
 
 }  // namespace kv

@@ -6,6 +6,8 @@
 #include "panels/icon_choice_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/picture_panel.h"
+#include "panels/selection_panels.h"
+#include "panels/trade_panels.h"
 
 namespace kv {
 
@@ -32,5 +34,9 @@ GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
 GamePanelPtr CreateSpritePicturePanel(FourCc, bool) { return nullptr; }
 void GamePanel::ShowPanelHintCallout(std::string_view) {}
 GamePanelPtr CreatePicturePanel(FourCc, bool, Size) { return nullptr; }
+GamePanelPtr CreateProductionPanel(const BuildMenuList&, ProductionPanelMode) { return {}; }
+GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
+GamePanelPtr CreateGameMenuPanel() { return {}; }
+GamePanelPtr CreateTributePanel() { return {}; }
 
 }  // namespace kv

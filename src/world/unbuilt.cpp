@@ -31,6 +31,7 @@
 #include "world/orders/order_planning.h"
 #include "world/orders/order_processing.h"
 #include "world/orders/reactions.h"
+#include "world/orders/selection_orders.h"
 #include "world/paths/mover.h"
 #include "world/paths/placement.h"
 #include "world/units/ailments.h"

@@ -115,6 +115,7 @@ bool PressCommandSlot(int slot);
 bool PressCommandSlotByIcon(CommandIcon icon);
 
 void HandleCommandPanelEvent(const InterfaceEvent& event);
+void HandleMinimapEvent(const InterfaceEvent& event);
 void UpdatePanelHover(const InterfaceEvent& event);
 void UpdateCommandPanelTick();
 void DrawCommandPanel();

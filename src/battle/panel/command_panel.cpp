@@ -1,0 +1,166 @@
+#include "battle/panel/command_panel.h"
+
+#include <memory>
+
+#include "battle/panel/command_panel_state.h"
+#include "scenario/triggers/trigger_manager.h"
+#include "world/objects/logic_object.h"
+#include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
+
+namespace kv {
+namespace {
+
+std::unique_ptr<CommandPanel> thePanel;
+
+}  // namespace
+
+CommandPanel* FindCommandPanel() { return thePanel.get(); }
+
+LogicObjectBase* SelectionHead() {
+  return HasObjectManager() ? TheObjectManager().GetSelectionHead() : nullptr;
+}
+
+int CountSelection() {
+  int count = 0;
+  if (HasObjectManager()) {
+    for (const LogicObjectBase& object : SelectedObjects()) {
+      (void)object;
+      ++count;
+    }
+  }
+  return count;
+}
+
+void CreateCommandPanel() {
+  DeleteCommandPanel();
+  thePanel = std::make_unique<CommandPanel>();
+  thePanel->InitCommandPanelLayout();
+  OpenPanelMinimapScreen(thePanel->Layout());
+}
+
+void DeleteCommandPanel() {
+  if (!thePanel) return;
+  CloseCommandPanel();
+  thePanel.reset();
+}
+bool HasCommandPanel() { return thePanel != nullptr; }
+
+CommandPanel::CommandPanel() = default;
+
+PanelMode GetSelectionKind() {
+  const LogicObjectBase* head = SelectionHead();
+  if (!head) return PanelMode::kNoSelection;
+  if (head->GetKind() == ObjectKind::kBuilding) return PanelMode::kBuilding;
+  if (head->GetKind() != ObjectKind::kUnit) return PanelMode::kNoSelection;
+  return CountSelection() > 1 ? PanelMode::kGroup : PanelMode::kUnit;
+}
+
+bool CommandPanel::HasSection(PanelSection section) const {
+  if (section == PanelSection::kRightArea || section == PanelSection::kLeftArea) {
+    return layout_.sideAreas;
+  }
+  return true;
+}
+
+void CommandPanel::SetSectionValue(PanelSection section, std::int16_t value) {
+  if (values_[Index(section)] == value) return;
+  values_[Index(section)] = value;
+  if (section == PanelSection::kSlots) Refresh(true);
+  InvalidateSection(section);
+}
+
+void CommandPanel::InvalidateSection(PanelSection section) {
+  if (HasSection(section)) dirty_[Index(section)] = true;
+}
+
+void CommandPanel::InvalidateAll() {
+  for (int i = 0; i < kSectionCount; ++i) InvalidateSection(static_cast<PanelSection>(i));
+}
+
+void CommandPanel::SetRightObject(const LogicObjectBase* object) {
+  rightObject_ = object ? object->GetObjectId() : kNoObject;
+  InvalidateSection(PanelSection::kRightArea);
+}
+
+void CommandPanel::SetLeftObject(const LogicObjectBase* object) {
+  leftObject_ = object ? object->GetObjectId() : kNoObject;
+  InvalidateSection(PanelSection::kLeftArea);
+}
+
+bool CommandPanel::Press(int slot) {
+  if (slot < 0 || slot >= kSlotCount) return false;
+  if (!slots_.action[slot] || !slots_.enabled[slot]) return false;
+  const CommandIcon icon = slots_.icon[slot];
+  slots_.action[slot](slot);
+  // The action may have ended the battle, and the panel with it.
+  if (HasTriggerManager()) TheTriggerManager().FireCommandTriggers(static_cast<int>(icon));
+  return true;
+}
+
+bool CommandPanel::PressByIcon(CommandIcon icon) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (slots_.icon[slot] != icon || !slots_.enabled[slot]) continue;
+    if (!slots_.action[slot]) return true;
+    slots_.action[slot](slot);
+    if (HasTriggerManager()) TheTriggerManager().FireCommandTriggers(static_cast<int>(icon));
+    return true;
+  }
+  return false;
+}
+
+void SetCommandPanelValue(PanelMode mode) {
+  if (thePanel) thePanel->SetSectionValue(PanelSection::kSlots, static_cast<std::int16_t>(mode));
+}
+
+void SetCommandPanelValue(InfoPage page) {
+  if (thePanel) thePanel->SetSectionValue(PanelSection::kInfo, static_cast<std::int16_t>(page));
+}
+
+void RefreshCommandPanel(bool reset) {
+  if (thePanel) thePanel->Refresh(reset);
+}
+
+void RefreshPanelForSelection(bool setMode) {
+  if (!thePanel) return;
+  if (setMode) SetCommandPanelValue(GetSelectionKind());
+  if (thePanel) thePanel->Refresh(true);
+}
+
+void InvalidatePanelSection(PanelSection section) {
+  if (thePanel) thePanel->InvalidateSection(section);
+}
+
+void InvalidateCommandPanel() {
+  if (thePanel) thePanel->InvalidateAll();
+}
+
+void NotifyCommandPanelObjectEvent(PanelObjectEvent, PlayerId, ObjectId object) {
+  if (!thePanel) return;
+  const LogicObjectBase* found = FindObjectById(object);
+  if (found && found->IsObjectSelected()) {
+    thePanel->InvalidateSection(PanelSection::kInfo);
+    thePanel->Refresh(false);
+  }
+}
+
+void SetRightSideObject(const LogicObjectBase* object) {
+  if (thePanel) thePanel->SetRightObject(object);
+}
+
+void SetLeftSideObject(const LogicObjectBase* object) {
+  if (thePanel) thePanel->SetLeftObject(object);
+}
+
+bool PressCommandSlot(int slot) { return thePanel && thePanel->Press(slot); }
+bool PressCommandSlotByIcon(CommandIcon icon) { return thePanel && thePanel->PressByIcon(icon); }
+
+void UpdateCommandPanelTick() {
+  if (thePanel) thePanel->UpdateTick();
+}
+
+void DrawCommandPanel() {
+  if (thePanel && thePanel->IsLayoutDone()) thePanel->Draw();
+}
+
+}  // namespace kv

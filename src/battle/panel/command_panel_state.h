@@ -1,0 +1,207 @@
+// The command panel's own state, shared by the files that fill, lay out, draw and drive it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "battle/panel/command_panel.h"
+#include "core/geometry.h"
+#include "world/object_id.h"
+
+namespace kv {
+
+namespace surface {
+inline constexpr SurfaceId kHeroPortrait{14};
+inline constexpr SurfaceId kFallenHeroPortrait{19};
+inline constexpr SurfaceId kPortraitFrame{20};
+inline constexpr SurfaceId kBarStrips{21};
+inline constexpr SurfaceId kPanelButtons{188};
+inline constexpr SurfaceId kPanelIcons{189};
+inline constexpr SurfaceId kPanelSmallButtons{461};
+}  // namespace surface
+
+inline constexpr int kSlotCount = 9;
+inline constexpr int kSectionCount = 6;
+
+// Every slot's action takes the slot's index, which most ignore.
+using SlotAction = void (*)(int slot);
+
+// The two small buttons of the hero area and of the information area.
+enum class SmallButtonState : std::uint8_t { kNormal, kReleased, kPressed };
+
+// What a point of the information area names.
+enum class InfoCode : std::int16_t {
+  kNone = -1,
+  kSelectedUnit = 32,
+  kCombatPage = 33,
+  kFirstQueueEntry = 34,  // Up to six, the running one first.
+  kTribute = 40,
+  kMenu = 41,
+  kFirstGarrisonMember = 42,
+  kRepeatSwitch = 54,
+  kHeroPage = 55,
+  kSkillPage = 56,
+};
+
+struct InfoHit {
+  InfoCode code = InfoCode::kNone;
+  int index = 0;  // Of the queue entry or the garrison member.
+};
+
+// Two clicks closer than this are one double click.
+inline constexpr std::uint32_t kDoubleClickMs = 250;
+
+struct CommandSlots {
+  std::array<CommandIcon, kSlotCount> icon{};
+  std::array<SlotAction, kSlotCount> action{};
+  std::array<bool, kSlotCount> enabled{};
+};
+
+// Where everything lies on the screen, for one screen size. The side areas and the info area are
+// held relative to the panel's top line.
+struct PanelLayout {
+  int panelTop = 0;
+  Rect clip;
+  Rect minimap;
+  Rect hero;
+  Rect portrait;
+  Rect healthBar;
+  Rect manaBar;
+  Rect experienceBar;
+  Rect inventoryButton;
+  Rect spellBookButton;
+  Rect info;                           // Relative.
+  std::array<Point, 5> textAnchors{};  // Relative y.
+  Rect smallIconA;
+  Rect smallIconB;
+  Rect menuButton;
+  Rect tributeButton;
+  Rect slots;
+  bool sideAreas = false;
+  Rect rightArea;  // Relative.
+  Rect leftArea;   // Relative.
+  std::array<Rect, 6> queueEntries{};
+  Rect queueStrip;
+
+  static PanelLayout ForScreen(Size screen);
+  Rect Absolute(const Rect& relative) const { return relative.Moved({0, panelTop}); }
+};
+
+class CommandPanel {
+ public:
+  CommandPanel();
+  CommandPanel(const CommandPanel&) = delete;
+
+  void InitCommandPanelLayout();
+  bool IsLayoutDone() const { return layoutDone_; }
+  const PanelLayout& Layout() const { return layout_; }
+
+  std::int16_t GetSectionValue(PanelSection section) const { return values_[Index(section)]; }
+  PanelMode GetMode() const { return static_cast<PanelMode>(values_[0]); }
+  void SetSectionValue(PanelSection section, std::int16_t value);
+  void InvalidateSection(PanelSection section);
+  void InvalidateAll();
+  bool IsSectionDirty(PanelSection section) const { return dirty_[Index(section)]; }
+
+  void Refresh(bool reset);
+  const CommandSlots& Slots() const { return slots_; }
+  bool Press(int slot);
+  bool PressByIcon(CommandIcon icon);
+
+  // The per-tick hand-over of dirty sections, and the owner-drawn picture.
+  void UpdateTick();
+  void Draw();
+
+  // Pointer and buttons; each returns whether a slot took the event.
+  void UpdateHover(const InterfaceEvent& event);
+  bool HandlePress(const InterfaceEvent& event);
+  bool HandleRelease(const InterfaceEvent& event);
+  bool HandleKey(const InterfaceEvent& event);
+  void HandleTimer(const InterfaceEvent& event);
+  int HitTestCommandSlot(Point point, bool includeDisabled) const;
+  InfoHit HitTestInfoArea(Point point) const;
+  // -1 outside; 0 the portrait, 1 the spell book, 2 the inventory.
+  int HitTestHeroArea(Point point) const;
+
+  int GetHoverSlot() const { return hoverSlot_; }
+  bool IsSlotPressed() const { return slotPressed_; }
+
+  // Which button last pressed the minimap.
+  void SetMinimapLeftButton(bool left) { minimapLeftButton_ = left; }
+  bool IsMinimapLeftButton() const { return minimapLeftButton_; }
+
+  void SetRightObject(const LogicObjectBase* object);
+  void SetLeftObject(const LogicObjectBase* object);
+
+ private:
+  static int Index(PanelSection section) { return static_cast<int>(section); }
+  bool HasSection(PanelSection section) const;
+  Rect SectionRect(PanelSection section) const;
+
+  void FillUnitSlots(bool group);
+  void FillBuildingSlots();
+  void FillWaitingSlots();
+  void FillFormationSlots();
+  void FillDefaultSlots();
+  void SetSlot(int slot, CommandIcon icon, SlotAction action, bool enabled);
+  void ClearSlots(bool keepEnabled);
+
+  bool HandleInfoPress(const InterfaceEvent& event);
+  void HandleHeroPress(const InterfaceEvent& event);
+  void ExpirePages(std::uint32_t now);
+
+  void DrawBackground(PanelSection section);
+  void DrawHeroArea();
+  void DrawBar(const Rect& bar, int value, int maximum, int fullRow);
+  void DrawSlots();
+  void DrawCommandSlotButton(CommandIcon icon, int slot, bool pressed, bool enabled);
+  void DrawSmallButtons();
+  void DrawSideArea(PanelSection section, ObjectId object);
+
+  bool layoutDone_ = false;
+  PanelLayout layout_;
+  std::array<std::int16_t, kSectionCount> values_{};
+  std::array<bool, kSectionCount> draw_{};
+  std::array<bool, kSectionCount> dirty_{};
+  CommandSlots slots_;
+  int hoverSlot_ = -1;
+  bool slotPressed_ = false;
+  bool buttonHeld_ = false;
+  SmallButtonState tributeButton_ = SmallButtonState::kNormal;
+  SmallButtonState menuButton_ = SmallButtonState::kNormal;
+  ObjectId rightObject_ = kNoObject;
+  ObjectId leftObject_ = kNoObject;
+  int minimapCounter_ = 0;
+  int timerEvents_ = 0;
+  int frameCounter_ = 0;
+  bool minimapLeftButton_ = true;
+  std::uint32_t heroClickTime_ = 0;
+  std::uint32_t selectionClickTime_ = 0;
+  std::uint32_t heroPageTimeout_ = 0;
+  std::uint32_t infoPageTimeout_ = 0;
+};
+
+// How much of a bar's width its value fills; none when the maximum is nothing.
+int FilledBarWidth(int width, int value, int maximum);
+
+void OpenPanelMinimapScreen(const PanelLayout& layout);
+// Lets go of the minimap and its screen.
+void CloseCommandPanel();
+
+// Which of the side areas' sixteen health strips an object shows, if any.
+std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);
+
+// Null outside a battle.
+CommandPanel* FindCommandPanel();
+
+// The local player's selection, as the object manager holds it; empty without one.
+LogicObjectBase* SelectionHead();
+int CountSelection();
+
+// The slot actions that more than one file names.
+void NoCommand(int slot);
+void CancelPanelCommandSlot(int slot);
+void SelectNextIdleBuilder(int slot);
+
+}  // namespace kv

@@ -1,0 +1,261 @@
+// Which buttons the nine slots show for each mode of the panel, and what they do.
+#include "audio/sound_sets.h"
+#include "battle/battle_state.h"
+#include "battle/input/pointer_mode.h"
+#include "battle/panel/command_panel_state.h"
+#include "battle/panel/slot_actions.h"
+#include "battleview/map_view.h"
+#include "panels/game_panel.h"
+#include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
+#include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
+#include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
+#include "world/orders/order_intake.h"
+#include "world/orders/selection_orders.h"
+#include "world/rate_limiter.h"
+#include "world/units/unit.h"
+#include "world/units/unit_queries.h"
+
+namespace kv {
+
+void BuildingStopAction(int slot);
+void StartBuildingPointCommand(int slot);
+void SelectConstructionWorker(int slot);
+void OpenRepairPanelForSelection(int slot);
+void StartKeepQuestOffer(int slot);
+void ReleaseGarrison(int slot);
+
+namespace {
+
+std::optional<GamePanelKind> OpenPanelKind() {
+  if (!HasMapView()) return {};
+  const GamePanel* panel = TheMapView().GetOpenGameDialog();
+  if (!panel) return {};
+  return panel->GetGameDialogKind();
+}
+
+void AwaitTarget(PointerMode mode) {
+  PlayClickSound();
+  SetPendingCommandMode(mode);
+  SetCommandPanelValue(PanelMode::kAwaitingTarget);
+}
+
+void StopSelection(int) {
+  PlayClickSound();
+  for (UnitLogicObject& unit : SelectedUnits()) DropUnitOrders(unit);
+}
+void MoveCommand(int) { AwaitTarget(PointerMode::kMove); }
+void AttackCommand(int) { AwaitTarget(PointerMode::kAttack); }
+void WaypointCommand(int) { AwaitTarget(PointerMode::kWaypoints); }
+void GuardCommand(int) { AwaitTarget(PointerMode::kGuard); }
+
+void ShowFormations(int) {
+  PlayClickSound();
+  SetCommandPanelValue(PanelMode::kFormations);
+}
+
+void BehaviourCommand(int) {
+  PlayClickSound();
+  OpenUnitAiProfilePanel();
+}
+
+void TurnRight(int) { TurnFormationRight(); }
+void TurnLeft(int) { TurnFormationLeft(); }
+
+void ChooseFormation(int slot) {
+  PlayClickSound();
+  const UnitLogicObject* best = PickBestSelectedUnit();
+  SetGroupFormation(static_cast<Formation>(slot),
+                    best ? best->formationFacing : FormationFacing::kUp);
+}
+
+bool IsOwnedHere(const LogicObjectBase& object) {
+  return object.GetObjectOwner() == GetLocalPlayer();
+}
+
+}  // namespace
+
+void NoCommand(int) {}
+
+void CancelPanelCommandSlot(int) { CancelPanelCommand(); }
+
+void CommandPanel::SetSlot(int slot, CommandIcon icon, SlotAction action, bool enabled) {
+  slots_.icon[slot] = icon;
+  slots_.action[slot] = action;
+  slots_.enabled[slot] = enabled;
+}
+
+void CommandPanel::ClearSlots(bool keepEnabled) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    slots_.icon[slot] = CommandIcon::kEmpty;
+    slots_.action[slot] = NoCommand;
+    if (!keepEnabled) slots_.enabled[slot] = false;
+  }
+}
+
+void CommandPanel::Refresh(bool reset) {
+  if (!HasObjectManager()) return;
+  if (reset) {
+    slotPressed_ = false;
+    hoverSlot_ = -1;
+  }
+  switch (GetMode()) {
+    case PanelMode::kUnit: FillUnitSlots(false); break;
+    case PanelMode::kGroup: FillUnitSlots(true); break;
+    case PanelMode::kBuilding: FillBuildingSlots(); break;
+    case PanelMode::kAwaitingTarget: FillWaitingSlots(); break;
+    case PanelMode::kFormations: FillFormationSlots(); break;
+    default: FillDefaultSlots(); break;
+  }
+  InvalidateSection(PanelSection::kSlots);
+}
+
+void CommandPanel::FillUnitSlots(bool group) {
+  const LogicObjectBase* head = SelectionHead();
+  if (!group) {
+    if (!head) return SetSectionValue(PanelSection::kSlots, 0);
+    // Another player's unit can be looked at, not ordered.
+    if (!IsOwnedHere(*head)) return ClearSlots(true);
+  }
+  SetSlot(0, CommandIcon::kStop, StopSelection, true);
+  if (group) {
+    SetSlot(1, CommandIcon::kFormations, ShowFormations, true);
+  } else {
+    SetSlot(1, CommandIcon::kMove, MoveCommand, true);
+  }
+  SetSlot(2, CommandIcon::kAttack, AttackCommand, true);
+  SetSlot(3, CommandIcon::kWaypoints, WaypointCommand, true);
+  SetSlot(4, CommandIcon::kGuard, GuardCommand, true);
+  SetSlot(5, CommandIcon::kBehaviour, BehaviourCommand, true);
+  for (int slot = 6; slot < kSlotCount; ++slot)
+    SetSlot(slot, CommandIcon::kEmpty, NoCommand, false);
+
+  // A group of several kinds can at least turn its formation.
+  bool sameType = true;
+  for (const LogicObjectBase& member : SelectedObjects()) {
+    sameType = sameType && head && member.GetObjectCode() == head->GetObjectCode();
+  }
+  if (group && !sameType) {
+    SetSlot(6, CommandIcon::kTurnRight, TurnRight, true);
+    SetSlot(7, CommandIcon::kTurnLeft, TurnLeft, true);
+  }
+}
+
+void CommandPanel::FillBuildingSlots() {
+  BuildingLogicObject* building = AsBuilding(SelectionHead());
+  if (!building) return SetSectionValue(PanelSection::kSlots, 0);
+  const std::optional<GamePanelKind> openKind = OpenPanelKind();
+  const bool own = IsOwnedHere(*building);
+  const bool constructing = building->construction.active;
+  const bool timerRunning = GetBuildingTimerPercent(*building) > 0;
+  const bool garrisoned = building->garrison.count > 0;
+  const bool producing =
+      static_cast<bool>(building->record.production.code) || !building->productionQueue.IsEmpty();
+
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    SetSlot(slot, CommandIcon::kEmpty, NoCommand, false);
+  if (own) {
+    SetSlot(0, CommandIcon::kStop, BuildingStopAction,
+            producing || (constructing && building->construction.builder != kNoObject) ||
+                garrisoned || timerRunning);
+    if (GetOwnBuildingProductionRaceFlag(*building)) {
+      SetSlot(
+          1, CommandIcon::kProduction, [](int) { OpenProductionPanelForSelection(); },
+          openKind != GamePanelKind::kProduction && !timerRunning);
+    }
+    if (GetOwnBuildingCommandRaceFlag(*building)) {
+      SetSlot(2, CommandIcon::kRallyPoint, StartBuildingPointCommand, !constructing);
+    }
+    if (constructing) {
+      SetSlot(3, CommandIcon::kSelectWorker, SelectConstructionWorker,
+              building->construction.builder != kNoObject);
+    } else if (BuildingTypeCanAttack(*building)) {
+      SetSlot(3, CommandIcon::kAttack, AttackCommand, garrisoned);
+    }
+    if (IsKeepBuilding(*building)) {
+      SetSlot(4, CommandIcon::kConvert, StartKeepQuestOffer,
+              !producing && !constructing && !timerRunning);
+    }
+    if (GetSideRace(GetLocalPlayer()) != Race::kOrc) {
+      const bool hurt = building->GetHitPoints() < building->GetMaxHitPoints();
+      const bool repairable = hurt && !constructing && openKind != GamePanelKind::kProduction;
+      SetSlot(6, CommandIcon::kRepair, repairable ? OpenRepairPanelForSelection : NoCommand,
+              repairable);
+    }
+    if (GetGarrisonCapacity(*building, false) > 0) {
+      SetSlot(7, CommandIcon::kUnload, ReleaseGarrison, building->garrison.count > 0);
+    }
+  }
+  if (own && GetOwnBuildingCommandRaceFlag(*building)) {
+    SetSlot(5, CommandIcon::kBehaviour, BehaviourCommand, true);
+  } else {
+    SetSlot(5, CommandIcon::kIdleBuilder, SelectNextIdleBuilder, true);
+  }
+  if (openKind && openKind != GamePanelKind::kPicture) {
+    SetSlot(8, CommandIcon::kCancel, CancelPanelCommandSlot, true);
+  }
+}
+
+void CommandPanel::FillWaitingSlots() {
+  ClearSlots(false);
+  if (OpenPanelKind() != GamePanelKind::kPicture) {
+    SetSlot(0, CommandIcon::kCancel, CancelPanelCommandSlot, true);
+  }
+}
+
+void CommandPanel::FillFormationSlots() {
+  for (int slot = 0; slot < kFormationCount; ++slot) {
+    SetSlot(slot, static_cast<CommandIcon>(static_cast<int>(CommandIcon::kFirstFormation) + slot),
+            ChooseFormation, true);
+  }
+  SetSlot(8, CommandIcon::kCancel, CancelPanelCommandSlot, true);
+}
+
+void CommandPanel::FillDefaultSlots() {
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    SetSlot(slot, CommandIcon::kEmpty, NoCommand, false);
+  SetSlot(5, CommandIcon::kIdleBuilder, SelectNextIdleBuilder, true);
+}
+
+void CancelPanelCommand() {
+  if (HasMapView()) {
+    TheMapView().CloseMapViewPanel();
+    TheMapView().InvalidateMapView();
+  }
+  PlayClickSound();
+  SetPendingCommandMode(PointerMode::kNormal);
+  SetCommandPanelValue(GetSelectionKind());
+  RefreshCommandPanel(true);
+}
+
+// From the one selected builder on, round the local player's objects.
+void SelectNextIdleBuilder(int) {
+  PlayClickSound();
+  const PlayerId player = GetLocalPlayer();
+  const UnitLogicObject* after = nullptr;
+  if (CountSelection() == 1) after = AsUnit(SelectionHead());
+  bool passed = after == nullptr;
+  for (int round = 0; round < 2; ++round) {
+    for (UnitLogicObject& unit : UnitsOf(player)) {
+      if (&unit == after) {
+        passed = true;
+        continue;
+      }
+      if (!passed || unit.IsObjectStowed() || unit.GetObjectState() != ObjectState::kReady)
+        continue;
+      if (GetUnitBuildRate(unit) < 1) continue;
+      DeselectAll();
+      unit.Select(Voice::kSpeak);
+      if (HasMapView() && unit.HasDisplayObject())
+        TheMapView().CentreMapViewOnTile(unit.GetObjectCell());
+      return;
+    }
+    passed = true;
+  }
+  static RateLimiter refusals;  // A held key would otherwise sound on every repeat.
+  if (refusals.Allow()) PlayInterfaceSound(InterfaceSound::kError);
+}
+
+}  // namespace kv

@@ -1,0 +1,202 @@
+// The hero area, the information area and the minimap: what lies under the pointer there, and
+// what a press on it does.
+#include "battle/battle_state.h"
+#include "battle/panel/command_panel_state.h"
+#include "battleview/map_view.h"
+#include "display/interface/interface_event.h"
+#include "world/buildings/building.h"
+#include "world/buildings/garrison.h"
+#include "world/buildings/production.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr int kMinimapPixels = 128;
+constexpr int kDefaultMapTiles = 128;
+constexpr std::uint32_t kDetailPageMs = 9000;
+constexpr int kHeroPageCount = 3;
+constexpr int kQueueEntryCount = 6;
+constexpr int kGarrisonCell = 29;
+
+// Points on the edge of these areas belong to what lies around them.
+bool StrictlyInside(const Rect& area, Point point) {
+  return area.x < point.x && point.x < area.Right() && area.y < point.y && point.y < area.Bottom();
+}
+
+bool InsideInclusive(const Rect& area, Point point) {
+  return point.x >= area.x && point.x <= area.Right() && point.y >= area.y &&
+         point.y <= area.Bottom();
+}
+
+BuildingLogicObject* OwnSelectedBuilding() {
+  BuildingLogicObject* building = AsBuilding(SelectionHead());
+  return building && building->GetObjectOwner() == GetLocalPlayer() ? building : nullptr;
+}
+
+// The running production, then each waiting request, up to six in all.
+int CountQueueEntries(const BuildingLogicObject& building) {
+  int count = 1;
+  for (const UnitOrder& order : building.productionQueue) {
+    if (count >= kQueueEntryCount) break;
+    if (order.kind == OrderKind::kProduce) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::optional<Cell> MinimapPointToMap(Point screenPoint) {
+  const CommandPanel* panel = FindCommandPanel();
+  if (!panel) return {};
+  const Rect& minimap = panel->Layout().minimap;
+  if (!minimap.Contains(screenPoint)) return {};
+  const int tiles = HasMapView() ? TheMapView().GetMapWidthTiles() : kDefaultMapTiles;
+  return Cell{(screenPoint.x - minimap.x) * tiles / kMinimapPixels,
+              (screenPoint.y - minimap.y) * tiles / kMinimapPixels};
+}
+
+InfoHit CommandPanel::HitTestInfoArea(Point point) const {
+  const Rect info = layout_.Absolute(layout_.info);
+  if (!StrictlyInside(info, point)) return {};
+  if (InsideInclusive(layout_.tributeButton, point)) return {InfoCode::kTribute};
+  if (InsideInclusive(layout_.menuButton, point)) return {InfoCode::kMenu};
+  switch (static_cast<InfoPage>(values_[Index(PanelSection::kInfo)])) {
+    case InfoPage::kUnit: return {InfoCode::kSelectedUnit};
+    case InfoPage::kCombatDetails: return {InfoCode::kCombatPage};
+    case InfoPage::kHeroDetails: return {InfoCode::kHeroPage};
+    case InfoPage::kHeroSkills: return {InfoCode::kSkillPage};
+    case InfoPage::kBuilding: break;
+    default: return {};
+  }
+  const BuildingLogicObject* building = OwnSelectedBuilding();
+  if (!building) return {};
+  if (building->garrison.count != Garrison::kNoPlaces &&
+      GetGarrisonCapacity(*building, false) > 0) {
+    for (int i = 0; i < building->garrison.count && i < kMaxGarrison; ++i) {
+      const int k = i < 2 ? i : i + 2;
+      const Rect cell{info.x + 2 + (k % 4) * kGarrisonCell + 110,
+                      info.y + (k / 4) * kGarrisonCell + 50, kGarrisonCell, kGarrisonCell};
+      if (cell.Contains(point)) return {InfoCode::kFirstGarrisonMember, i};
+    }
+    return {};
+  }
+  if (!building->record.production.code) return {};
+  if (InsideInclusive(layout_.queueStrip, point)) return {InfoCode::kRepeatSwitch};
+  const int entries = CountQueueEntries(*building);
+  for (int i = 0; i < entries; ++i) {
+    if (InsideInclusive(layout_.queueEntries[i], point)) return {InfoCode::kFirstQueueEntry, i};
+  }
+  return {};
+}
+
+int CommandPanel::HitTestHeroArea(Point point) const {
+  if (!StrictlyInside(layout_.hero, point)) return -1;
+  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  if (!hero || hero->GetHitPoints() < 1 || values_[Index(PanelSection::kHero)] != 0) return 0;
+  int code = 0;
+  if (layout_.spellBookButton.Contains(point)) code = 1;
+  if (layout_.inventoryButton.Contains(point)) code = 2;
+  return code;
+}
+
+bool CommandPanel::HandleInfoPress(const InterfaceEvent& event) {
+  const InfoHit hit = HitTestInfoArea(event.position);
+  const bool left = event.flags.Has(EventFlag::kLeftButton);
+  switch (hit.code) {
+    case InfoCode::kNone: return false;
+    case InfoCode::kSelectedUnit:
+      if (left) {
+        const LogicObjectBase* head = SelectionHead();
+        if (selectionClickTime_ != 0 && event.time < selectionClickTime_ + kDoubleClickMs) {
+          if (head && head->HasDisplayObject() && HasMapView()) {
+            TheMapView().CentreMapViewOnTile(head->GetObjectCell());
+          }
+        } else {
+          selectionClickTime_ = event.time;
+        }
+      } else {
+        const UnitLogicObject* unit = AsUnit(SelectionHead());
+        const bool hero = unit && unit->IsHero();
+        SetSectionValue(
+            PanelSection::kInfo,
+            static_cast<std::int16_t>(hero ? InfoPage::kHeroDetails : InfoPage::kCombatDetails));
+        infoPageTimeout_ = event.time + kDetailPageMs;
+      }
+      return true;
+    case InfoCode::kHeroPage:
+    case InfoCode::kSkillPage: {
+      const InfoPage next =
+          hit.code == InfoCode::kHeroPage ? InfoPage::kHeroSkills : InfoPage::kCombatDetails;
+      SetSectionValue(PanelSection::kInfo, static_cast<std::int16_t>(next));
+      infoPageTimeout_ = event.time + kDetailPageMs;
+      return true;
+    }
+    case InfoCode::kCombatPage:
+      SetSectionValue(PanelSection::kInfo, static_cast<std::int16_t>(InfoPage::kUnit));
+      return true;
+    case InfoCode::kFirstQueueEntry:
+      if (BuildingLogicObject* building = OwnSelectedBuilding()) {
+        RemoveBuildingQueueEntry(*building, hit.index);
+      }
+      InvalidateSection(PanelSection::kInfo);
+      return true;
+    case InfoCode::kRepeatSwitch:
+      if (BuildingLogicObject* building = OwnSelectedBuilding()) {
+        building->repeatProduction = !building->repeatProduction;
+      }
+      InvalidateSection(PanelSection::kInfo);
+      return true;
+    case InfoCode::kFirstGarrisonMember:
+      if (BuildingLogicObject* building = OwnSelectedBuilding()) {
+        RequestUngarrison(*building, hit.index);
+      }
+      return true;
+    case InfoCode::kTribute:
+    case InfoCode::kMenu: return false;  // The small buttons' own handling.
+  }
+  return false;
+}
+
+void CommandPanel::HandleHeroPress(const InterfaceEvent& event) {
+  if (HitTestHeroArea(event.position) != 0) return;
+  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  const bool alive = hero && hero->GetHitPoints() > 0;
+  if (alive && event.flags.Has(EventFlag::kLeftButton) &&
+      values_[Index(PanelSection::kHero)] == 0) {
+    if (heroClickTime_ != 0 && event.time < heroClickTime_ + kDoubleClickMs) {
+      if (HasMapView()) TheMapView().CentreMapViewOnTile(hero->GetObjectCell());
+    } else {
+      heroClickTime_ = event.time;
+    }
+    return;
+  }
+  const int page = values_[Index(PanelSection::kHero)] + 1;
+  if (page < kHeroPageCount) {
+    heroPageTimeout_ = event.time + kDetailPageMs;
+    SetSectionValue(PanelSection::kHero, static_cast<std::int16_t>(page));
+  } else {
+    heroPageTimeout_ = 0;
+    SetSectionValue(PanelSection::kHero, 0);
+  }
+  InvalidateSection(PanelSection::kHero);
+}
+
+// Detail pages fall back by themselves after a while.
+void CommandPanel::ExpirePages(std::uint32_t now) {
+  if (heroPageTimeout_ != 0 && now >= heroPageTimeout_ &&
+      values_[Index(PanelSection::kHero)] != 0) {
+    SetSectionValue(PanelSection::kHero, 0);
+    heroPageTimeout_ = 0;
+  }
+  const auto page = static_cast<InfoPage>(values_[Index(PanelSection::kInfo)]);
+  if (infoPageTimeout_ != 0 && now >= infoPageTimeout_ &&
+      (page == InfoPage::kCombatDetails || page == InfoPage::kHeroDetails ||
+       page == InfoPage::kHeroSkills)) {
+    SetSectionValue(PanelSection::kInfo, static_cast<std::int16_t>(InfoPage::kUnit));
+    infoPageTimeout_ = 0;
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,216 @@
+// How the panel answers the pointer, the buttons, keys and the interface timer.
+#include <tuple>
+
+#include "audio/sound_sets.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_state.h"
+#include "battle/input/pointer_mode.h"
+#include "battle/panel/command_panel_state.h"
+#include "battle/panel/slot_actions.h"
+#include "battleview/map_view.h"
+#include "core/game_mode.h"
+#include "display/interface/interface_event.h"
+#include "panels/game_panel.h"
+#include "panels/menu_panels.h"
+#include "panels/trade_panels.h"
+#include "scenario/victory.h"
+#include "world/objects/selection.h"
+
+namespace kv {
+namespace {
+
+constexpr int kSlotHitPitch = 45;   // Wider than the drawn grid, so that the gaps hit too.
+constexpr int kRebuildEvents = 27;  // Enabled flags follow mana, stock and research.
+constexpr int kFrameEvents = 5;
+constexpr int kIdleFrames = 8;
+
+// Keys of the side area: the selection head is put there, or taken away.
+constexpr int kKeepInLeftArea = 12;
+constexpr int kClearLeftArea = 21;
+
+bool IsPressedSlotRelease(const InterfaceEvent& event) {
+  return event.kind == InterfaceEventKind::kEventClick;
+}
+
+// Campaigns and the tutorial have nobody to pay.
+void OpenTributePanel() {
+  const GameMode mode = TheBattle().gameMode;
+  if (!IsBattlePlaying() || mode == GameMode::kCampaign || mode == GameMode::kTutorial) return;
+  if (IsBattleDecided() || !HasMapView() || TheMapView().GetOpenGameDialog()) return;
+  if (GamePanelPtr panel = CreateTributePanel()) {
+    TheMapView().OpenMapViewPanel(std::move(panel));
+    PlayClickSound();
+  }
+}
+
+}  // namespace
+
+int CommandPanel::HitTestCommandSlot(Point point, bool includeDisabled) const {
+  if (IsBattleDecided() || !layout_.slots.Contains(point)) return -1;
+  const int slot =
+      (point.x - layout_.slots.x) / kSlotHitPitch + (point.y - layout_.slots.y) / kSlotHitPitch * 3;
+  if (slot >= kSlotCount || static_cast<int>(slots_.icon[slot]) < 1) return -1;
+  if (!includeDisabled && !slots_.enabled[slot]) return -1;
+  return slot;
+}
+
+void CommandPanel::UpdateHover(const InterfaceEvent& event) {
+  const auto follow = [&](Rect area, SmallButtonState& state, SmallButtonState& other) {
+    if (!area.Contains(event.position)) return false;
+    if (other != SmallButtonState::kNormal) other = SmallButtonState::kNormal;
+    const SmallButtonState wanted =
+        buttonHeld_ ? SmallButtonState::kPressed : SmallButtonState::kReleased;
+    if (state != wanted) state = wanted;
+    InvalidateSection(PanelSection::kInfo);
+    return true;
+  };
+  if (!follow(layout_.tributeButton, tributeButton_, menuButton_) &&
+      !follow(layout_.menuButton, menuButton_, tributeButton_)) {
+    if (tributeButton_ != SmallButtonState::kNormal || menuButton_ != SmallButtonState::kNormal) {
+      tributeButton_ = menuButton_ = SmallButtonState::kNormal;
+      InvalidateSection(PanelSection::kInfo);
+    }
+  }
+
+  const int slot = HitTestCommandSlot(event.position, false);
+  if (slot < 0) {
+    if (hoverSlot_ >= 0 && !buttonHeld_) {
+      hoverSlot_ = -1;
+      InvalidateSection(PanelSection::kSlots);
+    }
+    if (buttonHeld_ && slotPressed_) {
+      slotPressed_ = false;
+      InvalidateSection(PanelSection::kSlots);
+    }
+    return;
+  }
+  if (!buttonHeld_) {
+    if (hoverSlot_ != slot) {
+      hoverSlot_ = slot;
+      InvalidateSection(PanelSection::kSlots);
+    }
+  } else if (slot == hoverSlot_ && !slotPressed_) {
+    slotPressed_ = true;
+    InvalidateSection(PanelSection::kSlots);
+  } else if (slot != hoverSlot_ && slotPressed_) {
+    slotPressed_ = false;
+    InvalidateSection(PanelSection::kSlots);
+  }
+}
+
+bool CommandPanel::HandlePress(const InterfaceEvent& event) {
+  const int slot = HitTestCommandSlot(event.position, false);
+  if (slot >= 0) {
+    buttonHeld_ = true;
+    slotPressed_ = true;
+    hoverSlot_ = slot;
+    InvalidateSection(PanelSection::kSlots);
+    return true;
+  }
+  for (auto [area, state, other] :
+       {std::tuple{layout_.tributeButton, &tributeButton_, &menuButton_},
+        std::tuple{layout_.menuButton, &menuButton_, &tributeButton_}}) {
+    if (!area.Contains(event.position)) continue;
+    *state = SmallButtonState::kPressed;
+    *other = SmallButtonState::kNormal;
+    buttonHeld_ = true;
+    InvalidateSection(PanelSection::kInfo);
+  }
+  if (!HandleInfoPress(event)) HandleHeroPress(event);
+  return false;
+}
+
+bool CommandPanel::HandleRelease(const InterfaceEvent& event) {
+  if (layout_.menuButton.Contains(event.position) && menuButton_ == SmallButtonState::kPressed) {
+    tributeButton_ = SmallButtonState::kNormal;
+    menuButton_ = SmallButtonState::kReleased;
+    InvalidateSection(PanelSection::kInfo);
+    buttonHeld_ = false;
+    OpenGameMenuPanel();
+    return false;
+  }
+  if (layout_.tributeButton.Contains(event.position) &&
+      tributeButton_ == SmallButtonState::kPressed) {
+    menuButton_ = SmallButtonState::kNormal;
+    tributeButton_ = SmallButtonState::kReleased;
+    InvalidateSection(PanelSection::kInfo);
+    buttonHeld_ = false;
+    OpenTributePanel();
+    return false;
+  }
+  if (tributeButton_ == SmallButtonState::kPressed || menuButton_ == SmallButtonState::kPressed) {
+    tributeButton_ = menuButton_ = SmallButtonState::kNormal;
+    InvalidateSection(PanelSection::kInfo);
+  }
+  if (!buttonHeld_) return false;
+  const int slot = HitTestCommandSlot(event.position, false);
+  const int pressed = hoverSlot_;
+  buttonHeld_ = false;
+  slotPressed_ = false;
+  hoverSlot_ = slot >= 0 ? slot : -1;
+  InvalidateSection(PanelSection::kSlots);
+  // The action may take the panel away, so it comes last.
+  if (pressed >= 0 && pressed == slot && IsPressedSlotRelease(event)) Press(slot);
+  return true;
+}
+
+bool CommandPanel::HandleKey(const InterfaceEvent& event) {
+  const int key = ToIndex(event.Key());
+  if (!layout_.sideAreas) return false;
+  if (key == kKeepInLeftArea) {
+    SetLeftObject(SelectionHead());
+    return true;
+  }
+  if (key == kClearLeftArea) {
+    SetLeftObject(nullptr);
+    return true;
+  }
+  return false;
+}
+
+void CommandPanel::HandleTimer(const InterfaceEvent& event) {
+  ++timerEvents_;
+  if (timerEvents_ % kFrameEvents == 0) frameCounter_ = (frameCounter_ + 1) % kIdleFrames;
+  if (timerEvents_ % kRebuildEvents == 0) {
+    Refresh(false);
+    InvalidateSection(PanelSection::kLeftArea);
+  }
+  ExpirePages(event.time);
+}
+
+void HandleCommandPanelEvent(const InterfaceEvent& event) {
+  CommandPanel* panel = FindCommandPanel();
+  if (!panel) return;
+  switch (event.kind) {
+    case InterfaceEventKind::kEventPress:
+      if (panel->HandlePress(event) && GetPointerMode() == PointerMode::kPlaceBuilding) {
+        SetPendingCommandMode(PointerMode::kNormal);
+        if (HasMapView()) TheMapView().InvalidateMapView();
+      }
+      break;
+    case InterfaceEventKind::kEventClick: panel->HandleRelease(event); break;
+    case InterfaceEventKind::kEventDrag:
+    case InterfaceEventKind::kEventRepeat:
+    case InterfaceEventKind::kEventPointerMove: panel->UpdateHover(event); break;
+    case InterfaceEventKind::kEventKey: panel->HandleKey(event); break;
+    case InterfaceEventKind::kEventTimer: panel->HandleTimer(event); break;
+    default: break;
+  }
+}
+
+void UpdatePanelHover(const InterfaceEvent& event) {
+  if (CommandPanel* panel = FindCommandPanel()) panel->UpdateHover(event);
+}
+
+void OpenGameMenuPanel() {
+  if (IsBattleDecided() || IsGamePanelOpen(GamePanelKind::kConversation) ||
+      IsGamePanelOpen(GamePanelKind::kTutorialText)) {
+    return;
+  }
+  if (!HasMapView()) return;
+  TheMapView().CloseMapViewPanel();
+  PlayClickSound();
+  if (GamePanelPtr panel = CreateGameMenuPanel()) TheMapView().OpenMapViewPanel(std::move(panel));
+}
+
+}  // namespace kv

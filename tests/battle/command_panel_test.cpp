@@ -1,0 +1,374 @@
+#include "battle/panel/command_panel.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "battle/battle_display.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_state.h"
+#include "battle/panel/build_lists.h"
+#include "battle/panel/command_panel_state.h"
+#include "core/archives/xcr_manager.h"
+#include "core/game_clock.h"
+#include "data/object_removal.h"
+#include "display/interface/interface_event.h"
+#include "net/messages/creation.h"
+#include "net/unit_arrival.h"
+#include "sprites/object_grid.h"
+#include "sprites/objects/building_map_object.h"
+#include "sprites/sprite_bank.h"
+#include "support/bare_world.h"
+#include "support/fake_peer.h"
+#include "support/game_driver.h"
+#include "support/test_archives.h"
+#include "support/test_display.h"
+#include "support/test_types.h"
+#include "world/objects/display_pools.h"
+#include "world/orders/unit_order.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr FourCc kBarracks = "BBAR"_cc;
+constexpr FourCc kSoldier = "ASOL"_cc;
+constexpr FourCc kArcher = "AARC"_cc;
+constexpr FourCc kDrill = "PDRL"_cc;
+constexpr int kSpriteBudget = 1'000'000;
+constexpr int kMapSize = 64;
+
+struct PlacedBuilding {
+  BuildingMapObject display;
+  BuildingLogicObject building;
+};
+
+// A knight's barracks that trains soldiers and teaches a drill, and two kinds of soldier.
+class CommandPanelTest : public testing::Test {
+ public:
+  CommandPanelTest() : display(world.Home()) {
+    types.AddArmy(MakeArmyType(kSoldier));
+    types.AddArmy(MakeArmyType(kArcher));
+    BuildingTableRow row{.code = kBarracks};
+    row.productionRaces[Race::kKnight] = true;
+    types.AddBuilding(MakeBuildingType(kBarracks), row);
+    ProductionEntry production{.race = Race::kKnight, .building = kBarracks};
+    production.slots[0] = {0, kSoldier};
+    production.slots[1] = {0, kDrill};
+    production.slots[2] = {0, "XNON"_cc};  // Not a thing that can be made.
+    types.AddProduction(production);
+
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    lineUp.sides[0].team = 1;
+    lineUp.sides[1].team = 2;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    SetGameClock(100'000);
+    SetBattleInputMode(BattleInputMode::kPlaying);
+    Component<SpriteBank>::Create(kSpriteBudget);
+    Component<ObjectGrid>::Create(kMapSize);
+    CreateCommandPanel();
+  }
+  ~CommandPanelTest() override {
+    DeleteCommandPanel();
+    for (PlayerId player = 0; player < kPlayerCount; ++player) {
+      std::vector<UnitLogicObject*> placed;
+      for (UnitLogicObject& unit : UnitsOf(player)) placed.push_back(&unit);
+      for (UnitLogicObject* unit : placed) RemoveObjectPair(unit, &unit->GetDisplayObject());
+    }
+    Component<ObjectGrid>::Destroy();
+    buildings.clear();
+    DestroyDisplayPools();
+    Component<SpriteBank>::Destroy();
+    SetBattleInputMode(BattleInputMode::kHeld);
+  }
+
+  BuildingLogicObject& PlaceBarracks(PlayerId owner = 0) {
+    buildings.push_back(std::make_unique<PlacedBuilding>());
+    PlacedBuilding& place = *buildings.back();
+    place.display.code = kBarracks;
+    place.display.tile = {20, 20};
+    BuildingRecord record;
+    record.maxHitPoints = record.hitPoints = 500;
+    record.typeIndex = FindBuildingIndex(kBarracks);
+    EXPECT_TRUE(place.building.InitFromRecord(record, owner, place.display, kAllocateId));
+    place.building.AddToOwnerList();
+    return place.building;
+  }
+
+  UnitLogicObject& PlaceUnit(FourCc code, PlayerId owner = 0) {
+    UnitRecord record;
+    record.maxHitPoints = record.hitPoints = 100;
+    record.size = 1;
+    UnitLogicObject* unit = PlaceNewUnit(
+        {.id = kAllocateId, .owner = owner, .code = code, .record = record}, {10, nextRow++});
+    EXPECT_NE(unit, nullptr);
+    return *unit;
+  }
+
+  static void Select(std::initializer_list<LogicObjectBase*> objects) {
+    for (LogicObjectBase* object : objects) TheObjectManager().AddToSelection(*object);
+    RefreshPanelForSelection(true);
+  }
+
+  static const CommandPanel& Panel() { return *FindCommandPanel(); }
+
+  static std::vector<int> Icons() {
+    std::vector<int> icons;
+    for (CommandIcon icon : Panel().Slots().icon) icons.push_back(static_cast<int>(icon));
+    return icons;
+  }
+
+  static void Send(InterfaceEventKind kind, Point at) {
+    HandleCommandPanelEvent(
+        {.kind = kind, .position = at, .flags = EventFlags{EventFlag::kLeftButton}});
+  }
+
+  static Point SlotCentre(int slot) {
+    const Rect grid = Panel().Layout().slots;
+    return {grid.x + (slot % 3) * 45 + 20, grid.y + (slot / 3) * 45 + 20};
+  }
+
+  BareWorld world;
+  TestArchives archives;
+  TestDisplay display;
+  TestTypes types;
+  FakeNetwork network{kHostMachine};  // The side's stock changes only where it is run.
+  std::vector<std::unique_ptr<PlacedBuilding>> buildings;
+  int nextRow = 10;
+};
+
+TEST_F(CommandPanelTest, AnOwnBuildingOffersItsProductionList) {
+  BuildingLogicObject& barracks = PlaceBarracks();
+  Select({&barracks});
+
+  EXPECT_EQ(Panel().GetMode(), PanelMode::kBuilding);
+  EXPECT_EQ(Panel().Slots().icon[1], CommandIcon::kProduction);
+  EXPECT_TRUE(Panel().Slots().enabled[1]);
+  EXPECT_EQ(Panel().Slots().icon[5], CommandIcon::kIdleBuilder) << "it takes no rally point";
+  EXPECT_FALSE(Panel().Slots().enabled[0]) << "there is nothing to stop";
+
+  const BuildMenuList list = GetUnitTypeCommands(barracks);
+  EXPECT_EQ(list.producer, barracks.GetObjectId());
+  ASSERT_TRUE(list.entries[0] && list.entries[1]);
+  EXPECT_EQ(list.entries[0]->code, kSoldier);
+  EXPECT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
+  EXPECT_EQ(list.entries[0]->cost, MakeArmyType(kSoldier).cost);
+  EXPECT_EQ(list.entries[1]->kind, BuildEntryKind::kResearch);
+  for (int i = 2; i < BuildMenuList::kEntryCount; ++i) EXPECT_FALSE(list.entries[i]) << i;
+}
+
+TEST_F(CommandPanelTest, NothingCanBeMadeAtBuildLevelZero) {
+  GameOptionsBlock options = GetBattleOptions();
+  options.buildLevel = 0;
+  SetBattleOptions(options);
+  const BuildMenuList list = GetUnitTypeCommands(PlaceBarracks());
+  for (const auto& entry : list.entries) EXPECT_FALSE(entry);
+}
+
+// What each selection shows in the nine slots.
+TEST_F(CommandPanelTest, TheSlotsFollowTheSelection) {
+  struct Case {
+    const char* what;
+    std::function<void(CommandPanelTest&)> select;
+    std::vector<int> icons;
+    PanelMode mode;
+  };
+  const std::vector<Case> cases = {
+      {"nothing",
+       [](CommandPanelTest&) { RefreshPanelForSelection(true); },
+       {0, 0, 0, 0, 0, 28, 0, 0, 0},
+       PanelMode::kNoSelection},
+      {"an enemy's unit",
+       [](CommandPanelTest& t) { Select({&t.PlaceUnit(kSoldier, 1)}); },
+       {0, 0, 0, 0, 0, 0, 0, 0, 0},
+       PanelMode::kUnit},
+      {"an enemy's building",
+       [](CommandPanelTest& t) { Select({&t.PlaceBarracks(1)}); },
+       {0, 0, 0, 0, 0, 28, 0, 0, 0},
+       PanelMode::kBuilding},
+      {"one unit",
+       [](CommandPanelTest& t) { Select({&t.PlaceUnit(kSoldier)}); },
+       {1, 2, 3, 4, 5, 21, 0, 0, 0},
+       PanelMode::kUnit},
+      {"two kinds of unit",
+       [](CommandPanelTest& t) {
+         Select({&t.PlaceUnit(kSoldier), &t.PlaceUnit(kArcher)});
+       },
+       {1, 18, 3, 4, 5, 21, 42, 43, 0},
+       PanelMode::kGroup},
+  };
+  for (const Case& c : cases) {
+    for (LogicObjectBase* object = TheObjectManager().GetSelectionHead(); object;
+         object = TheObjectManager().GetSelectionHead()) {
+      TheObjectManager().RemoveFromSelection(*object);
+    }
+    c.select(*this);
+    EXPECT_EQ(Panel().GetMode(), c.mode) << c.what;
+    EXPECT_EQ(Icons(), c.icons) << c.what;
+  }
+}
+
+TEST_F(CommandPanelTest, AnUnchangedModeNeitherRebuildsNorMarks) {
+  Select({&PlaceUnit(kSoldier)});
+  UpdateCommandPanelTick();  // Hands the marks to the display.
+  ASSERT_FALSE(Panel().IsSectionDirty(PanelSection::kSlots));
+  SetCommandPanelValue(PanelMode::kUnit);
+  EXPECT_FALSE(Panel().IsSectionDirty(PanelSection::kSlots));
+  SetCommandPanelValue(PanelMode::kFormations);
+  EXPECT_TRUE(Panel().IsSectionDirty(PanelSection::kSlots));
+  EXPECT_EQ(Icons(), (std::vector<int>{34, 35, 36, 37, 38, 39, 40, 41, 16}));
+}
+
+// A slot acts on the release, and only over the slot that was pressed.
+TEST_F(CommandPanelTest, AClickOnTheStopButtonEndsTheProduction) {
+  BuildingLogicObject& barracks = PlaceBarracks();
+  barracks.record.production = {.code = kSoldier, .cost = {.gold = 80}, .endTime = 200'000};
+  Select({&barracks});
+  ASSERT_TRUE(Panel().Slots().enabled[0]);
+  const int goldBefore = GetSideSlot(0).stock.gold;
+
+  Send(InterfaceEventKind::kEventPress, SlotCentre(0));
+  Send(InterfaceEventKind::kEventPointerMove, SlotCentre(1));
+  Send(InterfaceEventKind::kEventClick, SlotCentre(1));
+  EXPECT_TRUE(static_cast<bool>(barracks.record.production.code)) << "released elsewhere";
+
+  Send(InterfaceEventKind::kEventPress, SlotCentre(0));
+  EXPECT_TRUE(Panel().IsSlotPressed());
+  Send(InterfaceEventKind::kEventClick, SlotCentre(0));
+  EXPECT_FALSE(static_cast<bool>(barracks.record.production.code));
+  EXPECT_EQ(GetSideSlot(0).stock.gold, goldBefore + 80) << "refunded";
+  EXPECT_FALSE(Panel().Slots().enabled[0]);
+}
+
+TEST_F(CommandPanelTest, SlotsAreHitOnTheirWiderGridAndEmptyOnesNotAtAll) {
+  Select({&PlaceUnit(kSoldier)});
+  const Rect grid = Panel().Layout().slots;
+  EXPECT_EQ(Panel().HitTestCommandSlot({grid.x + 44, grid.y}, false), 0);
+  EXPECT_EQ(Panel().HitTestCommandSlot({grid.x + 45, grid.y + 90}, false), -1) << "slot 7 is empty";
+  EXPECT_EQ(Panel().HitTestCommandSlot({grid.x + 90, grid.y + 45}, false), 5);
+  EXPECT_EQ(Panel().HitTestCommandSlot({grid.x - 1, grid.y}, false), -1);
+}
+
+TEST_F(CommandPanelTest, AClickOnAQueueEntryTakesItOutAndTheRunningOneIsRefunded) {
+  BuildingLogicObject& barracks = PlaceBarracks();
+  barracks.record.production = {.code = kSoldier, .cost = {.gold = 80}, .endTime = 200'000};
+  barracks.productionQueue.AppendOrder({.kind = OrderKind::kProduce, .code = kArcher});
+  barracks.productionQueue.AppendOrder({.kind = OrderKind::kProduce, .code = kSoldier});
+  Select({&barracks});
+  SetCommandPanelValue(InfoPage::kBuilding);
+  const PanelLayout& layout = Panel().Layout();
+  const auto entryCentre = [&](int i) { return layout.queueEntries[i].Centre(); };
+  EXPECT_EQ(Panel().HitTestInfoArea(entryCentre(3)).code, InfoCode::kNone) << "only three entries";
+
+  Send(InterfaceEventKind::kEventPress, entryCentre(1));
+  ASSERT_EQ(barracks.productionQueue.Count(), 1);
+  EXPECT_EQ(barracks.productionQueue.GetOrderQueueHead()->code, kSoldier);
+
+  Send(InterfaceEventKind::kEventPress, entryCentre(0));
+  EXPECT_EQ(GetSideSlot(0).stock.gold, 80);
+
+  Send(InterfaceEventKind::kEventPress, layout.queueStrip.Centre());
+  EXPECT_TRUE(barracks.repeatProduction) << "the strip over the queue is the repeat switch";
+}
+
+// Keys reach the buttons by their icons; a command that waits for the map leaves only a way back.
+TEST_F(CommandPanelTest, AButtonPressedByItsIconWaitsForItsTarget) {
+  Select({&PlaceUnit(kSoldier)});
+  EXPECT_FALSE(PressCommandSlotByIcon(CommandIcon::kFormations)) << "one unit has no formations";
+  EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kMove));
+  EXPECT_EQ(Panel().GetMode(), PanelMode::kAwaitingTarget);
+  EXPECT_EQ(Icons(), (std::vector<int>{16, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kCancel));
+  EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
+  EXPECT_EQ(Panel().Slots().icon[1], CommandIcon::kMove);
+}
+
+TEST_F(CommandPanelTest, ARightClickOnAUnitOpensItsDetailsForNineSeconds) {
+  Select({&PlaceUnit(kSoldier)});
+  SetCommandPanelValue(InfoPage::kUnit);
+  const Point inside = Panel().Layout().Absolute(Panel().Layout().info).TopLeft() + Point{60, 40};
+  const auto press = [&](EventFlag button, std::uint32_t time) {
+    HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventPress,
+                             .position = inside,
+                             .flags = EventFlags{button},
+                             .time = time});
+    return static_cast<InfoPage>(Panel().GetSectionValue(PanelSection::kInfo));
+  };
+  EXPECT_EQ(press(EventFlag::kRightButton, 1000), InfoPage::kCombatDetails);
+  EXPECT_EQ(press(EventFlag::kLeftButton, 1100), InfoPage::kUnit) << "a click takes it back";
+  EXPECT_EQ(press(EventFlag::kRightButton, 2000), InfoPage::kCombatDetails);
+  HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventTimer, .time = 11'000});
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo), static_cast<int>(InfoPage::kUnit));
+}
+
+TEST_F(CommandPanelTest, BarsOfNoMaximumStayEmpty) {
+  struct Case {
+    int value, maximum, filled;
+  };
+  for (const Case& c : {Case{50, 100, 49}, Case{5, 0, 0}, Case{5, -4, 0}, Case{-3, 10, 0},
+                        Case{20, 10, 98}, Case{1500, 1500, 98}}) {
+    EXPECT_EQ(FilledBarWidth(98, c.value, c.maximum), c.filled) << c.value << "/" << c.maximum;
+  }
+  EXPECT_EQ(SideAreaHealthStrip(500, 500), 0);
+  EXPECT_EQ(SideAreaHealthStrip(1, 500), 15);
+  EXPECT_EQ(SideAreaHealthStrip(900, 500), 0);
+  EXPECT_EQ(SideAreaHealthStrip(-50, 500), std::nullopt) << "beyond the last strip";
+  EXPECT_EQ(SideAreaHealthStrip(10, 0), std::nullopt);
+}
+
+TEST_F(CommandPanelTest, TheMinimapLayersTakeTurns) {
+  const auto cycle = [] {
+    std::vector<int> steps;
+    for (int tick = 0; tick < 19; ++tick) {
+      UpdateCommandPanelTick();
+      steps.push_back(Panel().GetSectionValue(PanelSection::kMinimap));
+    }
+    return steps;
+  };
+  EXPECT_EQ(cycle(),
+            (std::vector<int>{6, 17, 6, 17, 6, 17, 6, 5, 6, 17, 6, 17, 6, 17, 6, 17, 6, 17, 5}))
+      << "without shroud or fog";
+  GameOptionsBlock options = GetBattleOptions();
+  options.fogMode = FogMode::kOn;
+  options.hiddenMap = true;
+  SetBattleOptions(options);
+  EXPECT_EQ(cycle(),
+            (std::vector<int>{5, 17, 5, 17, 5, 17, 5, 7, 5, 17, 5, 17, 5, 17, 5, 17, 5, 17, 10}));
+}
+
+TEST_F(CommandPanelTest, TheMinimapScalesByTheMapWidth) {
+  const Rect minimap = Panel().Layout().minimap;
+  EXPECT_EQ(MinimapPointToMap({minimap.x + 64, minimap.y + 32}), (Cell{64, 32}));
+  EXPECT_EQ(MinimapPointToMap({minimap.x + 127, minimap.y + 127}), (Cell{127, 127}));
+  EXPECT_EQ(MinimapPointToMap({minimap.x + 128, minimap.y}), std::nullopt);
+}
+
+// Without a living hero, a click turns the hero area's pages, which fall back by themselves.
+TEST_F(CommandPanelTest, TheHeroPagesTurnAndFallBack) {
+  const Point portrait = Panel().Layout().portrait.Centre();
+  const auto click = [&](std::uint32_t time) {
+    HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventPress,
+                             .position = portrait,
+                             .flags = EventFlags{EventFlag::kRightButton},
+                             .time = time});
+    return Panel().GetSectionValue(PanelSection::kHero);
+  };
+  EXPECT_EQ(click(1000), 1);
+  EXPECT_EQ(click(1100), 2);
+  EXPECT_EQ(click(1200), 0);
+  EXPECT_EQ(click(2000), 1);
+  HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventTimer, .time = 10'999});
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 1);
+  HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventTimer, .time = 11'000});
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0);
+}
+
+}  // namespace
+}  // namespace kv
