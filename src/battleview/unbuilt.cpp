@@ -4,6 +4,7 @@
 #include "battleview/hud/placement_cursor.h"
 #include "battleview/hud/side_counters.h"
 #include "battleview/map_view.h"
+#include "battleview/minimap.h"
 #include "battleview/overlays/banners.h"
 #include "battleview/overlays/weather.h"
 #include "battleview/terrain/terrain_painter.h"
@@ -21,6 +22,7 @@ void Banners::SetOverlayMessageText(std::string_view, int) {}
 void Weather::UpdateRainVolume() {}
 void TerrainPainter::LoadTerrainCellImages() {}
 void TerrainPainter::SetTerrainImageBudget(int) {}
+bool WriteMinimapChunk(BinaryFile&) { return true; }
 
 bool Weather::IsDaytime() const { return false; }
 bool Weather::IsNighttime() const { return false; }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "battle/battle_state.h"
@@ -59,9 +61,9 @@ bool WriteSideTables(BinaryFile& file) {
 }
 
 bool WriteScenarioBody(BinaryFile& file, const ScenarioHeader& header) {
-  const bool objects = !HasObjectGrid() || TheObjectGrid().WriteGridScenarioRecords(file);
   return file.WriteRecord(header) && WriteSideTables(file) && WriteMinimapChunk(file) &&
-         TheMapView().WriteMapChunk(file) && objects &&
+         TheMapView().WriteMapChunk(file) &&
+         (!HasObjectGrid() || TheObjectGrid().WriteGridScenarioRecords(file)) &&
          WriteChunk(file, kTriggersTag, TheTriggerTable().records) &&
          WriteChunkHeader(file, kEndTag, 0);
 }
@@ -150,6 +152,32 @@ Bytes UnwrapScenario(ByteSpan wrapped) {
               wrapped.end());
   for (std::uint8_t& byte : plain) byte = static_cast<std::uint8_t>(~byte);
   return plain;
+}
+
+Bytes AssembleScenarioFile(ScenarioParts parts) {
+  StampScenarioHeader(parts.header);
+  ByteWriter file;
+  file.Write(parts.header);
+  file.Write(
+      ChunkHeader::ForPayload(kSidesTag, SideSlotTable{}.size() * ScenarioSideSlot::kStoredSize));
+  file.Write(parts.sides);
+  file.Write(ChunkHeader::ForPayload(kAiSettingsTag, StoredSize<SideAiSettingsTable>()));
+  file.Write(parts.aiSettings);
+  file.Write(
+      ChunkHeader::ForPayload(TerrainCell::kTag, parts.terrain.size() * TerrainCell::kStoredSize));
+  for (const TerrainCell& cell : parts.terrain) file.Write(cell);
+  file.Append(parts.objects);
+  auto triggers = std::make_unique<std::array<TriggerRecord, kMaxTriggers>>();
+  std::ranges::copy(
+      std::span(parts.triggers).first(std::min<std::size_t>(parts.triggers.size(), kMaxTriggers)),
+      triggers->begin());
+  file.Write(
+      ChunkHeader::ForPayload(kTriggersTag, StoredSize<std::array<TriggerRecord, kMaxTriggers>>()));
+  file.Write(*triggers);
+  file.Write(ChunkHeader::ForPayload(kEndTag, 0));
+  Bytes bytes = file.Written();
+  std::ignore = StoreScenarioChecksum(bytes);
+  return bytes;
 }
 
 bool IsScenarioObjectTag(FourCc tag) {

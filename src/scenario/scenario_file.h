@@ -4,10 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "battleview/terrain/terrain_records.h"
 #include "core/four_cc.h"
 #include "core/stored_record.h"
+#include "scenario/chunk.h"
 #include "scenario/scenario_header.h"
+#include "scenario/side_slot.h"
+#include "scenario/triggers/trigger_record.h"
 
 namespace kv {
 
@@ -56,6 +61,27 @@ std::uint32_t ComputeScenarioChecksum(ByteSpan file);
 
 bool IsWrappedScenario(ByteSpan file);
 Bytes UnwrapScenario(ByteSpan wrapped);
+
+// A scenario put together without a world, as the content builder makes its maps. The header is
+// stamped and its checksum stored.
+struct ScenarioParts {
+  ScenarioHeader header;
+  SideSlotTable sides{};
+  SideAiSettingsTable aiSettings{};
+  std::vector<TerrainCell> terrain;     // Cell rows from the top, each from the left.
+  Bytes objects;                        // Whole chunks, in the order of the map's rows.
+  std::vector<TriggerRecord> triggers;  // At most a table's worth; the rest are unused.
+};
+Bytes AssembleScenarioFile(ScenarioParts parts);
+
+// One object's chunk, of a record that knows its tag.
+template <class Record>
+void AddScenarioObject(Bytes& objects, const Record& record) {
+  ByteWriter chunk;
+  chunk.Write(ChunkHeader::ForPayload(Record::kTag, Record::kStoredSize));
+  chunk.Write(record);
+  objects.insert(objects.end(), chunk.Written().begin(), chunk.Written().end());
+}
 
 // Reads the payload of a chunk of terrain, sides or objects into the world. False for a short or
 // impossible record, from which nothing is made.
