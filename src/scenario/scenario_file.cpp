@@ -144,7 +144,7 @@ bool StoreScenarioChecksum(Bytes& file) {
 bool IsWrappedScenario(ByteSpan file) {
   ByteReader reader(file);
   FourCc tag;
-  return file.size() >= kWrappedPrefixSize && reader.Read(tag) && tag == kWrappedScenarioTag;
+  return reader.Read(tag) && tag == kWrappedScenarioTag;
 }
 
 Bytes UnwrapScenario(ByteSpan wrapped) {

@@ -59,6 +59,7 @@ std::uint32_t ComputeScenarioChecksum(ByteSpan file);
 // Into the header of a complete file. False when the file has no header.
 [[nodiscard]] bool StoreScenarioChecksum(Bytes& file);
 
+// By the first four bytes.
 bool IsWrappedScenario(ByteSpan file);
 Bytes UnwrapScenario(ByteSpan wrapped);
 
