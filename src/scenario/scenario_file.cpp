@@ -72,8 +72,14 @@ bool SkipBytes(BinaryFile& file, std::size_t count) {
   return SkipChunk(file, ChunkHeader::ForPayload({}, count));
 }
 
-// Both forms of the trigger table hold the same fields; only the records in use count.
-bool ReadTriggerTable(BinaryFile& file) {
+// The payloads are skipped by their known sizes, whatever the lengths say.
+bool SkipOldMinimapChunk(BinaryFile& file) { return SkipBytes(file, kOldMinimapBytes); }
+bool SkipMinimapChunk(BinaryFile& file) { return SkipBytes(file, kMinimapBytes); }
+// A table that nothing reads.
+bool ReadScenarioItsChunk(BinaryFile& file) { return SkipBytes(file, kUnusedTableBytes); }
+
+// Only the records in use count.
+bool ReadTriggerTableFields(BinaryFile& file) {
   TriggerTable& table = TheTriggerTable();
   auto records = table.records;
   if (!file.ReadRecord(records)) return false;
@@ -84,19 +90,24 @@ bool ReadTriggerTable(BinaryFile& file) {
   return true;
 }
 
+// The block form holds the same fields, padding aside, which the reader drops either way.
+bool ReadTriggerTableWhole(BinaryFile& file) { return ReadTriggerTableFields(file); }
+
 // What the scenario holds from its chunks; false where it stops being readable.
 bool ReadScenarioChunks(BinaryFile& file) {
   while (const std::optional<ChunkHeader> chunk = ReadChunkHeader(file)) {
     const FourCc tag = chunk->tag;
     bool read = true;
-    if (tag == kTriggersTag || tag == kTriggersBlockTag) {
-      read = ReadTriggerTable(file);
+    if (tag == kTriggersTag) {
+      read = ReadTriggerTableFields(file);
+    } else if (tag == kTriggersBlockTag) {
+      read = ReadTriggerTableWhole(file);
     } else if (tag == kUnusedTableTag) {
-      read = SkipBytes(file, kUnusedTableBytes);
+      read = ReadScenarioItsChunk(file);
     } else if (tag == kOldMinimapTag) {
-      read = SkipBytes(file, kOldMinimapBytes);
+      read = SkipOldMinimapChunk(file);
     } else if (tag == kMinimapChunkTag) {
-      read = SkipBytes(file, kMinimapBytes);
+      read = SkipMinimapChunk(file);
     } else if (IsScenarioObjectTag(tag)) {
       read = ReadScenarioObjectChunk(tag, file);
       if (tag == kEndTag) return read;

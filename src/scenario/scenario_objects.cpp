@@ -1,4 +1,5 @@
 // What reading a scenario's terrain, sides and objects does to the world.
+#include <algorithm>
 #include <string_view>
 
 #include "battle/battle_state.h"
@@ -6,6 +7,7 @@
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/files/binary_file.h"
+#include "core/files/folders.h"
 #include "core/game_mode.h"
 #include "data/experience.h"
 #include "data/items/item_table.h"
@@ -100,9 +102,16 @@ bool ReadSides(BinaryFile& file) {
   return true;
 }
 
+// The name is opened in the folder of custom personalities, and must not lead out of it.
+bool HasSafePersonalityFile(const SideAiSettings& settings) {
+  return settings.personalityFile.IsEmpty() || IsBareFileName(settings.personalityFile.View());
+}
+
 bool ReadAiSettings(BinaryFile& file) {
   SideAiSettingsTable settings;
-  if (!file.ReadRecord(settings)) return false;
+  if (!file.ReadRecord(settings) || !std::ranges::all_of(settings, HasSafePersonalityFile)) {
+    return false;
+  }
   if (!IsBattleMode()) {
     for (PlayerId side = 0; side < kSideCount; ++side) SetScenarioAiSettings(side, settings[side]);
   }

@@ -140,9 +140,14 @@ SideAiSettingsTable ReadScenarioAiSettings(BinaryFile& file) {
     return defaults;
   }
   SideAiSettingsTable settings;
-  return bytes.Read(kAiSettingsChunkAt + std::int64_t{ChunkHeader::kStoredSize}, settings)
-             ? settings
-             : defaults;
+  if (!bytes.Read(kAiSettingsChunkAt + std::int64_t{ChunkHeader::kStoredSize}, settings)) {
+    return defaults;
+  }
+  // A name that could lead out of the folder of custom personalities is dropped.
+  for (SideAiSettings& side : settings) {
+    if (!IsBareFileName(side.personalityFile.View())) side.personalityFile = {};
+  }
+  return settings;
 }
 
 std::optional<ScenarioPreview> ReadScenarioPreview(BinaryFile& file) {

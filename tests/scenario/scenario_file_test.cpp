@@ -291,6 +291,12 @@ TEST_F(ScenarioFileTest, DamagedFilesAreRefusedAndMakeNothing) {
                                             {.owner = kNeutralPlayer}});
          return AssembleScenarioFile(parts);
        }},
+      {"personality outside its folder",
+       [] {
+         ScenarioParts parts = Parts();
+         parts.aiSettings[0].personalityFile = "..\\Clever.ai";
+         return AssembleScenarioFile(parts);
+       }},
       {"unknown chunk shorter than its header",
        [&] {
          Bytes bytes = good;
@@ -347,6 +353,20 @@ TEST_F(ScenarioFileTest, APreviewIsReadInTheDisplaysColours) {
     EXPECT_EQ((*preview)[0] & 0x7FFF, red & 0x7FFF) << wrapped;
     EXPECT_EQ((*preview)[1] & 0x7FFF, green & 0x7FFF) << wrapped;
   }
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(ColourHelpers, PackAndUnpackFiveBitChannels) {
+  EXPECT_EQ(PackRgb565(31, 31, 31), 0xFFDF);  // The lowest green bit stays clear.
+  EXPECT_EQ(PackRgb555(31, 31, 31), 0x7FFF);
+  EXPECT_EQ(UnpackRgb555(PackRgb555(3, 17, 29)), (Channels{3, 17, 29}));
+  EXPECT_EQ(UnpackRgb565(PackRgb565(3, 17, 29)), (Channels{3, 17, 29}));
+  EXPECT_EQ(UnpackRgb565(0x0020), (Channels{0, 0, 0}));
 }
 
 }  // namespace
