@@ -44,14 +44,6 @@ std::string RandomFolderPath(std::string_view name) {
   return JoinPath(JoinPath(GetInstallFolder(), kRandomFolder), std::string(name) + ".SCN");
 }
 
-FileCategory CategoryOfGameMode() {
-  switch (GetGameMode()) {
-    case GameMode::kCampaign: return FileCategory::kCampaignScenario;
-    case GameMode::kTutorial: return FileCategory::kTutorial;
-    default: return FileCategory::kScenario;
-  }
-}
-
 bool WriteSideTables(BinaryFile& file) {
   SideSlotTable sides;
   for (PlayerId player = 0; player < kPlayerCount; ++player) sides[player] = GetSideSlot(player);
@@ -191,6 +183,14 @@ Bytes AssembleScenarioFile(ScenarioParts parts) {
   return bytes;
 }
 
+FileCategory GetScenarioCategory() {
+  switch (GetGameMode()) {
+    case GameMode::kCampaign: return FileCategory::kCampaignScenario;
+    case GameMode::kTutorial: return FileCategory::kTutorial;
+    default: return FileCategory::kScenario;
+  }
+}
+
 bool IsScenarioObjectTag(FourCc tag) {
   static constexpr std::array kTags{"MAPH"_cc, "SIDH"_cc, "SAIH"_cc, "SAIU"_cc, "ARMH"_cc,
                                     "ARMU"_cc, "BLDH"_cc, "BLDU"_cc, "FTRH"_cc, "ITMH"_cc,
@@ -235,7 +235,7 @@ LoadScenarioResult LoadScenarioFile(std::string_view name, LoadScenarioOptions o
   if (options.folder == ScenarioFolder::kRandomTemplates) {
     if (IsBareFileName(name)) path = RandomFolderPath(name);
   } else {
-    path = FindGameFile(file, CategoryOfGameMode());
+    path = FindGameFile(file, GetScenarioCategory());
   }
   if (path.empty()) return LoadScenarioResult::kNotFound;
   SetScenarioPath(path);

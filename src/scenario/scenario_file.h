@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battleview/terrain/terrain_records.h"
+#include "core/files/folders.h"
 #include "core/four_cc.h"
 #include "core/stored_record.h"
 #include "scenario/chunk.h"
@@ -48,6 +49,10 @@ struct LoadScenarioOptions {
 // that breaks off inside a chunk, or holds an impossible value, is malformed.
 [[nodiscard]] LoadScenarioResult LoadScenarioFile(std::string_view name,
                                                   LoadScenarioOptions options = {});
+
+// Where the game mode looks for scenarios: the campaign's, the tutorial's, or the player's and
+// then the installation's.
+FileCategory GetScenarioCategory();
 
 // The chunks that ReadScenarioObjectChunk takes.
 bool IsScenarioObjectTag(FourCc tag);

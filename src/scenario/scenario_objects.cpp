@@ -42,18 +42,13 @@ constexpr int kChestRow = 4;
 
 bool IsNetworkedBattle() { return IsBattleMode() && GetGameMode() == GameMode::kMultiplayer; }
 
-bool IsOnMap(Point pixel) {
-  const MapView& view = TheMapView();
-  const Cell tile = WorldPixelToTile(pixel);
-  return tile.x >= 0 && tile.y >= 0 && tile.x < view.GetMapWidthTiles() &&
-         tile.y < view.GetMapHeightTiles();
-}
-
 bool IsOnMap(Cell tile) {
   const MapView& view = TheMapView();
   return tile.x >= 0 && tile.y >= 0 && tile.x < view.GetMapWidthTiles() &&
          tile.y < view.GetMapHeightTiles();
 }
+
+bool IsOnMap(Point pixel) { return IsOnMap(WorldPixelToTile(pixel)); }
 
 bool IsSideOrNeutral(PlayerId owner) { return owner == kNeutralPlayer || IsSidePresent(owner); }
 

@@ -62,14 +62,6 @@ class ScenarioBytes {
   bool wrapped_ = false;
 };
 
-FileCategory CategoryOfGameMode() {
-  switch (GetGameMode()) {
-    case GameMode::kCampaign: return FileCategory::kCampaignScenario;
-    case GameMode::kTutorial: return FileCategory::kTutorial;
-    default: return FileCategory::kScenario;
-  }
-}
-
 std::optional<ChunkHeader> ReadChunkAt(ScenarioBytes& bytes, std::int64_t position) {
   ChunkHeader header;
   if (!bytes.Read(position, header)) return std::nullopt;
@@ -99,7 +91,7 @@ void ApplyPreviewMask(ScenarioPreview& preview) {
 }  // namespace
 
 std::optional<ScenarioHeader> ReadScenarioFileHeader(std::string_view name) {
-  const std::string path = FindGameFile(std::string(name) + ".SCN", CategoryOfGameMode());
+  const std::string path = FindGameFile(std::string(name) + ".SCN", GetScenarioCategory());
   BinaryFile file;
   if (path.empty() || !file.OpenBinaryFile(path, FileMode::kRead)) return std::nullopt;
   return ReadScenarioHeader(file);
