@@ -76,8 +76,8 @@ bool ReadSides(BinaryFile& file) {
   if (!file.ReadRecord(sides)) return false;
   for (const ScenarioSideSlot& slot : sides) {
     const bool startOnMap = slot.start == kNoCell || IsOnMap(slot.start);
-    if (slot.colour < 0 || slot.colour >= kPlayerColourCount || slot.resourceLevel < 0 ||
-        slot.resourceLevel >= kResourceLevelCount || !startOnMap) {
+    if (!IsStoredRace(slot.race) || slot.colour < 0 || slot.colour >= kPlayerColourCount ||
+        slot.resourceLevel < 0 || slot.resourceLevel >= kResourceLevelCount || !startOnMap) {
       return false;
     }
   }

@@ -115,7 +115,7 @@ std::optional<SideSlotTable> ReadScenarioSides(BinaryFile& file) {
   if (!header || !bytes.Read(kSidesAt, sides)) return std::nullopt;
   const CellRect map{0, 0, header->mapWidth, header->mapHeight};
   for (ScenarioSideSlot& slot : sides) {
-    if (slot.colour < 0 || slot.colour >= kPlayerColourCount ||
+    if (!IsStoredRace(slot.race) || slot.colour < 0 || slot.colour >= kPlayerColourCount ||
         (slot.start != kNoCell && !map.Contains(slot.start))) {
       return std::nullopt;
     }

@@ -105,6 +105,7 @@ class ScenarioFileTest : public testing::Test {
       slot.start = {8 + 40 * side, 9 + 40 * side};
       slot.stock = {.gold = 900, .metal = 400};
     }
+    parts.sides[1].computerLevel = 9;  // No longer a level: it plays at the second.
     parts.aiSettings[1].personalityFile = "Cautious.ai";
     parts.terrain.assign(49, {.tag = kDefaultTerrainPiece});
     parts.terrain[1].tag = kMeadow;  // Tiles 10 to 19 across, 0 to 9 down.
@@ -167,6 +168,7 @@ TEST_P(BothFormsTest, LoadsTheHeaderSidesTerrainAndObjects) {
   EXPECT_EQ(GetSideSlot(0).race, Race::kDwarf);
   EXPECT_EQ(GetSideSlot(1).start, (Cell{48, 49}));
   EXPECT_EQ(GetSideSlot(1).stock.gold, 900);
+  EXPECT_EQ(GetSideSlot(1).computerLevel, 2);
   EXPECT_EQ(GetSideSlot(kNeutralPlayer).colour, kNeutralColour);
   EXPECT_EQ(GetScenarioAiSettings(1).personalityFile.View(), "Cautious.ai");
   EXPECT_EQ(TheMapView().GetTerrainPieceTagAt({15, 5}), kMeadow);
@@ -185,6 +187,7 @@ TEST_P(BothFormsTest, LoadsTheHeaderSidesTerrainAndObjects) {
   const std::optional<SideSlotTable> sides = ReadScenarioSides(file);
   ASSERT_TRUE(sides);
   EXPECT_EQ((*sides)[0].start, (Cell{8, 9}));
+  EXPECT_EQ((*sides)[1].computerLevel, 2);
   EXPECT_EQ(ReadScenarioAiSettings(file)[1].personalityFile.View(), "Cautious.ai");
   EXPECT_FALSE(ReadScenarioPreview(file));  // The terrain follows the settings directly.
 }
@@ -265,6 +268,12 @@ TEST_F(ScenarioFileTest, DamagedFilesAreRefusedAndMakeNothing) {
        [] {
          ScenarioParts parts = Parts();
          parts.sides[1].colour = 12;
+         return AssembleScenarioFile(parts);
+       }},
+      {"side of race 40",
+       [] {
+         ScenarioParts parts = Parts();
+         parts.sides[4].race = Race{40};
          return AssembleScenarioFile(parts);
        }},
       {"start off the map",

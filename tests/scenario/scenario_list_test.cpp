@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "battle/battle_world.h"
+#include "core/files/file_list.h"
 #include "core/files/folders.h"
 #include "core/text/language.h"
+#include "platform/files.h"
 #include "scenario/scenario_file.h"
 #include "support/scratch_home.h"
 
@@ -71,6 +75,28 @@ TEST_F(ScenarioListTest, FiltersBySizeAndPlayersAndPutsTheRandomMapFirst) {
 
   list.BuildScenarioList({.mapSize = 192});
   EXPECT_EQ(list.GetScenarioCount(), 0);
+}
+
+TEST(FullScenarioList, GivesUpItsLastScenarioForTheRandomMap) {
+  ScratchHome home;
+  SetBattleMode(true);
+  // The list reads no more than the header.
+  const Bytes whole = Scenario(64, 2);
+  const Bytes header(whole.begin(), whole.begin() + 352);
+  Install(FolderIndex::kUser, "Map1000.SCN", header);
+  // Written plainly, since a thousand safe replacements take long.
+  const std::filesystem::path folder = ResolvePath(GetScenarioFolder(FolderIndex::kUser));
+  for (int file = 1; file < FileList::kCapacity + 5; ++file) {
+    std::ofstream(folder / ("Map" + std::to_string(1000 + file) + ".SCN"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(header.data()), std::ssize(header));
+  }
+  ScenarioList list;
+  list.BuildScenarioList({.randomMapFirst = true});
+  EXPECT_EQ(list.GetScenarioCount(), FileList::kCapacity);
+  EXPECT_EQ(list.GetScenarioPath(0), "");
+  EXPECT_EQ(list.GetScenarioDisplayName(1), "Map1000");
+  EXPECT_EQ(list.GetScenarioDisplayName(FileList::kCapacity - 1), "Map2022");
+  SetBattleMode(false);
 }
 
 TEST_F(ScenarioListTest, TheEditorNeverOffersAWrappedScenario) {
