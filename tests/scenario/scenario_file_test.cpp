@@ -32,6 +32,8 @@
 #include "support/test_types.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_range.h"
+#include "world/objects/scenery.h"
+#include "world/paths/path_grid.h"
 #include "world/unit_world.h"
 
 namespace kv {
@@ -200,6 +202,30 @@ TEST_F(ScenarioFileTest, InABattleTheSetUpKeepsEverythingButTheStarts) {
   ASSERT_EQ(LoadScenarioFile("Border Hills"), LoadScenarioResult::kLoaded);
   EXPECT_EQ(GetSideSlot(0).race, Race::kOrc);
   EXPECT_EQ(GetSideSlot(0).start, (Cell{8, 9}));
+}
+
+TEST_F(ScenarioFileTest, TheEditorPlacesAChestWithItsItems) {
+  ScenarioParts parts = Parts();
+  parts.objects.clear();
+  constexpr Cell kChestCell{12, 40};
+  ScenarioChest chest{{.code = "ICHS"_cc, .position = TileToWorldPixelCentre(kChestCell)},
+                      {.count = 1, .cell = kChestCell}};
+  chest.contents.slots[0] = {.item = 7, .present = true};
+  AddScenarioObject(parts.objects, chest);
+  Install(AssembleScenarioFile(parts));
+  SetBattleMode(false);
+  ASSERT_EQ(LoadScenarioFile("Border Hills"), LoadScenarioResult::kLoaded);
+  const auto* placed = ThePathGrid().GetPathCell(kChestCell).droppedItems;
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->data.count, 1);
+  EXPECT_EQ(placed->data.slots[0].item, 7);
+
+  // More slots than a chest has is no chest.
+  chest.contents.count = 5;
+  parts.objects.clear();
+  AddScenarioObject(parts.objects, chest);
+  Install(AssembleScenarioFile(parts));
+  EXPECT_EQ(LoadScenarioFile("Border Hills"), LoadScenarioResult::kMalformed);
 }
 
 TEST_F(ScenarioFileTest, SavingWritesTheWorldBackWithItsChecksum) {
