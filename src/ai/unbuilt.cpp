@@ -21,6 +21,8 @@ int UnitAiProfileStore::GetUnitAiProfileIconIndex(int) const { return {}; }
 void UnitAiProfileStore::AssignUnitAiProfile(ObjectId, int, ObjectId) {}
 UnitLogicObject* UnitAiProfileStore::FindUnitAwaitingAiTarget() const { return nullptr; }
 void UnitAiProfileStore::SetAwaitedAiTarget(ObjectId) {}
+void UnitAiProfileStore::RunUnitAi(ObjectId) {}
+bool UnitAiProfileStore::DoesUnitAiProfileNeedTarget(int) const { return false; }
 UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;

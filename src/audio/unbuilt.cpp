@@ -36,14 +36,13 @@ void AdvanceVoiceCounter() {}
 void PlayDeathSoundAtTile(int, Cell) {}
 void UpdateUnitSound(UnitMapObject&) {}
 void PlayBuildSound() {}
-
 void EndPortraitVideo() {}
 bool IsPortraitVideoPlaying() { return false; }
 void PlayLocalHeroVoice(HeroVoice) {}
-
 float GetPanAtColumn(int) { return kCentrePan; }
 int GetVolumeAtTile(Cell) { return {}; }
 std::optional<SoundId> GetBankSample(const BankRequest&) { return {}; }
 void PlayMissileSoundAtTile(int, Cell) {}
+void UpdateHeroHeartbeat() {}
 
 }  // namespace kv

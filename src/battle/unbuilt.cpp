@@ -2,6 +2,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/input/control_groups.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
@@ -35,10 +36,14 @@ void CancelPause() {}
 void ShowScoreBoxes(bool) {}
 void SetCommandPanelValue(PanelMode) {}
 void SetCommandPanelValue(InfoPage) {}
+void SetPendingCommandMode(PointerMode, FourCc, PlacementLimit) {}
 BuildMenuList GetUnitTypeCommands(const BuildingLogicObject&) { return {}; }
 void RefreshPanelForSelection(bool) {}
-
 PanelMode GetSelectionKind() { return {}; }
 std::optional<int> FindControlGroupOf(ObjectId) { return {}; }
+std::optional<Rect> GetDragRectangle() { return {}; }
+bool IsWallLineDragging() { return false; }
+std::span<const WallSegment> GetWallSegments() { return {}; }
+void ReplaceIdInControlGroups(ObjectId, ObjectId) {}
 
 }  // namespace kv

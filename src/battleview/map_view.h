@@ -62,8 +62,10 @@ class MapView : public MapCamera,
   void CloseMapViewPanel();
   GamePanel* GetOpenGameDialog() const { return panel_.get(); }
 
-  // The picture that is laid over the view's lowest rows.
+  // The picture that is laid over the view's lowest rows. Its transparent colour lets the map
+  // show through. Drawn whole, or only where it meets a rectangle of the view.
   void SetMapViewBottomPanel(SurfaceId picture, Size size);
+  void DrawMapViewBottomPanel() const;
   void DrawMapViewBottomPanel(const Rect& clip) const;
 
   void ApplyMapViewScroll();  // Before every frame.
@@ -76,6 +78,15 @@ class MapView : public MapCamera,
   };
 
   bool ScrollViewBySelfCopy();
+  void CopyPictureWithin(Point by);
+  void InvalidateFixedBoxes();
+  void PrepareLayers();
+  void DrawLayers(const Rect& clip);
+  void DrawDragRectangle();
+  void DrawBottomPanelForFrame(bool whole);
+  void PresentView(bool whole);
+  bool IsPresentedWhole();
+  Rect BottomBand() const;
 
   bool ready_ = false;
   bool scenarioLoaded_ = false;
@@ -85,6 +96,8 @@ class MapView : public MapCamera,
   // As the last frame had them.
   std::optional<Cell> previousOrigin_;
   std::optional<Rect> previousDrag_;
+  std::optional<Rect> drag_;
+  bool scrollCopied_ = false;
 };
 
 inline bool HasMapView() { return Component<MapView>::Exists(); }

@@ -8,7 +8,6 @@
 namespace kv {
 
 void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
-std::optional<Cell> FindFreeMapSpot(Cell, MovementKind, int) { return {}; }
 void PlaceHeroForBattle(PlayerId) {}
 void ResetSideQuests() {}
 void ResetSpawnTimers() {}

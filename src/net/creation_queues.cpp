@@ -32,8 +32,6 @@
 namespace kv {
 namespace {
 
-constexpr FourCc kDiseaseBuilding = "BPSP"_cc;
-
 struct CreationQueues {
   std::vector<BuildingCreationRequest> buildings;
   std::vector<UnitCreationRequest> units;

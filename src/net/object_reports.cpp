@@ -72,7 +72,7 @@ void HandleObjectQuery(const ObjectQuery& query) {
   if (object == nullptr) return SendObjectGoneMessage(query.id);
   const std::uint32_t settledAt =
       TheObjectManager().GetRegistrationTime(query.id) + kCreationGraceMs;
-  if (!HasReached(ThePlatform().Milliseconds(), settledAt)) return;
+  if (!query.wantsRecord || !HasReached(ThePlatform().Milliseconds(), settledAt)) return;
 
   if (const UnitLogicObject* unit = AsUnit(object)) SendRecord(*unit);
   if (const BuildingLogicObject* building = AsBuilding(object)) SendRecord(*building);

@@ -42,13 +42,17 @@ bool CheckObjectIdKnown(ObjectId id) {
   if (IsSessionHost()) {
     SendObjectGoneMessage(id);
   } else if (!TheObjectManager().IsObjectIdUsed(id)) {
-    SendGameMessage(ObjectQuery{id});
+    SendObjectQuery(id);
   }
   return false;
 }
 
 LogicObjectBase* FindKnownObject(ObjectId id) {
   return CheckObjectIdKnown(id) ? FindObjectById(id) : nullptr;
+}
+
+void SendObjectQuery(ObjectId id, bool wantsRecord) {
+  SendGameMessage(ObjectQuery{id, wantsRecord});
 }
 
 void SendObjectGoneMessage(ObjectId id, ObjectId cause) {

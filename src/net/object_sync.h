@@ -19,6 +19,9 @@ struct UnitStepMessage;
 // The object, when its id passes that check and it is still there.
 LogicObjectBase* FindKnownObject(ObjectId id);
 
+// Asks the host about an id; it answers with the object's record, or says that it is gone.
+void SendObjectQuery(ObjectId id, bool wantsRecord = true);
+
 // For the host, once it has recorded the end of the object.
 void SendObjectGoneMessage(ObjectId id, ObjectId cause = kNoObject);
 

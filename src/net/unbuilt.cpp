@@ -20,31 +20,9 @@ namespace kv {
 void SendPlayerStatsMessage() {}
 void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
-void HandleBuildingUpgradeMessage(const BuildingUpgradeMessage&) {}
-void HandleConstructionSiteMessage(const ConstructionSiteMessage&) {}
-void HandleBuildingSpawnMessage(const BuildingSpawnMessage&) {}
-void HandleBuildingWorkMessage(const BuildingWorkMessage&) {}
-void HandleConstructionCompleteMessage(const ConstructionCompleteMessage&) {}
-void HandleRepairBuildingMessage(const RepairBuildingMessage&) {}
-void HandleBuildingTransferMessage(const BuildingTransferMessage&) {}
-void HandleBuildingOwnerMessage(const BuildingOwnerMessage&) {}
 void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}
 void HandleMineDepositsMessage(const MineDepositsMessage&) {}
-void HandleAttackStartMessage(const AttackStartMessage&) {}
-void HandleStrikeMessage(const StrikeMessage&) {}
-void HandleHitMessage(const HitMessage&) {}
-void HandleHitPointsMessage(const HitPointsMessage&) {}
-void HandleCureMessage(const CureMessage&) {}
-void HandleRemoveRequest(const RemoveRequest&) {}
 void HandleKillOrCaptureMessage(const KillOrCaptureMessage&) {}
-void HandleManBuildingMessage(const ManBuildingMessage&) {}
-void HandleGarrisonMessage(const GarrisonMessage&) {}
-void HandleUngarrisonRequest(const UngarrisonRequest&) {}
-void HandleUngarrisonMessage(const UngarrisonMessage&) {}
-void HandlePlaceUnitMessage(const PlaceUnitMessage&) {}
-void HandleEmbarkMessage(const EmbarkMessage&) {}
-void HandleDisembarkRequest(const DisembarkRequest&) {}
-void HandleDisembarkMessage(const DisembarkMessage&) {}
 void HandleUnitStowMessage(const UnitStowMessage&) {}
 void HandlePassengerLimitMessage(const PassengerLimitMessage&) {}
 void ResetPlacedItems() {}
@@ -87,9 +65,6 @@ void HandleClearSpellEffectsMessage(const ClearSpellEffectsMessage&) {}
 void HandleRestoreMessage(const UnitManaMessage&) {}
 void HandleConditionMessage(const ConditionMessage&) {}
 void HandleResistedNotice(const ResistedNotice&) {}
-void HandleTransformMessage(const TransformMessage&) {}
-void HandleReplaceUnitMessage(const ReplaceUnitMessage&) {}
-void HandleGroupTransformMessage(const GroupTransformMessage&) {}
 void HandleAddResourcesMessage(const AddResourcesMessage&) {}
 void HandleSetTriggerFlagsMessage(const SetTriggerFlagsMessage&) {}
 void HandleTriggerSoundMessage(const TriggerSoundMessage&) {}
@@ -122,7 +97,6 @@ void RequestStartAbort(bool) {}
 void HandleStartStage1(const StartStage1Message&) {}
 void HandleStartStage2(const StartStage2Message&) {}
 void HandleStartStage3(const StartStage3Message&) {}
-void SendUnitMessage273(ObjectId) {}
 void SendMessage600(ObjectId, ObjectId) {}
 
 }  // namespace kv

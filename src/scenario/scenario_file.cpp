@@ -10,7 +10,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
-#include "battleview/minimap.h"
+#include "battleview/minimap/minimap.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "core/game_mode.h"

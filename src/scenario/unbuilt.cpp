@@ -18,6 +18,10 @@ void RecordPlayerEvent(PlayerId, PlayerEvent) {}
 bool UpdateBuildingAvailability() { return false; }
 bool UpdateArmyAvailability() { return false; }
 void ResetLocalKeepMarker() {}
+const LocalKeepMarker& GetLocalKeepMarker() {
+  static const LocalKeepMarker none{};
+  return none;
+}
 int RollDiceLcg(int, int, int) { return {}; }
 bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
 void PrepareRandomMapStarts() {}
@@ -35,5 +39,7 @@ void TriggerManager::RestoreTriggerClockBase() {}
 void TriggerManager::EvaluateTriggerConditions(PlayerId, int, const MapObjectBase*) {}
 bool IsBattleDecided() { return false; }
 void TickPendingEndScenario() {}
+
+void TriggerManager::SetTriggerConditionFlag(int, bool) {}
 
 }  // namespace kv

@@ -21,6 +21,7 @@
 #include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/objects/auras.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/floating_text.h"
 #include "world/objects/object_manager.h"
@@ -107,7 +108,7 @@ void ObjectGrid::UpdateObjectGrid() {
   AdvanceVoiceCounter();
   if (TheSoundSystem().IsSoundEnabled()) UpdateWorldSounds();
   if (HasObjectManager()) {
-    RunPlayerAiEvaluation();
+    RunAuraEvaluation();
     TheObjectManager().UpdateWaitingUnits();
   }
   // The local hero's look for chests goes at its own pace, with or without sound.

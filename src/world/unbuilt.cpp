@@ -47,28 +47,10 @@ namespace kv {
 
 int GetUnitMana(const UnitLogicObject&) { return {}; }
 void NotifyPanelOfChange(const LogicObjectBase&) {}
-FloatingText::~FloatingText() {}
-bool RefreshArmySize(PlayerId) { return false; }
-PlayerIncome SumPlayerIncome(PlayerId, bool, int) { return {}; }
-void ClearGroupOrders() {}
-void DeselectAll() {}
-void ExpireGroupOrders() {}
-std::optional<Cell> FindFreeCellNear(Cell, const FreeCellQuery&) { return {}; }
-void FloatingText::ShowFloatingText(std::string_view, FloatingTextKind, int) {}
-void FloatingText::SetFloatingText(std::string_view, FloatingTextKind, int, int) {}
-void FloatingText::UpdateFloatingText(int) {}
-void FloatingText::InvalidateFloatingTextArea() const {}
-void FloatingText::DrawFloatingText(std::optional<Rect>) const {}
 int GetPlayerCommandValue(PlayerId) { return {}; }
-void RunPlayerAiEvaluation() {}
-RatedTarget FindBestTarget(PlayerId, const CellRect&, const LogicObjectBase&) { return {}; }
-void AddGroupOrder(const LogicObjectBase&, std::span<BuildingLogicObject* const>, int) {}
 void RedrawObject(const LogicObjectBase&) {}
-LogicObjectBase* GetSelectionHead() { return nullptr; }
-void EndGroupOrder(ObjectId, PlayerId) {}
-int CountSelectedObjects() { return {}; }
-int SumSelectionSize() { return {}; }
-int DistanceToFootprint(const UnitLogicObject&, const LogicObjectBase&) { return {}; }
 void ShowTextOverUnit(const UnitLogicObject&, std::string_view, FloatingTextKind) {}
+
+int GetUnitTimerPercent(const UnitLogicObject&) { return {}; }
 
 }  // namespace kv

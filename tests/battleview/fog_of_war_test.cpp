@@ -159,19 +159,7 @@ class DrawnFog : public Fog {
   static constexpr Pixel kRed = 0xF800;
   static constexpr Rect kView{0, 0, 800, 456};
 
-  // Every picture goes from covered on the left to clear on the right.
-  static void MountPictures(Size size = kFogCellPixels) {
-    IndexedBitmap bitmap;
-    bitmap.picture.size = size;
-    for (int i = 0; i < size.width * size.height; ++i) {
-      bitmap.picture.codes.push_back(static_cast<std::uint8_t>(i % size.width / 12));
-    }
-    std::vector<TestEntry> entries;
-    for (int picture = 0; picture < kFogPictureCount; ++picture) {
-      entries.emplace_back(GetFogPictureName(picture), EncodeIndexedBitmap(bitmap));
-    }
-    TestArchives::Mount(kFogArchive, entries);
-  }
+  static void MountPictures(Size size = kFogCellPixels) { MountTestFogPictures(size); }
 
   // On a red screen.
   static PixelBuffer Draw(FogOfWar& fog, const std::vector<Rect>& clips) {

@@ -11,6 +11,12 @@
 #include "core/text/language.h"
 #include "core/text/scanning.h"
 #include "core/xml/xml_document.h"
+#include "data/items/item_powers.h"
+#include "data/items/item_table.h"
+#include "data/mercenaries.h"
+#include "data/types/army_table.h"
+#include "data/types/building_table.h"
+#include "data/types/type_tables.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
@@ -26,16 +32,6 @@ const std::set<std::string> kExceptions{
     "SurfaceId 102",  // The battle's icon sheet.
     "SurfaceId 321",  // The small marks over units.
     "SurfaceId 392",  // The command panel's page of combat details.
-    // The minimap's layers and marks.
-    "SurfaceId 94",
-    "SurfaceId 95",
-    "SurfaceId 96",
-    "SurfaceId 97",
-    "SurfaceId 98",
-    "SurfaceId 105",
-    "SurfaceId 106",
-    "SurfaceId 107",
-    "SurfaceId 282",
 };
 
 const std::map<std::string, std::function<bool(int)>> kContentKinds{
@@ -98,6 +94,174 @@ TEST(ContentLint, EverythingThatTheCodeNamesExists) {
     }
   }
   EXPECT_THAT(missing, testing::ContainerEq(kExceptions));
+}
+
+// Codes of units and buildings that the code names, which are no types: chunk tags of saved
+// games and scenarios.
+const std::set<std::string> kCodesThatAreNoTypes{"ARMH", "BLDH"};
+
+// The ships, which no unit can board: the army table has no room for them.
+const std::set<std::string> kShips{"ASFC", "ASFM", "ASFP", "ASWC", "ASWM", "ASWP"};
+
+// The unit and building codes that the code names, as "AHBX"_cc.
+std::set<std::string> TypeCodesNamed(std::string_view code) {
+  std::set<std::string> codes;
+  for (std::size_t at = code.find("\"_cc"); at != code.npos; at = code.find("\"_cc", at + 1)) {
+    if (at < 5 || code[at - 5] != '"') continue;
+    const std::string text(code.substr(at - 4, 4));
+    if (text[0] == 'A' || text[0] == 'B') codes.insert(text);
+  }
+  return codes;
+}
+
+// As the game mounts them, the side files give every row of both tables its type, and every unit
+// and building that the code names has its row.
+TEST(ContentLint, EveryTypeThatTheCodeNamesHasItsRow) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_GT(LoadArmyTable(), 0);
+  ASSERT_GT(LoadBuildingTable(), 0);
+  for (int row = 0; row < GetArmyCount() + GetHeroCount(); ++row) {
+    EXPECT_NE(GetArmyType(GetArmyCode(row)), nullptr) << GetArmyCode(row).Text();
+  }
+  for (int row = 0; row < GetBuildingCount(); ++row) {
+    EXPECT_NE(GetBuildingType(GetBuildingCode(row)), nullptr) << GetBuildingCode(row).Text();
+  }
+  std::string code;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(RepositoryFolder() / "src")) {
+    code += ReadTextFile(entry.path().native()).value_or("");
+  }
+  std::set<std::string> missing;
+  for (const std::string& text : TypeCodesNamed(code)) {
+    const FourCc type = FourCc::FromText(text);
+    if (GetArmyType(type) == nullptr && GetBuildingType(type) == nullptr) missing.insert(text);
+  }
+  std::set<std::string> exceptions = kCodesThatAreNoTypes;
+  exceptions.insert(kShips.begin(), kShips.end());
+  EXPECT_THAT(missing, testing::ContainerEq(exceptions));
+  FreeArmyTable();
+  FreeBuildingTable();
+}
+
+// Every race has bands of each quality, of its own kind, and enough of the first two that each side
+// of a campaign battle and its two companions can be given a different one.
+TEST(ContentLint, EveryRaceHasMercenariesOfEveryQuality) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_GT(LoadArmyTable(), 0);
+  ASSERT_TRUE(LoadMercenaryTable());
+  std::map<std::pair<Race, int>, int> offers;
+  for (int offer = 2; offer <= GetMercenaryCount(); ++offer) {
+    const MercenaryRecord& band = GetMercenaryRecord(offer);
+    ++offers[{band.race, band.quality}];
+    for (const MercenaryUnits& units : band.units) {
+      EXPECT_NE(GetArmyType(units.code), nullptr) << band.name;
+    }
+  }
+  std::map<int, int> byQuality;
+  for (const Race race : kAllRaces) {
+    for (int quality = 0; quality < 3; ++quality) {
+      const int count = offers[std::pair(race, quality)];
+      EXPECT_GT(count, 0) << ToIndex(race) << " " << quality;
+      byQuality[quality] += count;
+    }
+  }
+  constexpr int kCompanions = 2;
+  EXPECT_GT(byQuality[0], kSideCount + kCompanions);
+  EXPECT_GT(byQuality[1], kSideCount + kCompanions);
+  FreeArmyTable();
+}
+
+// The words that the item file may give a power, as the loader knows them.
+constexpr auto kPowerKeywords = std::to_array<std::string_view>({"combat",
+                                                                 "speed",
+                                                                 "resistance",
+                                                                 "morale",
+                                                                 "command",
+                                                                 "discount",
+                                                                 "none",
+                                                                 "armor",
+                                                                 "critical hit",
+                                                                 "spell casting",
+                                                                 "spell range",
+                                                                 "mana regen",
+                                                                 "assassin",
+                                                                 "mana discount",
+                                                                 "life regen",
+                                                                 "vision",
+                                                                 "speed attack",
+                                                                 "slow attack",
+                                                                 "slow",
+                                                                 "immunity disease",
+                                                                 "immunity poison",
+                                                                 "vampirism",
+                                                                 "fire resistance",
+                                                                 "magic resistance",
+                                                                 "cold resistance",
+                                                                 "electricity resistance",
+                                                                 "piercing",
+                                                                 "slashing",
+                                                                 "crushing",
+                                                                 "fire",
+                                                                 "ice",
+                                                                 "electricity",
+                                                                 "magic",
+                                                                 "spell failure",
+                                                                 "cast spell",
+                                                                 "hero skill"});
+
+// The shipped items: every one is named, described and worn somewhere, every power that the file
+// can name is given by some item or set, and shops and treasure can draw from every class.
+TEST(ContentLint, TheItemsUseEveryPowerAndFillEveryClass) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(LoadItemsXml());
+  ASSERT_GE(GetItemCount(), 120);
+  std::set<EffectKind> given;
+  std::set<std::string> names;
+  std::map<ItemRarity, int> byRarity;
+  for (int item = 1; item <= GetItemCount(); ++item) {
+    const ItemRecord& record = GetItemRecord(item);
+    SCOPED_TRACE(record.name);
+    EXPECT_NE(record.name, "unnamed");
+    EXPECT_TRUE(names.insert(record.name).second) << "named twice";
+    EXPECT_FALSE(record.description.empty());
+    EXPECT_TRUE(record.iconRow >= 0 && record.iconRow <= 10) << "worn nowhere";
+    EXPECT_GT(record.powerCount, 0);
+    EXPECT_GT(record.value, 1);
+    for (int power = 0; power < record.powerCount; ++power) {
+      const ItemPower& made = record.powers[power];
+      EXPECT_NE(made.kind, EffectKind::kEmpty) << power;
+      if (made.kind != EffectKind::kNone) {
+        EXPECT_FALSE(made.text.empty()) << power;
+      }
+      given.insert(made.kind);
+    }
+    ++byRarity[record.rarity];
+  }
+  ASSERT_GT(GetItemSetCount(), 0);
+  for (int set = 0; set < GetItemSetCount(); ++set) {
+    const ItemSet& worn = GetItemSet(set);
+    EXPECT_GE(worn.items.size(), 3u) << worn.name;
+    EXPECT_FALSE(worn.power.text.empty()) << worn.name;
+    given.insert(worn.power.kind);
+    for (const int item : worn.items) EXPECT_EQ(FindItemSetOfItem(item), set) << worn.name;
+  }
+  for (const std::string_view keyword : kPowerKeywords) {
+    const std::optional<EffectKind> kind = FindPowerKind(keyword);
+    ASSERT_TRUE(kind.has_value()) << keyword;
+    EXPECT_TRUE(given.contains(*kind)) << keyword << " is given by nothing";
+  }
+  for (const ItemRarity rarity : {ItemRarity::kCursed, ItemRarity::kMinor, ItemRarity::kLesser,
+                                  ItemRarity::kGreater, ItemRarity::kArtifact, ItemRarity::kSet}) {
+    EXPECT_GT(byRarity[rarity], 0) << static_cast<int>(rarity);
+  }
+  // The computer's heroes are sometimes given one of these as their special thing.
+  for (const int special : {7, 8, 9, 15}) {
+    EXPECT_EQ(GetItemRecord(special).rarity, ItemRarity::kArtifact) << special;
+  }
+  SetItemTable({});
 }
 
 TEST(ContentLint, EveryTipFitsItsFiveRows) {

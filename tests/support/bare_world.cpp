@@ -2,10 +2,32 @@
 
 #include "battle/battle_state.h"
 #include "core/component.h"
+#include "sprites/objects/map_object.h"
 #include "world/cell_geometry.h"
 #include "world/paths/sector_graph.h"
 
 namespace kv {
+namespace {
+
+class Marker final : public MapObjectBase {
+ public:
+  Marker(Cell at, FourCc shownCode) : MapObjectBase(MapObjectKind::kDecoration) {
+    tile = at;
+    code = shownCode;
+  }
+  void Draw(const Rect&) override {}
+};
+
+// Pairs the halves as the pools do, through the base class's own initialiser.
+class Pairing : public LogicObjectBase {
+ public:
+  static void Pair(LogicObjectBase& object, MapObjectBase& picture) {
+    void (LogicObjectBase::*init)(PlayerId, MapObjectBase&, ObjectId) = &Pairing::Init;
+    (object.*init)(object.GetObjectOwner(), picture, object.GetObjectId());
+  }
+};
+
+}  // namespace
 
 BareWorld::BareWorld(int mapSize) {
   BattleLineUp lineUp;
@@ -35,6 +57,12 @@ void BareWorld::Enter(LogicObjectBase& object, const CellRect& area, PlayerId ow
   object.AddToOwnerList();
   ForEachCell(area, [&](Cell cell) { ThePathGrid().Occupy(cell, object); });
   if (!AsUnit(&object)) RebuildSectorsInRect(area);
+}
+
+void BareWorld::Show(LogicObjectBase& object, Cell tile, FourCc code) {
+  pictures_.push_back(std::make_unique<Marker>(tile, code));
+  pictures_.back()->logic = &object;
+  Pairing::Pair(object, *pictures_.back());
 }
 
 void BareWorld::Lift(LogicObjectBase& object, const CellRect& area) {

@@ -32,6 +32,10 @@ class BareWorld {
   }
   void Lift(LogicObjectBase& object, const CellRect& area);
 
+  // Gives the object a display half that holds only its code and its tile, for rules that ask
+  // where an object is. It draws nothing and is in no grid.
+  void Show(LogicObjectBase& object, Cell tile, FourCc code = {});
+
   void PassRealTime(int milliseconds) { home_.Machine().AdvanceClock(milliseconds); }
   ScratchHome& Home() { return home_; }  // For a display or archives of the test's own.
 
@@ -39,6 +43,7 @@ class BareWorld {
   void Enter(LogicObjectBase& object, const CellRect& area, PlayerId owner);
 
   ScratchHome home_;
+  std::vector<std::unique_ptr<MapObjectBase>> pictures_;  // Outlive the objects that show them.
   std::vector<std::unique_ptr<LogicObjectBase>> objects_;
 };
 

@@ -1,9 +1,11 @@
 #include "content/stages.h"
 
 #include "content/art/art_stage.h"
+#include "content/features/feature_stage.h"
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
 #include "content/maps/map_stage.h"
+#include "content/rules/rules_stage.h"
 #include "content/words/word_stages.h"
 #include "platform/files.h"
 
@@ -39,6 +41,8 @@ std::vector<Stage> AllStages() {
       {PlanGameTexts},
       {PlanTips},
       {PlanFogPictures},
+      {PlanRules},
+      {PlanFeatures},
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
         "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},

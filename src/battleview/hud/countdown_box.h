@@ -30,13 +30,14 @@ class CountdownBox {
 
   void InvalidateCountdownBox();
   void DrawCountdownBox(const Rect& clip) const;
+  Rect GetCountdownBoxRect() const;  // In view pixels.
 
  private:
   const MapCamera& camera_;
   DirtyRegion& dirty_;
   bool running_ = false;
   int event_ = kNoCountdownEvent;
-  int lastStepTime_ = 0;
+  int lastStepTime_ = 0;  // Game time.
   int elapsed_ = -1;
   int limit_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/geometry.h"
 
@@ -24,23 +25,41 @@ struct EventNotice {
   int icon = 0;
 };
 
+// How much the box tells: only at the full level is it shown.
+inline constexpr int kFullInformationLevel = 2;
+int GetInformationLevel();
+void SetInformationLevel(int level);  // 0 to 2.
+
+// A language's text with one integer field, such as "%d left", filled in. Anything else in it is
+// copied as it stands, and the result is cut to 31 characters.
+std::string FormatHelpCount(std::string_view format, int count);
+
 class HelpBox {
  public:
+  static constexpr std::uint32_t kHideDelayMs = 2200;
+
   HelpBox(const MapCamera& camera, DirtyRegion& dirty) : camera_(camera), dirty_(dirty) {}
 
   void ShowEventNotice(EventNotice notice);
   void RefreshEventNotice();  // The mouse is over nothing: the text goes after a moment.
+  // Before a frame is drawn, so that the whole box loses its text at once.
+  void ExpireEventNotice();
   bool IsEventNoticeShown() const { return shown_; }
   int GetEventNoticeKind() const { return notice_.kind; }
   int GetEventNoticeCount() const { return notice_.count; }
 
   void InvalidateEventNotice();
   void DrawEventNotice(const Rect& clip);
+  Rect GetEventNoticeRect() const;  // In view pixels.
 
  private:
+  void DrawNoticeText(const Rect& box) const;
+
   const MapCamera& camera_;
   DirtyRegion& dirty_;
   EventNotice notice_;
+  std::string countText_;
+  int countTextWidth_ = 0;
   bool shown_ = true;
   std::optional<std::uint32_t> hideTime_;  // Real time.
 };

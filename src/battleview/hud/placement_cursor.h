@@ -5,6 +5,7 @@
 
 #include "core/four_cc.h"
 #include "core/geometry.h"
+#include "data/types/type_fields.h"
 #include "sprites/graphics/sprite_index.h"
 
 namespace kv {
@@ -35,6 +36,10 @@ class PlacementCursor {
   void DrawPlacementCursor();
   void InvalidatePlacementCursor();  // Where it was last drawn.
 
+  // The point is the centre of the tile under the mouse, in view pixels. A unit's footprint ends
+  // at its tile, so one two or three tiles wide is drawn a tile higher.
+  void DrawFootprintOutline(const TypeFootprint& footprint, Point at, bool army) const;
+
  private:
   struct Range {
     int radius = 0;
@@ -45,6 +50,8 @@ class PlacementCursor {
   DirtyRegion& dirty_;
   std::optional<PlacementGhost> ghost_;
   SpriteIndex sprite_ = kNoSprite;
+  Rect spriteFrame_;  // Around the hotspot.
+  std::optional<TypeFootprint> footprint_;
   std::optional<Range> range_;
   Rect lastDrawn_;
 };

@@ -11,6 +11,7 @@ namespace kv {
 class DirtyRegion;
 class MapCamera;
 
+// Where the four counters go. The battle centres them, and the editor has none.
 enum class CounterLayout { kNone, kInCorner, kLeftColumn, kLeft, kCentred, kRight, kRightColumn };
 
 class SideCounters {
@@ -23,6 +24,11 @@ class SideCounters {
 
   void InvalidateCountBox();
   void DrawCountBox(const Rect& clip) const;
+
+  // In view pixels.
+  static constexpr Size kCounterSize{50, 20};
+  static constexpr Rect kCountBox{5, 5, 60, 20};
+  Rect GetResourceCounterRect(Resource resource) const;
 
  private:
   const MapCamera& camera_;

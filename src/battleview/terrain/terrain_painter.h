@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "core/geometry.h"
+#include "display/pixel_view.h"
+#include "platform/platform.h"
 #include "sprites/graphics/indexed_picture.h"
 #include "sprites/graphics/palettes.h"
 
@@ -16,12 +18,23 @@ namespace kv {
 class DirtyRegion;
 class MapCamera;
 class TerrainMap;
+struct TerrainCell;
 
 struct TerrainImage {
   IndexedPicture picture;
   std::shared_ptr<const LightingPalettes> palettes;  // Its own, or those of its group.
-  int age = 0;
+  int age = 0;                                       // Periods since it was last drawn.
 };
+
+// The frames of a piece that shares the common water cycle, and the cycle's steps.
+inline constexpr int kSharedCycleFrames = 4;
+inline constexpr int kSharedCycleSteps = 13;
+inline constexpr int kSharedCycleStepMs = 200;
+inline constexpr int kTerrainAgeingMs = 10000;
+
+// The eight lights of a colour table, in the given pixel format.
+LightingPalettes MakeTerrainPalettes(const std::array<Rgb, kPaletteSize>& colours,
+                                     PixelFormat format);
 
 class TerrainPainter {
  public:
@@ -35,23 +48,43 @@ class TerrainPainter {
 
   // Null when it cannot be loaded. The next load may evict it.
   const TerrainImage* LoadTerrainPieceImage(int slot);
+  const TerrainImage* GetTerrainPieceImage(int slot) const;  // Only if it is loaded.
   void LoadTerrainCellImages();           // Those of the whole map; also restarts their animation.
   void SetTerrainImageBudget(int bytes);  // Drops every picture.
+  std::int64_t GetTerrainImageBytes() const { return usedBytes_; }
+  int GetSharedCycleStep() const { return sharedStep_; }
 
  private:
+  struct PieceArea {
+    int slot = 0;
+    Point source;  // In the picture.
+    Rect target;   // In view pixels.
+    int frameHeight = 0;
+  };
+
+  void DrawTerrainPieceRect(PixelView view, const PieceArea& area);
+  std::optional<IndexedBitmap> ReadTerrainBitmap(int slot) const;
+  std::shared_ptr<const LightingPalettes> PalettesFor(int slot, const IndexedBitmap& bitmap);
+  bool MakeRoomFor(std::int64_t bytes);
+  void AgeTerrainImages(std::uint32_t now);
+  bool StepSharedCycle(std::uint32_t now);
+  void AnimateCell(Cell cell, bool sharedStepped, std::uint32_t now);
+  void InvalidatePieceAt(Cell cell, const TerrainCell& first);
+
   TerrainMap& terrain_;
   const MapCamera& camera_;
   DirtyRegion& dirty_;
 
   std::map<int, TerrainImage> images_;  // By slot.
   std::map<int, std::shared_ptr<const LightingPalettes>> groupPalettes_;
+  std::map<int, std::shared_ptr<const LightingPalettes>> ownPalettes_;  // By slot.
   std::int64_t budgetBytes_ = 0;
   std::int64_t usedBytes_ = 0;
-  std::optional<std::uint32_t> lastAgeing_;
+  std::optional<std::uint32_t> nextAgeing_;
 
   bool animated_ = true;
   int sharedStep_ = 0;
-  std::optional<std::uint32_t> lastSharedStep_;
+  std::optional<std::uint32_t> nextSharedStep_;
   bool gridVisible_ = false;
 };
 

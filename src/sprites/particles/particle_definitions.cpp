@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/files/file_list.h"
+#include "core/text/format.h"
 #include "core/text/language.h"
 #include "core/xml/xml_document.h"
 #include "core/xml/xml_element.h"
@@ -119,8 +120,8 @@ ParticleDefinition LoadParticleDefinition(const std::string& path) {
 }
 
 std::string SearchPattern() {
-  if (GetLanguageId() == LanguageId::kEnglish) return std::string(kFolder) + "*.xml";
-  return std::string(kFolder) + "*." + std::string(LanguageCode());
+  if (GetLanguageId() == LanguageId::kEnglish) return Format("%s*.xml", kFolder);
+  return Format("%s*.%s", kFolder, LanguageCode());
 }
 
 }  // namespace

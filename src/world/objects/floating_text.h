@@ -29,6 +29,9 @@ class FloatingText {
 
   bool IsActive() const { return active_; }
   int GetStartTime() const { return startTime_; }
+  std::string_view GetText() const { return text_; }
+  Point GetTextPosition() const { return position_; }  // In world pixels.
+  int GetFade() const { return fade_; }
 
   // Times are game time.
   void ShowFloatingText(std::string_view text, FloatingTextKind kind, int extraTime);

@@ -116,9 +116,6 @@ class ObjectManager {
 ObjectManager& TheObjectManager();
 bool HasObjectManager();
 
-// The auras and commands of every side; once a frame, and it acts on every 40th call.
-void RunPlayerAiEvaluation();
-
 // Null for an id that is not live, or not of that kind, and when there is no world.
 LogicObjectBase* FindObjectById(ObjectId id);
 UnitLogicObject* FindUnitById(ObjectId id);

@@ -27,6 +27,10 @@ LogicObjectBase* GetGroupMemberAfter(LogicObjectBase& member, int steps);
 LogicObjectBase* PickSelectionLeader();   // Speaks for the selection.
 UnitLogicObject* PickBestSelectedUnit();  // Its formation is the group's.
 
+// Units are never bound into a lasting group: a group that keeps together only shares the pace of
+// one order. So no unit is in one.
+bool IsUnitInSelectedGroup(const UnitLogicObject& unit);
+
 // Who is shown in a cell of the command panel's grid of 8 by 4.
 LogicObjectBase* GetSelectionGridObject(int gridCell);
 

@@ -1,6 +1,7 @@
 // What the rules keep count of over a whole battle.
 #pragma once
 
+#include "core/four_cc.h"
 #include "data/players.h"
 
 namespace kv {
@@ -18,6 +19,8 @@ struct WorldCounters {
 const WorldCounters& TheWorldCounters();
 void ResetWorldCounters();
 
+// The building that diseaseBuildings counts.
+inline constexpr FourCc kDiseaseBuilding = "BPSP"_cc;
 void AddDiseaseBuildings(int change);
 void AddUnitMorale(PlayerId player, int change);
 void SetSideHasTClass(PlayerId player, bool has);

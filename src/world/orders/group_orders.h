@@ -32,8 +32,14 @@ struct GroupOrderEntry {
   Cell leaderCell;
   int radius = 0;
 
+  // Only a used entry's leader and first members are read, and they must be objects that can be.
   constexpr bool IsValid() const {
-    return !used || (memberCount >= 0 && memberCount <= kMaxConvertedTogether);
+    if (!used) return true;
+    if (memberCount < 0 || memberCount > kMaxConvertedTogether) return false;
+    for (int i = 0; i < memberCount; ++i) {
+      if (!IsRegistryId(memberIds[i]) || !IsPlayer(memberOwners[i])) return false;
+    }
+    return IsRegistryId(leaderId) && IsPlayer(leaderOwner);
   }
   constexpr void Fields(auto& io) {
     using std::int16_t;

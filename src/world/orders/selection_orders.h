@@ -19,6 +19,11 @@ void OrderSelectionAttack(LogicObjectBase& target, bool keepTogether, QueueMode 
 
 void OrderSelectionPatrol(std::span<const Cell> waypoints);
 
+// The cell of each member, in the members' order, in the leader's formation and facing. The longest
+// reach takes the rearmost slot, and of equals the weakest in combat.
+std::vector<Cell> PlaceGroupInFormation(std::span<UnitLogicObject* const> members,
+                                        const UnitLogicObject& leader, Cell target);
+
 void SetGroupFormation(Formation formation, FormationFacing facing);
 void StepGroupFormation(bool forward);
 void StepGroupFacing(bool forward);

@@ -21,10 +21,9 @@ using std::uint8_t;
 constexpr std::uint8_t kNoReactionOwner = 255;
 constexpr int kHighestBehaviourMode = 4;
 
-// What the unit's computer behaviour remembers, as it is stored.
+// What the unit's computer behaviour remembers, as it is stored: 18 bytes of the body, whose size
+// is checked as a whole.
 struct StoredAiState {
-  static constexpr std::size_t kStoredSize = 18;
-
   UnitAiState& state;
   constexpr void Fields(auto& io) {
     io(As<int16_t>(state.profile), As<int16_t>(state.lastAction), As<int16_t>(state.patrolCorner));

@@ -46,6 +46,7 @@ class Workshop {
   };
   std::vector<SourceFile> ListFiles(std::string_view room) const;
   std::vector<Source> ReadSources(std::string_view room) const;
+  Source ReadSource(const SourceFile& file) const { return Source::Read(file.path, mistakes_); }
 
   void Add(Product product) { products_.push_back(std::move(product)); }
   void Add(Job job) { jobs_.push_back(std::move(job)); }

@@ -5,7 +5,6 @@
 #include "core/text/scanning.h"
 
 namespace kv::content {
-namespace {
 
 std::string EscapeXml(std::string text) {
   for (const auto& [letter, entity] :
@@ -14,8 +13,6 @@ std::string EscapeXml(std::string text) {
   }
   return text;
 }
-
-}  // namespace
 
 void PlanGameTexts(Workshop& workshop) {
   Numbered<std::string> texts(0, kMaxGameTexts - 1);

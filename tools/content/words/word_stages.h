@@ -1,6 +1,8 @@
 // The words of the language folder.
 #pragma once
 
+#include <string>
+
 #include "content/frame/workshop.h"
 
 namespace kv::content {
@@ -10,5 +12,8 @@ void PlanGameTexts(Workshop& workshop);
 
 // From the lists in content/tips/.
 void PlanTips(Workshop& workshop);
+
+// A text as it may stand in an XML attribute or element.
+std::string EscapeXml(std::string text);
 
 }  // namespace kv::content

@@ -1,0 +1,79 @@
+// The scenery that content/features/ holds, built and then read back by the game's own loader.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "content/features/feature_stage.h"
+#include "content/frame/build.h"
+#include "core/archives/xcr_manager.h"
+#include "core/files/folders.h"
+#include "data/types/feature_table.h"
+#include "data/types/type_tables.h"
+#include "platform/files.h"
+#include "support/game_driver.h"
+#include "support/scratch_home.h"
+#include "support/test_archives.h"
+
+namespace kv::content {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const std::vector<Stage> kFeaturesOnly{{PlanFeatures}};
+
+BuildReport BuildFeatures(const std::filesystem::path& content) {
+  const std::filesystem::path root = GetInstallFolder();
+  return Build({RepositoryFolder(), {content}, root, root / "cache"}, kFeaturesOnly);
+}
+
+void MountFeatures() {
+  for (const std::string& name : ListFolder("Assets\\Features\\*.xcr")) {
+    TheArchives().OpenXcrArchive(JoinPath("Assets\\Features", name), {.findableByBareName = true});
+  }
+}
+
+// Every family's list loads, each feature with its record, and what hides what behind it is
+// spread over tall and low things.
+TEST(Features, EveryFamilyLoadsWithItsRecords) {
+  ScratchHome home;
+  TestArchives archives;
+  const BuildReport report = BuildFeatures(RepositoryFolder() / "content");
+  ASSERT_THAT(report.mistakes, IsEmpty());
+  MountFeatures();
+  const int rows = LoadFeatureTable();
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(GetFeatureTypeRecord(0).text.View(), "-- TEMPERATE --");
+  int walkable = 0;
+  for (int slot = 0; slot < SceneryTypeCount(); ++slot) {
+    const SceneryType& type = GetSceneryTypeAt(slot);
+    SCOPED_TRACE(type.code.Text());
+    EXPECT_TRUE(type.IsValid());
+    EXPECT_FALSE(type.name.View().empty());
+    EXPECT_EQ(type.code[0], 'F');
+    EXPECT_TRUE(FindFeatureTypeIndex(type.code).has_value());
+    walkable += type.nonBlocking ? 1 : 0;
+  }
+  EXPECT_GE(SceneryTypeCount(), 20);
+  EXPECT_GT(walkable, 0);
+  EXPECT_LT(walkable, SceneryTypeCount());
+  EXPECT_EQ(GetSceneryTypeAt(*FindFeatureTypeIndex("FPB2"_cc) - 1).footprint.width, 3);
+  FreeFeatureTypes();
+}
+
+TEST(Features, AMistakeIsReportedWhereItIsWritten) {
+  for (const auto& [feature, report] : std::vector<std::pair<std::string, std::string>>{
+           {"code = 'TREE'\nname = 'Tree'", "'TREE' is no four-letter code beginning with F"},
+           {"code = 'FAB0'\nname = 'Tree'\nfootprint = [20, 1]", "is no footprint"},
+           {"code = 'FAB0'\nname = 'Moss'\nflat = true", "is only for what can be walked"},
+           {"code = 'FAB0'\nname = 'Tree'\nheight = 3", "height"},
+       }) {
+    ScratchHome home;
+    home.Write("content/features/moor.toml", "family = 'Moor'\n[[feature]]\n" + feature);
+    const BuildReport built = BuildFeatures(GetInstallFolder() + "/content");
+    EXPECT_THAT(built.mistakes, testing::Contains(HasSubstr(report))) << feature;
+  }
+}
+
+}  // namespace
+}  // namespace kv::content

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/battle_screen.h"
+#include "battle/battle_state.h"
+#include "core/safe_point.h"
+#include "data/sides/side_resources.h"
+#include "net/dispatch.h"
+#include "net/handlers/buildings.h"
+#include "net/handlers/garrisons.h"
+#include "net/handlers/transformations.h"
+#include "net/messages/creation.h"
+#include "net/send.h"
+#include "net/session/net_session.h"
+#include "support/fake_peer.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/unit_world.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr FourCc kBarracks = "BBAR"_cc;
+constexpr FourCc kGoldMine = "BRGM"_cc;
+constexpr FourCc kPeasant = "AHPX"_cc;  // One of the pictures of the units' little battle.
+
+// One machine plays alone, so it is the host, and every message runs here at once.
+class UnitMessages : public UnitWorld {
+ protected:
+  UnitMessages() {
+    TheNetSession().InitNetSession();
+    SetBattleInputMode(BattleInputMode::kPlaying);
+    types.AddBuilding(MakeBuildingType(kBarracks));
+    types.AddBuilding(MakeBuildingType(kGoldMine));
+    ArmyType peasant = WalkingType(kPeasant);
+    peasant.abilities[0] = {AbilityId::kBuild, 10};
+    types.AddArmy(peasant);
+  }
+  ~UnitMessages() override { SetBattleInputMode(BattleInputMode::kHeld); }
+
+  static std::vector<UnitLogicObject*> UnitsOf(PlayerId owner) {
+    std::vector<UnitLogicObject*> found;
+    for (LogicObjectBase& object : ObjectsOf(owner)) {
+      if (UnitLogicObject* unit = AsUnit(&object)) found.push_back(unit);
+    }
+    return found;
+  }
+};
+
+TEST_F(UnitMessages, AUnitWalksTheStepsThatItsMessagesBring) {
+  UnitLogicObject* unit = Create({10, 10});
+  ASSERT_NE(unit, nullptr);
+  for (const Cell next : {Cell{11, 10}, Cell{12, 11}}) {
+    SendGameMessage(
+        UnitStepMessage{.owner = 0, .speed = 31, .unit = unit->GetObjectId(), .cell = next});
+    WalkSteps(*unit, 1);
+    EXPECT_EQ(unit->GetObjectCell(), next);
+  }
+}
+
+TEST_F(UnitMessages, AHitCostsHitPointsAndADeathTakesThePairAway) {
+  UnitLogicObject* unit = Create({10, 10});
+  UnitLogicObject* enemy = Create({12, 10}, 1);
+  ASSERT_TRUE(unit != nullptr && enemy != nullptr);
+  const ObjectId id = unit->GetObjectId();
+
+  unit->SetHitPoints(60, enemy);
+  EXPECT_EQ(unit->record.hitPoints, 60);
+  unit->SetHitPoints(0, enemy);
+  EXPECT_TRUE(unit->IsDying());
+  for (int frame = 0; frame < 4000 && !UnitsOf(0).empty(); ++frame) {
+    SetGameClock(GetGameClock() + 25);
+    TheObjectGrid().UpdateObjectGrid();
+    ReachSafePoint();
+  }
+  EXPECT_EQ(FindObjectById(id), nullptr);
+  EXPECT_TRUE(UnitsOf(0).empty());
+}
+
+TEST_F(UnitMessages, AWorkerStartsASiteThatNoOtherSiteMayShare) {
+  UnitLogicObject* worker = Create({10, 10});
+  ASSERT_NE(worker, nullptr);
+  AddSideResources(0, {.gold = 100});
+  const ConstructionSiteMessage site{.building = kNoObject,
+                                     .code = kBarracks,
+                                     .cost = {.gold = 30},
+                                     .buildTime = 5000,
+                                     .owner = 0,
+                                     .worker = worker->GetObjectId(),
+                                     .cell = {20, 20}};
+  SendGameMessage(site);
+  SendGameMessage(site);
+
+  std::vector<BuildingLogicObject*> sites;
+  for (LogicObjectBase& object : ObjectsOf(0)) {
+    if (BuildingLogicObject* building = AsBuilding(&object)) sites.push_back(building);
+  }
+  ASSERT_EQ(sites.size(), 1u);
+  EXPECT_EQ(sites[0]->GetObjectCell(), (Cell{20, 20}));
+  EXPECT_TRUE(sites[0]->construction.active);
+  EXPECT_EQ(sites[0]->construction.builder, worker->GetObjectId());
+  EXPECT_EQ(sites[0]->construction.end - sites[0]->construction.start, 5000);
+  EXPECT_EQ(sites[0]->record.hitPoints, 1);
+  EXPECT_TRUE(worker->IsObjectStowed());
+  EXPECT_EQ(GetSideSlot(0).stock.gold, 70);
+}
+
+TEST_F(UnitMessages, AMineTakesAtMostEightWorkersAndSoldiersAreNone) {
+  SendGameMessage(
+      BuildingSpawnMessage{.building = kNoObject, .owner = 0, .code = kGoldMine, .cell = {30, 30}});
+  BuildingLogicObject* mine = nullptr;
+  for (LogicObjectBase& object : ObjectsOf(0)) mine = mine ? mine : AsBuilding(&object);
+  ASSERT_NE(mine, nullptr);
+
+  const auto enter = [&](UnitLogicObject& unit) {
+    SendGameMessage(
+        ManBuildingMessage{.unit = unit.GetObjectId(), .building = mine->GetObjectId()});
+  };
+  UnitLogicObject* soldier = Create({10, 20});
+  ASSERT_NE(soldier, nullptr);
+  enter(*soldier);
+  EXPECT_EQ(mine->garrison.count, 0);
+  for (int i = 0; i < 9; ++i) {
+    UnitLogicObject* worker = Create({10 + 2 * i, 10}, 0, kPeasant);
+    ASSERT_NE(worker, nullptr);
+    enter(*worker);
+    EXPECT_TRUE(worker->IsObjectStowed());
+    EXPECT_EQ(mine->garrison.count, std::min(i + 1, 8));
+  }
+}
+
+// The host of three machines; the second machine plays side 1.
+class HostUnitMessages : public UnitWorld {
+ protected:
+  template <GameMessage Message>
+  void Deliver(const Message& message, PeerId sender) {
+    DispatchGameMessage(FrameMessage(message), sender);
+  }
+
+  FakeNetwork network{kHostMachine};
+};
+
+TEST_F(HostUnitMessages, OnlyTheHostNumbersTransformationsAndSkipsUnitsThatItLacks) {
+  UnitLogicObject* first = Create({10, 10}, 1);
+  UnitLogicObject* second = Create({12, 10}, 1);
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  GroupTransformMessage group{.owner = 1, .newCode = kOgre, .count = 3};
+  group.entries[0] = {first->GetObjectId(), kNoObject, {5, 5}};
+  group.entries[1] = {ObjectId{2500}, kNoObject, {6, 5}};
+  group.entries[2] = {second->GetObjectId(), kNoObject, {7, 5}};
+  Deliver(group, kSecondMachine);
+
+  const std::vector<GroupTransformMessage> sent = network.Peer().Sent<GroupTransformMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].count, 2);
+  EXPECT_EQ(sent[0].entries[0].oldUnit, first->GetObjectId());
+  EXPECT_EQ(sent[0].entries[0].cell, (Cell{5, 5}));
+  EXPECT_EQ(sent[0].entries[1].oldUnit, second->GetObjectId());
+  EXPECT_EQ(sent[0].entries[1].cell, (Cell{7, 5}));
+  EXPECT_NE(sent[0].entries[0].newUnit, sent[0].entries[1].newUnit);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(ToIndex(sent[0].entries[i].newUnit) / kObjectIdsPerPlayer, 1);  // The owner's range.
+  }
+  EXPECT_EQ(sent[0].entries[2].oldUnit, kNoObject);
+}
+
+TEST_F(HostUnitMessages, ATransformationOfAnUnknownUnitIsNotSentOn) {
+  UnitLogicObject* first = Create({10, 10}, 1);
+  ASSERT_NE(first, nullptr);
+  Deliver(TransformMessage{.oldUnit = ObjectId{2500}, .owner = 1, .cell = {5, 5}}, kSecondMachine);
+  EXPECT_TRUE(network.Peer().Sent<TransformMessage>().empty());
+  Deliver(TransformMessage{.oldUnit = first->GetObjectId(), .owner = 1, .cell = {5, 5}},
+          kSecondMachine);
+  EXPECT_EQ(network.Peer().Sent<TransformMessage>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kv

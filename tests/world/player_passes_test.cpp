@@ -1,0 +1,62 @@
+#include "world/objects/player_passes.h"
+
+#include <gtest/gtest.h>
+
+#include "data/types/scenery_type.h"
+#include "sprites/objects/scenery_map_object.h"
+#include "support/bare_world.h"
+#include "support/test_types.h"
+#include "world/cell_geometry.h"
+
+namespace kv {
+namespace {
+
+struct CellMarks {
+  const LogicObjectBase* occupant;
+  std::array<std::uint8_t, kLargestMoverSize> cover;
+  std::uint8_t blocks;
+  bool operator==(const CellMarks&) const = default;
+};
+
+std::vector<CellMarks> Snapshot() {
+  std::vector<CellMarks> marks;
+  const PathGrid& grid = ThePathGrid();
+  ForEachCell(grid.GetBounds(), [&](Cell cell) {
+    const PathCell& at = grid.GetPathCell(cell);
+    marks.push_back({at.occupant, at.cover, at.blocks});
+  });
+  return marks;
+}
+
+TEST(PlayerPasses, RemarkingFootprintsStartsFromTheTerrainEachTime) {
+  TestTypes types;
+  types.AddScenery({.code = "FRBX"_cc, .footprint = {.width = 1, .height = 3}});
+  BareWorld world{16};
+  world.SetTerrain({0, 0, 4, 4}, terrain_kind::kWater);
+
+  SceneryMapObject picture;
+  picture.code = "FRBX"_cc;
+  picture.tile = {8, 8};
+  SceneryLogicObject rock;
+  rock.InitFromRecord(kNeutralPlayer, picture);
+  rock.AddToOwnerList();
+  // Something that left long ago without vacating its cell.
+  auto& stale = world.Add<BuildingLogicObject>({12, 12, 1, 1}, 0);
+
+  RemarkAllFootprints();
+  const std::vector<CellMarks> once = Snapshot();
+  RemarkAllFootprints();
+  EXPECT_EQ(Snapshot(), once);
+
+  const PathGrid& grid = ThePathGrid();
+  EXPECT_EQ(grid.GetPathCell({8, 9}).occupant, &rock);
+  EXPECT_EQ(grid.GetPathCell({12, 12}).occupant, nullptr);
+  EXPECT_FALSE(grid.IsCellTerrainOpen({8, 9}, {}));
+  EXPECT_FALSE(grid.IsCellTerrainOpen({1, 1}, {}));
+  EXPECT_TRUE(grid.IsCellTerrainOpen({12, 12}, {}));
+  (void)stale;
+  rock.RemoveFromOwnerList();
+}
+
+}  // namespace
+}  // namespace kv
