@@ -52,8 +52,14 @@ bool WriteSideTables(BinaryFile& file) {
   return WriteChunk(file, kSidesTag, sides) && WriteChunk(file, kAiSettingsTag, settings);
 }
 
+// Without a minimap picture the file goes without one, and the set-up shows its own.
+bool WriteOptionalMinimap(BinaryFile& file) {
+  const std::int64_t start = file.Position();
+  return WriteMinimapChunk(file) || file.Position() == start;
+}
+
 bool WriteScenarioBody(BinaryFile& file, const ScenarioHeader& header) {
-  return file.WriteRecord(header) && WriteSideTables(file) && WriteMinimapChunk(file) &&
+  return file.WriteRecord(header) && WriteSideTables(file) && WriteOptionalMinimap(file) &&
          TheMapView().WriteMapChunk(file) &&
          (!HasObjectGrid() || TheObjectGrid().WriteGridScenarioRecords(file)) &&
          WriteChunk(file, kTriggersTag, TheTriggerTable().records) &&
