@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
+#include "net/creation.h"
 #include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
 
 namespace kv {
 namespace {
@@ -28,6 +33,11 @@ TEST(SkirmishMap, TwinFordsStartsABattle) {
   EXPECT_EQ(TheMapView().GetTerrainPieceTagAt({35, 32}).Text().substr(0, 3), "TGX");
   EXPECT_TRUE(TheMapView().IsTilePassable({35, 32}));
   EXPECT_FALSE(TheMapView().IsTilePassable({35, 5}));
+  ProcessCreationQueues();
+  std::vector<FourCc> mines;
+  for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer))
+    mines.push_back(object.GetObjectCode());
+  EXPECT_EQ(mines.size(), 3u);
   DeleteBattleWorld(SpriteBankFate::kDelete);
 }
 
