@@ -9,6 +9,7 @@ namespace kv {
 
 int SumActiveCampaignBonuses(EffectKind, int) { return {}; }
 void LoadSpellTexts() {}
+std::string GetPendingBattleLocationName() { return {}; }
 void FreeProvinceData() {}
 void DrawCampaignWorldMap() {}
 void DrawCampaignMapLabels() {}

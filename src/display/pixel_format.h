@@ -34,6 +34,13 @@ constexpr Pixel PackRgb555(int red, int green, int blue) {
 constexpr Pixel PackRgb565(int red, int green, int blue) {
   return static_cast<Pixel>(red << 11 | green << 6 | blue);
 }
+// Their 5-bit channels back; the lowest green bit of a 565 pixel is dropped.
+constexpr Channels UnpackRgb555(Pixel pixel) {
+  return {pixel >> 10 & 0x1F, pixel >> 5 & 0x1F, pixel & 0x1F};
+}
+constexpr Channels UnpackRgb565(Pixel pixel) {
+  return {pixel >> 11 & 0x1F, pixel >> 6 & 0x1F, pixel & 0x1F};
+}
 constexpr Pixel PackColourKey555(Channels key) {
   return 0x8000 | PackRgb555(key.red, key.green, key.blue);
 }

@@ -27,6 +27,9 @@ inline constexpr int kComputerLevelCount = 8;
 
 constexpr bool IsComputerLevel(int level) { return level >= 0 && level < kComputerLevelCount; }
 
+// What a file may hold for a side's race: one of them, or none for the set-up to choose.
+constexpr bool IsStoredRace(Race race) { return race == Race::kNone || IsRace(race); }
+
 struct ScenarioSideSlot {
   static constexpr std::size_t kStoredSize = 44;
 

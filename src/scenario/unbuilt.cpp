@@ -26,8 +26,6 @@ int RollDiceLcg(int, int, int) { return {}; }
 bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
 void PrepareRandomMapStarts() {}
 bool IsGameLoading() { return false; }
-LoadScenarioResult LoadScenarioFile(std::string_view, LoadScenarioOptions) { return {}; }
-std::optional<ScenarioHeader> ReadScenarioFileHeader(std::string_view) { return {}; }
 void ResetPlayerStatistics() {}
 void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
 void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}

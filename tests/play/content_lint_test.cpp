@@ -96,7 +96,7 @@ TEST(ContentLint, EverythingThatTheCodeNamesExists) {
 
 // Codes of units and buildings that the code names, which are no types: chunk tags of saved
 // games and scenarios.
-const std::set<std::string> kCodesThatAreNoTypes{"ARMH", "BLDH"};
+const std::set<std::string> kCodesThatAreNoTypes{"ARMH", "ARMU", "BLDH", "BLDU"};
 
 // The ships, which no unit can board: the army table has no room for them.
 const std::set<std::string> kShips{"ASFC", "ASFM", "ASFP", "ASWC", "ASWM", "ASWP"};

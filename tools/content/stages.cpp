@@ -4,6 +4,7 @@
 #include "content/features/feature_stage.h"
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
+#include "content/maps/map_stage.h"
 #include "content/rules/rules_stage.h"
 #include "content/words/word_stages.h"
 #include "platform/files.h"
@@ -71,6 +72,10 @@ std::vector<Stage> AllStages() {
         "tools/content/art/palette.h", "tools/content/art/palette.cpp",
         "tools/content/painting/noise.h", "src/sprites/graphics",
         "src/battleview/terrain/terrain_records.h"}},
+      {PlanMaps,
+       {"tools/content/maps", "tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
+        "src/scenario/scenario_file.cpp", "src/scenario/scenario_records.h",
+        "src/scenario/scenario_header.h", "src/scenario/side_slot.h"}},
   };
 }
 

@@ -1,0 +1,291 @@
+// A map is written as its ground, one letter for each cell of terrain, its sides and its objects.
+// The shores follow from where land meets water, so a map names only land and water.
+#include "content/maps/map_stage.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battleview/terrain/terrain_records.h"
+#include "battleview/tiles.h"
+#include "content/art/terrain.h"
+#include "core/text/format.h"
+#include "data/race.h"
+#include "scenario/scenario_file.h"
+#include "scenario/scenario_header.h"
+#include "scenario/scenario_records.h"
+#include "scenario/side_slot.h"
+
+namespace kv::content {
+namespace {
+
+constexpr char kWater = '~';
+constexpr char kLand = '.';
+
+constexpr std::array<Named<Race>, kRaceCount> kRaces{{
+    {"knight", Race::kKnight},
+    {"dwarf", Race::kDwarf},
+    {"undead", Race::kUndead},
+    {"barbarian", Race::kBarbarian},
+    {"minotaur", Race::kMinotaur},
+    {"orc", Race::kOrc},
+    {"high elf", Race::kHighElf},
+    {"wood elf", Race::kWoodElf},
+    {"dark elf", Race::kDarkElf},
+    {"fey", Race::kFey},
+    {"dark dwarf", Race::kDarkDwarf},
+    {"daemon", Race::kDaemon},
+    {"empire", Race::kEmpire},
+    {"saurian", Race::kSaurian},
+    {"swarm", Race::kSwarm},
+    {"blightfolk", Race::kBlightfolk},
+}};
+
+enum class ObjectKind { kBuilding, kUnit, kScenery };
+constexpr std::array<Named<ObjectKind>, 3> kObjectKinds{{
+    {"building", ObjectKind::kBuilding},
+    {"unit", ObjectKind::kUnit},
+    {"scenery", ObjectKind::kScenery},
+}};
+
+// The eight neighbours of a cell, from the north clockwise, as the shore pieces count them.
+constexpr std::array<Cell, 8> kNeighbours{
+    {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
+// The family's pieces by what they show: plain land by its variant, the rest by its water.
+struct FamilyPieces {
+  std::vector<FourCc> land;
+  FourCc water;
+  std::map<unsigned, FourCc> shores;  // By the neighbours that are water.
+};
+
+std::optional<FamilyPieces> FindFamily(const Workshop& workshop, const std::string& family) {
+  for (const Source& file : workshop.ReadSources("art/terrain")) {
+    const art::TerrainRecipe recipe = art::ReadTerrainRecipe(file);
+    if (recipe.family != family) continue;
+    FamilyPieces pieces;
+    for (const art::TerrainPieceKind& kind : art::ListTerrainPieces(recipe)) {
+      const FourCc tag = FourCc::FromText(kind.tag);
+      if (kind.water) {
+        pieces.water = tag;
+      } else if (kind.neighbours == 0) {
+        pieces.land.push_back(tag);
+      } else {
+        pieces.shores[kind.neighbours] = tag;
+      }
+    }
+    return pieces;
+  }
+  return std::nullopt;
+}
+
+class Ground {
+ public:
+  Ground(const Source& rows, int cells) : cells_(cells) {
+    for (const Source& row : rows.Items()) rows_.push_back(row.Text());
+    if (std::ssize(rows_) != cells) {
+      rows.Complain(Format("a map of this size has %d rows of %d cells", cells, cells));
+    }
+    for (std::string& row : rows_) {
+      if (std::ssize(row) != cells) {
+        rows.Complain(Format("each row holds %d cells", cells));
+        row.resize(static_cast<std::size_t>(cells), kLand);
+      }
+      if (row.find_first_not_of("~.0123456789") != std::string::npos) {
+        rows.Complain("cells are '.' or a digit for land, and '~' for water");
+      }
+    }
+    rows_.resize(static_cast<std::size_t>(cells),
+                 std::string(static_cast<std::size_t>(cells), kLand));
+  }
+
+  bool IsWater(Cell cell) const {
+    // Beyond the edge the land goes on.
+    if (cell.x < 0 || cell.y < 0 || cell.x >= cells_ || cell.y >= cells_) return false;
+    return rows_[cell.y][cell.x] == kWater;
+  }
+  bool IsWaterTile(Cell tile) const {
+    return IsWater({tile.x / kTerrainCellTiles, tile.y / kTerrainCellTiles});
+  }
+
+  std::vector<TerrainCell> Paint(const FamilyPieces& pieces, const Source& where) const {
+    std::vector<TerrainCell> painted;
+    for (int y = 0; y < cells_; ++y) {
+      for (int x = 0; x < cells_; ++x) painted.push_back(PaintCell({x, y}, pieces, where));
+    }
+    return painted;
+  }
+
+ private:
+  TerrainCell PaintCell(Cell cell, const FamilyPieces& pieces, const Source& where) const {
+    TerrainCell painted;
+    const char letter = rows_[cell.y][cell.x];
+    unsigned neighbours = 0;
+    for (std::size_t i = 0; i < kNeighbours.size(); ++i) {
+      const Cell next{cell.x + kNeighbours[i].x, cell.y + kNeighbours[i].y};
+      if (IsWater(next)) neighbours |= 1U << i;
+    }
+    if (letter == kWater) {
+      painted.tag = pieces.water;
+    } else if (neighbours != 0 && pieces.shores.contains(neighbours)) {
+      painted.tag = pieces.shores.at(neighbours);
+    } else {
+      // Without a digit the variants take turns, so that no two neighbours are alike.
+      const int count = static_cast<int>(pieces.land.size());
+      const int variant = letter == kLand ? (cell.x + 2 * cell.y) % count : letter - '0';
+      if (variant >= count) where.Complain(Format("the family has %d kinds of land", count));
+      painted.tag = pieces.land[static_cast<std::size_t>(std::min(variant, count - 1))];
+    }
+    if (painted.tag != pieces.land.front() && (letter == kWater || neighbours != 0)) {
+      painted.animated = true;
+      painted.frameCount = TerrainPiece::kSharedCycle;
+    }
+    return painted;
+  }
+
+  int cells_;
+  std::vector<std::string> rows_;
+};
+
+std::optional<Cell> ReadTile(const Source& source, int mapSize, const Ground& ground) {
+  const Point point = source.ToPoint();
+  const Cell tile{point.x, point.y};
+  if (tile.x < 0 || tile.y < 0 || tile.x >= mapSize || tile.y >= mapSize) {
+    source.Complain(Format("it lies off a map of %d tiles", mapSize));
+    return std::nullopt;
+  }
+  if (ground.IsWaterTile(tile)) {
+    source.Complain("it lies in the water");
+    return std::nullopt;
+  }
+  return tile;
+}
+
+SideSlotTable ReadSides(const Source& file, int mapSize, const Ground& ground, int& count) {
+  SideSlotTable sides{};
+  const std::vector<Source> listed = file["sides"].Items();
+  if (std::ssize(listed) < 2 || std::ssize(listed) > kSideCount) {
+    file["sides"].Complain(Format("a map has 2 to %d sides", kSideCount));
+  }
+  count = 0;
+  for (const Source& side : listed) {
+    side.AllowOnly({"race", "colour", "team", "start", "resources", "stock"});
+    if (count == kSideCount) break;
+    ScenarioSideSlot& slot = sides[count++];
+    slot.present = true;
+    slot.race = side["race"].OneOf(kRaces).value;
+    slot.colour = side["colour"].Int();
+    if (slot.colour < 0 || slot.colour >= kPlayerColourCount || slot.colour == kNeutralColour) {
+      side["colour"].Complain("a side's colour is 0 to 7, but not the neutral 6");
+    }
+    slot.team = side["team"].Int(kNoTeam);
+    slot.resourceLevel = side["resources"].Int();
+    if (slot.resourceLevel < 0 || slot.resourceLevel >= kResourceLevelCount) {
+      side["resources"].Complain(Format("the levels run from 0 to %d", kResourceLevelCount - 1));
+    }
+    if (const std::optional<Cell> start = ReadTile(side["start"], mapSize, ground)) {
+      slot.start = *start;
+    }
+    const Source stock = side["stock"];
+    stock.AllowOnly({"gold", "metal", "crystal", "stone"});
+    slot.stock = {.gold = static_cast<std::int16_t>(stock["gold"].Int(0)),
+                  .metal = static_cast<std::int16_t>(stock["metal"].Int(0)),
+                  .crystal = static_cast<std::int16_t>(stock["crystal"].Int(0)),
+                  .stone = static_cast<std::int16_t>(stock["stone"].Int(0))};
+  }
+  sides[kNeutralPlayer].colour = kNeutralColour;
+  return sides;
+}
+
+// In the order of the map's rows, as the game writes them.
+Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sideCount) {
+  struct Placed {
+    Cell tile;
+    Bytes chunk;
+  };
+  std::vector<Placed> placed;
+  for (const Source& object : file["objects"].Items()) {
+    object.AllowOnly({"kind", "code", "at", "owner", "level"});
+    const std::optional<Cell> tile = ReadTile(object["at"], mapSize, ground);
+    const std::string code = object["code"].Text();
+    if (code.size() != 4) object["code"].Complain("a code has four letters");
+    PlayerId owner = kNeutralPlayer;
+    if (object["owner"]) {
+      owner = object["owner"].Int();
+      if (owner < 0 || owner >= sideCount) object["owner"].Complain("no side has that number");
+    }
+    if (!tile || code.size() != 4) continue;
+    const FourCc tag = FourCc::FromText(code);
+    const Point pixel = TileToWorldPixelCentre(*tile);
+    Bytes chunk;
+    switch (object["kind"].OneOf(kObjectKinds).value) {
+      case ObjectKind::kBuilding: {
+        BuildingRecord record{.owner = owner};
+        AddScenarioObject(chunk, ScenarioBuilding{{.code = tag, .position = pixel}, record});
+        break;
+      }
+      case ObjectKind::kUnit: {
+        UnitRecord record{.level = object["level"].Int(0), .owner = owner};
+        AddScenarioObject(chunk, ScenarioUnit{.code = tag, .position = pixel, .record = record});
+        break;
+      }
+      case ObjectKind::kScenery:
+        AddScenarioObject(chunk, ScenarioScenery{.code = tag, .position = pixel});
+        break;
+    }
+    placed.push_back({*tile, std::move(chunk)});
+  }
+  std::ranges::stable_sort(placed, {}, [](const Placed& one) { return one.tile.y; });
+  Bytes objects;
+  for (const Placed& one : placed)
+    objects.insert(objects.end(), one.chunk.begin(), one.chunk.end());
+  return objects;
+}
+
+void PlanMap(Workshop& workshop, const Source& file) {
+  file.AllowOnly({"name", "description", "size", "terrain", "ground", "sides", "objects"});
+  ScenarioParts parts;
+  const std::string name = file["name"].Text(ScenarioHeader{}.name.kMaxLength);
+  if (name.empty() || name.find_first_of("\\/:*?\"<>|.") != std::string::npos) {
+    file["name"].Complain("a map's name is also its file's, so it needs one without . \\ / : * ?");
+    return;
+  }
+  const int size = file["size"].Int();
+  if (!IsMapSize(size)) {
+    file["size"].Complain("a map is 64, 128, 192 or 256 tiles across");
+    return;
+  }
+  const std::optional<FamilyPieces> pieces = FindFamily(workshop, file["terrain"].Text());
+  if (!pieces || pieces->land.empty()) {
+    file["terrain"].Complain("no terrain recipe of content/art/terrain has that family");
+    return;
+  }
+
+  const Ground ground(file["ground"], TerrainCellsFor(size));
+  int sideCount = 0;
+  parts.sides = ReadSides(file, size, ground, sideCount);
+  parts.header.name = name;
+  parts.header.description = file["description"].Text(ScenarioHeader{}.description.kMaxLength);
+  parts.header.playerCount = sideCount;
+  parts.header.mapWidth = parts.header.mapHeight = size;
+  parts.header.placeHeroes = true;
+  parts.header.standardVictoryRules = true;
+  parts.header.spareFlags[1] = 1;  // As a new scenario of the editor has it.
+  parts.terrain = ground.Paint(*pieces, file["ground"]);
+  parts.objects = ReadObjects(file, size, ground, sideCount);
+  // The first trigger is the standard victory: the last side standing wins.
+  parts.triggers.push_back(
+      {.condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true});
+  workshop.Add(Product::File("Scenario/" + name + ".SCN", AssembleScenarioFile(std::move(parts))));
+}
+
+}  // namespace
+
+void PlanMaps(Workshop& workshop) {
+  for (const Source& file : workshop.ReadSources("maps")) PlanMap(workshop, file);
+}
+
+}  // namespace kv::content

@@ -1,0 +1,10 @@
+// The maps of content/maps, compiled into scenario files of the installation's scenario folder.
+#pragma once
+
+#include "content/frame/workshop.h"
+
+namespace kv::content {
+
+void PlanMaps(Workshop& workshop);
+
+}  // namespace kv::content
