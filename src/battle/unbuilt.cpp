@@ -46,4 +46,6 @@ bool IsWallLineDragging() { return false; }
 std::span<const WallSegment> GetWallSegments() { return {}; }
 void ReplaceIdInControlGroups(ObjectId, ObjectId) {}
 
+std::optional<int> GetBattleTimeLimit() { return std::nullopt; }
+
 }  // namespace kv

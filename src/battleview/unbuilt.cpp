@@ -28,4 +28,6 @@ void Weather::UpdateRain() {}
 bool Weather::IsDaytime() const { return false; }
 bool Weather::IsNighttime() const { return false; }
 
+void Weather::ApplyWeatherType(int) {}
+
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include "campaign/campaign_battle.h"
 #include "campaign/campaign_entry.h"
 #include "campaign/screens/screen_drawing.h"
+#include "campaign/story_panels.h"
 
 namespace kv {
 
@@ -28,5 +29,7 @@ void DrawCampaignBonusScreen() {}
 void DrawCampaignHintScreen() {}
 void DrawRetinueHireScreen() {}
 void DrawExperienceScreen() {}
+
+void ShowMissionAtBattleStart() {}
 
 }  // namespace kv

@@ -17,7 +17,6 @@
 
 namespace kv {
 
-void SendPlayerStatsMessage() {}
 void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
 void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}
@@ -34,17 +33,10 @@ void HandleChestInUseMessage(const ChestInUseMessage&) {}
 void HandleChestCountMessage(const ChestCountMessage&) {}
 void HandleDropItemsMessage(const DropItemsMessage&) {}
 void HandleClearCarriedSlotsMessage(const ClearCarriedSlotsMessage&) {}
-void SendPlayerResourcesMessage(PlayerId) {}
 void HandleChatMessage(const ChatMessage&) {}
-void HandleGainResourcesMessage(const GainResourcesMessage&) {}
-void HandleSpendResourcesMessage(const SpendResourcesMessage&) {}
 void HandleTributeMessage(const TributeMessage&) {}
-void HandlePlayerResourcesMessage(const PlayerResourcesMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
-void HandlePlayerStatsMessage(const PlayerStatsMessage&) {}
 void HandlePlayerNameMessage(const PlayerNameMessage&) {}
-void HandlePlayerHeroRecordMessage(const PlayerHeroRecordMessage&) {}
-void HandlePlayerSummaryMessage(const PlayerSummaryMessage&) {}
 void HandleSideEndMessage(const SideEndMessage&) {}
 void HandleResignMessage(const ResignMessage&) {}
 void HandleComputerLevelMessage(const ComputerLevelMessage&) {}
@@ -73,7 +65,6 @@ void HandleAddManaMessage(const AddManaMessage&) {}
 void HandleStartRainMessage(const StartRainMessage&) {}
 void HandleStopRainMessage(const StopRainMessage&) {}
 void HandleDayNightMessage(const DayNightMessage&) {}
-void HandleWeatherMessage(const WeatherMessage&) {}
 void HandleTextBoxMessage(const TextBoxMessage&) {}
 void HandleTriggerFlagActionMessage(const TriggerFlagActionMessage&) {}
 void HandleMoveViewMessage(const MoveViewMessage&) {}
@@ -88,9 +79,6 @@ void StartLobbyConnection() {}
 bool IsLobbyLaunched() { return false; }
 bool ApplyLobbySettings() { return false; }
 void PollPingResults(std::uint32_t) {}
-void SetPlayerReadyMark(int) {}
-void HandleBattleReadyMessage(const BattleReadyMessage&) {}
-void HandleBattleStartMessage(const BattleStartMessage&) {}
 void ShowWaitForPlayers() {}
 void CompleteSlotHandshake(PlayerId) {}
 void RequestStartAbort(bool) {}

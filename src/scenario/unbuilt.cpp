@@ -44,4 +44,13 @@ void TickPendingEndScenario() {}
 
 void TriggerManager::SetTriggerConditionFlag(int, bool) {}
 
+const SideStatistics& GetSideStatistics(PlayerId) {
+  static const SideStatistics none;
+  return none;
+}
+SideStatistics& EditSideStatistics(PlayerId) {
+  static SideStatistics unkept;
+  return unkept;
+}
+
 }  // namespace kv
