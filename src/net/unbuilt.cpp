@@ -19,11 +19,7 @@ namespace kv {
 
 void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
-void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}
 void HandleMineDepositsMessage(const MineDepositsMessage&) {}
-void HandleKillOrCaptureMessage(const KillOrCaptureMessage&) {}
-void HandleUnitStowMessage(const UnitStowMessage&) {}
-void HandlePassengerLimitMessage(const PassengerLimitMessage&) {}
 void ResetPlacedItems() {}
 void HandleCreateChestMessage(const CreateChestMessage&) {}
 void HandlePutItemMessage(const PutItemMessage&) {}
@@ -38,24 +34,7 @@ void HandleTributeMessage(const TributeMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
 void HandlePlayerNameMessage(const PlayerNameMessage&) {}
 void HandleSideEndMessage(const SideEndMessage&) {}
-void HandleResignMessage(const ResignMessage&) {}
-void HandleComputerLevelMessage(const ComputerLevelMessage&) {}
-void HandleScoreBoxMessage(const ScoreBoxMessage&) {}
 void ApplySpellEffectMessage(const SpellCastRequest&) {}
-void HandleCriticalMessage(const IceCriticalMessage&) {}
-void HandleCriticalMessage(const ElectricCriticalMessage&) {}
-void HandleCriticalMessage(const CrushCriticalMessage&) {}
-void HandleCriticalMessage(const DrainCriticalMessage&) {}
-void HandleCriticalMessage(const ArmourCriticalMessage&) {}
-void HandleCriticalWithAttackerMessage(const CriticalWithAttackerMessage&) {}
-void HandleMorphEffectListMessage(const MorphEffectListMessage&) {}
-void HandleStunListMessage(const StunListMessage&) {}
-void HandlePetrifyListMessage(const PetrifyListMessage&) {}
-void HandleCrystallizeListMessage(const CrystallizeListMessage&) {}
-void HandleAssassinationMessage(const AssassinationMessage&) {}
-void HandleClearSpellEffectsMessage(const ClearSpellEffectsMessage&) {}
-void HandleRestoreMessage(const UnitManaMessage&) {}
-void HandleConditionMessage(const ConditionMessage&) {}
 void HandleResistedNotice(const ResistedNotice&) {}
 void HandleAddResourcesMessage(const AddResourcesMessage&) {}
 void HandleSetTriggerFlagsMessage(const SetTriggerFlagsMessage&) {}
@@ -85,6 +64,5 @@ void RequestStartAbort(bool) {}
 void HandleStartStage1(const StartStage1Message&) {}
 void HandleStartStage2(const StartStage2Message&) {}
 void HandleStartStage3(const StartStage3Message&) {}
-void SendMessage600(ObjectId, ObjectId) {}
 
 }  // namespace kv
