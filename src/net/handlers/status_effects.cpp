@@ -26,8 +26,8 @@ constexpr TextId kAssassinRewardText{1146};
 constexpr TextId kPetrifyRewardText{1147};
 constexpr TextId kCrystallizeRewardText{1148};
 constexpr int kRewardTextTime = 1000;  // In milliseconds.
-constexpr Resource kPetrifyReward = Resource::kCrystal;
-constexpr Resource kCrystallizeReward = Resource::kStone;
+constexpr Resource kPetrifyReward = Resource::kStone;
+constexpr Resource kCrystallizeReward = Resource::kCrystal;
 
 RateLimiter assassinationSound;
 
