@@ -17,9 +17,7 @@
 
 namespace kv {
 
-void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
-void HandleMineDepositsMessage(const MineDepositsMessage&) {}
 void ResetPlacedItems() {}
 void HandleCreateChestMessage(const CreateChestMessage&) {}
 void HandlePutItemMessage(const PutItemMessage&) {}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "battle/battle_screen.h"
@@ -8,6 +10,7 @@
 #include "battle/battle_world.h"
 #include "data/sides/side_resources.h"
 #include "net/dispatch.h"
+#include "net/handlers/buildings.h"
 #include "net/message_routes.h"
 #include "net/messages/hero_row.h"
 #include "net/messages/session.h"
@@ -177,6 +180,31 @@ TEST_F(SideMessages, MalformedPayloadsAreDropped) {
   // A payload that is too short never reaches its handler, nor a cut one inside a bundle.
   DispatchGameMessage(Wire(MessageId::kGainResources).Word(1).Word(40).Bytes(), kHostMachine);
   EXPECT_EQ(GetSideSlot(1).stock.gold, 0);
+}
+
+TEST_F(SideMessages, MineDepositsTravelFourMinesAtATimeInTurn) {
+  std::vector<BuildingLogicObject*> mines;
+  for (int i = 0; i < 5; ++i) {
+    BuildingLogicObject& mine = world.Add<BuildingLogicObject>({}, 1);
+    mine.record.rates[Resource::kGold] = 1;
+    mines.push_back(&mine);
+  }
+  world.Add<BuildingLogicObject>({}, 1);  // No mine.
+  const auto ids = [&](std::initializer_list<int> which) {
+    std::array<ObjectId, MineDepositsMessage::kMines> listed{kNoObject, kNoObject, kNoObject,
+                                                             kNoObject};
+    int place = 0;
+    for (const int mine : which) listed[place++] = mines[mine]->GetObjectId();
+    return listed;
+  };
+
+  for (int cycle = 0; cycle < 3; ++cycle) BroadcastMineDeposits();
+  const std::vector<MineDepositsMessage> sent = network.Peer().Sent<MineDepositsMessage>();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].mines, ids({0, 1, 2, 3}));
+  EXPECT_EQ(sent[1].mines, ids({4}));
+  EXPECT_EQ(sent[2].mines, ids({0, 1, 2, 3}));
+  EXPECT_EQ(sent[0].sender, 1);
 }
 
 class StartOfPlay : public SideMessages {
