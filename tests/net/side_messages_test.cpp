@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_screen.h"
@@ -12,8 +13,10 @@
 #include "net/dispatch.h"
 #include "net/handlers/buildings.h"
 #include "net/message_routes.h"
+#include "net/messages/garrisons.h"
 #include "net/messages/hero_row.h"
 #include "net/messages/session.h"
+#include "net/messages/sides.h"
 #include "net/messages/status_effects.h"
 #include "net/send.h"
 #include "net/session/ready_marks.h"
@@ -205,6 +208,36 @@ TEST_F(SideMessages, MineDepositsTravelFourMinesAtATimeInTurn) {
   EXPECT_EQ(sent[1].mines, ids({4}));
   EXPECT_EQ(sent[2].mines, ids({0, 1, 2, 3}));
   EXPECT_EQ(sent[0].sender, 1);
+}
+
+TEST_F(SideMessages, EventsOfSidesAndObjects) {
+  DispatchGameMessage(FrameMessage(ResignMessage{.side = 0}), kThirdMachine);  // Not its side.
+  EXPECT_FALSE(IsSideOut(0));
+  DispatchGameMessage(FrameMessage(ResignMessage{.side = 1}), kSecondMachine);
+  EXPECT_TRUE(IsSideOut(1));
+
+  DispatchGameMessage(FrameMessage(ComputerLevelMessage{.side = 0, .level = 3}), kHostMachine);
+  DispatchGameMessage(FrameMessage(ComputerLevelMessage{.side = 4, .level = 3}), kHostMachine);
+  EXPECT_EQ(GetSideSlot(0).computerLevel, 3);
+  EXPECT_EQ(GetSideSlot(4).computerLevel, kNoComputerLevel);  // Not in the battle.
+
+  BuildingLogicObject& tower = world.Add<BuildingLogicObject>({}, 0);
+  tower.garrison.count = 3;
+  for (const auto& [limit, expected] : {std::pair{5, 3}, {2, 2}, {0, 0}}) {
+    DispatchGameMessage(FrameMessage(PassengerLimitMessage{tower.GetObjectId(), limit}),
+                        kHostMachine);
+    EXPECT_EQ(tower.garrison.count, expected) << limit;
+  }
+
+  UnitLogicObject& unit = world.Add<UnitLogicObject>({}, 0);
+  unit.embarked = true;
+  DispatchGameMessage(FrameMessage(UnitStowMessage{.unit = unit.GetObjectId()}), kHostMachine);
+  EXPECT_TRUE(unit.IsObjectStowed());
+  DispatchGameMessage(
+      FrameMessage(UnitStowMessage{.unit = unit.GetObjectId(), .cell = {4, 4}, .restore = true}),
+      kHostMachine);
+  EXPECT_FALSE(unit.IsObjectStowed());
+  EXPECT_FALSE(unit.embarked);
 }
 
 class StartOfPlay : public SideMessages {
