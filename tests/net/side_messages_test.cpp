@@ -9,7 +9,9 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "data/experience.h"
 #include "data/sides/side_resources.h"
+#include "heroes/hero_rows.h"
 #include "net/dispatch.h"
 #include "net/handlers/buildings.h"
 #include "net/message_routes.h"
@@ -238,6 +240,25 @@ TEST_F(SideMessages, EventsOfSidesAndObjects) {
       kHostMachine);
   EXPECT_FALSE(unit.IsObjectStowed());
   EXPECT_FALSE(unit.embarked);
+}
+
+TEST_F(SideMessages, AHeroRowKeepsWhatDoesNotTravel) {
+  PlayerHeroRow sent;
+  sent.name = "Orsolde";
+  sent.level = 4;
+  sent.attributes = {3, 4, 5, 6};
+  sent.skills[9].level = 2;
+  sent.voiceCode = "VX01"_cc;  // Does not travel.
+  EditPlayerHeroRow(0).voiceCode = "VK22"_cc;
+
+  DispatchGameMessage(FrameMessage(PlayerHeroRecordMessage{.side = 0, .row = sent}), kHostMachine);
+  const PlayerHeroRow& row = GetPlayerHeroRow(0);
+  EXPECT_EQ(std::string_view(row.name), "Orsolde");
+  EXPECT_EQ(row.level, 4);
+  EXPECT_EQ(row.skills[9].level, 2);
+  EXPECT_EQ(row.voiceCode, "VK22"_cc);
+  EXPECT_EQ(row.levelStartExperience, GetHeroLevelExperience(4));
+  ClearPlayerHeroRows();
 }
 
 class StartOfPlay : public SideMessages {
