@@ -30,4 +30,6 @@ void EquipHeroItems() {}
 void TurnFormationRight() {}
 void TurnFormationLeft() {}
 
+std::optional<int> GetBattleTimeLimit() { return std::nullopt; }
+
 }  // namespace kv

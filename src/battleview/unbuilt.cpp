@@ -35,4 +35,6 @@ bool Weather::IsDaytime() const { return false; }
 bool Weather::IsNighttime() const { return false; }
 void Weather::UpdateWeather(int) {}
 
+void Weather::ApplyWeatherType(int) {}
+
 }  // namespace kv

@@ -30,7 +30,7 @@ void DrawCampaignBonusScreen() {}
 void DrawCampaignHintScreen() {}
 void DrawRetinueHireScreen() {}
 void DrawExperienceScreen() {}
-
 void StartConversationScript(std::string_view) {}
+void ShowMissionAtBattleStart() {}
 
 }  // namespace kv

@@ -17,16 +17,9 @@
 
 namespace kv {
 
-void SendPlayerStatsMessage() {}
 bool IsBattleStarted() { return false; }
 void MarkBattleStarted() {}
-void BroadcastMineDeposits() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
-void HandleBuildingThreatMessage(const BuildingThreatMessage&) {}
-void HandleMineDepositsMessage(const MineDepositsMessage&) {}
-void HandleKillOrCaptureMessage(const KillOrCaptureMessage&) {}
-void HandleUnitStowMessage(const UnitStowMessage&) {}
-void HandlePassengerLimitMessage(const PassengerLimitMessage&) {}
 void ResetPlacedItems() {}
 void HandleCreateChestMessage(const CreateChestMessage&) {}
 void HandlePutItemMessage(const PutItemMessage&) {}
@@ -36,36 +29,12 @@ void HandleChestInUseMessage(const ChestInUseMessage&) {}
 void HandleChestCountMessage(const ChestCountMessage&) {}
 void HandleDropItemsMessage(const DropItemsMessage&) {}
 void HandleClearCarriedSlotsMessage(const ClearCarriedSlotsMessage&) {}
-void SendPlayerResourcesMessage(PlayerId) {}
 void HandleChatMessage(const ChatMessage&) {}
-void HandleGainResourcesMessage(const GainResourcesMessage&) {}
-void HandleSpendResourcesMessage(const SpendResourcesMessage&) {}
 void HandleTributeMessage(const TributeMessage&) {}
-void HandlePlayerResourcesMessage(const PlayerResourcesMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
-void HandlePlayerStatsMessage(const PlayerStatsMessage&) {}
 void HandlePlayerNameMessage(const PlayerNameMessage&) {}
-void HandlePlayerHeroRecordMessage(const PlayerHeroRecordMessage&) {}
-void HandlePlayerSummaryMessage(const PlayerSummaryMessage&) {}
 void HandleSideEndMessage(const SideEndMessage&) {}
-void HandleResignMessage(const ResignMessage&) {}
-void HandleComputerLevelMessage(const ComputerLevelMessage&) {}
-void HandleScoreBoxMessage(const ScoreBoxMessage&) {}
 void ApplySpellEffectMessage(const SpellCastRequest&) {}
-void HandleCriticalMessage(const IceCriticalMessage&) {}
-void HandleCriticalMessage(const ElectricCriticalMessage&) {}
-void HandleCriticalMessage(const CrushCriticalMessage&) {}
-void HandleCriticalMessage(const DrainCriticalMessage&) {}
-void HandleCriticalMessage(const ArmourCriticalMessage&) {}
-void HandleCriticalWithAttackerMessage(const CriticalWithAttackerMessage&) {}
-void HandleMorphEffectListMessage(const MorphEffectListMessage&) {}
-void HandleStunListMessage(const StunListMessage&) {}
-void HandlePetrifyListMessage(const PetrifyListMessage&) {}
-void HandleCrystallizeListMessage(const CrystallizeListMessage&) {}
-void HandleAssassinationMessage(const AssassinationMessage&) {}
-void HandleClearSpellEffectsMessage(const ClearSpellEffectsMessage&) {}
-void HandleRestoreMessage(const UnitManaMessage&) {}
-void HandleConditionMessage(const ConditionMessage&) {}
 void HandleResistedNotice(const ResistedNotice&) {}
 void HandleAddResourcesMessage(const AddResourcesMessage&) {}
 void HandleSetTriggerFlagsMessage(const SetTriggerFlagsMessage&) {}
@@ -75,7 +44,6 @@ void HandleAddManaMessage(const AddManaMessage&) {}
 void HandleStartRainMessage(const StartRainMessage&) {}
 void HandleStopRainMessage(const StopRainMessage&) {}
 void HandleDayNightMessage(const DayNightMessage&) {}
-void HandleWeatherMessage(const WeatherMessage&) {}
 void HandleTextBoxMessage(const TextBoxMessage&) {}
 void HandleTriggerFlagActionMessage(const TriggerFlagActionMessage&) {}
 void HandleMoveViewMessage(const MoveViewMessage&) {}
@@ -90,15 +58,11 @@ void StartLobbyConnection() {}
 bool IsLobbyLaunched() { return false; }
 bool ApplyLobbySettings() { return false; }
 void PollPingResults(std::uint32_t) {}
-void SetPlayerReadyMark(int) {}
-void HandleBattleReadyMessage(const BattleReadyMessage&) {}
-void HandleBattleStartMessage(const BattleStartMessage&) {}
 void ShowWaitForPlayers() {}
 void CompleteSlotHandshake(PlayerId) {}
 void RequestStartAbort(bool) {}
 void HandleStartStage1(const StartStage1Message&) {}
 void HandleStartStage2(const StartStage2Message&) {}
 void HandleStartStage3(const StartStage3Message&) {}
-void SendMessage600(ObjectId, ObjectId) {}
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include "net/handlers/combat.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "audio/announcements.h"
 #include "battle/battle_state.h"
@@ -13,6 +14,7 @@
 #include "core/content_ids.h"
 #include "core/text/game_text.h"
 #include "net/authority.h"
+#include "net/handlers/buildings.h"
 #include "net/object_sync.h"
 #include "net/send.h"
 #include "scenario/availability.h"
@@ -23,6 +25,7 @@
 #include "world/buildings/building_damage.h"
 #include "world/buildings/towers.h"
 #include "world/combat/unit_damage.h"
+#include "world/combat/unit_death.h"
 #include "world/objects/object_manager.h"
 #include "world/units/ailments.h"
 #include "world/units/unit.h"
@@ -42,6 +45,12 @@ constexpr int kMaxStrikeBuildings = 8;
 constexpr int kUnseenMargin = 10;
 // Within this many tiles of the keep, in both directions, it is the base that is attacked.
 constexpr int kBaseReach = 20;
+// How far a building's timed action reaches, for people and for the computer players.
+constexpr int kThreatRadius = 28;
+constexpr int kComputerThreatRadius = 32;
+
+// The capture that the message of a fall carries out must not announce that fall once more.
+bool applyingFall = false;
 
 PendingAction ToPendingAction(const AttackStartMessage& message) {
   return {.kind = PendingActionKind::kAttack,
@@ -113,13 +122,14 @@ bool IsNearKeep(Cell tile) {
   return std::abs(tile.x - keep.cell.x) < kBaseReach && std::abs(tile.y - keep.cell.y) < kBaseReach;
 }
 
-void WarnOfAttack(Cell tile) {
+void WarnOfAttack(Cell tile, int bannerColour = -1) {
   const Announcement announcement =
       IsNearKeep(tile) ? Announcement::kBaseUnderAttack : Announcement::kOutpostUnderAttack;
   if (!PlaySystemAnnouncement(announcement)) return;
   if (HasGameViewOverlays()) {
     TheGameViewOverlays().SetOverlayMessageText(GetGameString(kUnderAttackText, kShortTextLength));
-    TheGameViewOverlays().ShowOverlayMessage(BannerKind::kCentred, kUnderAttackSeconds, -1);
+    TheGameViewOverlays().ShowOverlayMessage(BannerKind::kCentred, kUnderAttackSeconds,
+                                             bannerColour);
   }
   SetMinimapViewBox(tile);
 }
@@ -221,6 +231,42 @@ void HandleRemoveRequest(const RemoveRequest& message) {
   if (UnitLogicObject* unit = AsUnit(FindKnownObject(message.object))) {
     RemoveUnitFromBattle(*unit, message.lostToRetinue ? RetinueLoss::kRecord : RetinueLoss::kNone);
   }
+}
+
+// A building of another side threatens ours; the player hears of it only when it is off-screen.
+void HandleBuildingThreatMessage(const BuildingThreatMessage& message) {
+  const LogicObjectBase* building = FindKnownObject(message.building);
+  if (building == nullptr || !HasObjectGrid()) return;
+  const PlayerId owner = building->GetObjectOwner();
+  const Cell tile = building->GetObjectCell();
+  const int radius = IsComputerPlayer(owner) ? kComputerThreatRadius : kThreatRadius;
+  const PlayerId local = GetLocalPlayer();
+  for (BuildingMapObject* picture : TheObjectGrid().FindEnemyBuildingsInRadius(
+           tile, radius, owner, kMaxStrikeBuildings, false)) {
+    const LogicObjectBase* threatened = picture->logic;
+    if (threatened == nullptr || threatened->GetObjectOwner() != local) continue;
+    if (HasMapView() && TheMapView().IsInMapViewport(tile)) continue;
+    return WarnOfAttack(tile, local);
+  }
+}
+
+void SendMessage600(ObjectId building, ObjectId victor) {
+  if (applyingFall) return;
+  SendGameMessage(KillOrCaptureMessage{.object = building, .victor = victor});
+}
+
+void HandleKillOrCaptureMessage(const KillOrCaptureMessage& message) {
+  LogicObjectBase* object = FindKnownObject(message.object);
+  if (object == nullptr) return;
+  const bool finished = object->GetHitPoints() <= 0;
+  LogicObjectBase* victor = FindKnownObject(message.victor);
+  const bool outer = std::exchange(applyingFall, true);
+  if (BuildingLogicObject* building = AsBuilding(object)) {
+    CaptureBuilding(*building, victor, finished, building->GetObjectOwner());
+  } else if (UnitLogicObject* unit = AsUnit(object)) {
+    KillUnit(*unit, victor, unit->GetObjectOwner());
+  }
+  applyingFall = outer;
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "net/message_stamp.h"
 #include "net/messages/wire_fields.h"
 #include "world/units/unit_conditions.h"
+#include "world/units/unit_state.h"
 
 namespace kv {
 
@@ -87,9 +88,11 @@ struct StunListMessage {
   static constexpr std::size_t kStoredSize = 195;
 
   AffectedUnits units;
-  int kind = 0;  // Of stun or freeze.
+  int kind = 0;  // Of stun or freeze: a DisablingKind.
 
-  bool IsValid() const { return units.IsValid(); }
+  bool IsValid() const {
+    return units.IsValid() && IsCountUpTo(kind, static_cast<int>(DisablingKind::kFireFrenzy));
+  }
   constexpr void Fields(auto& io) { io(units, wire::Byte(kind)); }
 };
 static_assert(HasStoredSize<StunListMessage>());

@@ -1,0 +1,78 @@
+#include "net/session/ready_marks.h"
+
+#include <algorithm>
+#include <array>
+
+#include "battle/battle_screen.h"
+#include "battle/battle_state.h"
+#include "battle/panel/command_panel.h"
+#include "battleview/map_view.h"
+#include "campaign/story_panels.h"
+#include "core/game_mode.h"
+#include "net/authority.h"
+#include "net/handlers/sides.h"
+#include "net/messages/session.h"
+#include "net/send.h"
+#include "net/session/net_session.h"
+
+namespace kv {
+namespace {
+
+constexpr int kReadyMarkCount = 8;
+
+std::array<bool, kReadyMarkCount> readyMarks{};
+bool battleStarted = false;
+
+bool IsMarkIndex(int position) { return position >= 0 && position < kReadyMarkCount; }
+
+// Only the host starts the battle, and only once every machine has reported.
+void StartIfAllReady() {
+  if (!IsSessionHost() || battleStarted) return;
+  const int players = std::min(TheNetSession().GetPlayerCount(), kReadyMarkCount);
+  if (!std::all_of(readyMarks.begin(), readyMarks.begin() + players, std::identity{})) return;
+  SendGameMessage(BattleStartMessage{});
+}
+
+}  // namespace
+
+void ClearPlayerReadyMarks() {
+  readyMarks.fill(false);
+  battleStarted = false;
+}
+
+void SetPlayerReadyMark(int position) {
+  if (IsMarkIndex(position)) readyMarks[position] = true;
+}
+
+// The marks behind the gap move up, as the positions of their machines do.
+void RemoveReadyEntry(int position) {
+  if (!IsMarkIndex(position)) return;
+  std::shift_left(readyMarks.begin() + position, readyMarks.end(), 1);
+  readyMarks.back() = false;
+  StartIfAllReady();
+}
+
+bool IsBattleStarted() { return battleStarted; }
+
+void MarkBattleStarted() { battleStarted = true; }
+
+void HandleBattleReadyMessage(const BattleReadyMessage& message) {
+  SetPlayerReadyMark(message.position);
+  StartIfAllReady();
+}
+
+void HandleBattleStartMessage(const BattleStartMessage&) {
+  // A second start, from a repeated or a forged message, would open the mission a second time.
+  if (battleStarted) return;
+  battleStarted = true;
+  if (HasMapView()) TheMapView().CloseMapViewPanel();
+  InvalidateCommandPanel();
+  if (const std::optional<int> seconds = GetBattleTimeLimit(); seconds && HasMapView()) {
+    TheMapView().StartCountdownTimer(*seconds);
+  }
+  if (GetGameMode() != GameMode::kMultiplayer) return;
+  ShowMissionAtBattleStart();
+  SendPlayerSummaryMessage(GetLocalPlayer());
+}
+
+}  // namespace kv
