@@ -30,6 +30,5 @@ void EquipHeroItems() {}
 void TurnFormationRight() {}
 void TurnFormationLeft() {}
 
-std::optional<int> GetBattleTimeLimit() { return std::nullopt; }
 
 }  // namespace kv

@@ -17,8 +17,6 @@
 
 namespace kv {
 
-bool IsBattleStarted() { return false; }
-void MarkBattleStarted() {}
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
 void ResetPlacedItems() {}
 void HandleCreateChestMessage(const CreateChestMessage&) {}

@@ -36,13 +36,4 @@ SideStatistics& EditSideStatistics(PlayerId side) {
   return sides[IsPlayer(side) ? side : kNeutralPlayer];
 }
 
-const SideStatistics& GetSideStatistics(PlayerId) {
-  static const SideStatistics none;
-  return none;
-}
-SideStatistics& EditSideStatistics(PlayerId) {
-  static SideStatistics unkept;
-  return unkept;
-}
-
 }  // namespace kv
