@@ -41,7 +41,8 @@ class FogOfWar {
   bool IsFogLayerEnabled() const { return exploreMode_; }
   bool IsAnyFogEnabled() const { return sightMode_ || exploreMode_; }
   void SetShroudEnabled(bool on) { sightMode_ = on; }
-  void SetFogLayerEnabled(bool on) { exploreMode_ = on; }
+  // Switches the fog layer, the black one over ground never explored.
+  void SetGreyFogEnabled(bool on) { exploreMode_ = on; }
 
   // Within the view these agree with what is drawn. Any tile may be asked for.
   bool IsFogTileRevealed(Cell tile) const;  // Whether what stands on it may be seen.

@@ -11,8 +11,18 @@ void CloseLoadingScreen();
 // Also tells the other machines. Does nothing while the screen is closed.
 void UpdateLoadingProgress(int percent);
 
-// The screen no longer waits for a side whose player has left.
+// How far each machine's player has got. The screen waits until every present side is finished.
+struct LoadingProgress {
+  bool finished = false;
+  int percent = 0;
+};
+// A number that is no player has made no progress.
+const LoadingProgress& GetPlayerLoadingProgress(PlayerId player);
+
+// The screen no longer waits for a side whose player has left. A number that is no player is
+// ignored.
 void CompletePlayerLoading(PlayerId side);
+// Of sides 0 to 5, when the game set-up opens.
 void ClearPlayerLoadingPercents();
 
 }  // namespace kv

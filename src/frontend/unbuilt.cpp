@@ -18,7 +18,6 @@ bool ShowScreenHelp(HelpPage, bool) { return false; }
 void LoadObjectHelpLines() {}
 void CloseLoadingScreen() {}
 void UpdateLoadingProgress(int) {}
-void CompletePlayerLoading(PlayerId) {}
 void ApplySoundtrackChoice(bool) {}
 void ShowMessageBox(MessageBoxContent) {}
 void DrawScreenHelpPage() {}

@@ -9,14 +9,19 @@
 #include "battle/battle_state.h"
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
-#include "net/session/net_session.h"
+#include "net/messages/combat.h"
 #include "sprites/object_grid.h"
+#include "sprites/objects/building_map_object.h"
+#include "support/fake_peer.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
+#include "support/test_types.h"
+#include "world/buildings/building.h"
 #include "world/combat/attack_resolution.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/logic_object.h"
+#include "world/objects/object_manager.h"
 #include "world/paths/path_grid.h"
 
 namespace kv {
@@ -26,6 +31,8 @@ constexpr Size kCell{4, 4};
 constexpr int kFirstColour = 50;  // Frame f of a missile is drawn in this colour plus f.
 constexpr int kStart = 10'000;
 constexpr int kStepsAtMost = 400;
+constexpr FourCc kTarget = "BTGT"_cc;
+constexpr int kHitPoints = 500;
 
 // Sixteen facings of a flight frame and five trail images.
 TestGraphic MissileSheet(FourCc tag) {
@@ -44,36 +51,26 @@ TestGraphic MissileSheet(FourCc tag) {
           SpriteCategory::kMissile};
 }
 
-// The rules' side of something that can be struck: it keeps every change of its hit points.
-class Target final : public LogicObjectBase {
- public:
-  Target(PlayerId owner, MapObjectBase& picture, ObjectId id)
-      : LogicObjectBase(ObjectKind::kBuilding) {
-    Init(owner, picture, id);
-  }
-  int GetHitPoints() const override { return hitPoints; }
-  void SetHitPoints(int value, LogicObjectBase* attacker) override {
-    changes.push_back(value);
-    attackers.push_back(attacker);
-    hitPoints = value;
-  }
+// What every point of the picture of a target hits: a tall solid block over its own tile.
+TestGraphic TargetSheet() {
+  constexpr Size size{96, 160};
+  IndexedPicture picture{size, std::vector<std::uint8_t>(size.width * size.height, 1)};
+  return {kTarget,
+          {{.header = {.frameCount = 1, .hotspot = {48, 120}, .frameSize = size},
+            .sheet = MakeSheet(picture)}},
+          SpriteCategory::kBuilding};
+}
 
-  int hitPoints = 500;
-  std::vector<int> changes;
-  std::vector<LogicObjectBase*> attackers;
-};
+BuildingType TargetType() {
+  BuildingType type = MakeBuildingType(kTarget);
+  type.footprint = {.width = 1, .height = 1};
+  return type;
+}
 
-// Its picture, which every point of the sheet hits.
-class TargetPicture final : public MapObjectBase {
- public:
-  TargetPicture() : MapObjectBase(MapObjectKind::kBuilding) {}
-  void Draw(const Rect&) override {}
-  bool HitTest(Point) const override { return true; }
-};
-
+// Something that can be struck, with no armour of its own.
 struct Thing {
-  TargetPicture picture;
-  std::unique_ptr<Target> logic;
+  BuildingMapObject picture;
+  BuildingLogicObject logic;
 };
 
 class Missiles : public testing::Test {
@@ -85,11 +82,14 @@ class Missiles : public testing::Test {
     RebuildRelationsTable();
     Component<PathGrid>::Create(Size{64, 64});
     Component<ObjectGrid>::Create(64);
-    TheNetSession().InitNetSession();
+    Component<ObjectManager>::Create();
+    types_.AddBuilding(TargetType());
     SetGameClock(kStart);
   }
   ~Missiles() override {
     for (auto& thing : things_) thing->picture.Destroy();
+    things_.clear();
+    Component<ObjectManager>::Destroy();
     Component<ObjectGrid>::Destroy();
     DestroyDisplayPools();
     Component<PathGrid>::Destroy();
@@ -98,12 +98,35 @@ class Missiles : public testing::Test {
 
   Thing& Put(Cell cell, PlayerId owner) {
     auto& thing = *things_.emplace_back(std::make_unique<Thing>());
-    thing.picture.Init({.code = "BTGT"_cc});
-    thing.logic = std::make_unique<Target>(owner, thing.picture,
-                                           static_cast<ObjectId>(100 + std::ssize(things_)));
-    thing.picture.PlaceAtTileCentre(cell, thing.logic.get());
-    ThePathGrid().Occupy(cell, *thing.logic);
+    thing.picture.Init({.code = kTarget});
+    const BuildingRecord record{.maxHitPoints = kHitPoints, .hitPoints = kHitPoints};
+    EXPECT_TRUE(thing.logic.InitFromRecord(record, owner, thing.picture, kAllocateId));
+    thing.picture.PlaceAtTileCentre(cell, &thing.logic);
+    ThePathGrid().Occupy(cell, thing.logic);
     return thing;
+  }
+
+  // The hit points that it was left with after each blow, as told to the other machines.
+  std::vector<int> Hits(const Thing& thing) {
+    std::vector<int> hits;
+    for (const HitMessage& hit : network_.Peer().Sent<HitMessage>()) {
+      if (hit.target == thing.logic.GetObjectId()) hits.push_back(hit.hitPoints);
+    }
+    return hits;
+  }
+  // Who dealt each blow; a blow that nobody dealt names the target itself.
+  std::vector<ObjectId> Attackers(const Thing& thing) {
+    std::vector<ObjectId> attackers;
+    for (const HitMessage& hit : network_.Peer().Sent<HitMessage>()) {
+      if (hit.target == thing.logic.GetObjectId()) attackers.push_back(hit.attacker);
+    }
+    return attackers;
+  }
+
+  // A picture to aim at with nothing behind it, as a spot on the ground.
+  static void AimAt(BuildingMapObject& aim, Cell cell) {
+    aim.Init({.code = kTarget});
+    aim.PlaceAtTileCentre(cell, nullptr);
   }
 
   static void Ready(MissileMapObject& missile, DamageType type, int amount) {
@@ -139,10 +162,12 @@ class Missiles : public testing::Test {
   // A shot from a point comes from three levels above flat ground, which adds two fifths.
   static int FromAbove(int amount) { return Scaled(amount) * 140 / 100; }
 
+  FakeNetwork network_{kHostMachine};
   DisplayBench bench_;
   TestMapView view_;
+  TestTypes types_;
   TestSprites sprites_{{MissileSheet("EMA0"_cc), MissileSheet("EMA2"_cc), MissileSheet("EMC1"_cc),
-                        MissileSheet("EMTF"_cc)}};
+                        MissileSheet("EMTF"_cc), TargetSheet()}};
   std::vector<std::unique_ptr<Thing>> things_;
   int now_ = kStart;
 };
@@ -209,8 +234,9 @@ TEST_F(Missiles, AnArrowFliesToItsTargetAndDealsItsDamageOnce) {
 
   const std::vector<Point> positions = Fly(arrow);
   ASSERT_LT(positions.size(), kStepsAtMost);
-  EXPECT_EQ(target.logic->changes, std::vector{500 - FromAbove(40)});
-  EXPECT_EQ(target.logic->attackers, std::vector<LogicObjectBase*>{nullptr});  // Shot from a point.
+  EXPECT_EQ(Hits(target), std::vector{kHitPoints - FromAbove(40)});
+  EXPECT_EQ(target.logic.record.hitPoints, kHitPoints - FromAbove(40));
+  EXPECT_EQ(Attackers(target), std::vector{target.logic.GetObjectId()});  // Shot from a point.
   // It climbed on the way, and struck on the target's tile.
   EXPECT_LT(std::ranges::min(positions, {}, &Point::y).y, start.y - 10);
   EXPECT_GE(WorldPixelToTile(positions.back()).x, 18);
@@ -223,12 +249,11 @@ TEST_F(Missiles, ItsTrailRunsOutBehindItWhereverItStops) {
   MissileMapObject& stopped = ShootFromCell("EMA0"_cc, {10, 10}, wall.picture, 20);
   // Four points to the wall, which it meets from its third: it stays on its second.
   const std::vector<Point> toWall = Fly(stopped);
-  ASSERT_EQ(wall.logic->changes.size(), 1u);
+  ASSERT_EQ(Hits(wall).size(), 1u);
   EXPECT_EQ(toWall, std::vector(6, stopped.GetMissilePath()[1].pixel));
 
-  TargetPicture nothing;
-  nothing.Init({.code = "BTGT"_cc});
-  nothing.PlaceAtTileCentre({10, 30}, nullptr);
+  BuildingMapObject nothing;
+  AimAt(nothing, {10, 30});
   MissileMapObject& free = ShootFromCell("EMA0"_cc, {10, 20}, nothing, 20);
   const int length = free.GetMissilePathLength();
   EXPECT_EQ(std::ssize(Fly(free)), length + 4);
@@ -238,10 +263,10 @@ TEST_F(Missiles, ItsTrailRunsOutBehindItWhereverItStops) {
 TEST_F(Missiles, AMissileWhoseTargetHasGoneLandsWhereItAimedAndHurtsNobody) {
   Thing& target = Put({20, 12}, 1);
   MissileMapObject& arrow = ShootFromCell("EMA2"_cc, {10, 12}, target.picture, 40);
-  ThePathGrid().Vacate({20, 12}, *target.logic);
+  ThePathGrid().Vacate({20, 12}, target.logic);
   const std::vector<Point> positions = Fly(arrow);
   ASSERT_LT(positions.size(), kStepsAtMost);
-  EXPECT_TRUE(target.logic->changes.empty());
+  EXPECT_TRUE(Hits(target).empty());
   EXPECT_EQ(arrow.GetMissilePath().back().tile, (Cell{20, 12}));
 }
 
@@ -255,24 +280,23 @@ TEST_F(Missiles, AShooterThatHasGoneChangesNothingAndOwnSideIsNotStruck) {
   Ready(*bolt, DamageType::kPiercing, 40);
   bolt->ForgetMissileShooter();
   Fly(*bolt);
-  EXPECT_TRUE(friendly.logic->changes.empty());
-  EXPECT_TRUE(enemy.logic->changes.empty());
+  EXPECT_TRUE(Hits(friendly).empty());
+  EXPECT_TRUE(Hits(enemy).empty());
 }
 
 TEST_F(Missiles, ASplashHurtsTwoRingsAroundWhereItLands) {
-  TargetPicture ground;
-  ground.Init({.code = "BTGT"_cc});
-  ground.PlaceAtTileCentre({30, 20}, nullptr);
+  BuildingMapObject ground;
+  AimAt(ground, {30, 20});
   Thing& near = Put({29, 21}, 1);
   Thing& outer = Put({30, 22}, 1);
   Thing& own = Put({29, 20}, 0);
   Thing& far = Put({33, 20}, 1);
   MissileMapObject& boulder = ShootFromCell("EMC1"_cc, {30, 10}, ground, 64);
   Fly(boulder);
-  EXPECT_EQ(near.logic->changes, std::vector{500 - FromAbove(48)});
-  EXPECT_EQ(outer.logic->changes, std::vector{500 - FromAbove(36)});
-  EXPECT_TRUE(own.logic->changes.empty());
-  EXPECT_TRUE(far.logic->changes.empty());
+  EXPECT_EQ(Hits(near), std::vector{kHitPoints - FromAbove(48)});
+  EXPECT_EQ(Hits(outer), std::vector{kHitPoints - FromAbove(36)});
+  EXPECT_TRUE(Hits(own).empty());
+  EXPECT_TRUE(Hits(far).empty());
   ground.Destroy();
 }
 
@@ -287,9 +311,9 @@ TEST_F(Missiles, AFireBlastHurtsEverySideNearItsTargetTheSame) {
   TheObjectGrid().AddObjectToActiveList(*blast);
   Fly(*blast);
   const int blastDamage = Scaled(150, DamageType::kFire);
-  EXPECT_EQ(own.logic->changes, std::vector{500 - blastDamage});
-  EXPECT_EQ(enemy.logic->changes, std::vector{500 - blastDamage});
-  EXPECT_TRUE(far.logic->changes.empty());
+  EXPECT_EQ(Hits(own), std::vector{kHitPoints - blastDamage});
+  EXPECT_EQ(Hits(enemy), std::vector{kHitPoints - blastDamage});
+  EXPECT_TRUE(Hits(far).empty());
 }
 
 TEST_F(Missiles, ARelaunchedMissileCarriesNoDamageFromItsLastFlight) {
@@ -306,7 +330,7 @@ TEST_F(Missiles, ARelaunchedMissileCarriesNoDamageFromItsLastFlight) {
                               second.picture);
   missile.ResetMissilePosition();
   Fly(missile);
-  EXPECT_EQ(second.logic->changes, std::vector{500 - FromAbove(0)});
+  EXPECT_EQ(Hits(second), std::vector{kHitPoints - FromAbove(0)});
   missile.Destroy();
 }
 
@@ -326,7 +350,7 @@ TEST_F(Missiles, AnUnknownGraphicFliesAndStrikesUnseen) {
   EXPECT_EQ(colourAt(known), TestColour(kFirstColour));
   EXPECT_EQ(colourAt(unknown), 0);
   Fly(unknown);
-  EXPECT_EQ(target.logic->changes.size(), 1u);
+  EXPECT_EQ(Hits(target).size(), 1u);
 }
 
 TEST_F(Missiles, ABoltStrikesOnceAndLivesEightSteps) {
@@ -334,7 +358,7 @@ TEST_F(Missiles, ABoltStrikesOnceAndLivesEightSteps) {
   MissileMapObject& bolt = ShootFromCell("EMM1"_cc, {40, 2}, target.picture, 30);
   EXPECT_EQ(bolt.tile.y, 10);  // It sorts by its lower end.
   EXPECT_EQ(Fly(bolt).size(), 8u);
-  EXPECT_EQ(target.logic->changes, std::vector{500 - FromAbove(30)});
+  EXPECT_EQ(Hits(target), std::vector{kHitPoints - FromAbove(30)});
 }
 
 TEST_F(Missiles, ABreathBurnsAtMostEightAndWeakensOutwards) {
@@ -347,11 +371,11 @@ TEST_F(Missiles, ABreathBurnsAtMostEightAndWeakensOutwards) {
   ASSERT_NE(breath, nullptr);
   Ready(*breath, DamageType::kFire, 40);
   EXPECT_EQ(Fly(*breath).size(), 8u);
-  EXPECT_EQ(middle.logic->changes, std::vector{500 - Scaled(40, DamageType::kFire)});
+  EXPECT_EQ(Hits(middle), std::vector{kHitPoints - Scaled(40, DamageType::kFire)});
   for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(ring[i]->logic->changes, std::vector{500 - Scaled(30, DamageType::kFire)}) << i;
+    EXPECT_EQ(Hits(*ring[i]), std::vector{kHitPoints - Scaled(30, DamageType::kFire)}) << i;
   }
-  EXPECT_TRUE(ring[7]->logic->changes.empty());  // The ninth: the breath has stopped.
+  EXPECT_TRUE(Hits(*ring[7]).empty());  // The ninth: the breath has stopped.
 }
 
 TEST_F(Missiles, ABoltIsDrawnInsideItsClipOnly) {
@@ -382,9 +406,8 @@ TEST_F(Missiles, APiercingShotFliesOnToItsFullRangeButNotOffTheMap) {
     Cell end;
   } cases[] = {{{10, 50}, {15, 50}, {22, 50}}, {{55, 52}, {60, 52}, {63, 52}}};
   for (const auto& [from, aim, end] : cases) {
-    TargetPicture ground;
-    ground.Init({.code = "BTGT"_cc});
-    ground.PlaceAtTileCentre(aim, nullptr);
+    BuildingMapObject ground;
+    AimAt(ground, aim);
     MissileMapObject* spear = AllocLargeEffectObject(
         {.graphic = "EMA0"_cc, .flightCode = "EMA3"_cc, .from = from, .range = 12}, ground);
     ASSERT_NE(spear, nullptr);

@@ -6,6 +6,7 @@
 #include "core/dice.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
+#include "sprites/effects/effect_map_object.h"
 #include "sprites/objects/scenery_map_object.h"
 #include "sprites/objects/unit_map_object.h"
 #include "support/full_disk.h"
@@ -13,12 +14,14 @@
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
 #include "support/test_types.h"
+#include "world/objects/display_pools.h"
 #include "world/units/unit.h"
 
 namespace kv {
 namespace {
 
 constexpr FourCc kWalker = "AUTW"_cc;
+constexpr FourCc kFlash = "EFLS"_cc;
 constexpr FourCc kTree = "FTTR"_cc;  // The first scenery type, which thins where it is dense.
 
 // Something that keeps count of what the grid does with it.
@@ -33,7 +36,7 @@ class Prop final : public MapObjectBase {
   }
   bool Update(int) override {
     ++updates;
-    return !leaves;
+    return true;
   }
   int DepthKey() override { return key.value_or(position.y); }
   // Big enough for every clip and every pick.
@@ -43,7 +46,6 @@ class Prop final : public MapObjectBase {
 
   std::optional<int> key;
   int updates = 0;
-  bool leaves = false;
 
  private:
   std::vector<int>* drawn_;
@@ -59,7 +61,10 @@ class Grid : public testing::Test {
     Component<ObjectGrid>::Create(64);
     SetGameClock(1000);
   }
-  ~Grid() override { Component<ObjectGrid>::Destroy(); }
+  ~Grid() override {
+    Component<ObjectGrid>::Destroy();
+    DestroyDisplayPools();
+  }
 
   Prop& AddProp(Cell cell, std::vector<int>* drawn = nullptr) {
     Prop& prop = *props_.emplace_back(std::make_unique<Prop>(drawn));
@@ -104,7 +109,10 @@ class Grid : public testing::Test {
   TestMapView view_;
   TestSprites sprites_{{{kWalker,
                          {{SpriteAction::kStand, {.frameCount = 1, .frameSize = {4, 4}}},
-                          {SpriteAction::kWalk, {.frameCount = 8, .frameSize = {4, 4}}}}}}};
+                          {SpriteAction::kWalk, {.frameCount = 8, .frameSize = {4, 4}}}}},
+                        {kFlash,
+                         {{SpriteAction::kStand, {.frameCount = 2, .frameSize = {4, 4}}}},
+                         SpriteCategory::kEffect}}};
   std::vector<std::unique_ptr<Prop>> props_;
   std::vector<std::unique_ptr<UnitMapObject>> units_;
   std::vector<std::unique_ptr<UnitLogicObject>> partners_;
@@ -158,15 +166,19 @@ TEST_F(Grid, UnseenObjectsAreNotDrawnUnlessRemembered) {
 
 TEST_F(Grid, ALeavingObjectRestartsTheWalkOfTheActiveList) {
   Prop& first = AddProp({40, 40});
-  Prop& leaving = AddProp({41, 40});
+  // A one-shot effect whose time is over, which leaves at its first update.
+  EffectMapObject* leaving = AllocVisualEffectObject({.code = kFlash}, /*playOnce=*/true);
+  ASSERT_NE(leaving, nullptr);
+  leaving->PlaceAtTileCentre({41, 40}, nullptr);
   Prop& last = AddProp({42, 40});
-  for (Prop* prop : {&last, &leaving, &first}) TheObjectGrid().AddObjectToActiveList(*prop);
-  leaving.leaves = true;
+  for (MapObjectBase* object : std::initializer_list<MapObjectBase*>{&last, leaving, &first}) {
+    TheObjectGrid().AddObjectToActiveList(*object);
+  }
+  SetGameClock(GetGameClock() + 100'000);
   TheObjectGrid().UpdateObjectGrid();
   EXPECT_EQ(first.updates, 2);
-  EXPECT_EQ(leaving.updates, 1);
   EXPECT_EQ(last.updates, 1);
-  EXPECT_FALSE(leaving.IsInRowList() || leaving.IsInActiveList());
+  EXPECT_FALSE(leaving->IsInRowList() || leaving->IsInActiveList());
 }
 
 TEST_F(Grid, ObjectsNearTheViewAreUpdatedAndFarOnesAreNot) {

@@ -184,7 +184,7 @@ void LiftFogOfWar() {
   if (!HasFogOfWar()) return;
   TheObjectGrid().MarkAllGridObjectsVisible();
   TheFogOfWar().SetShroudEnabled(false);
-  TheFogOfWar().SetFogLayerEnabled(false);
+  TheFogOfWar().SetGreyFogEnabled(false);
   TheMapView().InvalidateMapView();
 }
 
