@@ -1,8 +1,18 @@
 #include "battleview/game_view_overlays.h"
 
+#include "battleview/map_view.h"
+
 namespace kv {
 
-GameViewOverlays::GameViewOverlays() : ChatLine(static_cast<Banners&>(*this)) {}
+namespace {
+
+constexpr int kUsualScreenWidth = 800;
+
+}  // namespace
+
+GameViewOverlays::GameViewOverlays()
+    : Banners(HasMapView() ? TheMapView().GetMapViewScreenWidth() : kUsualScreenWidth),
+      ChatLine(static_cast<Banners&>(*this)) {}
 
 GameViewOverlays::~GameViewOverlays() = default;
 

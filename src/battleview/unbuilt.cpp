@@ -1,18 +1,12 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "battleview/game_view_overlays.h"
-#include "battleview/overlays/banners.h"
 #include "battleview/overlays/path_lines.h"
 #include "battleview/overlays/range_circles.h"
 #include "battleview/overlays/weather.h"
 
 namespace kv {
 
-void Banners::ShowOverlayMessage(BannerKind, int, int, int) {}
-void Banners::SetOverlayMessageText(std::string_view, int) {}
-void Banners::RestoreOverlayBanners() {}
-void Banners::DrawOverlayBanners() {}
-bool Banners::OverlayBannersNeedFullPresent() { return false; }
 void RangeCircles::RestoreRangeCircles() {}
 void RangeCircles::DrawRangeCircles() {}
 bool RangeCircles::RangeCirclesNeedFullPresent() { return false; }
@@ -21,11 +15,7 @@ void PathLines::DrawPathLines() {}
 void Weather::UpdateRainVolume() {}
 void Weather::SyncRainVolume() {}
 void Weather::RestoreRainBackground() {}
-void Weather::StepDayNightClock() {}
 void Weather::StepLightning() {}
 void Weather::UpdateRain() {}
-
-bool Weather::IsDaytime() const { return false; }
-bool Weather::IsNighttime() const { return false; }
 
 }  // namespace kv

@@ -75,6 +75,9 @@ class Weather {
     std::array<Pixel, kMaxLength> saved{};
   };
 
+  void BeginLightChange(LightChange change, int duration);
+  void StepLightingTransition();
+
   // In steps of three frames.
   struct LightningClock {
     int divider = 0;
