@@ -12,10 +12,5 @@ void RangeCircles::DrawRangeCircles() {}
 bool RangeCircles::RangeCirclesNeedFullPresent() { return false; }
 void PathLines::ErasePathLines() {}
 void PathLines::DrawPathLines() {}
-void Weather::UpdateRainVolume() {}
-void Weather::SyncRainVolume() {}
-void Weather::RestoreRainBackground() {}
-void Weather::StepLightning() {}
-void Weather::UpdateRain() {}
 
 }  // namespace kv

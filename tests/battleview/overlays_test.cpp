@@ -5,6 +5,7 @@
 
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
+#include "core/dice.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
@@ -194,6 +195,68 @@ TEST_F(Overlays, DuskAndDawnWalkThroughTheirPalettesAndThenTurn) {
     EXPECT_EQ(overlays.IsDaytime(), !c.nightfall) << c.duration;
     EXPECT_EQ(overlays.IsNighttime(), c.nightfall) << c.duration;
   }
+}
+
+TEST_F(Overlays, RainFromDryWeatherGrowsToAHeavyRainAndThenToThePresets) {
+  overlays_.StartHeavyRain();
+  EXPECT_EQ(overlays_.GetRainDropCount(), 30);
+  for (int frame = 0; frame < 300; ++frame) overlays_.UpdateRain();
+  EXPECT_EQ(overlays_.GetRainDropCount(), 300);
+  overlays_.StartHeavyRain();
+  for (int frame = 0; frame < 100; ++frame) overlays_.UpdateRain();
+  EXPECT_EQ(overlays_.GetRainDropCount(), 400);
+  EXPECT_EQ(overlays_.GetRainLevel(), 25);
+  EXPECT_EQ(overlays_.GetRainIntensityClass(), RainIntensity::kHeavy);
+}
+
+TEST_F(Overlays, StoppedRainDiesOutToItsFloorAndEnds) {
+  overlays_.StartMediumRain();
+  for (int frame = 0; frame < 270; ++frame) overlays_.UpdateRain();
+  ASSERT_EQ(overlays_.GetRainDropCount(), 300);
+  overlays_.StopRain();
+  for (int frame = 0; frame < 149; ++frame) overlays_.UpdateRain();
+  EXPECT_TRUE(overlays_.IsRaining());
+  overlays_.UpdateRain();
+  EXPECT_EQ(overlays_.GetRainDropCount(), 150);
+  EXPECT_FALSE(overlays_.IsRaining());
+}
+
+// A fresh rain lies below its floor for its first frames.
+TEST_F(Overlays, RainStoppedBelowItsFloorEndsAtOnce) {
+  overlays_.StartLightRain();
+  overlays_.UpdateRain();
+  overlays_.StopRain();
+  overlays_.UpdateRain();
+  EXPECT_FALSE(overlays_.IsRaining());
+}
+
+TEST_F(Overlays, RainLightensTheViewAndLeavesNoTrace) {
+  overlays_.StartHeavyRain();
+  for (int frame = 0; frame < 60; ++frame) {
+    overlays_.RestoreRainBackground();
+    ASSERT_TRUE(ScreenIsBare()) << frame;
+    overlays_.UpdateRain();
+    ASSERT_FALSE(ScreenIsBare()) << frame;
+  }
+  // Only the view is rained on, not the panel below it.
+  for (int x = 0; x < 800; ++x) ASSERT_EQ(At({x, 460}), kGround) << x;
+}
+
+TEST_F(Overlays, AFlashCutShortByTheEndOfTheStormGivesBackTheLight) {
+  SeedRandom(7, 11);
+  overlays_.StartHeavyStorm();
+  for (int frame = 0; frame < 270; ++frame) overlays_.UpdateRain();
+  int steps = 0;
+  while (TheSpriteBank().GetLightingPalette() != LightingPalette::kFlash && steps < 100'000) {
+    overlays_.StepLightning();
+    ++steps;
+  }
+  ASSERT_EQ(TheSpriteBank().GetLightingPalette(), LightingPalette::kFlash);
+  overlays_.StopRain();
+  overlays_.UpdateRain();
+  ASSERT_FALSE(overlays_.IsRaining());
+  overlays_.StepLightning();
+  EXPECT_EQ(TheSpriteBank().GetLightingPalette(), LightingPalette::kDay);
 }
 
 TEST_F(Overlays, ItIsDayAtFirst) {
