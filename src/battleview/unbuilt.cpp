@@ -7,6 +7,7 @@
 
 namespace kv {
 
+void RangeCircles::SetRangeCircleUnits(std::span<const RangeCircleUnit>) {}
 void RangeCircles::RestoreRangeCircles() {}
 void RangeCircles::DrawRangeCircles() {}
 bool RangeCircles::RangeCirclesNeedFullPresent() { return false; }

@@ -6,6 +6,9 @@
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "core/dice.h"
+#include "core/files/binary_file.h"
+#include "core/settings/options.h"
+#include "scenario/chunk.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
@@ -257,6 +260,107 @@ TEST_F(Overlays, AFlashCutShortByTheEndOfTheStormGivesBackTheLight) {
   ASSERT_FALSE(overlays_.IsRaining());
   overlays_.StepLightning();
   EXPECT_EQ(TheSpriteBank().GetLightingPalette(), LightingPalette::kDay);
+}
+
+// Every stored number out of its range: drop counts, hours and palettes.
+TEST_F(Overlays, ASavedWeatherWithBadValuesLoadsSafely) {
+  Bytes record(44, 0);
+  const auto put16 = [&](int at, int value) {
+    record[at] = static_cast<std::uint8_t>(value);
+    record[at + 1] = static_cast<std::uint8_t>(value >> 8);
+  };
+  record[0] = 1;     // Raining,
+  put16(2, 30000);   // toward far more drops than there are,
+  put16(8, 20000);   // with as many now,
+  record[19] = 200;  // at an hour past the day,
+  record[20] = 230;  // whose dusk
+  record[21] = 250;  // and dawn lie beyond it too,
+  record[28] = 99;   // in palettes that do not exist.
+  record[32] = 0xF0;
+  record[33] = 0xFF;
+  record[34] = 0xFF;
+  record[35] = 0xFF;
+  record[37] = 1;   // A storm,
+  put16(38, -400);  // whose floor lies below nothing.
+  record[40] = 3;
+  bench_.home.Write("weather.sav", record);
+
+  BinaryFile file;
+  ASSERT_TRUE(file.OpenBinaryFile("weather.sav", FileMode::kRead));
+  ASSERT_TRUE(overlays_.LoadWeatherState(file));
+  // 200, 230 and 250 are the hours 8, 14 and 10: night comes at dawn's 10 first.
+  EXPECT_TRUE(overlays_.IsNighttime());
+  EXPECT_EQ(overlays_.GetRainDropCount(), 600);
+  EXPECT_EQ(overlays_.GetCurrentWeatherType(), 13);
+  for (int frame = 0; frame < 100; ++frame) {
+    overlays_.RestoreRainBackground();
+    overlays_.StepDayNightClock();
+    overlays_.StepLightning();
+    overlays_.UpdateRain();
+    ASSERT_TRUE(IsLightingPalette(TheSpriteBank().GetLightingPalette())) << frame;
+  }
+  overlays_.RestoreRainBackground();
+  EXPECT_TRUE(ScreenIsBare());
+}
+
+TEST_F(Overlays, WeatherSurvivesSavingAndAShortRecordFails) {
+  overlays_.ApplyWeatherType(10);  // Heavy rain by night.
+  for (int frame = 0; frame < 100; ++frame) {
+    overlays_.StepDayNightClock();
+    overlays_.UpdateRain();
+  }
+  ASSERT_TRUE(overlays_.IsNighttime());
+  BinaryFile file;
+  ASSERT_TRUE(file.OpenBinaryFile("weather.sav", FileMode::kReplace));
+  ASSERT_TRUE(overlays_.SaveWeatherState(file) && file.CloseBinaryFile());
+  EXPECT_EQ(ReadWholeFile("weather.sav").value().size(), 52U);
+
+  Component<GameViewOverlays>::Create();
+  GameViewOverlays& loaded = TheGameViewOverlays();
+  ASSERT_TRUE(file.OpenBinaryFile("weather.sav", FileMode::kRead));
+  ASSERT_TRUE(EnterChunk(file, WeatherStateRecord::kTag) && loaded.LoadWeatherState(file));
+  EXPECT_EQ(loaded.GetCurrentWeatherType(), 10);
+  EXPECT_EQ(loaded.GetRainDropCount(), overlays_.GetRainDropCount());
+  // The light is rebuilt by a short walk that ends at night.
+  EXPECT_EQ(TheSpriteBank().GetLightingPalette(), LightingPalette::kDay);
+  for (int frame = 0; frame < 27; ++frame) loaded.StepDayNightClock();
+  EXPECT_EQ(TheSpriteBank().GetLightingPalette(), LightingPalette::kNight);
+
+  ASSERT_TRUE(file.Seek(20));
+  EXPECT_FALSE(loaded.LoadWeatherState(file));
+  Component<GameViewOverlays>::Destroy();
+}
+
+TEST_F(Overlays, WeatherTypesBringTheirLightAndRain) {
+  overlays_.ApplyWeatherType(14);
+  overlays_.ApplyWeatherType(-1);
+  EXPECT_EQ(overlays_.GetCurrentWeatherType(), 0);
+
+  overlays_.ApplyWeatherType(9);  // Medium rain by night, from day.
+  EXPECT_TRUE(overlays_.IsRaining());
+  for (int frame = 0; frame < 13; ++frame) overlays_.StepDayNightClock();
+  EXPECT_EQ(TheSpriteBank().GetLightingPalette(), LightingPalette::kEarlyDusk);
+  // A rain from dry weather heads for 300 drops, and so counts as heavy.
+  EXPECT_EQ(overlays_.GetCurrentWeatherType(), 3);
+  for (int frame = 0; frame < 39; ++frame) overlays_.StepDayNightClock();
+  EXPECT_EQ(overlays_.GetCurrentWeatherType(), 10);
+
+  overlays_.ApplyWeatherType(0);
+  for (int frame = 0; frame < 300; ++frame) overlays_.UpdateRain();
+  EXPECT_FALSE(overlays_.IsRaining());
+  for (int frame = 0; frame < 52; ++frame) overlays_.StepDayNightClock();
+  EXPECT_EQ(overlays_.GetCurrentWeatherType(), 0);
+}
+
+TEST_F(Overlays, ClearDayRollsOnlyWithRandomWeather) {
+  TheAdvancedOptions().randomWeather = false;
+  const std::uint32_t before = GetRandomStateLow();
+  for (int now = 0; now < 1'000'000; now += 50) overlays_.UpdateWeather(now);
+  EXPECT_EQ(GetRandomStateLow(), before);
+  // With it, the host rolls once the weather has been still for long enough.
+  TheAdvancedOptions().randomWeather = true;
+  overlays_.UpdateWeather(2'000'000);
+  EXPECT_NE(GetRandomStateLow(), before);
 }
 
 TEST_F(Overlays, ItIsDayAtFirst) {

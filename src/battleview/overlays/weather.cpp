@@ -12,6 +12,9 @@
 #include "core/game_clock.h"
 #include "core/settings/options.h"
 #include "display/display_system.h"
+#include "net/authority.h"
+#include "net/messages/triggers.h"
+#include "net/send.h"
 #include "sprites/sprite_bank.h"
 
 namespace kv {
@@ -381,6 +384,130 @@ void Weather::StepLightning() {
   framesSinceThunder_ = 0;
   light_.palette = HasSpriteBank() ? TheSpriteBank().GetLightingPalette() : light_.palette;
   rain_.shownPalette = light_.palette;
+}
+
+namespace {
+
+constexpr int kRollInterval = 100'000;  // Game milliseconds.
+constexpr int kPausedTimerStep = 55;
+constexpr int kNightTypes = 7;
+
+struct WeatherChange {
+  int threshold;     // With random weather on.
+  int thresholdOff;  // And off.
+};
+// Strong clearing, clearing, worsening, strong worsening, tried in this order.
+constexpr std::array<WeatherChange, 4> kChanges{{{12, 15}, {25, 30}, {20, 18}, {10, 8}}};
+
+// The type each change leads to. Clear day's worsening depends on one more roll.
+constexpr std::array<std::array<int, 4>, kWeatherTypeCount> kNextWeather{{
+    {0, 0, -1, 13},
+    {0, 0, 2, 6},
+    {0, 1, 5, 6},
+    {1, 1, 6, 13},
+    {0, 0, 5, 6},
+    {0, 4, 6, 6},
+    {1, 4, 13, 13},
+    {0, 0, 8, 10},
+    {0, 0, 9, 10},
+    {1, 8, 10, 13},
+    {8, 8, 13, 13},
+    {1, 8, 12, 13},
+    {8, 11, 13, 13},
+    {8, 11, 6, 6},
+}};
+constexpr int kClearDayWorsening = 2;
+constexpr int kNightFallsChance = 75;
+
+}  // namespace
+
+// Only the host rolls; the change itself comes to every machine, the host too, as a message.
+void Weather::UpdateWeather(int now) {
+  if (!IsSessionHost()) return;
+  if (TheOptions().gameSpeed <= 0) {
+    weatherTime_ += kPausedTimerStep;
+    return;
+  }
+  if (now < weatherTime_ + kRollInterval) return;
+  weatherTime_ = now + kRollInterval;
+  const int type = GetCurrentWeatherType();
+  const bool random = TheAdvancedOptions().randomWeather;
+  if (type == 0 && !random) return;
+
+  std::optional<int> change;
+  for (int index = 0; index < static_cast<int>(kChanges.size()); ++index) {
+    const int threshold = random ? kChanges[index].threshold : kChanges[index].thresholdOff;
+    if (Roll(100) < threshold) {
+      change = index;
+      break;
+    }
+  }
+  const int nightRoll = Roll(100);
+  if (!change) return;
+  int next = kNextWeather[type][*change];
+  if (type == 0 && *change == kClearDayWorsening) next = nightRoll < kNightFallsChance ? 7 : 1;
+  if (next == type) return;
+  SendGameMessage(WeatherMessage{.type = next});
+}
+
+// While the light is changing, the old time of day still counts.
+int Weather::GetCurrentWeatherType() const {
+  int type = IsNighttime() ? kNightTypes : 0;
+  if (rain_.active) {
+    type += rain_.target <= kLightRainDrops ? 1 : rain_.target <= kMediumRainDrops ? 2 : 3;
+    if (rain_.storm) type += 3;
+  }
+  return type;
+}
+
+void Weather::ApplyWeatherType(int type) {
+  if (type < 0 || type >= kWeatherTypeCount) return;
+  const bool night = type >= kNightTypes;
+  if (!night && IsNighttime()) BeginDaybreak(kUsualLightChange);
+  if (night && !IsNighttime()) BeginNightfall(kUsualLightChange);
+  switch (type % kNightTypes) {
+    case 0:
+      if (rain_.active) StopRain();
+      break;
+    case 1: StartLightRain(); break;
+    case 2: StartMediumRain(); break;
+    case 3: StartHeavyRain(); break;
+    case 4: StartLightStorm(); break;
+    case 5: StartMediumStorm(); break;
+    default: StartHeavyStorm(); break;
+  }
+}
+
+void Weather::StoreWeather(WeatherStateRecord& record) const {
+  record.light = light_;
+  record.rain = rain_;
+}
+
+// A saved game may hold anything: counts must index the drops, palettes the bank's, and hours the
+// day. The drops themselves are not kept, so each gets a new place before it is drawn.
+void Weather::RestoreWeather(const WeatherStateRecord& record) {
+  const auto palette = [](LightingPalette stored) {
+    return static_cast<LightingPalette>(
+        std::clamp<int>(static_cast<int>(stored), 0, kLightingPaletteCount - 1));
+  };
+  const auto drops = [](std::int16_t count) {
+    return static_cast<std::int16_t>(std::clamp<int>(count, 0, kMaxDrops));
+  };
+  const auto hour = [](std::uint8_t stored) {
+    return static_cast<std::uint8_t>(stored % kHoursPerDay);
+  };
+  light_ = record.light;
+  light_.hour = hour(light_.hour);
+  light_.duskHour = hour(light_.duskHour);
+  light_.dawnHour = hour(light_.dawnHour);
+  light_.palette = palette(light_.palette);
+  rain_ = record.rain;
+  rain_.count = drops(rain_.count);
+  rain_.target = drops(rain_.target);
+  rain_.floor = drops(rain_.floor);
+  rain_.shownPalette = palette(rain_.shownPalette);
+  for (RainDrop& drop : drops_) drop = RainDrop{};
+  rainJustStarted_ = true;
 }
 
 }  // namespace kv
