@@ -99,21 +99,17 @@ void Weather::StopWeatherSounds() {
 
 // Counting on from the hour, whichever of dusk and dawn comes first; dawn wins a tie. Hours past
 // the day are read within it, so the walk always ends.
-bool Weather::IsDaytime() const {
+int Weather::FirstOfDuskAndDawn() const {
   const int dusk = light_.duskHour % kHoursPerDay;
   const int dawn = light_.dawnHour % kHoursPerDay;
   int hour = light_.hour % kHoursPerDay;
   while (hour != dawn && hour != dusk) hour = (hour + 1) % kHoursPerDay;
-  return hour != dawn;
+  return hour;
 }
 
-bool Weather::IsNighttime() const {
-  const int dusk = light_.duskHour % kHoursPerDay;
-  const int dawn = light_.dawnHour % kHoursPerDay;
-  int hour = light_.hour % kHoursPerDay;
-  while (hour != dawn && hour != dusk) hour = (hour + 1) % kHoursPerDay;
-  return hour != dusk;
-}
+bool Weather::IsDaytime() const { return FirstOfDuskAndDawn() != light_.dawnHour % kHoursPerDay; }
+
+bool Weather::IsNighttime() const { return FirstOfDuskAndDawn() != light_.duskHour % kHoursPerDay; }
 
 void Weather::BeginLightChange(LightChange change, int duration) {
   light_.stepFrames = static_cast<std::int16_t>(duration * kFramesPerUnit / kDuskSteps);

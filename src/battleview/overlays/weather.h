@@ -80,6 +80,7 @@ class Weather {
     std::array<Pixel, kMaxLength> saved{};
   };
 
+  int FirstOfDuskAndDawn() const;
   void BeginLightChange(LightChange change, int duration);
   void StepLightingTransition();
   void StartRain(std::uint8_t style, int floor, int changePerFrame);
