@@ -396,22 +396,25 @@ struct WeatherChange {
 constexpr std::array<WeatherChange, 4> kChanges{{{12, 15}, {25, 30}, {20, 18}, {10, 8}}};
 
 // The type each change leads to. Clear day's worsening depends on one more roll.
+// clang-format off
 constexpr std::array<std::array<int, 4>, kWeatherTypeCount> kNextWeather{{
-    {0, 0, -1, 13},
-    {0, 0, 2, 6},
-    {0, 1, 5, 6},
-    {1, 1, 6, 13},
-    {0, 0, 5, 6},
-    {0, 4, 6, 6},
-    {1, 4, 13, 13},
-    {0, 0, 8, 10},
-    {0, 0, 9, 10},
-    {1, 8, 10, 13},
-    {8, 8, 13, 13},
-    {1, 8, 12, 13},
-    {8, 11, 13, 13},
-    {8, 11, 6, 6},
+    // +2  +1  -1  -2
+    { 0,  0, -1, 13},  // clear day
+    { 0,  0,  2,  6},  // light rain
+    { 0,  1,  5,  6},  // medium rain
+    { 1,  1,  6, 13},  // heavy rain
+    { 0,  0,  5,  6},  // light storm
+    { 0,  4,  6,  6},  // medium storm
+    { 1,  4, 13, 13},  // heavy storm
+    { 0,  0,  8, 10},  // clear night
+    { 0,  0,  9, 10},  // light rain by night
+    { 1,  8, 10, 13},  // medium rain by night
+    { 8,  8, 13, 13},  // heavy rain by night
+    { 1,  8, 12, 13},  // light storm by night
+    { 8, 11, 13, 13},  // medium storm by night
+    { 8, 11,  6,  6},  // heavy storm by night
 }};
+// clang-format on
 constexpr int kClearDayWorsening = 2;
 constexpr int kNightFallsChance = 75;
 
