@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battleview/fog_of_war.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "core/dice.h"
@@ -245,10 +246,17 @@ TEST_F(Overlays, RainLightensTheViewAndLeavesNoTrace) {
   for (int x = 0; x < 800; ++x) ASSERT_EQ(At({x, 460}), kGround) << x;
 }
 
-TEST_F(Overlays, AFlashCutShortByTheEndOfTheStormGivesBackTheLight) {
+TEST_F(Overlays, LightningKeepsOffTheSightLayerAndAFlashCutShortGivesBackTheLight) {
   SeedRandom(7, 11);
   overlays_.StartHeavyStorm();
   for (int frame = 0; frame < 270; ++frame) overlays_.UpdateRain();
+  // Never while the sight layer greys the ground.
+  Component<FogOfWar>::Create(true, true);
+  for (int step = 0; step < 30'000; ++step) {
+    overlays_.StepLightning();
+    ASSERT_EQ(TheSpriteBank().GetLightingPalette(), LightingPalette::kDay) << step;
+  }
+  Component<FogOfWar>::Destroy();
   int steps = 0;
   while (TheSpriteBank().GetLightingPalette() != LightingPalette::kFlash && steps < 100'000) {
     overlays_.StepLightning();
