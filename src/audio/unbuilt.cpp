@@ -10,6 +10,7 @@
 namespace kv {
 
 void PlayUnitAttackSound(UnitMapObject&) {}
+void UpdateTerrainAmbient(bool) {}
 bool PlaySystemAnnouncement(Announcement) { return false; }
 void RequestUnitVoiceEvent(MapObjectBase&, UnitSoundEventKind, bool) {}
 void DetachObjectSounds(MapObjectBase&) {}

@@ -30,5 +30,4 @@ void EquipHeroItems() {}
 void TurnFormationRight() {}
 void TurnFormationLeft() {}
 
-
 }  // namespace kv

@@ -13,11 +13,6 @@
 
 namespace kv {
 
-void Banners::ShowOverlayMessage(BannerKind, int, int, int) {}
-void Banners::SetOverlayMessageText(std::string_view, int) {}
-void Banners::RestoreOverlayBanners() {}
-void Banners::DrawOverlayBanners() {}
-bool Banners::OverlayBannersNeedFullPresent() { return false; }
 void RangeCircles::RestoreRangeCircles() {}
 void RangeCircles::DrawRangeCircles() {}
 bool RangeCircles::RangeCirclesNeedFullPresent() { return false; }
@@ -25,16 +20,6 @@ void PathLines::ErasePathLines() {}
 void PathLines::DrawPathLines() {}
 void PathLines::FlashPathLines() {}
 void PathLines::SetPathLinesMode(bool) {}
-void Weather::UpdateRainVolume() {}
-void Weather::SyncRainVolume() {}
-void Weather::RestoreRainBackground() {}
-void Weather::StepDayNightClock() {}
-void Weather::StepLightning() {}
-void Weather::UpdateRain() {}
-bool Weather::IsDaytime() const { return false; }
-bool Weather::IsNighttime() const { return false; }
-void Weather::UpdateWeather(int) {}
-
-void Weather::ApplyWeatherType(int) {}
+void RangeCircles::SetRangeCircleUnits(std::span<const RangeCircleUnit>) {}
 
 }  // namespace kv

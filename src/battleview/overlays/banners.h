@@ -22,6 +22,12 @@ inline constexpr int kUntilCleared = -1;
 
 class Banners {
  public:
+  static constexpr Size kBlock{480, 30};  // What each banner keeps of the picture beneath it.
+  static constexpr int kLineFrames = 18;  // In a unit of duration.
+
+  // The positions follow the width of the screen.
+  explicit Banners(int screenWidth);
+
   // A side's line has its own kind and colour. The colour is a ramp of the sprites, or -1.
   void ShowOverlayMessage(BannerKind kind, int duration, int colour, int line = kMainBanner);
   void SetOverlayMessageText(std::string_view text, int line = kMainBanner);
@@ -30,6 +36,9 @@ class Banners {
   void RestoreOverlayBanners();
   void DrawOverlayBanners();
   bool OverlayBannersNeedFullPresent();  // Counts down after a banner has gone.
+
+  bool IsOverlayMessageShown(int line = kMainBanner) const { return Of(line).visible; }
+  Point GetOverlayMessagePosition(int line = kMainBanner) const;
 
  private:
   struct Banner {
@@ -43,6 +52,15 @@ class Banners {
     PixelBuffer saved;
   };
 
+  static void Show(Banner& banner, int duration);
+  static void Clear(Banner& banner);
+  void DrawBanner(Banner& banner, Point at, int ramp);
+  static void SaveUnder(Banner& banner, Point at);
+  static void RestoreUnder(Banner& banner);
+  const Banner& Of(int line) const { return IsSide(line) ? lines_[line] : main_; }
+  Banner& Of(int line) { return IsSide(line) ? lines_[line] : main_; }
+
+  std::array<Point, 4> kindAt_;
   Banner main_;
   std::array<Banner, kSideCount> lines_;
 };

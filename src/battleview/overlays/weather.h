@@ -10,6 +10,7 @@
 #include "battleview/overlays/weather_state.h"
 #include "core/colour_packing.h"
 #include "core/geometry.h"
+#include "display/pixel_view.h"
 
 namespace kv {
 
@@ -40,8 +41,9 @@ class Weather {
   void StartLightStorm();
   void StartMediumStorm();
   void StartHeavyStorm();
-  void StopRain() { rain_.stopping = true; }
+  void StopRain() { rain_.stopping = true; }  // It dies out and then ends.
   bool IsRaining() const { return rain_.active; }
+  int GetRainDropCount() const { return rain_.count; }
   RainIntensity GetRainIntensityClass() const;
   int GetRainLevel() const;
 
@@ -67,6 +69,9 @@ class Weather {
   struct RainDrop {
     static constexpr int kMaxLength = 40;
 
+    int FallLimit() const { return 4 * length; }
+    Point StreakStart(Point origin) const { return start - origin + Point{fallen / 2, fallen}; }
+
     Point start;  // In world pixels.
     int length = 0;
     int fallen = 0;
@@ -74,6 +79,16 @@ class Weather {
     bool respawn = true;
     std::array<Pixel, kMaxLength> saved{};
   };
+
+  int FirstOfDuskAndDawn() const;
+  void BeginLightChange(LightChange change, int duration);
+  void StepLightingTransition();
+  void StartRain(std::uint8_t style, int floor, int changePerFrame);
+  void StartPresetRain(int count, bool storm);
+  void RespawnRainDrop(RainDrop& drop, Point origin, Size view);
+  void DrawRainDrops(PixelView view, Point origin);
+  void SetRainStreamVolume();
+  void ShowFlashPalette(LightingPalette palette);
 
   // In steps of three frames.
   struct LightningClock {
@@ -86,6 +101,7 @@ class Weather {
   RainState rain_;
   int weatherTime_ = 0;  // The next roll comes a fixed time after it.
 
+  std::uint8_t rainStyle_ = 0;  // Every rain lightens its streaks toward white.
   std::vector<RainDrop> drops_;
   bool rainJustStarted_ = false;
   LightningClock lightning_;
