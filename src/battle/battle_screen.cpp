@@ -258,6 +258,7 @@ void RunFirstFrame() {
       TheObjectGrid().RevealVisionForObjects();
     }
   }
+  TheDisplay().SetDisplayBlank(false);  // The loading picture gives way to the battle.
   TheMapView().InvalidateMapView();
   CreatePanelMinimap();
   // A network game starts its countdown once every machine has joined.

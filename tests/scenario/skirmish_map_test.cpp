@@ -6,6 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
+#include "display/display_system.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
@@ -33,6 +34,9 @@ TEST(SkirmishMap, TwinFordsStartsABattle) {
   EXPECT_EQ(TheMapView().GetTerrainPieceTagAt({35, 32}).Text().substr(0, 3), "TGX");
   EXPECT_TRUE(TheMapView().IsTilePassable({35, 32}));
   EXPECT_FALSE(TheMapView().IsTilePassable({35, 5}));
+  // Once the first frame has run, the loading picture gives way to the battle.
+  game.Pass(500);
+  EXPECT_FALSE(TheDisplay().IsDisplayBlanked());
   ProcessCreationQueues();
   std::vector<FourCc> mines;
   for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer))
