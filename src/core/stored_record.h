@@ -197,9 +197,17 @@ consteval bool HasStoredSize() {
 }
 
 template <class T>
+struct IsRecordArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsRecordArray<std::array<T, N>> : std::true_type {};
+
+template <class T>
 consteval std::size_t StoredSize() {
   if constexpr (requires { T::kStoredSize; }) {
     return T::kStoredSize;
+  } else if constexpr (IsRecordArray<T>::value) {
+    // Counted once for its element: a large table would take the compiler long to walk.
+    return std::tuple_size_v<T> * StoredSize<typename T::value_type>();
   } else {
     return stored::CountFields<T>();
   }

@@ -16,7 +16,6 @@ constexpr int kLargestGroup = 32;
 struct Offset {
   int dx = 0;
   int dy = 0;
-  friend constexpr bool operator==(const Offset&, const Offset&) = default;
 };
 
 // The slots of one size, for a group that faces down the map; the rearmost are listed first.
