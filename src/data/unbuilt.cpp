@@ -6,12 +6,8 @@
 
 namespace kv {
 
-void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 void PlaceHeroForBattle(PlayerId) {}
-void ResetSideQuests() {}
-void UpdateQuestSite(BuildingLogicObject&, int) {}
 
 bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
-void CheckQuestFailure(PlayerId, int) {}
 
 }  // namespace kv
