@@ -141,6 +141,51 @@ TEST_F(Quests, EachKindCompletesOnlyWhenItsOwnDeedsAreDone) {
   }
 }
 
+TEST_F(Quests, AQuestIsOfferedOnlyWhenTheSideCouldFulfilIt) {
+  using enum QuestKind;
+  const auto rival = [&](FourCc code, bool building) {
+    Make({building ? QuestEvent::kBuildingRazed : QuestEvent::kUnitKilled, kRival, code});
+  };
+  rival(kOrc, false);
+  rival(kWolf, false);
+  rival(kBarracks, true);
+  RegisterAvailabilityCode(kFarm);
+  SetRaceRequirements(GetSideRace(kLocal), kFarm, {}, 1);
+  const auto terms = [](QuestKind kind, const char* target, int amount) {
+    return Quest(kind, target, amount).terms;
+  };
+  struct Offer {
+    const char* what;
+    QuestTerms terms;
+    bool offered;
+  };
+  for (const Offer& offer : std::vector<Offer>{
+           {"eight tenths of three units", terms(kKillUnits, "", 3), true},
+           {"eight tenths of four units", terms(kKillUnits, "", 4), false},
+           {"one orc, nine tenths of two", terms(kKillUnitsOfType, "AORC", 2), true},
+           {"no bears at all", terms(kKillUnitsOfType, "ABER", 1), false},
+           {"one enemy building", terms(kRazeBuildings, "", 1), true},
+           {"the barracks and the site", terms(kCaptureBuildings, "", 2), true},
+           {"three buildings of others", terms(kCaptureBuildings, "", 3), false},
+           {"a barracks to raze", terms(kRazeBuildingsOfType, "BBAR", 1), true},
+           {"a farm that it may build", terms(kBuildType, "BFRM", 1), true},
+           {"a barracks that it may not", terms(kBuildType, "BBAR", 1), false},
+           {"a tower is never asked for", terms(kBuildType, "BTCE", 1), false},
+           {"a barracks that it could take", terms(kOwnType, "BBAR", 1), true},
+           {"two barracks that it could take", terms(kOwnType, "BBAR", 2), false},
+           {"stone to gather", terms(kGather, "S", 900), true},
+       }) {
+    EXPECT_EQ(CanOfferQuest(kLocal, offer.terms), offer.offered) << offer.what;
+  }
+
+  QuestTerms research = terms(kGather, "G", 10);
+  research.givesResearch = true;
+  research.researchCode = "PMAG";
+  EXPECT_TRUE(CanOfferQuest(kLocal, research));
+  GrantResearch(kLocal, "PMAG"_cc);
+  EXPECT_FALSE(CanOfferQuest(kLocal, research)) << "a research that the side already has";
+}
+
 TEST_F(Quests, NothingCountsForASideWithoutAQuestUnderWay) {
   const QuestDefinition quest = Quest(QuestKind::kKillUnits, "", 1);
   CountQuestProgress(QuestEvent::kUnitKilled, kLocal,

@@ -1,6 +1,7 @@
 #include "data/quests/quests.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 
@@ -10,6 +11,8 @@
 #include "battle/panel/command_panel.h"
 #include "core/game_clock.h"
 #include "data/quests/quest_definition.h"
+#include "data/research/research.h"
+#include "data/sides/availability_table.h"
 #include "scenario/side_slot.h"
 #include "sprites/objects/building_map_object.h"
 #include "world/buildings/building.h"
@@ -64,6 +67,25 @@ void ShowSiteLook(BuildingLogicObject& site, bool standing) {
   }
 }
 
+constexpr std::array kTowerCodes{"BTCE"_cc, "BTEL"_cc, "BTIN"_cc, "BTDR"_cc};
+
+// Of the players other than the side, and among them those that pass the test.
+template <class T>
+int CountOthers(PlayerId side, auto&& counts) {
+  int count = 0;
+  for (PlayerId player = 0; player < kPlayerCount; ++player) {
+    if (player == side) continue;
+    for (const T& object : ObjectsOf<T>(player)) count += counts(player, object) ? 1 : 0;
+  }
+  return count;
+}
+
+bool RaceMayBuild(PlayerId side, FourCc code) {
+  if (std::ranges::find(kTowerCodes, code) != kTowerCodes.end()) return false;
+  const AvailabilityRecord* record = GetAvailabilityRecord(code);
+  return record != nullptr && record->offered[GetSideRace(side)];
+}
+
 bool IsValidRecord(const QuestRecord& record) {
   return IsPlayer(record.giverOwner) && record.definition.IsValid() &&
          (!record.active || IsRegistryId(record.giver));
@@ -78,6 +100,50 @@ const QuestRecord& GetSideQuest(PlayerId side) {
 }
 
 void ResetSideQuests() { records = {}; }
+
+bool CanOfferQuest(PlayerId side, const QuestTerms& terms) {
+  if (!IsPlayer(side)) return false;
+  if (terms.givesResearch && HasResearch(side, FourCc::FromText(terms.researchCode))) return false;
+  const FourCc code = FourCc::FromText(terms.target);
+  const int amount = terms.amount;
+  const auto any = [](PlayerId, const LogicObjectBase&) { return true; };
+  const auto ofCode = [code](PlayerId, const LogicObjectBase& object) {
+    return object.GetObjectCode() == code;
+  };
+  switch (terms.kind) {
+    case QuestKind::kGather:
+    case QuestKind::kAnswer: return true;
+    case QuestKind::kKillUnits:
+      return CountOthers<UnitLogicObject>(side, any) >= std::max(amount * 8 / 10, 1);
+    case QuestKind::kRazeBuildings:
+    case QuestKind::kCaptureBuildings: return CountOthers<BuildingLogicObject>(side, any) >= amount;
+    case QuestKind::kKillHeroes: {
+      int heroes = 0;
+      for (PlayerId player = 0; player < kPlayerCount; ++player) {
+        const UnitLogicObject* hero = GetHeroUnit(player);
+        if (player != side && IsSidePresent(player) && !IsSideOut(player) && hero != nullptr &&
+            hero->IsObjectAlive()) {
+          ++heroes;
+        }
+      }
+      return heroes >= std::max(amount, 1);
+    }
+    case QuestKind::kKillUnitsOfType:
+      return CountOthers<UnitLogicObject>(side, ofCode) >= std::max(amount * 9 / 10, 1);
+    case QuestKind::kRazeBuildingsOfType:
+      return CountOthers<BuildingLogicObject>(side, ofCode) >= std::max(amount, 1);
+    case QuestKind::kBuildType: return RaceMayBuild(side, code);
+    case QuestKind::kOwnType: {
+      // One that it cannot build may still be taken from a side that it is not allied with.
+      const auto takeable = [&](PlayerId player, const LogicObjectBase& object) {
+        return !TheBattle().relations[side][player] && ofCode(player, object);
+      };
+      return RaceMayBuild(side, code) ||
+             CountOthers<BuildingLogicObject>(side, takeable) >= std::max(amount, 1);
+    }
+  }
+  return false;
+}
 
 void StartSideQuest(UnitLogicObject& hero, const QuestDefinition& quest,
                     BuildingLogicObject& site) {
