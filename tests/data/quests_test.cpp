@@ -260,8 +260,10 @@ TEST_F(Quests, AnUntakenOfferIsWithdrawnAndTheSiteCoolsDown) {
 
 TEST_F(Quests, ATakenOfferStaysOpenPastItsTime) {
   site_.quest = std::make_shared<QuestDefinition>(Quest(QuestKind::kKillUnits, "", 5, 100));
-  SetQuestOfferState(site_, QuestOfferState::kOffered);
-  StartSideQuest(hero_, *site_.quest, site_);
+  SetGameClock(50'000);
+  AcceptQuestAtSite(hero_, site_, *site_.quest, false);
+  EXPECT_TRUE(GetSideQuest(kLocal).active);
+  EXPECT_EQ(site_.questSite.offerTime, 50'000 + 100'000 + 20'000) << "the window starts again";
   UpdateQuestSite(site_, 500'000);
   EXPECT_TRUE(site_.questSite.onOffer);
   EXPECT_NE(site_.quest, nullptr);

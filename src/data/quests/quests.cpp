@@ -159,6 +159,15 @@ void StartSideQuest(UnitLogicObject& hero, const QuestDefinition& quest,
   NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, side, hero.GetObjectId());
 }
 
+void AcceptQuestAtSite(UnitLogicObject& hero, BuildingLogicObject& site,
+                       const QuestDefinition& quest, bool announce) {
+  if (announce && IsLocalPlayer(hero.GetObjectOwner())) {
+    PlaySystemAnnouncement(Announcement::kQuestAccepted);
+  }
+  StartSideQuest(hero, quest, site);
+  SetQuestOfferState(site, QuestOfferState::kOffered);
+}
+
 void CountQuestProgress(QuestEvent event, PlayerId side, const LogicObjectBase& object) {
   QuestRecord* record = RecordOf(side);
   if (record == nullptr || !record->active) return;
