@@ -1,0 +1,284 @@
+#include "data/quests/quests.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+
+#include "audio/announcements.h"
+#include "battle/battle_state.h"
+#include "battle/battle_state_block.h"
+#include "battle/panel/command_panel.h"
+#include "core/game_clock.h"
+#include "data/quests/quest_definition.h"
+#include "data/research/research.h"
+#include "data/sides/availability_table.h"
+#include "scenario/side_slot.h"
+#include "sprites/objects/building_map_object.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/objects/player_totals.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr int kOfferGrace = 20'000;   // An offer stays open this long past the quest's time.
+constexpr int kDefaultSeconds = 240;  // A site without a quest waits this long.
+
+PerPlayer<QuestRecord> records{};
+
+QuestRecord* RecordOf(PlayerId side) { return IsPlayer(side) ? &records[side] : nullptr; }
+
+std::optional<Resource> ResourceOfLetter(std::string_view target) {
+  if (target.empty()) return std::nullopt;
+  switch (std::toupper(static_cast<unsigned char>(target[0]))) {
+    case 'G': return Resource::kGold;
+    case 'M': return Resource::kMetal;
+    case 'C': return Resource::kCrystal;
+    case 'S': return Resource::kStone;
+    default: return std::nullopt;
+  }
+}
+
+FourCc TargetCode(const QuestDefinition& quest) { return FourCc::FromText(quest.terms.target); }
+
+// In the counts, a player is an ally when it counts the side as one.
+bool IsEnemyOf(PlayerId side, PlayerId owner) {
+  return owner != side && IsPlayer(owner) && !TheBattle().relations[owner][side];
+}
+
+bool IsFromSite(const QuestRecord& record, const BuildingLogicObject& site) {
+  return record.active && record.giver == site.GetObjectId() &&
+         record.giverOwner == site.GetObjectOwner();
+}
+
+int SecondsOr(const BuildingLogicObject& site, int QuestSetting::*field) {
+  return site.quest ? site.quest->setting.*field : kDefaultSeconds;
+}
+
+void ShowSiteLook(BuildingLogicObject& site, bool standing) {
+  if (!site.HasDisplayObject()) return;
+  BuildingMapObject& picture = site.GetBuildingMapObject();
+  if (standing) {
+    picture.SetBuildingStandAnimation();
+  } else {
+    picture.SetBuildingAltAnimation();
+  }
+}
+
+constexpr std::array kTowerCodes{"BTCE"_cc, "BTEL"_cc, "BTIN"_cc, "BTDR"_cc};
+
+// Of the players other than the side, and among them those that pass the test.
+template <class T>
+int CountOthers(PlayerId side, auto&& counts) {
+  int count = 0;
+  for (PlayerId player = 0; player < kPlayerCount; ++player) {
+    if (player == side) continue;
+    for (const T& object : ObjectsOf<T>(player)) count += counts(player, object) ? 1 : 0;
+  }
+  return count;
+}
+
+bool RaceMayBuild(PlayerId side, FourCc code) {
+  if (std::ranges::find(kTowerCodes, code) != kTowerCodes.end()) return false;
+  const AvailabilityRecord* record = GetAvailabilityRecord(code);
+  return record != nullptr && record->offered[GetSideRace(side)];
+}
+
+bool IsValidRecord(const QuestRecord& record) {
+  return IsPlayer(record.giverOwner) && record.definition.IsValid() &&
+         (!record.active || IsRegistryId(record.giver));
+}
+
+}  // namespace
+
+const QuestRecord& GetSideQuest(PlayerId side) {
+  static const QuestRecord kNone{};
+  const QuestRecord* record = RecordOf(side);
+  return record != nullptr ? *record : kNone;
+}
+
+void ResetSideQuests() { records = {}; }
+
+bool CanOfferQuest(PlayerId side, const QuestTerms& terms) {
+  if (!IsPlayer(side)) return false;
+  if (terms.givesResearch && HasResearch(side, FourCc::FromText(terms.researchCode))) return false;
+  const FourCc code = FourCc::FromText(terms.target);
+  const int amount = terms.amount;
+  const auto any = [](PlayerId, const LogicObjectBase&) { return true; };
+  const auto ofCode = [code](PlayerId, const LogicObjectBase& object) {
+    return object.GetObjectCode() == code;
+  };
+  switch (terms.kind) {
+    case QuestKind::kGather:
+    case QuestKind::kAnswer: return true;
+    case QuestKind::kKillUnits:
+      return CountOthers<UnitLogicObject>(side, any) >= std::max(amount * 8 / 10, 1);
+    case QuestKind::kRazeBuildings:
+    case QuestKind::kCaptureBuildings: return CountOthers<BuildingLogicObject>(side, any) >= amount;
+    case QuestKind::kKillHeroes: {
+      int heroes = 0;
+      for (PlayerId player = 0; player < kPlayerCount; ++player) {
+        const UnitLogicObject* hero = GetHeroUnit(player);
+        if (player != side && IsSidePresent(player) && !IsSideOut(player) && hero != nullptr &&
+            hero->IsObjectAlive()) {
+          ++heroes;
+        }
+      }
+      return heroes >= std::max(amount, 1);
+    }
+    case QuestKind::kKillUnitsOfType:
+      return CountOthers<UnitLogicObject>(side, ofCode) >= std::max(amount * 9 / 10, 1);
+    case QuestKind::kRazeBuildingsOfType:
+      return CountOthers<BuildingLogicObject>(side, ofCode) >= std::max(amount, 1);
+    case QuestKind::kBuildType: return RaceMayBuild(side, code);
+    case QuestKind::kOwnType: {
+      // One that it cannot build may still be taken from a side that it is not allied with.
+      const auto takeable = [&](PlayerId player, const LogicObjectBase& object) {
+        return !TheBattle().relations[side][player] && ofCode(player, object);
+      };
+      return RaceMayBuild(side, code) ||
+             CountOthers<BuildingLogicObject>(side, takeable) >= std::max(amount, 1);
+    }
+  }
+  return false;
+}
+
+void StartSideQuest(UnitLogicObject& hero, const QuestDefinition& quest,
+                    BuildingLogicObject& site) {
+  const PlayerId side = hero.GetObjectOwner();
+  QuestRecord* record = RecordOf(side);
+  if (record == nullptr || record->active) return;
+  *record = {.active = true,
+             .deadline = GetGameClock() + quest.setting.timeLimit * 1000,
+             .progress = 0,
+             .giverOwner = site.GetObjectOwner(),
+             .giver = site.GetObjectId(),
+             .definition = quest};
+  NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, side, hero.GetObjectId());
+}
+
+void AcceptQuestAtSite(UnitLogicObject& hero, BuildingLogicObject& site,
+                       const QuestDefinition& quest, bool announce) {
+  if (announce && IsLocalPlayer(hero.GetObjectOwner())) {
+    PlaySystemAnnouncement(Announcement::kQuestAccepted);
+  }
+  StartSideQuest(hero, quest, site);
+  SetQuestOfferState(site, QuestOfferState::kOffered);
+}
+
+void CountQuestProgress(QuestEvent event, PlayerId side, const LogicObjectBase& object) {
+  QuestRecord* record = RecordOf(side);
+  if (record == nullptr || !record->active) return;
+  const QuestKind kind = record->definition.terms.kind;
+  const PlayerId owner = object.GetObjectOwner();
+  const bool enemy = IsEnemyOf(side, owner);
+  const bool ofTarget = object.GetObjectCode() == TargetCode(record->definition);
+
+  bool counts = false;
+  switch (event) {
+    case QuestEvent::kUnitKilled: {
+      const UnitLogicObject* unit = AsUnit(&object);
+      counts = (kind == QuestKind::kKillUnits && enemy) ||
+               (kind == QuestKind::kKillHeroes && enemy && unit != nullptr && unit->IsHero()) ||
+               (kind == QuestKind::kKillUnitsOfType && enemy && ofTarget);
+      break;
+    }
+    case QuestEvent::kBuildingRazed:
+      counts = (kind == QuestKind::kRazeBuildings && enemy) ||
+               (kind == QuestKind::kRazeBuildingsOfType && enemy && ofTarget);
+      break;
+    case QuestEvent::kBuildingCaptured:
+      // Told before the building changes hands, so the owner is the one it was taken from.
+      counts = (kind == QuestKind::kCaptureBuildings && owner != kNeutralPlayer && enemy) ||
+               (kind == QuestKind::kOwnType && ofTarget);
+      break;
+    case QuestEvent::kBuildingCompleted:
+      counts = (kind == QuestKind::kBuildType || kind == QuestKind::kOwnType) && ofTarget;
+      break;
+  }
+  if (counts) ++record->progress;
+}
+
+bool IsQuestComplete(PlayerId side, const QuestDefinition& quest) {
+  if (!IsPlayer(side)) return false;
+  const QuestRecord& record = records[side];
+  const bool counted = record.active && record.progress >= quest.terms.amount;
+  switch (quest.terms.kind) {
+    case QuestKind::kGather: {
+      const std::optional<Resource> resource = ResourceOfLetter(quest.terms.target);
+      return resource && GetSideSlot(side).stock[*resource] >= quest.terms.amount;
+    }
+    case QuestKind::kKillUnits:
+    case QuestKind::kRazeBuildings:
+    case QuestKind::kCaptureBuildings:
+    case QuestKind::kKillHeroes:
+    case QuestKind::kKillUnitsOfType:
+    case QuestKind::kRazeBuildingsOfType:
+    case QuestKind::kBuildType: return counted;
+    case QuestKind::kOwnType: return PlayerHasBuildingOfCode(side, TargetCode(quest));
+    case QuestKind::kAnswer: return false;  // The quest's panel judges the answer.
+  }
+  return false;
+}
+
+void CancelSideQuest(PlayerId side) {
+  if (QuestRecord* record = RecordOf(side)) record->active = false;
+}
+
+void CheckQuestFailure(PlayerId side, int now) {
+  QuestRecord* record = RecordOf(side);
+  if (record == nullptr || !record->active) return;
+  if (now <= record->deadline && FindObjectById(record->giver) != nullptr) return;
+  record->active = false;
+  if (IsLocalPlayer(side)) PlaySystemAnnouncement(Announcement::kQuestFailed);
+}
+
+void SetQuestOfferState(BuildingLogicObject& site, QuestOfferState state) {
+  QuestSite& offer = site.questSite;
+  const bool offered = state == QuestOfferState::kOffered;
+  offer.onOffer = offered;
+  offer.coolingDown = !offered;
+  offer.offerTime =
+      offered ? GetGameClock() + SecondsOr(site, &QuestSetting::timeLimit) * 1000 + kOfferGrace
+              : GetGameClock() + SecondsOr(site, &QuestSetting::coolDown) * 1000;
+}
+
+void AdvanceBuildingOffer(BuildingLogicObject& site, bool cooled) {
+  QuestSite& offer = site.questSite;
+  if (cooled) {
+    offer.coolingDown = false;
+    ShowSiteLook(site, true);
+    return;
+  }
+  offer.onOffer = false;
+  offer.coolingDown = true;
+  offer.offerTime = GetGameClock() + SecondsOr(site, &QuestSetting::coolDown) * 1000;
+  site.quest.reset();
+  ShowSiteLook(site, false);
+}
+
+void UpdateQuestSite(BuildingLogicObject& site, int now) {
+  const QuestSite& offer = site.questSite;
+  if (!offer.isSite || now < offer.offerTime) return;
+  if (offer.onOffer) {
+    const bool taken =
+        std::ranges::any_of(records, [&](const QuestRecord& r) { return IsFromSite(r, site); });
+    if (!taken) AdvanceBuildingOffer(site, false);
+  } else if (offer.coolingDown) {
+    AdvanceBuildingOffer(site, true);
+  }
+}
+
+void StoreSideQuests(BattleStateBlock& block) { block.Put(block_place::kQuests, records); }
+
+bool RestoreSideQuests(const BattleStateBlock& block) {
+  PerPlayer<QuestRecord> restored{};
+  block.Get(block_place::kQuests, restored);
+  if (!std::ranges::all_of(restored, IsValidRecord)) return false;
+  records = restored;
+  return true;
+}
+
+}  // namespace kv
