@@ -2,7 +2,9 @@
 
 #include "battle/battle_state.h"
 #include "core/component.h"
+#include "sprites/objects/building_map_object.h"
 #include "sprites/objects/map_object.h"
+#include "sprites/objects/unit_map_object.h"
 #include "world/cell_geometry.h"
 #include "world/paths/sector_graph.h"
 
@@ -59,8 +61,28 @@ void BareWorld::Enter(LogicObjectBase& object, const CellRect& area, PlayerId ow
   if (!AsUnit(&object)) RebuildSectorsInRect(area);
 }
 
+namespace {
+
+// A unit or building gets a picture of its own class, unloaded, since the rules may ask for that
+// class.
+std::unique_ptr<MapObjectBase> MakePicture(const LogicObjectBase& object, Cell tile, FourCc code) {
+  std::unique_ptr<MapObjectBase> picture;
+  if (AsUnit(&object)) {
+    picture = std::make_unique<UnitMapObject>();
+  } else if (AsBuilding(&object)) {
+    picture = std::make_unique<BuildingMapObject>();
+  } else {
+    return std::make_unique<Marker>(tile, code);
+  }
+  picture->tile = tile;
+  picture->code = code;
+  return picture;
+}
+
+}  // namespace
+
 void BareWorld::Show(LogicObjectBase& object, Cell tile, FourCc code) {
-  pictures_.push_back(std::make_unique<Marker>(tile, code));
+  pictures_.push_back(MakePicture(object, tile, code));
   pictures_.back()->logic = &object;
   Pairing::Pair(object, *pictures_.back());
 }
