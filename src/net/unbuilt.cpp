@@ -18,15 +18,6 @@
 namespace kv {
 
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
-void ResetPlacedItems() {}
-void HandleCreateChestMessage(const CreateChestMessage&) {}
-void HandlePutItemMessage(const PutItemMessage&) {}
-void HandleEmptySlotMessage(const EmptySlotMessage&) {}
-void HandleChestEmptyMessage(const ChestEmptyMessage&) {}
-void HandleChestInUseMessage(const ChestInUseMessage&) {}
-void HandleChestCountMessage(const ChestCountMessage&) {}
-void HandleDropItemsMessage(const DropItemsMessage&) {}
-void HandleClearCarriedSlotsMessage(const ClearCarriedSlotsMessage&) {}
 void HandleChatMessage(const ChatMessage&) {}
 void HandleTributeMessage(const TributeMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}

@@ -39,6 +39,7 @@ GamePanelPtr CreateProductionPanel(const BuildMenuList&, ProductionPanelMode) { 
 GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
 GamePanelPtr CreateGameMenuPanel() { return {}; }
 GamePanelPtr CreateTributePanel() { return {}; }
+void SendPendingItemGifts(ObjectId) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
