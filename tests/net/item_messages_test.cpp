@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "heroes/hero_rows.h"
 #include "net/dispatch.h"
+#include "net/framed_messages.h"
 #include "net/handlers/items.h"
 #include "net/message_routes.h"
 #include "net/messages/items.h"
@@ -119,32 +120,22 @@ TEST_F(ItemMessages, MalformedPayloadsAreDropped) {
     const char* what;
     Bytes message;
   };
-  const auto bytes = [](const auto& message) {
-    const auto framed = FrameMessage(message);
-    return Bytes(framed.begin(), framed.end());
-  };
+
   const Case cases[] = {
       {"a chest slot 4",
-       bytes(
+       FramedBytes(
            PutItemMessage{.item = kSword, .slot = 4, .container = ObjectId{7}, .intoChest = true})},
       {"a hero slot 11",
-       bytes(PutItemMessage{.item = kSword, .slot = 11, .container = ObjectId{7}})},
-      {"an emptied slot -1", bytes(EmptySlotMessage{.container = ObjectId{7}, .slot = -1})},
-      {"a count of 5", bytes(ChestCountMessage{.chest = ObjectId{7}, .count = 5})},
-      {"a chest id of 14000", bytes(ChestInUseMessage{.chest = ObjectId{14000}})},
-      {"a drop for player 7", bytes(DropItemsMessage{.player = 7, .cell = {1, 1}})},
-      {"a drop off the map", bytes(DropItemsMessage{.player = 1, .cell = {-3, 1}})},
-      {"carried slots of player 9", bytes(ClearCarriedSlotsMessage{.player = 9})},
+       FramedBytes(PutItemMessage{.item = kSword, .slot = 11, .container = ObjectId{7}})},
+      {"an emptied slot -1", FramedBytes(EmptySlotMessage{.container = ObjectId{7}, .slot = -1})},
+      {"a count of 5", FramedBytes(ChestCountMessage{.chest = ObjectId{7}, .count = 5})},
+      {"a chest id of 14000", FramedBytes(ChestInUseMessage{.chest = ObjectId{14000}})},
+      {"a drop for player 7", FramedBytes(DropItemsMessage{.player = 7, .cell = {1, 1}})},
+      {"a drop off the map", FramedBytes(DropItemsMessage{.player = 1, .cell = {-3, 1}})},
+      {"carried slots of player 9", FramedBytes(ClearCarriedSlotsMessage{.player = 9})},
   };
   for (const Case& test : cases) {
-    ByteSpan message = test.message;
-    ByteReader reader(message);
-    MessageId id{};
-    ASSERT_TRUE(reader.Read(id)) << test.what;
-    const MessageRoute* route = FindMessageRoute(id);
-    ASSERT_NE(route, nullptr) << test.what;
-    EXPECT_EQ(route->run(message.subspan(sizeof(MessageId)), kHostMachine),
-              MessageRoute::Outcome::kOutOfRange)
+    EXPECT_EQ(RunMessageRoute(test.message, kHostMachine), MessageRoute::Outcome::kOutOfRange)
         << test.what;
   }
 }

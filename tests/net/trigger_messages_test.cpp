@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "core/settings/options.h"
 #include "net/dispatch.h"
+#include "net/framed_messages.h"
 #include "net/message_routes.h"
 #include "net/messages/sides.h"
 #include "net/messages/triggers.h"
@@ -15,8 +16,6 @@
 
 namespace kv {
 namespace {
-
-Bytes ToBytes(const auto& framed) { return Bytes(framed.begin(), framed.end()); }
 
 // This machine runs side 1 and is not the host; sides 0, 1 and 2 are present.
 class TriggerMessages : public testing::Test {
@@ -126,25 +125,16 @@ TEST_F(TriggerMessages, MalformedPayloadsAreDropped) {
   TextBoxMessage climbing{.textName = "..\\secret", .side = 1};
   TextBoxMessage rooted{.textName = "c:boot", .side = 1};
   const Case cases[] = {
-      {"an end for side 7", ToBytes(FrameMessage(SideEndMessage{.side = 7, .won = true}))},
-      {"a count for trigger -1", ToBytes(FrameMessage(TriggerCountMessage{.trigger = -1}))},
-      {"a view moved for side 9",
-       ToBytes(FrameMessage(MoveViewMessage{.cell = {1, 1}, .side = 9}))},
-      {"a view moved off the map",
-       ToBytes(FrameMessage(MoveViewMessage{.cell = {-1, 1}, .side = 1}))},
-      {"a text that climbs out of its folder", ToBytes(FrameMessage(climbing))},
-      {"a text with a drive", ToBytes(FrameMessage(rooted))},
-      {"a rain of strength 3", ToBytes(FrameMessage(StartRainMessage{.strength = 3}))},
+      {"an end for side 7", FramedBytes(SideEndMessage{.side = 7, .won = true})},
+      {"a count for trigger -1", FramedBytes(TriggerCountMessage{.trigger = -1})},
+      {"a view moved for side 9", FramedBytes(MoveViewMessage{.cell = {1, 1}, .side = 9})},
+      {"a view moved off the map", FramedBytes(MoveViewMessage{.cell = {-1, 1}, .side = 1})},
+      {"a text that climbs out of its folder", FramedBytes(climbing)},
+      {"a text with a drive", FramedBytes(rooted)},
+      {"a rain of strength 3", FramedBytes(StartRainMessage{.strength = 3})},
   };
   for (const Case& test : cases) {
-    ByteSpan bytes = test.message;
-    MessageId id{};
-    ByteReader reader(bytes);
-    ASSERT_TRUE(reader.Read(id)) << test.what;
-    const MessageRoute* route = FindMessageRoute(id);
-    ASSERT_NE(route, nullptr) << test.what;
-    EXPECT_EQ(route->run(bytes.subspan(sizeof(MessageId)), kHostMachine),
-              MessageRoute::Outcome::kOutOfRange)
+    EXPECT_EQ(RunMessageRoute(test.message, kHostMachine), MessageRoute::Outcome::kOutOfRange)
         << test.what;
   }
 
