@@ -15,6 +15,7 @@
 #include "data/texts/help_texts.h"
 #include "display/display_system.h"
 #include "net/creation.h"
+#include "net/handlers/items.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "sprites/object_grid.h"
 #include "sprites/sprite_bank.h"
@@ -83,6 +84,7 @@ bool CreateWorldForSavedGame() {
 void DeleteBattleWorld(SpriteBankFate spriteBank) {
   FreeSectorGraph();
   ClearCreationQueues();
+  ClearWaitingChestMessages();
   DeleteCommandPanel();
   Component<MapView>::Destroy();
   DeleteAiPlayerSet();

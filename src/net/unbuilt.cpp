@@ -18,36 +18,12 @@
 namespace kv {
 
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
-void ResetPlacedItems() {}
-void HandleCreateChestMessage(const CreateChestMessage&) {}
-void HandlePutItemMessage(const PutItemMessage&) {}
-void HandleEmptySlotMessage(const EmptySlotMessage&) {}
-void HandleChestEmptyMessage(const ChestEmptyMessage&) {}
-void HandleChestInUseMessage(const ChestInUseMessage&) {}
-void HandleChestCountMessage(const ChestCountMessage&) {}
-void HandleDropItemsMessage(const DropItemsMessage&) {}
-void HandleClearCarriedSlotsMessage(const ClearCarriedSlotsMessage&) {}
 void HandleChatMessage(const ChatMessage&) {}
 void HandleTributeMessage(const TributeMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
 void HandlePlayerNameMessage(const PlayerNameMessage&) {}
-void HandleSideEndMessage(const SideEndMessage&) {}
 void ApplySpellEffectMessage(const SpellCastRequest&) {}
 void HandleResistedNotice(const ResistedNotice&) {}
-void HandleAddResourcesMessage(const AddResourcesMessage&) {}
-void HandleSetTriggerFlagsMessage(const SetTriggerFlagsMessage&) {}
-void HandleTriggerSoundMessage(const TriggerSoundMessage&) {}
-void HandleCreateSceneryMessage(const CreateSceneryMessage&) {}
-void HandleAddManaMessage(const AddManaMessage&) {}
-void HandleStartRainMessage(const StartRainMessage&) {}
-void HandleStopRainMessage(const StopRainMessage&) {}
-void HandleDayNightMessage(const DayNightMessage&) {}
-void HandleTextBoxMessage(const TextBoxMessage&) {}
-void HandleTriggerFlagActionMessage(const TriggerFlagActionMessage&) {}
-void HandleMoveViewMessage(const MoveViewMessage&) {}
-void HandleRevealAreaMessage(const RevealAreaMessage&) {}
-void HandleTriggerCountMessage(const TriggerCountMessage&) {}
-void HandleOvertimeMessage(const OvertimeMessage&) {}
 void HandlePlayerLeft(const DepartedPlayer&) {}
 void HandlePlayerDroppedMessage(PlayerId) {}
 void AnnounceNewHost() {}

@@ -8,6 +8,7 @@
 #include "panels/picture_panel.h"
 #include "panels/selection_panels.h"
 #include "panels/trade_panels.h"
+#include "panels/tutorial_panel.h"
 
 namespace kv {
 
@@ -38,5 +39,9 @@ GamePanelPtr CreateProductionPanel(const BuildMenuList&, ProductionPanelMode) { 
 GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
 GamePanelPtr CreateGameMenuPanel() { return {}; }
 GamePanelPtr CreateTributePanel() { return {}; }
+void SendPendingItemGifts(ObjectId) {}
+GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
+  return {};
+}
 
 }  // namespace kv

@@ -10,6 +10,8 @@ bool CanCreateChest();
 
 // Restarts the count of chests and the numbering of items, and forgets the messages that wait.
 void ResetPlacedItems();
+// Only the messages that wait for a chest; for the end of the battle's world.
+void ClearWaitingChestMessages();
 
 void HandleCreateChestMessage(const CreateChestMessage& message);
 void HandlePutItemMessage(const PutItemMessage& message);
