@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "data/placement.h"
+#include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "data/spawners.h"
 
@@ -19,5 +20,10 @@ void OnSpawnerRemoved(ObjectId) {}
 
 bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
 void CheckQuestFailure(PlayerId, int) {}
+
+const QuestRecord& GetSideQuest(PlayerId) {
+  static const QuestRecord none{};
+  return none;
+}
 
 }  // namespace kv

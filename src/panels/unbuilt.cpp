@@ -7,6 +7,7 @@
 #include "panels/menu_panels.h"
 #include "panels/picture_panel.h"
 #include "panels/selection_panels.h"
+#include "panels/spell_book.h"
 #include "panels/trade_panels.h"
 
 namespace kv {
@@ -38,5 +39,17 @@ GamePanelPtr CreateProductionPanel(const BuildMenuList&, ProductionPanelMode) { 
 GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
 GamePanelPtr CreateGameMenuPanel() { return {}; }
 GamePanelPtr CreateTributePanel() { return {}; }
+
+GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
+bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
+GamePanelPtr CreateLoadGamePanel() { return {}; }
+GamePanelPtr CreateGameOptionsPanel() { return {}; }
+GamePanelPtr CreateNetworkStatsPanel() { return {}; }
+bool UseHeroStockedConsumable(PlayerId) { return false; }
+
+GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
+  return {};
+}
+GamePanelPtr CreateMessageBoxPanel(MessageBoxMode) { return {}; }
 
 }  // namespace kv
