@@ -62,40 +62,21 @@ constexpr InterfaceKeyCode Ch(char c) { return CharacterKey(c); }
 constexpr InterfaceKeyCode Alt(char upper) { return InterfaceKeyCode{kAltKeyOffset + upper}; }
 constexpr InterfaceKeyCode Ctrl(char upper) { return InterfaceKeyCode{upper - 'A' + 1}; }
 
-// Our own layout: the left hand reaches the orders, Alt opens the menus.
+// The keys that a battle starts with, in entry order; the language's file may change any of them.
+// clang-format off
 constexpr std::array<InterfaceKeyCode, kCommandKeyCount> kDefaultCommandKeys{
-    Ch('f'),         Ch('s'),  // repair panel
-    Ch('h'),         Ch('s'),
-    Ch('d'),         Ch('i'),
-    Ch('n'),         Ch('p'),
-    Ch('a'),         Ch('r'),
-    Ch('e'),  // book
-    Ch('x'),         Ch('z'),
-    Ch('v'),         Ch('c'),  // held back
-    Ch('b'),         Ch('o'),
-    Ch('w'),         Ch('k'),
-    Ch('e'),         Ch('a'),
-    Ch('f'),         Ch('h'),
-    Ch('H'),         InterfaceKeyCode::kBackspace,
-    Ch('s'),         Ch('i'),
-    Ch('q'),         Ch('`'),
-    Alt('S'),        Alt('L'),
-    Alt('Q'),        Alt('R'),
-    Ch('c'),         Ch('r'),
-    Ch('='),         Ch('-'),
-    Alt('G'),        Ch('p'),
-    Ctrl('C'),       Ch('v'),
-    Ch('x'),         Alt('H'),
-    FunctionKey(12), Ch('A'),
-    Ch('g'),         Ctrl('D'),
-    Alt('O'),        Ctrl('V'),
-    Ctrl('A'),       Ctrl('Z'),
-    Ctrl('S'),       Ctrl('T'),
-    Ctrl('F'),       Alt('D'),
-    Ch('+'),         Alt('V'),
-    Ch('.'),         InterfaceKeyCode::kPageUp,
-    Ctrl('N'),       Ch('m'),
-    Ch('t')};
+    Ch('f'), Ch('s'),                                                                 // repair panel
+    Ch('h'), Ch('s'), Ch('d'), Ch('i'), Ch('n'), Ch('p'), Ch('a'), Ch('r'), Ch('e'),  // spell book
+    Ch('x'), Ch('z'), Ch('v'), Ch('c'),                                               // held back
+    Ch('b'), Ch('o'), Ch('w'), Ch('k'), Ch('e'), Ch('a'), Ch('f'), Ch('h'), Ch('H'),  // 15..23
+    InterfaceKeyCode::kBackspace, Ch('s'), Ch('i'), Ch('q'), Ch('`'),                 // 24..28
+    Alt('S'), Alt('L'), Alt('Q'), Alt('R'), Ch('c'), Ch('r'), Ch('='), Ch('-'),       // 29..36
+    Alt('G'), Ch('p'), Ctrl('C'), Ch('v'), Ch('x'), Alt('H'), FunctionKey(12),        // 37..43
+    Ch('A'), Ch('g'), Ctrl('D'), Alt('O'), Ctrl('V'), Ctrl('A'), Ctrl('Z'),           // 44..50
+    Ctrl('S'), Ctrl('T'), Ctrl('F'), Alt('D'), Ch('+'), Alt('V'), Ch('.'),            // 51..57
+    InterfaceKeyCode::kPageUp, Ctrl('N'), Ch('m'), Ch('t'),                           // 58..61
+};
+// clang-format on
 
 constexpr std::string_view kDefaultHotkeyLetters =
     "HLFIMPZNWYXUEVBKSTJOQIDBEZZDSBSPEPCFWPSCSENGFBWC";
@@ -340,10 +321,8 @@ void QuickSave() {
   }
 }
 
-bool PressIcon(CommandIcon icon) {
-  PressCommandSlotByIcon(icon);
-  return true;
-}
+// The panel's first enabled slot with that icon; a key that finds none is still used.
+void PressIcon(CommandIcon icon) { PressCommandSlotByIcon(icon); }
 
 bool CanBuild() { return GetBattleOptions().buildLevel > 0; }
 
@@ -354,9 +333,12 @@ void RunCommandEntry(int entry) {
       if (CanBuild()) PressIcon(CommandIcon::kBuild);
       return;
     case kUnloadEntry: PressIcon(CommandIcon::kUnload); return;
-    case kDefencesEntry:
-      if (CanBuild()) PressIcon(CommandIcon::kBuildDefences);
+    case kDefencesEntry: {
+      const auto& rules = GetBattleOptions().rules;
+      const bool barred = rules[BattleRule::kNoTowers] && rules[BattleRule::kNoWalls];
+      if (CanBuild() && !barred) PressIcon(CommandIcon::kBuildDefences);
       return;
+    }
     case kProductionEntry: PressIcon(CommandIcon::kProduction); return;
     case kRepairEntry: PressIcon(CommandIcon::kRepair); return;
     case kAttackEntry:
