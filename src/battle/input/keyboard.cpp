@@ -52,6 +52,10 @@ namespace kv {
 namespace {
 
 constexpr int kCommandKeyCount = 62;
+// The spell schools past this one keep their keys in every panel; the book reads them itself.
+constexpr int kLastBookOnlyEntry = 10;
+// The behaviour profile that Ctrl + F gives the selection.
+constexpr int kKeyedBehaviourProfile = 6;
 constexpr std::string_view kKeyMapFile = "KeyMap.txt";
 constexpr std::size_t kKeyMapPiece = 78;  // A longer line is taken as several.
 
@@ -390,7 +394,8 @@ void RunCommandEntry(int entry) {
     case kSelectInViewTypeEntry: SelectOwnUnits(true, true); return;
     case kBehaviourEntry: {
       const LogicObjectBase* head = GetSelectionHead();
-      if (head != nullptr && IsLocalPlayer(head->GetObjectOwner())) SetSelectionMode(6);
+      if (head != nullptr && IsLocalPlayer(head->GetObjectOwner()))
+        SetSelectionMode(kKeyedBehaviourProfile);
       return;
     }
     case kTributeEntry:
@@ -526,7 +531,7 @@ void SetDefaultKeyMap() {
   keyboard = {};
   keyboard.requiredPanels[kFastRepairKeyEntry] = KeyPanel::kRepair;
   keyboard.requiredPanels[kSlowRepairKeyEntry] = KeyPanel::kRepair;
-  for (int entry = kFirstSpellSchoolKeyEntry; entry <= 10; ++entry)
+  for (int entry = kFirstSpellSchoolKeyEntry; entry <= kLastBookOnlyEntry; ++entry)
     keyboard.requiredPanels[entry] = KeyPanel::kSpellBook;
   for (int action = 0; action < kHotkeyActionCount; ++action)
     keyboard.hotkeys[action] = CharacterKey(kDefaultHotkeyLetters[action]);
