@@ -10,6 +10,7 @@
 #include "battle/input/selection_keys.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
+#include "core/settings/options.h"
 #include "core/text/language.h"
 #include "display/interface/interface_event.h"
 #include "scenario/victory.h"
@@ -225,6 +226,22 @@ TEST_F(BattleKeys, EndAndShiftEscEditTheQueuedOrders) {
   EXPECT_FALSE(DropQueuedOrdersOfSelection());
   EXPECT_FALSE(UndoLastQueuedOrder());
   EXPECT_FALSE(HandleBattleKey(InterfaceKeyCode::kEnd));
+}
+
+TEST_F(BattleKeys, SpaceJumpsToTheLatestEventUnlessItPauses) {
+  RecordEventLocation({50, 50});
+  TheOptions().spacebarPauses = false;
+  TheMapView().SetViewOrigin({5, 5});
+  EXPECT_TRUE(HandleBattleKey(InterfaceKeyCode::kSpace));
+  const Cell jumped = TheMapView().GetMapViewScrollTarget();
+  EXPECT_NE(jumped, (Cell{5, 5}));
+
+  TheOptions().spacebarPauses = true;
+  TheMapView().SetViewOrigin({5, 5});
+  EXPECT_TRUE(HandleBattleKey(InterfaceKeyCode::kSpace));
+  EXPECT_EQ(TheMapView().GetMapViewScrollTarget(), (Cell{5, 5}));
+  EXPECT_TRUE(HandleBattleKey(InterfaceKeyCode::kPageUp));  // The jump's own key.
+  EXPECT_EQ(TheMapView().GetMapViewScrollTarget(), jumped);
 }
 
 TEST_F(BattleKeys, UnboundKeysAreNotUsed) {
