@@ -307,6 +307,7 @@ void SetUpBattleScreen() {
   StartGameClock();
   if (HasObjectManager()) TheObjectManager().ScheduleLogicTimes(GetGameClock());
   ResetCommandState();
+  SetDefaultKeyMap();
   screen.triggerTicks = 0;
   screen.triggerSteps = 0;
   screen.viewStarted = false;

@@ -6,6 +6,7 @@
 #include "battle/input/keyboard.h"
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
+#include "battle/input/selection_keys.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
@@ -24,10 +25,16 @@ void PlaceOrderMarker(Point, MarkerStyle) {}
 void AddWallSegmentAt(Cell) {}
 void OpenUnitAiProfilePanel() {}
 void CreatePanelMinimap() {}
-bool HandleBattleKey(InterfaceKeyCode) { return false; }
+bool HotkeyAction(int) { return false; }
 void StepBattleServices() {}
 void EquipHeroItems() {}
 void TurnFormationRight() {}
 void TurnFormationLeft() {}
+
+HelpLevel GetHelpLevel() { return HelpLevel::kNone; }
+std::optional<SpellBookList> FillSpellBookList(const UnitLogicObject&) { return std::nullopt; }
+void SelectNextIdleBuilder() {}
+
+void RaiseUndeadAtBuilding() {}
 
 }  // namespace kv

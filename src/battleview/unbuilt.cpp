@@ -6,6 +6,7 @@
 #include "battleview/hud/side_counters.h"
 #include "battleview/map_view.h"
 #include "battleview/overlays/banners.h"
+#include "battleview/overlays/chat_line.h"
 #include "battleview/overlays/path_lines.h"
 #include "battleview/overlays/range_circles.h"
 #include "battleview/overlays/weather.h"
@@ -21,5 +22,9 @@ void PathLines::DrawPathLines() {}
 void PathLines::FlashPathLines() {}
 void PathLines::SetPathLinesMode(bool) {}
 void RangeCircles::SetRangeCircleUnits(std::span<const RangeCircleUnit>) {}
+
+void RangeCircles::HideRangeCircles() {}
+void ChatLine::TypeChatCharacter(int) {}
+void ChatLine::SendChatMessage(ChatAudience) {}
 
 }  // namespace kv

@@ -33,4 +33,6 @@ void DrawExperienceScreen() {}
 void StartConversationScript(std::string_view) {}
 void ShowMissionAtBattleStart() {}
 
+GamePanelPtr CreateMissionPanel() { return {}; }
+
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "data/placement.h"
+#include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 
 namespace kv {
@@ -9,5 +10,10 @@ namespace kv {
 void PlaceHeroForBattle(PlayerId) {}
 
 bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
+
+const QuestRecord& GetSideQuest(PlayerId) {
+  static const QuestRecord none{};
+  return none;
+}
 
 }  // namespace kv

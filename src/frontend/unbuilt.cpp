@@ -26,4 +26,6 @@ void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}
 void ShowObjectHelp(const LogicObjectBase*) {}
 
+void ShowBattleGoalPopup() {}
+
 }  // namespace kv

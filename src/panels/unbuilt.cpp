@@ -7,6 +7,7 @@
 #include "panels/menu_panels.h"
 #include "panels/picture_panel.h"
 #include "panels/selection_panels.h"
+#include "panels/spell_book.h"
 #include "panels/trade_panels.h"
 #include "panels/tutorial_panel.h"
 
@@ -43,5 +44,17 @@ void SendPendingItemGifts(ObjectId) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
+
+GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
+bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
+GamePanelPtr CreateLoadGamePanel() { return {}; }
+GamePanelPtr CreateGameOptionsPanel() { return {}; }
+GamePanelPtr CreateNetworkStatsPanel() { return {}; }
+bool UseHeroStockedConsumable(PlayerId) { return false; }
+
+GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
+  return {};
+}
+GamePanelPtr CreateMessageBoxPanel(MessageBoxMode) { return {}; }
 
 }  // namespace kv

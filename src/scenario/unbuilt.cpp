@@ -36,4 +36,6 @@ SideStatistics& EditSideStatistics(PlayerId side) {
   return sides[IsPlayer(side) ? side : kNeutralPlayer];
 }
 
+bool SaveGameToFile() { return false; }
+
 }  // namespace kv

@@ -13,6 +13,8 @@ inline constexpr int kSpellBookKeyEntry = 61;
 
 // Also reads the key map's file, and forgets the control groups.
 void SetDefaultKeyMap();
+// The language's key map over the defaults, line by line; without the file the defaults stay.
+void LoadKeyMapFile();
 InterfaceKeyCode GetKeyMapKey(int entry);
 
 // True when the key was used.
@@ -23,5 +25,8 @@ inline constexpr int kHotkeyActionCount = 48;
 // Fires an ability with whichever unit or building can, selected or not. False leaves the key to
 // the next action that shares it.
 bool HotkeyAction(int action);
+InterfaceKeyCode GetHotkeyMapKey(int action);
+// The first action bound to the key that acts.
+bool HandleHotkeyKey(InterfaceKeyCode key);
 
 }  // namespace kv
