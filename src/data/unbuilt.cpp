@@ -11,9 +11,5 @@ void PlaceHeroForBattle(PlayerId) {}
 
 bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
 
-const QuestRecord& GetSideQuest(PlayerId) {
-  static const QuestRecord none{};
-  return none;
-}
 
 }  // namespace kv
