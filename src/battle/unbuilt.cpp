@@ -17,11 +17,6 @@ namespace kv {
 
 void SetMinimapViewBox(Cell, bool) {}
 void SetHelpLevel(HelpLevel) {}
-void TogglePause(bool) {}
-void CancelPause() {}
-void ShowScoreBoxes(bool) {}
-void PlaceOrderMarker(Point, MarkerStyle) {}
-void AddWallSegmentAt(Cell) {}
 void OpenUnitAiProfilePanel() {}
 void CreatePanelMinimap() {}
 bool HandleBattleKey(InterfaceKeyCode) { return false; }
