@@ -9,6 +9,7 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
+#include "battle/panel/order_requests.h"
 #include "battle/panel/slot_actions.h"
 #include "battle/pause.h"
 #include "battle/score_boxes.h"
@@ -22,6 +23,15 @@ void CreatePanelMinimap() {}
 bool HandleBattleKey(InterfaceKeyCode) { return false; }
 void StepBattleServices() {}
 void EquipHeroItems() {}
+void SendUnitManaMessage(const UnitLogicObject&) {}
+void PayAndCastEmm2Effect(BuildingLogicObject&) {}
+void PayAndCastMajorHealing(BuildingLogicObject&) {}
+void PayAndCastChaosPlague(BuildingLogicObject&) {}
+void PayAndCastAreaSpell(BuildingLogicObject&) {}
+void PayAndCastLevelledAbility(BuildingLogicObject&) {}
+void HarvestCorpses(UnitLogicObject&) {}
+void SalvageRuins(UnitLogicObject&) {}
+void BrewForSelection() {}
 void TurnFormationRight() {}
 void TurnFormationLeft() {}
 

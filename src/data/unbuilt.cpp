@@ -3,6 +3,7 @@
 #include "core/geometry.h"
 #include "data/placement.h"
 #include "data/quests/quests.h"
+#include "data/sides/side_resources.h"
 #include "data/spawners.h"
 
 namespace kv {
@@ -10,6 +11,7 @@ namespace kv {
 void CountQuestProgress(QuestEvent, PlayerId, const LogicObjectBase&) {}
 void PlaceHeroForBattle(PlayerId) {}
 void ResetSideQuests() {}
+bool CanPlayerAfford(PlayerId, FourCc) { return false; }
 void ResetSpawnTimers() {}
 void ClearSpawnTimers() {}
 void TickSpawnTimers(int) {}
