@@ -1,7 +1,6 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "battle/battle_screen.h"
-#include "battle/battle_services.h"
 #include "battle/input/control_groups.h"
 #include "battle/input/keyboard.h"
 #include "battle/input/mouse_schemes.h"
@@ -21,8 +20,6 @@ void SetHelpLevel(HelpLevel) {}
 void OpenUnitAiProfilePanel() {}
 void CreatePanelMinimap() {}
 bool HandleBattleKey(InterfaceKeyCode) { return false; }
-void StepBattleServices() {}
-void EquipHeroItems() {}
 void SendUnitManaMessage(const UnitLogicObject&) {}
 void PayAndCastEmm2Effect(BuildingLogicObject&) {}
 void PayAndCastMajorHealing(BuildingLogicObject&) {}
