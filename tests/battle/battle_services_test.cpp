@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_state.h"
 #include "battle/input/command_state.h"
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/pause.h"
+#include "battle/score_boxes.h"
 #include "core/game_clock.h"
 #include "core/settings/options.h"
+#include "scenario/game_options_block.h"
 #include "sprites/object_grid.h"
 #include "support/scratch_home.h"
 #include "world/unit_world.h"
@@ -147,6 +150,38 @@ TEST_F(BattleServices, AWallSegmentIsRefusedWhereTheWallCannotStand) {
   StartWall({4, 4});
   EXPECT_FALSE(AddWallSegmentAt({6, 4}));
   EXPECT_EQ(GetWallSegments().size(), 1u);
+}
+
+TEST_F(BattleServices, TheKeepLevelsAreScoredEverySecondAndAHalf) {
+  GameOptionsBlock options;
+  options.gameType = GameType::kKingOfTheCastle;
+  SetBattleOptions(options);
+  for (const PlayerId side : {0, 1, 3}) EditSideSlot(side).present = true;
+  SetSideOut(3, true);
+  const auto keep = [&](FourCc code, PlayerId owner, Cell tile) {
+    world.Show(world.Add<BuildingLogicObject>({tile.x, tile.y, 1, 1}, owner), tile, code);
+  };
+  keep("BKG0"_cc, 0, {4, 4});
+  keep("BKG3"_cc, 0, {8, 4});
+  keep("BWE0"_cc, 1, {12, 4});
+
+  UpdateScoreBoxes(true);
+  EXPECT_TRUE(TheMapView().AreScoreBoxesShown());
+  EXPECT_EQ(TheMapView().GetScoreBoxState().scores, (SideScores{4, 0, -1, -1, -1, -1}));
+
+  keep("BKG4"_cc, 1, {16, 4});
+  UpdateScoreBoxes(false);
+  EXPECT_EQ(TheMapView().GetScoreBoxState().scores[1], 0);
+  world.PassRealTime(1'501);
+  UpdateScoreBoxes(false);
+  EXPECT_EQ(TheMapView().GetScoreBoxState().scores[1], 5);
+
+  // A game type without scores hides them.
+  SetBattleOptions({});
+  UpdateScoreBoxes(true);
+  EXPECT_FALSE(TheMapView().AreScoreBoxesShown());
+  for (const PlayerId side : {0, 1, 3}) EditSideSlot(side) = {};
+  SetSideOut(3, false);
 }
 
 }  // namespace
