@@ -11,6 +11,7 @@ void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const Logi
 void CreateAiPlayersSet() {}
 void ApplyCustomAiFiles() {}
 void DeleteAiPlayerSet() {}
+void ThinkNextAiPlayer() {}
 void ResetAiPeriodicTimes() {}
 void ResetAutomaticAbilityTimers() {}
 UnitAiProfileStore::UnitAiProfileStore() {}

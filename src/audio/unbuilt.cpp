@@ -33,6 +33,7 @@ void ResetWorldSounds() {}
 void StopWorldSounds() {}
 void PlaySoundAtTile(std::string_view, Cell) {}
 void UpdateWorldSounds() {}
+void BuildVolumeTable() {}
 void AdvanceVoiceCounter() {}
 void PlayDeathSoundAtTile(int, Cell) {}
 void UpdateUnitSound(UnitMapObject&) {}

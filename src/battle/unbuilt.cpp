@@ -10,6 +10,7 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/help_level.h"
+#include "battle/panel/order_requests.h"
 #include "battle/panel/slot_actions.h"
 #include "battle/pause.h"
 #include "battle/score_boxes.h"
@@ -18,23 +19,22 @@ namespace kv {
 
 void SetMinimapViewBox(Cell, bool) {}
 void SetHelpLevel(HelpLevel) {}
-void TogglePause(bool) {}
-void CancelPause() {}
-void ShowScoreBoxes(bool) {}
-void PlaceOrderMarker(Point, MarkerStyle) {}
-void AddWallSegmentAt(Cell) {}
 void OpenUnitAiProfilePanel() {}
 void CreatePanelMinimap() {}
-bool HotkeyAction(int) { return false; }
-void StepBattleServices() {}
-void EquipHeroItems() {}
 void TurnFormationRight() {}
 void TurnFormationLeft() {}
-
 HelpLevel GetHelpLevel() { return HelpLevel::kNone; }
 std::optional<SpellBookList> FillSpellBookList(const UnitLogicObject&) { return std::nullopt; }
 void SelectNextIdleBuilder() {}
-
 void RaiseUndeadAtBuilding() {}
+void SendUnitManaMessage(const UnitLogicObject&) {}
+void PayAndCastEmm2Effect(BuildingLogicObject&) {}
+void PayAndCastMajorHealing(BuildingLogicObject&) {}
+void PayAndCastChaosPlague(BuildingLogicObject&) {}
+void PayAndCastAreaSpell(BuildingLogicObject&) {}
+void PayAndCastLevelledAbility(BuildingLogicObject&) {}
+void HarvestCorpses(UnitLogicObject&) {}
+void SalvageRuins(UnitLogicObject&) {}
+void BrewForSelection() {}
 
 }  // namespace kv

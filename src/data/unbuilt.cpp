@@ -4,12 +4,13 @@
 #include "data/placement.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
+#include "data/sides/side_resources.h"
+#include "data/spawners.h"
 
 namespace kv {
 
 void PlaceHeroForBattle(PlayerId) {}
-
 bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
-
+bool CanPlayerAfford(PlayerId, FourCc) { return false; }
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/retinue_screens.h"
 #include "heroes/screens/screen_drawing.h"
+#include "heroes/spells/abilities.h"
 #include "heroes/spells/casting.h"
 #include "heroes/spells/spell_cast.h"
 
@@ -34,6 +35,14 @@ int GetNextSpellBonus(PlayerId) { return {}; }
 void UpdateManaRegenerationPercent(int) {}
 void ResetSpellRules() {}
 void ApplySpellCastOrder(const SpellCastOrder&) {}
+void ReleaseSpell(LogicObjectBase&, SpellId, int, const SpellTarget&) {}
+void CastAbilityAaba(LogicObjectBase&, int, Cell) {}
+void CastAbilityAklx(LogicObjectBase&, int, Cell) {}
+void CastAbilityAosx(LogicObjectBase&, int, Cell) {}
+void CastAbilityAhlx(LogicObjectBase&, int, Cell) {}
+void CastAbilityAasx(LogicObjectBase&, int, Cell) {}
+void CastAbilityEz29(LogicObjectBase&, int) {}
+void CastTimedEffectEz30(LogicObjectBase&, int) {}
 
 int GetManaRegenerationPercent() { return {}; }
 

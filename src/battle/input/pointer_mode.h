@@ -50,8 +50,11 @@ struct WallSegment {
 };
 
 bool IsWallLineDragging();
-// Lays the wall line out anew as far as the dragged tile.
-void AddWallSegmentAt(Cell cell);
+// On every drag of a wall: adds a segment where the pending wall fits, on the start's step of two
+// tiles. False, with nothing changed, for a tile off the map, taken or blocked, or a full line.
+bool AddWallSegmentAt(Cell cell);
+// Gives each segment the piece of its family that its neighbours call for. Answers the count.
+int ChooseWallSegmentPieces();
 std::span<const WallSegment> GetWallSegments();
 
 }  // namespace kv

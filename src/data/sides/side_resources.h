@@ -1,6 +1,7 @@
 // The sides' stocks, caps and income. Outside a running battle nothing is added or spent.
 #pragma once
 
+#include "core/four_cc.h"
 #include "data/players.h"
 #include "data/resources.h"
 
@@ -20,6 +21,10 @@ void SpendSideGold(PlayerId player, int amount);
 void SpendSideMetal(PlayerId player, int amount);
 void SpendSideCrystal(PlayerId player, int amount);
 void SpendSideStone(PlayerId player, int amount);
+
+// Whether the stock covers the type's price and what is already promised; the local player hears
+// when it does not.
+bool CanPlayerAfford(PlayerId player, FourCc code);
 
 // Changes are collected, and sent to everyone's statistics every few seconds.
 void ReportResourceDelta(PlayerId player, const ResourceAmounts& change, bool gained);

@@ -26,4 +26,8 @@ void CastAbilityLevelled(LogicObjectBase& caster, int level);
 // Strikes one enemy anywhere on the map.
 void CastWeakenAbility(LogicObjectBase& caster, int level);
 
+void CastAbilityEz29(LogicObjectBase& caster, int level);
+// An effect that lasts two seconds for each level.
+void CastTimedEffectEz30(LogicObjectBase& caster, int level);
+
 }  // namespace kv

@@ -25,7 +25,7 @@ constexpr FourCc kWanderingSoul = "ACSO"_cc;
 
 }  // namespace
 
-void RunPlayerObjectAi(PlayerId player) {
+void RunPlayerObjectBehaviour(PlayerId player) {
   if (!HasObjectManager() || !IsPlayer(player)) return;
   UnitAiProfileStore& profiles = GetUnitAiProfileStore();
   for (LogicObjectBase& object : ObjectsOf(player)) {
@@ -38,7 +38,7 @@ void RunPlayerObjectAi(PlayerId player) {
   }
 }
 
-void WanderNeutralCritters() {
+void RoamNeutralCreatures() {
   if (!HasObjectManager()) return;
   for (UnitLogicObject& unit : UnitsOf(kNeutralPlayer)) {
     if (IsCritterUnit(unit, Critters::kEdible) && GetUnitCode(unit) != kWanderingSoul) {

@@ -79,6 +79,9 @@ int GetUnitLevel(const UnitLogicObject& unit) {
   return IsSideHero(unit) ? GetPlayerHeroRow(unit.GetObjectOwner()).level : unit.record.level;
 }
 
+// Every five levels make a rank; the first four levels are rank 1.
+int GetUnitRankFromLevel(const UnitLogicObject& unit) { return (GetUnitLevel(unit) + 1) / 5 + 1; }
+
 int GetUnitExperience(const UnitLogicObject& unit) {
   return IsSideHero(unit) ? GetPlayerHeroRow(unit.GetObjectOwner()).experience
                           : unit.record.experience;
