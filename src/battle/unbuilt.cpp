@@ -16,7 +16,6 @@
 namespace kv {
 
 void SetMinimapViewBox(Cell, bool) {}
-void SetHelpLevel(HelpLevel) {}
 void TogglePause(bool) {}
 void CancelPause() {}
 void ShowScoreBoxes(bool) {}
