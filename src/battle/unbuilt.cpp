@@ -26,7 +26,5 @@ void CreatePanelMinimap() {}
 bool HandleBattleKey(InterfaceKeyCode) { return false; }
 void StepBattleServices() {}
 void EquipHeroItems() {}
-void TurnFormationRight() {}
-void TurnFormationLeft() {}
 
 }  // namespace kv

@@ -148,6 +148,17 @@ TEST_F(PanelActions, APurchaseNeedsALiveUnitAndTheStock) {
   EXPECT_EQ(sent[0].cost, (ResourceAmounts{.metal = 80})) << "the real price is sent";
 }
 
+TEST_F(PanelActions, TurningTheFormationStepsRoundTheCompass) {
+  UnitLogicObject& unit = PlaceUnit(kRaised);
+  TheObjectManager().AddToSelection(unit);
+  ASSERT_EQ(unit.formationFacing, FormationFacing::kUp);
+  TurnFormationLeft();
+  EXPECT_EQ(unit.formationFacing, FormationFacing::kUpRight) << "left of the first is the last";
+  TurnFormationRight();
+  TurnFormationRight();
+  EXPECT_EQ(unit.formationFacing, FormationFacing::kUpLeft);
+}
+
 // The tooltips read their words from the language folder.
 class PanelTooltips : public PanelActions {
  public:
