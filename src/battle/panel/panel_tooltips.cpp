@@ -64,6 +64,11 @@ constexpr CostFigure Upgrade(Resource resource, FourCc target, FourCc source) {
   return {.resource = resource, .scale = Scale::kPerSelected, .target = target, .source = source};
 }
 
+// A name, why it cannot be had, and the price of the whole selection.
+constexpr ButtonText UpgradeText(int icon, TextId title, TextId disabled, CostFigure figure) {
+  return {.icon = icon, .title = title, .disabled = disabled, .figure = figure};
+}
+
 // A name, at the full help level what it does, and its mana.
 constexpr ButtonText Ability(int icon, TextId title, TextId line1, int mana) {
   return {.icon = icon, .title = title, .line1 = line1, .fullOnly = true, .figure = Mana(mana)};
@@ -127,30 +132,12 @@ constexpr std::array kButtonTexts{
                .disabled = TextId{158},
                .figure = Fixed(kCrystal, 400)},
     ButtonText{.icon = 29, .title = TextId{116}, .line1 = TextId{117}, .disabled = TextId{118}},
-    ButtonText{.icon = 44,
-               .title = TextId{106},
-               .disabled = TextId{111},
-               .figure = Upgrade(kCrystal, "AUKX"_cc, "AUIX"_cc)},
-    ButtonText{.icon = 45,
-               .title = TextId{107},
-               .disabled = TextId{112},
-               .figure = Upgrade(kCrystal, "AUXX"_cc, "AUKX"_cc)},
-    ButtonText{.icon = 46,
-               .title = TextId{105},
-               .disabled = TextId{110},
-               .figure = Upgrade(kMetal, "AUJX"_cc, "AUIX"_cc)},
-    ButtonText{.icon = 47,
-               .title = TextId{108},
-               .disabled = TextId{113},
-               .figure = Upgrade(kMetal, "AULX"_cc, "AUJX"_cc)},
-    ButtonText{.icon = 48,
-               .title = TextId{109},
-               .disabled = TextId{114},
-               .figure = Upgrade(kCrystal, "AUMX"_cc, "AUJX"_cc)},
-    ButtonText{.icon = 55,
-               .title = TextId{407},
-               .disabled = TextId{408},
-               .figure = Upgrade(kMetal, "AUAX"_cc, "AULX"_cc)},
+    UpgradeText(44, TextId{106}, TextId{111}, Upgrade(kCrystal, "AUKX"_cc, "AUIX"_cc)),
+    UpgradeText(45, TextId{107}, TextId{112}, Upgrade(kCrystal, "AUXX"_cc, "AUKX"_cc)),
+    UpgradeText(46, TextId{105}, TextId{110}, Upgrade(kMetal, "AUJX"_cc, "AUIX"_cc)),
+    UpgradeText(47, TextId{108}, TextId{113}, Upgrade(kMetal, "AULX"_cc, "AUJX"_cc)),
+    UpgradeText(48, TextId{109}, TextId{114}, Upgrade(kCrystal, "AUMX"_cc, "AUJX"_cc)),
+    UpgradeText(55, TextId{407}, TextId{408}, Upgrade(kMetal, "AUAX"_cc, "AULX"_cc)),
     ButtonText{.icon = 51,
                .title = TextId{152},
                .line1 = TextId{153},
