@@ -18,12 +18,8 @@
 namespace kv {
 
 void SetMinimapViewBox(Cell, bool) {}
-void SetHelpLevel(HelpLevel) {}
 void OpenUnitAiProfilePanel() {}
 void CreatePanelMinimap() {}
-void TurnFormationRight() {}
-void TurnFormationLeft() {}
-HelpLevel GetHelpLevel() { return HelpLevel::kNone; }
 std::optional<SpellBookList> FillSpellBookList(const UnitLogicObject&) { return std::nullopt; }
 void SelectNextIdleBuilder() {}
 void RaiseUndeadAtBuilding() {}

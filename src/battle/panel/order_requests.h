@@ -14,6 +14,11 @@ class UnitLogicObject;
 // Turns a unit into another type, if its side's stock covers the cost.
 void SendUnitPurchaseRequest(PlayerId owner, ObjectId unit, FourCc code, ResourceAmounts cost);
 
+// The type that an upgrade to the target starts from.
+FourCc GetUpgradeSource(FourCc target);
+// Asks the host to upgrade the selection, as far as the player's stock covers the cost of each.
+void RequestUnitUpgrade(PlayerId player, FourCc target, const ResourceAmounts& cost);
+
 // After an ability has used some.
 void SendUnitManaMessage(const UnitLogicObject& unit);
 

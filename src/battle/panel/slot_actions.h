@@ -15,4 +15,11 @@ void TurnFormationLeft();
 void RaiseUndeadAtBuilding();
 void BrewForSelection();
 
+void UpgradeToAUJX();
+void UpgradeToAUKX();
+void UpgradeToAUXX();
+void UpgradeToAULX();
+void UpgradeToAUAX();
+void UpgradeToAUMX();
+
 }  // namespace kv

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "battle/battle_state.h"
+#include "battle/panel/command_panel.h"
+#include "battle/panel/help_level.h"
+#include "battle/panel/order_requests.h"
+#include "battle/panel/panel_tooltips.h"
+#include "battle/panel/slot_actions.h"
+#include "core/text/game_text.h"
+#include "core/text/language.h"
+#include "data/object_cost.h"
+#include "data/object_removal.h"
+#include "net/messages/creation.h"
+#include "net/messages/transformations.h"
+#include "net/unit_arrival.h"
+#include "sprites/object_grid.h"
+#include "sprites/sprite_bank.h"
+#include "support/bare_world.h"
+#include "support/fake_peer.h"
+#include "support/test_archives.h"
+#include "support/test_display.h"
+#include "support/test_types.h"
+#include "world/objects/display_pools.h"
+#include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr FourCc kRaised = "AUIX"_cc;
+constexpr FourCc kWarrior = "AUJX"_cc;
+constexpr FourCc kRunner = "AUKX"_cc;
+
+// The first steps of the undead line, played from the second machine.
+class PanelActions : public testing::Test {
+ public:
+  PanelActions() {
+    types.AddArmy(MakeArmyType(kRaised));
+    types.AddArmy(MakeArmyType(kWarrior));
+    types.AddArmy(MakeArmyType(kRunner));
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    lineUp.sides[0].team = 1;
+    lineUp.sides[1].team = 2;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    Component<SpriteBank>::Create(1'000'000);
+    Component<ObjectGrid>::Create(64);
+  }
+  ~PanelActions() override {
+    std::vector<UnitLogicObject*> placed;
+    for (UnitLogicObject& unit : UnitsOf(Side())) placed.push_back(&unit);
+    for (UnitLogicObject* unit : placed) RemoveObjectPair(unit, &unit->GetDisplayObject());
+    Component<ObjectGrid>::Destroy();
+    DestroyDisplayPools();
+    Component<SpriteBank>::Destroy();
+  }
+
+  UnitLogicObject& PlaceUnit(FourCc code) {
+    UnitRecord record;
+    record.maxHitPoints = record.hitPoints = 100;
+    record.size = 1;
+    UnitLogicObject* unit = PlaceNewUnit(
+        {.id = kAllocateId, .owner = Side(), .code = code, .record = record}, {10, nextRow++});
+    EXPECT_NE(unit, nullptr);
+    return *unit;
+  }
+  void SelectMany(FourCc code, int count) {
+    for (int i = 0; i < count; ++i) TheObjectManager().AddToSelection(PlaceUnit(code));
+  }
+  static void SetStock(const ResourceAmounts& stock) { EditSideSlot(Side()).stock = stock; }
+  FakePeer& Sent() { return network.Peer(); }
+  static PlayerId Side() { return GetLocalPlayer(); }
+
+  BareWorld world;
+  TestTypes types;
+  FakeNetwork network{kSecondMachine};
+  int nextRow = 2;
+};
+
+TEST_F(PanelActions, AnUpgradeAsksTheHostForThePriceOfTheNewType) {
+  const std::optional<ObjectCost> price = ComputeObjectCost(kWarrior, Side(), kRaised);
+  ASSERT_TRUE(price);
+  ASSERT_EQ(price->amounts, (ResourceAmounts{.metal = 80}));
+  UnitLogicObject& unit = PlaceUnit(kRaised);
+  TheObjectManager().AddToSelection(unit);
+
+  SetStock({.gold = 500, .metal = 79, .crystal = 500, .stone = 500});
+  UpgradeToAUJX();
+  EXPECT_TRUE(Sent().Sent<TransformMessage>().empty()) << "short of metal";
+
+  SetStock({.metal = 80});
+  UpgradeToAUJX();
+  const std::vector<TransformMessage> sent = Sent().Sent<TransformMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].oldUnit, unit.GetObjectId());
+  EXPECT_EQ(sent[0].newUnit, kNoObject);
+  EXPECT_EQ(sent[0].owner, Side());
+  EXPECT_TRUE(sent[0].withSound);
+  EXPECT_EQ(sent[0].newCode, kWarrior);
+  EXPECT_EQ(sent[0].cost, price->amounts);
+  EXPECT_EQ(Sent().sent.back().to, kHostMachine);
+}
+
+TEST_F(PanelActions, AGroupUpgradeTakesWhatTheStockCoversInBatchesOfSixteen) {
+  struct Case {
+    int selected;
+    int affordable;
+    std::vector<int> batches;
+  };
+  for (const Case& test : {Case{20, 20, {16, 4}}, Case{20, 7, {7}}, Case{3, 0, {}}}) {
+    SCOPED_TRACE(testing::Message() << test.selected << " selected, " << test.affordable);
+    DeselectAll();
+    Sent().sent.clear();
+    TheObjectManager().AddToSelection(PlaceUnit(kWarrior));  // Not what a runner grows from.
+    SelectMany(kRaised, test.selected);
+    SetStock({.crystal = static_cast<std::int16_t>(70 * test.affordable + 69)});
+    UpgradeToAUKX();
+
+    std::vector<int> batches;
+    ResourceAmounts charged;
+    for (const GroupTransformMessage& message : Sent().Sent<GroupTransformMessage>()) {
+      batches.push_back(message.count);
+      charged += message.cost;
+      EXPECT_EQ(message.newCode, kRunner);
+      for (int i = 0; i < message.count; ++i) {
+        EXPECT_EQ(FindObjectById(message.entries[i].oldUnit)->GetObjectCode(), kRaised);
+      }
+    }
+    EXPECT_EQ(batches, test.batches);
+    const auto taken = static_cast<std::int16_t>(test.batches.empty() ? 0 : test.affordable);
+    EXPECT_EQ(charged, (ResourceAmounts{.crystal = static_cast<std::int16_t>(70 * taken)}));
+  }
+}
+
+TEST_F(PanelActions, APurchaseNeedsALiveUnitAndTheStock) {
+  UnitLogicObject& unit = PlaceUnit(kRaised);
+  SetStock({.gold = 100, .metal = 100});
+  SendUnitPurchaseRequest(Side(), ObjectId{999}, kWarrior, {.gold = 30});
+  SendUnitPurchaseRequest(Side(), unit.GetObjectId(), kWarrior, {.gold = 101});
+  EXPECT_TRUE(Sent().Sent<TransformMessage>().empty());
+  SendUnitPurchaseRequest(Side(), unit.GetObjectId(), kWarrior, {.gold = 1});
+  const std::vector<TransformMessage> sent = Sent().Sent<TransformMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].cost, (ResourceAmounts{.metal = 80})) << "the real price is sent";
+}
+
+TEST_F(PanelActions, TurningTheFormationStepsRoundTheCompass) {
+  UnitLogicObject& unit = PlaceUnit(kRaised);
+  TheObjectManager().AddToSelection(unit);
+  ASSERT_EQ(unit.formationFacing, FormationFacing::kUp);
+  TurnFormationLeft();
+  EXPECT_EQ(unit.formationFacing, FormationFacing::kUpRight) << "left of the first is the last";
+  TurnFormationRight();
+  TurnFormationRight();
+  EXPECT_EQ(unit.formationFacing, FormationFacing::kUpLeft);
+}
+
+// The tooltips read their words from the language folder.
+class PanelTooltips : public PanelActions {
+ public:
+  PanelTooltips() : display(world.Home()) {
+    world.Home().Write("English\\GAME.TXT",
+                       "1200\n[0001] Stop\n[0106] Raise to a grave runner\n"
+                       "[0111] You lack the price.\n[0149] Reinforce\n[0150] Thicker walls.\n"
+                       "[0151] As strong as it gets.\n[0155] No more.\n"
+                       "[0161] Firebolt\n[0162] Hurls a bolt.\n");
+    ChooseLanguage("");
+    EXPECT_TRUE(LoadGameTexts());
+    SetHelpLevel(HelpLevel::kFull);
+  }
+  ~PanelTooltips() override {
+    FreeGameTexts();
+    SetHelpLevel(HelpLevel::kBrief);
+  }
+
+  static PanelTooltipText Describe(int icon, bool enabled = true) {
+    PanelTooltipText tooltip;
+    EXPECT_TRUE(DescribeBuildButton(static_cast<CommandIcon>(icon), tooltip, enabled)) << icon;
+    return tooltip;
+  }
+
+  TestArchives archives;
+  TestDisplay display;
+};
+
+TEST_F(PanelTooltips, AButtonShowsItsNameAndItsCostsInTheOrderOfTheCounters) {
+  SelectMany(kRaised, 3);
+  const PanelTooltipText upgrade = Describe(44, false);
+  EXPECT_EQ(upgrade.title, "Raise to a grave runner");
+  EXPECT_EQ(upgrade.line1, "You lack the price.");
+  EXPECT_EQ(GetTooltipFigures(upgrade), (std::vector<TooltipFigure>{{Resource::kCrystal, 3 * 70}}));
+
+  PanelTooltipText mixed = Describe(1);
+  EXPECT_EQ(mixed.title, "Stop");
+  EXPECT_TRUE(GetTooltipFigures(mixed).empty());
+  mixed.cost = {.gold = 1, .metal = 2, .crystal = 3, .stone = 4};
+  mixed.mana = 5;
+  EXPECT_EQ(GetTooltipFigures(mixed), (std::vector<TooltipFigure>{{Resource::kGold, 1},
+                                                                  {Resource::kMetal, 2},
+                                                                  {Resource::kStone, 4},
+                                                                  {Resource::kCrystal, 3},
+                                                                  {std::nullopt, 5}}));
+}
+
+TEST_F(PanelTooltips, TheHelpLevelDecidesHowMuchIsSaid) {
+  PanelTooltipText tooltip;
+  SetHelpLevel(HelpLevel::kNone);
+  EXPECT_FALSE(DescribeBuildButton(CommandIcon::kStop, tooltip, true));
+  EXPECT_FALSE(DescribeLeftAreaTooltip(tooltip));
+
+  SetHelpLevel(HelpLevel::kBrief);
+  const PanelTooltipText brief = Describe(57);
+  EXPECT_EQ(brief.title, "Firebolt");
+  EXPECT_EQ(brief.line1, "");
+  EXPECT_EQ(brief.mana, 40);
+  EXPECT_FALSE(DescribeRightAreaTooltip(tooltip));
+
+  SetHelpLevel(HelpLevel::kFull);
+  EXPECT_EQ(Describe(57).line1, "Hurls a bolt.");
+  EXPECT_FALSE(DescribeBuildButton(static_cast<CommandIcon>(11), tooltip, true));
+}
+
+TEST_F(PanelTooltips, ADisabledButtonSaysWhyOnTheNextFreeLine) {
+  const PanelTooltipText enabled = Describe(9);
+  EXPECT_EQ(enabled.line1, "Thicker walls.");
+  EXPECT_EQ(enabled.line2, "");
+  EXPECT_EQ(enabled.cost, (ResourceAmounts{.crystal = 40}));
+  EXPECT_EQ(Describe(9, false).line2, "As strong as it gets.");
+}
+
+TEST_F(PanelTooltips, TheBoxStaysClearOfThePanelSidesAndTheScreenEdge) {
+  PanelTooltipText figuresOnly;
+  figuresOnly.cost.gold = 5;
+  figuresOnly.mana = 3;
+  PanelTooltipBox box;
+  ASSERT_TRUE(LayoutPanelTooltip(figuresOnly, {0, 700}, {800, 600}, box));
+  EXPECT_EQ(box.area.width, 10 + 2 * 68 + 4);
+  EXPECT_EQ(box.area.height, 17 + 4);
+  EXPECT_EQ(box.area.x, 153);
+
+  ASSERT_TRUE(LayoutPanelTooltip(figuresOnly, {40, 900}, {1280, 1024}, box));
+  EXPECT_EQ(box.area.x, 4);
+
+  ASSERT_TRUE(LayoutPanelTooltip(figuresOnly, {600, 1010}, {1280, 1024}, box));
+  EXPECT_EQ(box.area.y, 1010 - box.area.height) << "above the cursor near the bottom";
+
+  EXPECT_FALSE(LayoutPanelTooltip({}, {600, 500}, {800, 600}, box));
+}
+
+}  // namespace
+}  // namespace kv
