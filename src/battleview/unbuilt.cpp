@@ -7,19 +7,14 @@
 #include "battleview/map_view.h"
 #include "battleview/overlays/banners.h"
 #include "battleview/overlays/path_lines.h"
-#include "battleview/overlays/range_circles.h"
 #include "battleview/overlays/weather.h"
 #include "battleview/terrain/terrain_painter.h"
 
 namespace kv {
 
-void RangeCircles::RestoreRangeCircles() {}
-void RangeCircles::DrawRangeCircles() {}
-bool RangeCircles::RangeCirclesNeedFullPresent() { return false; }
 void PathLines::ErasePathLines() {}
 void PathLines::DrawPathLines() {}
 void PathLines::FlashPathLines() {}
 void PathLines::SetPathLinesMode(bool) {}
-void RangeCircles::SetRangeCircleUnits(std::span<const RangeCircleUnit>) {}
 
 }  // namespace kv
