@@ -6,15 +6,7 @@
 #include "battleview/hud/side_counters.h"
 #include "battleview/map_view.h"
 #include "battleview/overlays/banners.h"
-#include "battleview/overlays/path_lines.h"
 #include "battleview/overlays/weather.h"
 #include "battleview/terrain/terrain_painter.h"
 
-namespace kv {
-
-void PathLines::ErasePathLines() {}
-void PathLines::DrawPathLines() {}
-void PathLines::FlashPathLines() {}
-void PathLines::SetPathLinesMode(bool) {}
-
-}  // namespace kv
+namespace kv {}  // namespace kv
