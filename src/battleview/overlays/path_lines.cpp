@@ -229,15 +229,11 @@ bool PathLines::BuildPathLine(const UnitOrder& order, Point start, PathLine& lin
       line.end = DisplayCentre(*order.target);
       margin = kIconMargin;
       break;
+    // These act where the unit will be by then: a marker, and no line.
     case OrderKind::kConvert:
     case OrderKind::kConvertWhenReached:
-      line.kind = PathLineKind::kConvert;
-      line.end = start;
-      line.noLine = true;
-      margin = kIconMargin;
-      break;
     case OrderKind::kUnload:
-      line.kind = PathLineKind::kUnload;
+      line.kind = order.kind == OrderKind::kUnload ? PathLineKind::kUnload : PathLineKind::kConvert;
       line.end = start;
       line.noLine = true;
       margin = kIconMargin;
