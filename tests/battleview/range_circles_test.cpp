@@ -3,6 +3,7 @@
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "display/display_system.h"
+#include "heroes/hero_rows.h"
 #include "sprites/objects/map_object.h"
 #include "support/bare_world.h"
 #include "support/test_archives.h"
@@ -76,6 +77,20 @@ TEST_F(RangeCircleTest, ArcIsBlendedInDotsAndErasedWithoutATrace) {
   EXPECT_TRUE(ScreenIs(kGround));
   for (int query = 0; query < 5; ++query) EXPECT_TRUE(overlays_.RangeCirclesNeedFullPresent());
   EXPECT_FALSE(overlays_.RangeCirclesNeedFullPresent());
+}
+
+TEST_F(RangeCircleTest, HeroCommandIsCappedAtNineteenTiles) {
+  UnitLogicObject& hero = AddUnit(SpecialAttackKind::kNone, 0, {0, 300});
+  hero.record.isHero = true;
+  EditPlayerHeroRow(0).derivedValues[6] = 25;  // The command value.
+  ShowFor(hero);
+  overlays_.DrawRangeCircles();
+  EditPlayerHeroRow(0).derivedValues[6] = 0;
+  // Radius 19 at 15 degrees: 32 x 19 x cos and 24 x 19 x sin, in the heroes' white.
+  EXPECT_EQ(At(Point{587 - 2, 300 + 118 - 2}), 0x4228);
+  overlays_.HideRangeCircles();
+  Frame();
+  EXPECT_TRUE(ScreenIs(kGround));
 }
 
 TEST_F(RangeCircleTest, UnitThatVanishesHasItsLastArcRestored) {
