@@ -41,9 +41,6 @@ class RangeCircles {
   void DrawRangeCircles();
   bool RangeCirclesNeedFullPresent();  // Counts down after they have been hidden.
 
-  // Offsets from the centre, in pixels, of a point of an ellipse.
-  Point RangeCirclePoint(int radius, int point) const { return tables_[radius][point]; }
-
  private:
   struct Rgb5 {
     std::uint8_t r = 0;
