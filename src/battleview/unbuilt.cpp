@@ -14,15 +14,6 @@
 
 namespace kv {
 
-void RangeCircles::RestoreRangeCircles() {}
-void RangeCircles::DrawRangeCircles() {}
-bool RangeCircles::RangeCirclesNeedFullPresent() { return false; }
-void PathLines::ErasePathLines() {}
-void PathLines::DrawPathLines() {}
-void PathLines::FlashPathLines() {}
-void PathLines::SetPathLinesMode(bool) {}
-void RangeCircles::SetRangeCircleUnits(std::span<const RangeCircleUnit>) {}
-
 void RangeCircles::HideRangeCircles() {}
 void ChatLine::TypeChatCharacter(int) {}
 void ChatLine::SendChatMessage(ChatAudience) {}

@@ -39,6 +39,7 @@ class Banners {
 
   bool IsOverlayMessageShown(int line = kMainBanner) const { return Of(line).visible; }
   Point GetOverlayMessagePosition(int line = kMainBanner) const;
+  std::string_view GetOverlayMessageText(int line = kMainBanner) const { return Of(line).text; }
 
  private:
   struct Banner {

@@ -20,6 +20,7 @@ class ChatLine {
   void TypeChatCharacter(int character);
   void SendChatMessage(ChatAudience audience);  // Always closes the line.
   void ShowReceivedChatMessage(const ChatMessage& message);
+  const std::string& GetChatText() const { return typed_; }
 
  private:
   Banners& banners_;
