@@ -2,10 +2,26 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 
 #include "core/geometry.h"
 
 namespace kv {
+
+// The cells two steps out, without the four corners: how far a splash or a burst reaches beyond
+// the neighbours of its centre, clockwise from the top.
+inline constexpr std::array<Cell, 12> kOuterRing{{{-1, -2},
+                                                  {0, -2},
+                                                  {1, -2},
+                                                  {2, -1},
+                                                  {2, 0},
+                                                  {2, 1},
+                                                  {1, 2},
+                                                  {0, 2},
+                                                  {-1, 2},
+                                                  {-2, 1},
+                                                  {-2, 0},
+                                                  {-2, -1}}};
 
 // The number of steps from one cell to another over open ground: the longer of the two sides.
 constexpr int StepsBetween(Cell one, Cell other) {

@@ -29,6 +29,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_footprint.h"
+#include "world/cell_geometry.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/unit_damage.h"
 #include "world/objects/display_pools.h"
@@ -73,20 +74,6 @@ constexpr std::array kPlainMissiles{"EMA0"_cc, "EMS0"_cc, "EMA1"_cc, "EMA3"_cc,
 
 // Ground on which nothing scorches: water, ice, lava and the like.
 constexpr std::array kUnscorchedTerrain{3, 5, 6, 7, 9};
-
-// The second ring of a splash, without its corners.
-constexpr std::array<Cell, 12> kOuterRing{{{-1, -2},
-                                           {0, -2},
-                                           {1, -2},
-                                           {2, -1},
-                                           {2, 0},
-                                           {2, 1},
-                                           {1, 2},
-                                           {0, 2},
-                                           {-1, 2},
-                                           {-2, 1},
-                                           {-2, 0},
-                                           {-2, -1}}};
 
 // The sample that a missile makes on what it strikes, against a building and against anything else.
 struct HitSound {

@@ -40,6 +40,7 @@
 #include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/cell_geometry.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/display_pools.h"
@@ -80,18 +81,6 @@ constexpr std::array<BurstShard, 10> kTitanShards{{{{-5, 5}, 0},
 // aside, by half.
 constexpr std::array<Cell, 8> kInnerRing{
     {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
-constexpr std::array<Cell, 12> kOuterRing{{{-1, -2},
-                                           {0, -2},
-                                           {1, -2},
-                                           {2, -1},
-                                           {2, 0},
-                                           {2, 1},
-                                           {1, 2},
-                                           {0, 2},
-                                           {-1, 2},
-                                           {-2, 1},
-                                           {-2, 0},
-                                           {-2, -1}}};
 
 constexpr int kHeroKillStreak = 50;
 constexpr int kMinimumHeroExperience = 5;
