@@ -48,10 +48,10 @@ void StepBattleServices() {
   tickCounter = static_cast<std::uint8_t>((tickCounter + 1) % kBehaviourPeriod);
   if (tickCounter != 0 || !IsBattleMode()) return;
   if (HasObjectGrid()) ThinkNextAiPlayer();
-  RunPlayerObjectBehaviour(GetLocalPlayer());
+  RunPlayerObjectAi(GetLocalPlayer());
   if (tutorial) return;
-  RunPlayerObjectBehaviour(kNeutralPlayer);
-  if (IsSessionHost()) RoamNeutralCreatures();
+  RunPlayerObjectAi(kNeutralPlayer);
+  if (IsSessionHost()) WanderNeutralCritters();
 }
 
 }  // namespace kv

@@ -25,7 +25,7 @@ constexpr FourCc kWanderingSoul = "ACSO"_cc;
 
 }  // namespace
 
-void RunPlayerObjectBehaviour(PlayerId player) {
+void RunPlayerObjectAi(PlayerId player) {
   if (!HasObjectManager() || !IsPlayer(player)) return;
   UnitAiProfileStore& profiles = GetUnitAiProfileStore();
   for (LogicObjectBase& object : ObjectsOf(player)) {
@@ -38,7 +38,7 @@ void RunPlayerObjectBehaviour(PlayerId player) {
   }
 }
 
-void RoamNeutralCreatures() {
+void WanderNeutralCritters() {
   if (!HasObjectManager()) return;
   for (UnitLogicObject& unit : UnitsOf(kNeutralPlayer)) {
     if (IsCritterUnit(unit, Critters::kEdible) && GetUnitCode(unit) != kWanderingSoul) {

@@ -6,8 +6,8 @@
 namespace kv {
 
 // One step of each unit's behaviour profile, and each tower's search for a target.
-void RunPlayerObjectBehaviour(PlayerId player);
-void RoamNeutralCreatures();
+void RunPlayerObjectAi(PlayerId player);
+void WanderNeutralCritters();
 
 // For a player who leaves or gives up: its objects are removed or pass to the neutral player.
 void ReportPlayerObjects(PlayerId player);
