@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "battle/battle_end.h"
+#include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
@@ -392,15 +394,35 @@ TEST_F(Triggers, WhoeverHoldsEveryFlagWins) {
   TriggerManager& manager = Arm();
   manager.EvaluateTriggerConditions(0, 0);
   EXPECT_FALSE(HasLocalSideWon());
+  const auto sent = Peer().Sent<SideEndMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].side, 1);
+  EXPECT_TRUE(sent[0].won);
+  // Hearing that an enemy has won ends the battle here as a loss.
+  EXPECT_TRUE(IsSideOut(0));
+  EXPECT_TRUE(IsBattleDecided());
 
+  // Once decided, taking the flag back wins nothing.
   flag.SetObjectOwner(0);
+  Peer().sent.clear();
   manager.EvaluateTriggerConditions(0, 0);
+  EXPECT_FALSE(HasLocalSideWon());
+  EXPECT_TRUE(Peer().Sent<SideEndMessage>().empty());
+  FinishEndedBattle();
+}
+
+TEST_F(Triggers, TheLocalSideWinsByHoldingEveryFlag) {
+  EditBattle().flagCount = 1;
+  AddTrigger(Kind::kHoldNamedSites);
+  AddBuilding(0).record.name = GetGameString(TextId{288}, 79);
+  Arm().EvaluateTriggerConditions(0, 0);
   EXPECT_TRUE(HasLocalSideWon());
   const auto sent = Peer().Sent<SideEndMessage>();
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0].side, 1);  // Which ends the battle for the others.
-  EXPECT_EQ(sent[1].side, 0);
-  EXPECT_TRUE(sent[0].won && sent[1].won);
+  ASSERT_EQ(sent.size(), 1u);  // Which ends the battle for the others.
+  EXPECT_EQ(sent[0].side, 0);
+  EXPECT_TRUE(sent[0].won);
+  EXPECT_FALSE(IsSideOut(0));
+  FinishEndedBattle();
 }
 
 TEST_F(Triggers, ATieForTheLeadPlaysOnForFiveMinutes) {
@@ -470,8 +492,11 @@ TEST_F(Triggers, GiveResourcesGoesToEverySideButTheTarget) {
   record.actions[0].targetSide = 1;
   record.actions[1] =
       MakeAction(Action::kGiveResources, 25, 0, kResourceCount);  // No such resource.
-  const ResourceAmounts before = GetSideSlot(0).stock;
+  SetBattleInputMode(BattleInputMode::kPlaying);  // Stocks change only while a battle runs.
+  std::array<ResourceAmounts, kSideCount> before;
+  for (PlayerId side = 0; side < kSideCount; ++side) before[side] = GetSideSlot(side).stock;
   Arm().EvaluateTriggerConditions(0, 0);
+  SetBattleInputMode(BattleInputMode::kHeld);
   const auto sent = Peer().Sent<AddResourcesMessage>();
   ASSERT_EQ(sent.size(), 5u);
   for (std::size_t n = 0; n < sent.size(); ++n) {
@@ -479,7 +504,12 @@ TEST_F(Triggers, GiveResourcesGoesToEverySideButTheTarget) {
     EXPECT_EQ(sent[n].amounts.metal, 25);
     EXPECT_EQ(sent[n].amounts.gold, 0);
   }
-  EXPECT_EQ(GetSideSlot(0).stock, before);  // The handler adds them, not the action.
+  // Every machine's handler adds them once, this one's included; the target gets nothing.
+  for (PlayerId side = 0; side < kSideCount; ++side) {
+    ResourceAmounts expected = before[side];
+    if (side != 1) expected += ResourceAmounts{.metal = 25};
+    EXPECT_EQ(GetSideSlot(side).stock, expected) << "side " << side;
+  }
 }
 
 TEST_F(Triggers, TheFlagActionSetsAndClearsAFlag) {
