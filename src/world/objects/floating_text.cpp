@@ -26,7 +26,12 @@ constexpr int kStackedDelay = 250;
 constexpr int kStackedDrop = 30;
 constexpr Size kTextArea{150, 40};
 
-constexpr int kPlainFont = 37;
+// One font for each kind of text: plain, then friendly, hostile, spells and levels.
+constexpr FontId kPlainFont{37};
+constexpr FontId kFriendlyFont{38};
+constexpr FontId kHostileFont{39};
+constexpr FontId kSpellFont{40};
+constexpr FontId kLevelFont{41};
 
 struct LastText {
   int time = 0;
@@ -37,13 +42,13 @@ LastText lastText;
 
 FontId FontFor(FloatingTextKind kind) {
   switch (kind) {
-    case FloatingTextKind::kFriendly: return FontId{38};
-    case FloatingTextKind::kHostile: return FontId{39};
-    case FloatingTextKind::kSpell: return FontId{40};
-    case FloatingTextKind::kLevel: return FontId{41};
+    case FloatingTextKind::kFriendly: return kFriendlyFont;
+    case FloatingTextKind::kHostile: return kHostileFont;
+    case FloatingTextKind::kSpell: return kSpellFont;
+    case FloatingTextKind::kLevel: return kLevelFont;
     case FloatingTextKind::kPlain: break;
   }
-  return FontId{kPlainFont};
+  return kPlainFont;
 }
 
 }  // namespace
