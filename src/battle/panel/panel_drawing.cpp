@@ -146,6 +146,7 @@ void CommandPanel::UpdateTick() {
     step = shroud && fog ? MinimapStep::kUnits : MinimapStep::kUnitsAndStructures;
   }
   SetSectionValue(PanelSection::kMinimap, static_cast<std::int16_t>(step));
+  AdvanceEventMarker();
 
   static constexpr PanelSection kOrder[] = {PanelSection::kMinimap,   PanelSection::kHero,
                                             PanelSection::kInfo,      PanelSection::kSlots,
@@ -156,12 +157,15 @@ void CommandPanel::UpdateTick() {
     draw_[Index(section)] = true;
     TheDisplay().InvalidateDisplayRect(SectionRect(section));
   }
+  if (tooltipShown_ && tooltipDrawPending_) TheDisplay().InvalidateDisplayRect(tooltip_.area);
+  if (tooltipRestorePending_) TheDisplay().InvalidateDisplayRect(previousTooltip_);
 }
 
 void CommandPanel::Draw() {
   DisplaySystem& display = TheDisplay();
   if (display.IsDisplayBlanked()) return;
   const ScopedDrawClip clip(display, layout_.clip);
+  if (tooltipShown_ || tooltipRestorePending_) DrawCommandTooltip(false);
   for (PanelSection section :
        {PanelSection::kInfo, PanelSection::kRightArea, PanelSection::kLeftArea}) {
     if (draw_[Index(section)]) DrawBackground(section);
@@ -173,9 +177,13 @@ void CommandPanel::Draw() {
     DrawSideArea(PanelSection::kLeftArea, leftObject_);
   }
   if (std::exchange(draw_[Index(PanelSection::kSlots)], false)) DrawSlots();
-  draw_[Index(PanelSection::kMinimap)] = false;
+  if (std::exchange(draw_[Index(PanelSection::kMinimap)], false)) DrawMinimap();
   if (std::exchange(draw_[Index(PanelSection::kHero)], false)) DrawHeroArea();
-  if (std::exchange(draw_[Index(PanelSection::kInfo)], false)) DrawSmallButtons();
+  if (std::exchange(draw_[Index(PanelSection::kInfo)], false)) {
+    DrawInfoPage();
+    DrawSmallButtons();
+  }
+  if (tooltipShown_) DrawCommandTooltip(true);
 }
 
 // The panel's picture reaches above its top line by the overhang.
