@@ -28,7 +28,6 @@ namespace {
 
 // Named by code that nothing reaches yet. The lint also fails once one of these exists.
 const std::set<std::string> kExceptions{
-    "SurfaceId 321",  // The small marks over units.
     "SurfaceId 392",  // The command panel's page of combat details.
 };
 
