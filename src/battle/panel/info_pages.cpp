@@ -72,15 +72,18 @@ const UnitLogicObject* AsUnit(const LogicObjectBase& object) {
   return ObjectAs<UnitLogicObject>(&object);
 }
 
-// Its own picture from the interface frames of its sheet, in its side's colour.
-void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at) {
+// Its own picture from the interface frames of its sheet, in its side's colour, within the panel.
+void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, const Rect& clip) {
   const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(object.GetObjectCode());
   if (sprite == kNoSprite) return;
   DrawSprite({.sprite = sprite,
               .action = SpriteAction::kInterface,
               .frame = frame,
               .position = at,
-              .ramp = object.GetObjectOwner()});
+              .clip = clip,
+              .ramp = IsPlayer(object.GetObjectOwner())
+                          ? GetSideSlot(object.GetObjectOwner()).colour
+                          : kNoColourRamp});
 }
 
 }  // namespace
@@ -164,7 +167,8 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
   const UnitLogicObject& unit = *AsUnit(head);
   const Rect info = layout_.Absolute(layout_.info);
   const Point anchor = layout_.textAnchors[0];
-  DrawInterfacePicture(unit, interface_frame::kPortrait, {anchor.x, layout_.panelTop + anchor.y});
+  DrawInterfacePicture(unit, interface_frame::kPortrait, {anchor.x, layout_.panelTop + anchor.y},
+                       layout_.clip);
   {
     const ScopedDrawClip clip(display, {info.x + 145, info.y + 18, 168, 20});
     display.DrawTextLeft(kNameFont, {info.x + 145, info.y + 18}, GetUnitDisplayName(unit));
@@ -283,7 +287,7 @@ void CommandPanel::DrawUnitHealthTile(const UnitLogicObject& unit, Point at, Siz
     from = {112 * veteran + 56 * (health / 4) + 168, 491 + 56 * (health % 4), 56, 56};
   }
   TheDisplay().BlitSurfaceKeyed(surface_id::kBattleMarks, from, kScreen, at);
-  DrawInterfacePicture(unit, interface_frame::kBadge, at + Point{3, 3});
+  DrawInterfacePicture(unit, interface_frame::kBadge, at + Point{3, 3}, layout_.clip);
 }
 
 void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
@@ -292,7 +296,7 @@ void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   const Point picture = layout_.textAnchors[3];
   const Point label = layout_.textAnchors[4];
   DrawInterfacePicture(building, interface_frame::kPortrait,
-                       {picture.x, layout_.panelTop + picture.y});
+                       {picture.x, layout_.panelTop + picture.y}, layout_.clip);
   const Point labelAt{label.x, layout_.panelTop + label.y};
   {
     const ScopedDrawClip clip(display, Rect::At(labelAt, {168, 20}));
