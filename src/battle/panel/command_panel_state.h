@@ -273,6 +273,9 @@ struct GroupTile {
 };
 std::vector<GroupTile> PlaceGroupTiles(std::span<const int> sizeClasses);
 
+// One of the pictures of the object's sheet that the panels show, in its side's colour.
+void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, const Rect& clip);
+
 // "5" when nothing changes a value, "5 +2" with a gain and "5 -2" with a loss.
 std::string FormatStatWithBonus(int base, int current);
 

@@ -72,21 +72,19 @@ const UnitLogicObject* AsUnit(const LogicObjectBase& object) {
   return ObjectAs<UnitLogicObject>(&object);
 }
 
-// Its own picture from the interface frames of its sheet, in its side's colour, within the panel.
+}  // namespace
+
 void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, const Rect& clip) {
   const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(object.GetObjectCode());
   if (sprite == kNoSprite) return;
+  const PlayerId owner = object.GetObjectOwner();
   DrawSprite({.sprite = sprite,
               .action = SpriteAction::kInterface,
               .frame = frame,
               .position = at,
               .clip = clip,
-              .ramp = IsPlayer(object.GetObjectOwner())
-                          ? GetSideSlot(object.GetObjectOwner()).colour
-                          : kNoColourRamp});
+              .ramp = IsPlayer(owner) ? GetSideSlot(owner).colour : kNoColourRamp});
 }
-
-}  // namespace
 
 std::string FormatStatWithBonus(int base, int current) {
   if (current == base) return std::to_string(base);
