@@ -15,6 +15,7 @@
 
 namespace kv {
 
+class BuildingLogicObject;
 class UnitLogicObject;
 
 namespace surface {
@@ -217,6 +218,7 @@ class CommandPanel {
   void DrawUnitPage(const LogicObjectBase& head);
   void DrawGroupPage();
   void DrawBuildingPage(const LogicObjectBase& head);
+  void DrawProductionPage(const BuildingLogicObject& building);
   void DrawCombatPage(const LogicObjectBase& head);
   void DrawHeroPage(const LogicObjectBase& head);
   void DrawSkillPage(const LogicObjectBase& head);

@@ -10,6 +10,8 @@
 #include "battle/panel/command_panel_state.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
+#include "data/research/research_costs.h"
+#include "data/types/building_table.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "heroes/hero_bonuses.h"
@@ -22,6 +24,7 @@
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
+#include "world/orders/unit_order.h"
 #include "world/units/experience.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
@@ -33,6 +36,8 @@ namespace {
 namespace surface_id {
 inline constexpr SurfaceId kBattleMarks{102};
 inline constexpr SurfaceId kProgressBox{191};
+inline constexpr SurfaceId kQueueBackground{190};
+inline constexpr SurfaceId kSmallPowerUps{466};
 }  // namespace surface_id
 
 constexpr FontId kSmallFont{2};
@@ -45,6 +50,10 @@ constexpr int kGroupCells = 32;
 constexpr int kGroupColumns = 8;
 constexpr int kGroupPitch = 29;
 constexpr int kPriceLineWidth = 300;
+constexpr Size kQueueBackground{302, 78};
+constexpr Size kQueueIcon{32, 50};
+constexpr int kShownWaiting = 5;
+constexpr TextId kRepeatLabel{523};
 
 // What each line of the one-unit page is called.
 constexpr TextId kCombatLabel{258};
@@ -70,6 +79,15 @@ constexpr TextId kSkillsTitle{1096};
 
 const UnitLogicObject* AsUnit(const LogicObjectBase& object) {
   return ObjectAs<UnitLogicObject>(&object);
+}
+
+// A building whose race makes something in it.
+bool HasProductionList(const BuildingLogicObject& building) {
+  const Race race = GetSideRace(building.GetObjectOwner());
+  for (int slot = 0; slot < kMenuSlotCount; ++slot) {
+    if (GetProductionEntryCode(race, building.GetObjectCode(), slot) != FourCc{}) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -289,8 +307,11 @@ void CommandPanel::DrawUnitHealthTile(const UnitLogicObject& unit, Point at, Siz
 }
 
 void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
-  DisplaySystem& display = TheDisplay();
   const BuildingLogicObject& building = *ObjectAs<BuildingLogicObject>(&head);
+  if (building.GetObjectOwner() == GetLocalPlayer() && HasProductionList(building)) {
+    return DrawProductionPage(building);
+  }
+  DisplaySystem& display = TheDisplay();
   const Point picture = layout_.textAnchors[3];
   const Point label = layout_.textAnchors[4];
   DrawInterfacePicture(building, interface_frame::kPortrait,
@@ -302,6 +323,66 @@ void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   }
   display.DrawTextLeft(kSmallFont, {labelAt.x + 36, labelAt.y + 26},
                        Format("%d / %d", building.GetHitPoints(), building.GetMaxHitPoints()));
+}
+
+// What the building makes now and what waits after it, with the switch that repeats the list.
+void CommandPanel::DrawProductionPage(const BuildingLogicObject& building) {
+  DisplaySystem& display = TheDisplay();
+  const Size screen = GetBattleScreenSize();
+  const Point shift{(screen.width - kMenuScreenSize.width) / 2,
+                    screen.height - kMenuScreenSize.height};
+  display.BlitSurfaceKeyed(surface_id::kQueueBackground, Rect::At({}, kQueueBackground), kScreen,
+                           Point{308, 502} + shift);
+
+  const ProductionState& running = building.record.production;
+  const auto drawEntry = [&](int cell, FourCc code) {
+    const Point at = layout_.queueEntries[cell].TopLeft();
+    if (code == FourCc{} || code == ProductionState::kAwaitingPayment) return;
+    const char kind = code.Text().front();
+    if (kind == 'A' || kind == 'B') {
+      const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
+      if (sprite != kNoSprite) {
+        DrawSprite({.sprite = sprite,
+                    .action = SpriteAction::kInterface,
+                    .frame = interface_frame::kFirstIcon,
+                    .position = at,
+                    .clip = layout_.clip,
+                    .ramp = GetSideSlot(building.GetObjectOwner()).colour});
+      }
+      return;
+    }
+    const int index = FindUpgradeCodeIndex(code);
+    if (index >= 0) {
+      display.BlitSurfaceKeyed(surface_id::kSmallPowerUps,
+                               Rect::At({kQueueIcon.width * index, 0}, kQueueIcon), kScreen, at);
+    }
+  };
+  if (running.code == FourCc{}) {
+    display.BlitSurfaceKeyed(surface_id::kBattleMarks,
+                             Rect::At({392 + kQueueIcon.width * frameCounter_, 619}, kQueueIcon),
+                             kScreen, layout_.queueEntries[0].TopLeft());
+  } else {
+    drawEntry(0, running.code);
+  }
+  int waiting = 0;
+  for (const UnitOrder& order : building.productionQueue) {
+    if (order.kind != OrderKind::kProduce) continue;
+    ++waiting;
+    if (waiting < std::ssize(layout_.queueEntries)) drawEntry(waiting, order.code);
+  }
+  if (waiting >= kShownWaiting) {
+    display.DrawTextLeft(kNameFont, Point{562, 540} + shift,
+                         Format("+ %d", waiting - kShownWaiting));
+  }
+
+  const Rect strip = layout_.queueStrip;
+  const Rect box{strip.x, strip.y + 1, 12, 12};
+  display.DrawRectOutlineRgb(kScreen, box, Rgb{200, 200, 200});
+  if (building.repeatProduction) {
+    display.FillRectRgb(kScreen, {box.x + 2, box.y + 2, 8, 8}, Rgb{180, 180, 180});
+  }
+  display.DrawTextLeft(kSmallFont, {box.x + 14, box.y}, GetGameString(kRepeatLabel));
+  if (running.code != FourCc{}) DrawProgressBox(Point{319, 464} + shift, running.percent);
 }
 
 void CommandPanel::DrawCombatPage(const LogicObjectBase& head) {
