@@ -14,6 +14,7 @@
 #include "frontend/help.h"
 #include "frontend/pointer_hook.h"
 #include "frontend/tip_of_the_day.h"
+#include "heroes/screens/hero_screens.h"
 #include "net/session/lobby.h"
 #include "net/session/net_session.h"
 
@@ -36,7 +37,7 @@ struct MenuEntry {
 };
 
 constexpr auto kEntries = std::to_array<MenuEntry>({
-    {kSingleBattle},
+    {kSingleBattle, [] { OpenHeroRosterScreen(RosterPurpose::kSingleBattle); }},
     {kCampaign},
     {kMultiplayer},
     {kTutorial},

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/content_ids.h"
+
 namespace kv {
+
+namespace screen {
+inline constexpr ScreenId kMessageBox{341};
+}
 
 struct MessageBoxContent {
   std::string title;
@@ -19,5 +25,6 @@ struct MessageBoxContent {
 // It closes itself before it reports the answer.
 void ShowMessageBox(MessageBoxContent content);
 void CloseMessageBox();
+bool IsMessageBoxOpen();
 
 }  // namespace kv

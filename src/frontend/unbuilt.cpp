@@ -9,17 +9,11 @@
 
 namespace kv {
 
-void OpenGameSetupScreen() {}
-void HandleStartGameMessage() {}
-void SetSetupStartPending() {}
 void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 bool ShowScreenHelp(HelpPage, bool) { return false; }
 void LoadObjectHelpLines() {}
-void CloseLoadingScreen() {}
-void UpdateLoadingProgress(int) {}
 void ApplySoundtrackChoice(bool) {}
-void ShowMessageBox(MessageBoxContent) {}
 void DrawScreenHelpPage() {}
 void DrawModalBackdrop() {}
 void DrawFloatingLabels() {}

@@ -1,0 +1,146 @@
+// The set-up's choices, and what a chosen scenario puts into them.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "core/files/binary_file.h"
+#include "frontend/setup_choices.h"
+#include "scenario/scenario_list.h"
+#include "scenario/scenario_preview.h"
+
+namespace kv {
+namespace {
+
+constexpr int kDefaultComputerLevel = 3;
+constexpr int kRandomMapSides = kSideCount;
+
+GameSetupState setup;
+
+int SetupComputerLevel(int stored) {
+  return stored >= kMinSetupComputerLevel && stored <= kMaxSetupComputerLevel
+             ? stored
+             : kDefaultComputerLevel;
+}
+
+// The first side is the local player's; the others start as computer players.
+GameSetupSlot MakeSlot(PlayerId side, const ScenarioSideSlot& stored) {
+  GameSetupSlot slot{
+      .inUse = stored.present,
+      .colour = stored.colour,
+      .team = stored.team,
+      .race = IsRace(stored.race) ? stored.race : Race::kNone,
+      .resourceLevel = std::clamp(stored.resourceLevel, 0, kResourceLevelCount - 1),
+      .kind = side == 0 ? SetupSlotKind::kHuman : SetupSlotKind::kComputer,
+      .computerLevel = SetupComputerLevel(stored.computerLevel),
+      .raceLocked = stored.raceLocked,
+      .teamLocked = stored.teamLocked,
+      .resourceLevelLocked = stored.resourceLevelLocked,
+      .computerLevelLocked = stored.computerLevelLocked,
+  };
+  if (side == 0) slot.playerName = setup.heroName;
+  return slot;
+}
+
+void KeepHeroInFirstSlot(Race heroRace) {
+  GameSetupSlot& first = setup.slots[0];
+  if (!first.inUse) return;
+  first.kind = SetupSlotKind::kHuman;
+  first.playerName = setup.heroName;
+  if (!first.raceLocked && IsRace(heroRace)) first.race = heroRace;
+}
+
+}  // namespace
+
+const GameSetupState& TheGameSetup() { return setup; }
+GameSetupState& EditGameSetup() { return setup; }
+
+void ClearGameSetup() { setup = {}; }
+
+bool SetSetupScenarioName(std::string_view name) {
+  setup.scenarioName = std::string(name);
+  return !name.empty();
+}
+
+bool ChooseSetupScenario(int index, Race heroRace, ScenarioPreview* preview) {
+  const std::string path = TheScenarioList().GetScenarioPath(index);
+  BinaryFile file;
+  if (path.empty() || !file.OpenBinaryFile(path, FileMode::kRead)) return false;
+  const std::optional<ScenarioHeader> header = ReadScenarioHeader(file);
+  if (!header || !header->IsValid()) return false;
+  const std::optional<SideSlotTable> sides = ReadScenarioSides(file);
+  if (!sides) return false;
+  if (preview != nullptr) {
+    const std::optional<ScenarioPreview> picture = ReadScenarioPreview(file);
+    if (picture) *preview = *picture;
+  }
+
+  setup.scenarioIndex = index;
+  setup.scenarioName = header->name.Text();
+  setup.playerCount = header->playerCount;
+  setup.options = header->options;
+  setup.aiSettings = ReadScenarioAiSettings(file);
+  for (PlayerId side = 0; side < kSideCount; ++side)
+    setup.slots[side] = MakeSlot(side, (*sides)[side]);
+  setup.slots[kNeutralPlayer] = {};
+  KeepHeroInFirstSlot(heroRace);
+  return true;
+}
+
+void SetRandomMapParameters(TerrainFamily terrain, int mapSize, int critters, int resourceLevel,
+                            int temples, bool noWatchTowers) {
+  setup.randomMap = {.family = terrain,
+                     .mapSize = mapSize,
+                     .temples = temples,
+                     .critters = critters,
+                     .resourceLevel = resourceLevel,
+                     .noWatchTowers = noWatchTowers};
+  setup.scenarioName = std::string(kRandomScenarioName);
+  setup.playerCount = kRandomMapSides;
+}
+
+GameOptionsBlock GetEffectiveSetupOptions() {
+  GameOptionsBlock options = setup.options;
+  options.buildLevel = std::clamp(options.buildLevel, 1, kMaxBuildLevel);
+  if (setup.advanced.tournamentMode) {
+    options.buildLevel = kMaxBuildLevel;
+    for (const BattleRule rule : kAllBattleRules) options.rules[rule] = false;
+    options.rules[BattleRule::kNoWalls] = true;
+  }
+  return options;
+}
+
+int GetSetupPlayerCount() { return setup.playerCount; }
+
+bool IsSlotComputerPlayer(PlayerId side) {
+  return side >= 0 && side < kSetupSlotCount && setup.slots[side].kind == SetupSlotKind::kComputer;
+}
+
+int CountPlayingSlots() {
+  return static_cast<int>(std::ranges::count_if(setup.slots, &GameSetupSlot::IsPlaying));
+}
+
+bool CanStartSetup() {
+  return (setup.scenarioIndex >= 0 || setup.IsRandomMap()) && CountPlayingSlots() >= 2;
+}
+
+void ApplySlotKindChoice(GameSetupSlot& slot, int row) {
+  if (row <= 0) {
+    slot.kind = SetupSlotKind::kClosed;
+    return;
+  }
+  slot.kind = SetupSlotKind::kComputer;
+  slot.computerLevel = std::clamp(row, kMinSetupComputerLevel, kMaxSetupComputerLevel);
+}
+
+void SwapSlotColour(PlayerId side, int colour) {
+  if (!IsSide(side) || colour < 0 || colour >= kPlayerColourCount || colour == kNeutralColour)
+    return;
+  for (PlayerId other = 0; other < kSideCount; ++other) {
+    if (other != side && setup.slots[other].inUse && setup.slots[other].colour == colour) {
+      setup.slots[other].colour = setup.slots[side].colour;
+    }
+  }
+  setup.slots[side].colour = colour;
+}
+
+}  // namespace kv

@@ -1,0 +1,75 @@
+// A modal box of a few lines and one or two buttons over a menu screen.
+#include "frontend/message_box.h"
+
+#include <array>
+#include <utility>
+
+#include "audio/sound_sets.h"
+#include "display/interface/interface_system.h"
+
+namespace kv {
+namespace {
+
+constexpr ControlId kTitle{21575};
+constexpr ControlId kLine{21576};  // Three rows.
+constexpr ControlId kFirstButton{641};
+constexpr ControlId kSecondButton{642};
+constexpr ControlId kOnlyButton{643};
+
+constexpr int kLineCount = 3;
+constexpr int kDepth = 40000;
+constexpr std::string_view kDefaultAnswer = "OK";
+
+MessageBoxContent shown;
+
+void Answer(bool firstChosen) {
+  PlayClickSound();
+  const std::function<void(bool)> onAnswer = std::exchange(shown.onAnswer, {});
+  CloseMessageBox();
+  if (onAnswer) onAnswer(firstChosen);
+}
+
+void OnMessageBoxEvent(const InterfaceEvent& event) {
+  if (event.kind == InterfaceEventKind::kEventTimer) {
+    if (shown.onTimer) shown.onTimer();
+  } else if (event.IsClickOn(kFirstButton) || event.IsClickOn(kOnlyButton)) {
+    Answer(true);
+  } else if (event.IsClickOn(kSecondButton)) {
+    Answer(false);
+  }
+}
+
+void SetButton(ControlId button, std::string_view caption, bool shownHere) {
+  const ControlRef ref{screen::kMessageBox, button};
+  TheInterface().SetButtonCaption(ref, caption);
+  TheInterface().SetButtonState(ref, shownHere ? ControlState::kNormal : ControlState::kInactive);
+}
+
+}  // namespace
+
+void ShowMessageBox(MessageBoxContent content) {
+  InterfaceSystem& interface = TheInterface();
+  CloseMessageBox();
+  if (!interface.OpenInterfaceScreen(screen::kMessageBox, {}, kDepth, OnMessageBoxEvent)) return;
+  interface.SetTopScreenModal();
+  shown = std::move(content);
+  interface.SetLabelText({screen::kMessageBox, kTitle}, shown.title);
+  for (int line = 0; line < kLineCount; ++line) {
+    const std::string_view text = line < std::ssize(shown.lines) ? shown.lines[line] : "";
+    interface.SetLabelText({screen::kMessageBox, kLine, line}, text);
+  }
+  const bool two = !shown.secondButton.empty();
+  const std::string_view first = shown.firstButton.empty() ? kDefaultAnswer : shown.firstButton;
+  SetButton(kOnlyButton, first, !two);
+  SetButton(kFirstButton, first, two);
+  SetButton(kSecondButton, shown.secondButton, two);
+}
+
+void CloseMessageBox() {
+  TheInterface().CloseInterfaceScreen(screen::kMessageBox);
+  shown = {};
+}
+
+bool IsMessageBoxOpen() { return TheInterface().IsInterfaceScreenOpen(screen::kMessageBox); }
+
+}  // namespace kv

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "core/game_mode.h"
+#include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
+#include "frontend/game_setup.h"
+#include "frontend/main_menu.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "net/session/net_session.h"
+#include "scenario/scenario_list.h"
+#include "support/game_driver.h"
+
+namespace kv {
+namespace {
+
+constexpr ControlRef kShowTips{screen::kTipOfTheDay, ControlId{396}};
+constexpr ControlId kScenarioList{21583};
+constexpr ControlId kPlayer{644};
+constexpr ControlId kStart{658};
+constexpr int kListRowHeight = 20;
+constexpr int kPopupRowHeight = 20;
+
+ControlRef OnSetup(ControlId control, int index = 0) {
+  return {screen::kGameSetup, control, index};
+}
+
+HeroRecord MakeHero() {
+  HeroRecord hero;
+  hero.name = "Ysolde";
+  hero.fileName = "Ysolde";
+  hero.race = Race::kDwarf;
+  hero.level = 3;
+  return hero;
+}
+
+class GameSetupScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    game.Click(kShowTips);
+    game.Press(Key::kEscape);
+    SetCurrentHero(MakeHero());
+    OpenGameSetupScreen(GameSetupRequest{}, GetCurrentHero(), false);
+    game.Pass(100);
+    ASSERT_TRUE(IsGameSetupScreenOpen());
+  }
+
+  Point CentreOf(ControlRef ref) {
+    const XciControlItem* const item = TheInterface().FindScreenControl(ref);
+    return item != nullptr ? item->Area().Centre() : Point{};
+  }
+
+  void PickScenario(std::string_view name) {
+    const std::optional<int> row = TheScenarioList().FindScenarioByName(name);
+    ASSERT_TRUE(row.has_value()) << name;
+    const XciControlItem* const list = TheInterface().FindScreenControl(OnSetup(kScenarioList));
+    ASSERT_NE(list, nullptr);
+    game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
+  }
+
+  // Opens the pop-up of a button and picks one of its rows.
+  void Choose(ControlRef button, int row) {
+    const Point at = CentreOf(button);
+    game.Click(button);
+    ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
+    game.Click(at + Point{8, row * kPopupRowHeight + kPopupRowHeight / 2});
+    ASSERT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
+  }
+
+  GameDriver game;
+};
+
+TEST_F(GameSetupScreen, AScenarioBringsItsSidesAndTheHeroLeadsTheFirst) {
+  PickScenario("Twin Fords");
+  const GameSetupState& setup = TheGameSetup();
+  EXPECT_EQ(setup.scenarioName, "Twin Fords");
+  EXPECT_EQ(setup.playerCount, 2);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  EXPECT_EQ(setup.slots[0].playerName, "Ysolde");
+  EXPECT_EQ(setup.slots[0].race, Race::kDwarf);
+  EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);
+  EXPECT_FALSE(setup.slots[2].inUse);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup.png"));
+
+  // A closed opponent leaves nobody to fight.
+  Choose(OnSetup(kPlayer, 1), 0);
+  EXPECT_EQ(TheGameSetup().slots[1].kind, SetupSlotKind::kClosed);
+  game.Click(OnSetup(kStart));
+  EXPECT_TRUE(IsGameSetupScreenOpen());
+}
+
+TEST_F(GameSetupScreen, StartsTheBattleWithBothSidesAndTheirResources) {
+  PickScenario("Twin Fords");
+  Choose(OnSetup(kPlayer, 1), 4);  // Computer, level 4.
+  EXPECT_EQ(TheGameSetup().slots[1].computerLevel, 4);
+  const int foughtBefore = GetCurrentHero().achievements[Achievement::kBattlesFought];
+
+  game.Click(OnSetup(kStart));
+  game.Pass(500);
+  EXPECT_FALSE(IsGameSetupScreenOpen());
+  ASSERT_TRUE(HasBattleWorld());
+  EXPECT_EQ(GetGameMode(), GameMode::kSkirmish);
+  EXPECT_TRUE(TheNetSession().IsGameInProgress());
+  EXPECT_EQ(GetLocalPlayer(), 0);
+  EXPECT_EQ(GetPresentSides(), (std::vector<PlayerId>{0, 1}));
+  EXPECT_FALSE(IsComputerPlayer(0));
+  EXPECT_TRUE(IsComputerPlayer(1));
+  EXPECT_EQ(GetSideSlot(1).computerLevel, 4);
+  EXPECT_EQ(GetSideRace(0), Race::kDwarf);
+  EXPECT_EQ(GetPlayerName(0), "Ysolde");
+  EXPECT_FALSE(AreAllied(0, 1));
+  // The map gives both sides the middle level of resources: 300 of each, given once.
+  for (const PlayerId side : {0, 1}) {
+    EXPECT_EQ(GetSideSlot(side).resourceLevel, 2) << side;
+    for (const Resource resource : kAllResources) {
+      EXPECT_EQ(GetSideSlot(side).stock[resource], 300) << side;
+    }
+  }
+  EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesFought], foughtBefore + 1);
+  EXPECT_EQ(GetCurrentHero().battlesBegun[Race::kDwarf], 1);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup_battle.png"));
+}
+
+TEST_F(GameSetupScreen, BackLeavesForTheMainMenu) {
+  game.Press(Key::kEscape);
+  EXPECT_FALSE(IsGameSetupScreenOpen());
+  EXPECT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kMainMenu));
+}
+
+}  // namespace
+}  // namespace kv
