@@ -15,6 +15,7 @@
 #include "frontend/help.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
+#include "frontend/message_box.h"
 #include "frontend/screen_drawing.h"
 #include "frontend/setup_choices.h"
 #include "frontend/setup_words.h"
@@ -54,6 +55,8 @@ constexpr ControlId kRulesHeading{21591};
 constexpr ControlId kRuleBox{659};  // Battle rules, then the advanced options.
 constexpr ControlId kRulesClose{660};
 
+constexpr SurfaceId kUnchartedPicture{550};
+
 constexpr int kDepth = 1000;
 constexpr int kRulesDepth = 1100;
 constexpr int kDescriptionRows = 6;
@@ -70,8 +73,7 @@ constexpr std::array kAdvancedOptions{
 
 struct ScreenState {
   Race heroRace = Race::kKnight;
-  ScenarioPreview preview{};
-  bool hasPreview = false;
+  std::optional<ScenarioPreview> preview;
   bool startPending = false;
 };
 
@@ -148,11 +150,9 @@ void ShowWholeSetup() {
 }
 
 void ChooseScenario(int index) {
-  shown.hasPreview = false;
-  if (ChooseSetupScenario(index, shown.heroRace, &shown.preview)) {
-    shown.hasPreview = true;
-  } else {
+  if (!ChooseSetupScenario(index, shown.heroRace, shown.preview)) {
     EditGameSetup().scenarioIndex = -1;
+    shown.preview.reset();
   }
   TheInterface().SetListSelection(On(kScenarioList), EditGameSetup().scenarioIndex);
   ShowWholeSetup();
@@ -269,9 +269,17 @@ bool IsSlotControl(ControlId control) {
          control == kResources;
 }
 
+// Hotkeys reach every open screen, so the screen leaves them to whatever lies over it.
+bool IsCovered() {
+  InterfaceSystem& interface = TheInterface();
+  return interface.IsInterfaceScreenOpen(screen::kBattleRules) ||
+         interface.IsInterfaceScreenOpen(screen::kPopupMenu) || IsMessageBoxOpen();
+}
+
 void OnSetupEvent(const InterfaceEvent& event) {
   // A network game starts from here, outside the session's pump.
   if (std::exchange(shown.startPending, false)) return HandleStartGameMessage();
+  if (IsCovered()) return;
   using enum InterfaceEventKind;
   if (event.kind == kEventRowSelected && event.control == kScenarioList) {
     PlayClickSound();
@@ -353,15 +361,18 @@ bool IsGameSetupScreenOpen() { return TheInterface().IsInterfaceScreenOpen(scree
 
 void SetSetupStartPending() { shown.startPending = true; }
 
+// A scenario without a picture of its own gets the blank chart.
 void DrawScenarioPreview(const Rect& area) {
-  if (!shown.hasPreview) return;
+  if (TheGameSetup().scenarioIndex < 0) return;
   DisplaySystem& display = TheDisplay();
+  const Rect whole = Rect::At({}, {kScenarioPreviewSize, kScenarioPreviewSize});
+  if (!shown.preview) {
+    display.BlitSurfaceKeyed(kUnchartedPicture, whole, kScreen, area.TopLeft());
+    return;
+  }
   const SurfaceId spare = display.AttachSpareSurface(
-      PixelView(shown.preview.data(), {kScenarioPreviewSize, kScenarioPreviewSize},
-                kScenarioPreviewSize),
-      true);
-  display.BlitSurfaceKeyed(spare, Rect::At({}, {kScenarioPreviewSize, kScenarioPreviewSize}),
-                           kScreen, area.TopLeft());
+      PixelView(shown.preview->data(), whole.Extent(), kScenarioPreviewSize), true);
+  display.BlitSurfaceKeyed(spare, whole, kScreen, area.TopLeft());
   display.DetachSpareSurface();
 }
 

@@ -61,7 +61,7 @@ bool SetSetupScenarioName(std::string_view name) {
   return !name.empty();
 }
 
-bool ChooseSetupScenario(int index, Race heroRace, ScenarioPreview* preview) {
+bool ChooseSetupScenario(int index, Race heroRace, std::optional<ScenarioPreview>& preview) {
   const std::string path = TheScenarioList().GetScenarioPath(index);
   BinaryFile file;
   if (path.empty() || !file.OpenBinaryFile(path, FileMode::kRead)) return false;
@@ -69,10 +69,7 @@ bool ChooseSetupScenario(int index, Race heroRace, ScenarioPreview* preview) {
   if (!header || !header->IsValid()) return false;
   const std::optional<SideSlotTable> sides = ReadScenarioSides(file);
   if (!sides) return false;
-  if (preview != nullptr) {
-    const std::optional<ScenarioPreview> picture = ReadScenarioPreview(file);
-    if (picture) *preview = *picture;
-  }
+  preview = ReadScenarioPreview(file);
 
   setup.scenarioIndex = index;
   setup.scenarioName = header->name.Text();

@@ -1,6 +1,8 @@
 // What the set-up screen asks of the set-up's choices, beyond what the rest of the game sees.
 #pragma once
 
+#include <optional>
+
 #include "data/players.h"
 #include "data/race.h"
 #include "frontend/game_setup.h"
@@ -8,9 +10,10 @@
 
 namespace kv {
 
-// The entry of the scenario list, with its sides and rules. The preview is filled when the file
-// has one. False, with the set-up unchanged, when the file cannot be used.
-[[nodiscard]] bool ChooseSetupScenario(int index, Race heroRace, ScenarioPreview* preview);
+// The entry of the scenario list, with its sides and rules, and its picture when it has one.
+// False, with the set-up unchanged, when the file cannot be used.
+[[nodiscard]] bool ChooseSetupScenario(int index, Race heroRace,
+                                       std::optional<ScenarioPreview>& preview);
 
 // The sides that will take part: open slots of the scenario.
 int CountPlayingSlots();

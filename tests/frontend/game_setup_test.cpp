@@ -125,6 +125,28 @@ TEST_F(GameSetupScreen, StartsTheBattleWithBothSidesAndTheirResources) {
   EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup_battle.png"));
 }
 
+// The rules screen lists the battle rules, then the advanced options; the tournament overrules
+// the limits that the player chose.
+TEST_F(GameSetupScreen, TheRulesReachTheBattle) {
+  constexpr ControlId kRuleBox{659};
+  constexpr int kNoFlyersRow = 1;
+  constexpr int kTournamentRow = kBattleRuleCount + 3;
+  PickScenario("Twin Fords");
+  game.Click(OnSetup(ControlId{657}));
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kBattleRules));
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "battle_rules.png"));
+  game.Click(ControlRef{screen::kBattleRules, kRuleBox, kNoFlyersRow});
+  EXPECT_TRUE(TheGameSetup().options.rules[BattleRule::kNoFlyers]);
+  EXPECT_TRUE(GetEffectiveSetupOptions().rules[BattleRule::kNoFlyers]);
+  game.Click(ControlRef{screen::kBattleRules, kRuleBox, kTournamentRow});
+  EXPECT_TRUE(TheGameSetup().advanced.tournamentMode);
+  EXPECT_FALSE(GetEffectiveSetupOptions().rules[BattleRule::kNoFlyers]);
+  EXPECT_EQ(GetEffectiveSetupOptions().buildLevel, kMaxBuildLevel);
+  game.Press(Key::kEscape);
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kBattleRules));
+  EXPECT_TRUE(IsGameSetupScreenOpen());
+}
+
 TEST_F(GameSetupScreen, BackLeavesForTheMainMenu) {
   game.Press(Key::kEscape);
   EXPECT_FALSE(IsGameSetupScreenOpen());
