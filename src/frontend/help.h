@@ -1,7 +1,11 @@
 // What explains the game to the player: its screens, its objects and a battle's goal.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/settings/remembered_choices.h"
+#include "scenario/game_options_block.h"
 
 namespace kv {
 
@@ -17,5 +21,7 @@ void ShowObjectHelp(const LogicObjectBase* object);
 
 // Replaces the open panel.
 void ShowBattleGoalPopup();
+// What the box says of a game type: two or three lines.
+std::vector<std::string> GetBattleGoalLines(GameType type);
 
 }  // namespace kv

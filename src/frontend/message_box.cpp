@@ -55,7 +55,8 @@ void ShowMessageBox(MessageBoxContent content) {
   shown = std::move(content);
   interface.SetLabelText({screen::kMessageBox, kTitle}, shown.title);
   for (int line = 0; line < kLineCount; ++line) {
-    const std::string_view text = line < std::ssize(shown.lines) ? shown.lines[line] : "";
+    const std::string_view text =
+        line < std::ssize(shown.lines) ? std::string_view(shown.lines[line]) : std::string_view();
     interface.SetLabelText({screen::kMessageBox, kLine, line}, text);
   }
   const bool two = !shown.secondButton.empty();

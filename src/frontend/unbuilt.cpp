@@ -20,6 +20,4 @@ void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}
 void ShowObjectHelp(const LogicObjectBase*) {}
 
-void ShowBattleGoalPopup() {}
-
 }  // namespace kv

@@ -6,7 +6,10 @@
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
 #include "frontend/game_setup.h"
+#include "frontend/help.h"
+#include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
+#include "frontend/message_box.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -145,6 +148,61 @@ TEST_F(GameSetupScreen, TheRulesReachTheBattle) {
   game.Press(Key::kEscape);
   EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kBattleRules));
   EXPECT_TRUE(IsGameSetupScreenOpen());
+}
+
+TEST_F(GameSetupScreen, TheLoadingScreenShowsTheScenarioAndItsProgress) {
+  PickScenario("Twin Fords");
+  OpenLoadingScreen();
+  ASSERT_TRUE(IsLoadingScreenOpen());
+  for (const auto& [given, shown] : {std::pair{40, 40}, {130, 100}, {-5, 0}}) {
+    UpdateLoadingProgress(given);
+    EXPECT_EQ(GetLoadingScreenPercent(), shown) << given;
+  }
+  UpdateLoadingProgress(60);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "loading_screen.png"));
+  CloseLoadingScreen();
+  UpdateLoadingProgress(70);
+  EXPECT_FALSE(IsLoadingScreenOpen());
+  EXPECT_EQ(GetLoadingScreenPercent(), 0);
+}
+
+// The box answers once, after it has closed, and the screen beneath hears none of its keys.
+TEST_F(GameSetupScreen, AMessageBoxAnswersForItsButton) {
+  constexpr ControlRef kFirst{screen::kMessageBox, ControlId{641}};
+  constexpr ControlRef kSecond{screen::kMessageBox, ControlId{642}};
+  std::vector<bool> answers;
+  int ticks = 0;
+  const auto ask = [&] {
+    ShowMessageBox({.title = "Leave the battle?",
+                    .lines = {"Your side will be counted as beaten.", "The hero keeps its items."},
+                    .firstButton = "Leave",
+                    .secondButton = "Stay",
+                    .onAnswer =
+                        [&](bool first) {
+                          answers.push_back(first);
+                          EXPECT_FALSE(IsMessageBoxOpen());
+                        },
+                    .onTimer = [&] { ++ticks; }});
+  };
+  ask();
+  game.Pass(200);
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "message_box.png"));
+  game.Click(kSecond);
+  ask();
+  game.Click(kFirst);
+  ask();
+  game.Press(Key::kEscape);
+  EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(IsGameSetupScreenOpen());
+}
+
+TEST_F(GameSetupScreen, EveryGameTypeHasAGoal) {
+  for (int type = 0; type < kGameTypeCount; ++type) {
+    const std::vector<std::string> lines = GetBattleGoalLines(static_cast<GameType>(type));
+    EXPECT_GE(lines.size(), 1u) << type;
+    EXPECT_LE(lines.size(), 3u) << type;
+  }
 }
 
 TEST_F(GameSetupScreen, BackLeavesForTheMainMenu) {
