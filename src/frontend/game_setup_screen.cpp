@@ -352,12 +352,16 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
   ChooseScenario(0);
 }
 
+bool IsGameSetupScreenOpen() {
+  return Component<InterfaceSystem>::Exists() &&
+         TheInterface().IsInterfaceScreenOpen(screen::kGameSetup);
+}
+
 void CloseGameSetupScreen() {
+  if (!IsGameSetupScreenOpen()) return;
   TheInterface().CloseInterfaceScreen(screen::kBattleRules);
   TheInterface().CloseInterfaceScreen(screen::kGameSetup);
 }
-
-bool IsGameSetupScreenOpen() { return TheInterface().IsInterfaceScreenOpen(screen::kGameSetup); }
 
 void SetSetupStartPending() { shown.startPending = true; }
 

@@ -1,9 +1,11 @@
 // What explains the game to the player: its screens, its objects and a battle's goal.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/four_cc.h"
 #include "core/settings/remembered_choices.h"
 #include "scenario/game_options_block.h"
 
@@ -16,6 +18,8 @@ bool ShowScreenHelp(HelpPage page, bool force = false);
 
 // With the game's data.
 void LoadObjectHelpLines();
+// The name that the help file gives a type; none when it does not describe it.
+std::optional<std::string> GetObjectHelpName(FourCc code);
 // The box over the map that describes an object's type. With none, it fades after a moment.
 void ShowObjectHelp(const LogicObjectBase* object);
 

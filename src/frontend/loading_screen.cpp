@@ -20,9 +20,15 @@ constexpr ControlRef kMeterRef{screen::kLoading, kMeter};
 
 }  // namespace
 
+// The rules also report their progress where no screen is shown at all.
+bool IsLoadingScreenOpen() {
+  return Component<InterfaceSystem>::Exists() &&
+         TheInterface().IsInterfaceScreenOpen(screen::kLoading);
+}
+
 void OpenLoadingScreen() {
+  if (!Component<InterfaceSystem>::Exists() || IsLoadingScreenOpen()) return;
   InterfaceSystem& interface = TheInterface();
-  if (interface.IsInterfaceScreenOpen(screen::kLoading)) return;
   if (!interface.OpenInterfaceScreen(screen::kLoading, {}, kDepth, {})) return;
   const GameSetupState& setup = TheGameSetup();
   interface.SetLabelText({screen::kLoading, kScenarioName},
@@ -33,9 +39,9 @@ void OpenLoadingScreen() {
   TheDisplay().PresentDisplayFrame();
 }
 
-void CloseLoadingScreen() { TheInterface().CloseInterfaceScreen(screen::kLoading); }
-
-bool IsLoadingScreenOpen() { return TheInterface().IsInterfaceScreenOpen(screen::kLoading); }
+void CloseLoadingScreen() {
+  if (IsLoadingScreenOpen()) TheInterface().CloseInterfaceScreen(screen::kLoading);
+}
 
 int GetLoadingScreenPercent() {
   return IsLoadingScreenOpen() ? TheInterface().GetControlValue(kMeterRef) : 0;

@@ -48,6 +48,7 @@ void SetButton(ControlId button, std::string_view caption, bool shownHere) {
 }  // namespace
 
 void ShowMessageBox(MessageBoxContent content) {
+  if (!Component<InterfaceSystem>::Exists()) return;
   InterfaceSystem& interface = TheInterface();
   CloseMessageBox();
   if (!interface.OpenInterfaceScreen(screen::kMessageBox, {}, kDepth, OnMessageBoxEvent)) return;
@@ -66,11 +67,14 @@ void ShowMessageBox(MessageBoxContent content) {
   SetButton(kSecondButton, shown.secondButton, two);
 }
 
-void CloseMessageBox() {
-  TheInterface().CloseInterfaceScreen(screen::kMessageBox);
-  shown = {};
+bool IsMessageBoxOpen() {
+  return Component<InterfaceSystem>::Exists() &&
+         TheInterface().IsInterfaceScreenOpen(screen::kMessageBox);
 }
 
-bool IsMessageBoxOpen() { return TheInterface().IsInterfaceScreenOpen(screen::kMessageBox); }
+void CloseMessageBox() {
+  if (IsMessageBoxOpen()) TheInterface().CloseInterfaceScreen(screen::kMessageBox);
+  shown = {};
+}
 
 }  // namespace kv

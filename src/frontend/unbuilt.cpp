@@ -12,12 +12,10 @@ namespace kv {
 void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 bool ShowScreenHelp(HelpPage, bool) { return false; }
-void LoadObjectHelpLines() {}
 void ApplySoundtrackChoice(bool) {}
 void DrawScreenHelpPage() {}
 void DrawModalBackdrop() {}
 void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}
-void ShowObjectHelp(const LogicObjectBase*) {}
 
 }  // namespace kv

@@ -13,9 +13,11 @@
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
+#include "net/creation.h"
 #include "net/session/net_session.h"
 #include "scenario/scenario_list.h"
 #include "support/game_driver.h"
+#include "world/objects/object_manager.h"
 
 namespace kv {
 namespace {
@@ -125,6 +127,15 @@ TEST_F(GameSetupScreen, StartsTheBattleWithBothSidesAndTheirResources) {
   }
   EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesFought], foughtBefore + 1);
   EXPECT_EQ(GetCurrentHero().battlesBegun[Race::kDwarf], 1);
+  // The help box can name what stands on the map.
+  ProcessCreationQueues();
+  int described = 0;
+  for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+    const std::optional<std::string> name = GetObjectHelpName(object.GetObjectCode());
+    EXPECT_TRUE(name && !name->empty()) << object.GetObjectCode().Text();
+    ++described;
+  }
+  EXPECT_GT(described, 0);
   EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup_battle.png"));
 }
 
