@@ -273,7 +273,8 @@ bool IsSlotControl(ControlId control) {
 bool IsCovered() {
   InterfaceSystem& interface = TheInterface();
   return interface.IsInterfaceScreenOpen(screen::kBattleRules) ||
-         interface.IsInterfaceScreenOpen(screen::kPopupMenu) || IsMessageBoxOpen();
+         interface.IsInterfaceScreenOpen(screen::kPopupMenu) || IsMessageBoxOpen() ||
+         IsScreenHelpOpen();
 }
 
 void OnSetupEvent(const InterfaceEvent& event) {

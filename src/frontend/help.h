@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/content_ids.h"
 #include "core/four_cc.h"
 #include "core/settings/remembered_choices.h"
 #include "scenario/game_options_block.h"
@@ -13,8 +14,15 @@ namespace kv {
 
 class LogicObjectBase;
 
-// Each page is shown once, unless it is forced. True when it was.
+namespace screen {
+inline constexpr ScreenId kScreenHelp{16};
+}
+
+// Each page is shown once, unless it is forced. True when it was. A page without words is never
+// shown.
 bool ShowScreenHelp(HelpPage page, bool force = false);
+bool HasScreenHelp(HelpPage page);
+bool IsScreenHelpOpen();
 
 // With the game's data.
 void LoadObjectHelpLines();

@@ -11,9 +11,7 @@ namespace kv {
 
 void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
-bool ShowScreenHelp(HelpPage, bool) { return false; }
 void ApplySoundtrackChoice(bool) {}
-void DrawScreenHelpPage() {}
 void DrawModalBackdrop() {}
 void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}

@@ -216,6 +216,25 @@ TEST_F(GameSetupScreen, EveryGameTypeHasAGoal) {
   }
 }
 
+// A page shows once, unless it is forced; a screen without advice shows none.
+TEST_F(GameSetupScreen, ScreenHelpShowsOnce) {
+  constexpr ControlRef kClose{screen::kScreenHelp, ControlId{661}};
+  EXPECT_FALSE(ShowScreenHelp(HelpPage::kMainMenu));
+  ASSERT_TRUE(ShowScreenHelp(HelpPage::kHeroSelection));
+  EXPECT_TRUE(IsScreenHelpOpen());
+  game.Pass(100);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "screen_help.png"));
+  game.Press(Key::kEscape);
+  EXPECT_TRUE(IsGameSetupScreenOpen()) << "the set-up leaves its keys to the page";
+  game.Click(kClose);
+  EXPECT_FALSE(IsScreenHelpOpen());
+  EXPECT_FALSE(ShowScreenHelp(HelpPage::kHeroSelection));
+  EXPECT_TRUE(ShowScreenHelp(HelpPage::kHeroSelection, true));
+  game.Click(kClose);
+  // Remembered from one run to the next.
+  EXPECT_NE(TheHelpScreenFlags()[HelpPage::kHeroSelection], 0);
+}
+
 TEST_F(GameSetupScreen, BackLeavesForTheMainMenu) {
   game.Press(Key::kEscape);
   EXPECT_FALSE(IsGameSetupScreenOpen());
