@@ -332,7 +332,12 @@ void HostLocalSession(const GameSetupRequest& request, const HeroRecord& hero) {
 
 void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero,
                          bool reloadSounds) {
-  if (reloadSounds) LoadBasicInterfaceSounds();
+  // The main menu may have let the basic sounds go.
+  if (reloadSounds) {
+    ResetInterfaceSoundHandles();
+    LoadBasicInterfaceSounds();
+  }
+  LoadInterfaceSoundSet();
   if (request.localOnly) {
     SetGameMode(GameMode::kSkirmish);
     HostLocalSession(request, hero);
