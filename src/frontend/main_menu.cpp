@@ -41,7 +41,7 @@ constexpr auto kEntries = std::to_array<MenuEntry>({
     {kCampaign},
     {kMultiplayer},
     {kTutorial},
-    {kOptions},
+    {kOptions, ShowOptionsScreen},
     {kCredits, ShowCredits},
     {kQuit, RequestProgramQuit},
 });
