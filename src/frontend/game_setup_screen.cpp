@@ -75,6 +75,7 @@ struct ScreenState {
   Race heroRace = Race::kKnight;
   std::optional<ScenarioPreview> preview;
   bool startPending = false;
+  bool starting = false;  // The start has been asked for; a second press must not ask again.
 };
 
 ScreenState shown;
@@ -211,13 +212,12 @@ void ToggleOption(ControlId control, bool on) {
 void LeaveSetup() {
   PlayClickSound();
   CloseGameSetupScreen();
-  TheNetSession().InitNetSession();
   ShowMainMenu();
 }
 
 // Every machine hears that the game begins; here, the only one.
 void PressStart() {
-  if (!CanStartSetup()) return;
+  if (!CanStartSetup() || std::exchange(shown.starting, true)) return;
   PlayClickSound();
   SaveAdvancedOptions(TheGameSetup().advanced);
   Enable(On(kStart), false);
