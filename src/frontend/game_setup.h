@@ -96,8 +96,9 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
 void CloseGameSetupScreen();
 bool IsGameSetupScreenOpen();
 
-// Reads the scenario's sides and rules into the set-up. False when the file cannot be used.
-[[nodiscard]] bool SetSetupScenarioName(std::string_view name);
+// The scenario to be played, by its file's name without extension. Whoever fills the set-up
+// without its screen fills in the sides and rules too.
+void SetSetupScenarioName(std::string_view name);
 // The chosen scenario becomes the random map.
 void SetRandomMapParameters(TerrainFamily terrain, int mapSize, int critters, int resourceLevel,
                             int temples, bool noWatchTowers);

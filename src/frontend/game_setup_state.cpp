@@ -56,10 +56,7 @@ GameSetupState& EditGameSetup() { return setup; }
 
 void ClearGameSetup() { setup = {}; }
 
-bool SetSetupScenarioName(std::string_view name) {
-  setup.scenarioName = std::string(name);
-  return !name.empty();
-}
+void SetSetupScenarioName(std::string_view name) { setup.scenarioName = std::string(name); }
 
 bool ChooseSetupScenario(int index, Race heroRace, std::optional<ScenarioPreview>& preview) {
   const std::string path = TheScenarioList().GetScenarioPath(index);
