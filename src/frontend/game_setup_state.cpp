@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/files/binary_file.h"
+#include "core/files/folders.h"
 #include "frontend/setup_choices.h"
 #include "scenario/scenario_list.h"
 #include "scenario/scenario_preview.h"
@@ -69,7 +70,9 @@ bool ChooseSetupScenario(int index, Race heroRace, std::optional<ScenarioPreview
   preview = ReadScenarioPreview(file);
 
   setup.scenarioIndex = index;
-  setup.scenarioName = header->name.Text();
+  // The battle finds the file by its own name, whatever the header calls it.
+  const std::string fileName = GetFileNameOnly(path);
+  setup.scenarioName = fileName.substr(0, fileName.rfind('.'));
   setup.playerCount = header->playerCount;
   setup.options = header->options;
   setup.aiSettings = ReadScenarioAiSettings(file);
