@@ -18,7 +18,12 @@ constexpr ControlId kOnlyButton{643};
 
 constexpr int kLineCount = 3;
 constexpr int kDepth = 40000;
-constexpr std::string_view kDefaultAnswer = "OK";
+constexpr StringTableId kAnswerWords{486};
+enum AnswerWord { kAgree, kYes, kNo };
+
+std::string AnswerText(AnswerWord word) {
+  return TheInterface().GetInterfaceString(kAnswerWords, word);
+}
 
 MessageBoxContent shown;
 
@@ -61,10 +66,19 @@ void ShowMessageBox(MessageBoxContent content) {
     interface.SetLabelText({screen::kMessageBox, kLine, line}, text);
   }
   const bool two = !shown.secondButton.empty();
-  const std::string_view first = shown.firstButton.empty() ? kDefaultAnswer : shown.firstButton;
+  const std::string first = shown.firstButton.empty() ? AnswerText(kAgree) : shown.firstButton;
   SetButton(kOnlyButton, first, !two);
   SetButton(kFirstButton, first, two);
   SetButton(kSecondButton, shown.secondButton, two);
+}
+
+void ShowTextEntryDialog(std::string_view title, std::string_view text,
+                         std::function<void(bool yes)> onAnswer) {
+  ShowMessageBox({.title = std::string(title),
+                  .lines = {std::string(text)},
+                  .firstButton = AnswerText(kYes),
+                  .secondButton = AnswerText(kNo),
+                  .onAnswer = std::move(onAnswer)});
 }
 
 bool IsMessageBoxOpen() {

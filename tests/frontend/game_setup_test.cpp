@@ -204,7 +204,10 @@ TEST_F(GameSetupScreen, AMessageBoxAnswersForItsButton) {
   game.Click(kFirst);
   ask();
   game.Press(Key::kEscape);
-  EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
+  ShowTextEntryDialog("Forget this hero?", "It cannot be brought back.",
+                      [&](bool yes) { answers.push_back(yes); });
+  game.Click(kFirst);
+  EXPECT_EQ(answers, (std::vector<bool>{false, true, false, true}));
   EXPECT_TRUE(IsGameSetupScreenOpen());
 }
 
