@@ -116,8 +116,24 @@ int CountPlayingSlots() {
   return static_cast<int>(std::ranges::count_if(setup.slots, &GameSetupSlot::IsPlaying));
 }
 
+namespace {
+
+// A battle in which everyone is allied has nobody to win against.
+bool HasEnemies() {
+  std::optional<int> firstTeam;
+  for (const GameSetupSlot& slot : setup.slots) {
+    if (!slot.IsPlaying()) continue;
+    if (slot.team == kNoTeam || (firstTeam && *firstTeam != slot.team)) return true;
+    firstTeam = slot.team;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CanStartSetup() {
-  return (setup.scenarioIndex >= 0 || setup.IsRandomMap()) && CountPlayingSlots() >= 2;
+  return (setup.scenarioIndex >= 0 || setup.IsRandomMap()) && CountPlayingSlots() >= 2 &&
+         HasEnemies();
 }
 
 void ApplySlotKindChoice(GameSetupSlot& slot, int row) {

@@ -17,7 +17,7 @@ namespace kv {
 
 // The sides that will take part: open slots of the scenario.
 int CountPlayingSlots();
-// A scenario is chosen and at least two sides will fight.
+// A scenario is chosen, and at least two sides will fight, not all of them in one team.
 bool CanStartSetup();
 
 // The first row closes the slot; the others give it to the computer at levels 1 to 6.

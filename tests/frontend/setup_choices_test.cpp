@@ -51,6 +51,18 @@ TEST_F(SetupChoices, ABattleNeedsTwoSidesAndAScenario) {
   EXPECT_EQ(GetSetupPlayerCount(), kSideCount);
 }
 
+TEST_F(SetupChoices, ABattleNeedsAnEnemy) {
+  GameSetupState& setup = EditGameSetup();
+  for (GameSetupSlot& slot : setup.slots) slot.team = 2;
+  EXPECT_FALSE(CanStartSetup());
+  setup.slots[2].team = 3;
+  EXPECT_TRUE(CanStartSetup());
+  setup.slots[2].kind = SetupSlotKind::kClosed;
+  EXPECT_FALSE(CanStartSetup()) << "the side of another team has left";
+  setup.slots[1].team = kNoTeam;
+  EXPECT_TRUE(CanStartSetup());
+}
+
 TEST_F(SetupChoices, OnlyComputerSlotsAreComputerPlayers) {
   EXPECT_FALSE(IsSlotComputerPlayer(0));
   EXPECT_TRUE(IsSlotComputerPlayer(1));
