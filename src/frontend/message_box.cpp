@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "audio/sound_sets.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
+#include "frontend/screen_drawing.h"
 
 namespace kv {
 namespace {
@@ -17,6 +19,8 @@ constexpr ControlId kSecondButton{642};
 constexpr ControlId kOnlyButton{643};
 
 constexpr int kLineCount = 3;
+constexpr Rgb kBackdropColour{0, 0, 0};
+constexpr int kBackdropShowThrough = 10;  // Sixteenths of what lies behind.
 constexpr int kDepth = 40000;
 constexpr StringTableId kAnswerWords{486};
 enum AnswerWord { kAgree, kYes, kNo };
@@ -70,6 +74,12 @@ void ShowMessageBox(MessageBoxContent content) {
   SetButton(kOnlyButton, first, !two);
   SetButton(kFirstButton, first, two);
   SetButton(kSecondButton, shown.secondButton, two);
+}
+
+void DrawModalBackdrop() {
+  DisplaySystem& display = TheDisplay();
+  display.FillTranslucentRect(kScreen, Rect::At({}, display.GetDisplaySize()), kBackdropColour,
+                              kBackdropShowThrough);
 }
 
 void ShowTextEntryDialog(std::string_view title, std::string_view text,

@@ -12,7 +12,6 @@ namespace kv {
 void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 void ApplySoundtrackChoice(bool) {}
-void DrawModalBackdrop() {}
 void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}
 
