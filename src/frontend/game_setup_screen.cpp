@@ -102,7 +102,8 @@ void ShowSlot(PlayerId side) {
   Caption(On(kTeam, side), GetTeamName(slot.team));
   Caption(On(kResources, side), GetResourceLevelName(slot.resourceLevel));
   // The hero's own row is this player's; a computer's level may be fixed by the scenario.
-  Enable(On(kPlayer, side), side != 0 && !(computer && slot.computerLevelLocked), visible);
+  const bool human = slot.kind == SetupSlotKind::kHuman;
+  Enable(On(kPlayer, side), !human && !(computer && slot.computerLevelLocked), visible);
   Enable(On(kRace, side), playing && !slot.raceLocked, visible);
   Enable(On(kColour, side), playing, visible);
   Enable(On(kTeam, side), playing && !slot.teamLocked, visible);

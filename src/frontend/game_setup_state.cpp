@@ -23,28 +23,29 @@ int SetupComputerLevel(int stored) {
              : kDefaultComputerLevel;
 }
 
-// The first side is the local player's; the others start as computer players.
-GameSetupSlot MakeSlot(PlayerId side, const ScenarioSideSlot& stored) {
+// Until the hero takes a side, every side is the computer's.
+GameSetupSlot MakeSlot(const ScenarioSideSlot& stored) {
   GameSetupSlot slot{
       .inUse = stored.present,
       .colour = stored.colour,
       .team = stored.team,
       .race = IsRace(stored.race) ? stored.race : Race::kNone,
       .resourceLevel = std::clamp(stored.resourceLevel, 0, kResourceLevelCount - 1),
-      .kind = side == 0 ? SetupSlotKind::kHuman : SetupSlotKind::kComputer,
+      .kind = SetupSlotKind::kComputer,
       .computerLevel = SetupComputerLevel(stored.computerLevel),
       .raceLocked = stored.raceLocked,
       .teamLocked = stored.teamLocked,
       .resourceLevelLocked = stored.resourceLevelLocked,
       .computerLevelLocked = stored.computerLevelLocked,
   };
-  if (side == 0) slot.playerName = setup.heroName;
   return slot;
 }
 
-void KeepHeroInFirstSlot(Race heroRace) {
-  GameSetupSlot& first = setup.slots[0];
-  if (!first.inUse) return;
+// The hero leads the first side that the scenario has.
+void PutHeroInFirstSlot(Race heroRace) {
+  const auto used = std::ranges::find_if(setup.slots, &GameSetupSlot::inUse);
+  if (used == setup.slots.end()) return;
+  GameSetupSlot& first = *used;
   first.kind = SetupSlotKind::kHuman;
   first.playerName = setup.heroName;
   if (!first.raceLocked && IsRace(heroRace)) first.race = heroRace;
@@ -76,10 +77,9 @@ bool ChooseSetupScenario(int index, Race heroRace, std::optional<ScenarioPreview
   setup.playerCount = header->playerCount;
   setup.options = header->options;
   setup.aiSettings = ReadScenarioAiSettings(file);
-  for (PlayerId side = 0; side < kSideCount; ++side)
-    setup.slots[side] = MakeSlot(side, (*sides)[side]);
+  for (PlayerId side = 0; side < kSideCount; ++side) setup.slots[side] = MakeSlot((*sides)[side]);
   setup.slots[kNeutralPlayer] = {};
-  KeepHeroInFirstSlot(heroRace);
+  PutHeroInFirstSlot(heroRace);
   return true;
 }
 
