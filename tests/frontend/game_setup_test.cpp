@@ -2,7 +2,9 @@
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "core/game_clock.h"
 #include "core/game_mode.h"
+#include "core/settings/options.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
 #include "frontend/game_setup.h"
@@ -104,12 +106,14 @@ TEST_F(GameSetupScreen, StartsTheBattleWithBothSidesAndTheirResources) {
   EXPECT_EQ(TheGameSetup().slots[1].computerLevel, 4);
   const int foughtBefore = GetCurrentHero().achievements[Achievement::kBattlesFought];
 
+  SetGameSpeed(GameSpeed::kPaused);  // As a battle before may have left it.
   game.Click(OnSetup(kStart));
   game.Pass(500);
   EXPECT_FALSE(IsGameSetupScreenOpen());
   ASSERT_TRUE(HasBattleWorld());
   EXPECT_EQ(GetGameMode(), GameMode::kSkirmish);
   EXPECT_TRUE(TheNetSession().IsGameInProgress());
+  EXPECT_EQ(GetGameSpeed(), static_cast<GameSpeed>(TheOptions().gameSpeed + 1));
   EXPECT_EQ(GetLocalPlayer(), 0);
   EXPECT_EQ(GetPresentSides(), (std::vector<PlayerId>{0, 1}));
   EXPECT_FALSE(IsComputerPlayer(0));
