@@ -4,6 +4,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_sets.h"
+#include "audio/sound_system.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "core/system/heap.h"
@@ -81,6 +82,8 @@ void ShowMainMenu() {
   TheNetSession().InitNetSession();
   LoadOptionsFromRegistry();
   SetGameMode(GameMode::kNone);
+  // A battle leaves the reverb of its own ground behind.
+  if (TheOptions().sound3d) TheSoundSystem().SetEaxEnvironment(EaxRoom::kAlley);
   LoadInterfaceSoundSet();
 
   const ScreenChange change;
