@@ -73,6 +73,9 @@ constexpr std::array kChecks{std::pair{kBlood, &GameOptions::blood},
                              std::pair{kSpacePauses, &GameOptions::spacebarPauses},
                              std::pair{kTips, &GameOptions::tipOfTheDay}};
 
+// The soundtrack that was playing when the screen opened, to tell whether the player changed it.
+std::string soundtrackAtOpen;
+
 ControlRef On(ControlId control, int index = 0) { return {screen::kOptions, control, index}; }
 
 std::string Word(StringTableId table, int index) {
@@ -105,7 +108,7 @@ void OfferChoice(int row, Point at) {
 
 void CloseOptions() {
   PlayClickSound();
-  SaveOptionsToRegistry();
+  ApplySoundtrackChoice(true);
   TheInterface().CloseInterfaceScreen(screen::kOptions);
 }
 
@@ -131,9 +134,18 @@ std::string DescribeMachine() {
 
 }  // namespace
 
+void ApplySoundtrackChoice(bool restart) {
+  SaveOptionsToRegistry();
+  const std::string chosen = TheOptions().musicIniFile.Text();
+  if (restart && chosen != soundtrackAtOpen) ReadMusicConfig(true);
+  soundtrackAtOpen = chosen;
+  ApplyInterfaceVolumes();
+}
+
 void ShowOptionsScreen() {
   InterfaceSystem& interface = TheInterface();
   if (!interface.OpenInterfaceScreen(screen::kOptions, {}, kDepth, OnOptionsEvent)) return;
+  soundtrackAtOpen = TheOptions().musicIniFile.Text();
   interface.SetTopScreenModal();
   interface.SetLabelText(On(kHeading), Word(kCaptions, 0));
   interface.SetLabelAlignment(On(kHeading), TextAlignment::kCentre);

@@ -11,7 +11,6 @@ namespace kv {
 
 void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
-void ApplySoundtrackChoice(bool) {}
 void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}
 
