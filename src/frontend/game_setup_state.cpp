@@ -17,10 +17,10 @@ constexpr int kRandomMapSides = kSideCount;
 
 GameSetupState setup;
 
+// A side that the scenario keeps passive stays so, unless the player gives it a strength.
 int SetupComputerLevel(int stored) {
-  return stored >= kMinSetupComputerLevel && stored <= kMaxSetupComputerLevel
-             ? stored
-             : kDefaultComputerLevel;
+  const bool strength = stored >= kMinSetupComputerLevel && stored <= kMaxSetupComputerLevel;
+  return strength || stored == kPassiveComputerLevel ? stored : kDefaultComputerLevel;
 }
 
 // Until the hero takes a side, every side is the computer's.

@@ -13,7 +13,8 @@ constexpr StringTableId kResourceLevels{471};
 constexpr StringTableId kFirstGameTypes{472};
 constexpr StringTableId kLaterGameTypes{473};
 constexpr StringTableId kSlotWords{474};
-constexpr StringTableId kPointWords{475};
+constexpr StringTableId kPointWords{475};  // And the word for a passive computer.
+constexpr int kPassiveWord = 2;
 constexpr StringTableId kHeadings{476};
 constexpr StringTableId kOptionCaptions{477};
 constexpr StringTableId kBattleRuleNames{478};
@@ -81,6 +82,7 @@ std::string GetSlotKindName(const GameSetupSlot& slot) {
   switch (slot.kind) {
     case SetupSlotKind::kHuman: return slot.playerName.Text();
     case SetupSlotKind::kComputer:
+      if (slot.computerLevel == kPassiveComputerLevel) return Word(kPointWords, kPassiveWord);
       return Format(Word(kSlotWords, kComputerWord), slot.computerLevel);
     default: return Word(kSlotWords, kClosedWord);
   }

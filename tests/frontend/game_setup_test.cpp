@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/map_view.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
@@ -139,7 +140,11 @@ TEST_F(GameSetupScreen, StartsTheBattleWithBothSidesAndTheirResources) {
     EXPECT_TRUE(name && !name->empty()) << object.GetObjectCode().Text();
     ++described;
   }
-  EXPECT_GT(described, 0);
+  ASSERT_GT(described, 0);
+  const LogicObjectBase& mine = *ObjectsOf(kNeutralPlayer).begin();
+  ShowObjectHelp(&mine);
+  EXPECT_TRUE(TheMapView().IsEventNoticeShown());
+  EXPECT_EQ(TheMapView().GetEventNoticeKind(), static_cast<int>(mine.GetObjectCode().Value()));
   EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup_battle.png"));
 }
 
