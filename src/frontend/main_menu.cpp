@@ -4,6 +4,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_sets.h"
+#include "audio/sound_system.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "core/system/heap.h"
@@ -14,6 +15,7 @@
 #include "frontend/help.h"
 #include "frontend/pointer_hook.h"
 #include "frontend/tip_of_the_day.h"
+#include "heroes/screens/hero_screens.h"
 #include "net/session/lobby.h"
 #include "net/session/net_session.h"
 
@@ -36,11 +38,11 @@ struct MenuEntry {
 };
 
 constexpr auto kEntries = std::to_array<MenuEntry>({
-    {kSingleBattle},
+    {kSingleBattle, [] { OpenHeroRosterScreen(RosterPurpose::kSingleBattle); }},
     {kCampaign},
     {kMultiplayer},
     {kTutorial},
-    {kOptions},
+    {kOptions, ShowOptionsScreen},
     {kCredits, ShowCredits},
     {kQuit, RequestProgramQuit},
 });
@@ -80,6 +82,8 @@ void ShowMainMenu() {
   TheNetSession().InitNetSession();
   LoadOptionsFromRegistry();
   SetGameMode(GameMode::kNone);
+  // A battle leaves the reverb of its own ground behind.
+  if (TheOptions().sound3d) TheSoundSystem().SetEaxEnvironment(EaxRoom::kAlley);
   LoadInterfaceSoundSet();
 
   const ScreenChange change;

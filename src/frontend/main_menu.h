@@ -7,12 +7,16 @@ namespace kv {
 
 namespace screen {
 inline constexpr ScreenId kMainMenu{309};
-}
+inline constexpr ScreenId kOptions{346};
+}  // namespace screen
 
 // Forgets the game mode and the set-up.
 void ShowMainMenu();
 
 void OpenMultiplayerConnectionScreen();
+
+// The game's options, over the main menu. They are saved as it closes.
+void ShowOptionsScreen();
 
 // The figures of the battle that has just ended, over its results.
 void ShowStatisticsScreen(bool won);

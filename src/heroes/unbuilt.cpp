@@ -19,6 +19,7 @@ void PlaceLocalRetinue() {}
 void PlaceMultiplayerRetinues() {}
 int UpdateRetinueAfterBattle(PlayerId) { return {}; }
 void OpenVictoryDefeatScreen(bool) {}
+void OpenHeroRosterScreen(RosterPurpose) {}
 void OpenRetinueScreen(RetinueMode, int) {}
 void DrawSideUnitPreview() {}
 void DrawHeroInfoPage() {}
