@@ -1,17 +1,13 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "ai/ai_players.h"
+#include "ai/strategic_player.h"
 #include "ai/unit_ai_profile_store.h"
 #include "world/units/unit.h"
 
 namespace kv {
 
-void RecordAiDamageFromPlayer(PlayerId, int, PlayerId) {}
 void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const LogicObjectBase&) {}
-void CreateAiPlayersSet() {}
-void ApplyCustomAiFiles() {}
-void DeleteAiPlayerSet() {}
-void ThinkNextAiPlayer() {}
 void ResetAiPeriodicTimes() {}
 void ResetAutomaticAbilityTimers() {}
 UnitAiProfileStore::UnitAiProfileStore() {}
@@ -27,6 +23,18 @@ bool UnitAiProfileStore::DoesUnitAiProfileNeedTarget(int) const { return false; 
 UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;
+}
+
+std::unique_ptr<StrategicAiPlayer> CreateRaceAiPlayer(Race, PlayerId) { return nullptr; }
+void BuildAiDistanceTable() {}
+void StrategicAiPlayer::ThinkAiPlayer() {}
+void StrategicAiPlayer::SetAiPersonalityFile(const std::string&) {}
+void StrategicAiPlayer::RecordGrudge(int, PlayerId) {}
+bool StrategicAiPlayer::SaveAiPlayerState(BinaryFile&) const { return false; }
+bool StrategicAiPlayer::LoadAiPlayerState(BinaryFile&) { return false; }
+int StrategicAiPlayer::ForcesNearObject(const LogicObjectBase&, bool) const { return {}; }
+std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId, int, ObjectId) const {
+  return std::nullopt;
 }
 
 }  // namespace kv
