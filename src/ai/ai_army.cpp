@@ -122,9 +122,7 @@ bool IsStrongUnit(const UnitLogicObject& unit) {
   return attack.damage >= kHardHittingDamage;
 }
 
-bool IsArmyLeader(const UnitLogicObject& unit) {
-  return GetUnitConversionValues(unit).has_value();
-}
+bool IsArmyLeader(const UnitLogicObject& unit) { return GetUnitConversionValues(unit).has_value(); }
 
 std::string_view GetArmyTypeName(AiArmyType type) {
   switch (type) {
@@ -240,9 +238,9 @@ void AiArmy::CheckArmyRecruited() {
   if (personality == nullptr) return;
   int required = 1;
   if (type_ != AiArmyType::kConversion) {
-    const ArmySizeLimits sizes =
-        type_ == AiArmyType::kWeak   ? kWeakArmySizes
-        : type_ == AiArmyType::kNone ? kUntypedArmySizes
+    const ArmySizeLimits sizes = type_ == AiArmyType::kWeak ? kWeakArmySizes
+                                 : type_ == AiArmyType::kNone
+                                     ? kUntypedArmySizes
                                      : GetArmySizeLimits(*personality, static_cast<int>(type_));
     required = sizes.minimum * GetDifficultyPercent() / 100;
   }
@@ -285,11 +283,10 @@ bool AiArmy::IsArmyFull() const {
   } else {
     const AiPersonality* personality = GetAiPersonality(owner_.GetAiPlayerSlot());
     if (personality == nullptr) return true;
-    const int maximum = type_ == AiArmyType::kNone   ? kNoneArmyCap
-                        : type_ == AiArmyType::kWeak ? kWeakArmySizes.maximum
-                                                     : GetArmySizeLimits(*personality,
-                                                                         static_cast<int>(type_))
-                                                           .maximum;
+    const int maximum = type_ == AiArmyType::kNone ? kNoneArmyCap
+                        : type_ == AiArmyType::kWeak
+                            ? kWeakArmySizes.maximum
+                            : GetArmySizeLimits(*personality, static_cast<int>(type_)).maximum;
     cap = maximum * GetDifficultyPercent() / 100;
   }
   return size_ >= std::min(cap, kHighestArmyCap);
@@ -416,8 +413,7 @@ void AiArmy::ScanForEngagement(AiArmyMember& member) {
           bonus = 1000;
         }
       }
-      if ((reach == AttackTargets::kGround && !ground) ||
-          (reach == AttackTargets::kAir && !air)) {
+      if ((reach == AttackTargets::kGround && !ground) || (reach == AttackTargets::kAir && !air)) {
         return;
       }
       const int score = 1000 - 2 * StepsBetween(here, picture.tile) + bonus +
@@ -539,9 +535,9 @@ void AiArmy::WorkFromApproachPoint(UnitLogicObject& leader, LogicObjectBase& tar
   const std::optional<ConversionValues> conversion = GetUnitConversionValues(leader);
   if (!conversion) return;
   if (approachPoint_ == kNoCell) {
-    approachPoint_ = owner_.FindApproachPoint(target.GetObjectId(), conversion->range,
-                                              leader.GetObjectId())
-                         .value_or(kNoCell);
+    approachPoint_ =
+        owner_.FindApproachPoint(target.GetObjectId(), conversion->range, leader.GetObjectId())
+            .value_or(kNoCell);
     if (approachPoint_ == kNoCell) return;
   }
   if (StepsBetween(leader.GetObjectCell(), approachPoint_) <= kAtApproachPoint) {

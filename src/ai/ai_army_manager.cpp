@@ -51,8 +51,8 @@ int RebalanceChance(int level) {
 int MineKillerChance(int level) { return level >= 1 && level <= 6 ? level - 1 : 0; }
 
 bool HasGarrisonOrder(const UnitLogicObject& unit) {
-  return std::ranges::any_of(unit.orders,
-                             [](const UnitOrder& order) { return order.kind == OrderKind::kGarrison; });
+  return std::ranges::any_of(
+      unit.orders, [](const UnitOrder& order) { return order.kind == OrderKind::kGarrison; });
 }
 
 bool IsIdleCandidate(const UnitLogicObject& unit) {
@@ -275,10 +275,10 @@ int AiArmyManager::ScoreArmyForUnit(AiArmy& army, UnitLogicObject& unit) {
   if (army.GetTask() == AiArmyTask::kRecruit) score += 50;
   if (!AcceptsAttackClass(army.GetAttackClass(), unit.GetType().targets)) return kRefused;
   const bool withHero = army.ArmyHasHero();
-  const int distance = army.GetLocation() == kNoCell
-                           ? 0
-                           : StepsBetween(unit.GetObjectCell(), army.GetLocation());
-  if (!withHero && ((army.IsRecruited() && distance > kRecruitReach) || distance > kFarthestRecruit))
+  const int distance =
+      army.GetLocation() == kNoCell ? 0 : StepsBetween(unit.GetObjectCell(), army.GetLocation());
+  if (!withHero &&
+      ((army.IsRecruited() && distance > kRecruitReach) || distance > kFarthestRecruit))
     return kRefused;
   if (withHero) {
     if (army.GetSize() > 4 && RollDice(1, 8) != 8) return kRefused;
@@ -395,12 +395,12 @@ void AiArmyManager::PlanMissions(int focus) {
     }
     const AiTargetEntry& entry = targetLists_[list][chosen];
     if (army->GetTask() != AiArmyTask::kNone && army->GetTarget() == entry.target) continue;
-    army->SetArmyMission({.task = entry.kind == 0 || entry.kind == 1 ? AiArmyTask::kAttack
-                                                                     : AiArmyTask::kNone,
-                          .target = entry.target,
-                          .priority = entry.priority,
-                          .kind = entry.kind,
-                          .danger = entry.danger});
+    army->SetArmyMission(
+        {.task = entry.kind == 0 || entry.kind == 1 ? AiArmyTask::kAttack : AiArmyTask::kNone,
+         .target = entry.target,
+         .priority = entry.priority,
+         .kind = entry.kind,
+         .danger = entry.danger});
   }
 }
 

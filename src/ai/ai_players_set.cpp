@@ -164,7 +164,8 @@ void CreateAiPlayersSet() {
 
 void ApplyCustomAiFiles() {
   for (PlayerId slot = 0; slot < kSideCount; ++slot) {
-    if (StrategicAiPlayer* player = PlayerAt(slot)) player->SetAiPersonalityFile(FindPersonalityPath(slot));
+    if (StrategicAiPlayer* player = PlayerAt(slot))
+      player->SetAiPersonalityFile(FindPersonalityPath(slot));
   }
 }
 
