@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ai/ai_personality.h"
 #include "core/files/folders.h"
+#include "support/game_driver.h"
 #include "support/scratch_home.h"
 
 namespace kv {
@@ -24,8 +26,8 @@ class PersonalityFiles : public ::testing::Test {
     body.unitWants[2].weight = 90;
     const auto head = WriteRecord(header);
     const auto rest = WriteRecord(body);
-    Bytes file(head.begin(), head.end());
-    file.insert(file.end(), rest.begin(), rest.end());
+    Bytes file(head.size() + rest.size());
+    std::ranges::copy(rest, std::ranges::copy(head, file.begin()).out);
     return file;
   }
 
@@ -90,6 +92,20 @@ TEST_F(PersonalityFiles, OnlyTheSixSidesHaveOne) {
   EXPECT_EQ(GetAiPersonality(kNeutralPlayer), nullptr);
   EXPECT_EQ(GetAiPersonality(-1), nullptr);
   EXPECT_NE(GetAiPersonality(5), nullptr);
+}
+
+// The one that every computer side starts from is whole, and is not the built-in one.
+TEST_F(PersonalityFiles, TheInstalledDefaultIsWhole) {
+  AiPersonality personality;
+  const auto path = BuildFolder() / "game" / "CustomAI" / kDefaultPersonalityFile;
+  ASSERT_TRUE(ReadAiPersonalityFile(personality, path.string()));
+  EXPECT_FALSE(personality.name.IsEmpty());
+  EXPECT_EQ(personality.body.wantSet, kNoWantSet);
+  for (int type = 0; type < kPersonalityArmyTypes; ++type) {
+    const ArmySizeLimits sizes = GetArmySizeLimits(personality, type);
+    EXPECT_GE(sizes.minimum, 1) << type;
+    EXPECT_LE(sizes.minimum, sizes.maximum) << type;
+  }
 }
 
 TEST(PersonalityRecord, FillsTheFileExactly) {
