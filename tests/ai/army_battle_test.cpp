@@ -6,8 +6,8 @@
 
 #include "ai/ai_army.h"
 #include "ai/ai_army_manager.h"
-#include "ai/ai_army_owner.h"
 #include "ai/ai_personality.h"
+#include "ai/test_army_owner.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
@@ -27,43 +27,6 @@ namespace {
 
 constexpr PlayerId kPerson = 0;
 constexpr PlayerId kComputer = 1;
-
-// Answers for the armies as the side's strategic player would, with a roster of the units that
-// the test hands over.
-class TestOwner final : public AiArmyOwner {
- public:
-  PlayerId GetAiPlayerSlot() const override { return kComputer; }
-  PlayerId GetChosenEnemy() const override { return kPerson; }
-  Cell GetAiStartPosition() const override { return GetSideSlot(kComputer).start; }
-  bool IsAiHeroRetreating() const override { return false; }
-  int GetResourceNeed(Resource) const override { return 50; }
-  int ForcesNearObject(const LogicObjectBase&, bool) const override { return 0; }
-
-  // Three steps from the building on the leader's side, on open ground.
-  std::optional<Cell> FindApproachPoint(ObjectId building, int range,
-                                        ObjectId leader) const override {
-    const LogicObjectBase* target = FindObjectById(building);
-    const LogicObjectBase* unit = FindObjectById(leader);
-    if (target == nullptr || unit == nullptr || range < 2) return std::nullopt;
-    const Cell from = target->GetObjectCell();
-    const Cell towards = unit->GetObjectCell();
-    for (int steps = 3; steps < range; ++steps) {
-      const Cell cell{from.x + std::clamp(towards.x - from.x, -steps, steps),
-                      from.y + std::clamp(towards.y - from.y, -steps, steps)};
-      if (TheMapView().IsTilePassable(cell)) return cell;
-    }
-    return std::nullopt;
-  }
-
-  std::vector<AiRosterUnit> ListRosterUnits() const override { return roster; }
-  void SetRosterArmy(ObjectId unit, int army) override {
-    for (AiRosterUnit& entry : roster) {
-      if (entry.unit == unit) entry.army = army;
-    }
-  }
-
-  std::vector<AiRosterUnit> roster;
-};
 
 class ArmyBattle : public ::testing::Test {
  protected:
@@ -115,7 +78,7 @@ class ArmyBattle : public ::testing::Test {
   }
 
   GameDriver game_;
-  TestOwner owner_;
+  TestArmyOwner owner_{kComputer, kPerson};
 };
 
 BuildingLogicObject* OnlyBuildingOf(PlayerId player, FourCc code) {
