@@ -1,6 +1,7 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "ai/ai_players.h"
+#include "ai/automatic_abilities.h"
 #include "ai/unit_ai_profile_store.h"
 #include "world/units/unit.h"
 
@@ -14,6 +15,8 @@ void DeleteAiPlayerSet() {}
 void ThinkNextAiPlayer() {}
 void ResetAiPeriodicTimes() {}
 void ResetAutomaticAbilityTimers() {}
+void RunAiAbilityPass(PlayerId) {}
+void RunAiRepairPass(PlayerId) {}
 UnitAiProfileStore::UnitAiProfileStore() {}
 int UnitAiProfileStore::GetUnitAiProfileCount() const { return {}; }
 std::string UnitAiProfileStore::GetUnitAiProfileName(int) const { return {}; }
