@@ -95,6 +95,8 @@ class AiArmy {
 
   // False when the army has no members left and is to be deleted.
   bool UpdateAiArmy();
+  // Describes it on the debugging overlay.
+  void FillArmyDebugText() const;
 
  private:
   void RecomputeArmyValues();

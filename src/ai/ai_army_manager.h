@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ai/ai_army.h"
@@ -72,7 +73,8 @@ class AiArmyManager {
   void RefreshTargetList(int list);
   void FillPlayerTargetList(PlayerId player);
   void FillConversionTargetList();
-  int ScoreTargetEntry(const AiArmy& army, const AiTargetEntry& entry, bool searched);
+  std::optional<int> ScoreTargetEntry(const AiArmy& army, const AiTargetEntry& entry,
+                                      bool searched);
   int ResourceValue(const LogicObjectBase& mine) const;
   std::array<int, 10> CountArmyTypes() const;
 

@@ -1,5 +1,6 @@
 // What makes one computer player unlike another: how it weights its wants, how large its armies
-// grow, how many units it keeps in garrisons. Each side has one, built in or read from a ".ai" file.
+// grow, how many units it keeps in garrisons. Each side has one, built in or read from a ".ai"
+// file.
 #pragma once
 
 #include <array>
@@ -55,14 +56,16 @@ struct AiPersonalityBody {
   std::array<AiUnitWantWeight, kPersonalityResearchWants> researchWants{};
   std::array<AiBuildingWantWeight, kPersonalityBuildingWants> buildingWants{};
   bool allTargets = false;  // Every army may go for mines, not only the mine killers.
-  std::array<int, 4> planFactors{};  // Purposes 1 and 4, 2 and 8, 16, 32; all off while the third is 0.
+  std::array<int, 4>
+      planFactors{};  // Purposes 1 and 4, 2 and 8, 16, 32; all off while the third is 0.
   int heroAggression = 50;
   int garrisonPercent = 20;
   int planFactor64 = 50;
   bool moveGatheringPoint = true;
   bool heroRetreats = true;
   bool largeUnitsGarrison = false;
-  std::array<int, 4> protectionFactors{100, 70, 40, 70};  // Of the building score columns 0, 1, 2, 4.
+  std::array<int, 4> protectionFactors{100, 70, 40,
+                                       70};  // Of the building score columns 0, 1, 2, 4.
   std::array<int, kPersonalityArmyTypes> minArmySize{10, 4, 6, 7, 15, 6};
   std::array<int, kPersonalityArmyTypes> maxArmySize{12, 5, 8, 10, 17, 9};
 

@@ -7,12 +7,7 @@
 
 namespace kv {
 
-void RecordAiDamageFromPlayer(PlayerId, int, PlayerId) {}
 void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const LogicObjectBase&) {}
-void CreateAiPlayersSet() {}
-void ApplyCustomAiFiles() {}
-void DeleteAiPlayerSet() {}
-void ThinkNextAiPlayer() {}
 void ResetAiPeriodicTimes() {}
 void ResetAutomaticAbilityTimers() {}
 void RunAiAbilityPass(PlayerId) {}
