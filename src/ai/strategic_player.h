@@ -237,13 +237,17 @@ class StrategicAiPlayer {
   const std::list<RosterNode>& GetRoster() const { return roster_; }
   const std::list<MineRecord>& GetMines() const { return mines_; }
   const MineCensus& GetMineCensus() const { return census_; }
-  int GetResourceNeed(Resource resource) const { return resourceNeed_[resource]; }
   int GetBuildingScore(int typeIndex, int column) const;
   int MineIncome(Resource kind) const;
   FourCc GetWorkerCode() const { return workerCode_; }
+  int GetWorkerWantIndex() const { return workerWant_; }
+  int GetFavouredUnitWant() const { return favouredUnitWant_; }
+  Cell GetTowerSite() const { return towerSite_; }
 
   // Also for the armies.
+  int GetResourceNeed(Resource resource) const { return resourceNeed_[resource]; }
   int ForcesNearObject(const LogicObjectBase& object, bool onlyAttackers) const;
+  // The unit is the building to reach, and the target the leader who goes there.
   std::optional<Cell> FindApproachPoint(ObjectId unitId, int range, ObjectId targetId) const;
   int PurposeFactor(std::uint16_t purpose) const;
 
@@ -284,6 +288,12 @@ class StrategicAiPlayer {
   void OrderUnitWants();
   void SetIntervalOfPlanWants(int interval);
   void StoreWantInterval(FourCc code, std::int64_t interval, bool dividedByLevel);
+  // For each resource, the priorities of the purpose's entries that cost some of it.
+  std::array<std::int64_t, kResourceCount> PurposeCostSums(std::uint16_t purpose) const;
+  // How long the entry waits for the slowest of its resources, before scaling.
+  std::int64_t RequestTime(const PlanEntry& entry, const ResourceAmounts& cost,
+                           const std::array<std::int64_t, kResourceCount>& sums, int factor,
+                           int extra) const;
 
   std::array<UnitWant, kMaxUnitWants> unitWants_{};
   std::array<BuildingWant, kMaxBuildingWants> buildingWants_{};
@@ -348,7 +358,7 @@ class StrategicAiPlayer {
   void InitResearchWants();
   void MarkWantDependencies();
   void MarkProduces(int buildingWant, int unitWant);
-  void MarkNeeded(FourCc code, int index, bool byUnit, std::array<bool, 1024>& visited, int depth);
+  void MarkNeeded(FourCc code, int index, bool byUnit, std::vector<FourCc>& visited);
   void InitBuildingValues();
   void UpdateBuildingTargets();
   int FindUnitWantIndex(FourCc code) const;

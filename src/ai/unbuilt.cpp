@@ -1,7 +1,7 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "ai/ai_players.h"
-#include "ai/strategic_player.h"
+#include "ai/automatic_abilities.h"
 #include "ai/unit_ai_profile_store.h"
 #include "world/units/unit.h"
 
@@ -10,6 +10,8 @@ namespace kv {
 void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const LogicObjectBase&) {}
 void ResetAiPeriodicTimes() {}
 void ResetAutomaticAbilityTimers() {}
+void RunAiAbilityPass(PlayerId) {}
+void RunAiRepairPass(PlayerId) {}
 UnitAiProfileStore::UnitAiProfileStore() {}
 int UnitAiProfileStore::GetUnitAiProfileCount() const { return {}; }
 std::string UnitAiProfileStore::GetUnitAiProfileName(int) const { return {}; }
@@ -23,18 +25,6 @@ bool UnitAiProfileStore::DoesUnitAiProfileNeedTarget(int) const { return false; 
 UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;
-}
-
-std::unique_ptr<StrategicAiPlayer> CreateRaceAiPlayer(Race, PlayerId) { return nullptr; }
-void BuildAiDistanceTable() {}
-void StrategicAiPlayer::ThinkAiPlayer() {}
-void StrategicAiPlayer::SetAiPersonalityFile(const std::string&) {}
-void StrategicAiPlayer::RecordGrudge(int, PlayerId) {}
-bool StrategicAiPlayer::SaveAiPlayerState(BinaryFile&) const { return false; }
-bool StrategicAiPlayer::LoadAiPlayerState(BinaryFile&) { return false; }
-int StrategicAiPlayer::ForcesNearObject(const LogicObjectBase&, bool) const { return {}; }
-std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId, int, ObjectId) const {
-  return std::nullopt;
 }
 
 }  // namespace kv
