@@ -204,6 +204,8 @@ void ThinkNextAiPlayer() {
   if (theSet) RunOverlayBookkeeping(wasFilled);
 }
 
+StrategicAiPlayer* FindAiPlayer(PlayerId slot) { return PlayerAt(slot); }
+
 void RecordAiDamageFromPlayer(PlayerId victim, int damage, PlayerId attacker) {
   if (StrategicAiPlayer* player = PlayerAt(victim); player && IsPlayer(attacker)) {
     player->RecordGrudge(static_cast<std::int16_t>(damage), attacker);
