@@ -216,8 +216,8 @@ bool SaveAiPlayers(BinaryFile& file) {
   for (PlayerId slot = 0; slot < kPlayerCount; ++slot) {
     const StrategicAiPlayer* player = PlayerAt(slot);
     if (player == nullptr || !IsRunByComputer(slot)) continue;
-    if (!file.WriteRecord(AiBlockTag{kPlayerTag}) || !file.WriteRecord(AiSlotNumber{slot}) ||
-        !player->SaveAiPlayerState(file)) {
+    // The state opens with the player's slot, which the reader takes before the rest.
+    if (!file.WriteRecord(AiBlockTag{kPlayerTag}) || !player->SaveAiPlayerState(file)) {
       return false;
     }
   }
