@@ -24,6 +24,7 @@ namespace {
 constexpr FourCc kPlayerTag = "SAIH"_cc;
 constexpr FourCc kEndTag = "SAIE"_cc;
 constexpr int kUnknownTypeValue = 200;
+constexpr int kValuedHeroTypes = 12;
 constexpr int kDangerMapPhases = 4;
 constexpr Rect kOverlayArea{30, 30, 400, 500};
 
@@ -62,7 +63,9 @@ struct AiSharedState {
 AiSharedState shared;
 
 void BuildAiValueTables() {
-  const int armyTypes = std::min(ArmyTypeCount() + 12, kMaxArmyTypes);
+  // The ordinary types and the first heroes, as far as they are loaded.
+  const int armyTypes = std::min(
+      {ArmyTypeCount() + kValuedHeroTypes, ArmyTypeCount() + HeroTypeCount(), kMaxArmyTypes});
   for (int index = 0; index < armyTypes; ++index) {
     const ArmyType& type = GetArmyTypeAt(index);
     shared.unitValues[index] =

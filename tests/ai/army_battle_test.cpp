@@ -14,6 +14,7 @@
 #include "battle/battle_world.h"
 #include "battleview/tiles.h"
 #include "data/fresh_records.h"
+#include "data/types/type_tables.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
@@ -80,6 +81,15 @@ TEST_F(ArmyBattle, TheSetPlaysTheComputerSide) {
   ASSERT_NE(personality, nullptr);
   EXPECT_EQ(personality->name.View(), "Steady Captain");
   EXPECT_EQ(GetArmySizeLimits(*personality, 0).minimum, 9);
+
+  // What the computer players think a type is worth: a man-at-arms of combat 9, speed 11, 110 hit
+  // points and 14 damage; a keep that does not shoot is worth nothing, a tower something.
+  const int soldier = FindArmyTypeIndex("AHKX"_cc).value_or(-1);
+  EXPECT_EQ(GetAiUnitValue(soldier),
+            9 + 11 + 110 / 4 + 14 / 2 + GetArmyTypeAt(soldier).attack.range);
+  EXPECT_EQ(GetAiBuildingValue(FindBuildingTypeIndex("BKK0"_cc).value_or(-1)), 0);
+  EXPECT_GT(GetAiBuildingValue(FindBuildingTypeIndex("BWTC"_cc).value_or(-1)), 0);
+  EXPECT_EQ(GetAiUnitValue(-1), 200);
 }
 
 TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
