@@ -8,15 +8,9 @@
 #include "ai/ai_army_manager.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_players.h"
+#include "ai/river_battle.h"
 #include "ai/strategic_player.h"
-#include "battle/battle_start.h"
-#include "battle/battle_state.h"
-#include "battle/battle_world.h"
-#include "battleview/tiles.h"
-#include "data/fresh_records.h"
 #include "data/types/type_tables.h"
-#include "net/creation.h"
-#include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
@@ -25,34 +19,12 @@
 namespace kv {
 namespace {
 
-constexpr PlayerId kPerson = 0;
-constexpr PlayerId kComputer = 1;
-
-class ArmyBattle : public ::testing::Test {
+class ArmyBattle : public RiverBattle {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    BattleLineUp lineUp;
-    lineUp.sides[kPerson].present = lineUp.sides[kComputer].present = true;
-    lineUp.sides[kComputer].colour = 1;
-    lineUp.sides[kComputer].computerLevel = 1;  // Its armies take no rare types by chance.
-    lineUp.computerLed[kComputer] = true;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
-    game_.Pass(500);
-    ProcessCreationQueues();
+    RiverBattle::SetUp();
     // The map's mines are placed without a seam; give them one, as a generated map does.
     for (BuildingLogicObject& mine : BuildingsOf(kNeutralPlayer)) mine.record.rates.gold = 3;
-  }
-  void TearDown() override { DeleteBattleWorld(SpriteBankFate::kDelete); }
-
-  static void Place(FourCc code, PlayerId owner, Cell tile) {
-    if (code[0] == 'B') {
-      RequestCreateBuilding(code, TileToWorldPixelCentre(tile), InitStructureFromType(owner, code));
-    } else {
-      RequestCreateUnit(code, TileToWorldPixelCentre(tile), InitUnitFromType(owner, code));
-    }
   }
 
   static const AiArmyManager& Armies() {
@@ -69,8 +41,6 @@ class ArmyBattle : public ::testing::Test {
     }
     return nullptr;
   }
-
-  GameDriver game_;
 };
 
 TEST_F(ArmyBattle, TheSetPlaysTheComputerSide) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/ai_army.h"
+#include "ai/ai_army_owner.h"
 #include "ai/ai_personality.h"
-#include "ai/test_army_owner.h"
 #include "battle/battle_state.h"
 #include "support/bare_world.h"
 
@@ -10,6 +10,27 @@ namespace kv {
 namespace {
 
 constexpr PlayerId kComputer = 1;
+
+// Answers for the armies in place of the side's strategic player.
+class TestArmyOwner final : public AiArmyOwner {
+ public:
+  PlayerId GetAiPlayerSlot() const override { return kComputer; }
+  PlayerId GetChosenEnemy() const override { return 0; }
+  Cell GetAiStartPosition() const override { return {}; }
+  bool IsAiHeroRetreating() const override { return false; }
+  int GetResourceNeed(Resource) const override { return 50; }
+  int ForcesNearObject(const LogicObjectBase&, bool) const override { return 0; }
+  std::optional<Cell> FindApproachPoint(ObjectId, int, ObjectId) const override { return {}; }
+
+  std::vector<AiRosterUnit> ListRosterUnits() const override { return roster; }
+  void SetRosterArmy(ObjectId unit, int army) override {
+    for (AiRosterUnit& entry : roster) {
+      if (entry.unit == unit) entry.army = army;
+    }
+  }
+
+  std::vector<AiRosterUnit> roster;
+};
 
 class ArmySizes : public ::testing::Test {
  protected:
@@ -33,7 +54,7 @@ class ArmySizes : public ::testing::Test {
   }
 
   BareWorld world_;
-  TestArmyOwner owner_{kComputer, 0};
+  TestArmyOwner owner_;
 };
 
 // The built-in personality's sizes, scaled by the level: 40 % at level 1, 160 % at level 6.

@@ -7,50 +7,25 @@
 #include "ai/ai_army_manager.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_players.h"
+#include "ai/river_battle.h"
 #include "ai/strategic_player.h"
-#include "battle/battle_start.h"
 #include "battle/battle_state.h"
-#include "battle/battle_world.h"
-#include "battleview/tiles.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
-#include "data/fresh_records.h"
-#include "net/creation.h"
 #include "platform/files.h"
-#include "support/game_driver.h"
 #include "world/objects/object_manager.h"
 
 namespace kv {
 namespace {
 
-constexpr PlayerId kPerson = 0;
-constexpr PlayerId kComputer = 1;
 constexpr std::string_view kSaveFile = "computer_players";
 
-class PlayersSet : public ::testing::Test {
+class PlayersSet : public RiverBattle {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    BattleLineUp lineUp;
-    lineUp.sides[kPerson].present = lineUp.sides[kComputer].present = true;
-    lineUp.sides[kComputer].colour = 1;
-    lineUp.sides[kComputer].computerLevel = 1;
-    lineUp.computerLed[kComputer] = true;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
-    game_.Pass(500);
-  }
-  void TearDown() override { DeleteBattleWorld(SpriteBankFate::kDelete); }
-
   // And a keep for the person, whose side would be beaten at once without anything.
   static void PlaceKnights(int count) {
-    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 28}),
-                          InitStructureFromType(kPerson, "BKK0"_cc));
-    for (int row = 0; row < count; ++row) {
-      RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({50, 27 + 2 * row}),
-                        InitUnitFromType(kComputer, "AHKX"_cc));
-    }
+    Place("BKK0"_cc, kPerson, {12, 28});
+    for (int row = 0; row < count; ++row) Place("AHKX"_cc, kComputer, {50, 27 + 2 * row});
     ProcessCreationQueues();
   }
 
@@ -94,8 +69,6 @@ class PlayersSet : public ::testing::Test {
     bytes.resize(bytes.size() - cutBy);
     ScratchHome::Write(JoinPath(GetCustomAiFolder(FolderIndex::kUser), name), bytes);
   }
-
-  GameDriver game_;
 };
 
 TEST_F(PlayersSet, EachComputerPlayerTakesItsTurn) {
