@@ -91,6 +91,31 @@ TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
   EXPECT_LT(keep->GetHitPoints(), keepHitPoints);
 }
 
+TEST_F(ArmyBattle, AShareOfTheUnitsHoldsTheKeep) {
+  Place("BKK0"_cc, kPerson, {12, 28});
+  Place("BKK0"_cc, kComputer, {56, 40});
+  for (int row = 0; row < 6; ++row) Place("AHKX"_cc, kComputer, {48, 27 + 2 * row});
+  ProcessCreationQueues();
+  GetAiPersonality(kComputer)->body.garrisonPercent = 50;
+
+  game_.Pass(10'000);
+  int holding = 0;
+  for (const RosterNode& node : FindAiPlayer(kComputer)->GetRoster()) {
+    const UnitLogicObject* unit = FindUnitById(node.objectId);
+    if (unit == nullptr) continue;
+    const bool garrisoned =
+        unit->IsObjectStowed() || std::ranges::any_of(unit->orders, [](const UnitOrder& order) {
+          return order.kind == OrderKind::kGarrison;
+        });
+    if (!garrisoned) continue;
+    ++holding;
+    EXPECT_EQ(node.army, -1);
+  }
+  // Half of six is wanted, as many as there are places.
+  EXPECT_GE(holding, 1);
+  EXPECT_LE(holding, 3);
+}
+
 TEST_F(ArmyBattle, APathfinderTakesAMine) {
   Place("BKK0"_cc, kPerson, {12, 28});
   Place("AAPH"_cc, kComputer, {50, 26});
