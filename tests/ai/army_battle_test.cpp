@@ -86,6 +86,16 @@ TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
 
   game_.Pass(30'000);
   EXPECT_LT(StepsBetween(army->GetLocation(), keep->GetObjectCell()), startDistance - 15);
+
+  // A member that the person looks at has its army described on the debugging overlay.
+  ASSERT_TRUE(FindUnitById(army->GetLeader())->Select(Voice::kSilent));
+  game_.Pass(2000);
+  const AiArmyOverlayRecord* overlay = GetAiArmyOverlayRecord();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->groupType, "Normal");
+  EXPECT_EQ(overlay->missionType, "Attack/Convert");
+  EXPECT_EQ(overlay->targetCode, "BKK0");
+  EXPECT_EQ(overlay->groupSize, "5");
   game_.Pass(30'000);
   EXPECT_EQ(army->GetStage(), AiArmyStage::kMainAction);
   EXPECT_LT(keep->GetHitPoints(), keepHitPoints);
