@@ -98,9 +98,8 @@ bool Fail(PlayerId player, const char* what) {
 }  // namespace
 
 bool StrategicAiPlayer::SaveAiPlayerState(BinaryFile& file) const {
-  bool ok = file.WriteRecord(census_) &&
-            file.WriteRecord(unitWants_) && file.WriteRecord(buildingWants_) &&
-            file.WriteRecord(researchWants_);
+  bool ok = file.WriteRecord(census_) && file.WriteRecord(unitWants_) &&
+            file.WriteRecord(buildingWants_) && file.WriteRecord(researchWants_);
   for (const RosterNode& member : roster_) {
     if (!ok) break;
     ok = file.WriteRecord(SaveTag{kRosterNodeTag}) &&
@@ -189,7 +188,8 @@ bool StrategicAiPlayer::LoadAiPlayerState(BinaryFile& file) {
       job.point = job.site = kNoCell;
     }
     jobs_.push_front(job);
-    if (RosterNode* member = FindRosterNode(job.objectId); member != nullptr && member->job == nullptr)
+    if (RosterNode* member = FindRosterNode(job.objectId);
+        member != nullptr && member->job == nullptr)
       member->job = &jobs_.front();
   }
   if (tag.tag != kJobsEndTag) return Fail(player_, "job list end");

@@ -156,7 +156,8 @@ bool StrategicAiPlayer::MayRequest(FourCc code) {
     const int b = FindBuildingWantIndex(code);
     if (b == kNoWant) return false;
     BuildingWant& want = buildingWants_[b];
-    if (want.interval != -1) return static_cast<std::int64_t>(want.lastRequest) + want.interval < now_;
+    if (want.interval != -1)
+      return static_cast<std::int64_t>(want.lastRequest) + want.interval < now_;
     if (IsKeep(code)) return false;
     want.interval = kFirstInterval;
     return true;

@@ -1,22 +1,29 @@
-// A Knight computer player left alone on the small river map.
+// A Knight computer player left alone on the small river map, with a hall, four peasants and a
+// mine of each resource.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include "ai/ai_personality.h"
+#include "ai/ai_players.h"
 #include "ai/strategic_player.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
-#include "core/files/folders.h"
-#include "data/fresh_records.h"
 #include "battleview/tiles.h"
-#include "world/cell_geometry.h"
-#include "data/research/research.h"
+#include "core/files/binary_file.h"
+#include "core/files/folders.h"
+#include "data/codes.h"
+#include "data/fresh_records.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
-#include "world/buildings/mines.h"
+#include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
@@ -25,24 +32,31 @@ namespace {
 
 constexpr PlayerId kPerson = 0;
 constexpr PlayerId kComputer = 1;
+constexpr int kStartingUnits = 4;
+constexpr int kStartingBuildings = 5;  // The hall and the four mines.
 
-class KnightComputer : public ::testing::Test {
+// The whole program, with the computer side's base laid out by hand: the map's own mines yield
+// nothing, and its sides start with nothing.
+class KnightBattle : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void StartBattle(bool computerLed) {
     ASSERT_TRUE(game_.Start());
     BattleLineUp lineUp;
     lineUp.sides[kPerson].present = lineUp.sides[kComputer].present = true;
     lineUp.sides[kComputer].colour = 1;
     lineUp.sides[kComputer].computerLevel = 4;
+    lineUp.computerLed[kComputer] = computerLed;
     lineUp.playerCount = 2;
     SetBattleLineUp(lineUp);
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
-    // The set made no player for the side; the test runs its own, which it can look into.
+    // A side that the set does not lead is still the computer's to the rules.
     SetComputerPlayer(kComputer, true);
     game_.Pass(500);
-    // A hall and four peasants, with enough for the first buildings.
-    Place("BKK0"_cc, kComputer, {53, 26});
-    for (int n = 0; n < 4; ++n) Place("AHBX"_cc, kComputer, {50 + 2 * n, 34});
+    // The person's side holds a hall, so that the battle goes on.
+    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 28}),
+                          InitStructureFromType(kPerson, "BKK0"_cc));
+    Place("BKK0"_cc, {53, 26});
+    for (int n = 0; n < kStartingUnits; ++n) Place("AHBX"_cc, {50 + 2 * n, 34});
     PlaceMine("BRG1"_cc, Resource::kGold, {45, 22});
     PlaceMine("BRM1"_cc, Resource::kMetal, {45, 42});
     PlaceMine("BRS1"_cc, Resource::kStone, {59, 20});
@@ -50,18 +64,20 @@ class KnightComputer : public ::testing::Test {
     EditSideSlot(kComputer).stock = {.gold = 400, .metal = 400, .crystal = 400, .stone = 400};
     game_.Pass(500);
     ProcessCreationQueues();
-    player_ = CreateRaceAiPlayer(Race::kKnight, kComputer);
-    player_->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    // The players look at the map's mines when they first think, so they start afresh now that
+    // the base stands, as they do when a battle's world is built.
+    if (computerLed) CreateAiPlayersSet();
   }
-  void Place(FourCc code, PlayerId owner, Cell tile) {
-    if (code[0] == 'B') {
-      RequestCreateBuilding(code, TileToWorldPixelCentre(tile), InitStructureFromType(owner, code));
+  void TearDown() override { DeleteBattleWorld(SpriteBankFate::kDelete); }
+
+  void Place(FourCc code, Cell tile) {
+    if (IsBuildingCode(code)) {
+      RequestCreateBuilding(code, TileToWorldPixelCentre(tile),
+                            InitStructureFromType(kComputer, code));
     } else {
-      RequestCreateUnit(code, TileToWorldPixelCentre(tile), InitUnitFromType(owner, code));
+      RequestCreateUnit(code, TileToWorldPixelCentre(tile), InitUnitFromType(kComputer, code));
     }
   }
-
-  // The map's own mines yield nothing; these do.
   void PlaceMine(FourCc code, Resource resource, Cell tile) {
     BuildingRecord record = InitStructureFromType(kComputer, code);
     record.deposits[resource] = 8000;
@@ -69,50 +85,176 @@ class KnightComputer : public ::testing::Test {
     RequestCreateBuilding(code, TileToWorldPixelCentre(tile), record);
   }
 
+  GameDriver game_;
+};
+
+int CountUnits() { return static_cast<int>(std::ranges::distance(UnitsOf(kComputer))); }
+int CountBuildings() { return static_cast<int>(std::ranges::distance(BuildingsOf(kComputer))); }
+
+int WorkersInMines() {
+  int workers = 0;
+  for (const BuildingLogicObject& building : BuildingsOf(kComputer)) {
+    if (IsMine(building.GetObjectCode())) workers += std::max(0, building.garrison.count);
+  }
+  return workers;
+}
+
+bool Owns(FourCc code) {
+  return std::ranges::any_of(BuildingsOf(kComputer), [&](const BuildingLogicObject& building) {
+    return building.GetObjectCode() == code && !building.construction.active;
+  });
+}
+
+bool IsResearching() {
+  return std::ranges::any_of(BuildingsOf(kComputer), [](const BuildingLogicObject& building) {
+    return IsResearchCode(building.record.production.code);
+  });
+}
+
+TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
+  StartBattle(/*computerLed=*/true);
+  bool researched = false;
+  int mostInMines = 0;
+  for (int second = 0; second < 6 * 60; ++second) {
+    game_.Pass(1000);
+    researched = researched || IsResearching();
+    mostInMines = std::max(mostInMines, WorkersInMines());
+  }
+  EXPECT_GE(mostInMines, 4);
+  // The barracks come first, then what the plan asks for its units, and the hall rises a level.
+  EXPECT_TRUE(Owns("BPKB"_cc));
+  EXPECT_TRUE(Owns("BPKR"_cc));
+  EXPECT_TRUE(Owns("BKK1"_cc) || Owns("BKK2"_cc));
+  EXPECT_GT(CountBuildings(), kStartingBuildings + 4);
+  EXPECT_GT(CountUnits(), 2 * kStartingUnits);
+  const auto soldiers = std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
+    return unit.GetObjectCode() != "AHBX"_cc;
+  });
+  EXPECT_GT(soldiers, 0);
+  EXPECT_TRUE(researched);
+}
+
+// The test runs a player of its own, which it can save, load and look into.
+class KnightComputer : public KnightBattle {
+ protected:
+  void SetUp() override {
+    StartBattle(/*computerLed=*/false);
+    player_ = MakePlayer();
+  }
   void TearDown() override {
     player_.reset();
-    DeleteBattleWorld(SpriteBankFate::kDelete);
+    KnightBattle::TearDown();
   }
 
-  void Think(int seconds) {
+  static std::unique_ptr<StrategicAiPlayer> MakePlayer() {
+    std::unique_ptr<StrategicAiPlayer> player = CreateRaceAiPlayer(Race::kKnight, kComputer);
+    player->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    return player;
+  }
+
+  void Think(StrategicAiPlayer& player, int seconds) {
     for (int step = 0; step < 2 * seconds; ++step) {
-      player_->ThinkAiPlayer();
+      player.ThinkAiPlayer();
       game_.Pass(500);
     }
   }
 
-  GameDriver game_;
+  std::string PathOf(std::string_view name) { return (game_.Home().Root() / name).string(); }
+
+  Bytes Save(const StrategicAiPlayer& player, std::string_view name) {
+    BinaryFile file;
+    EXPECT_TRUE(file.OpenBinaryFile(PathOf(name), FileMode::kReplace));
+    EXPECT_TRUE(player.SaveAiPlayerState(file));
+    EXPECT_TRUE(file.CloseBinaryFile());
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+
+  bool Load(StrategicAiPlayer& player, std::string_view name, const Bytes& bytes) {
+    ScratchHome::Write(PathOf(name), bytes);
+    BinaryFile file;
+    EXPECT_TRUE(file.OpenBinaryFile(PathOf(name), FileMode::kRead));
+    const bool loaded = player.LoadAiPlayerState(file);
+    EXPECT_TRUE(file.CloseBinaryFile());
+    return loaded;
+  }
+
   std::unique_ptr<StrategicAiPlayer> player_;
 };
 
-TEST_F(KnightComputer, Explore) {
-  for (const BuildingLogicObject& b : BuildingsOf(kNeutralPlayer))
-    std::printf("neutral %s rates %d %d %d %d disp %d\n", b.GetObjectCode().Text().c_str(), b.record.rates.gold, b.record.rates.metal, b.record.rates.crystal, b.record.rates.stone, b.HasDisplayObject());
-  for (int minute = 0; minute < 6; ++minute) {
-    Think(60);
-    int units = 0, buildings = 0;
-    for (const LogicObjectBase& object : ObjectsOf(kComputer)) {
-      (object.GetKind() == ObjectKind::kUnit ? units : buildings) += 1;
-    }
-    std::printf("minute %d: units %d buildings %d research %d jobs %zu plan %d stock %d %d %d %d\n",
-                minute, units, buildings, GetPlayerResearchCount(kComputer), player_->GetJobs().size(),
-                player_->GetPlanLength(), GetSideSlot(kComputer).stock.gold,
-                GetSideSlot(kComputer).stock.metal, GetSideSlot(kComputer).stock.crystal,
-                GetSideSlot(kComputer).stock.stone);
-    for (int n = 0; n < player_->GetPlanLength(); ++n)
-      std::printf("  plan %s %d\n", player_->GetPlanEntry(n).code.Text().c_str(),
-                  player_->GetPlanEntry(n).priority);
-    for (const WorkerJob& job : player_->GetJobs())
-      std::printf("  job %d %s state %d\n", static_cast<int>(job.kind), job.code.Text().c_str(), job.state);
-    std::printf("  roster %zu worker %d %s\n", player_->GetRoster().size(), player_->GetWorkerWantIndex(), player_->GetWorkerCode().Text().c_str());
-    for (const UnitWant& want : player_->GetUnitWants())
-      if (want.inUse) std::printf("  unit %s w %d av %d n %d p %d int %d last %d\n", want.code.Text().c_str(), want.weight, want.available, want.count, want.pending, want.interval, want.lastRequest);
-    for (const BuildingWant& want : player_->GetBuildingWants())
-      if (want.inUse) std::printf("  bld %s av %d n %d p %d t %d c %d int %d\n", want.code.Text().c_str(), want.available, want.count, want.pending, want.target, want.constructible, want.interval);
-    std::printf("  now %d\n", player_->GetNow());
-    for (const MineRecord& mine : player_->GetMines())
-      std::printf("  mine %d at %d,%d owned %d in %d jobs %d lvl %d closed %d\n", ToIndex(mine.mineId), mine.cell.x, mine.cell.y, mine.owned, mine.workersInside, mine.gatherJobs, mine.level, mine.closed);
+TEST_F(KnightComputer, ItsSavedStateComesBackAndItCarriesOn) {
+  Think(*player_, 90);
+  ASSERT_GT(player_->GetRoster().size(), 5u);
+  ASSERT_FALSE(player_->GetJobs().empty());
+  const Bytes first = Save(*player_, "first.sav");
+
+  // The roster and the jobs come back in reverse order, so a second round restores the first.
+  std::unique_ptr<StrategicAiPlayer> loaded = MakePlayer();
+  ASSERT_TRUE(Load(*loaded, "first.sav", first));
+  EXPECT_EQ(loaded->GetRoster().size(), player_->GetRoster().size());
+  EXPECT_EQ(loaded->GetRoster().front().objectId, player_->GetRoster().back().objectId);
+  EXPECT_EQ(loaded->GetJobs().size(), player_->GetJobs().size());
+  EXPECT_EQ(loaded->GetPersonalityPath(), player_->GetPersonalityPath());
+  const Bytes second = Save(*loaded, "second.sav");
+  EXPECT_EQ(second.size(), first.size());
+  std::unique_ptr<StrategicAiPlayer> again = MakePlayer();
+  ASSERT_TRUE(Load(*again, "second.sav", second));
+  EXPECT_EQ(Save(*again, "third.sav"), first);
+
+  // The loaded player takes over the side and goes on building and training.
+  player_.reset();
+  loaded.reset();
+  const int units = CountUnits();
+  const int buildings = CountBuildings();
+  Think(*again, 120);
+  EXPECT_GT(CountUnits(), units);
+  EXPECT_GT(CountBuildings(), buildings);
+}
+
+TEST_F(KnightComputer, ADamagedSavedRecordFailsTheLoad) {
+  Think(*player_, 60);
+  const Bytes good = Save(*player_, "good.sav");
+  constexpr std::size_t kTables = 21 + 30 * 32 + 30 * 132 + 40 * 96;
+  constexpr std::size_t kTag = 8;
+  const std::size_t roster = player_->GetRoster().size();
+  ASSERT_GT(roster, 0u);
+  ASSERT_FALSE(player_->GetJobs().empty());
+  const std::size_t firstNode = kTables + kTag;
+  const std::size_t firstJob = kTables + roster * (kTag + 20) + kTag + kTag;
+  const std::size_t secondWant = 21 + 32;
+
+  struct Damage {
+    const char* what;
+    std::size_t offset;
+    std::uint8_t value;
+  };
+  const Damage cases[] = {
+      {"a unit want out of its place", secondWant + 4, 7},
+      {"a roster node's army beyond the manager's", firstNode + 16, 150},
+      {"a roster node of an object that cannot exist", firstNode + 1, 0x7F},
+      {"the end of the roster under another tag", firstJob - kTag - kTag, 'X'},
+      {"a job of no kind", firstJob, 9},
+      {"a build job past its last step", firstJob + 8, 20},
+  };
+  for (const Damage& damage : cases) {
+    SCOPED_TRACE(damage.what);
+    Bytes bad = good;
+    ASSERT_LT(damage.offset, bad.size());
+    bad[damage.offset] = damage.value;
+    if (std::string_view(damage.what).find("past its last step") != std::string_view::npos)
+      bad[firstJob] = 0;  // A build job.
+    std::unique_ptr<StrategicAiPlayer> loaded = MakePlayer();
+    EXPECT_FALSE(Load(*loaded, "bad.sav", bad));
   }
+
+  // A file that ends early fails too, and a path without its end is cut, not followed.
+  std::unique_ptr<StrategicAiPlayer> loaded = MakePlayer();
+  EXPECT_FALSE(Load(*loaded, "short.sav", Bytes(good.begin(), good.end() - 100)));
+  Bytes unterminated = good;
+  std::fill(unterminated.end() - kPersonalityPathLength, unterminated.end(), 'a');
+  loaded = MakePlayer();
+  ASSERT_TRUE(Load(*loaded, "long.sav", unterminated));
+  EXPECT_EQ(loaded->GetPersonalityPath(), std::string(kPersonalityPathLength - 1, 'a'));
 }
 
 }  // namespace
