@@ -382,7 +382,10 @@ void AiArmyManager::PlanMissions(int focus) {
     if (army == nullptr) continue;
     if (slot != focus && !army->ArmyHasHero() && army->GetTask() != AiArmyTask::kNone) continue;
     if (!army->IsRecruited()) continue;
-    if (IsSideOut(army->GetTargetPlayer())) army->ChooseArmyTargetPlayer();
+    // An army that set out while its player had no enemy looks again.
+    if (!IsPlayer(army->GetTargetPlayer()) || IsSideOut(army->GetTargetPlayer())) {
+      army->ChooseArmyTargetPlayer();
+    }
     const PlayerId target = army->GetTargetPlayer();
     // With no enemy chosen there is nothing to go for.
     if (army->GetType() != AiArmyType::kConversion && !IsPlayer(target)) continue;

@@ -11,6 +11,7 @@ namespace kv {
 
 class BinaryFile;
 class LogicObjectBase;
+class StrategicAiPlayer;
 
 // Replaces the present set. Personalities come separately, so that a saved game can be read first.
 void CreateAiPlayersSet();
@@ -19,6 +20,9 @@ void DeleteAiPlayerSet();
 
 // For a side whose player has left.
 void CreateAiPlayerForSlot(PlayerId side);
+
+// Null where no computer player plays the slot, and on a machine that runs none.
+StrategicAiPlayer* FindAiPlayer(PlayerId slot);
 
 // They take turns, one every half second.
 void ThinkNextAiPlayer();

@@ -24,6 +24,7 @@ namespace {
 constexpr FourCc kPlayerTag = "SAIH"_cc;
 constexpr FourCc kEndTag = "SAIE"_cc;
 constexpr int kUnknownTypeValue = 200;
+constexpr int kValuedHeroTypes = 12;
 constexpr int kDangerMapPhases = 4;
 constexpr Rect kOverlayArea{30, 30, 400, 500};
 
@@ -62,7 +63,9 @@ struct AiSharedState {
 AiSharedState shared;
 
 void BuildAiValueTables() {
-  const int armyTypes = std::min(ArmyTypeCount() + 12, kMaxArmyTypes);
+  // The ordinary types and the first heroes, as far as they are loaded.
+  const int armyTypes = std::min(
+      {ArmyTypeCount() + kValuedHeroTypes, ArmyTypeCount() + HeroTypeCount(), kMaxArmyTypes});
   for (int index = 0; index < armyTypes; ++index) {
     const ArmyType& type = GetArmyTypeAt(index);
     shared.unitValues[index] =
@@ -204,6 +207,8 @@ void ThinkNextAiPlayer() {
   if (theSet) RunOverlayBookkeeping(wasFilled);
 }
 
+StrategicAiPlayer* FindAiPlayer(PlayerId slot) { return PlayerAt(slot); }
+
 void RecordAiDamageFromPlayer(PlayerId victim, int damage, PlayerId attacker) {
   if (StrategicAiPlayer* player = PlayerAt(victim); player && IsPlayer(attacker)) {
     player->RecordGrudge(static_cast<std::int16_t>(damage), attacker);
@@ -214,8 +219,8 @@ bool SaveAiPlayers(BinaryFile& file) {
   for (PlayerId slot = 0; slot < kPlayerCount; ++slot) {
     const StrategicAiPlayer* player = PlayerAt(slot);
     if (player == nullptr || !IsRunByComputer(slot)) continue;
-    if (!file.WriteRecord(AiBlockTag{kPlayerTag}) || !file.WriteRecord(AiSlotNumber{slot}) ||
-        !player->SaveAiPlayerState(file)) {
+    // The state opens with the player's slot, which the reader takes before the rest.
+    if (!file.WriteRecord(AiBlockTag{kPlayerTag}) || !player->SaveAiPlayerState(file)) {
       return false;
     }
   }
