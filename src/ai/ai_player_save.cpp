@@ -98,8 +98,9 @@ bool Fail(PlayerId player, const char* what) {
 }  // namespace
 
 bool StrategicAiPlayer::SaveAiPlayerState(BinaryFile& file) const {
-  bool ok = file.WriteRecord(census_) && file.WriteRecord(unitWants_) &&
-            file.WriteRecord(buildingWants_) && file.WriteRecord(researchWants_);
+  bool ok = file.WriteRecord(static_cast<std::int16_t>(player_)) && file.WriteRecord(census_) &&
+            file.WriteRecord(unitWants_) && file.WriteRecord(buildingWants_) &&
+            file.WriteRecord(researchWants_);
   for (const RosterNode& member : roster_) {
     if (!ok) break;
     ok = file.WriteRecord(SaveTag{kRosterNodeTag}) &&

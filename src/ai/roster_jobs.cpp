@@ -147,6 +147,7 @@ void StrategicAiPlayer::LeaveArmy(RosterNode& member) {
 }
 
 bool StrategicAiPlayer::HasWorkerSupply() const {
+  if (!workerCode_) return false;
   const FourCc producer = GetProducerBuilding(workerCode_, player_);
   const BuildingWant* want = producer ? FindBuildingWant(producer) : nullptr;
   if (want == nullptr) return false;

@@ -174,7 +174,9 @@ class KnightComputer : public KnightBattle {
     ScratchHome::Write(PathOf(name), bytes);
     BinaryFile file;
     EXPECT_TRUE(file.OpenBinaryFile(PathOf(name), FileMode::kRead));
-    const bool loaded = player.LoadAiPlayerState(file);
+    std::int16_t slot = 0;
+    const bool loaded =
+        file.ReadRecord(slot) && slot == kComputer && player.LoadAiPlayerState(file);
     EXPECT_TRUE(file.CloseBinaryFile());
     return loaded;
   }
@@ -214,14 +216,14 @@ TEST_F(KnightComputer, ItsSavedStateComesBackAndItCarriesOn) {
 TEST_F(KnightComputer, ADamagedSavedRecordFailsTheLoad) {
   Think(*player_, 60);
   const Bytes good = Save(*player_, "good.sav");
-  constexpr std::size_t kTables = 21 + 30 * 32 + 30 * 132 + 40 * 96;
+  constexpr std::size_t kTables = 2 + 21 + 30 * 32 + 30 * 132 + 40 * 96;
   constexpr std::size_t kTag = 8;
   const std::size_t roster = player_->GetRoster().size();
   ASSERT_GT(roster, 0u);
   ASSERT_FALSE(player_->GetJobs().empty());
   const std::size_t firstNode = kTables + kTag;
   const std::size_t firstJob = kTables + roster * (kTag + 20) + kTag + kTag;
-  const std::size_t secondWant = 21 + 32;
+  const std::size_t secondWant = 2 + 21 + 32;
 
   struct Damage {
     const char* what;
