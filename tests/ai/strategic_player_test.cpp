@@ -11,6 +11,7 @@
 
 #include "ai/ai_personality.h"
 #include "ai/ai_players.h"
+#include "ai/race_ai_players.h"
 #include "ai/strategic_player.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
@@ -39,11 +40,12 @@ constexpr int kStartingBuildings = 5;  // The hall and the four mines.
 // nothing, and its sides start with nothing.
 class KnightBattle : public ::testing::Test {
  protected:
-  void StartBattle(bool computerLed) {
+  void StartBattle(bool computerLed, Race race = Race::kKnight) {
     ASSERT_TRUE(game_.Start());
     BattleLineUp lineUp;
     lineUp.sides[kPerson].present = lineUp.sides[kComputer].present = true;
     lineUp.sides[kComputer].colour = 1;
+    lineUp.sides[kComputer].race = race;
     lineUp.sides[kComputer].computerLevel = 4;
     lineUp.computerLed[kComputer] = computerLed;
     lineUp.playerCount = 2;
@@ -52,11 +54,15 @@ class KnightBattle : public ::testing::Test {
     // A side that the set does not lead is still the computer's to the rules.
     SetComputerPlayer(kComputer, true);
     game_.Pass(500);
-    // The person's side holds a hall, so that the battle goes on.
+  }
+
+  // The person's side holds a hall, so that the battle goes on; the computer's side a hall, four
+  // workers and enough for its first buildings.
+  void PlaceBases(FourCc hall, FourCc worker) {
     RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 28}),
                           InitStructureFromType(kPerson, "BKK0"_cc));
-    Place("BKK0"_cc, {53, 26});
-    for (int n = 0; n < kStartingUnits; ++n) Place("AHBX"_cc, {50 + 2 * n, 34});
+    Place(hall, {53, 26});
+    for (int n = 0; n < kStartingUnits; ++n) Place(worker, {50 + 2 * n, 34});
     PlaceMine("BRG1"_cc, Resource::kGold, {45, 22});
     PlaceMine("BRM1"_cc, Resource::kMetal, {45, 42});
     PlaceMine("BRS1"_cc, Resource::kStone, {59, 20});
@@ -64,11 +70,30 @@ class KnightBattle : public ::testing::Test {
     EditSideSlot(kComputer).stock = {.gold = 400, .metal = 400, .crystal = 400, .stone = 400};
     game_.Pass(500);
     ProcessCreationQueues();
-    // The players look at the map's mines when they first think, so they start afresh now that
-    // the base stands, as they do when a battle's world is built.
-    if (computerLed) CreateAiPlayersSet();
   }
+
   void TearDown() override { DeleteBattleWorld(SpriteBankFate::kDelete); }
+
+  static std::unique_ptr<StrategicAiPlayer> MakePlayer(Race race = Race::kKnight) {
+    std::unique_ptr<StrategicAiPlayer> player = CreateRaceAiPlayer(race, kComputer);
+    player->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    return player;
+  }
+
+  void Think(StrategicAiPlayer& player, int seconds) {
+    for (int step = 0; step < 2 * seconds; ++step) {
+      player.ThinkAiPlayer();
+      game_.Pass(500);
+    }
+  }
+
+  // Which of its wants is the first hall.
+  static FourCc FirstHallOf(const StrategicAiPlayer& player) {
+    for (const BuildingWant& want : player.GetBuildingWants()) {
+      if (want.inUse && IsKeep(want.code) && want.code[3] == '0') return want.code;
+    }
+    return {};
+  }
 
   void Place(FourCc code, Cell tile) {
     if (IsBuildingCode(code)) {
@@ -113,6 +138,10 @@ bool IsResearching() {
 
 TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
   StartBattle(/*computerLed=*/true);
+  PlaceBases("BKK0"_cc, "AHBX"_cc);
+  // The players look at the map's mines when they first think, so they start afresh now that
+  // the base stands, as they do when a battle's world is built.
+  CreateAiPlayersSet();
   bool researched = false;
   int mostInMines = 0;
   for (int second = 0; second < 6 * 60; ++second) {
@@ -134,29 +163,40 @@ TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
   EXPECT_TRUE(researched);
 }
 
+// A player of each race, with a base of its own race's first hall and workers.
+class RaceComputer : public KnightBattle, public ::testing::WithParamInterface<Race> {};
+
+TEST_P(RaceComputer, BuildsOrTrainsFromItsOwnWants) {
+  StartBattle(/*computerLed=*/false, GetParam());
+  std::unique_ptr<StrategicAiPlayer> player = MakePlayer(GetParam());
+  const FourCc hall = FirstHallOf(*player);
+  const FourCc worker = player->GetWorkerCode();
+  ASSERT_TRUE(hall);
+  ASSERT_TRUE(worker);
+  PlaceBases(hall, worker);
+  Think(*player, 120);
+  EXPECT_GT(CountUnits() + CountBuildings(), kStartingUnits + kStartingBuildings);
+  if (GetParam() == Race::kUndead) {
+    const auto& undead = static_cast<const UndeadAiPlayer&>(*player);
+    EXPECT_TRUE(undead.IsChainFound());
+    EXPECT_GE(undead.GetChainPosition(UndeadAiPlayer::kAuix), 0);
+  }
+  player.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, RaceComputer, ::testing::ValuesIn(kAllRaces));
+
 // The test runs a player of its own, which it can save, load and look into.
 class KnightComputer : public KnightBattle {
  protected:
   void SetUp() override {
     StartBattle(/*computerLed=*/false);
+    PlaceBases("BKK0"_cc, "AHBX"_cc);
     player_ = MakePlayer();
   }
   void TearDown() override {
     player_.reset();
     KnightBattle::TearDown();
-  }
-
-  static std::unique_ptr<StrategicAiPlayer> MakePlayer() {
-    std::unique_ptr<StrategicAiPlayer> player = CreateRaceAiPlayer(Race::kKnight, kComputer);
-    player->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
-    return player;
-  }
-
-  void Think(StrategicAiPlayer& player, int seconds) {
-    for (int step = 0; step < 2 * seconds; ++step) {
-      player.ThinkAiPlayer();
-      game_.Pass(500);
-    }
   }
 
   std::string PathOf(std::string_view name) { return (game_.Home().Root() / name).string(); }
