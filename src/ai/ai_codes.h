@@ -35,6 +35,8 @@ constexpr FourCc NextLevelCode(FourCc code) {
 }
 
 // In tiles: the larger of the two differences.
-inline int AxisDistance(Cell a, Cell b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+inline int AxisDistance(Cell a, Cell b) {
+  return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
 
 }  // namespace kv

@@ -189,7 +189,8 @@ bool StrategicAiPlayer::LoadAiPlayerState(BinaryFile& file) {
       job.point = job.site = kNoCell;
     }
     jobs_.push_front(job);
-    if (RosterNode* member = FindRosterNode(job.objectId); member != nullptr && member->job == nullptr)
+    if (RosterNode* member = FindRosterNode(job.objectId);
+        member != nullptr && member->job == nullptr)
       member->job = &jobs_.front();
   }
   if (tag.tag != kJobsEndTag) return Fail(player_, "job list end");

@@ -2,6 +2,7 @@
 // when each want may be asked for again.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ai/ai_codes.h"
 #include "ai/strategic_player.h"
@@ -15,6 +16,7 @@ constexpr int kOpenRequestsBelow = 3;  // Own buildings, before intervals matter
 constexpr int kFirstInterval = 50'000;
 constexpr int kUnitRequestHeadStart = 600'000;
 constexpr int kPoorIncome = 8;
+constexpr int kHighestPriority = INT16_MAX;
 
 }  // namespace
 
@@ -40,8 +42,12 @@ bool StrategicAiPlayer::AddToPlan(FourCc code, int priority, const ResourceAmoun
     if (MineIncome(resource) < kPoorIncome && stock[resource] < cost[resource]) return false;
   }
   if (PlanEntry* entry = FindPlanEntryMutable(code)) {
-    entry->priority += priority;
+    // Raised again on every think while it waits, so it stops at the top of its range. Its
+    // request time stays that of its first coming: were it renewed, it could never come due.
+    entry->priority = std::min(entry->priority + priority, kHighestPriority);
     entry->purposes |= purposes;
+    planChanged_ = true;
+    return true;
   } else {
     const auto free = std::ranges::find(planPool_, false, &PlanEntry::taken);
     if (free == planPool_.end()) return false;
@@ -150,7 +156,8 @@ bool StrategicAiPlayer::MayRequest(FourCc code) {
     const int b = FindBuildingWantIndex(code);
     if (b == kNoWant) return false;
     BuildingWant& want = buildingWants_[b];
-    if (want.interval != -1) return static_cast<std::int64_t>(want.lastRequest) + want.interval < now_;
+    if (want.interval != -1)
+      return static_cast<std::int64_t>(want.lastRequest) + want.interval < now_;
     if (IsKeep(code)) return false;
     want.interval = kFirstInterval;
     return true;

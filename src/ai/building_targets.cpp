@@ -27,8 +27,8 @@ int TargetFactor(int level) {
 }
 
 // The runs of entries "..0", "..1", "..2" and so on, each at most as long as it goes on.
-std::vector<std::pair<int, int>> FindLevelFamilies(const std::array<BuildingWant, kMaxBuildingWants>& wants,
-                                                   int count) {
+std::vector<std::pair<int, int>> FindLevelFamilies(
+    const std::array<BuildingWant, kMaxBuildingWants>& wants, int count) {
   std::vector<std::pair<int, int>> families;
   for (int b = 0; b < count && wants[b].inUse;) {
     if (wants[b].code[3] != '0') {
@@ -105,7 +105,8 @@ void StrategicAiPlayer::UpdateBuildingTargets() {
       continue;
     }
     const int extra = std::ranges::count(kDoubledHalls, want.code) > 0 ? 2 : 1;
-    want.target = static_cast<std::int16_t>(std::min<long>(values[b] * factor / divisor + extra, INT16_MAX));
+    want.target =
+        static_cast<std::int16_t>(std::min<long>(values[b] * factor / divisor + extra, INT16_MAX));
   }
 }
 

@@ -47,7 +47,9 @@ int LevelIndex(int level) { return std::clamp(level, 0, 7); }
 
 int ComputerLevelOf(PlayerId player) { return GetSideSlot(player).computerLevel; }
 
-bool OwnsAnything(PlayerId player) { return TheObjectManager().GetOwnerListHead(player) != nullptr; }
+bool OwnsAnything(PlayerId player) {
+  return TheObjectManager().GetOwnerListHead(player) != nullptr;
+}
 
 GameType CurrentGameType() { return GetBattleOptions().gameType; }
 
@@ -67,9 +69,8 @@ void FillAiRivalryTable(bool campaign, bool multiplayer, PlayerId localPlayer) {
       computers.push_back(side);
   }
   if (computers.empty()) return;
-  const PlayerId chosen =
-      computers[std::clamp(RollDice(1, static_cast<int>(computers.size()), -1), 0,
-                           static_cast<int>(computers.size()) - 1)];
+  const PlayerId chosen = computers[std::clamp(RollDice(1, static_cast<int>(computers.size()), -1),
+                                               0, static_cast<int>(computers.size()) - 1)];
   for (PlayerId other = 0; other < kPlayerCount; ++other) {
     if (other == chosen) continue;
     rivalry[chosen][other] = rivalry[other][chosen] = rivalry[chosen][other] / 4;
@@ -77,9 +78,7 @@ void FillAiRivalryTable(bool campaign, bool multiplayer, PlayerId localPlayer) {
   rivalry[chosen][localPlayer] = rivalry[localPlayer][chosen] = 200;
 }
 
-int GetAiRivalry(PlayerId a, PlayerId b) {
-  return IsPlayer(a) && IsPlayer(b) ? rivalry[a][b] : 0;
-}
+int GetAiRivalry(PlayerId a, PlayerId b) { return IsPlayer(a) && IsPlayer(b) ? rivalry[a][b] : 0; }
 
 void StrategicAiPlayer::RecordGrudge(int amount, PlayerId fromPlayer) {
   if (!IsPlayer(fromPlayer) || grudge_[fromPlayer] >= kGrudgeCap) return;
@@ -107,7 +106,8 @@ void StrategicAiPlayer::ChooseEnemy() {
     if (grudge_[k] != 0) grudge_[k] -= k == previous && grudge_[k] > 1 ? 2 : 1;
     int score = 0;
     if (IsComputerPlayer(k)) {
-      score = kBaseAgainstComputer[LevelIndex(ComputerLevelOf(k))] + (grudge_[k] >> kGrudgeShift[ownLevel]);
+      score = kBaseAgainstComputer[LevelIndex(ComputerLevelOf(k))] +
+              (grudge_[k] >> kGrudgeShift[ownLevel]);
     } else {
       score = kBaseAgainstPerson[ownLevel] + (grudge_[k] >> 2);
     }
@@ -184,7 +184,10 @@ void StrategicAiPlayer::ChoosePassiveTargets() {
     };
     if (const UnitLogicObject* unit = AsUnit(&object)) {
       const MovementKind movement = unit->GetType().movement;
-      consider(movement == MovementKind::kFlying ? 1 : movement == MovementKind::kWater ? 2 : 0, 300);
+      consider(movement == MovementKind::kFlying  ? 1
+               : movement == MovementKind::kWater ? 2
+                                                  : 0,
+               300);
     } else if (AsBuilding(&object) != nullptr) {
       const FourCc code = object.GetObjectCode();
       int base = IsAiWallCode(code) ? 0 : 150;
@@ -203,7 +206,10 @@ void StrategicAiPlayer::SendPassiveAttacks() {
     LogicObjectBase* target = nullptr;
     switch (unit.GetType().targets) {
       case AttackTargets::kBoth:
-        target = ground == nullptr ? air : air == nullptr ? ground : RollDice(1, 2, 0) == 1 ? ground : air;
+        target = ground == nullptr        ? air
+                 : air == nullptr         ? ground
+                 : RollDice(1, 2, 0) == 1 ? ground
+                                          : air;
         break;
       case AttackTargets::kGround: target = ground; break;
       default: target = air; break;
@@ -235,7 +241,8 @@ void StrategicAiPlayer::CheckGenerals() {
         const Cell there = other.GetObjectCell();
         const int dx = there.x - here.x;
         const int dy = there.y - here.y;
-        if (dx * dx + dy * dy <= kPressureDistanceSquared) digits += CodeDigit(other.GetObjectCode());
+        if (dx * dx + dy * dy <= kPressureDistanceSquared)
+          digits += CodeDigit(other.GetObjectCode());
       }
     }
     if (digits <= 0) continue;
@@ -246,7 +253,8 @@ void StrategicAiPlayer::CheckGenerals() {
 
 bool StrategicAiPlayer::IsHopeless(bool checkAllies) const {
   const ArmyStrength own = SumPlayerArmy(player_);
-  if (GetHeroUnit(player_) != nullptr || own.size >= 6 || own.limit >= 16 || CurrentGameType() != GameType::kStandard)
+  if (GetHeroUnit(player_) != nullptr || own.size >= 6 || own.limit >= 16 ||
+      CurrentGameType() != GameType::kStandard)
     return false;
   for (PlayerId k = 0; k < kSideCount; ++k) {
     if (k == player_ || !IsSideInPlay(k)) continue;

@@ -39,10 +39,10 @@ constexpr std::array<Cell, 9> kOuterOffsets{{{0, 0},
                                              {180, -180},
                                              {180, 180}}};
 constexpr std::array<Cell, 25> kInnerOffsets{
-    {{0, 0},     {-40, 0},   {40, 0},    {0, -40},  {0, 40},   {-40, -40}, {-40, 40},
-     {40, -40},  {40, 40},   {-80, 0},   {80, 0},   {0, -80},  {0, 80},    {80, -40},
-     {80, 40},   {-80, -40}, {-80, 40},  {40, -80}, {40, 80},  {-40, -80}, {-40, 80},
-     {-80, -80}, {-80, 80},  {80, -80},  {80, 80}}};
+    {{0, 0},     {-40, 0},   {40, 0},   {0, -40},  {0, 40},  {-40, -40}, {-40, 40},
+     {40, -40},  {40, 40},   {-80, 0},  {80, 0},   {0, -80}, {0, 80},    {80, -40},
+     {80, 40},   {-80, -40}, {-80, 40}, {40, -80}, {40, 80}, {-40, -80}, {-40, 80},
+     {-80, -80}, {-80, 80},  {80, -80}, {80, 80}}};
 constexpr int kSiteWindow = 50;
 
 void Lower(std::uint8_t& counter) {
@@ -118,7 +118,8 @@ bool StrategicAiPlayer::StepBuildJob(WorkerJob& job) {
     const bool onSite = AxisDistance(worker->GetObjectCell(), job.site) <= 1;
     if (!onSite) {
       const UnitOrder* order = worker->orders.GetOrderQueueHead();
-      const bool walking = order != nullptr && order->kind == OrderKind::kMove && order->cell == job.site;
+      const bool walking =
+          order != nullptr && order->kind == OrderKind::kMove && order->cell == job.site;
       return walking ? true : EndBuildJob(job);
     }
     // The site is our own to build on: the reservation only kept the others off it.

@@ -62,7 +62,9 @@ CellRect ClippedSquare(Cell centre, int radius) {
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-bool IsMineClosed(const BuildingLogicObject& mine) { return mine.ruin.active || mine.mineExhausted; }
+bool IsMineClosed(const BuildingLogicObject& mine) {
+  return mine.ruin.active || mine.mineExhausted;
+}
 
 }  // namespace
 
@@ -217,13 +219,15 @@ void StrategicAiPlayer::ChooseTowerSite() {
       v = 5 * *weight;
     } else {
       const int t = building.typeIndex;
-      v = std::max({0, GetBuildingScore(t, 0) * protection[0], GetBuildingScore(t, 4) * protection[3],
-                    GetBuildingScore(t, 1) * protection[1], GetBuildingScore(t, 2) * protection[2]});
+      v = std::max({0, GetBuildingScore(t, 0) * protection[0],
+                    GetBuildingScore(t, 4) * protection[3], GetBuildingScore(t, 1) * protection[1],
+                    GetBuildingScore(t, 2) * protection[2]});
     }
     const int f = v >> 6;
     if (f <= 0) continue;
     const BuildingType& type = building.GetType();
-    const Cell from{building.GetObjectCell().x, building.GetObjectCell().y + type.footprint.width / 2};
+    const Cell from{building.GetObjectCell().x,
+                    building.GetObjectCell().y + type.footprint.width / 2};
     int n = 0;
     int m = kNoTowerNearby;
     for (const Cell tower : towers) {
@@ -285,7 +289,8 @@ std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId unitId, int ra
       !leader->HasDisplayObject() || !HasPathGrid() || range < 1)
     return std::nullopt;
   const ArmyType& type = leader->GetType();
-  const Mover mover{.kind = type.movement, .size = std::clamp(type.footprint.height, 1, kLargestMoverSize)};
+  const Mover mover{.kind = type.movement,
+                    .size = std::clamp(type.footprint.height, 1, kLargestMoverSize)};
   const Cell here = centre->GetObjectCell();
   const Cell there = leader->GetObjectCell();
   const bool checkReach = !mover.Flies() && HasSectorGraph();

@@ -17,9 +17,9 @@
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/order_intake.h"
 #include "world/orders/order_processing.h"
 #include "world/orders/unit_order.h"
-#include "world/orders/order_intake.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -55,16 +55,19 @@ constexpr std::array kPurposeFactors{
 };
 constexpr int kOtherPurposeFactor = 60;
 
-constexpr std::array<std::uint16_t, 7> kIntervalPurposeOrder{
-    plan_purpose::kWorkers,       plan_purpose::kTowersAndWalls,
-    plan_purpose::kUnits,         plan_purpose::kResearch,
-    plan_purpose::kUnitPrerequisites, plan_purpose::kResearchPrerequisites,
-    plan_purpose::kMoreBuildings};
+constexpr std::array<std::uint16_t, 7> kIntervalPurposeOrder{plan_purpose::kWorkers,
+                                                             plan_purpose::kTowersAndWalls,
+                                                             plan_purpose::kUnits,
+                                                             plan_purpose::kResearch,
+                                                             plan_purpose::kUnitPrerequisites,
+                                                             plan_purpose::kResearchPrerequisites,
+                                                             plan_purpose::kMoreBuildings};
 
 // The dragons and titans are asked for more often at the higher levels.
-constexpr std::array kLevelDividedUnits{
-    "AADR"_cc, "AADU"_cc, "AADW"_cc, "AADB"_cc, "AADG"_cc, "AADC"_cc, "ATHX"_cc, "ATDX"_cc, "ATEX"_cc,
-    "ATKX"_cc, "ATWX"_cc, "ATAX"_cc, "ATOX"_cc, "ATBX"_cc, "ATMX"_cc, "ATFX"_cc, "ATVX"_cc, "ATUX"_cc};
+constexpr std::array kLevelDividedUnits{"AADR"_cc, "AADU"_cc, "AADW"_cc, "AADB"_cc, "AADG"_cc,
+                                        "AADC"_cc, "ATHX"_cc, "ATDX"_cc, "ATEX"_cc, "ATKX"_cc,
+                                        "ATWX"_cc, "ATAX"_cc, "ATOX"_cc, "ATBX"_cc, "ATMX"_cc,
+                                        "ATFX"_cc, "ATVX"_cc, "ATUX"_cc};
 
 ResourceAmounts CostOf(FourCc code, PlayerId player) {
   const std::optional<ObjectCost> cost = ComputeObjectCost(code, player);
@@ -121,7 +124,8 @@ void StrategicAiPlayer::WorkerPass() {
   }
   const int n = worker.count + worker.pending;
   int free = 0;
-  for (int kind = 0; kind < kResourceCount; ++kind) free += census_.capacity[kind] - census_.workers[kind];
+  for (int kind = 0; kind < kResourceCount; ++kind)
+    free += census_.capacity[kind] - census_.workers[kind];
   int d = free - n + 4;
   int priority = 0;
   const UnitWant* merged = FindUnitWant(kElfMergedWorker);
@@ -183,7 +187,8 @@ void StrategicAiPlayer::UnitPass() {
       if (AddToPlan(want.code, want.weight, CostOf(want.code, player_), plan_purpose::kUnits))
         SetPlanBonus(want.code, want.bonus + kNewUnitBonus);
     } else {
-      SetPlanBonus(want.code, want.bonus + std::max(0, (now_ - want.lastRequest) / kBonusPerMillisecond));
+      SetPlanBonus(want.code,
+                   want.bonus + std::max(0, (now_ - want.lastRequest) / kBonusPerMillisecond));
     }
   }
 }
@@ -259,8 +264,9 @@ bool StrategicAiPlayer::KeepFirstPrerequisiteEntry(std::uint16_t purpose) {
   if (const FourCc first = FirstPlanCode(purpose)) {
     const BuildingWant* building = FindBuildingWant(first);
     const ResearchWant* research = FindResearchWant(first);
-    const bool stillMissing = (building != nullptr && building->available && building->count == 0) ||
-                              (research != nullptr && research->available && !research->done);
+    const bool stillMissing =
+        (building != nullptr && building->available && building->count == 0) ||
+        (research != nullptr && research->available && !research->done);
     if (!stillMissing) RemovePlanEntry(first);
   }
   return true;
@@ -369,9 +375,11 @@ void StrategicAiPlayer::SetIntervalOfPlanWants(int interval) {
     if (IsArmyCode(code)) {
       if (const int i = FindUnitWantIndex(code); i != kNoWant) unitWants_[i].interval = interval;
     } else if (IsBuildingCode(code)) {
-      if (const int b = FindBuildingWantIndex(code); b != kNoWant) buildingWants_[b].interval = interval;
+      if (const int b = FindBuildingWantIndex(code); b != kNoWant)
+        buildingWants_[b].interval = interval;
     } else if (IsResearchCode(code)) {
-      if (const int r = FindResearchWantIndex(code); r != kNoWant) researchWants_[r].interval = interval;
+      if (const int r = FindResearchWantIndex(code); r != kNoWant)
+        researchWants_[r].interval = interval;
     }
   }
 }

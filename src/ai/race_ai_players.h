@@ -69,6 +69,8 @@ class UndeadAiPlayer final : public StrategicAiPlayer {
   void PeriodicPlan() override;
 
  private:
+  friend class StrategicAiPlayerTestAccess;
+
   void FindChainPositions();
   void PlanUndeadPurpose(std::uint16_t purpose);
   void CombineChainRates();

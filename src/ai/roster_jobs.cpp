@@ -47,7 +47,7 @@ struct Transform {
 };
 constexpr std::array kTransforms{
     Transform{"AUIX"_cc, {"AUJX"_cc, "AUKX"_cc}}, Transform{"AUJX"_cc, {"AULX"_cc, "AUMX"_cc}},
-    Transform{"AUKX"_cc, {"AUXX"_cc, {}}},        Transform{"AULX"_cc, {"AUAX"_cc, {}}}};
+    Transform{"AUKX"_cc, {"AUXX"_cc, {}}}, Transform{"AULX"_cc, {"AUAX"_cc, {}}}};
 
 struct Candidate {
   FourCc code;
@@ -98,7 +98,8 @@ void StrategicAiPlayer::UpdateRoster() {
   for (const LogicObjectBase& object : ObjectsOf(player_)) {
     const ObjectId id = object.GetObjectId();
     if (object.IsDying() || ToIndex(id) < 0 || ToIndex(id) >= kObjectIdCount) continue;
-    if (object.GetKind() != ObjectKind::kUnit && object.GetKind() != ObjectKind::kBuilding) continue;
+    if (object.GetKind() != ObjectKind::kUnit && object.GetKind() != ObjectKind::kBuilding)
+      continue;
     if (std::ranges::binary_search(listed, id)) continue;
     roster_.push_front({.objectId = id, .code = object.GetObjectCode()});
   }
@@ -146,6 +147,7 @@ void StrategicAiPlayer::LeaveArmy(RosterNode& member) {
 }
 
 bool StrategicAiPlayer::HasWorkerSupply() const {
+  if (!workerCode_) return false;
   const FourCc producer = GetProducerBuilding(workerCode_, player_);
   const BuildingWant* want = producer ? FindBuildingWant(producer) : nullptr;
   if (want == nullptr) return false;
@@ -199,7 +201,8 @@ std::optional<WorkerJob> StrategicAiPlayer::ChooseJob(const RosterNode& member) 
       }
     }
   }
-  if (b != kNoWant && b + 1 < buildingWantCount_ && buildingWants_[b + 1].code == NextLevelCode(code))
+  if (b != kNoWant && b + 1 < buildingWantCount_ &&
+      buildingWants_[b + 1].code == NextLevelCode(code))
     candidates.push_back({buildingWants_[b + 1].code, JobKind::kProduce});
 
   const PlanEntry* best = nullptr;

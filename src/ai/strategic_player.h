@@ -217,7 +217,7 @@ class StrategicAiPlayer {
   void RecordGrudge(int amount, PlayerId fromPlayer);
 
   // The state that the world cannot give back: wants, census, roster, jobs and personality path.
-  // The caller writes and reads the leading slot.
+  // It opens with the player's slot, which the caller reads before it loads the rest.
   [[nodiscard]] bool SaveAiPlayerState(BinaryFile& file) const;
   [[nodiscard]] bool LoadAiPlayerState(BinaryFile& file);
 

@@ -96,7 +96,8 @@ void StrategicAiPlayer::InitConstructionMenus() {
 }
 
 bool StrategicAiPlayer::IsOnConstructionMenu(FourCc code) const {
-  return std::ranges::count(constructionMenu1_, code) + std::ranges::count(constructionMenu2_, code) >
+  return std::ranges::count(constructionMenu1_, code) +
+             std::ranges::count(constructionMenu2_, code) >
          0;
 }
 
@@ -392,7 +393,8 @@ void StrategicAiPlayer::LoadResearchWantWeights() {
   const AiPersonality* personality = GetPersonality();
   if (personality == nullptr) return;
   for (int j = 0; j < researchWantCount_; ++j) {
-    researchWants_[j].weight = static_cast<std::int16_t>(PersonalityResearchWeight(*personality, j));
+    researchWants_[j].weight =
+        static_cast<std::int16_t>(PersonalityResearchWeight(*personality, j));
   }
 }
 
