@@ -2,6 +2,8 @@
 // Without them, as in the editor, each operation does nothing.
 #pragma once
 
+#include <string>
+
 #include "core/four_cc.h"
 #include "data/players.h"
 
@@ -9,6 +11,7 @@ namespace kv {
 
 class BinaryFile;
 class LogicObjectBase;
+class StrategicAiPlayer;
 
 // Replaces the present set. Personalities come separately, so that a saved game can be read first.
 void CreateAiPlayersSet();
@@ -17,6 +20,9 @@ void DeleteAiPlayerSet();
 
 // For a side whose player has left.
 void CreateAiPlayerForSlot(PlayerId side);
+
+// Null where no computer player plays the slot, and on a machine that runs none.
+StrategicAiPlayer* FindAiPlayer(PlayerId slot);
 
 // They take turns, one every half second.
 void ThinkNextAiPlayer();
@@ -29,6 +35,32 @@ void RecordAiDamageFromPlayer(PlayerId victim, int damage, PlayerId attacker);
 // For a new battle: when each player first looks at its abilities and repairs, and at its hero.
 void ResetAiPeriodicTimes();
 void ResetAutomaticAbilityTimers();
+
+// What the computer players think a unit or building type is worth; a negative index gives 200.
+int GetAiUnitValue(int armyTypeIndex);
+int GetAiBuildingValue(int buildingTypeIndex);
+
+// One army's description for the debugging overlay, from the think step that filled it.
+struct AiArmyOverlayRecord {
+  std::string groupNumber;
+  std::string groupType;
+  std::string missionType;
+  std::string missionStage;
+  std::string targetType;
+  std::string targetLocation;
+  std::string targetId;
+  std::string targetCode;
+  std::string groupLocation;
+  std::string groupStrength;
+  std::string groupSize;
+  std::string activeStatus;
+  std::string targetKind;
+  std::string targetPriority;
+  std::string targetDanger;
+};
+// Marks the record filled. Null without a set.
+AiArmyOverlayRecord* GetAiArmyOverlayRecord();
+void DrawAiArmyOverlay(bool erase);
 
 // Within 14 tiles.
 bool IsEvilEnemyNearUnit(const LogicObjectBase& object);

@@ -1,19 +1,17 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "ai/ai_players.h"
+#include "ai/automatic_abilities.h"
 #include "ai/unit_ai_profile_store.h"
 #include "world/units/unit.h"
 
 namespace kv {
 
-void RecordAiDamageFromPlayer(PlayerId, int, PlayerId) {}
 void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const LogicObjectBase&) {}
-void CreateAiPlayersSet() {}
-void ApplyCustomAiFiles() {}
-void DeleteAiPlayerSet() {}
-void ThinkNextAiPlayer() {}
 void ResetAiPeriodicTimes() {}
 void ResetAutomaticAbilityTimers() {}
+void RunAiAbilityPass(PlayerId) {}
+void RunAiRepairPass(PlayerId) {}
 UnitAiProfileStore::UnitAiProfileStore() {}
 int UnitAiProfileStore::GetUnitAiProfileCount() const { return {}; }
 std::string UnitAiProfileStore::GetUnitAiProfileName(int) const { return {}; }

@@ -5,6 +5,7 @@
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
 #include "content/maps/map_stage.h"
+#include "content/personalities/personality_stage.h"
 #include "content/rules/rules_stage.h"
 #include "content/words/word_stages.h"
 #include "platform/files.h"
@@ -40,6 +41,7 @@ std::vector<Stage> AllStages() {
       {PlanPlainFiles},
       {PlanGameTexts},
       {PlanTips},
+      {PlanPersonalities},
       {PlanFogPictures},
       {PlanRules},
       {PlanFeatures},

@@ -1,0 +1,333 @@
+// The roster of a computer player's own objects, and the choice of a job for each idle member:
+// from the build plan first, and otherwise a place in a mine.
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ai/ai_codes.h"
+#include "ai/ai_personality.h"
+#include "ai/ai_players.h"
+#include "ai/strategic_player.h"
+#include "battle/battle_state.h"
+#include "core/dice.h"
+#include "core/game_clock.h"
+#include "data/codes.h"
+#include "data/object_cost.h"
+#include "data/types/army_type.h"
+#include "world/buildings/building.h"
+#include "world/buildings/building_queries.h"
+#include "world/objects/object_manager.h"
+#include "world/paths/path_grid.h"
+#include "world/units/unit.h"
+#include "world/units/unit_queries.h"
+
+namespace kv {
+namespace {
+
+constexpr FourCc kElfWorker = "AEBX"_cc;
+constexpr FourCc kElfMergedWorker = "AEAX"_cc;
+constexpr int kMineWorkerLimit = 8;
+constexpr int kWorkersKeptOutside = 3;
+constexpr int kWorkersBeforeMining = 4;
+constexpr int kMaxMiningHitPoints = 99;
+constexpr int kThreatRadius = 30;
+constexpr int kThreatenedBase = 300;
+constexpr int kSafeThreat = 50;
+constexpr int kSafePointTries = 20;
+constexpr int kSafePointPause = 5000;
+
+// For all computer players together: when a safe base point was last looked for.
+std::optional<int> lastSafePointSearch;
+
+struct Transform {
+  FourCc from;
+  std::array<FourCc, 2> to;
+};
+constexpr std::array kTransforms{
+    Transform{"AUIX"_cc, {"AUJX"_cc, "AUKX"_cc}}, Transform{"AUJX"_cc, {"AULX"_cc, "AUMX"_cc}},
+    Transform{"AUKX"_cc, {"AUXX"_cc, {}}}, Transform{"AULX"_cc, {"AUAX"_cc, {}}}};
+
+struct Candidate {
+  FourCc code;
+  JobKind kind;
+};
+
+const UnitOrder* CurrentOrder(const UnitLogicObject& unit) {
+  return unit.orders.GetOrderQueueHead();
+}
+
+bool HasOrderOfKind(const UnitLogicObject& unit, OrderKind kind) {
+  const UnitOrder* order = CurrentOrder(unit);
+  return order != nullptr && order->kind == kind;
+}
+
+CellRect SquareAround(Cell centre, int radius) {
+  const CellRect square{centre.x - radius, centre.y - radius, 2 * radius + 1, 2 * radius + 1};
+  const int size = HasPathGrid() ? ThePathGrid().GetPathGridWidth() : TheBattle().mapSize;
+  const int left = std::max(0, square.x);
+  const int top = std::max(0, square.y);
+  return {left, top, std::min(size, square.Right()) - left, std::min(size, square.Bottom()) - top};
+}
+
+}  // namespace
+
+RosterNode* StrategicAiPlayer::FindRosterNode(ObjectId id) {
+  const auto at = std::ranges::find(roster_, id, &RosterNode::objectId);
+  return at == roster_.end() ? nullptr : &*at;
+}
+
+void StrategicAiPlayer::UpdateRoster() {
+  std::vector<ObjectId> listed;
+  for (auto member = roster_.begin(); member != roster_.end();) {
+    const LogicObjectBase* object = FindObjectById(member->objectId);
+    if (object == nullptr || object->GetObjectOwner() != player_ || object->IsDying()) {
+      if (member->job != nullptr) {
+        ReleaseJob(*member->job);
+        RemoveJob(member->job);
+      }
+      member = roster_.erase(member);
+      continue;
+    }
+    member->code = object->GetObjectCode();
+    listed.push_back(member->objectId);
+    ++member;
+  }
+  std::ranges::sort(listed);
+  for (const LogicObjectBase& object : ObjectsOf(player_)) {
+    const ObjectId id = object.GetObjectId();
+    if (object.IsDying() || ToIndex(id) < 0 || ToIndex(id) >= kObjectIdCount) continue;
+    if (object.GetKind() != ObjectKind::kUnit && object.GetKind() != ObjectKind::kBuilding)
+      continue;
+    if (std::ranges::binary_search(listed, id)) continue;
+    roster_.push_front({.objectId = id, .code = object.GetObjectCode()});
+  }
+}
+
+void StrategicAiPlayer::UpdateWorkerJobs(bool assign) {
+  for (RosterNode& member : roster_) {
+    LogicObjectBase* object = FindObjectById(member.objectId);
+    if (object == nullptr || object->IsObjectStowed()) continue;
+    const UnitLogicObject* unit = AsUnit(object);
+    if (unit != nullptr && HasOrderOfKind(*unit, OrderKind::kMerge)) continue;
+    if (!assign) {
+      if (member.job != nullptr && !StepJob(*member.job)) {
+        RemoveJob(member.job);
+        member.job = nullptr;
+      }
+      continue;
+    }
+    if (member.job != nullptr) continue;
+    const BuildingLogicObject* building = AsBuilding(object);
+    if (building != nullptr && building->construction.active) continue;
+    std::optional<WorkerJob> chosen = ChooseJob(member);
+    if (!chosen) continue;
+    if (chosen->kind == JobKind::kBuild && FindBuildingWant(chosen->code) == nullptr) continue;
+    jobs_.push_front(*chosen);
+    member.job = &jobs_.front();
+    LeaveArmy(member);
+    if (!StepJob(*member.job)) {
+      RemoveJob(member.job);
+      member.job = nullptr;
+    } else {
+      RunPlanningPasses();
+    }
+  }
+}
+
+void StrategicAiPlayer::RemoveJob(WorkerJob* job) {
+  std::erase_if(jobs_, [&](const WorkerJob& other) { return &other == job; });
+}
+
+void StrategicAiPlayer::LeaveArmy(RosterNode& member) {
+  if (armyManager_ == nullptr || member.army == kNoArmy) return;
+  RemoveUnitFromArmy(*armyManager_, member.army, member.objectId);
+  member.army = kNoArmy;
+}
+
+bool StrategicAiPlayer::HasWorkerSupply() const {
+  if (!workerCode_) return false;
+  const FourCc producer = GetProducerBuilding(workerCode_, player_);
+  const BuildingWant* want = producer ? FindBuildingWant(producer) : nullptr;
+  if (want == nullptr) return false;
+  if (want->count + want->pending > 0) return true;
+  for (const UnitLogicObject& unit : UnitsOf(player_)) {
+    if (GetUnitBuildRate(unit) == 0) continue;
+    return !unit.IsHero() && FindUnitWant(unit.GetObjectCode()) != nullptr;
+  }
+  return false;
+}
+
+std::optional<WorkerJob> StrategicAiPlayer::ChooseJob(const RosterNode& member) {
+  LogicObjectBase* object = FindObjectById(member.objectId);
+  if (object == nullptr) return std::nullopt;
+  const UnitLogicObject* unit = AsUnit(object);
+  const BuildingLogicObject* building = AsBuilding(object);
+  const FourCc code = object->GetObjectCode();
+
+  std::vector<Candidate> candidates;
+  const auto addMenu = [&](const auto& menu) {
+    for (const FourCc entry : menu) {
+      if (!entry) break;
+      candidates.push_back({entry, JobKind::kBuild});
+    }
+  };
+  const bool worker = unit != nullptr && GetUnitBuildRate(*unit) > 0;
+  if (worker && unit->IsHero()) {
+    if (!HasWorkerSupply()) addMenu(constructionMenu1_);
+  } else if (worker && FindUnitWant(code) != nullptr) {
+    addMenu(constructionMenu1_);
+    addMenu(constructionMenu2_);
+  }
+  const int b = building != nullptr ? FindBuildingWantIndex(code) : kNoWant;
+  if (b != kNoWant) {
+    for (int i = 0; i < unitWantCount_; ++i) {
+      if (buildingWants_[b].producesUnit[i] && unitWants_[i].available &&
+          unitWants_[i].code != kElfMergedWorker)
+        candidates.push_back({unitWants_[i].code, JobKind::kProduce});
+    }
+    for (int j = 0; j < researchWantCount_; ++j) {
+      const FourCc producer = GetProducerBuilding(researchWants_[j].code, player_);
+      if (producer && SameFamilyAtOrBelow(code, producer) && researchWants_[j].available)
+        candidates.push_back({researchWants_[j].code, JobKind::kProduce});
+    }
+  }
+  if (unit != nullptr) {
+    for (const Transform& transform : kTransforms) {
+      if (transform.from != code) continue;
+      for (const FourCc to : transform.to) {
+        if (to) candidates.push_back({to, JobKind::kTransform});
+      }
+    }
+  }
+  if (b != kNoWant && b + 1 < buildingWantCount_ &&
+      buildingWants_[b + 1].code == NextLevelCode(code))
+    candidates.push_back({buildingWants_[b + 1].code, JobKind::kProduce});
+
+  const PlanEntry* best = nullptr;
+  JobKind bestKind = JobKind::kBuild;
+  int bestScore = 0;
+  for (const std::uint8_t slot : planOrder_) {
+    const PlanEntry& entry = planPool_[slot];
+    if (entry.inProgress) continue;
+    const auto candidate = std::ranges::find(candidates, entry.code, &Candidate::code);
+    if (candidate == candidates.end() || !MayRequest(entry.code)) continue;
+    const int score = entry.priority + entry.bonus + RollDice(1, 30, 0);
+    if (best == nullptr || score > bestScore) {
+      best = &entry;
+      bestKind = candidate->kind;
+      bestScore = score;
+    }
+  }
+  if (best != nullptr) {
+    WorkerJob job{.kind = bestKind, .objectId = member.objectId, .code = best->code};
+    if (bestKind == JobKind::kBuild) job.point = ChooseBuildTarget(best->code);
+    if (bestKind == JobKind::kTransform) job.cost = best->cost;
+    return job;
+  }
+  if (worker) return ChooseGatherJob(member, *unit);
+  return std::nullopt;
+}
+
+std::optional<WorkerJob> StrategicAiPlayer::ChooseGatherJob(const RosterNode& member,
+                                                            const UnitLogicObject& unit) {
+  int outside = 0;
+  for (const RosterNode& other : roster_) {
+    if (outside == kWorkersKeptOutside) break;
+    if (other.code != workerCode_ || !workerCode_) continue;
+    const UnitLogicObject* otherUnit = FindUnitById(other.objectId);
+    if (otherUnit != nullptr && !HasOrderOfKind(*otherUnit, OrderKind::kWorkInMine)) ++outside;
+  }
+  if (outside < kWorkersKeptOutside) return std::nullopt;
+  const FourCc code = unit.GetObjectCode();
+  const UnitWant* want = FindUnitWant(code);
+  if (code == kElfWorker || !unit.GetType().canBeVeteran) return std::nullopt;
+  if (unit.IsHero() && want == nullptr) return std::nullopt;
+  if (workerWant_ != kNoWant && want == &unitWants_[workerWant_]) {
+    if (want->count + want->pending < kWorkersBeforeMining) return std::nullopt;
+  } else if (unit.GetType().hitPoints > kMaxMiningHitPoints) {
+    return std::nullopt;
+  }
+  const MineRecord* best = nullptr;
+  int bestScore = 0;
+  const Cell here = unit.GetObjectCell();
+  for (const MineRecord& mine : mines_) {
+    if (!mine.owned || mine.workersInside + mine.gatherJobs >= kMineWorkerLimit) continue;
+    const int d = AxisDistance(here, mine.cell);
+    const int score = resourceNeed_[mine.kind] / 4 + std::max(0, 20 - d / 4) + RollDice(1, 30, 0);
+    if (best == nullptr || score > bestScore) {
+      best = &mine;
+      bestScore = score;
+    }
+  }
+  if (best == nullptr) return std::nullopt;
+  return WorkerJob{.kind = JobKind::kGather,
+                   .objectId = member.objectId,
+                   .mine = best->mineId,
+                   .point = best->cell};
+}
+
+Cell StrategicAiPlayer::ChooseBuildTarget(FourCc code) {
+  if (hall0Want_ != kNoWant && code == buildingWants_[hall0Want_].code &&
+      buildingWants_[hall0Want_].count + buildingWants_[hall0Want_].pending > 0 && !hasGeneral_) {
+    for (const MineRecord& mine : mines_) {
+      if (!mine.owned && mine.expansionCandidate) return mine.cell;
+    }
+    return DefaultBuildSite();
+  }
+  if (code[1] == 'W') {
+    const BuildingWant* want = FindBuildingWant(code);
+    if (want != nullptr && want->available) return towerSite_;
+  }
+  return DefaultBuildSite();
+}
+
+Cell StrategicAiPlayer::DefaultBuildSite() {
+  const AiPersonality* personality = GetPersonality();
+  if (personality != nullptr && personality->body.moveGatheringPoint &&
+      ThreatAround(start_) > kThreatenedBase) {
+    if (const std::optional<Cell> safe = FindSafeBasePoint()) start_ = *safe;
+  }
+  return start_;
+}
+
+int StrategicAiPlayer::ThreatAround(Cell cell) const {
+  if (!HasPathGrid()) return 0;
+  const CellRect square = SquareAround(cell, kThreatRadius);
+  int threat = 0;
+  for (PlayerId owner = 0; owner < kSideCount; ++owner) {
+    if (AreAllied(owner, player_)) continue;
+    for (const LogicObjectBase& object : ObjectsOf(owner)) {
+      if (object.IsObjectStowed() || !object.HasDisplayObject() ||
+          !square.Contains(object.GetObjectCell()))
+        continue;
+      if (const UnitLogicObject* unit = AsUnit(&object)) {
+        threat += GetAiUnitValue(unit->tableIndex);
+      } else if (const BuildingLogicObject* building = AsBuilding(&object)) {
+        if (building->garrison.count > 0 && !IsResourceBuilding(*building))
+          threat += GetAiBuildingValue(building->typeIndex);
+      }
+    }
+  }
+  return threat;
+}
+
+std::optional<Cell> StrategicAiPlayer::FindSafeBasePoint() const {
+  if (enemy_ == kNoPlayer) return std::nullopt;
+  const int now = GetGameClock();
+  if (lastSafePointSearch && now - *lastSafePointSearch < kSafePointPause) return std::nullopt;
+  lastSafePointSearch = now;
+  const int w = TheBattle().mapSize;
+  if (w <= 20) return std::nullopt;
+  const Cell enemyStart = GetSideSlot(enemy_).start;
+  for (int attempt = 0; attempt < kSafePointTries; ++attempt) {
+    const Cell point{RollDice(1, w - 20, 10), RollDice(1, w - 20, 10)};
+    if (AxisDistance(point, enemyStart) > std::min(30, (w - 10) / 4) &&
+        ThreatAround(point) < kSafeThreat)
+      return point;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kv

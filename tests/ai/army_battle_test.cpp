@@ -1,0 +1,154 @@
+// A computer side in a whole battle on the small river map: its set of computer players thinks on
+// the battle timer, and its armies go out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ai/ai_army.h"
+#include "ai/ai_army_manager.h"
+#include "ai/ai_personality.h"
+#include "ai/ai_players.h"
+#include "ai/river_battle.h"
+#include "ai/strategic_player.h"
+#include "data/types/type_tables.h"
+#include "world/buildings/building.h"
+#include "world/cell_geometry.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+class ArmyBattle : public RiverBattle {
+ protected:
+  void SetUp() override {
+    RiverBattle::SetUp();
+    // The map's mines are placed without a seam; give them one, as a generated map does.
+    for (BuildingLogicObject& mine : BuildingsOf(kNeutralPlayer)) mine.record.rates.gold = 3;
+  }
+
+  static const AiArmyManager& Armies() {
+    const StrategicAiPlayer* player = FindAiPlayer(kComputer);
+    EXPECT_NE(player, nullptr);
+    EXPECT_NE(player->GetArmyManager(), nullptr);
+    return *player->GetArmyManager();
+  }
+
+  static const AiArmy* FindArmy(AiArmyType type) {
+    for (int slot = 0; slot < kMaxAiArmies; ++slot) {
+      const AiArmy* army = Armies().GetArmy(slot);
+      if (army != nullptr && army->GetType() == type) return army;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(ArmyBattle, TheSetPlaysTheComputerSide) {
+  EXPECT_NE(FindAiPlayer(kComputer), nullptr);
+  EXPECT_NE(FindAiPlayer(kNeutralPlayer), nullptr);
+  EXPECT_EQ(FindAiPlayer(kPerson), nullptr);
+  const AiPersonality* personality = GetAiPersonality(kComputer);
+  ASSERT_NE(personality, nullptr);
+  EXPECT_EQ(personality->name.View(), "Steady Captain");
+  EXPECT_EQ(GetArmySizeLimits(*personality, 0).minimum, 9);
+
+  // What the computer players think a type is worth: a man-at-arms of combat 9, speed 11, 110 hit
+  // points and 14 damage; a keep that does not shoot is worth nothing, a tower something.
+  const int soldier = FindArmyTypeIndex("AHKX"_cc).value_or(-1);
+  EXPECT_EQ(GetAiUnitValue(soldier),
+            9 + 11 + 110 / 4 + 14 / 2 + GetArmyTypeAt(soldier).attack.range);
+  EXPECT_EQ(GetAiBuildingValue(FindBuildingTypeIndex("BKK0"_cc).value_or(-1)), 0);
+  EXPECT_GT(GetAiBuildingValue(FindBuildingTypeIndex("BWTC"_cc).value_or(-1)), 0);
+  EXPECT_EQ(GetAiUnitValue(-1), 200);
+}
+
+TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
+  Place("BKK0"_cc, kPerson, {12, 28});
+  for (int row = 0; row < 6; ++row) Place("AHKX"_cc, kComputer, {50, 27 + 2 * row});
+  ProcessCreationQueues();
+  const BuildingLogicObject* keep = nullptr;
+  for (const BuildingLogicObject& building : BuildingsOf(kPerson)) keep = &building;
+  ASSERT_NE(keep, nullptr);
+  const int keepHitPoints = keep->GetHitPoints();
+
+  game_.Pass(10'000);
+  // At the weakest level the personality's Normal army of 9 to 13 sets out with three and is full
+  // with five, so the sixth knight starts another.
+  const AiArmy* army = FindArmy(AiArmyType::kNormal);
+  ASSERT_NE(army, nullptr);
+  EXPECT_EQ(army->GetSize(), 5);
+  EXPECT_EQ(Armies().GetArmyCount(), 2);
+  ASSERT_TRUE(army->IsRecruited());
+  EXPECT_EQ(army->GetTargetPlayer(), kPerson);
+  EXPECT_EQ(army->GetTask(), AiArmyTask::kAttack);
+  EXPECT_EQ(army->GetTarget(), keep->GetObjectId());
+  const int startDistance = StepsBetween(army->GetLocation(), keep->GetObjectCell());
+
+  game_.Pass(30'000);
+  EXPECT_LT(StepsBetween(army->GetLocation(), keep->GetObjectCell()), startDistance - 15);
+
+  // A member that the person looks at has its army described on the debugging overlay.
+  ASSERT_TRUE(FindUnitById(army->GetLeader())->Select(Voice::kSilent));
+  game_.Pass(2000);
+  const AiArmyOverlayRecord* overlay = GetAiArmyOverlayRecord();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->groupType, "Normal");
+  EXPECT_EQ(overlay->missionType, "Attack/Convert");
+  EXPECT_EQ(overlay->targetCode, "BKK0");
+  EXPECT_EQ(overlay->groupSize, "5");
+  game_.Pass(30'000);
+  EXPECT_EQ(army->GetStage(), AiArmyStage::kMainAction);
+  EXPECT_LT(keep->GetHitPoints(), keepHitPoints);
+}
+
+TEST_F(ArmyBattle, AShareOfTheUnitsHoldsTheKeep) {
+  Place("BKK0"_cc, kPerson, {12, 28});
+  Place("BKK0"_cc, kComputer, {56, 40});
+  for (int row = 0; row < 6; ++row) Place("AHKX"_cc, kComputer, {48, 27 + 2 * row});
+  ProcessCreationQueues();
+  GetAiPersonality(kComputer)->body.garrisonPercent = 50;
+
+  game_.Pass(10'000);
+  int holding = 0;
+  for (const RosterNode& node : FindAiPlayer(kComputer)->GetRoster()) {
+    const UnitLogicObject* unit = FindUnitById(node.objectId);
+    if (unit == nullptr) continue;
+    const bool garrisoned =
+        unit->IsObjectStowed() || std::ranges::any_of(unit->orders, [](const UnitOrder& order) {
+          return order.kind == OrderKind::kGarrison;
+        });
+    if (!garrisoned) continue;
+    ++holding;
+    EXPECT_EQ(node.army, -1);
+  }
+  // Half of six is wanted, as many as there are places.
+  EXPECT_GE(holding, 1);
+  EXPECT_LE(holding, 3);
+}
+
+TEST_F(ArmyBattle, APathfinderTakesAMine) {
+  Place("BKK0"_cc, kPerson, {12, 28});
+  Place("AAPH"_cc, kComputer, {50, 26});
+  // Alone, the guide's side would be hopeless and resign. Its keep would take the guide in as
+  // its garrison, unless the side keeps none.
+  Place("BKK0"_cc, kComputer, {56, 40});
+  GetAiPersonality(kComputer)->body.garrisonPercent = 0;
+  for (int row = 0; row < 6; ++row) Place("AHKX"_cc, kComputer, {48, 30 + 2 * row});
+  ProcessCreationQueues();
+
+  game_.Pass(5000);
+  const AiArmy* army = FindArmy(AiArmyType::kConversion);
+  ASSERT_NE(army, nullptr);
+  EXPECT_TRUE(army->IsRecruited());
+  ASSERT_EQ(army->GetTask(), AiArmyTask::kAttack);
+  const BuildingLogicObject* mine = FindBuildingById(army->GetTarget());
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->GetObjectCode()[1], 'R');
+  EXPECT_EQ(mine->GetObjectOwner(), kNeutralPlayer);
+
+  for (int wait = 0; wait < 24 && mine->GetObjectOwner() != kComputer; ++wait) game_.Pass(5000);
+  EXPECT_EQ(mine->GetObjectOwner(), kComputer);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,144 @@
+// Rules of the strategic player that a whole battle shows only by chance: the claims that jobs
+// give back, the Undead chain's rates and the elves' count of workers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ai/ai_personality.h"
+#include "ai/race_ai_players.h"
+#include "ai/strategic_player.h"
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/tiles.h"
+#include "core/files/folders.h"
+#include "data/fresh_records.h"
+#include "net/creation.h"
+#include "support/game_driver.h"
+
+namespace kv {
+
+// Reaches into a player for the rules under test.
+class StrategicAiPlayerTestAccess {
+ public:
+  static UnitWant& Unit(StrategicAiPlayer& player, FourCc code) {
+    return player.unitWants_[player.FindUnitWantIndex(code)];
+  }
+  static BuildingWant& Building(StrategicAiPlayer& player, FourCc code) {
+    return player.buildingWants_[player.FindBuildingWantIndex(code)];
+  }
+  static void Release(StrategicAiPlayer& player, WorkerJob& job) { player.ReleaseJob(job); }
+  static bool Claim(StrategicAiPlayer& player, WorkerJob& job) { return player.ClaimWant(job); }
+  static std::list<MineRecord>& Mines(StrategicAiPlayer& player) { return player.mines_; }
+  static MineCensus& Census(StrategicAiPlayer& player) { return player.census_; }
+  static void CountUnits(StrategicAiPlayer& player) { player.CountOwnUnits(); }
+  static void PeriodicPlan(StrategicAiPlayer& player) { player.PeriodicPlan(); }
+  static void CombineChainRates(UndeadAiPlayer& player) { player.CombineChainRates(); }
+};
+
+namespace {
+
+using Access = StrategicAiPlayerTestAccess;
+constexpr PlayerId kComputer = 1;
+
+class PlanRules : public ::testing::Test {
+ protected:
+  void Start(Race race, int level) {
+    ASSERT_TRUE(game_.Start());
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[kComputer].present = true;
+    lineUp.sides[kComputer].colour = 1;
+    lineUp.sides[kComputer].race = race;
+    lineUp.sides[kComputer].computerLevel = level;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game_.Pass(500);
+    player_ = CreateRaceAiPlayer(race, kComputer);
+    player_->SetAiPersonalityFile(
+        FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+  }
+  void TearDown() override {
+    player_.reset();
+    DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  GameDriver game_;
+  std::unique_ptr<StrategicAiPlayer> player_;
+};
+
+// A job gives back what it claimed and nothing more, and no counter goes below nothing.
+TEST_F(PlanRules, AJobGivesBackOnlyItsOwnClaim) {
+  Start(Race::kKnight, 4);
+  UnitWant& peasant = Access::Unit(*player_, "AHBX"_cc);
+  BuildingWant& barracks = Access::Building(*player_, "BPKB"_cc);
+
+  WorkerJob trained{.kind = JobKind::kProduce, .objectId = ObjectId{10}, .code = "AHBX"_cc};
+  ASSERT_TRUE(Access::Claim(*player_, trained));
+  EXPECT_EQ(peasant.pending, 1);
+  Access::Release(*player_, trained);
+  Access::Release(*player_, trained);
+  EXPECT_EQ(peasant.pending, 0);
+
+  // A transformation and a production that never started claimed nothing.
+  peasant.pending = 1;
+  WorkerJob transform{.kind = JobKind::kTransform, .code = "AHBX"_cc, .released = false};
+  WorkerJob refused{.kind = JobKind::kProduce, .code = "AHBX"_cc};
+  Access::Release(*player_, transform);
+  Access::Release(*player_, refused);
+  EXPECT_EQ(peasant.pending, 1);
+
+  // A build job whose count another way already set to 0 leaves it there.
+  barracks.pending = 0;
+  WorkerJob build{.kind = JobKind::kBuild, .code = "BPKB"_cc, .released = false, .claimed = true};
+  Access::Release(*player_, build);
+  EXPECT_EQ(barracks.pending, 0);
+
+  // A gatherer of a mine that was lost, whose count the loss cleared.
+  Access::Mines(*player_).push_front({.mineId = ObjectId{77}, .gatherJobs = 0});
+  WorkerJob gather{
+      .kind = JobKind::kGather, .mine = ObjectId{77}, .released = false, .claimed = true};
+  Access::Release(*player_, gather);
+  EXPECT_EQ(Access::Mines(*player_).front().gatherJobs, 0);
+}
+
+// A source of the chain is asked for at its own rate and that of what is made from it.
+TEST_F(PlanRules, TheUndeadChainAddsTheRatesOfItsProducts) {
+  Start(Race::kUndead, 4);
+  auto& undead = static_cast<UndeadAiPlayer&>(*player_);
+  ASSERT_TRUE(undead.IsChainFound());
+  UnitWant& skeleton = Access::Unit(undead, "AUAX"_cc);
+  UnitWant& source = Access::Unit(undead, "AULX"_cc);
+  UnitWant& first = Access::Unit(undead, "AUJX"_cc);
+  skeleton.interval = 40'000;
+  source.interval = 60'000;
+  first.interval = -1;  // Never asked for: its step changes nothing.
+  Access::CombineChainRates(undead);
+  EXPECT_EQ(source.interval, 24'000);
+  EXPECT_EQ(skeleton.interval, 40'000);
+  EXPECT_EQ(first.interval, -1);
+}
+
+// Before each periodic plan an elf side adds its workers, by its level, to its crystal.
+TEST_F(PlanRules, ElvesCountTheirWorkersIntoTheirCrystal) {
+  for (const auto& [level, added] : {std::pair{6, 40}, std::pair{2, 5}}) {
+    SCOPED_TRACE(level);
+    Start(Race::kDarkElf, level);
+    const FourCc worker = player_->GetWorkerCode();
+    ASSERT_TRUE(worker);
+    for (int n = 0; n < 5; ++n) {
+      RequestCreateUnit(worker, TileToWorldPixelCentre({50 + 2 * n, 34}),
+                        InitUnitFromType(kComputer, worker));
+    }
+    ProcessCreationQueues();
+    Access::CountUnits(*player_);
+    const int crystal = static_cast<int>(Resource::kCrystal);
+    const int before = Access::Census(*player_).weight[crystal];
+    Access::PeriodicPlan(*player_);
+    EXPECT_EQ(Access::Census(*player_).weight[crystal] - before, added);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,141 @@
+// The set of computer players in a battle: whose turn it is, what a saved game keeps of them, and
+// which personality each side gets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ai/ai_army_manager.h"
+#include "ai/ai_personality.h"
+#include "ai/ai_players.h"
+#include "ai/river_battle.h"
+#include "ai/strategic_player.h"
+#include "battle/battle_state.h"
+#include "core/files/binary_file.h"
+#include "core/files/folders.h"
+#include "platform/files.h"
+#include "world/objects/object_manager.h"
+
+namespace kv {
+namespace {
+
+constexpr std::string_view kSaveFile = "computer_players";
+
+class PlayersSet : public RiverBattle {
+ protected:
+  // And a keep for the person, whose side would be beaten at once without anything.
+  static void PlaceKnights(int count) {
+    Place("BKK0"_cc, kPerson, {12, 28});
+    for (int row = 0; row < count; ++row) Place("AHKX"_cc, kComputer, {50, 27 + 2 * row});
+    ProcessCreationQueues();
+  }
+
+  static int ArmyCount() {
+    const StrategicAiPlayer* player = FindAiPlayer(kComputer);
+    return player && player->GetArmyManager() ? player->GetArmyManager()->GetArmyCount() : -1;
+  }
+
+  static Bytes Save() {
+    BinaryFile file;
+    EXPECT_TRUE(file.OpenBinaryFile(kSaveFile, FileMode::kReplace));
+    EXPECT_TRUE(SaveAiPlayers(file));
+    EXPECT_TRUE(file.CloseBinaryFile());
+    return ReadWholeFile(kSaveFile).value_or(Bytes{});
+  }
+
+  static bool Load(const Bytes& content) {
+    ScratchHome::Write(kSaveFile, content);
+    BinaryFile file;
+    EXPECT_TRUE(file.OpenBinaryFile(kSaveFile, FileMode::kRead));
+    return LoadAiPlayers(file);
+  }
+
+  // Names the side's personality as a scenario or the set-up would.
+  static void ChoosePersonality(std::string_view name) {
+    SideAiSettings settings = GetScenarioAiSettings(kComputer);
+    settings.personalityFile = name;
+    SetScenarioAiSettings(kComputer, settings);
+    ApplyCustomAiFiles();
+  }
+
+  static void WritePersonality(std::string_view name, int garrisonPercent, std::size_t cutBy = 0) {
+    AiPersonalityHeader header;
+    header.name = "Bold";
+    AiPersonalityBody body;
+    body.garrisonPercent = garrisonPercent;
+    const auto head = WriteRecord(header);
+    const auto rest = WriteRecord(body);
+    Bytes bytes(head.size() + rest.size());
+    std::ranges::copy(rest, std::ranges::copy(head, bytes.begin()).out);
+    bytes.resize(bytes.size() - cutBy);
+    ScratchHome::Write(JoinPath(GetCustomAiFolder(FolderIndex::kUser), name), bytes);
+  }
+};
+
+TEST_F(PlayersSet, EachComputerPlayerTakesItsTurn) {
+  StrategicAiPlayer* computer = FindAiPlayer(kComputer);
+  StrategicAiPlayer* neutral = FindAiPlayer(kNeutralPlayer);
+  ASSERT_NE(computer, nullptr);
+  ASSERT_NE(neutral, nullptr);
+  PlaceKnights(6);
+  game_.Pass(3000);
+  game_.Pass(3000);
+  EXPECT_GT(computer->GetNow(), 0);
+  EXPECT_GT(ArmyCount(), 0);
+
+  // A side that is out thinks no more; the others go on.
+  SetSideOut(kComputer, true);
+  const int computerSince = computer->GetNow();
+  game_.Pass(3000);
+  EXPECT_EQ(computer->GetNow(), computerSince);
+}
+
+TEST_F(PlayersSet, ASavedGameHoldsABlockForEachComputerPlayer) {
+  PlaceKnights(6);
+  game_.Pass(6000);
+  const Bytes saved = Save();
+  ASSERT_GT(saved.size(), 24u);
+  EXPECT_EQ(std::string(saved.begin(), saved.begin() + 4), "SAIH");
+  EXPECT_EQ(saved[8] | saved[9] << 8, kComputer);
+  EXPECT_EQ(std::string(saved.end() - 8, saved.end() - 4), "SAIE");
+
+  // A fresh set, as a loaded game makes, takes the blocks and plays on: its units find armies
+  // again, since armies are not saved.
+  CreateAiPlayersSet();
+  EXPECT_EQ(ArmyCount(), 0);
+  ASSERT_TRUE(Load(saved));
+  game_.Pass(6000);
+  EXPECT_GT(ArmyCount(), 0);
+
+  Bytes otherSlot = saved;
+  otherSlot[8] = 4;  // A slot that no computer plays.
+  Bytes otherTag = saved;
+  otherTag[0] = 'X';
+  const Bytes cut(saved.begin(), saved.end() - 6);
+  for (const Bytes& damaged : {otherSlot, otherTag, cut}) EXPECT_FALSE(Load(damaged));
+}
+
+TEST_F(PlayersSet, AScenarioNamesThePersonality) {
+  const AiPersonality* personality = GetAiPersonality(kComputer);
+  ASSERT_NE(personality, nullptr);
+  EXPECT_EQ(personality->body.garrisonPercent, 15);  // The installed default's.
+
+  WritePersonality("Bold.ai", 5);
+  ChoosePersonality("Bold.ai");
+  EXPECT_EQ(personality->body.garrisonPercent, 5);
+}
+
+// A damaged file, or a name that could lead out of the folder, leaves the default one.
+TEST_F(PlayersSet, ABadPersonalityIsIgnored) {
+  WritePersonality("Broken.ai", 5, 300);
+  WritePersonality("Bold.ai", 5);
+  for (const std::string_view name : {"Broken.ai", "../CustomAI/Bold.ai", "Missing.ai"}) {
+    CreateAiPlayersSet();
+    ChoosePersonality(name);
+    const AiPersonality* personality = GetAiPersonality(kComputer);
+    ASSERT_NE(personality, nullptr);
+    EXPECT_EQ(personality->body.garrisonPercent, 15) << name;  // The installed default's.
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,303 @@
+// A Knight computer player left alone on the small river map, with a hall, four peasants and a
+// mine of each resource.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "ai/ai_personality.h"
+#include "ai/ai_players.h"
+#include "ai/race_ai_players.h"
+#include "ai/strategic_player.h"
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/tiles.h"
+#include "core/files/binary_file.h"
+#include "core/files/folders.h"
+#include "data/codes.h"
+#include "data/fresh_records.h"
+#include "net/creation.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/cell_geometry.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr PlayerId kPerson = 0;
+constexpr PlayerId kComputer = 1;
+constexpr int kStartingUnits = 4;
+constexpr int kStartingBuildings = 5;  // The hall and the four mines.
+
+// The whole program, with the computer side's base laid out by hand: the map's own mines yield
+// nothing, and its sides start with nothing.
+class KnightBattle : public ::testing::Test {
+ protected:
+  void StartBattle(bool computerLed, Race race = Race::kKnight) {
+    ASSERT_TRUE(game_.Start());
+    BattleLineUp lineUp;
+    lineUp.sides[kPerson].present = lineUp.sides[kComputer].present = true;
+    lineUp.sides[kComputer].colour = 1;
+    lineUp.sides[kComputer].race = race;
+    lineUp.sides[kComputer].computerLevel = 4;
+    lineUp.computerLed[kComputer] = computerLed;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    // A side that the set does not lead is still the computer's to the rules.
+    SetComputerPlayer(kComputer, true);
+    game_.Pass(500);
+  }
+
+  // The person's side holds a hall, so that the battle goes on; the computer's side a hall, four
+  // workers and enough for its first buildings.
+  void PlaceBases(FourCc hall, FourCc worker) {
+    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 28}),
+                          InitStructureFromType(kPerson, "BKK0"_cc));
+    Place(hall, {53, 26});
+    for (int n = 0; n < kStartingUnits; ++n) Place(worker, {50 + 2 * n, 34});
+    PlaceMine("BRG1"_cc, Resource::kGold, {45, 22});
+    PlaceMine("BRM1"_cc, Resource::kMetal, {45, 42});
+    PlaceMine("BRS1"_cc, Resource::kStone, {59, 20});
+    PlaceMine("BRC1"_cc, Resource::kCrystal, {59, 44});
+    EditSideSlot(kComputer).stock = {.gold = 400, .metal = 400, .crystal = 400, .stone = 400};
+    game_.Pass(500);
+    ProcessCreationQueues();
+  }
+
+  void TearDown() override { DeleteBattleWorld(SpriteBankFate::kDelete); }
+
+  static std::unique_ptr<StrategicAiPlayer> MakePlayer(Race race = Race::kKnight) {
+    std::unique_ptr<StrategicAiPlayer> player = CreateRaceAiPlayer(race, kComputer);
+    player->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    return player;
+  }
+
+  void Think(StrategicAiPlayer& player, int seconds) {
+    for (int step = 0; step < 2 * seconds; ++step) {
+      player.ThinkAiPlayer();
+      game_.Pass(500);
+    }
+  }
+
+  // Which of its wants is the first hall.
+  static FourCc FirstHallOf(const StrategicAiPlayer& player) {
+    for (const BuildingWant& want : player.GetBuildingWants()) {
+      if (want.inUse && IsKeep(want.code) && want.code[3] == '0') return want.code;
+    }
+    return {};
+  }
+
+  void Place(FourCc code, Cell tile) {
+    if (IsBuildingCode(code)) {
+      RequestCreateBuilding(code, TileToWorldPixelCentre(tile),
+                            InitStructureFromType(kComputer, code));
+    } else {
+      RequestCreateUnit(code, TileToWorldPixelCentre(tile), InitUnitFromType(kComputer, code));
+    }
+  }
+  void PlaceMine(FourCc code, Resource resource, Cell tile) {
+    BuildingRecord record = InitStructureFromType(kComputer, code);
+    record.deposits[resource] = 8000;
+    record.rates[resource] = 2;
+    RequestCreateBuilding(code, TileToWorldPixelCentre(tile), record);
+  }
+
+  GameDriver game_;
+};
+
+int CountUnits() { return static_cast<int>(std::ranges::distance(UnitsOf(kComputer))); }
+int CountBuildings() { return static_cast<int>(std::ranges::distance(BuildingsOf(kComputer))); }
+
+int WorkersInMines() {
+  int workers = 0;
+  for (const BuildingLogicObject& building : BuildingsOf(kComputer)) {
+    if (IsMine(building.GetObjectCode())) workers += std::max(0, building.garrison.count);
+  }
+  return workers;
+}
+
+bool Owns(FourCc code) {
+  return std::ranges::any_of(BuildingsOf(kComputer), [&](const BuildingLogicObject& building) {
+    return building.GetObjectCode() == code && !building.construction.active;
+  });
+}
+
+bool IsResearching() {
+  return std::ranges::any_of(BuildingsOf(kComputer), [](const BuildingLogicObject& building) {
+    return IsResearchCode(building.record.production.code);
+  });
+}
+
+TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
+  StartBattle(/*computerLed=*/true);
+  PlaceBases("BKK0"_cc, "AHBX"_cc);
+  // The players look at the map's mines when they first think, so they start afresh now that
+  // the base stands, as they do when a battle's world is built.
+  CreateAiPlayersSet();
+  bool researched = false;
+  int mostInMines = 0;
+  for (int second = 0; second < 6 * 60; ++second) {
+    game_.Pass(1000);
+    researched = researched || IsResearching();
+    mostInMines = std::max(mostInMines, WorkersInMines());
+  }
+  EXPECT_GE(mostInMines, 4);
+  // The barracks come first, then what the plan asks for its units, and the hall rises a level.
+  EXPECT_TRUE(Owns("BPKB"_cc));
+  EXPECT_TRUE(Owns("BPKR"_cc));
+  EXPECT_TRUE(Owns("BKK1"_cc) || Owns("BKK2"_cc));
+  EXPECT_GT(CountBuildings(), kStartingBuildings + 4);
+  EXPECT_GT(CountUnits(), 2 * kStartingUnits);
+  const auto soldiers = std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
+    return unit.GetObjectCode() != "AHBX"_cc;
+  });
+  EXPECT_GT(soldiers, 0);
+  EXPECT_TRUE(researched);
+}
+
+// A player of each race, with a base of its own race's first hall and workers.
+class RaceComputer : public KnightBattle, public ::testing::WithParamInterface<Race> {};
+
+TEST_P(RaceComputer, BuildsOrTrainsFromItsOwnWants) {
+  StartBattle(/*computerLed=*/false, GetParam());
+  std::unique_ptr<StrategicAiPlayer> player = MakePlayer(GetParam());
+  const FourCc hall = FirstHallOf(*player);
+  const FourCc worker = player->GetWorkerCode();
+  ASSERT_TRUE(hall);
+  ASSERT_TRUE(worker);
+  PlaceBases(hall, worker);
+  Think(*player, 120);
+  EXPECT_GT(CountUnits() + CountBuildings(), kStartingUnits + kStartingBuildings);
+  if (GetParam() == Race::kUndead) {
+    const auto& undead = static_cast<const UndeadAiPlayer&>(*player);
+    EXPECT_TRUE(undead.IsChainFound());
+    EXPECT_GE(undead.GetChainPosition(UndeadAiPlayer::kAuix), 0);
+  }
+  player.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, RaceComputer, ::testing::ValuesIn(kAllRaces));
+
+// The test runs a player of its own, which it can save, load and look into.
+class KnightComputer : public KnightBattle {
+ protected:
+  void SetUp() override {
+    StartBattle(/*computerLed=*/false);
+    PlaceBases("BKK0"_cc, "AHBX"_cc);
+    player_ = MakePlayer();
+  }
+  void TearDown() override {
+    player_.reset();
+    KnightBattle::TearDown();
+  }
+
+  std::string PathOf(std::string_view name) { return (game_.Home().Root() / name).string(); }
+
+  Bytes Save(const StrategicAiPlayer& player, std::string_view name) {
+    BinaryFile file;
+    EXPECT_TRUE(file.OpenBinaryFile(PathOf(name), FileMode::kReplace));
+    EXPECT_TRUE(player.SaveAiPlayerState(file));
+    EXPECT_TRUE(file.CloseBinaryFile());
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+
+  bool Load(StrategicAiPlayer& player, std::string_view name, const Bytes& bytes) {
+    ScratchHome::Write(PathOf(name), bytes);
+    BinaryFile file;
+    EXPECT_TRUE(file.OpenBinaryFile(PathOf(name), FileMode::kRead));
+    std::int16_t slot = 0;
+    const bool loaded =
+        file.ReadRecord(slot) && slot == kComputer && player.LoadAiPlayerState(file);
+    EXPECT_TRUE(file.CloseBinaryFile());
+    return loaded;
+  }
+
+  std::unique_ptr<StrategicAiPlayer> player_;
+};
+
+TEST_F(KnightComputer, ItsSavedStateComesBackAndItCarriesOn) {
+  Think(*player_, 90);
+  ASSERT_GT(player_->GetRoster().size(), 5u);
+  ASSERT_FALSE(player_->GetJobs().empty());
+  const Bytes first = Save(*player_, "first.sav");
+
+  // The roster and the jobs come back in reverse order, so a second round restores the first.
+  std::unique_ptr<StrategicAiPlayer> loaded = MakePlayer();
+  ASSERT_TRUE(Load(*loaded, "first.sav", first));
+  EXPECT_EQ(loaded->GetRoster().size(), player_->GetRoster().size());
+  EXPECT_EQ(loaded->GetRoster().front().objectId, player_->GetRoster().back().objectId);
+  EXPECT_EQ(loaded->GetJobs().size(), player_->GetJobs().size());
+  EXPECT_EQ(loaded->GetPersonalityPath(), player_->GetPersonalityPath());
+  const Bytes second = Save(*loaded, "second.sav");
+  EXPECT_EQ(second.size(), first.size());
+  std::unique_ptr<StrategicAiPlayer> again = MakePlayer();
+  ASSERT_TRUE(Load(*again, "second.sav", second));
+  EXPECT_EQ(Save(*again, "third.sav"), first);
+
+  // The loaded player takes over the side and goes on building and training.
+  player_.reset();
+  loaded.reset();
+  const int units = CountUnits();
+  const int buildings = CountBuildings();
+  Think(*again, 120);
+  EXPECT_GT(CountUnits(), units);
+  EXPECT_GT(CountBuildings(), buildings);
+}
+
+TEST_F(KnightComputer, ADamagedSavedRecordFailsTheLoad) {
+  Think(*player_, 60);
+  const Bytes good = Save(*player_, "good.sav");
+  constexpr std::size_t kTables = 2 + 21 + 30 * 32 + 30 * 132 + 40 * 96;
+  constexpr std::size_t kTag = 8;
+  const std::size_t roster = player_->GetRoster().size();
+  ASSERT_GT(roster, 0u);
+  ASSERT_FALSE(player_->GetJobs().empty());
+  const std::size_t firstNode = kTables + kTag;
+  const std::size_t firstJob = kTables + roster * (kTag + 20) + kTag + kTag;
+  const std::size_t secondWant = 2 + 21 + 32;
+
+  struct Damage {
+    const char* what;
+    std::size_t offset;
+    std::uint8_t value;
+  };
+  const Damage cases[] = {
+      {"a unit want out of its place", secondWant + 4, 7},
+      {"a roster node's army beyond the manager's", firstNode + 16, 150},
+      {"a roster node of an object that cannot exist", firstNode + 1, 0x7F},
+      {"the end of the roster under another tag", firstJob - kTag - kTag, 'X'},
+      {"a job of no kind", firstJob, 9},
+      {"a build job past its last step", firstJob + 8, 20},
+  };
+  for (const Damage& damage : cases) {
+    SCOPED_TRACE(damage.what);
+    Bytes bad = good;
+    ASSERT_LT(damage.offset, bad.size());
+    bad[damage.offset] = damage.value;
+    if (std::string_view(damage.what).find("past its last step") != std::string_view::npos)
+      bad[firstJob] = 0;  // A build job.
+    std::unique_ptr<StrategicAiPlayer> loaded = MakePlayer();
+    EXPECT_FALSE(Load(*loaded, "bad.sav", bad));
+  }
+
+  // A file that ends early fails too, and a path without its end is cut, not followed.
+  std::unique_ptr<StrategicAiPlayer> loaded = MakePlayer();
+  EXPECT_FALSE(Load(*loaded, "short.sav", Bytes(good.begin(), good.end() - 100)));
+  Bytes unterminated = good;
+  std::fill(unterminated.end() - kPersonalityPathLength, unterminated.end(), 'a');
+  loaded = MakePlayer();
+  ASSERT_TRUE(Load(*loaded, "long.sav", unterminated));
+  EXPECT_EQ(loaded->GetPersonalityPath(), std::string(kPersonalityPathLength - 1, 'a'));
+}
+
+}  // namespace
+}  // namespace kv
