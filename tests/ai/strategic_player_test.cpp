@@ -19,6 +19,7 @@
 #include "battleview/tiles.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
+#include "core/settings/options.h"
 #include "data/codes.h"
 #include "data/fresh_records.h"
 #include "net/creation.h"
@@ -251,6 +252,43 @@ TEST_F(KnightComputer, ItsSavedStateComesBackAndItCarriesOn) {
   Think(*again, 120);
   EXPECT_GT(CountUnits(), units);
   EXPECT_GT(CountBuildings(), buildings);
+}
+
+// Level 0 leaves the side to its units' own profiles, and a passive side makes no plans.
+TEST_F(KnightComputer, ItsLevelDecidesWhatItPlans) {
+  struct Case {
+    int level;
+    PlayerId enemy;
+    bool plans;
+  };
+  for (const Case& level :
+       {Case{0, kNoPlayer, false}, Case{7, kPerson, false}, Case{4, kPerson, true}}) {
+    SCOPED_TRACE(level.level);
+    player_ = MakePlayer();
+    EditSideSlot(kComputer).computerLevel = level.level;
+    Think(*player_, 5);
+    EXPECT_EQ(player_->GetStart(), GetSideSlot(kComputer).start);
+    EXPECT_EQ(player_->GetEnemy(), level.enemy);
+    EXPECT_EQ(player_->GetPlanLength() > 0, level.plans);
+  }
+}
+
+// A side with nothing left against a large army gives up, but only when the option allows it.
+TEST_F(KnightComputer, AHopelessSideResignsOnlyWhenAllowed) {
+  for (int n = 0; n < 12; ++n) {
+    RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({8 + n % 4, 20 + 2 * (n / 4)}),
+                      InitUnitFromType(kPerson, "AHKX"_cc));
+  }
+  ProcessCreationQueues();
+  const bool wasAllowed = TheAdvancedOptions().aiCanResign;
+  TheAdvancedOptions().aiCanResign = false;
+  Think(*player_, 5);
+  EXPECT_FALSE(IsSideOut(kComputer));
+  TheAdvancedOptions().aiCanResign = true;
+  Think(*player_, 2);
+  EXPECT_TRUE(IsSideOut(kComputer));
+  EXPECT_FALSE(IsSideOut(kPerson));
+  TheAdvancedOptions().aiCanResign = wasAllowed;
 }
 
 TEST_F(KnightComputer, ADamagedSavedRecordFailsTheLoad) {
