@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "ai/ai_codes.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_players.h"
 #include "ai/race_ai_players.h"
@@ -16,6 +18,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
@@ -271,6 +274,30 @@ TEST_F(KnightComputer, ItsLevelDecidesWhatItPlans) {
     EXPECT_EQ(player_->GetEnemy(), level.enemy);
     EXPECT_EQ(player_->GetPlanLength() > 0, level.plans);
   }
+}
+
+// A leader who is to win a mine over walks to a free cell at the edge of its reach around the
+// mine, on its own side of it.
+TEST_F(KnightComputer, ItFindsWhereALeaderStandsToTakeAMine) {
+  const BuildingLogicObject* mine = nullptr;
+  for (const BuildingLogicObject& building : BuildingsOf(kComputer)) {
+    if (building.GetObjectCode() == "BRM1"_cc) mine = &building;
+  }
+  const UnitLogicObject& leader = *UnitsOf(kComputer).begin();
+  ASSERT_NE(mine, nullptr);
+  constexpr int kRange = 6;
+  const std::optional<Cell> point =
+      player_->FindApproachPoint(mine->GetObjectId(), kRange, leader.GetObjectId());
+  ASSERT_TRUE(point.has_value());
+  const Cell from = mine->GetObjectCell();
+  const int dx = point->x - from.x;
+  const int dy = point->y - from.y;
+  EXPECT_EQ(static_cast<int>(std::sqrt(dx * dx + dy * dy)), kRange - 1);
+  EXPECT_TRUE(TheMapView().IsTilePassable(*point));
+  EXPECT_LT(AxisDistance(*point, leader.GetObjectCell()),
+            AxisDistance(from, leader.GetObjectCell()));
+  // Turned round, with a building in the leader's place, it finds nothing.
+  EXPECT_FALSE(player_->FindApproachPoint(leader.GetObjectId(), kRange, mine->GetObjectId()));
 }
 
 // A side with nothing left against a large army gives up, but only when the option allows it.
