@@ -367,14 +367,49 @@ void AiArmy::GiveArmyOrders() {
   }
 }
 
+// What an object near a member means to it; nothing when the member leaves it alone.
+std::optional<AiArmy::EngagementRating> AiArmy::RateEngagement(const LogicObjectBase& object,
+                                                               AttackTargets reach,
+                                                               bool withHero) const {
+  const PlayerId player = owner_.GetAiPlayerSlot();
+  const PlayerId owner = object.GetObjectOwner();
+  if (AreAllied(owner, player)) return std::nullopt;
+  EngagementRating rating{Engagement::kUnit, 0};
+  bool ground = true;
+  bool air = true;
+  if (const UnitLogicObject* unit = AsUnit(&object)) {
+    if (owner == kNeutralPlayer) return std::nullopt;
+    ground = IsGroundLayer(*unit);
+    air = !ground;
+    const UnitOrder* order = unit->orders.GetOrderQueueHead();
+    const LogicObjectBase* victim = order ? FindObjectById(order->targetId) : nullptr;
+    if (order != nullptr && order->kind == OrderKind::kAttack && victim != nullptr &&
+        AreAllied(victim->GetObjectOwner(), player)) {
+      rating = {Engagement::kDefence, 2000};
+    } else if (withHero) {
+      return std::nullopt;
+    }
+  } else if (const BuildingLogicObject* building = ObjectAs<BuildingLogicObject>(&object)) {
+    if (IsIgnoredBuilding(*building, type_)) return std::nullopt;
+    if (building->GetAttackValues(StatKind::kEffective).damage > 0) {
+      rating = {Engagement::kArmedBuilding, 1000};
+    }
+  } else {
+    return std::nullopt;
+  }
+  if ((reach == AttackTargets::kGround && !ground) || (reach == AttackTargets::kAir && !air)) {
+    return std::nullopt;
+  }
+  return rating;
+}
+
 void AiArmy::ScanForEngagement(AiArmyMember& member) {
   member.engagement = Engagement::kNone;
   const UnitLogicObject* self = FindUnitById(member.unit);
-  if (!IsAlive(self) || !HasObjectManager()) {
+  if (!IsAlive(self) || !HasObjectGrid()) {
     member.engagedTarget = kNoObject;
     return;
   }
-  const PlayerId player = owner_.GetAiPlayerSlot();
   const AttackTargets reach = self->GetType().targets;
   const bool withHero = ArmyHasHero();
   const Cell here = self->GetObjectCell();
@@ -383,42 +418,14 @@ void AiArmy::ScanForEngagement(AiArmyMember& member) {
   int bestScore = 0;
   for (int row = std::max(box.y, 0); row < box.Bottom(); ++row) {
     TheObjectGrid().ForEachObjectInRow(row, [&](MapObjectBase& picture) {
-      LogicObjectBase* object = picture.logic;
+      const LogicObjectBase* object = picture.logic;
       if (object == nullptr || !box.Contains(picture.tile) || !IsAlive(object)) return;
-      const bool isUnit = picture.kind == MapObjectKind::kUnit;
-      if (!isUnit && picture.kind != MapObjectKind::kBuilding) return;
-      const PlayerId owner = object->GetObjectOwner();
-      if (AreAllied(owner, player) || (isUnit && owner == kNeutralPlayer)) return;
-      Engagement kind = Engagement::kUnit;
-      int bonus = 0;
-      bool ground = true;
-      bool air = true;
-      if (const UnitLogicObject* unit = AsUnit(object)) {
-        ground = IsGroundLayer(*unit);
-        air = !ground;
-        const UnitOrder* order = unit->orders.GetOrderQueueHead();
-        const LogicObjectBase* victim = order ? FindObjectById(order->targetId) : nullptr;
-        if (order != nullptr && order->kind == OrderKind::kAttack && victim != nullptr &&
-            AreAllied(victim->GetObjectOwner(), player)) {
-          kind = Engagement::kDefence;
-          bonus = 2000;
-        } else if (withHero) {
-          return;
-        }
-      } else {
-        const BuildingLogicObject& building = static_cast<const BuildingLogicObject&>(*object);
-        if (IsIgnoredBuilding(building, type_)) return;
-        if (building.GetAttackValues(StatKind::kEffective).damage > 0) {
-          kind = Engagement::kArmedBuilding;
-          bonus = 1000;
-        }
-      }
-      if ((reach == AttackTargets::kGround && !ground) || (reach == AttackTargets::kAir && !air)) {
-        return;
-      }
-      const int score = 1000 - 2 * StepsBetween(here, picture.tile) + bonus +
+      if (picture.kind != MapObjectKind::kUnit && picture.kind != MapObjectKind::kBuilding) return;
+      const std::optional<EngagementRating> rating = RateEngagement(*object, reach, withHero);
+      if (!rating) return;
+      const int score = 1000 - 2 * StepsBetween(here, picture.tile) + rating->bonus +
                         (object->GetObjectId() == member.engagedTarget ? 1 : 0);
-      member.engagement = std::max(member.engagement, kind);
+      member.engagement = std::max(member.engagement, rating->kind);
       if (best == kNoObject || score > bestScore) {
         best = object->GetObjectId();
         bestScore = score;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "core/geometry.h"
 #include "data/players.h"
+#include "data/types/type_fields.h"
 #include "world/object_id.h"
 
 namespace kv {
@@ -103,6 +105,12 @@ class AiArmy {
   void UpdateArmyStage();
   int GetRegroupSpread() const;
   void GiveArmyOrders();
+  struct EngagementRating {
+    Engagement kind = Engagement::kNone;
+    int bonus = 0;
+  };
+  std::optional<EngagementRating> RateEngagement(const LogicObjectBase& object, AttackTargets reach,
+                                                 bool withHero) const;
   void ScanForEngagement(AiArmyMember& member);
   void GiveCommonAttack(Engagement kind);
   void GiveDefenceOrders();

@@ -35,7 +35,8 @@ constexpr int kLongWeaponRange = 16;
 constexpr int kHeavyHitPoints = 100;
 constexpr int kRecruitReach = 20;
 constexpr int kFarthestRecruit = 100;
-constexpr int kSmallUnitSize = 2;  // Garrisons take larger ones only when the personality says.
+// Units that cost more than this in a retinue go into garrisons only when the personality says.
+constexpr int kSmallUnitSize = 2;
 constexpr int kWorkerHitPoints = 50;
 constexpr FourCc kFlag = "BMFL"_cc;
 constexpr FourCc kUnassignable = "ASFP"_cc;
@@ -171,7 +172,7 @@ void AiArmyManager::AssignIdleUnits() {
     }
     const bool busy = unit->IsObjectStowed() || HasGarrisonOrder(*unit);
     if (toSend > 0 && CanUnitEmbark(*unit) && !unit->IsHero() &&
-        (personality->body.largeUnitsGarrison || unit->GetType().size <= kSmallUnitSize)) {
+        (personality->body.largeUnitsGarrison || unit->GetType().retinueCost <= kSmallUnitSize)) {
       if (!busy && SendUnitToGarrison(*unit)) {
         --toSend;
         continue;

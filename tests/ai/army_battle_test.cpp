@@ -86,9 +86,44 @@ TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
 
   game_.Pass(30'000);
   EXPECT_LT(StepsBetween(army->GetLocation(), keep->GetObjectCell()), startDistance - 15);
+
+  // A member that the person looks at has its army described on the debugging overlay.
+  ASSERT_TRUE(FindUnitById(army->GetLeader())->Select(Voice::kSilent));
+  game_.Pass(2000);
+  const AiArmyOverlayRecord* overlay = GetAiArmyOverlayRecord();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->groupType, "Normal");
+  EXPECT_EQ(overlay->missionType, "Attack/Convert");
+  EXPECT_EQ(overlay->targetCode, "BKK0");
+  EXPECT_EQ(overlay->groupSize, "5");
   game_.Pass(30'000);
   EXPECT_EQ(army->GetStage(), AiArmyStage::kMainAction);
   EXPECT_LT(keep->GetHitPoints(), keepHitPoints);
+}
+
+TEST_F(ArmyBattle, AShareOfTheUnitsHoldsTheKeep) {
+  Place("BKK0"_cc, kPerson, {12, 28});
+  Place("BKK0"_cc, kComputer, {56, 40});
+  for (int row = 0; row < 6; ++row) Place("AHKX"_cc, kComputer, {48, 27 + 2 * row});
+  ProcessCreationQueues();
+  GetAiPersonality(kComputer)->body.garrisonPercent = 50;
+
+  game_.Pass(10'000);
+  int holding = 0;
+  for (const RosterNode& node : FindAiPlayer(kComputer)->GetRoster()) {
+    const UnitLogicObject* unit = FindUnitById(node.objectId);
+    if (unit == nullptr) continue;
+    const bool garrisoned =
+        unit->IsObjectStowed() || std::ranges::any_of(unit->orders, [](const UnitOrder& order) {
+          return order.kind == OrderKind::kGarrison;
+        });
+    if (!garrisoned) continue;
+    ++holding;
+    EXPECT_EQ(node.army, -1);
+  }
+  // Half of six is wanted, as many as there are places.
+  EXPECT_GE(holding, 1);
+  EXPECT_LE(holding, 3);
 }
 
 TEST_F(ArmyBattle, APathfinderTakesAMine) {
