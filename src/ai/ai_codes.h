@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "core/four_cc.h"
@@ -34,9 +35,21 @@ constexpr FourCc NextLevelCode(FourCc code) {
   return code.With(3, static_cast<char>(code[3] + 1));
 }
 
+// The elves' worker, and what four of them become.
+inline constexpr FourCc kElfWorker = "AEBX"_cc;
+inline constexpr FourCc kElfMergedWorker = "AEAX"_cc;
+
+// The Undead grave pit makes the later units of their chain out of earlier ones.
+inline constexpr FourCc kUndeadGrave = "BAGR"_cc;
+inline constexpr std::array kGraveProducts{"AUJX"_cc, "AUKX"_cc, "AUXX"_cc,
+                                           "AUMX"_cc, "AULX"_cc, "AUAX"_cc};
+
 // In tiles: the larger of the two differences.
 inline int AxisDistance(Cell a, Cell b) {
   return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
+
+// The square of that radius around the cell, cut to the map.
+CellRect ClipSquareToMap(Cell centre, int radius);
 
 }  // namespace kv

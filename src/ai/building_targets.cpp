@@ -13,9 +13,6 @@
 namespace kv {
 namespace {
 
-constexpr FourCc kUndeadGrave = "BAGR"_cc;
-constexpr std::array kGraveProducts{"AUJX"_cc, "AUKX"_cc, "AUXX"_cc,
-                                    "AUMX"_cc, "AULX"_cc, "AUAX"_cc};
 // Halls that their races want two of from the start.
 constexpr std::array kDoubledHalls{"BKE0"_cc, "BKW0"_cc, "BKT0"_cc};
 constexpr int kMaxFamilies = 7;

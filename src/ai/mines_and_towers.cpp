@@ -53,7 +53,13 @@ int AiDistance(int dx, int dy) {
 
 int MapSize() { return HasPathGrid() ? ThePathGrid().GetPathGridWidth() : TheBattle().mapSize; }
 
-CellRect ClippedSquare(Cell centre, int radius) {
+bool IsMineClosed(const BuildingLogicObject& mine) {
+  return mine.ruin.active || mine.mineExhausted;
+}
+
+}  // namespace
+
+CellRect ClipSquareToMap(Cell centre, int radius) {
   const int size = MapSize();
   const int left = std::max(0, centre.x - radius);
   const int top = std::max(0, centre.y - radius);
@@ -61,12 +67,6 @@ CellRect ClippedSquare(Cell centre, int radius) {
   const int bottom = std::min(size, centre.y + radius + 1);
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
-
-bool IsMineClosed(const BuildingLogicObject& mine) {
-  return mine.ruin.active || mine.mineExhausted;
-}
-
-}  // namespace
 
 void BuildAiDistanceTable() {
   distanceTable.assign(kDistanceTableSide * kDistanceTableSide, 0);
@@ -256,7 +256,7 @@ int StrategicAiPlayer::ForcesNearObject(const LogicObjectBase& object, bool only
     return 0;
   }
   if (!object.HasDisplayObject()) return 0;
-  const CellRect square = ClippedSquare(object.GetObjectCell(), radius);
+  const CellRect square = ClipSquareToMap(object.GetObjectCell(), radius);
   int sum = 0;
   for (PlayerId owner = 0; owner < kSideCount; ++owner) {
     if (AreAllied(owner, player_)) continue;
@@ -303,7 +303,7 @@ std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId unitId, int ra
   }
   const int r = range - 1;
   std::vector<Cell> buildings;
-  const CellRect wide = ClippedSquare(here, 2 * r);
+  const CellRect wide = ClipSquareToMap(here, 2 * r);
   for (PlayerId owner = 0; owner < kPlayerCount && buildings.size() < 5; ++owner) {
     if (owner == player_) continue;
     for (const BuildingLogicObject& building : BuildingsOf(owner)) {
@@ -312,7 +312,7 @@ std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId unitId, int ra
         buildings.push_back(building.GetObjectCell());
     }
   }
-  const CellRect ring = ClippedSquare(here, r);
+  const CellRect ring = ClipSquareToMap(here, r);
   std::optional<Cell> best;
   int bestScore = -1;
   for (int y = ring.y; y < ring.Bottom(); ++y) {

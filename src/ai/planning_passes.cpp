@@ -25,13 +25,9 @@
 namespace kv {
 namespace {
 
-constexpr FourCc kElfWorker = "AEBX"_cc;
-constexpr FourCc kElfMergedWorker = "AEAX"_cc;
 constexpr FourCc kElfMergeResearch = "PWSP"_cc;
-constexpr FourCc kNoIntervalCode = "MR00"_cc;
 constexpr int kElfMergeCount = 4;
 
-constexpr int kIntervalScale = 4000;
 constexpr int kBonusPerMillisecond = 1024;
 constexpr int kNewUnitBonus = 100;
 constexpr int kPoorIncome = 4;
@@ -54,14 +50,6 @@ constexpr std::array kPurposeFactors{
     PurposeFactors{plan_purpose::kWorkers, {10, 30, 60, 85, 120, 150}},
 };
 constexpr int kOtherPurposeFactor = 60;
-
-constexpr std::array<std::uint16_t, 7> kIntervalPurposeOrder{plan_purpose::kWorkers,
-                                                             plan_purpose::kTowersAndWalls,
-                                                             plan_purpose::kUnits,
-                                                             plan_purpose::kResearch,
-                                                             plan_purpose::kUnitPrerequisites,
-                                                             plan_purpose::kResearchPrerequisites,
-                                                             plan_purpose::kMoreBuildings};
 
 // The dragons and titans are asked for more often at the higher levels.
 constexpr std::array kLevelDividedUnits{"AADR"_cc, "AADU"_cc, "AADW"_cc, "AADB"_cc, "AADG"_cc,
@@ -441,7 +429,7 @@ std::array<std::int64_t, kResourceCount> StrategicAiPlayer::PurposeCostSums(
 
 void StrategicAiPlayer::PlanIntervals() {
   SetIntervalOfPlanWants(0);
-  for (const std::uint16_t purpose : kIntervalPurposeOrder) {
+  for (const std::uint16_t purpose : plan_purpose::kIntervalOrder) {
     const auto sums = PurposeCostSums(purpose);
     const int factor = PurposeFactor(purpose);
     for (const std::uint8_t slot : planOrder_) {

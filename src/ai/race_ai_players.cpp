@@ -11,17 +11,7 @@
 namespace kv {
 namespace {
 
-constexpr FourCc kNoIntervalCode = "MR00"_cc;
-constexpr int kIntervalScale = 4000;
 constexpr int kRateScale = 3'000'000;
-
-constexpr std::array<std::uint16_t, 7> kUndeadPurposeOrder{plan_purpose::kWorkers,
-                                                           plan_purpose::kTowersAndWalls,
-                                                           plan_purpose::kUnits,
-                                                           plan_purpose::kResearch,
-                                                           plan_purpose::kUnitPrerequisites,
-                                                           plan_purpose::kResearchPrerequisites,
-                                                           plan_purpose::kMoreBuildings};
 
 constexpr std::array kUndeadLevelDividedUnits{"AADR"_cc, "AADU"_cc, "ATHX"_cc, "ATDX"_cc, "ATEX"_cc,
                                               "ATKX"_cc, "ATWX"_cc, "ATAX"_cc, "ATOX"_cc, "ATBX"_cc,
@@ -90,7 +80,7 @@ void UndeadAiPlayer::PeriodicPlan() {
   if (!chainFound_) FindChainPositions();
   ResourceNeeds();
   SetIntervalOfPlanWants(0);
-  for (const std::uint16_t purpose : kUndeadPurposeOrder) PlanUndeadPurpose(purpose);
+  for (const std::uint16_t purpose : plan_purpose::kIntervalOrder) PlanUndeadPurpose(purpose);
 }
 
 void UndeadAiPlayer::PlanUndeadPurpose(std::uint16_t purpose) {

@@ -26,8 +26,6 @@
 namespace kv {
 namespace {
 
-constexpr FourCc kElfWorker = "AEBX"_cc;
-constexpr FourCc kElfMergedWorker = "AEAX"_cc;
 constexpr int kMineWorkerLimit = 8;
 constexpr int kWorkersKeptOutside = 3;
 constexpr int kWorkersBeforeMining = 4;
@@ -61,14 +59,6 @@ const UnitOrder* CurrentOrder(const UnitLogicObject& unit) {
 bool HasOrderOfKind(const UnitLogicObject& unit, OrderKind kind) {
   const UnitOrder* order = CurrentOrder(unit);
   return order != nullptr && order->kind == kind;
-}
-
-CellRect SquareAround(Cell centre, int radius) {
-  const CellRect square{centre.x - radius, centre.y - radius, 2 * radius + 1, 2 * radius + 1};
-  const int size = HasPathGrid() ? ThePathGrid().GetPathGridWidth() : TheBattle().mapSize;
-  const int left = std::max(0, square.x);
-  const int top = std::max(0, square.y);
-  return {left, top, std::min(size, square.Right()) - left, std::min(size, square.Bottom()) - top};
 }
 
 }  // namespace
@@ -294,7 +284,7 @@ Cell StrategicAiPlayer::DefaultBuildSite() {
 
 int StrategicAiPlayer::ThreatAround(Cell cell) const {
   if (!HasPathGrid()) return 0;
-  const CellRect square = SquareAround(cell, kThreatRadius);
+  const CellRect square = ClipSquareToMap(cell, kThreatRadius);
   int threat = 0;
   for (PlayerId owner = 0; owner < kSideCount; ++owner) {
     if (AreAllied(owner, player_)) continue;

@@ -63,7 +63,17 @@ inline constexpr std::uint16_t kResearchPrerequisites = 8;
 inline constexpr std::uint16_t kMoreBuildings = 16;
 inline constexpr std::uint16_t kTowersAndWalls = 32;
 inline constexpr std::uint16_t kWorkers = 64;
+
+// The order in which the periodic plan gives the purposes' wants their intervals.
+inline constexpr std::array<std::uint16_t, 7> kIntervalOrder{
+    kWorkers,           kTowersAndWalls,        kUnits,        kResearch,
+    kUnitPrerequisites, kResearchPrerequisites, kMoreBuildings};
 }  // namespace plan_purpose
+
+// A plan entry of this code never sets an interval.
+inline constexpr FourCc kNoIntervalCode = "MR00"_cc;
+// Request intervals are so many milliseconds for each unit of waiting.
+inline constexpr int kIntervalScale = 4000;
 
 // A unit that the race can train. Its bytes are also its saved form.
 struct UnitWant {

@@ -25,7 +25,6 @@ namespace kv {
 namespace {
 
 constexpr FourCc kUndeadFirstLink = "AUIX"_cc;
-constexpr FourCc kUndeadGrave = "BAGR"_cc;
 constexpr FourCc kUndeadGraveyard = "BAGY"_cc;
 
 // Who needs what further along the Undead chain, whose units have no producer of their own.

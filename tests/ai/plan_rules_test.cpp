@@ -13,6 +13,7 @@
 #include "battleview/tiles.h"
 #include "core/files/folders.h"
 #include "data/fresh_records.h"
+#include "data/sides/availability_table.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
 
@@ -100,6 +101,23 @@ TEST_F(PlanRules, AJobGivesBackOnlyItsOwnClaim) {
       .kind = JobKind::kGather, .mine = ObjectId{77}, .released = false, .claimed = true};
   Access::Release(*player_, gather);
   EXPECT_EQ(Access::Mines(*player_).front().gatherJobs, 0);
+}
+
+// Requirements that go round in a circle are walked once, and still mark what a unit needs.
+TEST_F(PlanRules, ACircleOfRequirementsEndsTheWalk) {
+  Start(Race::kKnight, 4);
+  SetRaceRequirements(Race::kKnight, "BPKB"_cc, {"BPKR"_cc}, 0);
+  SetRaceRequirements(Race::kKnight, "BPKR"_cc, {"BPKB"_cc}, 0);
+  std::unique_ptr<StrategicAiPlayer> player = CreateRaceAiPlayer(Race::kKnight, kComputer);
+  const UnitWant* knight = player->FindUnitWant("AHKX"_cc);
+  ASSERT_NE(knight, nullptr);
+  for (const FourCc code : {"BPKB"_cc, "BPKR"_cc}) {
+    const BuildingWant* building = player->FindBuildingWant(code);
+    ASSERT_NE(building, nullptr);
+    EXPECT_TRUE(building->neededByUnit[knight->index]) << code.Text();
+  }
+  player.reset();
+  BuildRaceDependencies();  // The real ones again, for the tests to come.
 }
 
 // A source of the chain is asked for at its own rate and that of what is made from it.

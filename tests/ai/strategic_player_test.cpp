@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "ai/ai_codes.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_players.h"
 #include "ai/race_ai_players.h"
@@ -16,9 +18,11 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
+#include "core/settings/options.h"
 #include "data/codes.h"
 #include "data/fresh_records.h"
 #include "net/creation.h"
@@ -251,6 +255,67 @@ TEST_F(KnightComputer, ItsSavedStateComesBackAndItCarriesOn) {
   Think(*again, 120);
   EXPECT_GT(CountUnits(), units);
   EXPECT_GT(CountBuildings(), buildings);
+}
+
+// Level 0 leaves the side to its units' own profiles, and a passive side makes no plans.
+TEST_F(KnightComputer, ItsLevelDecidesWhatItPlans) {
+  struct Case {
+    int level;
+    PlayerId enemy;
+    bool plans;
+  };
+  for (const Case& level :
+       {Case{0, kNoPlayer, false}, Case{7, kPerson, false}, Case{4, kPerson, true}}) {
+    SCOPED_TRACE(level.level);
+    player_ = MakePlayer();
+    EditSideSlot(kComputer).computerLevel = level.level;
+    Think(*player_, 5);
+    EXPECT_EQ(player_->GetStart(), GetSideSlot(kComputer).start);
+    EXPECT_EQ(player_->GetEnemy(), level.enemy);
+    EXPECT_EQ(player_->GetPlanLength() > 0, level.plans);
+  }
+}
+
+// A leader who is to win a mine over walks to a free cell at the edge of its reach around the
+// mine, on its own side of it.
+TEST_F(KnightComputer, ItFindsWhereALeaderStandsToTakeAMine) {
+  const BuildingLogicObject* mine = nullptr;
+  for (const BuildingLogicObject& building : BuildingsOf(kComputer)) {
+    if (building.GetObjectCode() == "BRM1"_cc) mine = &building;
+  }
+  const UnitLogicObject& leader = *UnitsOf(kComputer).begin();
+  ASSERT_NE(mine, nullptr);
+  constexpr int kRange = 6;
+  const std::optional<Cell> point =
+      player_->FindApproachPoint(mine->GetObjectId(), kRange, leader.GetObjectId());
+  ASSERT_TRUE(point.has_value());
+  const Cell from = mine->GetObjectCell();
+  const int dx = point->x - from.x;
+  const int dy = point->y - from.y;
+  EXPECT_EQ(static_cast<int>(std::sqrt(dx * dx + dy * dy)), kRange - 1);
+  EXPECT_TRUE(TheMapView().IsTilePassable(*point));
+  EXPECT_LT(AxisDistance(*point, leader.GetObjectCell()),
+            AxisDistance(from, leader.GetObjectCell()));
+  // Turned round, with a building in the leader's place, it finds nothing.
+  EXPECT_FALSE(player_->FindApproachPoint(leader.GetObjectId(), kRange, mine->GetObjectId()));
+}
+
+// A side with nothing left against a large army gives up, but only when the option allows it.
+TEST_F(KnightComputer, AHopelessSideResignsOnlyWhenAllowed) {
+  for (int n = 0; n < 12; ++n) {
+    RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({8 + n % 4, 20 + 2 * (n / 4)}),
+                      InitUnitFromType(kPerson, "AHKX"_cc));
+  }
+  ProcessCreationQueues();
+  const bool wasAllowed = TheAdvancedOptions().aiCanResign;
+  TheAdvancedOptions().aiCanResign = false;
+  Think(*player_, 5);
+  EXPECT_FALSE(IsSideOut(kComputer));
+  TheAdvancedOptions().aiCanResign = true;
+  Think(*player_, 2);
+  EXPECT_TRUE(IsSideOut(kComputer));
+  EXPECT_FALSE(IsSideOut(kPerson));
+  TheAdvancedOptions().aiCanResign = wasAllowed;
 }
 
 TEST_F(KnightComputer, ADamagedSavedRecordFailsTheLoad) {
