@@ -11,6 +11,8 @@ void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const Logi
 void CreateAiPlayersSet() {}
 void ApplyCustomAiFiles() {}
 void DeleteAiPlayerSet() {}
+bool SaveAiPlayers(BinaryFile&) { return true; }
+bool LoadAiPlayers(BinaryFile&) { return true; }
 void ThinkNextAiPlayer() {}
 void ResetAiPeriodicTimes() {}
 void ResetAutomaticAbilityTimers() {}

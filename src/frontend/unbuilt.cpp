@@ -16,6 +16,7 @@ void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 bool ShowScreenHelp(HelpPage, bool) { return false; }
 void LoadObjectHelpLines() {}
+void OpenLoadingScreen() {}
 void CloseLoadingScreen() {}
 void UpdateLoadingProgress(int) {}
 void ApplySoundtrackChoice(bool) {}

@@ -3,7 +3,6 @@
 #include "scenario/availability.h"
 #include "scenario/random_maps/map_dice.h"
 #include "scenario/random_maps/random_map.h"
-#include "scenario/saved_games/saved_game.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_header.h"
 #include "scenario/scenario_preview.h"
@@ -25,7 +24,6 @@ const LocalKeepMarker& GetLocalKeepMarker() {
 int RollDiceLcg(int, int, int) { return {}; }
 bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
 void PrepareRandomMapStarts() {}
-bool IsGameLoading() { return false; }
 void ResetPlayerStatistics() {}
 void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
 void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}
@@ -35,7 +33,5 @@ SideStatistics& EditSideStatistics(PlayerId side) {
   static PerPlayer<SideStatistics> sides{};
   return sides[IsPlayer(side) ? side : kNeutralPlayer];
 }
-
-bool SaveGameToFile() { return false; }
 
 }  // namespace kv
