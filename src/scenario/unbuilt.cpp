@@ -1,8 +1,6 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "scenario/availability.h"
-#include "scenario/random_maps/map_dice.h"
-#include "scenario/random_maps/random_map.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_header.h"
 #include "scenario/scenario_preview.h"
@@ -21,9 +19,6 @@ const LocalKeepMarker& GetLocalKeepMarker() {
   static const LocalKeepMarker none{};
   return none;
 }
-int RollDiceLcg(int, int, int) { return {}; }
-bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
-void PrepareRandomMapStarts() {}
 void ResetPlayerStatistics() {}
 void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
 void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}
