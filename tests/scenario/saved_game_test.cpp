@@ -212,6 +212,7 @@ TEST_F(SavedGameTest, ADamagedSavedGameFailsCleanly) {
     std::size_t poke = 0;  // And a byte that is changed, if not 0.
     std::uint8_t value = 0;
     bool beforeTeardown = true;  // The battle in hand survives.
+    bool loads = false;
   };
   const std::vector<Damage> cases{
       {"empty", 0},
@@ -225,6 +226,9 @@ TEST_F(SavedGameTest, ADamagedSavedGameFailsCleanly) {
       {"cut after the battle state", kAfterBlock, 0, 0, false},
       {"cut among the objects", plain.size() - 900'000, 0, 0, false},
       {"cut in the fog", plain.size() - 400'000, 0, 0, false},
+      {"ending with the fog", plain.size() - 1128 - 186, 0, 0, false},
+      // The advanced options are optional, and take their defaults.
+      {"a short block of advanced options", plain.size() - 5, 0, 0, true, true},
   };
   for (const Damage& damage : cases) {
     SCOPED_TRACE(damage.what);
@@ -236,7 +240,7 @@ TEST_F(SavedGameTest, ADamagedSavedGameFailsCleanly) {
     if (damage.poke != 0) bytes[damage.poke] = damage.value;
     ASSERT_TRUE(ReplaceFile(plainPath, bytes));
     ASSERT_TRUE(WrapSaveFile(plainPath, path));
-    EXPECT_FALSE(LoadGameFromFile(LoadOrigin::kRunningBattle));
+    EXPECT_EQ(LoadGameFromFile(LoadOrigin::kRunningBattle), damage.loads);
     EXPECT_FALSE(IsGameLoading());
     EXPECT_EQ(HasBattleWorld(), damage.beforeTeardown);
     EXPECT_FALSE(FileExists(JoinPath(GetTempFolder(), "System.tmp")));
