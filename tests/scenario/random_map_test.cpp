@@ -141,11 +141,10 @@ class ImpossibleTemplatesTest : public testing::Test {
     opening.header.marker = marker;
     opening.header.pieces.fill("TGX0"_cc);
     opening.header.edges = {1, right, 1, left};
-    const auto stored = WriteRecord(opening);
-    Bytes bytes(stored.begin(), stored.end());
-    const auto end = WriteRecord(ChunkHeader{"ENDX"_cc});
-    bytes.insert(bytes.end(), end.begin(), end.end());
-    return bytes;
+    ByteWriter bytes;
+    bytes.Write(opening);
+    bytes.Write(ChunkHeader{"ENDX"_cc});
+    return bytes.Written();
   }
 
   void Install(const std::vector<TestEntry>& templates) {

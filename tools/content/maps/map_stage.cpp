@@ -326,13 +326,11 @@ Bytes AssembleTemplate(const Ground& ground, const FamilyPieces& pieces,
   constexpr int kLast = kTemplateBlocks - 1;
   header.edges = {EdgeCode(ground, {0, 0}, {1, 0}), EdgeCode(ground, {kLast, 0}, {0, 1}),
                   EdgeCode(ground, {0, kLast}, {1, 0}), EdgeCode(ground, {0, 0}, {0, 1})};
-  const auto stored = WriteRecord(opening);
-  Bytes bytes(stored.begin(), stored.end());
-  const Bytes objects = PlaceTemplateScenery(ground, scenery, number);
-  bytes.insert(bytes.end(), objects.begin(), objects.end());
-  const auto end = WriteRecord(ChunkHeader{"ENDX"_cc});
-  bytes.insert(bytes.end(), end.begin(), end.end());
-  return bytes;
+  ByteWriter bytes;
+  bytes.Write(opening);
+  bytes.Append(PlaceTemplateScenery(ground, scenery, number));
+  bytes.Write(ChunkHeader{"ENDX"_cc});
+  return bytes.Written();
 }
 
 // Every number of a family gets a template: its grounds are used in turn.
