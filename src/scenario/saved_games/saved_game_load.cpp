@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/ai_players.h"
+#include "audio/world_sounds.h"
 #include "battle/battle_display.h"
 #include "battle/battle_end.h"
 #include "battle/battle_rules.h"
@@ -48,10 +49,13 @@
 #include "scenario/saved_games/saved_objects.h"
 #include "scenario/scenario_file.h"
 #include "scenario/triggers/trigger_manager.h"
+#include "sprites/object_grid.h"
+#include "sprites/objects/map_object.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/player_passes.h"
 #include "world/orders/group_orders.h"
 #include "world/paths/path_grid.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -257,10 +261,13 @@ void StartLoadedPlay(const SavedGameHeader& header) {
 
   const PlayerId local = GetLocalPlayer();
   if (HasResearch(local, kPlayerSeenResearch) && HasFogOfWar()) {
+    TheObjectGrid().ForEachObject([](MapObjectBase& object) { object.visible = true; });
     TheFogOfWar().SetShroudEnabled(false);
     TheFogOfWar().SetGreyFogEnabled(false);
   }
   LoadHelpTexts(GetSideRace(local));
+  if (const UnitLogicObject* hero = GetHeroUnit(local))
+    SetWorldSoundReference(hero->GetHitPoints());
   TheDisplay().SetDisplayCursor(kMenuCursor);
   TheMapView().InvalidateMapView();
 }
