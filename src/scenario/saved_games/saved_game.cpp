@@ -101,16 +101,10 @@ bool WriteHeroPlacementChunk(BinaryFile& file) {
   return WriteChunk(file, kHeroPlacementTag, placement);
 }
 
-// The lairs and the shops are made again from the map when their chunks are missing, so a failure
-// there does not stop the save.
 bool WriteWorldChunks(BinaryFile& file) {
-  if (!SaveControlGroupsChunk(file) || !SaveAiPlayers(file) || !TheMapView().WriteMapChunk(file) ||
-      !TheObjectManager().WriteObjectManagerSaveChunk(file)) {
-    return false;
-  }
-  static_cast<void>(SaveSpawnTimers(file));
-  static_cast<void>(SaveShops(file));
-  return TheObjectGrid().WriteGridSaveRecords(file) &&
+  return SaveControlGroupsChunk(file) && SaveAiPlayers(file) && TheMapView().WriteMapChunk(file) &&
+         TheObjectManager().WriteObjectManagerSaveChunk(file) && SaveSpawnTimers(file) &&
+         SaveShops(file) && TheObjectGrid().WriteGridSaveRecords(file) &&
          TheTriggerManager().WriteTriggerManagerChunk(file) && WriteRetinueChunk(file) &&
          TheGameViewOverlays().SaveWeatherState(file) && TheFogOfWar().SaveFogOfWar(file) &&
          WriteGroupOrders(file) && WriteHeroPlacementChunk(file);
