@@ -29,6 +29,7 @@
 #include "scenario/triggers/trigger_record.h"
 #include "support/full_disk.h"
 #include "support/game_driver.h"
+#include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
 #include "world/units/unit.h"
@@ -68,6 +69,9 @@ BattleSnapshot TakeSnapshot() {
       ObjectSnapshot one{object.GetObjectCode(), owner, object.GetObjectCell(),
                          object.GetHitPoints(),  0,     object.IsObjectSelected()};
       if (const UnitLogicObject* unit = AsUnit(&object)) one.orders = unit->orders.Count();
+      if (const BuildingLogicObject* building = AsBuilding(&object)) {
+        one.orders = building->productionQueue.Count();
+      }
       const int key = object.GetObjectId() != kNoObject
                           ? static_cast<int>(object.GetObjectId())
                           : -1 - static_cast<int>(snapshot.objects.size());
@@ -128,8 +132,12 @@ class SavedGameTest : public testing::Test {
       RequestCreateUnit(kFootman, TileToWorldPixelCentre({12, y}), {.owner = 0},
                         {.statsFromType = true});
     }
+    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({16, 40}), {.owner = 0});
     game_.Pass(500);
     ProcessCreationQueues();
+    for (BuildingLogicObject& keep : BuildingsOf(0)) {
+      keep.productionQueue.AppendOrder({.kind = OrderKind::kProduce, .code = kFootman});
+    }
     // One marches off, so that there is an order, a path and new ground in sight.
     for (UnitLogicObject& unit : UnitsOf(0)) {
       ASSERT_TRUE(IssueUnitOrder(unit, {30, 20}));
@@ -152,7 +160,10 @@ class SavedGameTest : public testing::Test {
 TEST_F(SavedGameTest, ABattleComesBackAsItWasAndPlaysOnAlike) {
   ASSERT_TRUE(SaveGameToFile());
   const BattleSnapshot saved = TakeSnapshot();
-  ASSERT_GE(saved.objects.size(), 6u);
+  ASSERT_GE(saved.objects.size(), 7u);
+  ASSERT_TRUE(std::ranges::any_of(saved.objects, [](const auto& entry) {
+    return entry.second.code == "BKK0"_cc && entry.second.orders == 1;
+  }));
   game_.Pass(3000);
   const BattleSnapshot playedOn = TakeSnapshot();
   ASSERT_NE(playedOn, saved);
