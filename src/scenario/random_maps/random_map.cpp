@@ -100,10 +100,10 @@ std::optional<int> PickCorner(const TemplateFamily& family, TemplateShelf& shelf
   for (int roll = 0; roll < kCornerRollLimit; ++roll) {
     int index = 0;
     if (family.restricted) {
-      index = RollDiceLcg(1, kRestrictedCornerSides, 1);
+      index = RollDiceLcg(1, kRestrictedCornerSides, kCornerFirst - 1);
       if (index < kRestrictedFirst) continue;
     } else {
-      index = RollDiceLcg(1, kCornerSides, 1);
+      index = RollDiceLcg(1, kCornerSides, kCornerFirst - 1);
     }
     if (shelf.Header(index).marker == MapTemplateHeader::kUsable) return index;
   }
