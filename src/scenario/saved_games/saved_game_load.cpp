@@ -48,6 +48,7 @@
 #include "scenario/saved_games/saved_game_path.h"
 #include "scenario/saved_games/saved_objects.h"
 #include "scenario/scenario_file.h"
+#include "scenario/scenario_header.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
@@ -131,7 +132,7 @@ bool ReadCampaignAndScenario(BinaryFile& file, std::int64_t afterHeader) {
     chunk = Next(file);
   }
   if (chunk && chunk->tag == kScenarioHeaderTag) {
-    if (!LoadScenarioHeaderChunk(file)) return false;
+    if (!LoadScenarioHeaderChunk(file) || !GetRunningScenarioHeader().IsValid()) return false;
     chunk = Next(file);
   }
   return chunk && chunk->tag == BattleStateBlock::kTag && SkipChunk(file, *chunk);
