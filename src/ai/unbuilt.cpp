@@ -26,5 +26,7 @@ UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;
 }
+bool SaveAiPlayers(BinaryFile&) { return true; }
+bool LoadAiPlayers(BinaryFile&) { return true; }
 
 }  // namespace kv

@@ -46,5 +46,6 @@ int GetVolumeAtTile(Cell) { return {}; }
 std::optional<SoundId> GetBankSample(const BankRequest&) { return {}; }
 void PlayMissileSoundAtTile(int, Cell) {}
 void UpdateHeroHeartbeat() {}
+void SetWorldSoundReference(int) {}
 
 }  // namespace kv

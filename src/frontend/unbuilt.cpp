@@ -13,5 +13,6 @@ void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}
+void OpenLoadingScreen() {}
 
 }  // namespace kv

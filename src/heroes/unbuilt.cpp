@@ -35,6 +35,12 @@ std::string GetSpellName(SpellId) { return {}; }
 int GetNextSpellBonus(PlayerId) { return {}; }
 void UpdateManaRegenerationPercent(int) {}
 void ResetSpellRules() {}
+void StoreSpellRules(BattleStateBlock&) {}
+void RestoreSpellRules(const BattleStateBlock&) {}
+bool WriteRetinueChunk(BinaryFile&) { return true; }
+bool ReadRetinueChunk(BinaryFile&) { return true; }
+bool WriteCampaignMapChunk(BinaryFile&) { return true; }
+bool ReadCampaignMapChunk(BinaryFile&) { return true; }
 void ApplySpellCastOrder(const SpellCastOrder&) {}
 void ReleaseSpell(LogicObjectBase&, SpellId, int, const SpellTarget&) {}
 void CastAbilityAaba(LogicObjectBase&, int, Cell) {}

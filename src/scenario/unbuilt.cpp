@@ -22,12 +22,8 @@ const LocalKeepMarker& GetLocalKeepMarker() {
   static const LocalKeepMarker none{};
   return none;
 }
-int RollDiceLcg(int, int, int) { return {}; }
 void SeedDiceLcg(std::uint32_t) {}
 std::uint32_t GetClockSeconds() { return {}; }
-bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
-void PrepareRandomMapStarts() {}
-bool IsGameLoading() { return false; }
 void ResetPlayerStatistics() {}
 void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
 void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}
@@ -37,7 +33,5 @@ SideStatistics& EditSideStatistics(PlayerId side) {
   static PerPlayer<SideStatistics> sides{};
   return sides[IsPlayer(side) ? side : kNeutralPlayer];
 }
-
-bool SaveGameToFile() { return false; }
 
 }  // namespace kv

@@ -78,6 +78,10 @@ std::vector<Stage> AllStages() {
        {"tools/content/maps", "tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
         "src/scenario/scenario_file.cpp", "src/scenario/scenario_records.h",
         "src/scenario/scenario_header.h", "src/scenario/side_slot.h"}},
+      {PlanRandomMapTemplates,
+       {"tools/content/maps", "tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
+        "src/scenario/random_maps/map_template.h", "src/scenario/scenario_records.h",
+        "src/scenario/side_slot.h"}},
   };
 }
 

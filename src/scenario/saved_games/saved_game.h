@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "battleview/hud/score_boxes.h"
 #include "core/fixed_text.h"
 #include "core/game_mode.h"
 #include "core/geometry.h"
@@ -29,8 +30,7 @@ struct SavedGameHeader {
   int countdownElapsed = 0;  // In milliseconds.
   int countdownLimit = 0;    // 0: no countdown.
   int countdownFlag = -1;    // The trigger flag that is set when it runs out.
-  std::array<bool, 2> scoreBoxFlags{};
-  std::array<std::int16_t, kSideCount> scores{};
+  ScoreBoxState scoreBoxes;
   std::array<std::uint16_t, kThumbnailSize.width * kThumbnailSize.height> thumbnail{};  // In 565.
   FixedText<128> description;
   FixedText<130> date;
@@ -40,8 +40,8 @@ struct SavedGameHeader {
     io(As<int16_t>(gameMode), Padding<2>(), gameClock, As<int16_t>(serial));
     io(As<int16_t>(playerCount), As<int16_t>(localPlayer), As<int16_t>(resolutionClass));
     io(int16_t{kFormatVersion}, viewCentre, Padding<2>(), At<24>(), countdownElapsed);
-    io(countdownLimit, As<int16_t>(countdownFlag), true, Padding<1>(), At<36>(), scoreBoxFlags);
-    io(scores, At<50>(), thumbnail, description, date);
+    io(countdownLimit, As<int16_t>(countdownFlag), true, Padding<1>(), At<36>(), scoreBoxes);
+    io(At<50>(), thumbnail, description, date);
   }
 };
 static_assert(HasStoredSize<SavedGameHeader>());
@@ -51,6 +51,9 @@ static_assert(HasStoredSize<SavedGameHeader>());
 
 // Null when the current hero has no saved game that can be read.
 std::unique_ptr<SavedGameHeader> ReadSavedGameHeader();
+
+// The description, the date and the picture of the view.
+void FillSavedGameHeaderInfo(SavedGameHeader& header);
 
 enum class LoadOrigin { kFrontEnd, kRunningBattle };
 

@@ -219,6 +219,7 @@ void Restore(UnitLogicObject& unit, const UnitSaveBody& body) {
   unit.SetObjectId(body.id);
   unit.SetObjectState(body.state);
   if (body.stowed) unit.LogicObjectBase::Stow();
+  if (body.selected && HasObjectManager()) TheObjectManager().AddToSelection(unit);
   if (unit.wait.waiting) {
     TheObjectManager().AddWaitingUnit(unit);
     unit.currentStep.kind = OrderKind::kWait;

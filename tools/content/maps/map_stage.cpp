@@ -14,6 +14,8 @@
 #include "content/art/terrain.h"
 #include "core/text/format.h"
 #include "data/race.h"
+#include "scenario/chunk.h"
+#include "scenario/random_maps/map_template.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_header.h"
 #include "scenario/scenario_records.h"
@@ -282,10 +284,96 @@ void PlanMap(Workshop& workshop, const Source& file) {
   workshop.Add(Product::File("Scenario/" + name + ".SCN", AssembleScenarioFile(std::move(parts))));
 }
 
+// An edge's code tells which of its three cells are water, so that a river only meets a river.
+std::int16_t EdgeCode(const Ground& ground, Cell first, Cell step) {
+  std::int16_t code = 1;
+  for (int i = 0; i < kTemplateBlocks; ++i) {
+    if (ground.IsWater({first.x + step.x * i, first.y + step.y * i})) code |= 2 << i;
+  }
+  return code;
+}
+
+// A few accents on the land, placed by the template's number so that repeats of one ground differ.
+Bytes PlaceTemplateScenery(const Ground& ground, const std::vector<FourCc>& scenery, int number) {
+  Bytes chunks;
+  if (scenery.empty()) return chunks;
+  unsigned state = 2166136261U ^ static_cast<unsigned>(number * 7919);
+  const auto next = [&state](unsigned below) {
+    state = state * 1103515245U + 12345U;
+    return (state >> 8) % below;
+  };
+  const int count = 2 + static_cast<int>(next(3));
+  for (int i = 0; i < count; ++i) {
+    const Cell tile{static_cast<int>(next(kTemplateTiles - 4)) + 2,
+                    static_cast<int>(next(kTemplateTiles - 4)) + 2};
+    if (ground.IsWaterTile(tile)) continue;
+    const FourCc code = scenery[next(static_cast<unsigned>(scenery.size()))];
+    AddScenarioObject(chunks,
+                      ScenarioScenery{.code = code, .position = TileToWorldPixelCentre(tile)});
+  }
+  return chunks;
+}
+
+Bytes AssembleTemplate(const Ground& ground, const FamilyPieces& pieces,
+                       const std::vector<FourCc>& scenery, int number, const Source& where) {
+  MapTemplateOpening opening;
+  MapTemplateHeader& header = opening.header;
+  header.marker = MapTemplateHeader::kUsable;
+  const std::vector<TerrainCell> painted = ground.Paint(pieces, where);
+  for (int block = 0; block < kTemplateBlockCount; ++block) {
+    header.pieces[static_cast<std::size_t>(block)] = painted[static_cast<std::size_t>(block)].tag;
+  }
+  constexpr int kLast = kTemplateBlocks - 1;
+  header.edges = {EdgeCode(ground, {0, 0}, {1, 0}), EdgeCode(ground, {kLast, 0}, {0, 1}),
+                  EdgeCode(ground, {0, kLast}, {1, 0}), EdgeCode(ground, {0, 0}, {0, 1})};
+  ByteWriter bytes;
+  bytes.Write(opening);
+  bytes.Append(PlaceTemplateScenery(ground, scenery, number));
+  bytes.Write(ChunkHeader{"ENDX"_cc});
+  return bytes.Written();
+}
+
+// Every number of a family gets a template: its grounds are used in turn.
+void PlanTemplateFamily(Workshop& workshop, const Source& family) {
+  family.AllowOnly({"base", "terrain", "scenery", "templates"});
+  const std::string base = family["base"].Text();
+  const auto known = std::ranges::find(kTemplateFamilies, base, &TemplateFamily::base);
+  if (known == kTemplateFamilies.end()) {
+    family["base"].Complain("the set-up has no terrain family of that name");
+    return;
+  }
+  const std::optional<FamilyPieces> pieces = FindFamily(workshop, family["terrain"].Text());
+  if (!pieces || pieces->land.empty()) {
+    family["terrain"].Complain("no terrain recipe of content/art/terrain has that family");
+    return;
+  }
+  std::vector<FourCc> scenery;
+  for (const Source& code : family["scenery"].Items())
+    scenery.push_back(FourCc::FromText(code.Text()));
+  const std::vector<Source> grounds = family["templates"].Items();
+  if (grounds.empty()) {
+    family["templates"].Complain("a family needs at least one template");
+    return;
+  }
+  for (int number = 1; number < known->count; ++number) {
+    const Source& rows = grounds[static_cast<std::size_t>(number - 1) % grounds.size()];
+    const Ground ground(rows, kTemplateBlocks);
+    workshop.Add(Product::Entry(std::string(kRandomMapArchive), Format("%s%d.GOM", base, number),
+                                AssembleTemplate(ground, *pieces, scenery, number, rows)));
+  }
+}
+
 }  // namespace
 
 void PlanMaps(Workshop& workshop) {
   for (const Source& file : workshop.ReadSources("maps")) PlanMap(workshop, file);
+}
+
+void PlanRandomMapTemplates(Workshop& workshop) {
+  for (const Source& file : workshop.ReadSources("random_maps")) {
+    file.AllowOnly({"families"});
+    for (const Source& family : file["families"].Items()) PlanTemplateFamily(workshop, family);
+  }
 }
 
 }  // namespace kv::content

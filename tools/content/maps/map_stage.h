@@ -7,4 +7,7 @@ namespace kv::content {
 
 void PlanMaps(Workshop& workshop);
 
+// The templates of content/random_maps, into the archive that random maps are made from.
+void PlanRandomMapTemplates(Workshop& workshop);
+
 }  // namespace kv::content

@@ -1,0 +1,195 @@
+#include "scenario/random_maps/random_map.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/map_view.h"
+#include "core/game_mode.h"
+#include "net/creation.h"
+#include "scenario/chunk.h"
+#include "scenario/random_maps/map_dice.h"
+#include "scenario/random_maps/map_template.h"
+#include "scenario/triggers/trigger_manager.h"
+#include "scenario/triggers/trigger_record.h"
+#include "support/game_driver.h"
+#include "support/test_archives.h"
+#include "world/objects/object_manager.h"
+#include "world/paths/path_request.h"
+
+namespace kv {
+namespace {
+
+TEST(MapDice, TheStepsAndRollsAreTheSameOnEveryMachine) {
+  SeedDiceLcg(0);
+  EXPECT_EQ(RollDiceLcg(1, 6), 2);  // 13849 * 6 / 65535 + 1
+  SeedDiceLcg(0);
+  EXPECT_EQ(RollDiceLcg(1, 65535), 13850);
+  SeedDiceLcg(0);
+  EXPECT_EQ(RollDiceLcg(3, 1, 4), 7);  // Each roll is held to 1..sides.
+  SeedDiceLcg(1234);
+  std::vector<int> first;
+  for (int i = 0; i < 20; ++i) first.push_back(RollDiceLcg(1, 80, -1));
+  SeedDiceLcg(1234);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(RollDiceLcg(1, 80, -1), first[static_cast<std::size_t>(i)]);
+}
+
+class RandomMapTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(game_.Start()); }
+  void TearDown() override {
+    if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  bool Start(TerrainFamily family, int size, int sides, std::uint32_t seed) {
+    SetGameMode(GameMode::kSkirmish);
+    BattleLineUp lineUp;
+    for (int side = 0; side < sides; ++side) {
+      lineUp.sides[static_cast<std::size_t>(side)].present = true;
+      lineUp.sides[static_cast<std::size_t>(side)].colour = side;
+      lineUp.sides[static_cast<std::size_t>(side)].race =
+          side % 2 == 0 ? Race::kKnight : Race::kOrc;
+    }
+    lineUp.playerCount = sides;
+    SetBattleLineUp(lineUp);
+    SeedDiceLcg(seed);
+    if (!StartRandomMapBattle(
+            {.family = family, .mapSize = size, .critters = 1, .resourceLevel = 1})) {
+      return false;
+    }
+    game_.Pass(500);
+    ProcessCreationQueues();
+    return true;
+  }
+
+  std::vector<FourCc> Terrain() {
+    std::vector<FourCc> tags;
+    const int size = TheBattle().mapSize;
+    for (int y = 0; y < size; y += 10) {
+      for (int x = 0; x < size; x += 10) tags.push_back(TheMapView().GetTerrainPieceTagAt({x, y}));
+    }
+    return tags;
+  }
+
+  GameDriver game_;
+};
+
+TEST_F(RandomMapTest, EverySizeGivesEachStartRoomAMineAndAWayToTheOthers) {
+  struct Case {
+    TerrainFamily family;
+    int size;
+    int sides;
+  };
+  for (const auto [family, size, sides] :
+       {Case{TerrainFamily::kGrass, 64, 2}, Case{TerrainFamily::kLava, 128, 3},
+        Case{TerrainFamily::kWater, 192, 4}, Case{TerrainFamily::kJungle, 256, 4}}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(Start(family, size, sides, 77));
+    EXPECT_TRUE(TheMapView().IsScenarioLoaded());
+    EXPECT_EQ(TheTriggerTable().count, 1);
+    std::vector<Cell> starts;
+    for (const PlayerId side : GetPresentSides()) starts.push_back(GetSideSlot(side).start);
+    ASSERT_EQ(std::ssize(starts), sides);
+    for (const Cell start : starts) {
+      EXPECT_TRUE(TheMapView().IsTilePassable(start));
+      bool mineNear = false;
+      for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+        const Cell apart = object.GetObjectCell() - start;
+        const bool mine = object.GetObjectCode().Text().starts_with("BR");
+        if (mine && std::abs(apart.x) <= 24 && std::abs(apart.y) <= 24) mineNear = true;
+      }
+      EXPECT_TRUE(mineNear) << start.x << "," << start.y;
+      for (const Cell other : starts) {
+        if (other != start) {
+          EXPECT_TRUE(FindPath(start, other));
+        }
+      }
+    }
+    DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+}
+
+TEST_F(RandomMapTest, OneSeedGivesOneMap) {
+  ASSERT_TRUE(Start(TerrainFamily::kSnow, 128, 2, 4242));
+  const std::vector<FourCc> first = Terrain();
+  const Cell start = GetSideSlot(1).start;
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+  ASSERT_TRUE(Start(TerrainFamily::kSnow, 128, 2, 4242));
+  EXPECT_EQ(Terrain(), first);
+  EXPECT_EQ(GetSideSlot(1).start, start);
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+  ASSERT_TRUE(Start(TerrainFamily::kSnow, 128, 2, 999));
+  EXPECT_NE(Terrain(), first);
+}
+
+// An installation of the test's own whose templates allow no map: the start gives up, and says so,
+// rather than search for ever.
+class ImpossibleTemplatesTest : public testing::Test {
+ protected:
+  static Bytes Template(std::int16_t marker, std::int16_t left, std::int16_t right) {
+    MapTemplateOpening opening;
+    opening.header.marker = marker;
+    opening.header.pieces.fill("TGX0"_cc);
+    opening.header.edges = {1, right, 1, left};
+    ByteWriter bytes;
+    bytes.Write(opening);
+    bytes.Write(ChunkHeader{"ENDX"_cc});
+    return bytes.Written();
+  }
+
+  void Install(const std::vector<TestEntry>& templates) {
+    std::filesystem::copy(BuildFolder() / "game", folder_,
+                          std::filesystem::copy_options::recursive);
+    const Bytes archive = MakeArchive(templates);
+    std::ofstream(folder_ / "RandomData.xcr", std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), std::ssize(archive));
+  }
+
+  bool StartGrass() {
+    GameDriver game(folder_);
+    if (!game.Start()) return false;
+    SetGameMode(GameMode::kSkirmish);
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    lineUp.sides[1].colour = 1;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    const bool started = StartRandomMapBattle({.family = TerrainFamily::kGrass, .mapSize = 64});
+    EXPECT_FALSE(HasBattleWorld());
+    return started;
+  }
+
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("vorundale-templates-" + std::to_string(getpid()));
+};
+
+TEST_F(ImpossibleTemplatesTest, NoUsableCorner) {
+  Install({{"grass3.GOM", Template(0, 1, 1)}});
+  EXPECT_FALSE(StartGrass());
+}
+
+TEST_F(ImpossibleTemplatesTest, NoTemplateFitsBesideTheCorner) {
+  std::vector<TestEntry> templates;
+  for (int number = 2; number < 81; ++number) {
+    const bool corner = number <= 6;
+    templates.push_back({"grass" + std::to_string(number) + ".GOM",
+                         Template(MapTemplateHeader::kUsable, corner ? 7 : 6, corner ? 5 : 6)});
+  }
+  Install(templates);
+  EXPECT_FALSE(StartGrass());
+}
+
+}  // namespace
+}  // namespace kv
