@@ -26,7 +26,5 @@ UnitAiProfileStore& GetUnitAiProfileStore() {
   static UnitAiProfileStore none{};
   return none;
 }
-bool SaveAiPlayers(BinaryFile&) { return true; }
-bool LoadAiPlayers(BinaryFile&) { return true; }
 
 }  // namespace kv

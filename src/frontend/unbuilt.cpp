@@ -13,6 +13,5 @@ void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 void DrawFloatingLabels() {}
 void DrawStatisticsPlayerFrame() {}
-void OpenLoadingScreen() {}
 
 }  // namespace kv

@@ -22,8 +22,6 @@ const LocalKeepMarker& GetLocalKeepMarker() {
   static const LocalKeepMarker none{};
   return none;
 }
-void SeedDiceLcg(std::uint32_t) {}
-std::uint32_t GetClockSeconds() { return {}; }
 void ResetPlayerStatistics() {}
 void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
 void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}
