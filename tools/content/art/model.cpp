@@ -13,7 +13,7 @@ struct Channel {
   float& (*in)(Pose&, int);
 };
 
-const std::array<Channel, 14> kChannels{{
+const std::array<Channel, 25> kChannels{{
     {"pelvis", 3, false, [](Pose& p, int i) -> float& { return p.pelvis[i]; }},
     {"lean", 1, false, [](Pose& p, int) -> float& { return p.lean; }},
     {"twist", 1, false, [](Pose& p, int) -> float& { return p.twist; }},
@@ -28,6 +28,17 @@ const std::array<Channel, 14> kChannels{{
     {"grip_r", 1, false, [](Pose& p, int) -> float& { return p.grips[1]; }},
     {"toe_l", 1, false, [](Pose& p, int) -> float& { return p.toes[0]; }},
     {"toe_r", 1, false, [](Pose& p, int) -> float& { return p.toes[1]; }},
+    {"body", 3, false, [](Pose& p, int i) -> float& { return p.body[i]; }},
+    {"pitch", 1, false, [](Pose& p, int) -> float& { return p.pitch; }},
+    {"bow", 1, false, [](Pose& p, int) -> float& { return p.bow; }},
+    {"roll", 1, false, [](Pose& p, int) -> float& { return p.roll; }},
+    {"hoof_fl", 3, true, [](Pose& p, int i) -> float& { return p.hooves[0][i]; }},
+    {"hoof_fr", 3, true, [](Pose& p, int i) -> float& { return p.hooves[1][i]; }},
+    {"hoof_hl", 3, true, [](Pose& p, int i) -> float& { return p.hooves[2][i]; }},
+    {"hoof_hr", 3, true, [](Pose& p, int i) -> float& { return p.hooves[3][i]; }},
+    {"wings", 1, false, [](Pose& p, int) -> float& { return p.wings; }},
+    {"wing_tips", 1, false, [](Pose& p, int) -> float& { return p.wingTips; }},
+    {"tail", 1, false, [](Pose& p, int) -> float& { return p.tail; }},
 }};
 
 vec3 ReadPoint(const Source& source) {
@@ -169,6 +180,36 @@ Material ReadMaterial(const Source& source) {
           source["side"].Flag() ? 1.0f : 0.0f, source["shine"].Real(0)};
 }
 
+// The left of each pair, mirrored for the right.
+BeastSkeleton ReadBeastSkeleton(const Source& source) {
+  source.AllowOnly({"body", "neck", "head", "tail", "fore_hip", "fore_knee", "fore_hoof",
+                    "hind_hip", "hind_knee", "hind_hoof", "wing", "wing_tip", "seat"});
+  BeastSkeleton s;
+  const std::array<std::pair<std::string_view, vec3*>, 4> single{
+      {{"body", &s.body}, {"neck", &s.neck}, {"head", &s.head}, {"tail", &s.tail}}};
+  for (const auto& [name, joint] : single) {
+    if (source[name]) *joint = ReadPoint(source[name]);
+  }
+  const std::array<std::pair<std::string_view, std::array<vec3, 2>*>, 8> pairs{{
+      {"fore_hip", &s.foreHips},
+      {"fore_knee", &s.foreKnees},
+      {"fore_hoof", &s.foreHooves},
+      {"hind_hip", &s.hindHips},
+      {"hind_knee", &s.hindKnees},
+      {"hind_hoof", &s.hindHooves},
+      {"wing", &s.wings},
+      {"wing_tip", &s.wingTips},
+  }};
+  for (const auto& [name, joints] : pairs) {
+    if (const Source joint = source[name]) {
+      (*joints)[0] = ReadPoint(joint);
+      (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
+    }
+  }
+  if (source["seat"]) s.seat = ReadPoint(source["seat"]);
+  return s;
+}
+
 }  // namespace
 
 Animation Animation::Read(const Source& source) {
@@ -256,10 +297,15 @@ Rig ReadRig(const Source& source) {
       (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
     }
   }
+  if (const Source beast = source["beast"]) rig.beast = ReadBeastSkeleton(beast);
   for (const auto& [name, animation] : source["animation"].Entries()) {
     rig.animations[name] = Animation::Read(animation);
   }
   return rig;
+}
+
+BoneMoves Rig::Posed(const Pose& pose) const {
+  return beast ? PoseSkeleton(skeleton, *beast, pose) : PoseSkeleton(skeleton, pose);
 }
 
 Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {

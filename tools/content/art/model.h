@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ class Animation {
 
 struct Rig {
   Skeleton skeleton;
+  std::optional<BeastSkeleton> beast;  // For a beast, or a rider and its mount.
   std::map<std::string, Animation> animations;
+
+  BoneMoves Posed(const Pose& pose) const;
 };
 
 struct Model {

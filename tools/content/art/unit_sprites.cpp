@@ -32,8 +32,8 @@ struct Rendered {
 };
 
 std::vector<Part> PartsIn(const Model& model, const Animation& animation, int frame, int facing) {
-  std::vector<Part> parts = PlaceParts(
-      model.parts, PoseSkeleton(model.rig->skeleton, animation.At(frame)), kFacingStep * facing);
+  std::vector<Part> parts =
+      PlaceParts(model.parts, model.rig->Posed(animation.At(frame)), kFacingStep * facing);
   for (Part& part : parts) {
     part.a *= model.scale;
     part.b *= model.scale;
