@@ -174,10 +174,10 @@ class ModelBuilder {
 };
 
 Material ReadMaterial(const Source& source) {
-  source.AllowOnly({"colour", "metal", "side", "shine"});
+  source.AllowOnly({"colour", "metal", "side", "shine", "glow"});
   const Rgb colour = source["colour"].Colour(Rgb{128, 128, 128});
   return {vec3(colour.red, colour.green, colour.blue) / 255.0f, source["metal"].Real(0),
-          source["side"].Flag() ? 1.0f : 0.0f, source["shine"].Real(0)};
+          source["side"].Flag() ? 1.0f : 0.0f, source["shine"].Real(0), source["glow"].Real(0)};
 }
 
 // The left of each pair, mirrored for the right.
@@ -236,7 +236,7 @@ Animation Animation::Read(const Source& source) {
   return animation;
 }
 
-Pose Animation::At(int frame) const {
+Pose Animation::At(int frame, float stride) const {
   const float time = loops_        ? static_cast<float>(frame) / frames_
                      : frames_ > 1 ? static_cast<float>(frame) / (frames_ - 1)
                                    : 0.0f;
@@ -256,6 +256,8 @@ Pose Animation::At(int frame) const {
     const vec3 value = glm::mix(before->value, after->value, Ease(through, channel.straight));
     for (int i = 0; i < channel.size; ++i) channel.in(pose, i) = value[i];
   }
+  for (vec3& foot : pose.feet) foot.y *= stride;
+  for (vec3& hoof : pose.hooves) hoof.y *= stride;
   return pose;
 }
 
@@ -334,11 +336,13 @@ Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
 
 Model ReadModel(const Source& source, const Kit& kit, float scale,
                 const std::map<std::string, std::shared_ptr<const Rig>>& rigs) {
-  source.AllowOnly({"tag", "rig", "pieces", "colours", "parts", "height", "scale", "animations"});
+  source.AllowOnly(
+      {"tag", "rig", "pieces", "colours", "parts", "height", "scale", "stride", "animations"});
   Model model = ReadModelParts(source, kit, true);
   model.tag = FourCc::FromText(source["tag"].Text(4));
   model.height = source["height"].Real(30);
   model.scale = source["scale"].Real(scale);
+  model.stride = source["stride"].Real(1);
   const auto rig = rigs.find(source["rig"].Text());
   if (rig == rigs.end()) {
     if (source["rig"].IsText()) source["rig"].Complain("there is no such rig");

@@ -20,10 +20,12 @@ struct Take {
   SpriteAction action;
   const char* animation;
 };
-constexpr std::array<Take, 4> kTakes{{{SpriteAction::kStand, "stand"},
+// A cast is drawn only for a unit that names its animation: the others never cast.
+constexpr std::array<Take, 5> kTakes{{{SpriteAction::kStand, "stand"},
                                       {SpriteAction::kWalk, "walk"},
                                       {SpriteAction::kAttack, "attack"},
-                                      {SpriteAction::kDeath, "death"}}};
+                                      {SpriteAction::kDeath, "death"},
+                                      {SpriteAction::kCast, "cast"}}};
 
 struct Rendered {
   SpriteAction action;
@@ -33,7 +35,7 @@ struct Rendered {
 
 std::vector<Part> PartsIn(const Model& model, const Animation& animation, int frame, int facing) {
   std::vector<Part> parts =
-      PlaceParts(model.parts, model.rig->Posed(animation.At(frame)), kFacingStep * facing);
+      PlaceParts(model.parts, model.rig->Posed(animation.At(frame, model.stride)), kFacingStep * facing);
   for (Part& part : parts) {
     part.a *= model.scale;
     part.b *= model.scale;
@@ -65,7 +67,9 @@ AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Mo
           .selectionOffset = {kSmallestBracket.width / 2, kSmallestBracket.height / 2 + middle},
           .selectionSize = 0,
           .variety = 0,
-          .timing = take.action == SpriteAction::kAttack ? take.animation->HitFrame() : 0};
+          .timing = take.action == SpriteAction::kAttack || take.action == SpriteAction::kCast
+                        ? take.animation->HitFrame()
+                        : 0};
 }
 
 }  // namespace
@@ -74,6 +78,7 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
   std::vector<Rendered> takes;
   Rect extent;
   for (const Take& take : kTakes) {
+    if (take.action == SpriteAction::kCast && !model.animations.contains(take.animation)) continue;
     const Animation* animation = model.FindAnimation(take.animation);
     if (animation == nullptr) continue;
     takes.push_back({take.action, animation, {}});
