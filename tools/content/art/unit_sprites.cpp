@@ -34,8 +34,8 @@ struct Rendered {
 };
 
 std::vector<Part> PartsIn(const Model& model, const Animation& animation, int frame, int facing) {
-  std::vector<Part> parts =
-      PlaceParts(model.parts, model.rig->Posed(animation.At(frame, model.stride)), kFacingStep * facing);
+  std::vector<Part> parts = PlaceParts(
+      model.parts, model.rig->Posed(animation.At(frame, model.stride)), kFacingStep * facing);
   for (Part& part : parts) {
     part.a *= model.scale;
     part.b *= model.scale;
