@@ -100,6 +100,13 @@ constexpr std::string_view kEffects = R"(
   kind = "status icons"
   size = 12)";
 
+constexpr std::string_view kMissiles = R"(
+  archive = "Assets/Effects/Arrows.xcr"
+  [[effect]]
+  tag = "EMA0"
+  kind = "arrow"
+  size = 15)";
+
 constexpr std::string_view kBuildings = R"(
   archive = "Assets/Sides/Test.xcr"
   [[building]]
@@ -125,6 +132,7 @@ class Art : public testing::Test {
     home.Write("content/art/styles/test.toml", kStyle);
     home.Write("content/art/buildings/test.toml", kBuildings);
     home.Write("content/art/effects/test.toml", kEffects);
+    home.Write("content/art/effects/arrows.toml", kMissiles);
     const std::filesystem::path root = GetInstallFolder();
     const BuildReport report =
         Build({root, {root / "content"}, root / "out", root / "cache", false, 2}, AllStages());
@@ -298,6 +306,50 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
     }
     EXPECT_GT(now, lit) << frame;
     lit = now;
+  }
+}
+
+TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {
+  std::ifstream file(std::filesystem::path(GetInstallFolder()) / "out/Assets/Effects/Arrows.en");
+  const std::string list{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_NE(list.find(R"(<Missile id="EMA0"/>)"), std::string::npos) << list;
+  ASSERT_NE(
+      TheArchives().OpenXcrArchive("out/Assets/Effects/Arrows.xcr", {.findableByBareName = true}),
+      ArchiveId::kNone);
+  SpriteBank bank(1 << 24);
+  bank.AddSpriteCategoryCount(SpriteCategory::kMissile, 1);
+  bank.LoadSpriteAniHeader(SpriteCategory::kMissile, 0, "EMA0"_cc, "Arrows.xcr");
+  const SpriteIndex arrow = bank.FindSpriteByTag("EMA0"_cc);
+  // The arrow, then the five images of its trail.
+  ASSERT_EQ(bank.GetSpriteActionFrameCount(arrow, SpriteAction::kStand), 6);
+  const AniActionEntry& header = bank.GetSpriteActionHeader(arrow, SpriteAction::kStand);
+  const SpriteImage* sheet = bank.EnsureSpriteActionLoaded(arrow, SpriteAction::kStand);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->Bounds().Extent().height, header.frameSize.height * 16);
+  // How far the arrow reaches across and down its cell in a row.
+  const auto reach = [&](int row) {
+    Point low{1 << 20, 1 << 20}, high{-1, -1};
+    for (int y = 0; y < header.frameSize.height; ++y) {
+      for (int x = 0; x < header.frameSize.width; ++x) {
+        if (!bank.HitTestSpritePixel({arrow, SpriteAction::kStand, row, 0}, {x, y}, false)) continue;
+        low = {std::min(low.x, x), std::min(low.y, y)};
+        high = {std::max(high.x, x), std::max(high.y, y)};
+      }
+    }
+    return Size{high.x - low.x + 1, high.y - low.y + 1};
+  };
+  // North and south stand upright, east and west lie flat, and the rows between lean.
+  for (const int row : {0, 4}) EXPECT_GT(reach(row).height, 2 * reach(row).width) << row;
+  for (const int row : {2, 6}) EXPECT_GT(reach(row).width, 2 * reach(row).height) << row;
+  for (const int row : {1, 9, 13}) {
+    EXPECT_GT(reach(row).width, 3) << row;
+    EXPECT_GT(reach(row).height, 3) << row;
+  }
+  // The trail fades to less than the arrow.
+  for (int row = 0; row < 16; ++row) {
+    EXPECT_LT(SolidPixels(bank, {arrow, SpriteAction::kStand, row, 5}, header.frameSize),
+              SolidPixels(bank, {arrow, SpriteAction::kStand, row, 0}, header.frameSize))
+        << row;
   }
 }
 
