@@ -331,7 +331,8 @@ TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {
     Point low{1 << 20, 1 << 20}, high{-1, -1};
     for (int y = 0; y < header.frameSize.height; ++y) {
       for (int x = 0; x < header.frameSize.width; ++x) {
-        if (!bank.HitTestSpritePixel({arrow, SpriteAction::kStand, row, 0}, {x, y}, false)) continue;
+        if (!bank.HitTestSpritePixel({arrow, SpriteAction::kStand, row, 0}, {x, y}, false))
+          continue;
         low = {std::min(low.x, x), std::min(low.y, y)};
         high = {std::max(high.x, x), std::max(high.y, y)};
       }
