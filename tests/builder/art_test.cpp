@@ -147,6 +147,12 @@ class Art : public testing::Test {
   TestDisplay display{home};  // The bank reads sheets in the display's pixel format.
 };
 
+// The list of effects that the builder wrote beside an archive.
+std::string ReadList(std::string_view name) {
+  std::ifstream file(std::filesystem::path(GetInstallFolder()) / "out/Assets/Effects" / name);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
 // A bank that holds only the one sprite.
 SpriteIndex LoadOnly(SpriteBank& bank, SpriteCategory category, FourCc tag) {
   bank.AddSpriteCategoryCount(category, 1);
@@ -228,8 +234,7 @@ TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
 }
 
 TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
-  std::ifstream file(std::filesystem::path(GetInstallFolder()) / "out/Assets/Effects/Blasts.en");
-  const std::string list{std::istreambuf_iterator<char>(file), {}};
+  const std::string list = ReadList("Blasts.en");
   EXPECT_NE(list.find(R"(<Effect id="EF02"/>)"), std::string::npos);
   EXPECT_NE(list.find(R"(<Effect id="ELIT"/>)"), std::string::npos);
   ASSERT_NE(
@@ -310,8 +315,7 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
 }
 
 TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {
-  std::ifstream file(std::filesystem::path(GetInstallFolder()) / "out/Assets/Effects/Arrows.en");
-  const std::string list{std::istreambuf_iterator<char>(file), {}};
+  const std::string list = ReadList("Arrows.en");
   EXPECT_NE(list.find(R"(<Missile id="EMA0"/>)"), std::string::npos) << list;
   ASSERT_NE(
       TheArchives().OpenXcrArchive("out/Assets/Effects/Arrows.xcr", {.findableByBareName = true}),

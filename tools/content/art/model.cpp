@@ -180,7 +180,17 @@ Material ReadMaterial(const Source& source) {
           source["side"].Flag() ? 1.0f : 0.0f, source["shine"].Real(0), source["glow"].Real(0)};
 }
 
-// The left of each pair, mirrored for the right.
+// The joints that come in pairs are given on the left, and mirrored for the right.
+using JointPair = std::pair<std::string_view, std::array<vec3, 2>*>;
+void ReadJointPairs(const Source& source, std::initializer_list<JointPair> pairs) {
+  for (const auto& [name, joints] : pairs) {
+    if (const Source joint = source[name]) {
+      (*joints)[0] = ReadPoint(joint);
+      (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
+    }
+  }
+}
+
 BeastSkeleton ReadBeastSkeleton(const Source& source) {
   source.AllowOnly({"body", "neck", "head", "tail", "fore_hip", "fore_knee", "fore_hoof",
                     "hind_hip", "hind_knee", "hind_hoof", "wing", "wing_tip", "seat"});
@@ -190,22 +200,16 @@ BeastSkeleton ReadBeastSkeleton(const Source& source) {
   for (const auto& [name, joint] : single) {
     if (source[name]) *joint = ReadPoint(source[name]);
   }
-  const std::array<std::pair<std::string_view, std::array<vec3, 2>*>, 8> pairs{{
-      {"fore_hip", &s.foreHips},
-      {"fore_knee", &s.foreKnees},
-      {"fore_hoof", &s.foreHooves},
-      {"hind_hip", &s.hindHips},
-      {"hind_knee", &s.hindKnees},
-      {"hind_hoof", &s.hindHooves},
-      {"wing", &s.wings},
-      {"wing_tip", &s.wingTips},
-  }};
-  for (const auto& [name, joints] : pairs) {
-    if (const Source joint = source[name]) {
-      (*joints)[0] = ReadPoint(joint);
-      (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
-    }
-  }
+  ReadJointPairs(source, {
+                             {"fore_hip", &s.foreHips},
+                             {"fore_knee", &s.foreKnees},
+                             {"fore_hoof", &s.foreHooves},
+                             {"hind_hip", &s.hindHips},
+                             {"hind_knee", &s.hindKnees},
+                             {"hind_hoof", &s.hindHooves},
+                             {"wing", &s.wings},
+                             {"wing_tip", &s.wingTips},
+                         });
   if (source["seat"]) s.seat = ReadPoint(source["seat"]);
   return s;
 }
@@ -284,21 +288,14 @@ Rig ReadRig(const Source& source) {
   Skeleton& s = rig.skeleton;
   if (bones["pelvis"]) s.pelvis = ReadPoint(bones["pelvis"]);
   if (bones["neck"]) s.neck = ReadPoint(bones["neck"]);
-  // The joints that come in pairs are given on the left, and mirrored for the right.
-  const std::array<std::pair<std::string_view, std::array<vec3, 2>*>, 6> pairs{{
-      {"shoulder", &s.shoulders},
-      {"elbow", &s.elbows},
-      {"wrist", &s.wrists},
-      {"hip", &s.hips},
-      {"knee", &s.knees},
-      {"ankle", &s.ankles},
-  }};
-  for (const auto& [name, joints] : pairs) {
-    if (const Source joint = bones[name]) {
-      (*joints)[0] = ReadPoint(joint);
-      (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
-    }
-  }
+  ReadJointPairs(bones, {
+                            {"shoulder", &s.shoulders},
+                            {"elbow", &s.elbows},
+                            {"wrist", &s.wrists},
+                            {"hip", &s.hips},
+                            {"knee", &s.knees},
+                            {"ankle", &s.ankles},
+                        });
   if (const Source beast = source["beast"]) rig.beast = ReadBeastSkeleton(beast);
   for (const auto& [name, animation] : source["animation"].Entries()) {
     rig.animations[name] = Animation::Read(animation);
