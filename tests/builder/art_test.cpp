@@ -187,6 +187,39 @@ TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
   }
 }
 
+// The portrait, the production picture and its greyed twin each fill their 90 pixels: the figure
+// reaches most of the way up, stands clear of the edges, and the twin has the same outline.
+TEST_F(Art, AUnitHasItsPicturesForThePanels) {
+  SpriteBank bank(1 << 24);
+  const SpriteIndex sprite = LoadOnly(bank, SpriteCategory::kArmy, "AHKX"_cc);
+  ASSERT_TRUE(bank.IsSpriteActionPresent(sprite, SpriteAction::kInterface));
+  const AniActionEntry& header = bank.GetSpriteActionHeader(sprite, SpriteAction::kInterface);
+  ASSERT_EQ(header.frameSize, (Size{90, 90}));
+  const auto cell = [&](int frame) {
+    return SpriteCell{sprite, SpriteAction::kInterface, 0, frame};
+  };
+  for (const int frame :
+       {interface_frame::kPortrait, interface_frame::kPicture, interface_frame::kHiddenPicture}) {
+    int top = 90, bottom = -1;
+    for (int y = 0; y < 90; ++y) {
+      for (int x = 0; x < 90; ++x) {
+        if (!bank.HitTestSpritePixel(cell(frame), {x, y}, false)) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    EXPECT_GT(bottom - top, 60) << frame;
+    EXPECT_FALSE(bank.HitTestSpritePixel(cell(frame), {0, 0}, true)) << frame;
+  }
+  for (int y = 0; y < 90; ++y) {
+    for (int x = 0; x < 90; ++x) {
+      ASSERT_EQ(bank.HitTestSpritePixel(cell(interface_frame::kPicture), {x, y}, false),
+                bank.HitTestSpritePixel(cell(interface_frame::kHiddenPicture), {x, y}, false))
+          << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
   SpriteBank bank(1 << 24);
   const SpriteIndex sprite = LoadOnly(bank, SpriteCategory::kBuilding, "BWTC"_cc);

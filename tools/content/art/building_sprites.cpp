@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art/interface_pictures.h"
 #include "content/art/sprite_coder.h"
 #include "sprites/graphics/ani_file.h"
 #include "sprites/graphics/rle_sheet.h"
@@ -213,6 +214,10 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
                                       SheetEntryStem(building.model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(sheet, palettes)));
   }
+  InterfaceSheet pictures = MakeInterfacePictures(
+      {building.model.tag, scenes.front(), materials, height, kBuildingCamera}, archive);
+  ani.actions[SpriteAction::kInterface] = pictures.header;
+  products.push_back(std::move(pictures.sheet));
   const auto header = WriteRecord(ani);
   products.push_back(Product::Entry(archive, AniEntryName(building.model.tag),
                                     Bytes(header.begin(), header.end())));

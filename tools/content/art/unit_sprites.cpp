@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "content/art/interface_pictures.h"
 #include "content/art/renderer.h"
 #include "content/art/sprite_coder.h"
 #include "sprites/graphics/ani_file.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr int kFacings = 8;  // Clockwise from north, 45 degrees apart.
 constexpr float kFacingStep = 45;
-constexpr Camera kUnitCamera{};  // 35 degrees above the ground.
+constexpr Camera kUnitCamera{};     // 35 degrees above the ground.
+constexpr int kPortraitFacing = 5;  // Towards the lower left, into the light.
 
 struct Take {
   SpriteAction action;
@@ -113,6 +115,12 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
     products.push_back(Product::Entry(archive, SheetEntryStem(model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(SheetOf(take, coder, cell), palettes)));
   }
+  InterfaceSheet pictures = MakeInterfacePictures(
+      {model.tag, PartsIn(model, *model.FindAnimation("stand"), 0, kPortraitFacing),
+       model.materials, model.height * model.scale, kUnitCamera},
+      archive);
+  ani.actions[SpriteAction::kInterface] = pictures.header;
+  products.push_back(std::move(pictures.sheet));
   const auto header = WriteRecord(ani);
   products.push_back(
       Product::Entry(archive, AniEntryName(model.tag), Bytes(header.begin(), header.end())));

@@ -1,0 +1,32 @@
+// The pictures of a unit or building in the panels, as close-ups of its model: a portrait, two
+// small icons, the picture on its production button and the same greyed for when it cannot be
+// ordered, and a badge, laid out in the sheet of its interface action.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/art/renderer.h"
+#include "content/frame/workshop.h"
+#include "core/four_cc.h"
+#include "sprites/graphics/ani_file.h"
+
+namespace kv::content::art {
+
+struct InterfaceSubject {
+  FourCc tag;
+  std::vector<Part> parts;  // Posed and turned as the pictures show it, from its ground point.
+  std::vector<Material> materials;
+  float height = 30;  // Of the model as it stands in `parts`.
+  Camera camera;
+};
+
+// The sheet, and the header of its action.
+struct InterfaceSheet {
+  Product sheet;
+  AniActionEntry header;
+};
+
+InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject, const std::string& archive);
+
+}  // namespace kv::content::art
