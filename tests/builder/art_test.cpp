@@ -100,6 +100,13 @@ constexpr std::string_view kEffects = R"(
   kind = "status icons"
   size = 12)";
 
+constexpr std::string_view kMissiles = R"(
+  archive = "Assets/Effects/Arrows.xcr"
+  [[effect]]
+  tag = "EMA0"
+  kind = "arrow"
+  size = 15)";
+
 constexpr std::string_view kBuildings = R"(
   archive = "Assets/Sides/Test.xcr"
   [[building]]
@@ -125,6 +132,7 @@ class Art : public testing::Test {
     home.Write("content/art/styles/test.toml", kStyle);
     home.Write("content/art/buildings/test.toml", kBuildings);
     home.Write("content/art/effects/test.toml", kEffects);
+    home.Write("content/art/effects/arrows.toml", kMissiles);
     const std::filesystem::path root = GetInstallFolder();
     const BuildReport report =
         Build({root, {root / "content"}, root / "out", root / "cache", false, 2}, AllStages());
@@ -138,6 +146,12 @@ class Art : public testing::Test {
   TestArchives archives;
   TestDisplay display{home};  // The bank reads sheets in the display's pixel format.
 };
+
+// The list of effects that the builder wrote beside an archive.
+std::string ReadList(std::string_view name) {
+  std::ifstream file(std::filesystem::path(GetInstallFolder()) / "out/Assets/Effects" / name);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
 
 // A bank that holds only the one sprite.
 SpriteIndex LoadOnly(SpriteBank& bank, SpriteCategory category, FourCc tag) {
@@ -173,28 +187,36 @@ TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
   }
 }
 
-// The panels' pictures of a unit and of a building: the portrait, icons and pictures show the
-// figure (the badge is never hit, so it is not looked at here), and what is greyed keeps its
-// shape.
-TEST_F(Art, UnitsAndBuildingsHaveTheirPicturesForThePanels) {
+// The portrait, the production picture and its greyed twin each fill their 90 pixels: the figure
+// reaches most of the way up, stands clear of the edges, and the twin has the same outline.
+TEST_F(Art, AUnitHasItsPicturesForThePanels) {
   SpriteBank bank(1 << 24);
-  bank.AddSpriteCategoryCount(SpriteCategory::kArmy, 1);
-  bank.AddSpriteCategoryCount(SpriteCategory::kBuilding, 1);
-  bank.LoadSpriteAniHeader(SpriteCategory::kArmy, 0, "AHKX"_cc, "Test.xcr");
-  bank.LoadSpriteAniHeader(SpriteCategory::kBuilding, 0, "BWTC"_cc, "Test.xcr");
-  for (const FourCc tag : {"AHKX"_cc, "BWTC"_cc}) {
-    const SpriteIndex sprite = bank.FindSpriteByTag(tag);
-    ASSERT_TRUE(bank.IsSpriteActionPresent(sprite, SpriteAction::kInterface)) << tag.Text();
-    const AniActionEntry& header = bank.GetSpriteActionHeader(sprite, SpriteAction::kInterface);
-    std::array<int, 5> solid{};
-    for (int frame = 0; frame < 5; ++frame) {
-      const Rect area = frame == 0 ? Rect::At({}, header.frameSize)
-                                   : InterfacePictureRect(header, frame).value_or(Rect{});
-      solid[frame] = SolidPixels(bank, {sprite, SpriteAction::kInterface, 0, frame}, area.Extent());
-      EXPECT_GT(solid[frame], area.width * area.height / 20) << tag.Text() << " frame " << frame;
+  const SpriteIndex sprite = LoadOnly(bank, SpriteCategory::kArmy, "AHKX"_cc);
+  ASSERT_TRUE(bank.IsSpriteActionPresent(sprite, SpriteAction::kInterface));
+  const AniActionEntry& header = bank.GetSpriteActionHeader(sprite, SpriteAction::kInterface);
+  ASSERT_EQ(header.frameSize, (Size{90, 90}));
+  const auto cell = [&](int frame) {
+    return SpriteCell{sprite, SpriteAction::kInterface, 0, frame};
+  };
+  for (const int frame :
+       {interface_frame::kPortrait, interface_frame::kPicture, interface_frame::kHiddenPicture}) {
+    int top = 90, bottom = -1;
+    for (int y = 0; y < 90; ++y) {
+      for (int x = 0; x < 90; ++x) {
+        if (!bank.HitTestSpritePixel(cell(frame), {x, y}, false)) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
     }
-    EXPECT_EQ(solid[1], solid[2]) << tag.Text();
-    EXPECT_EQ(solid[3], solid[4]) << tag.Text();
+    EXPECT_GT(bottom - top, 60) << frame;
+    EXPECT_FALSE(bank.HitTestSpritePixel(cell(frame), {0, 0}, true)) << frame;
+  }
+  for (int y = 0; y < 90; ++y) {
+    for (int x = 0; x < 90; ++x) {
+      ASSERT_EQ(bank.HitTestSpritePixel(cell(interface_frame::kPicture), {x, y}, false),
+                bank.HitTestSpritePixel(cell(interface_frame::kHiddenPicture), {x, y}, false))
+          << x << ", " << y;
+    }
   }
 }
 
@@ -245,8 +267,7 @@ TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
 }
 
 TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
-  std::ifstream file(std::filesystem::path(GetInstallFolder()) / "out/Assets/Effects/Blasts.en");
-  const std::string list{std::istreambuf_iterator<char>(file), {}};
+  const std::string list = ReadList("Blasts.en");
   EXPECT_NE(list.find(R"(<Effect id="EF02"/>)"), std::string::npos);
   EXPECT_NE(list.find(R"(<Effect id="ELIT"/>)"), std::string::npos);
   ASSERT_NE(
@@ -323,6 +344,50 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
     }
     EXPECT_GT(now, lit) << frame;
     lit = now;
+  }
+}
+
+TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {
+  const std::string list = ReadList("Arrows.en");
+  EXPECT_NE(list.find(R"(<Missile id="EMA0"/>)"), std::string::npos) << list;
+  ASSERT_NE(
+      TheArchives().OpenXcrArchive("out/Assets/Effects/Arrows.xcr", {.findableByBareName = true}),
+      ArchiveId::kNone);
+  SpriteBank bank(1 << 24);
+  bank.AddSpriteCategoryCount(SpriteCategory::kMissile, 1);
+  bank.LoadSpriteAniHeader(SpriteCategory::kMissile, 0, "EMA0"_cc, "Arrows.xcr");
+  const SpriteIndex arrow = bank.FindSpriteByTag("EMA0"_cc);
+  // The arrow, then the five images of its trail.
+  ASSERT_EQ(bank.GetSpriteActionFrameCount(arrow, SpriteAction::kStand), 6);
+  const AniActionEntry& header = bank.GetSpriteActionHeader(arrow, SpriteAction::kStand);
+  const SpriteImage* sheet = bank.EnsureSpriteActionLoaded(arrow, SpriteAction::kStand);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->Bounds().Extent().height, header.frameSize.height * 16);
+  // How far the arrow reaches across and down its cell in a row.
+  const auto reach = [&](int row) {
+    Point low{1 << 20, 1 << 20}, high{-1, -1};
+    for (int y = 0; y < header.frameSize.height; ++y) {
+      for (int x = 0; x < header.frameSize.width; ++x) {
+        if (!bank.HitTestSpritePixel({arrow, SpriteAction::kStand, row, 0}, {x, y}, false))
+          continue;
+        low = {std::min(low.x, x), std::min(low.y, y)};
+        high = {std::max(high.x, x), std::max(high.y, y)};
+      }
+    }
+    return Size{high.x - low.x + 1, high.y - low.y + 1};
+  };
+  // North and south stand upright, east and west lie flat, and the rows between lean.
+  for (const int row : {0, 4}) EXPECT_GT(reach(row).height, 2 * reach(row).width) << row;
+  for (const int row : {2, 6}) EXPECT_GT(reach(row).width, 2 * reach(row).height) << row;
+  for (const int row : {1, 9, 13}) {
+    EXPECT_GT(reach(row).width, 3) << row;
+    EXPECT_GT(reach(row).height, 3) << row;
+  }
+  // The trail fades to less than the arrow.
+  for (int row = 0; row < 16; ++row) {
+    EXPECT_LT(SolidPixels(bank, {arrow, SpriteAction::kStand, row, 5}, header.frameSize),
+              SolidPixels(bank, {arrow, SpriteAction::kStand, row, 0}, header.frameSize))
+        << row;
   }
 }
 

@@ -84,8 +84,8 @@ TEST_F(Builder, AMistakeNamesItsFileAndLineEveryTimeAndInstallsNothing) {
             "b.toml:4: 'slap' is not one of slab"},
            {"art/units/b.toml", "archive = 'A.xcr'\n[[unit]]\ntag = 'AHBX'\nrig = 'tripod'",
             "b.toml:4: there is no such rig"},
-           {"art/rigs/b.toml", "name = 'two'\n[animation.walk]\nkeys = [{ at = 0, tail = 4 }]",
-            "b.toml:3: 'tail' is no part of a pose"},
+           {"art/rigs/b.toml", "name = 'two'\n[animation.walk]\nkeys = [{ at = 0, wag = 4 }]",
+            "b.toml:3: 'wag' is no part of a pose"},
        }) {
     home.Write("content/" + file, text);
     for (int run = 0; run < 2; ++run) EXPECT_THAT(Run().mistakes, ElementsAre(HasSubstr(report)));

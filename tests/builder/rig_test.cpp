@@ -74,5 +74,55 @@ TEST(Rig, AHandBeyondReachStretchesTowardsItsTarget) {
   EXPECT_GT(glm::dot(glm::normalize(wrist - shoulder), towards), 0.999f);
 }
 
+// A horse and its rider: hooves go where they are sent on legs of their own length, the rider rides
+// the barrel wherever it goes, and the wings lift with their flap.
+TEST(Rig, ABeastCarriesItsRiderAndKeepsItsHoovesWhereTheyAreSent) {
+  const Skeleton figure;
+  BeastSkeleton beast;
+  beast.seat = vec3(0, 0, 11);
+  Pose pose;
+  pose.hooves[static_cast<int>(Leg::kForeLeft)] = vec3(0, -4, 2);
+  pose.hooves[static_cast<int>(Leg::kHindRight)] = vec3(0, 3, 0);
+  pose.body = vec3(0, -1, -2);
+  pose.pitch = 8;
+  pose.wings = 30;
+  const BoneMoves moves = PoseSkeleton(figure, beast, pose);
+  const auto at = [&](Bone bone, vec3 point) { return moves[static_cast<int>(bone)](point); };
+
+  const vec3 foreHoof = beast.foreHooves[0] + pose.hooves[0];
+  EXPECT_LT(glm::length(at(Bone::kForeShinLeft, beast.foreHooves[0]) - foreHoof), 0.01f);
+  const vec3 hindHoof = beast.hindHooves[1] + pose.hooves[3];
+  EXPECT_LT(glm::length(at(Bone::kHindShinRight, beast.hindHooves[1]) - hindHoof), 0.01f);
+  const vec3 knee = at(Bone::kForeThighLeft, beast.foreKnees[0]);
+  EXPECT_LT(glm::length(at(Bone::kForeShinLeft, beast.foreKnees[0]) - knee), 0.01f);
+  EXPECT_NEAR(glm::length(knee - at(Bone::kForeThighLeft, beast.foreHips[0])),
+              glm::length(beast.foreKnees[0] - beast.foreHips[0]), 0.01f);
+
+  // The rider's pelvis sits where the barrel takes the seat.
+  const vec3 seated = at(Bone::kPelvis, figure.pelvis);
+  EXPECT_LT(glm::length(seated - at(Bone::kBody, figure.pelvis + *beast.seat)), 0.01f);
+  EXPECT_NEAR(seated.z, figure.pelvis.z + beast.seat->z + pose.body.z, 0.5f);
+  // Nose down: the front of the barrel drops, the back rises.
+  EXPECT_LT(at(Bone::kBody, beast.neck).z, beast.neck.z + pose.body.z);
+  EXPECT_GT(at(Bone::kBody, beast.tail).z, beast.tail.z + pose.body.z);
+  // Both wing tips rise by the same height.
+  const float left = at(Bone::kWingTipLeft, beast.wingTips[0]).z;
+  const float right = at(Bone::kWingTipRight, beast.wingTips[1]).z;
+  EXPECT_GT(left, at(Bone::kBody, beast.wingTips[0]).z + 5);
+  EXPECT_NEAR(left, right, 0.01f);
+}
+
+// A figure drawn larger takes shorter steps, so that it covers the same ground.
+TEST(Rig, AStrideShortensEveryStepAlongTheWay) {
+  ScratchHome home;
+  Mistakes mistakes;
+  const Rig rig = ReadWalker(home, mistakes);
+  const Animation& walk = rig.animations.at("walk");
+  for (int frame = 0; frame < walk.Frames(); ++frame) {
+    EXPECT_FLOAT_EQ(walk.At(frame, 0.5f).feet[0].y, walk.At(frame).feet[0].y * 0.5f) << frame;
+    EXPECT_FLOAT_EQ(walk.At(frame, 0.5f).feet[0].z, walk.At(frame).feet[0].z) << frame;
+  }
+}
+
 }  // namespace
 }  // namespace kv::content::art

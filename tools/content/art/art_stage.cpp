@@ -74,7 +74,8 @@ void PlanBuildingSprites(Workshop& workshop) {
 }
 
 // Each effect is one job. A file's effects go into its archive and are listed beside it, in the
-// list of the same name, for the game to find; the names sort after any list of missiles.
+// list of the same name, for the game to find. The game numbers missiles before effects, so the
+// missiles' own file sorts before the effects'.
 void PlanEffectSprites(Workshop& workshop) {
   for (const Source& file : workshop.ReadSources("art/effects")) {
     file.AllowOnly({"archive", "effect"});
@@ -86,7 +87,8 @@ void PlanEffectSprites(Workshop& workshop) {
     std::string list = "<Effects>\n";
     for (const Source& source : file["effect"].Items()) {
       const EffectRecipe recipe = ReadEffectRecipe(source);
-      list += "  <Effect id=\"" + recipe.tag.Text() + "\"/>\n";
+      list += std::string("  <") + (IsMissile(recipe.kind) ? "Missile" : "Effect") + " id=\"" +
+              recipe.tag.Text() + "\"/>\n";
       workshop.Add(Job{"sprites " + recipe.tag.Text(), archive + source.Fingerprint(),
                        [recipe, archive] { return MakeEffectSprites(recipe, archive); }});
     }

@@ -214,12 +214,10 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
                                       SheetEntryStem(building.model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(sheet, palettes)));
   }
-  InterfacePictures pictures = MakeInterfacePictures({scenes.front(), materials, height},
-                                                     kBuildingCamera, Portrait::kWhole, 2);
+  InterfaceSheet pictures = MakeInterfacePictures(
+      {building.model.tag, scenes.front(), materials, height, kBuildingCamera}, archive);
   ani.actions[SpriteAction::kInterface] = pictures.header;
-  products.push_back(
-      Product::Entry(archive, SheetEntryStem(building.model.tag, SpriteAction::kInterface) + ".RLE",
-                     pictures.sheet));
+  products.push_back(std::move(pictures.sheet));
   const auto header = WriteRecord(ani);
   products.push_back(Product::Entry(archive, AniEntryName(building.model.tag),
                                     Bytes(header.begin(), header.end())));

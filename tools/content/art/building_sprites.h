@@ -1,5 +1,6 @@
 // A building's sprites, in one row seen from the south: the finished building, its three stages
-// of construction in scaffolding, and its ruin. The camera squashes it to sit on its tiles.
+// of construction in scaffolding, and its ruin. The camera squashes it to sit on its tiles. The
+// pictures of it in the panels go with them.
 #pragma once
 
 #include <string>

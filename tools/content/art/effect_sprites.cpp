@@ -157,6 +157,85 @@ Frame Rubble(const EffectRecipe& recipe, float t) {
   return frame;
 }
 
+// The sixteen rows of a missile: the eight facings clockwise from north, then the eight halfway
+// between each and the next. Its heading lies on the ground so that it shows on the screen in
+// that direction, and as long whichever way it goes.
+constexpr int kMissileRows = 16;
+constexpr int kTrailImages = 5;
+
+vec3 MissileHeading(int row) {
+  const float degrees = row < 8 ? row * 45.0f : (row - 8) * 45.0f + 22.5f;
+  const float angle = glm::radians(degrees);
+  return vec3(std::sin(angle), std::cos(angle) / kEffectCamera.groundScale, 0);
+}
+
+// An arrow in flight, or for its trail a pale streak that shortens as it fades.
+Frame Arrow(const EffectRecipe& recipe, vec3 heading, int trail) {
+  Frame frame;
+  const float length = recipe.size;
+  if (trail > 0) {
+    const int streak = Add(frame, {.colour = vec3(0.85f, 0.82f, 0.74f), .glow = 0.7f});
+    const float fade = 1 - static_cast<float>(trail) / (kTrailImages + 1);
+    Part part;
+    part.a = -heading * length * 0.25f * fade;
+    part.b = heading * length * 0.25f * fade;
+    part.radii = vec2(0.35f * fade + 0.15f);
+    part.material = streak;
+    frame.parts.push_back(part);
+    return frame;
+  }
+  const int wood = Add(frame, {.colour = vec3(0.62f, 0.46f, 0.28f)});
+  const int steel = Add(frame, {.colour = vec3(0.7f, 0.72f, 0.76f), .metal = 0.8f, .shine = 0.6f});
+  const int feather = Add(frame, {.colour = vec3(0.9f, 0.88f, 0.82f)});
+  Part shaft;
+  shaft.a = -heading * length * 0.5f;
+  shaft.b = heading * length * 0.4f;
+  shaft.radii = vec2(0.45f);
+  shaft.material = wood;
+  frame.parts.push_back(shaft);
+  Part head;
+  head.kind = PartKind::kCone;
+  head.a = heading * length * 0.38f;
+  head.b = heading * length * 0.55f;
+  head.radii = vec2(1.1f, 0.05f);
+  head.material = steel;
+  frame.parts.push_back(head);
+  // Fletching both flat and upright, so that it shows whichever way it flies.
+  const vec3 across = glm::normalize(glm::cross(glm::normalize(heading), vec3(0, 0, 1)));
+  for (const vec3 out : {across, vec3(0, 0, 1)}) {
+    Part vane;
+    vane.kind = PartKind::kTriangle;
+    vane.a = -heading * length * 0.5f + out * 1.3f;
+    vane.b = -heading * length * 0.5f - out * 1.3f;
+    vane.c = -heading * length * 0.28f;
+    vane.radii = vec2(0.2f);
+    vane.material = feather;
+    frame.parts.push_back(vane);
+  }
+  return frame;
+}
+
+// A ball of light with a tail; its trail is the same light, smaller each image.
+Frame Bolt(const EffectRecipe& recipe, vec3 heading, int trail) {
+  Frame frame;
+  const int core = Add(frame, {.colour = glm::mix(recipe.colour, vec3(1), 0.7f), .glow = 1});
+  const int halo = Add(frame, {.colour = recipe.colour, .glow = 0.9f});
+  const float r = recipe.size * (1 - static_cast<float>(trail) / (kTrailImages + 2));
+  if (trail == 0) {
+    Part tail;
+    tail.a = -heading * r * 1.6f;
+    tail.b = vec3(0);
+    tail.radii = vec2(r * 0.35f, r * 0.8f);
+    tail.material = halo;
+    tail.blend = r * 0.4f;
+    frame.parts.push_back(tail);
+  }
+  // The white-hot heart leads, its glow trailing behind.
+  frame.parts.push_back(Ball(-heading * r * 0.3f, vec3(r * 0.9f), halo, r * 0.3f));
+  frame.parts.push_back(Ball(heading * r * 0.35f, vec3(r * 0.7f), core, 0));
+  return frame;
+}
+
 IndexedPicture Light(const EffectRecipe& recipe, Size cell) {
   IndexedPicture sheet{{cell.width * recipe.frames, cell.height}, {}};
   sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
@@ -439,7 +518,7 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
   source.AllowOnly({"tag", "kind", "frames", "size", "height", "seed", "colour", "pointing"});
   EffectRecipe recipe;
   recipe.tag = FourCc::FromText(source["tag"].Text(4));
-  constexpr std::array<std::pair<std::string_view, EffectKind>, 9> kKinds{
+  constexpr std::array<std::pair<std::string_view, EffectKind>, 11> kKinds{
       {{"explosion", EffectKind::kExplosion},
        {"fire", EffectKind::kFire},
        {"rubble", EffectKind::kRubble},
@@ -448,24 +527,27 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
        {"blood", EffectKind::kBlood},
        {"foundation", EffectKind::kFoundation},
        {"marker", EffectKind::kMarker},
-       {"status icons", EffectKind::kStatusIcons}}};
+       {"status icons", EffectKind::kStatusIcons},
+       {"arrow", EffectKind::kArrow},
+       {"bolt", EffectKind::kBolt}}};
   const std::string kind = source["kind"].Text();
   const auto found =
       std::ranges::find(kKinds, kind, &std::pair<std::string_view, EffectKind>::first);
   if (found == kKinds.end()) {
     source["kind"].Complain(
-        "an effect is an explosion, fire, rubble, light, footprints, blood, foundation, marker or "
-        "status icons");
+        "an effect is an explosion, fire, rubble, light, footprints, blood, foundation, marker, "
+        "status icons, arrow or bolt");
   } else {
     recipe.kind = found->second;
   }
   // Every effect needs two frames at least, or it never ends; a mark on the ground may have one.
-  const bool flat = recipe.kind >= EffectKind::kFootprints;
+  const bool flat = recipe.kind >= EffectKind::kFootprints && !IsMissile(recipe.kind);
   recipe.frames = std::clamp(source["frames"].Int(8), flat ? 1 : 2, 44);
   const Rgb colour = source["colour"].Colour(Rgb{128, 128, 128});
   recipe.colour = vec3(colour.red, colour.green, colour.blue) / 255.0f;
   recipe.pointing = source["pointing"].Flag();
   if (recipe.kind == EffectKind::kStatusIcons) recipe.frames = 8;
+  if (IsMissile(recipe.kind)) recipe.frames = 1 + kTrailImages;
   recipe.size = std::clamp(source["size"].Real(20), 2.0f, 200.0f);
   recipe.height = std::clamp(source["height"].Int(120), 16, 400);
   recipe.seed = source["seed"].Int(0);
@@ -484,6 +566,39 @@ std::vector<Product> MakeEffectSprites(const EffectRecipe& recipe, const std::st
     day.fill(kBlack);
     palettes = MakeLightingPalettes(day);
     header.hotspot = {cell.width / 2, cell.height / 2};
+    header.frameSize = cell;
+  } else if (IsMissile(recipe.kind)) {
+    std::vector<Frame> frames;
+    for (int row = 0; row < kMissileRows; ++row) {
+      for (int i = 0; i < recipe.frames; ++i) {
+        const vec3 heading = MissileHeading(row);
+        frames.push_back(recipe.kind == EffectKind::kArrow ? Arrow(recipe, heading, i)
+                                                           : Bolt(recipe, heading, i));
+      }
+    }
+    Rect extent;
+    for (const Frame& frame : frames) {
+      extent = extent.Union(ScreenExtent(frame.parts, kEffectCamera));
+    }
+    // Centred on the point of its flight, whichever way it faces.
+    const int half =
+        std::max({-extent.x, extent.x + extent.width, -extent.y, extent.y + extent.height});
+    const Size cell{2 * half, 2 * half};
+    const Point hotspot{half, half};
+    std::vector<Shot> shots;
+    for (const Frame& frame : frames) {
+      Scene scene{frame.parts, frame.materials, recipe.size};
+      scene.shadow = false;  // It is in the air.
+      shots.push_back(Render(scene, kEffectCamera, cell, hotspot));
+    }
+    std::vector<const Shot*> all;
+    for (const Shot& shot : shots) all.push_back(&shot);
+    SpriteCoder coder(all);
+    palettes = coder.Palettes();
+    sheet = CodeSheet(all, cell, kMissileRows, coder);
+    header.blendMode = EffectMode::kShadow;
+    header.shadowMode = EffectMode::kNone;
+    header.hotspot = hotspot;
     header.frameSize = cell;
   } else if (recipe.kind >= EffectKind::kFootprints) {
     const Painting painting = Paint(recipe);

@@ -1,5 +1,6 @@
 // The common effects of a battle, each made from a few numbers: explosions, fires, the rubble of
-// a fallen building and the light that a flash throws on the ground. Each has one row of frames.
+// a fallen building and the light that a flash throws on the ground, each in one row of frames;
+// and the missiles, arrows and bolts, a row for each of sixteen ways they fly.
 #pragma once
 
 #include <string>
@@ -22,7 +23,12 @@ enum class EffectKind {
   kFoundation,   // Trodden ground and flagstones under a building, one tile a frame.
   kMarker,       // The ring under a unit: pulsing, or pointing in each facing.
   kStatusIcons,  // The eight small signs above a unit, one a frame.
+  // Missiles: in each of their sixteen rows the missile, then the five fading images of its trail.
+  kArrow,
+  kBolt,  // A ball of light in the recipe's colour.
 };
+
+constexpr bool IsMissile(EffectKind kind) { return kind >= EffectKind::kArrow; }
 
 struct EffectRecipe {
   FourCc tag;
@@ -31,7 +37,7 @@ struct EffectRecipe {
   float size = 20;        // The fireball's or heap's radius, or the light's, in pixels.
   int height = 0;         // Of a fire's cell.
   int seed = 0;           // So that effects of one kind differ.
-  vec3 colour{0.5f};      // Of a marker, a foundation or the first kind of blood.
+  vec3 colour{0.5f};      // Of a marker, a foundation, the first kind of blood or a bolt.
   bool pointing = false;  // A marker with a frame for each facing.
 };
 

@@ -1,68 +1,78 @@
 #include "content/art/interface_pictures.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "content/art/sprite_coder.h"
-#include "sprites/graphics/palettes.h"
 #include "sprites/graphics/rle_sheet.h"
 
 namespace kv::content::art {
 namespace {
 
-constexpr Size kPortraitCell{90, 90};
+constexpr Size kPortrait{90, 90};  // Also the interface action's frame size.
 constexpr Size kIcon{32, 50};
 constexpr Size kPicture{90, 90};
-constexpr Size kBadges[] = {{22, 19}, {22, 47}, {50, 47}};
-constexpr int kMargin = 3;
-// How much of a figure's height its head and shoulders take.
-constexpr float kBustShare = 0.55f;
+constexpr Size kBadge{22, 19};  // The smallest of the badges, which a header's variety of 0 asks.
+constexpr int kMargin = 3;      // Kept clear round a picture, for its outline.
 
-std::vector<Part> Scaled(std::vector<Part> parts, float by) {
-  for (Part& part : parts) {
-    part.a *= by;
-    part.b *= by;
-    part.c *= by;
-    part.size *= by;
-    part.radii *= by;
-    part.blend *= by;
-    if (part.top < 1e8f) part.top *= by;
+// Where the parts reach on the screen, up from the ground point; their shadows do not count.
+struct Reach {
+  vec2 low{1e9f}, high{-1e9f};
+};
+
+Reach ReachOf(const std::vector<Part>& parts, const Camera& camera) {
+  Reach reach;
+  for (const Part& part : parts) {
+    const Bounds sphere = BoundsOf(part);
+    const vec2 screen(sphere.centre.x,
+                      sphere.centre.y * camera.groundScale + sphere.centre.z * camera.heightScale);
+    // A sphere overstates how far a long part reaches; most of it lies inside the others.
+    const float radius = std::min(sphere.radius + part.blend, 6.0f + 0.3f * sphere.radius);
+    reach.low = glm::min(reach.low, screen - radius);
+    reach.high = glm::max(reach.high, screen + radius);
   }
-  return parts;
+  return reach;
 }
 
-// The figure as large as the box allows, in its middle; a bust fills the box with its upper part.
-Shot Picture(const Scene& scene, const Camera& camera, Size box, bool bust) {
-  const Rect whole = ScreenExtent(scene.parts, camera);
-  const float roomX = static_cast<float>(box.width - 2 * kMargin);
-  const float roomY = static_cast<float>(box.height - 2 * kMargin);
-  float scale =
-      std::min(roomX / static_cast<float>(whole.width), roomY / static_cast<float>(whole.height));
-  if (bust)
-    scale = std::min(roomX / static_cast<float>(whole.width) * 1.6f,
-                     roomY / (static_cast<float>(whole.height) * kBustShare));
-  Scene zoomed{Scaled(scene.parts, scale), scene.materials, scene.height * scale, false};
-  const Rect seen = ScreenExtent(zoomed.parts, camera);
-  Point hotspot{(box.width - seen.width) / 2 - seen.x, (box.height - seen.height) / 2 - seen.y};
-  if (bust) hotspot.y = kMargin - seen.y;
-  return Render(zoomed, camera, box, hotspot);
+// The model enlarged or shrunk to fill `size`, or only its top `share` enlarged to fill it, as a
+// portrait shows the head and shoulders.
+Shot CloseUp(const InterfaceSubject& subject, Size size, float share) {
+  const Reach reach = ReachOf(subject.parts, subject.camera);
+  const vec2 extent = reach.high - reach.low;
+  const vec2 room(size.width - 2 * kMargin, size.height - 2 * kMargin);
+  const float scale = std::min(room.x / extent.x, room.y / (extent.y * share));
+  std::vector<Part> parts = subject.parts;
+  for (Part& part : parts) {
+    part.a *= scale;
+    part.b *= scale;
+    part.c *= scale;
+    part.size *= scale;
+    part.radii *= scale;
+    part.blend *= scale;
+  }
+  // The middle of what shows, at the middle of the picture.
+  const vec2 middle =
+      vec2((reach.low.x + reach.high.x) / 2, reach.high.y - extent.y * share / 2) * scale;
+  const Point hotspot{static_cast<int>(std::lround(size.width / 2.0f - middle.x)),
+                      static_cast<int>(std::lround(size.height / 2.0f + middle.y))};
+  Scene scene{std::move(parts), subject.materials, subject.height * scale};
+  scene.shadow = false;
+  return Render(scene, subject.camera, size, hotspot);
 }
 
-// What cannot be had, or is out of sight: grey and darker, side colour included.
+// Dimmed and without colour, for a button that cannot be pressed.
 Shot Greyed(Shot shot) {
   for (ShotPixel& pixel : shot.pixels) {
-    if (pixel.kind == ShotPixel::kColour) {
-      const float grey = 0.3f * pixel.colour.r + 0.55f * pixel.colour.g + 0.15f * pixel.colour.b;
-      pixel.colour = vec3(grey * 0.6f + 0.05f);
-    } else if (pixel.kind == ShotPixel::kSide) {
-      pixel.kind = ShotPixel::kColour;
-      pixel.colour = vec3(pixel.shade * 0.45f + 0.05f);
-    }
+    if (pixel.kind == ShotPixel::kEmpty || pixel.kind == ShotPixel::kShadow) continue;
+    const float grey = glm::dot(pixel.kind == ShotPixel::kSide ? vec3(pixel.shade) : pixel.colour,
+                                vec3(0.3f, 0.55f, 0.15f));
+    pixel.kind = ShotPixel::kColour;
+    pixel.colour = vec3(grey * 0.55f + 0.04f);
   }
   return shot;
 }
 
-void Paste(IndexedPicture& sheet, const Shot& shot, Point at, SpriteCoder& coder) {
+void Place(IndexedPicture& sheet, const Shot& shot, Point at, SpriteCoder& coder) {
   for (int y = 0; y < shot.size.height; ++y) {
     for (int x = 0; x < shot.size.width; ++x) {
       sheet.codes[static_cast<std::size_t>(at.y + y) * sheet.size.width + at.x + x] =
@@ -73,37 +83,44 @@ void Paste(IndexedPicture& sheet, const Shot& shot, Point at, SpriteCoder& coder
 
 }  // namespace
 
-InterfacePictures MakeInterfacePictures(const Scene& scene, const Camera& camera, Portrait portrait,
-                                        int badgeSize) {
-  const Size badge = kBadges[std::clamp(badgeSize, 0, 2)];
-  const Shot face = Picture(scene, camera, kPortraitCell, portrait == Portrait::kHeadAndShoulders);
-  const Shot icon = Picture(scene, camera, kIcon, false);
-  const Shot picture = Picture(scene, camera, kPicture, false);
-  const Shot small = Picture(scene, camera, badge, portrait == Portrait::kHeadAndShoulders);
-  const Shot greyIcon = Greyed(icon);
-  const Shot greyPicture = Greyed(picture);
-  SpriteCoder coder({&face, &icon, &greyIcon, &picture, &greyPicture, &small});
+InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject, const std::string& archive) {
+  const Shot portrait = CloseUp(subject, kPortrait, 0.5f);
+  const Shot icon = CloseUp(subject, kIcon, 1);
+  const Shot picture = CloseUp(subject, kPicture, 1);
+  const Shot greyed = Greyed(picture);
+  const Shot badge = CloseUp(subject, kBadge, 1);
+  SpriteCoder coder({&portrait, &icon, &picture, &greyed, &badge});
 
-  // The portrait's cell on top, then the icons side by side, then the two pictures one above the
-  // other with the badge beside the first.
-  const int iconsTop = kPortraitCell.height;
-  const int picturesTop = iconsTop + kIcon.height;
-  IndexedPicture sheet{{kPicture.width + kBadges[2].width, picturesTop + 2 * kPicture.height}, {}};
+  AniActionEntry header{.present = true,
+                        .frameCount = 1,
+                        .blendMode = EffectMode::kShadow,
+                        .shadowMode = EffectMode::kNone,
+                        .hotspot = {kPortrait.width / 2, kPortrait.height / 2},
+                        .frameSize = kPortrait,
+                        .variety = 0};
+  IndexedPicture sheet{{kPicture.width + kBadge.width, 0}, {}};
+  for (int frame = interface_frame::kPortrait; frame <= interface_frame::kBadge; ++frame) {
+    const Rect at = frame == interface_frame::kPortrait
+                        ? Rect::At({0, 0}, kPortrait)
+                        : InterfacePictureRect(header, frame).value();
+    sheet.size.width = std::max(sheet.size.width, at.x + at.width);
+    sheet.size.height = std::max(sheet.size.height, at.y + at.height);
+  }
   sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
                      sprite_code::kTransparent);
-  Paste(sheet, face, {0, 0}, coder);
-  Paste(sheet, icon, {0, iconsTop}, coder);
-  Paste(sheet, greyIcon, {kIcon.width + 1, iconsTop}, coder);
-  Paste(sheet, picture, {0, picturesTop}, coder);
-  Paste(sheet, greyPicture, {0, picturesTop + kPicture.height}, coder);
-  Paste(sheet, small, {kPicture.width, picturesTop}, coder);
-
-  return {.header = {.present = true,
-                     .frameCount = 1,
-                     .hotspot = {kPortraitCell.width / 2, kPortraitCell.height / 2},
-                     .frameSize = kPortraitCell,
-                     .variety = std::clamp(badgeSize, 0, 2)},
-          .sheet = EncodeRleSheet(sheet, coder.Palettes())};
+  Place(sheet, portrait, {0, 0}, coder);
+  const std::array<std::pair<int, const Shot*>, 5> parts{
+      {{interface_frame::kFirstIcon, &icon},
+       {interface_frame::kSecondIcon, &icon},
+       {interface_frame::kPicture, &picture},
+       {interface_frame::kHiddenPicture, &greyed},
+       {interface_frame::kBadge, &badge}}};
+  for (const auto& [frame, shot] : parts) {
+    Place(sheet, *shot, InterfacePictureRect(header, frame)->TopLeft(), coder);
+  }
+  return {Product::Entry(archive, SheetEntryStem(subject.tag, SpriteAction::kInterface) + ".RLE",
+                         EncodeRleSheet(sheet, coder.Palettes())),
+          header};
 }
 
 }  // namespace kv::content::art

@@ -1,23 +1,32 @@
-// The pictures of a unit or a building that the panels show rather than the map: a portrait, two
-// icons for the production queue, two larger pictures (the second greyed, for what cannot be had
-// or cannot be seen) and a badge for the group page, all of one standing pose.
+// The pictures of a unit or building in the panels, as close-ups of its model: a portrait, two
+// small icons, the picture on its production button and the same greyed for when it cannot be
+// ordered, and a badge, laid out in the sheet of its interface action.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "content/art/renderer.h"
-#include "core/stored_record.h"
+#include "content/frame/workshop.h"
+#include "core/four_cc.h"
 #include "sprites/graphics/ani_file.h"
 
 namespace kv::content::art {
 
-struct InterfacePictures {
-  AniActionEntry header;
-  Bytes sheet;  // Coded as every sheet is.
+struct InterfaceSubject {
+  FourCc tag;
+  std::vector<Part> parts;  // Posed and turned as the pictures show it, from its ground point.
+  std::vector<Material> materials;
+  float height = 30;  // Of the model as it stands in `parts`.
+  Camera camera;
 };
 
-enum class Portrait : bool { kWhole, kHeadAndShoulders };
+// The sheet, and the header of its action.
+struct InterfaceSheet {
+  Product sheet;
+  AniActionEntry header;
+};
 
-// The scene is seen as on the map; a badge of size 0 is the smallest.
-InterfacePictures MakeInterfacePictures(const Scene& scene, const Camera& camera, Portrait portrait,
-                                        int badgeSize);
+InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject, const std::string& archive);
 
 }  // namespace kv::content::art

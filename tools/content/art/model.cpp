@@ -13,7 +13,7 @@ struct Channel {
   float& (*in)(Pose&, int);
 };
 
-const std::array<Channel, 14> kChannels{{
+const std::array<Channel, 25> kChannels{{
     {"pelvis", 3, false, [](Pose& p, int i) -> float& { return p.pelvis[i]; }},
     {"lean", 1, false, [](Pose& p, int) -> float& { return p.lean; }},
     {"twist", 1, false, [](Pose& p, int) -> float& { return p.twist; }},
@@ -28,6 +28,17 @@ const std::array<Channel, 14> kChannels{{
     {"grip_r", 1, false, [](Pose& p, int) -> float& { return p.grips[1]; }},
     {"toe_l", 1, false, [](Pose& p, int) -> float& { return p.toes[0]; }},
     {"toe_r", 1, false, [](Pose& p, int) -> float& { return p.toes[1]; }},
+    {"body", 3, false, [](Pose& p, int i) -> float& { return p.body[i]; }},
+    {"pitch", 1, false, [](Pose& p, int) -> float& { return p.pitch; }},
+    {"bow", 1, false, [](Pose& p, int) -> float& { return p.bow; }},
+    {"roll", 1, false, [](Pose& p, int) -> float& { return p.roll; }},
+    {"hoof_fl", 3, true, [](Pose& p, int i) -> float& { return p.hooves[0][i]; }},
+    {"hoof_fr", 3, true, [](Pose& p, int i) -> float& { return p.hooves[1][i]; }},
+    {"hoof_hl", 3, true, [](Pose& p, int i) -> float& { return p.hooves[2][i]; }},
+    {"hoof_hr", 3, true, [](Pose& p, int i) -> float& { return p.hooves[3][i]; }},
+    {"wings", 1, false, [](Pose& p, int) -> float& { return p.wings; }},
+    {"wing_tips", 1, false, [](Pose& p, int) -> float& { return p.wingTips; }},
+    {"tail", 1, false, [](Pose& p, int) -> float& { return p.tail; }},
 }};
 
 vec3 ReadPoint(const Source& source) {
@@ -163,10 +174,44 @@ class ModelBuilder {
 };
 
 Material ReadMaterial(const Source& source) {
-  source.AllowOnly({"colour", "metal", "side", "shine"});
+  source.AllowOnly({"colour", "metal", "side", "shine", "glow"});
   const Rgb colour = source["colour"].Colour(Rgb{128, 128, 128});
   return {vec3(colour.red, colour.green, colour.blue) / 255.0f, source["metal"].Real(0),
-          source["side"].Flag() ? 1.0f : 0.0f, source["shine"].Real(0)};
+          source["side"].Flag() ? 1.0f : 0.0f, source["shine"].Real(0), source["glow"].Real(0)};
+}
+
+// The joints that come in pairs are given on the left, and mirrored for the right.
+using JointPair = std::pair<std::string_view, std::array<vec3, 2>*>;
+void ReadJointPairs(const Source& source, std::initializer_list<JointPair> pairs) {
+  for (const auto& [name, joints] : pairs) {
+    if (const Source joint = source[name]) {
+      (*joints)[0] = ReadPoint(joint);
+      (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
+    }
+  }
+}
+
+BeastSkeleton ReadBeastSkeleton(const Source& source) {
+  source.AllowOnly({"body", "neck", "head", "tail", "fore_hip", "fore_knee", "fore_hoof",
+                    "hind_hip", "hind_knee", "hind_hoof", "wing", "wing_tip", "seat"});
+  BeastSkeleton s;
+  const std::array<std::pair<std::string_view, vec3*>, 4> single{
+      {{"body", &s.body}, {"neck", &s.neck}, {"head", &s.head}, {"tail", &s.tail}}};
+  for (const auto& [name, joint] : single) {
+    if (source[name]) *joint = ReadPoint(source[name]);
+  }
+  ReadJointPairs(source, {
+                             {"fore_hip", &s.foreHips},
+                             {"fore_knee", &s.foreKnees},
+                             {"fore_hoof", &s.foreHooves},
+                             {"hind_hip", &s.hindHips},
+                             {"hind_knee", &s.hindKnees},
+                             {"hind_hoof", &s.hindHooves},
+                             {"wing", &s.wings},
+                             {"wing_tip", &s.wingTips},
+                         });
+  if (source["seat"]) s.seat = ReadPoint(source["seat"]);
+  return s;
 }
 
 }  // namespace
@@ -195,7 +240,7 @@ Animation Animation::Read(const Source& source) {
   return animation;
 }
 
-Pose Animation::At(int frame) const {
+Pose Animation::At(int frame, float stride) const {
   const float time = loops_        ? static_cast<float>(frame) / frames_
                      : frames_ > 1 ? static_cast<float>(frame) / (frames_ - 1)
                                    : 0.0f;
@@ -215,6 +260,8 @@ Pose Animation::At(int frame) const {
     const vec3 value = glm::mix(before->value, after->value, Ease(through, channel.straight));
     for (int i = 0; i < channel.size; ++i) channel.in(pose, i) = value[i];
   }
+  for (vec3& foot : pose.feet) foot.y *= stride;
+  for (vec3& hoof : pose.hooves) hoof.y *= stride;
   return pose;
 }
 
@@ -241,25 +288,23 @@ Rig ReadRig(const Source& source) {
   Skeleton& s = rig.skeleton;
   if (bones["pelvis"]) s.pelvis = ReadPoint(bones["pelvis"]);
   if (bones["neck"]) s.neck = ReadPoint(bones["neck"]);
-  // The joints that come in pairs are given on the left, and mirrored for the right.
-  const std::array<std::pair<std::string_view, std::array<vec3, 2>*>, 6> pairs{{
-      {"shoulder", &s.shoulders},
-      {"elbow", &s.elbows},
-      {"wrist", &s.wrists},
-      {"hip", &s.hips},
-      {"knee", &s.knees},
-      {"ankle", &s.ankles},
-  }};
-  for (const auto& [name, joints] : pairs) {
-    if (const Source joint = bones[name]) {
-      (*joints)[0] = ReadPoint(joint);
-      (*joints)[1] = (*joints)[0] * vec3(-1, 1, 1);
-    }
-  }
+  ReadJointPairs(bones, {
+                            {"shoulder", &s.shoulders},
+                            {"elbow", &s.elbows},
+                            {"wrist", &s.wrists},
+                            {"hip", &s.hips},
+                            {"knee", &s.knees},
+                            {"ankle", &s.ankles},
+                        });
+  if (const Source beast = source["beast"]) rig.beast = ReadBeastSkeleton(beast);
   for (const auto& [name, animation] : source["animation"].Entries()) {
     rig.animations[name] = Animation::Read(animation);
   }
   return rig;
+}
+
+BoneMoves Rig::Posed(const Pose& pose) const {
+  return beast ? PoseSkeleton(skeleton, *beast, pose) : PoseSkeleton(skeleton, pose);
 }
 
 Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
@@ -288,11 +333,13 @@ Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
 
 Model ReadModel(const Source& source, const Kit& kit, float scale,
                 const std::map<std::string, std::shared_ptr<const Rig>>& rigs) {
-  source.AllowOnly({"tag", "rig", "pieces", "colours", "parts", "height", "scale", "animations"});
+  source.AllowOnly(
+      {"tag", "rig", "pieces", "colours", "parts", "height", "scale", "stride", "animations"});
   Model model = ReadModelParts(source, kit, true);
   model.tag = FourCc::FromText(source["tag"].Text(4));
   model.height = source["height"].Real(30);
   model.scale = source["scale"].Real(scale);
+  model.stride = source["stride"].Real(1);
   const auto rig = rigs.find(source["rig"].Text());
   if (rig == rigs.end()) {
     if (source["rig"].IsText()) source["rig"].Complain("there is no such rig");

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class Animation {
 
   int Frames() const { return frames_; }
   int HitFrame() const { return hitFrame_; }
-  Pose At(int frame) const;
+  // `stride` lengthens or shortens the steps of feet and hooves along the way they go.
+  Pose At(int frame, float stride = 1) const;
 
  private:
   struct Key {
@@ -36,7 +38,10 @@ class Animation {
 
 struct Rig {
   Skeleton skeleton;
+  std::optional<BeastSkeleton> beast;  // For a beast, or a rider and its mount.
   std::map<std::string, Animation> animations;
+
+  BoneMoves Posed(const Pose& pose) const;
 };
 
 struct Model {
@@ -45,6 +50,9 @@ struct Model {
   std::vector<Material> materials;
   float height = 30;  // Before it is scaled.
   float scale = 1;    // Pixels of the sprite for each unit of the description.
+  // A figure drawn larger or smaller than its file's others shortens or lengthens its steps by
+  // this, so that a walk still covers its tile without sliding.
+  float stride = 1;
   std::shared_ptr<const Rig> rig;
   std::map<std::string, std::string> animations;  // By action, when not the action's own name.
 

@@ -8,8 +8,12 @@ namespace kv::content::art {
 namespace {
 
 constexpr std::array<std::string_view, kBoneCount> kBoneNames{
-    "pelvis", "chest",   "head",   "upper_arm_l", "forearm_l", "hand_l", "upper_arm_r", "forearm_r",
-    "hand_r", "thigh_l", "shin_l", "foot_l",      "thigh_r",   "shin_r", "foot_r"};
+    "pelvis",      "chest",        "head",        "upper_arm_l",  "forearm_l",   "hand_l",
+    "upper_arm_r", "forearm_r",    "hand_r",      "thigh_l",      "shin_l",      "foot_l",
+    "thigh_r",     "shin_r",       "foot_r",      "body",         "beast_neck",  "beast_head",
+    "tail",        "fore_thigh_l", "fore_shin_l", "fore_thigh_r", "fore_shin_r", "hind_thigh_l",
+    "hind_shin_l", "hind_thigh_r", "hind_shin_r", "wing_l",       "wing_tip_l",  "wing_r",
+    "wing_tip_r"};
 
 // Along the bone, towards the side it bends to, and across.
 mat3 FrameOf(vec3 along, vec3 bend) {
@@ -42,6 +46,38 @@ vec3 MiddleJoint(vec3 root, vec3& target, float first, float second, vec3 bend) 
 struct Limb {
   Bone upper, lower, end;
 };
+
+// `outer` after `inner`.
+BoneMove Then(const BoneMove& outer, const BoneMove& inner) {
+  return {outer.turn * inner.turn, inner.from, outer(inner.to)};
+}
+
+BoneMove TurnAbout(const mat3& turn, vec3 pivot) { return {turn, pivot, pivot}; }
+
+void PoseLegs(const BeastSkeleton& rest, const Pose& pose, const BoneMove& world,
+              const BoneMove& body, BoneMoves& moves) {
+  // Fore knees fold forwards under the leg, hind hocks backwards.
+  constexpr std::array<Bone, 2 * kLegCount> kBones{
+      Bone::kForeThighLeft, Bone::kForeShinLeft, Bone::kForeThighRight, Bone::kForeShinRight,
+      Bone::kHindThighLeft, Bone::kHindShinLeft, Bone::kHindThighRight, Bone::kHindShinRight};
+  for (int leg = 0; leg < kLegCount; ++leg) {
+    const bool fore = leg < 2;
+    const int side = leg % 2;
+    const vec3 restHip = fore ? rest.foreHips[side] : rest.hindHips[side];
+    const vec3 restKnee = fore ? rest.foreKnees[side] : rest.hindKnees[side];
+    const vec3 restHoof = fore ? rest.foreHooves[side] : rest.hindHooves[side];
+    const vec3 restBend(0, fore ? -1 : 1, 0);
+    const vec3 hip = body(restHip);
+    vec3 hoof = world(restHoof + pose.hooves[leg]);
+    const vec3 bend = body.turn * restBend;
+    const vec3 knee = MiddleJoint(hip, hoof, glm::length(restKnee - restHip),
+                                  glm::length(restHoof - restKnee), bend);
+    moves[static_cast<int>(kBones[2 * leg])] =
+        Segment(restHip, restKnee, restBend, hip, knee, bend);
+    moves[static_cast<int>(kBones[2 * leg + 1])] =
+        Segment(restKnee, restHoof, restBend, knee, hoof, bend);
+  }
+}
 
 }  // namespace
 
@@ -92,6 +128,39 @@ BoneMoves PoseSkeleton(const Skeleton& rest, const Pose& pose) {
         Segment(rest.knees[side], rest.ankles[side], restKneeBend, knee, ankle, kneeBend);
     moves[static_cast<int>(leg.end)] = {fall * Yaw(pose.twist * 0.3f) * Pitch(pose.toes[side]),
                                         rest.ankles[side], ankle};
+  }
+  return moves;
+}
+
+BoneMoves PoseSkeleton(const Skeleton& skeleton, const BeastSkeleton& rest, const Pose& pose) {
+  // A rider's own fall still throws it from the saddle, but it goes wherever the beast goes.
+  Pose figure = pose;
+  if (rest.seat) figure.shift = vec3(0);
+  BoneMoves moves = PoseSkeleton(skeleton, figure);
+
+  const BoneMove world{Roll(pose.roll), vec3(0), pose.shift};
+  const BoneMove body = Then(
+      world, Then(BoneMove{mat3(1), vec3(0), pose.body}, TurnAbout(Pitch(pose.pitch), rest.body)));
+  moves[static_cast<int>(Bone::kBody)] = body;
+  const BoneMove neck = Then(body, TurnAbout(Pitch(pose.bow), rest.neck));
+  moves[static_cast<int>(Bone::kBeastNeck)] = neck;
+  moves[static_cast<int>(Bone::kBeastHead)] =
+      Then(neck, TurnAbout(Pitch(pose.bow * 0.5f), rest.head));
+  moves[static_cast<int>(Bone::kTail)] = Then(body, TurnAbout(Pitch(pose.tail), rest.tail));
+  PoseLegs(rest, pose, world, body, moves);
+  // Roll tips the top towards +x, so the left wing rises against it.
+  for (int side = 0; side < 2; ++side) {
+    const float up = side == 0 ? -1.0f : 1.0f;
+    const BoneMove wing = Then(body, TurnAbout(Roll(up * pose.wings), rest.wings[side]));
+    const BoneMove tip = Then(wing, TurnAbout(Roll(up * pose.wingTips), rest.wingTips[side]));
+    moves[static_cast<int>(side == 0 ? Bone::kWingLeft : Bone::kWingRight)] = wing;
+    moves[static_cast<int>(side == 0 ? Bone::kWingTipLeft : Bone::kWingTipRight)] = tip;
+  }
+  if (rest.seat) {
+    const BoneMove saddle = Then(body, BoneMove{mat3(1), vec3(0), *rest.seat});
+    for (int bone = 0; bone < static_cast<int>(Bone::kBody); ++bone) {
+      moves[bone] = Then(saddle, moves[bone]);
+    }
   }
   return moves;
 }

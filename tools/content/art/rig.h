@@ -1,5 +1,6 @@
-// A figure that stands on two legs. Its pose is given by where the hands and feet should be and by
-// how the body bends; elbows and knees follow from the lengths of their bones.
+// The skeletons that models move on: a figure on two legs, and a beast on four that may carry that
+// figure in its saddle and may have wings. A pose gives where hands, feet and hooves should be and
+// how the bodies bend; elbows and knees follow from the lengths of their bones.
 #pragma once
 
 #include <array>
@@ -27,8 +28,29 @@ enum class Bone {
   kThighRight,
   kShinRight,
   kFootRight,
+  // A beast's: its barrel, neck, head and tail, its legs, and wings that fold at the tips.
+  kBody,
+  kBeastNeck,
+  kBeastHead,
+  kTail,
+  kForeThighLeft,
+  kForeShinLeft,
+  kForeThighRight,
+  kForeShinRight,
+  kHindThighLeft,
+  kHindShinLeft,
+  kHindThighRight,
+  kHindShinRight,
+  kWingLeft,
+  kWingTipLeft,
+  kWingRight,
+  kWingTipRight,
 };
-inline constexpr int kBoneCount = 15;
+inline constexpr int kBoneCount = 31;
+
+// The legs of a beast, in the order of their hooves in a pose.
+enum class Leg { kForeLeft, kForeRight, kHindLeft, kHindRight };
+inline constexpr int kLegCount = 4;
 
 // What a rig's animations change, from the rest pose.
 struct Pose {
@@ -42,6 +64,16 @@ struct Pose {
   std::array<vec3, 2> feet{};    // From where they rest, on the ground.
   std::array<float, 2> grips{};  // Degrees up from straight ahead of what each hand holds.
   std::array<float, 2> toes{};   // Degrees that each foot points down.
+
+  // A beast's, with its rider. Roll and shift move the whole of both.
+  vec3 body{0};     // Of the barrel above the hooves.
+  float pitch = 0;  // Degrees nose down of the barrel, about its middle.
+  float bow = 0;    // Degrees down of the neck, about its root.
+  float roll = 0;   // Degrees of the whole onto its left side, about the ground.
+  std::array<vec3, kLegCount> hooves{};  // From where they rest, on the ground.
+  float wings = 0;                       // Degrees up of the wings from level.
+  float wingTips = 0;                    // Degrees further up of their outer halves.
+  float tail = 0;                        // Degrees up.
 };
 
 // Where the joints are in the rest pose: arms hanging, feet apart, looking towards -y.
@@ -57,6 +89,24 @@ struct Skeleton {
   std::array<vec3, 2> ankles{{{2.7f, 0, 1.5f}, {-2.7f, 0, 1.5f}}};
 };
 
+// A beast's joints at rest, standing square; those that come in pairs are on the left first.
+struct BeastSkeleton {
+  vec3 body{0, 0, 20};    // The middle of the barrel, which it pitches about.
+  vec3 neck{0, -9, 24};   // Where the neck leaves the barrel.
+  vec3 head{0, -14, 32};  // Where the head meets the neck.
+  vec3 tail{0, 11, 24};
+  std::array<vec3, 2> foreHips{{{3, -8, 17}, {-3, -8, 17}}};
+  std::array<vec3, 2> foreKnees{{{3, -8.5f, 9}, {-3, -8.5f, 9}}};
+  std::array<vec3, 2> foreHooves{{{3, -8, 1}, {-3, -8, 1}}};
+  std::array<vec3, 2> hindHips{{{3, 8, 18}, {-3, 8, 18}}};
+  std::array<vec3, 2> hindKnees{{{3, 9.5f, 9}, {-3, 9.5f, 9}}};
+  std::array<vec3, 2> hindHooves{{{3, 8, 1}, {-3, 8, 1}}};
+  std::array<vec3, 2> wings{{{4, -3, 26}, {-4, -3, 26}}};
+  std::array<vec3, 2> wingTips{{{20, -1, 26}, {-20, -1, 26}}};
+  // How far a rider's figure is lifted into the saddle from where it stands on the ground.
+  std::optional<vec3> seat;
+};
+
 // How each bone has moved: a point of the rest pose goes to `turn * (point - from) + to`.
 struct BoneMove {
   mat3 turn{1};
@@ -68,6 +118,8 @@ struct BoneMove {
 using BoneMoves = std::array<BoneMove, kBoneCount>;
 
 BoneMoves PoseSkeleton(const Skeleton& skeleton, const Pose& pose);
+// With a beast, whose barrel carries the figure when it has a seat.
+BoneMoves PoseSkeleton(const Skeleton& skeleton, const BeastSkeleton& beast, const Pose& pose);
 
 // The parts as they lie in the pose, turned to face `facing` degrees clockwise from north.
 std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing);

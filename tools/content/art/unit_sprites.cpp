@@ -15,16 +15,19 @@ namespace {
 
 constexpr int kFacings = 8;  // Clockwise from north, 45 degrees apart.
 constexpr float kFacingStep = 45;
-constexpr Camera kUnitCamera{};  // 35 degrees above the ground.
+constexpr Camera kUnitCamera{};     // 35 degrees above the ground.
+constexpr int kPortraitFacing = 5;  // Towards the lower left, into the light.
 
 struct Take {
   SpriteAction action;
   const char* animation;
 };
-constexpr std::array<Take, 4> kTakes{{{SpriteAction::kStand, "stand"},
+// A cast is drawn only for a unit that names its animation: the others never cast.
+constexpr std::array<Take, 5> kTakes{{{SpriteAction::kStand, "stand"},
                                       {SpriteAction::kWalk, "walk"},
                                       {SpriteAction::kAttack, "attack"},
-                                      {SpriteAction::kDeath, "death"}}};
+                                      {SpriteAction::kDeath, "death"},
+                                      {SpriteAction::kCast, "cast"}}};
 
 struct Rendered {
   SpriteAction action;
@@ -34,7 +37,7 @@ struct Rendered {
 
 std::vector<Part> PartsIn(const Model& model, const Animation& animation, int frame, int facing) {
   std::vector<Part> parts = PlaceParts(
-      model.parts, PoseSkeleton(model.rig->skeleton, animation.At(frame)), kFacingStep * facing);
+      model.parts, model.rig->Posed(animation.At(frame, model.stride)), kFacingStep * facing);
   for (Part& part : parts) {
     part.a *= model.scale;
     part.b *= model.scale;
@@ -66,7 +69,9 @@ AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Mo
           .selectionOffset = {kSmallestBracket.width / 2, kSmallestBracket.height / 2 + middle},
           .selectionSize = 0,
           .variety = 0,
-          .timing = take.action == SpriteAction::kAttack ? take.animation->HitFrame() : 0};
+          .timing = take.action == SpriteAction::kAttack || take.action == SpriteAction::kCast
+                        ? take.animation->HitFrame()
+                        : 0};
 }
 
 }  // namespace
@@ -75,6 +80,7 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
   std::vector<Rendered> takes;
   Rect extent;
   for (const Take& take : kTakes) {
+    if (take.action == SpriteAction::kCast && !model.animations.contains(take.animation)) continue;
     const Animation* animation = model.FindAnimation(take.animation);
     if (animation == nullptr) continue;
     takes.push_back({take.action, animation, {}});
@@ -109,17 +115,12 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
     products.push_back(Product::Entry(archive, SheetEntryStem(model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(SheetOf(take, coder, cell), palettes)));
   }
-  const Animation* stand = model.FindAnimation("stand");
-  if (stand != nullptr) {
-    constexpr int kStandingFacing = 3;  // Turned a little towards the viewer.
-    const Scene standing{PartsIn(model, *stand, 0, kStandingFacing), model.materials,
-                         model.height * model.scale};
-    InterfacePictures pictures =
-        MakeInterfacePictures(standing, kUnitCamera, Portrait::kHeadAndShoulders, 0);
-    ani.actions[SpriteAction::kInterface] = pictures.header;
-    products.push_back(Product::Entry(
-        archive, SheetEntryStem(model.tag, SpriteAction::kInterface) + ".RLE", pictures.sheet));
-  }
+  InterfaceSheet pictures = MakeInterfacePictures(
+      {model.tag, PartsIn(model, *model.FindAnimation("stand"), 0, kPortraitFacing),
+       model.materials, model.height * model.scale, kUnitCamera},
+      archive);
+  ani.actions[SpriteAction::kInterface] = pictures.header;
+  products.push_back(std::move(pictures.sheet));
   const auto header = WriteRecord(ani);
   products.push_back(
       Product::Entry(archive, AniEntryName(model.tag), Bytes(header.begin(), header.end())));

@@ -1,5 +1,6 @@
-// A unit's sprites: its stand, walk, attack and death in eight facings, rendered from its model
-// with one cell size for them all, and coded in one palette beside the side colour.
+// A unit's sprites: its stand, walk, attack, death and cast in eight facings, rendered from its
+// model with one cell size for them all and coded in one palette beside the side colour, and the
+// pictures of it in the panels.
 #pragma once
 
 #include <string>
