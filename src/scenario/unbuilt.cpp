@@ -37,5 +37,7 @@ SideStatistics& EditSideStatistics(PlayerId side) {
 }
 
 bool SaveGameToFile() { return false; }
+std::unique_ptr<SavedGameHeader> ReadSavedGameHeader() { return nullptr; }
+bool LoadGameFromFile(LoadOrigin) { return false; }
 
 }  // namespace kv
