@@ -1,0 +1,278 @@
+// The panels over a battle, played with pointer and keys on the installed map.
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_world.h"
+#include "battle/panel/build_lists.h"
+#include "battle/panel/command_panel.h"
+#include "battle/panel/command_panel_state.h"
+#include "battleview/map_view.h"
+#include "battleview/tiles.h"
+#include "core/game_clock.h"
+#include "core/settings/options.h"
+#include "data/codes.h"
+#include "display/interface/interface_system.h"
+#include "frontend/main_menu.h"
+#include "net/creation.h"
+#include "panels/game_panel.h"
+#include "panels/menu_panels.h"
+#include "panels/picture_panel.h"
+#include "scenario/side_slot.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+
+namespace kv {
+namespace {
+
+constexpr FourCc kFirstKeep = "BKK0"_cc;
+
+GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
+
+std::optional<GamePanelKind> OpenKind() {
+  const GamePanel* panel = OpenPanel();
+  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
+}
+
+class PanelsInBattle : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    game.Press(Key::kEscape);  // The tip of the day.
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    lineUp.sides[1].race = Race::kOrc;
+    lineUp.sides[1].colour = 1;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    // As the set-up leaves it: the menus closed, and no retinue to choose.
+    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+    GameOptionsBlock options = GetBattleOptions();
+    options.armyPoints = 0;
+    SetBattleOptions(options);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game.Pass(500);
+    // The side's first keep, where its hero would have put it.
+    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
+    ProcessCreationQueues();
+    game.Pass(100);
+    ASSERT_TRUE(game.IsRunning());
+  }
+
+  void TearDown() override {
+    if (HasObjectManager()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  BuildingLogicObject* LocalKeep() {
+    for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) {
+      if (IsKeep(building.GetObjectCode())) return &building;
+    }
+    return nullptr;
+  }
+
+  void Select(LogicObjectBase& object) {
+    TheObjectManager().AddToSelection(object);
+    RefreshPanelForSelection(true);
+    game.Pass(100);
+  }
+
+  // The centre of a command slot on the screen.
+  static Point SlotCentre(int slot) {
+    const PanelLayout& layout = FindCommandPanel()->Layout();
+    const Rect grid = layout.Absolute(layout.slots);
+    return {grid.x + (slot % 3) * 45 + 20, grid.y + (slot / 3) * 45 + 20};
+  }
+
+  static Point PanelPoint(Point relative) {
+    const GamePanel* panel = OpenPanel();
+    return panel ? panel->Area().TopLeft() + relative : relative;
+  }
+
+  void ClickInPanel(Point relative) {
+    game.Click(PanelPoint(relative));
+    game.Pass(60);
+  }
+
+  void PressWithAlt(char letter) {
+    game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
+    game.Press(Key::kA + (letter - 'a'));
+    game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});
+    game.Pass(60);
+  }
+
+  GameDriver game;
+};
+
+TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit) {
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  Select(*keep);
+  game.Click(SlotCentre(1));
+  game.Pass(60);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+
+  const BuildMenuList list = GetUnitTypeCommands(*keep);
+  ASSERT_TRUE(list.entries[0]);
+  ASSERT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  ASSERT_TRUE(before.Covers(list.entries[0]->cost));
+  // The first cell, at 95, 58 in the panel.
+  ClickInPanel({95 + 50, 58 + 50});
+  const ResourceAmounts after = GetSideSlot(GetLocalPlayer()).stock;
+  EXPECT_EQ(after.gold, before.gold - list.entries[0]->cost.gold);
+  EXPECT_EQ(after.metal, before.metal - list.entries[0]->cost.metal);
+  EXPECT_EQ(keep->record.production.code, list.entries[0]->code);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kProduction) << "it stays open for the next order";
+
+  // Leaving the panel after a click closes it; the panel is freed at the safe point.
+  game.MoveTo(Point{2, 2});
+  game.Pass(60);
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElsewhere) {
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  Select(*keep);
+  game.Click(SlotCentre(1));
+  game.Pass(60);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_FALSE(OpenKind());
+
+  game.Click(SlotCentre(1));
+  game.Pass(60);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  game.MoveTo(PanelPoint({300, 400}));
+  game.Hold();
+  game.MoveTo(PanelPoint({200, 420}));
+  game.Release();
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kProduction) << "released off the button";
+  ClickInPanel({300, 400});
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
+  PressWithAlt('g');
+  ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_FALSE(OpenKind());
+
+  const PanelLayout& layout = FindCommandPanel()->Layout();
+  game.Click(layout.Absolute(layout.menuButton).Centre());
+  game.Pass(60);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+
+  // Pause, and from the reopened menu resume.
+  ClickInPanel({193, 173});
+  EXPECT_FALSE(OpenKind());
+  EXPECT_EQ(GetGameSpeed(), GameSpeed::kPaused);
+  PressWithAlt('g');
+  ClickInPanel({193, 173});
+  EXPECT_NE(GetGameSpeed(), GameSpeed::kPaused);
+
+  // Resign, and the box asks first: No keeps the battle, Yes ends it.
+  PressWithAlt('g');
+  ClickInPanel({193, 284});
+  ASSERT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  ClickInPanel({193, 239});
+  EXPECT_FALSE(OpenKind());
+  PressWithAlt('g');
+  ClickInPanel({193, 284});
+  ASSERT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  // Pressed on No and released on Yes does nothing.
+  game.MoveTo(PanelPoint({193, 239}));
+  game.Hold();
+  game.MoveTo(PanelPoint({400, 239}));
+  game.Release();
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  ClickInPanel({400, 239});
+  game.Pass(1000);
+  EXPECT_FALSE(IsBattleScreenOpen()) << "the battle is over";
+}
+
+TEST_F(PanelsInBattle, VictoryAndDefeatShowTheirOwnPicturesAndEndTheBattle) {
+  for (const FourCc picture : {kVictoryPicture, kDefeatPicture}) {
+    if (!HasObjectManager()) break;
+    TheMapView().OpenMapViewPanel(CreateSpritePicturePanel(picture, false));
+    ASSERT_EQ(OpenKind(), GamePanelKind::kPicture);
+    EXPECT_GT(OpenPanel()->Area().height, 300) << "room for the words under the picture";
+    game.Press(Key::kA);
+    game.Pass(60);
+    EXPECT_EQ(OpenKind(), GamePanelKind::kPicture) << "only Esc or a click ends it";
+    game.Press(Key::kEscape);
+    game.Pass(1000);
+    EXPECT_FALSE(IsBattleScreenOpen());
+    if (picture == kVictoryPicture) SetUp();
+  }
+}
+
+TEST_F(PanelsInBattle, TheOptionsChangeAndKeepASettingAndReturnToTheMenu) {
+  PressWithAlt('o');
+  ASSERT_EQ(OpenKind(), GamePanelKind::kTributeOrOptions);
+  // The fastest scrolling, button 4 of the first row.
+  ClickInPanel({311 + 30, 92 + 8});
+  EXPECT_EQ(TheOptions().scrollRate, 5);
+  ClickInPanel({67 + 30, 92 + 8});
+  EXPECT_EQ(TheOptions().scrollRate, 1);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kGameMenu) << "back to the menu";
+  TheOptions().scrollRate = 3;
+  LoadOptionsFromRegistry();
+  EXPECT_EQ(TheOptions().scrollRate, 1) << "kept";
+}
+
+TEST_F(PanelsInBattle, AVolumeChosenWhilePausedIsKeptAndComesBackOnResuming) {
+  TheOptions().overallVolume = 120;
+  PressWithAlt('g');
+  ClickInPanel({193, 173});
+  ASSERT_EQ(GetGameSpeed(), GameSpeed::kPaused);
+  ASSERT_EQ(TheOptions().overallVolume, 0) << "the pause silences the battle";
+  PressWithAlt('o');
+  ClickInPanel({128 + 30, 154 + 8});  // 30
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(TheOptions().overallVolume, 0) << "still paused";
+  TheOptions().overallVolume = 77;
+  LoadOptionsFromRegistry();
+  EXPECT_EQ(TheOptions().overallVolume, 30) << "stored as chosen, not as the silence";
+  TheOptions().overallVolume = 0;
+  PressWithAlt('g');
+  ClickInPanel({193, 173});
+  EXPECT_EQ(TheOptions().overallVolume, 30);
+}
+
+TEST_F(PanelsInBattle, ThePanelHandedOverWhileAnotherIsOpenGoesAtOnce) {
+  PressWithAlt('g');
+  ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+  const GameSpeed speed = GetGameSpeed();
+  // The load panel pauses as it is made, and must give the pause back when it is dropped.
+  TheMapView().OpenMapViewPanel(CreateLoadGamePanel());
+  EXPECT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+  EXPECT_EQ(GetGameSpeed(), speed);
+}
+
+TEST_F(PanelsInBattle, TheGoalBoxClosesOnAClickInsideButLetsAClickOutsidePass) {
+  const std::array<std::string, 3> lines{"Hold the ford", "and destroy every enemy keep.", ""};
+  TheMapView().OpenMapViewPanel(CreateWidePromptPanel("Your Goal", lines));
+  ASSERT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  const Rect area = OpenPanel()->Area();
+  game.Click(Point{area.x - 5 > 0 ? area.x - 5 : area.Right() + 5, area.y + 10});
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  ClickInPanel({40, 40});
+  EXPECT_FALSE(OpenKind());
+}
+
+}  // namespace
+}  // namespace kv
