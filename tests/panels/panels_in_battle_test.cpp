@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_screen.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
-#include "battle/battle_screen.h"
 #include "battle/battle_world.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
@@ -14,6 +14,7 @@
 #include "core/game_clock.h"
 #include "core/settings/options.h"
 #include "data/codes.h"
+#include "data/sides/side_resources.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
 #include "net/creation.h"
@@ -29,6 +30,7 @@ namespace kv {
 namespace {
 
 constexpr FourCc kFirstKeep = "BKK0"_cc;
+constexpr FourCc kOrcKeep = "BKO0"_cc;
 
 GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
 
@@ -56,7 +58,10 @@ class PanelsInBattle : public testing::Test {
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game.Pass(500);
     // The side's first keep, where its hero would have put it.
-    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
+    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
+                          {.owner = GetLocalPlayer()});
+    // And one for the other side, or the battle is won at once.
+    RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
     ProcessCreationQueues();
     game.Pass(100);
     ASSERT_TRUE(game.IsRunning());
@@ -82,7 +87,7 @@ class PanelsInBattle : public testing::Test {
   // The centre of a command slot on the screen.
   static Point SlotCentre(int slot) {
     const PanelLayout& layout = FindCommandPanel()->Layout();
-    const Rect grid = layout.Absolute(layout.slots);
+    const Rect grid = layout.slots;
     return {grid.x + (slot % 3) * 45 + 20, grid.y + (slot / 3) * 45 + 20};
   }
 
@@ -114,6 +119,8 @@ TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit)
   game.Pass(60);
   ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
 
+  AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
+  game.Pass(1100);  // The list looks at the stock again each second.
   const BuildMenuList list = GetUnitTypeCommands(*keep);
   ASSERT_TRUE(list.entries[0]);
   ASSERT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
@@ -165,7 +172,7 @@ TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
   EXPECT_FALSE(OpenKind());
 
   const PanelLayout& layout = FindCommandPanel()->Layout();
-  game.Click(layout.Absolute(layout.menuButton).Centre());
+  game.Click(layout.menuButton.Centre());
   game.Pass(60);
   ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
 
