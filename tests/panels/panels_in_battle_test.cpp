@@ -15,6 +15,7 @@
 #include "core/settings/options.h"
 #include "data/codes.h"
 #include "data/sides/side_resources.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
 #include "net/creation.h"
@@ -279,6 +280,37 @@ TEST_F(PanelsInBattle, TheGoalBoxClosesOnAClickInsideButLetsAClickOutsidePass) {
   EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
   ClickInPanel({40, 40});
   EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) {
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  Select(*keep);
+  game.Click(SlotCentre(1));
+  game.Pass(60);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  const Point corner = OpenPanel()->Area().TopLeft();
+  const int width = TheDisplay().GetDisplayWidth();
+  const auto pixel = [&](const std::vector<std::uint16_t>& picture, Point at) {
+    const Point p = corner + at;
+    return picture[static_cast<std::size_t>(p.y) * width + p.x];
+  };
+  constexpr std::uint16_t kGreen = 0x07E0;
+
+  // One line of text: a box of 160 by 28, and the line from its lower right corner.
+  OpenPanel()->ShowPanelHintCallout(R"(At(10,20) Corner(3) To(300,40) "Train here")");
+  std::vector<std::uint16_t> picture = game.Picture();
+  EXPECT_EQ(pixel(picture, {10, 20}), kGreen);
+  EXPECT_EQ(pixel(picture, {169, 47}), kGreen);
+  EXPECT_EQ(pixel(picture, {300, 40}), kGreen);
+  EXPECT_EQ(pixel(picture, {80, 21}), 0) << "filled black";
+  EXPECT_NE(pixel(picture, {170, 30}), 0) << "no wider than 160";
+
+  // A second one replaces it; one that misses the pattern keeps zeros and draws no text.
+  OpenPanel()->ShowPanelHintCallout("no pattern at all");
+  picture = game.Picture();
+  EXPECT_NE(pixel(picture, {80, 21}), 0) << "the first is gone";
+  EXPECT_EQ(pixel(picture, {0, 0}), kGreen);
 }
 
 }  // namespace
