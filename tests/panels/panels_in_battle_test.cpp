@@ -6,6 +6,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/input/selection_keys.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/command_panel_state.h"
@@ -279,6 +280,24 @@ TEST_F(PanelsInBattle, TheGoalBoxClosesOnAClickInsideButLetsAClickOutsidePass) {
   game.Pass(60);
   EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
   ClickInPanel({40, 40});
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, TheListClosesWhenItsBuildingIsGone) {
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  const ObjectId id = keep->GetObjectId();
+  // A second keep, so that the side lives on without the first.
+  RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({20, 40}), {.owner = GetLocalPlayer()});
+  ProcessCreationQueues();
+  Select(*keep);
+  game.Click(SlotCentre(1));
+  game.Pass(60);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  DeleteSelectedObjects();
+  ProcessCreationQueues();
+  game.Pass(3000);
+  ASSERT_EQ(FindObjectById(id), nullptr) << "the keep was sent away";
   EXPECT_FALSE(OpenKind());
 }
 
