@@ -142,6 +142,24 @@ TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit)
   EXPECT_FALSE(OpenKind());
 }
 
+TEST_F(PanelsInBattle, ShiftWithAClickQueuesFiveOfAUnit) {
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  AddSideResources(GetLocalPlayer(), {.gold = 2000, .metal = 2000, .crystal = 2000, .stone = 2000});
+  Select(*keep);
+  game.Click(SlotCentre(1));
+  game.Pass(1100);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  game.MoveTo(PanelPoint({95 + 50, 58 + 50}));
+  game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kShift});
+  game.Hold();
+  game.Release();
+  game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kShift});
+  game.Pass(60);
+  EXPECT_TRUE(static_cast<bool>(keep->record.production.code));
+  EXPECT_EQ(keep->productionQueue.Count(), 4) << "one made at once, four waiting";
+}
+
 TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElsewhere) {
   BuildingLogicObject* keep = LocalKeep();
   ASSERT_NE(keep, nullptr);
