@@ -10,10 +10,10 @@
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "core/text/game_text.h"
-#include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_event.h"
 #include "frontend/help.h"
+#include "panels/framed_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/panel_parts.h"
 #include "scenario/saved_games/saved_game.h"
@@ -83,80 +83,34 @@ void OpenOverMap(GamePanelPtr panel) {
   if (panel && HasMapView()) TheMapView().OpenMapViewPanel(std::move(panel));
 }
 
-class GameMenuPanel final : public GamePanel {
+class GameMenuPanel final : public FramedPanel {
  public:
-  GameMenuPanel() : GamePanel(GamePanelKind::kGameMenu, kPanelSize), close_(kCloseButton) {
-    background_ = FindPanelSprite(kBackgroundSprite);
-    closeSprite_ = FindPanelSprite(kCloseButtonSprite);
+  GameMenuPanel()
+      : FramedPanel(GamePanelKind::kGameMenu, kPanelSize, kBackgroundSprite, kCloseButton) {
     MoveTo(PlaceForScreen(kPlaces));
     savedGameExists_ = SavedGameExists();
   }
 
-  bool OnMouseMove(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    ClearHelpBoxOver(*this, event.position);
-    const Point relative = Relative(event.position);
-    if (close_.Contains(relative)) {
-      if (close_.FollowPointer(relative)) Invalidate();
-      return false;
-    }
-    if (close_.FollowPointer(relative)) Invalidate();
-    const std::optional<GameMenuItem> item = HitTestGameMenuItem(event.position);
-    if (item != hovered_) {
-      hovered_ = item;
-      Invalidate();
-    }
-    return false;
+ private:
+  bool IsActiveAt(Point pointer) const override { return HitTestGameMenuItem(pointer).has_value(); }
+
+  void FollowPointer(Point pointer) override {
+    const std::optional<GameMenuItem> item = HitTestGameMenuItem(pointer);
+    if (item == hovered_) return;
+    hovered_ = item;
+    Invalidate();
   }
 
-  bool OnButtonDown(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    if (close_.Contains(Relative(event.position))) {
-      close_.PressOnButton();
-      Invalidate();
-      return true;
-    }
-    if (!Area().Contains(event.position)) return false;
-    close_.PressElsewhere();
-    if (HitTestGameMenuItem(event.position)) RefreshCommandsUnderPanel();
-    return true;
-  }
-
-  bool OnButtonUp(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    if (close_.Release(Relative(event.position))) {
-      CloseGamePanel();
-      return true;
-    }
+  // A release over an item acts, wherever the press began.
+  bool ReleaseAt(const InterfaceEvent& event) override {
     if (const std::optional<GameMenuItem> item = HitTestGameMenuItem(event.position)) {
       if (Act(*item)) return true;
     }
     Invalidate();
-    return Area().Contains(event.position);
+    return false;
   }
 
-  bool OnKey(const InterfaceEvent& event) override {
-    if (event.Key() != InterfaceKeyCode::kEscape) return false;
-    CloseGamePanel();
-    return true;
-  }
-
-  bool UpdateCursor(const InterfaceEvent& event) override {
-    if (!Area().Contains(event.position)) return false;
-    const bool active =
-        close_.Contains(Relative(event.position)) || HitTestGameMenuItem(event.position);
-    SetPanelCursor(active ? cursor::kOverControl : cursor::kMenu);
-    return true;
-  }
-
-  void Draw(Rect clip) override {
-    const Rect area = PanelDrawArea(*this, clip);
-    if (area.IsEmpty() || !Component<DisplaySystem>::Exists()) return;
-    const Point corner = Area().TopLeft();
-    DrawPanelSprite(background_, corner, area);
-    close_.Draw(closeSprite_, corner, area);
-    DisplaySystem& display = TheDisplay();
-    const ScopedDrawClip scope(display, area);
+  void DrawContents(DisplaySystem& display, Point corner) override {
     display.DrawTextCentred(panel_font::kHeading, corner + kTitle, GetGameString(kTitleText));
     for (const ItemRow& row : kRows) {
       const FontId font = IsAvailable(row.item) ? panel_font::kLabel : panel_font::kDimLabel;
@@ -167,9 +121,6 @@ class GameMenuPanel final : public GamePanel {
       }
     }
   }
-
- private:
-  Point Relative(Point pointer) const { return pointer - Area().TopLeft(); }
 
   static std::string Label(const ItemRow& row) {
     if (row.item == GameMenuItem::kPause && IsPaused()) return GetGameString(kResumeText);
@@ -236,9 +187,6 @@ class GameMenuPanel final : public GamePanel {
     return false;
   }
 
-  PanelCloseButton close_;
-  SpriteIndex background_ = kNoSprite;
-  SpriteIndex closeSprite_ = kNoSprite;
   std::optional<GameMenuItem> hovered_;
   bool savedGameExists_ = false;
 };

@@ -10,10 +10,10 @@
 #include "core/safe_point.h"
 #include "core/system/process_state.h"
 #include "core/text/game_text.h"
-#include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_event.h"
 #include "display/pixel_format.h"
+#include "panels/framed_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/panel_parts.h"
 #include "scenario/saved_games/saved_game.h"
@@ -50,12 +50,11 @@ void LoadSavedGameFromPanel() {
   RunAtSafePoint([] { (void)LoadGameFromFile(LoadOrigin::kRunningBattle); });
 }
 
-class LoadGamePanel final : public GamePanel {
+class LoadGamePanel final : public FramedPanel {
  public:
-  LoadGamePanel() : GamePanel(GamePanelKind::kLoadGame, kPanelSize), close_(kCloseButton) {
+  LoadGamePanel()
+      : FramedPanel(GamePanelKind::kLoadGame, kPanelSize, kBackgroundSprite, kCloseButton) {
     if (!IsPaused()) TogglePause(false);
-    background_ = FindPanelSprite(kBackgroundSprite);
-    closeSprite_ = FindPanelSprite(kCloseButtonSprite);
     // A header that cannot be read shows as an empty one.
     header_ = ReadSavedGameHeader();
     if (!header_) header_ = std::make_unique<SavedGameHeader>();
@@ -71,70 +70,23 @@ class LoadGamePanel final : public GamePanel {
     if (Component<DisplaySystem>::Exists()) TheDisplay().ReleaseDisplaySurface(kThumbnailSurface);
   }
 
-  bool OnMouseMove(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    ClearHelpBoxOver(*this, event.position);
-    const Point relative = event.position - Area().TopLeft();
-    if (close_.FollowPointer(relative)) Invalidate();
-    if (close_.Contains(relative)) return false;
-    const bool over = IsOnLoadButton(event.position);
-    if (over != overLoad_) {
-      overLoad_ = over;
-      Invalidate();
-    }
-    return false;
-  }
+ private:
+  bool IsActiveAt(Point pointer) const override { return IsOnLoadButton(pointer); }
 
-  bool OnButtonDown(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    if (close_.Contains(event.position - Area().TopLeft())) {
-      close_.PressOnButton();
-      Invalidate();
-      return true;
-    }
-    if (!Area().Contains(event.position)) return false;
-    close_.PressElsewhere();
-    if (IsOnLoadButton(event.position)) RefreshCommandsUnderPanel();
-    return true;
-  }
-
-  bool OnButtonUp(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    if (close_.Release(event.position - Area().TopLeft())) {
-      CloseGamePanel();
-      return true;
-    }
-    if (IsOnLoadButton(event.position)) {
-      LoadSavedGameFromPanel();
-      return true;
-    }
-    if (Area().Contains(event.position)) return true;
+  void FollowPointer(Point pointer) override {
+    const bool over = IsOnLoadButton(pointer);
+    if (over == overLoad_) return;
+    overLoad_ = over;
     Invalidate();
-    return false;
   }
 
-  bool OnKey(const InterfaceEvent& event) override {
-    if (event.Key() != InterfaceKeyCode::kEscape) return false;
-    CloseGamePanel();
+  bool ReleaseAt(const InterfaceEvent& event) override {
+    if (!IsOnLoadButton(event.position)) return false;
+    LoadSavedGameFromPanel();
     return true;
   }
 
-  bool UpdateCursor(const InterfaceEvent& event) override {
-    if (!Area().Contains(event.position)) return false;
-    const bool active =
-        close_.Contains(event.position - Area().TopLeft()) || IsOnLoadButton(event.position);
-    SetPanelCursor(active ? cursor::kOverControl : cursor::kMenu);
-    return true;
-  }
-
-  void Draw(Rect clip) override {
-    const Rect area = PanelDrawArea(*this, clip);
-    if (area.IsEmpty() || !Component<DisplaySystem>::Exists()) return;
-    const Point corner = Area().TopLeft();
-    DrawPanelSprite(background_, corner, area);
-    close_.Draw(closeSprite_, corner, area);
-    DisplaySystem& display = TheDisplay();
-    const ScopedDrawClip scope(display, area);
+  void DrawContents(DisplaySystem& display, Point corner) override {
     const std::string load = GetGameString(kLoadText);
     display.DrawTextCentred(panel_font::kHeading, corner + kTitleAt, load);
     display.DrawTextCentred(overLoad_ ? panel_font::kLitLabel : panel_font::kLabel,
@@ -147,7 +99,6 @@ class LoadGamePanel final : public GamePanel {
                              kScreen, corner + kThumbnailAt);
   }
 
- private:
   bool IsOnLoadButton(Point pointer) const {
     const Point p = pointer - Area().TopLeft();
     return p.x > 131 && p.x < 261 && p.y > 317 && p.y < 352;
@@ -171,9 +122,6 @@ class LoadGamePanel final : public GamePanel {
     }
   }
 
-  PanelCloseButton close_;
-  SpriteIndex background_ = kNoSprite;
-  SpriteIndex closeSprite_ = kNoSprite;
   std::unique_ptr<SavedGameHeader> header_;
   bool overLoad_ = false;
 };

@@ -16,6 +16,7 @@
 #include "net/messages/sides.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
+#include "panels/framed_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/panel_parts.h"
 #include "scenario/victory.h"
@@ -209,12 +210,10 @@ constexpr Point kPromptTitle{kPromptCentre, 60};
 constexpr int kPromptLineStep = 30;
 constexpr int kPromptMiddle = 180;
 
-class WidePromptPanel final : public GamePanel {
+class WidePromptPanel final : public FramedPanel {
  public:
   WidePromptPanel(std::string_view title, std::span<const std::string> lines)
-      : GamePanel(GamePanelKind::kMessageBox, kPromptSize), close_(kPromptClose) {
-    box_ = FindPanelSprite(kPromptSprite);
-    closeSprite_ = FindPanelSprite(kCloseButtonSprite);
+      : FramedPanel(GamePanelKind::kMessageBox, kPromptSize, kPromptSprite, kPromptClose) {
     if (HasMapView()) {
       const MapView& view = TheMapView();
       MoveTo({(view.GetViewWidthPixels() - kPromptSize.width) / 2,
@@ -224,60 +223,21 @@ class WidePromptPanel final : public GamePanel {
     for (std::size_t i = 0; i < lines_.size() && i < lines.size(); ++i) lines_[i] = Cut(lines[i]);
   }
 
-  bool OnMouseMove(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    const Point relative = event.position - Area().TopLeft();
-    // Off the button it is redrawn whether or not it changed.
-    if (close_.FollowPointer(relative) || !close_.Contains(relative)) Invalidate();
-    return false;
-  }
+  bool OnTimer(const InterfaceEvent&) override { return false; }
 
-  bool OnButtonDown(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    if (close_.Contains(event.position - Area().TopLeft())) {
-      close_.PressOnButton();
-      Invalidate();
-      return true;
-    }
+ private:
+  bool IsActiveAt(Point) const override { return false; }
+  // Off the button it is redrawn whether or not it changed.
+  void FollowPointer(Point) override { Invalidate(); }
+
+  // Anywhere inside closes it, and a click outside reaches the map.
+  bool ReleaseAt(const InterfaceEvent& event) override {
     if (!Area().Contains(event.position)) return false;
-    close_.PressElsewhere();
-    return true;
-  }
-
-  bool OnButtonUp(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    const bool onButton = close_.Release(event.position - Area().TopLeft());
-    if (onButton || Area().Contains(event.position)) {
-      CloseGamePanel();
-      return true;
-    }
-    Invalidate();
-    return false;
-  }
-
-  bool OnKey(const InterfaceEvent& event) override {
-    if (event.Key() != InterfaceKeyCode::kEscape) return false;
     CloseGamePanel();
     return true;
   }
 
-  bool OnTimer(const InterfaceEvent&) override { return false; }
-
-  bool UpdateCursor(const InterfaceEvent& event) override {
-    if (!Area().Contains(event.position)) return false;
-    SetPanelCursor(close_.Contains(event.position - Area().TopLeft()) ? cursor::kOverControl
-                                                                      : cursor::kMenu);
-    return true;
-  }
-
-  void Draw(Rect clip) override {
-    const Rect area = PanelDrawArea(*this, clip);
-    if (area.IsEmpty() || !Component<DisplaySystem>::Exists()) return;
-    const Point corner = Area().TopLeft();
-    DrawPanelSprite(box_, corner, area);
-    close_.Draw(closeSprite_, corner, area);
-    DisplaySystem& display = TheDisplay();
-    const ScopedDrawClip scope(display, area);
+  void DrawContents(DisplaySystem& display, Point corner) override {
     display.DrawTextCentred(panel_font::kHeading, corner + kPromptTitle, title_);
     int count = 0;
     for (const std::string& line : lines_) count += line.empty() ? 0 : 1;
@@ -289,10 +249,6 @@ class WidePromptPanel final : public GamePanel {
     }
   }
 
- private:
-  PanelCloseButton close_;
-  SpriteIndex box_ = kNoSprite;
-  SpriteIndex closeSprite_ = kNoSprite;
   std::string title_;
   std::array<std::string, 3> lines_;
 };

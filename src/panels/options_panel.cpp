@@ -10,10 +10,10 @@
 #include "battleview/map_view.h"
 #include "core/settings/options.h"
 #include "core/text/game_text.h"
-#include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_event.h"
 #include "frontend/main_menu.h"
+#include "panels/framed_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/panel_parts.h"
 
@@ -125,85 +125,48 @@ void SaveOptionsAsPlayed() {
   options.overallVolume = now;
 }
 
-class GameOptionsPanel final : public GamePanel {
+class GameOptionsPanel final : public FramedPanel {
  public:
   GameOptionsPanel()
-      : GamePanel(GamePanelKind::kTributeOrOptions, kPanelSize), close_(kCloseButton) {
-    background_ = FindPanelSprite(kBackgroundSprite);
-    closeSprite_ = FindPanelSprite(kCloseButtonSprite);
+      : FramedPanel(GamePanelKind::kTributeOrOptions, kPanelSize, kBackgroundSprite, kCloseButton) {
     MoveTo(PlaceForScreen(kPlaces));
-  }
-
-  bool OnMouseMove(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    ClearHelpBoxOver(*this, event.position);
-    const Point relative = Relative(event.position);
-    const bool onClose = close_.Contains(relative);
-    if (close_.FollowPointer(relative)) Invalidate();
-    if (onClose) return false;
-    const std::optional<int> button = HitTestOptionsButton(event.position);
-    if (button != hovered_) {
-      hovered_ = button;
-      Invalidate();
-    }
-    return false;
-  }
-
-  bool OnButtonDown(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    if (close_.Contains(Relative(event.position))) {
-      close_.PressOnButton();
-      Invalidate();
-      return true;
-    }
-    if (!Area().Contains(event.position)) return false;
-    close_.PressElsewhere();
-    if (HitTestOptionsButton(event.position)) RefreshCommandsUnderPanel();
-    return true;
-  }
-
-  bool OnButtonUp(const InterfaceEvent& event) override {
-    if (IsPanelInputHeld()) return false;
-    if (close_.Release(Relative(event.position))) {
-      Leave();
-      return true;
-    }
-    if (const std::optional<int> button = HitTestOptionsButton(event.position)) {
-      SetOption(*button);
-      Invalidate();
-      return true;
-    }
-    if (Area().Contains(event.position)) return true;
-    Invalidate();
-    return false;
-  }
-
-  bool OnKey(const InterfaceEvent& event) override {
-    if (event.Key() != InterfaceKeyCode::kEscape) return false;
-    Leave();
-    return true;
-  }
-
-  bool UpdateCursor(const InterfaceEvent& event) override {
-    if (!Area().Contains(event.position)) return false;
-    const bool active =
-        close_.Contains(Relative(event.position)) || HitTestOptionsButton(event.position);
-    SetPanelCursor(active ? cursor::kOverControl : cursor::kMenu);
-    return true;
   }
 
   void OnClosed() override {
     if (HasMapView()) TheMapView().InvalidateEventNotice();
   }
 
-  void Draw(Rect clip) override {
-    const Rect area = PanelDrawArea(*this, clip);
-    if (area.IsEmpty() || !Component<DisplaySystem>::Exists()) return;
-    const Point corner = Area().TopLeft();
-    DrawPanelSprite(background_, corner, area);
-    close_.Draw(closeSprite_, corner, area);
-    DisplaySystem& display = TheDisplay();
-    const ScopedDrawClip scope(display, area);
+ private:
+  bool IsActiveAt(Point pointer) const override {
+    return HitTestOptionsButton(pointer).has_value();
+  }
+
+  void FollowPointer(Point pointer) override {
+    const std::optional<int> button = HitTestOptionsButton(pointer);
+    if (button == hovered_) return;
+    hovered_ = button;
+    Invalidate();
+  }
+
+  bool ReleaseAt(const InterfaceEvent& event) override {
+    const std::optional<int> button = HitTestOptionsButton(event.position);
+    if (!button) return false;
+    SetOption(*button);
+    Invalidate();
+    return true;
+  }
+
+  // Back to the menu, with the options kept.
+  void Leave() override {
+    CloseGamePanel();
+    if (GamePanelPtr menu = CreateGameMenuPanel(); menu && HasMapView()) {
+      TheMapView().OpenMapViewPanel(std::move(menu));
+    }
+    SaveOptionsAsPlayed();
+    if (HasMapView()) TheMapView().InvalidateEventNotice();
+  }
+
+  void DrawContents(DisplaySystem& display, Point corner) override {
     display.DrawTextCentred(panel_font::kHeading, corner + Point{kTextCentre, kTitle.y},
                             GetGameString(kTitle.text));
     for (const Caption& caption : kCaptions) {
@@ -226,9 +189,6 @@ class GameOptionsPanel final : public GamePanel {
     }
   }
 
- private:
-  Point Relative(Point pointer) const { return pointer - Area().TopLeft(); }
-
   std::optional<int> HitTestOptionsButton(Point pointer) const {
     const Point p = Relative(pointer);
     for (int b = 0; b < kButtonCount; ++b) {
@@ -241,19 +201,6 @@ class GameOptionsPanel final : public GamePanel {
     return std::nullopt;
   }
 
-  // Back to the menu, with the options kept.
-  static void Leave() {
-    CloseGamePanel();
-    if (GamePanelPtr menu = CreateGameMenuPanel(); menu && HasMapView()) {
-      TheMapView().OpenMapViewPanel(std::move(menu));
-    }
-    SaveOptionsAsPlayed();
-    if (HasMapView()) TheMapView().InvalidateEventNotice();
-  }
-
-  PanelCloseButton close_;
-  SpriteIndex background_ = kNoSprite;
-  SpriteIndex closeSprite_ = kNoSprite;
   std::optional<int> hovered_;
 };
 

@@ -33,6 +33,7 @@ namespace {
 
 constexpr FourCc kFirstKeep = "BKK0"_cc;
 constexpr FourCc kOrcKeep = "BKO0"_cc;
+constexpr int kProductionSlot = 1;  // Of a building's commands.
 
 GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
 
@@ -98,6 +99,16 @@ class PanelsInBattle : public testing::Test {
     return panel ? panel->Area().TopLeft() + relative : relative;
   }
 
+  // Selects the keep and opens its list with a click on its production command.
+  BuildingLogicObject* OpenKeepList() {
+    BuildingLogicObject* keep = LocalKeep();
+    if (keep == nullptr) return nullptr;
+    Select(*keep);
+    game.Click(SlotCentre(kProductionSlot));
+    game.Pass(60);
+    return OpenKind() == GamePanelKind::kProduction ? keep : nullptr;
+  }
+
   void ClickInPanel(Point relative) {
     game.Click(PanelPoint(relative));
     game.Pass(60);
@@ -114,12 +125,8 @@ class PanelsInBattle : public testing::Test {
 };
 
 TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit) {
-  BuildingLogicObject* keep = LocalKeep();
+  BuildingLogicObject* keep = OpenKeepList();
   ASSERT_NE(keep, nullptr);
-  Select(*keep);
-  game.Click(SlotCentre(1));
-  game.Pass(60);
-  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
 
   AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
   game.Pass(1100);  // The list looks at the stock again each second.
@@ -143,13 +150,10 @@ TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit)
 }
 
 TEST_F(PanelsInBattle, ShiftWithAClickQueuesFiveOfAUnit) {
-  BuildingLogicObject* keep = LocalKeep();
-  ASSERT_NE(keep, nullptr);
   AddSideResources(GetLocalPlayer(), {.gold = 2000, .metal = 2000, .crystal = 2000, .stone = 2000});
-  Select(*keep);
-  game.Click(SlotCentre(1));
+  BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
   game.Pass(1100);
-  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
   game.MoveTo(PanelPoint({95 + 50, 58 + 50}));
   game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kShift});
   game.Hold();
@@ -161,19 +165,13 @@ TEST_F(PanelsInBattle, ShiftWithAClickQueuesFiveOfAUnit) {
 }
 
 TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElsewhere) {
-  BuildingLogicObject* keep = LocalKeep();
+  BuildingLogicObject* keep = OpenKeepList();
   ASSERT_NE(keep, nullptr);
-  Select(*keep);
-  game.Click(SlotCentre(1));
-  game.Pass(60);
-  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
   game.Press(Key::kEscape);
   game.Pass(60);
   EXPECT_FALSE(OpenKind());
 
-  game.Click(SlotCentre(1));
-  game.Pass(60);
-  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  ASSERT_NE(OpenKeepList(), nullptr);
   game.MoveTo(PanelPoint({300, 400}));
   game.Hold();
   game.MoveTo(PanelPoint({200, 420}));
@@ -302,16 +300,12 @@ TEST_F(PanelsInBattle, TheGoalBoxClosesOnAClickInsideButLetsAClickOutsidePass) {
 }
 
 TEST_F(PanelsInBattle, TheListClosesWhenItsBuildingIsGone) {
-  BuildingLogicObject* keep = LocalKeep();
-  ASSERT_NE(keep, nullptr);
-  const ObjectId id = keep->GetObjectId();
   // A second keep, so that the side lives on without the first.
   RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({20, 40}), {.owner = GetLocalPlayer()});
   ProcessCreationQueues();
-  Select(*keep);
-  game.Click(SlotCentre(1));
-  game.Pass(60);
-  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  const BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
+  const ObjectId id = keep->GetObjectId();
   DeleteSelectedObjects();
   ProcessCreationQueues();
   game.Pass(3000);
@@ -320,12 +314,8 @@ TEST_F(PanelsInBattle, TheListClosesWhenItsBuildingIsGone) {
 }
 
 TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) {
-  BuildingLogicObject* keep = LocalKeep();
+  BuildingLogicObject* keep = OpenKeepList();
   ASSERT_NE(keep, nullptr);
-  Select(*keep);
-  game.Click(SlotCentre(1));
-  game.Pass(60);
-  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
   const Point corner = OpenPanel()->Area().TopLeft();
   const int width = TheDisplay().GetDisplayWidth();
   const auto pixel = [&](const std::vector<std::uint16_t>& picture, Point at) {
