@@ -47,6 +47,10 @@ class PanelsInBattle : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(game.Start());
     game.Press(Key::kEscape);  // The tip of the day.
+    StartBattle();
+  }
+
+  void StartBattle() {
     BattleLineUp lineUp;
     lineUp.sides[0].present = lineUp.sides[1].present = true;
     lineUp.sides[1].race = Race::kOrc;
@@ -224,19 +228,48 @@ TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
 }
 
 TEST_F(PanelsInBattle, VictoryAndDefeatShowTheirOwnPicturesAndEndTheBattle) {
-  for (const FourCc picture : {kVictoryPicture, kDefeatPicture}) {
-    if (!HasObjectManager()) break;
-    TheMapView().OpenMapViewPanel(CreateSpritePicturePanel(picture, false));
+  struct Case {
+    FourCc picture;
+    bool byClick;  // Or by Esc.
+  };
+  std::optional<Size> victorySize;
+  for (const Case& test : {Case{kVictoryPicture, true}, Case{kDefeatPicture, false}}) {
+    if (!IsBattleScreenOpen()) StartBattle();
+    ASSERT_TRUE(IsBattleScreenOpen());
+    TheMapView().OpenMapViewPanel(CreateSpritePicturePanel(test.picture, false));
     ASSERT_EQ(OpenKind(), GamePanelKind::kPicture);
-    EXPECT_GT(OpenPanel()->Area().height, 300) << "room for the words under the picture";
+    const Size size = OpenPanel()->Area().Extent();
+    EXPECT_GT(size.height, 300) << "room for the words under the picture";
+    if (victorySize) {
+      EXPECT_NE(size, *victorySize) << "two pictures, told apart";
+    }
+    victorySize = size;
     game.Press(Key::kA);
+    game.Release();  // Without a press while it was open.
     game.Pass(60);
-    EXPECT_EQ(OpenKind(), GamePanelKind::kPicture) << "only Esc or a click ends it";
-    game.Press(Key::kEscape);
-    game.Pass(1000);
+    EXPECT_EQ(OpenKind(), GamePanelKind::kPicture) << "only Esc or a whole click ends it";
+    if (test.byClick) {
+      game.Click(OpenPanel()->Area().Centre());
+    } else {
+      game.Press(Key::kEscape);
+    }
+    game.Pass(1500);
     EXPECT_FALSE(IsBattleScreenOpen());
-    if (picture == kVictoryPicture) SetUp();
   }
+}
+
+TEST_F(PanelsInBattle, TheWaitingPictureIsLocked) {
+  TheMapView().OpenMapViewPanel(CreatePicturePanel(kWaitingPicture, true, {330, 160}));
+  ASSERT_EQ(OpenKind(), GamePanelKind::kPicture);
+  EXPECT_EQ(GetBattleInputMode(), BattleInputMode::kHeld);
+  game.Click(OpenPanel()->Area().Centre());
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kPicture);
+  ClosePicturePanel();
+  EXPECT_FALSE(OpenKind());
+  EXPECT_EQ(GetBattleInputMode(), BattleInputMode::kPlaying);
+  EXPECT_TRUE(IsBattleScreenOpen()) << "only an end picture ends the battle";
 }
 
 TEST_F(PanelsInBattle, TheOptionsChangeAndKeepASettingAndReturnToTheMenu) {
