@@ -10,12 +10,15 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/command_panel_state.h"
+#include "battle/pause.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
+#include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "data/codes.h"
 #include "data/sides/side_resources.h"
+#include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
@@ -225,6 +228,43 @@ TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
   ClickInPanel({400, 239});
   game.Pass(1000);
   EXPECT_FALSE(IsBattleScreenOpen()) << "the battle is over";
+}
+
+TEST_F(PanelsInBattle, TheMenuOffersItsItemsByTheKindOfGame) {
+  struct Case {
+    GameMode mode;
+    int row;  // Its label's y in the menu.
+    bool offered;
+  };
+  constexpr int kSave = 130;
+  constexpr int kPause = 167;
+  constexpr int kGoal = 241;
+  constexpr int kQuit = 315;
+  const std::array cases{
+      Case{GameMode::kSkirmish, kSave, true},     Case{GameMode::kSkirmish, kPause, true},
+      Case{GameMode::kMultiplayer, kSave, false}, Case{GameMode::kMultiplayer, kPause, false},
+      Case{GameMode::kMultiplayer, kGoal, true},  Case{GameMode::kTutorial, kGoal, false},
+      Case{GameMode::kTutorial, kSave, false},    Case{GameMode::kTutorial, kQuit, true},
+  };
+  const GameMode before = GetGameMode();
+  for (const Case& test : cases) {
+    SetGameMode(test.mode);
+    PressWithAlt('g');
+    ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+    game.MoveTo(PanelPoint({193, test.row + 6}));
+    game.Pass(100);
+    EXPECT_EQ(TheDisplay().GetDisplayCursor(), test.offered ? cursor::kOverControl : cursor::kMenu)
+        << static_cast<int>(test.mode) << " " << test.row;
+    const GameSpeed speed = GetGameSpeed();
+    if (test.row == kPause) {
+      ClickInPanel({193, test.row + 6});
+      EXPECT_EQ(GetGameSpeed() != speed, test.offered);
+      if (GetGameSpeed() != speed) TogglePause(false);
+    }
+    TheMapView().CloseMapViewPanel();
+    game.Pass(60);
+  }
+  SetGameMode(before);
 }
 
 TEST_F(PanelsInBattle, VictoryAndDefeatShowTheirOwnPicturesAndEndTheBattle) {
