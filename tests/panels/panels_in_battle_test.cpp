@@ -6,6 +6,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/input/selection_keys.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
@@ -17,7 +18,9 @@
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "data/codes.h"
+#include "data/fresh_records.h"
 #include "data/sides/side_resources.h"
+#include "data/texts/help_texts.h"
 #include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
@@ -26,16 +29,19 @@
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/picture_panel.h"
+#include "panels/selection_panels.h"
 #include "scenario/side_slot.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
 
 constexpr FourCc kFirstKeep = "BKK0"_cc;
 constexpr FourCc kOrcKeep = "BKO0"_cc;
+constexpr FourCc kPeasant = "AHBX"_cc;
 constexpr int kProductionSlot = 1;  // Of a building's commands.
 
 GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
@@ -169,6 +175,41 @@ TEST_F(PanelsInBattle, ShiftWithAClickQueuesFiveOfAUnit) {
   game.Pass(60);
   EXPECT_TRUE(static_cast<bool>(keep->record.production.code));
   EXPECT_EQ(keep->productionQueue.Count(), 4) << "one made at once, four waiting";
+}
+
+TEST_F(PanelsInBattle, AHotkeyOrdersWithoutAClick) {
+  AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
+  BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
+  game.Pass(1100);
+  const std::optional<char> hotkey = GetHelpHotkey(kPeasant);
+  ASSERT_TRUE(hotkey && *hotkey != 0);
+  game.Type(std::string(1, *hotkey));
+  game.Pass(60);
+  EXPECT_EQ(keep->record.production.code, kPeasant);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kProduction);
+}
+
+TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
+  RequestCreateUnit(kPeasant, TileToWorldPixelCentre({16, 30}),
+                    InitUnitFromType(GetLocalPlayer(), kPeasant));
+  ProcessCreationQueues();
+  game.Pass(100);
+  UnitLogicObject* peasant = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) peasant = &unit;
+  ASSERT_NE(peasant, nullptr);
+  Select(*peasant);
+  // The builder's first page, as its build command fills it.
+  BuildMenuList list{.builder = peasant->GetObjectId()};
+  list.entries[0] = BuildListEntry{.kind = BuildEntryKind::kConstruction, .code = kFirstKeep};
+  TheMapView().OpenMapViewPanel(CreateProductionPanel(list, ProductionPanelMode::kBuild));
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  AddSideResources(GetLocalPlayer(), {.gold = 2000, .metal = 2000, .crystal = 2000, .stone = 2000});
+  game.Pass(1100);
+  ClickInPanel({95 + 50, 58 + 50});
+  EXPECT_EQ(GetPointerMode(), PointerMode::kPlaceBuilding);
+  EXPECT_FALSE(OpenKind());
+  EXPECT_EQ(FindCommandPanel()->GetMode(), PanelMode::kAwaitingTarget) << "only the cancel";
 }
 
 TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElsewhere) {
