@@ -34,12 +34,15 @@ constexpr int kTextCentre = 196;
 constexpr int kLabelY = 329;
 constexpr int kDescriptionY = 261;
 constexpr int kDateY = 281;
+// Hit strictly inside its edges.
+constexpr Rect kLoadButton = Rect::FromEdges(131, 317, 261, 352);
+constexpr int kTransitionSteps = 6;
 
 bool IsPaused() { return GetGameSpeed() == GameSpeed::kPaused; }
 
 void LoadSavedGameFromPanel() {
   CloseGamePanel();
-  if (Component<DisplaySystem>::Exists()) TheDisplay().RunScreenTransition(6, true);
+  if (Component<DisplaySystem>::Exists()) TheDisplay().RunScreenTransition(kTransitionSteps, true);
   SetBattleRunning(false);
   SetBattleInputEnabled(false);
   if (Component<DisplaySystem>::Exists()) {
@@ -100,8 +103,9 @@ class LoadGamePanel final : public FramedPanel {
   }
 
   bool IsOnLoadButton(Point pointer) const {
-    const Point p = pointer - Area().TopLeft();
-    return p.x > 131 && p.x < 261 && p.y > 317 && p.y < 352;
+    const Point p = Relative(pointer);
+    return p.x > kLoadButton.x && p.x < kLoadButton.Right() && p.y > kLoadButton.y &&
+           p.y < kLoadButton.Bottom();
   }
 
   void CopyThumbnail() const {

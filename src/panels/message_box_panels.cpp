@@ -38,6 +38,7 @@ constexpr Size kButtonSize{180, 36};
 constexpr int kTextCentre = 293;
 constexpr Point kHeadingAt{kTextCentre, 58};
 constexpr int kLineStep = 20;
+constexpr int kSingleLineY = 140;  // Each further line starts the first half a step higher.
 constexpr int kButtonTop = 221;
 constexpr int kLabelY = 234;
 
@@ -135,7 +136,7 @@ class MessageBoxPanel final : public GamePanel {
     if (!heading_.empty())
       display.DrawTextCentred(panel_font::kHeading, corner + kHeadingAt, heading_);
     const int count = LineCount();
-    int y = 140 - 10 * (count - 1);
+    int y = kSingleLineY - kLineStep / 2 * (count - 1);
     for (const std::string& line : lines_) {
       if (line.empty()) continue;
       display.DrawTextCentred(panel_font::kBody, corner + Point{kTextCentre, y}, line);

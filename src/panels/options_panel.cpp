@@ -29,6 +29,9 @@ constexpr Size kButtonSize{60, 17};
 constexpr int kButtonCount = 23;
 constexpr std::size_t kLabelLength = 9;
 constexpr Rgb kMarkerRed{255, 0, 0};
+constexpr Point kLabelOffset{29, 2};  // Of a label's middle from its button's corner.
+constexpr Size kInnerMarker{59, 15};
+constexpr Size kOuterMarker{61, 17};
 
 constexpr std::array kColumns{67, 128, 189, 250, 311};
 enum class OptionRow { kScroll, kVolume, kMusic, kGamma, kHelp };
@@ -177,15 +180,15 @@ class GameOptionsPanel final : public FramedPanel {
     }
     for (int b = 0; b < kButtonCount; ++b) {
       const FontId font = hovered_ == b ? panel_font::kLitLabel : panel_font::kLabel;
-      display.DrawTextCentred(font, corner + ButtonCorner(b) + Point{29, 2}, labels[b]);
+      display.DrawTextCentred(font, corner + ButtonCorner(b) + kLabelOffset, labels[b]);
     }
     for (const OptionRow row : {OptionRow::kScroll, OptionRow::kVolume, OptionRow::kMusic,
                                 OptionRow::kGamma, OptionRow::kHelp}) {
       const int selected = SelectedButton(row);
       if (selected < 0 || selected >= kButtonCount || RowOf(selected) != row) continue;
       const Point at = corner + ButtonCorner(selected);
-      display.DrawRectOutlineRgb(kScreen, Rect::At(at, {59, 15}), kMarkerRed);
-      display.DrawRectOutlineRgb(kScreen, Rect::At(at - Point{1, 1}, {61, 17}), kMarkerRed);
+      display.DrawRectOutlineRgb(kScreen, Rect::At(at, kInnerMarker), kMarkerRed);
+      display.DrawRectOutlineRgb(kScreen, Rect::At(at - Point{1, 1}, kOuterMarker), kMarkerRed);
     }
   }
 
