@@ -42,6 +42,7 @@ namespace kv {
 namespace {
 
 constexpr ScreenId kCommandPanelScreen{123};
+constexpr ControlId kCommandPanelArea{137};
 constexpr int kPanelDepthWhileLoading = -150;
 constexpr int kPanelDepth = 150;
 
@@ -327,6 +328,8 @@ void OpenCommandPanelScreen() {
   const int depth = screen.viewStarted ? kPanelDepth : kPanelDepthWhileLoading;
   interface.OpenInterfaceScreen(kCommandPanelScreen, {0, screen.panelTop}, depth,
                                 HandleCommandPanelEvent);
+  // Its hot area takes the clicks on the commands; like a button, it is dead until woken.
+  interface.SetButtonState({kCommandPanelScreen, kCommandPanelArea}, ControlState::kNormal);
 }
 
 void CloseCommandPanelScreen() {

@@ -54,6 +54,15 @@ void TogglePause(bool showNotice) {
   if (showNotice) ShowSpeedNotice(GetGameSpeed());
 }
 
+std::optional<std::int16_t> GetVolumeKeptByPause() {
+  if (!pause.holding) return std::nullopt;
+  return pause.savedVolume;
+}
+
+void SetVolumeKeptByPause(std::int16_t volume) {
+  if (pause.holding) pause.savedVolume = volume;
+}
+
 // A battle that ends while paused must not leave the next one stopped and silent.
 void CancelPause() {
   if (!pause.holding) return;

@@ -35,7 +35,13 @@ void MapView::ClearTerrainToDefault() {
 }
 
 void MapView::OpenMapViewPanel(std::unique_ptr<GamePanel> panel) {
-  if (panel_) return;
+  if (!panel) return;
+  // One handed over while another is open is never shown: it goes at once, undoing what its
+  // opening did.
+  if (panel_) {
+    panel->OnClosed();
+    return;
+  }
   panel_ = std::move(panel);
   InvalidateMapView();
 }

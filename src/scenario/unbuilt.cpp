@@ -31,5 +31,7 @@ SideStatistics& EditSideStatistics(PlayerId side) {
   static PerPlayer<SideStatistics> sides{};
   return sides[IsPlayer(side) ? side : kNeutralPlayer];
 }
+std::unique_ptr<SavedGameHeader> ReadSavedGameHeader() { return nullptr; }
+bool LoadGameFromFile(LoadOrigin) { return false; }
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
 #include "content/maps/map_stage.h"
+#include "content/panels/panel_stage.h"
 #include "content/personalities/personality_stage.h"
 #include "content/rules/rules_stage.h"
 #include "content/words/word_stages.h"
@@ -69,6 +70,11 @@ std::vector<Stage> AllStages() {
         "tools/content/art/palette.cpp", "tools/content/art/sprite_coder.h",
         "tools/content/art/sprite_coder.cpp", "tools/content/art/effect_sprites.h",
         "tools/content/art/effect_sprites.cpp", "src/sprites/graphics"}},
+      {PlanPanelSprites,
+       {"tools/content/panels", "tools/content/interface", "tools/content/painting",
+        "tools/content/art/palette.h", "tools/content/art/palette.cpp",
+        "tools/content/art/sprite_coder.h", "tools/content/art/sprite_coder.cpp",
+        "src/display/fonts/typeface.cpp", "src/sprites/graphics"}},
       {PlanTerrain,
        {"tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
         "tools/content/art/palette.h", "tools/content/art/palette.cpp",

@@ -1,0 +1,458 @@
+// The panels over a battle, played with pointer and keys on the installed map.
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_screen.h"
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battle/input/pointer_mode.h"
+#include "battle/input/selection_keys.h"
+#include "battle/panel/build_lists.h"
+#include "battle/panel/command_panel.h"
+#include "battle/panel/command_panel_state.h"
+#include "battle/pause.h"
+#include "battleview/map_view.h"
+#include "battleview/tiles.h"
+#include "core/game_clock.h"
+#include "core/game_mode.h"
+#include "core/settings/options.h"
+#include "data/codes.h"
+#include "data/fresh_records.h"
+#include "data/sides/side_resources.h"
+#include "data/texts/help_texts.h"
+#include "display/cursors.h"
+#include "display/display_system.h"
+#include "display/interface/interface_system.h"
+#include "frontend/main_menu.h"
+#include "net/creation.h"
+#include "panels/game_panel.h"
+#include "panels/menu_panels.h"
+#include "panels/picture_panel.h"
+#include "panels/selection_panels.h"
+#include "scenario/side_slot.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr FourCc kFirstKeep = "BKK0"_cc;
+constexpr FourCc kOrcKeep = "BKO0"_cc;
+constexpr FourCc kPeasant = "AHBX"_cc;
+constexpr int kProductionSlot = 1;  // Of a building's commands.
+
+GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
+
+std::optional<GamePanelKind> OpenKind() {
+  const GamePanel* panel = OpenPanel();
+  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
+}
+
+class PanelsInBattle : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    game.Press(Key::kEscape);  // The tip of the day.
+    StartBattle();
+  }
+
+  void StartBattle() {
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    lineUp.sides[1].race = Race::kOrc;
+    lineUp.sides[1].colour = 1;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    // As the set-up leaves it: the menus closed, and no retinue to choose.
+    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+    GameOptionsBlock options = GetBattleOptions();
+    options.armyPoints = 0;
+    SetBattleOptions(options);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game.Pass(500);
+    // The side's first keep, where its hero would have put it.
+    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
+                          {.owner = GetLocalPlayer()});
+    // And one for the other side, or the battle is won at once.
+    RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+    ProcessCreationQueues();
+    game.Pass(100);
+    ASSERT_TRUE(game.IsRunning());
+  }
+
+  void TearDown() override {
+    if (HasObjectManager()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  BuildingLogicObject* LocalKeep() {
+    for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) {
+      if (IsKeep(building.GetObjectCode())) return &building;
+    }
+    return nullptr;
+  }
+
+  void Select(LogicObjectBase& object) {
+    TheObjectManager().AddToSelection(object);
+    RefreshPanelForSelection(true);
+    game.Pass(100);
+  }
+
+  // The centre of a command slot on the screen.
+  static Point SlotCentre(int slot) {
+    const PanelLayout& layout = FindCommandPanel()->Layout();
+    const Rect grid = layout.slots;
+    return {grid.x + (slot % 3) * 45 + 20, grid.y + (slot / 3) * 45 + 20};
+  }
+
+  static Point PanelPoint(Point relative) {
+    const GamePanel* panel = OpenPanel();
+    return panel ? panel->Area().TopLeft() + relative : relative;
+  }
+
+  // Selects the keep and opens its list with a click on its production command.
+  BuildingLogicObject* OpenKeepList() {
+    BuildingLogicObject* keep = LocalKeep();
+    if (keep == nullptr) return nullptr;
+    Select(*keep);
+    game.Click(SlotCentre(kProductionSlot));
+    game.Pass(60);
+    return OpenKind() == GamePanelKind::kProduction ? keep : nullptr;
+  }
+
+  void ClickInPanel(Point relative) {
+    game.Click(PanelPoint(relative));
+    game.Pass(60);
+  }
+
+  void PressWithAlt(char letter) {
+    game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
+    game.Press(Key::kA + (letter - 'a'));
+    game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});
+    game.Pass(60);
+  }
+
+  GameDriver game;
+};
+
+TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit) {
+  BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
+
+  AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
+  game.Pass(1100);  // The list looks at the stock again each second.
+  const BuildMenuList list = GetUnitTypeCommands(*keep);
+  ASSERT_TRUE(list.entries[0]);
+  ASSERT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  ASSERT_TRUE(before.Covers(list.entries[0]->cost));
+  // The first cell, at 95, 58 in the panel.
+  ClickInPanel({95 + 50, 58 + 50});
+  const ResourceAmounts after = GetSideSlot(GetLocalPlayer()).stock;
+  EXPECT_EQ(after.gold, before.gold - list.entries[0]->cost.gold);
+  EXPECT_EQ(after.metal, before.metal - list.entries[0]->cost.metal);
+  EXPECT_EQ(keep->record.production.code, list.entries[0]->code);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kProduction) << "it stays open for the next order";
+
+  // Leaving the panel after a click closes it; the panel is freed at the safe point.
+  game.MoveTo(Point{2, 2});
+  game.Pass(60);
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, ShiftWithAClickQueuesFiveOfAUnit) {
+  AddSideResources(GetLocalPlayer(), {.gold = 2000, .metal = 2000, .crystal = 2000, .stone = 2000});
+  BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
+  game.Pass(1100);
+  game.MoveTo(PanelPoint({95 + 50, 58 + 50}));
+  game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kShift});
+  game.Hold();
+  game.Release();
+  game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kShift});
+  game.Pass(60);
+  EXPECT_TRUE(static_cast<bool>(keep->record.production.code));
+  EXPECT_EQ(keep->productionQueue.Count(), 4) << "one made at once, four waiting";
+}
+
+TEST_F(PanelsInBattle, AHotkeyOrdersWithoutAClick) {
+  AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
+  BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
+  game.Pass(1100);
+  const std::optional<char> hotkey = GetHelpHotkey(kPeasant);
+  ASSERT_TRUE(hotkey && *hotkey != 0);
+  game.Type(std::string(1, *hotkey));
+  game.Pass(60);
+  EXPECT_EQ(keep->record.production.code, kPeasant);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kProduction);
+}
+
+TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
+  RequestCreateUnit(kPeasant, TileToWorldPixelCentre({16, 30}),
+                    InitUnitFromType(GetLocalPlayer(), kPeasant));
+  ProcessCreationQueues();
+  game.Pass(100);
+  UnitLogicObject* peasant = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) peasant = &unit;
+  ASSERT_NE(peasant, nullptr);
+  Select(*peasant);
+  // The builder's first page, as its build command fills it.
+  BuildMenuList list{.builder = peasant->GetObjectId()};
+  list.entries[0] = BuildListEntry{.kind = BuildEntryKind::kConstruction, .code = kFirstKeep};
+  TheMapView().OpenMapViewPanel(CreateProductionPanel(list, ProductionPanelMode::kBuild));
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  AddSideResources(GetLocalPlayer(), {.gold = 2000, .metal = 2000, .crystal = 2000, .stone = 2000});
+  game.Pass(1100);
+  ClickInPanel({95 + 50, 58 + 50});
+  EXPECT_EQ(GetPointerMode(), PointerMode::kPlaceBuilding);
+  EXPECT_FALSE(OpenKind());
+  EXPECT_EQ(FindCommandPanel()->GetMode(), PanelMode::kAwaitingTarget) << "only the cancel";
+}
+
+TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElsewhere) {
+  BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_FALSE(OpenKind());
+
+  ASSERT_NE(OpenKeepList(), nullptr);
+  game.MoveTo(PanelPoint({300, 400}));
+  game.Hold();
+  game.MoveTo(PanelPoint({200, 420}));
+  game.Release();
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kProduction) << "released off the button";
+  ClickInPanel({300, 400});
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
+  PressWithAlt('g');
+  ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_FALSE(OpenKind());
+
+  const PanelLayout& layout = FindCommandPanel()->Layout();
+  game.Click(layout.menuButton.Centre());
+  game.Pass(60);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+
+  // Pause, and from the reopened menu resume.
+  ClickInPanel({193, 173});
+  EXPECT_FALSE(OpenKind());
+  EXPECT_EQ(GetGameSpeed(), GameSpeed::kPaused);
+  PressWithAlt('g');
+  ClickInPanel({193, 173});
+  EXPECT_NE(GetGameSpeed(), GameSpeed::kPaused);
+
+  // Resign, and the box asks first: No keeps the battle, Yes ends it.
+  PressWithAlt('g');
+  ClickInPanel({193, 284});
+  ASSERT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  ClickInPanel({193, 239});
+  EXPECT_FALSE(OpenKind());
+  PressWithAlt('g');
+  ClickInPanel({193, 284});
+  ASSERT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  // Pressed on No and released on Yes does nothing.
+  game.MoveTo(PanelPoint({193, 239}));
+  game.Hold();
+  game.MoveTo(PanelPoint({400, 239}));
+  game.Release();
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  ClickInPanel({400, 239});
+  game.Pass(1000);
+  EXPECT_FALSE(IsBattleScreenOpen()) << "the battle is over";
+}
+
+TEST_F(PanelsInBattle, TheMenuOffersItsItemsByTheKindOfGame) {
+  struct Case {
+    GameMode mode;
+    int row;  // Its label's y in the menu.
+    bool offered;
+  };
+  constexpr int kSave = 130;
+  constexpr int kPause = 167;
+  constexpr int kGoal = 241;
+  constexpr int kQuit = 315;
+  const std::array cases{
+      Case{GameMode::kSkirmish, kSave, true},     Case{GameMode::kSkirmish, kPause, true},
+      Case{GameMode::kMultiplayer, kSave, false}, Case{GameMode::kMultiplayer, kPause, false},
+      Case{GameMode::kMultiplayer, kGoal, true},  Case{GameMode::kTutorial, kGoal, false},
+      Case{GameMode::kTutorial, kSave, false},    Case{GameMode::kTutorial, kQuit, true},
+  };
+  const GameMode before = GetGameMode();
+  for (const Case& test : cases) {
+    SetGameMode(test.mode);
+    PressWithAlt('g');
+    ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+    game.MoveTo(PanelPoint({193, test.row + 6}));
+    game.Pass(100);
+    EXPECT_EQ(TheDisplay().GetDisplayCursor(), test.offered ? cursor::kOverControl : cursor::kMenu)
+        << static_cast<int>(test.mode) << " " << test.row;
+    const GameSpeed speed = GetGameSpeed();
+    if (test.row == kPause) {
+      ClickInPanel({193, test.row + 6});
+      EXPECT_EQ(GetGameSpeed() != speed, test.offered);
+      if (GetGameSpeed() != speed) TogglePause(false);
+    }
+    TheMapView().CloseMapViewPanel();
+    game.Pass(60);
+  }
+  SetGameMode(before);
+}
+
+TEST_F(PanelsInBattle, VictoryAndDefeatShowTheirOwnPicturesAndEndTheBattle) {
+  struct Case {
+    FourCc picture;
+    bool byClick;  // Or by Esc.
+  };
+  std::optional<Size> victorySize;
+  for (const Case& test : {Case{kVictoryPicture, true}, Case{kDefeatPicture, false}}) {
+    if (!IsBattleScreenOpen()) StartBattle();
+    ASSERT_TRUE(IsBattleScreenOpen());
+    TheMapView().OpenMapViewPanel(CreateSpritePicturePanel(test.picture, false));
+    ASSERT_EQ(OpenKind(), GamePanelKind::kPicture);
+    const Size size = OpenPanel()->Area().Extent();
+    EXPECT_GT(size.height, 300) << "room for the words under the picture";
+    if (victorySize) {
+      EXPECT_NE(size, *victorySize) << "two pictures, told apart";
+    }
+    victorySize = size;
+    game.Press(Key::kA);
+    game.Release();  // Without a press while it was open.
+    game.Pass(60);
+    EXPECT_EQ(OpenKind(), GamePanelKind::kPicture) << "only Esc or a whole click ends it";
+    if (test.byClick) {
+      game.Click(OpenPanel()->Area().Centre());
+    } else {
+      game.Press(Key::kEscape);
+    }
+    game.Pass(1500);
+    EXPECT_FALSE(IsBattleScreenOpen());
+  }
+}
+
+TEST_F(PanelsInBattle, TheWaitingPictureIsLocked) {
+  TheMapView().OpenMapViewPanel(CreatePicturePanel(kWaitingPicture, true, {330, 160}));
+  ASSERT_EQ(OpenKind(), GamePanelKind::kPicture);
+  EXPECT_EQ(GetBattleInputMode(), BattleInputMode::kHeld);
+  game.Click(OpenPanel()->Area().Centre());
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kPicture);
+  ClosePicturePanel();
+  EXPECT_FALSE(OpenKind());
+  EXPECT_EQ(GetBattleInputMode(), BattleInputMode::kPlaying);
+  EXPECT_TRUE(IsBattleScreenOpen()) << "only an end picture ends the battle";
+}
+
+TEST_F(PanelsInBattle, TheOptionsChangeAndKeepASettingAndReturnToTheMenu) {
+  PressWithAlt('o');
+  ASSERT_EQ(OpenKind(), GamePanelKind::kTributeOrOptions);
+  // The fastest scrolling, button 4 of the first row.
+  ClickInPanel({311 + 30, 92 + 8});
+  EXPECT_EQ(TheOptions().scrollRate, 5);
+  ClickInPanel({67 + 30, 92 + 8});
+  EXPECT_EQ(TheOptions().scrollRate, 1);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kGameMenu) << "back to the menu";
+  TheOptions().scrollRate = 3;
+  LoadOptionsFromRegistry();
+  EXPECT_EQ(TheOptions().scrollRate, 1) << "kept";
+}
+
+TEST_F(PanelsInBattle, AVolumeChosenWhilePausedIsKeptAndComesBackOnResuming) {
+  TheOptions().overallVolume = 120;
+  PressWithAlt('g');
+  ClickInPanel({193, 173});
+  ASSERT_EQ(GetGameSpeed(), GameSpeed::kPaused);
+  ASSERT_EQ(TheOptions().overallVolume, 0) << "the pause silences the battle";
+  PressWithAlt('o');
+  ClickInPanel({128 + 30, 154 + 8});  // 30
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(TheOptions().overallVolume, 0) << "still paused";
+  TheOptions().overallVolume = 77;
+  LoadOptionsFromRegistry();
+  EXPECT_EQ(TheOptions().overallVolume, 30) << "stored as chosen, not as the silence";
+  TheOptions().overallVolume = 0;
+  PressWithAlt('g');
+  ClickInPanel({193, 173});
+  EXPECT_EQ(TheOptions().overallVolume, 30);
+}
+
+TEST_F(PanelsInBattle, ThePanelHandedOverWhileAnotherIsOpenGoesAtOnce) {
+  PressWithAlt('g');
+  ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+  const GameSpeed speed = GetGameSpeed();
+  // The load panel pauses as it is made, and must give the pause back when it is dropped.
+  TheMapView().OpenMapViewPanel(CreateLoadGamePanel());
+  EXPECT_EQ(OpenKind(), GamePanelKind::kGameMenu);
+  EXPECT_EQ(GetGameSpeed(), speed);
+}
+
+TEST_F(PanelsInBattle, TheGoalBoxClosesOnAClickInsideButLetsAClickOutsidePass) {
+  const std::array<std::string, 3> lines{"Hold the ford", "and destroy every enemy keep.", ""};
+  TheMapView().OpenMapViewPanel(CreateWidePromptPanel("Your Goal", lines));
+  ASSERT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  const Rect area = OpenPanel()->Area();
+  game.Click(Point{area.x - 5 > 0 ? area.x - 5 : area.Right() + 5, area.y + 10});
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+  ClickInPanel({40, 40});
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, TheListClosesWhenItsBuildingIsGone) {
+  // A second keep, so that the side lives on without the first.
+  RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({20, 40}), {.owner = GetLocalPlayer()});
+  ProcessCreationQueues();
+  const BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
+  const ObjectId id = keep->GetObjectId();
+  DeleteSelectedObjects();
+  ProcessCreationQueues();
+  game.Pass(3000);
+  ASSERT_EQ(FindObjectById(id), nullptr) << "the keep was sent away";
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) {
+  BuildingLogicObject* keep = OpenKeepList();
+  ASSERT_NE(keep, nullptr);
+  const Point corner = OpenPanel()->Area().TopLeft();
+  const int width = TheDisplay().GetDisplayWidth();
+  const auto pixel = [&](const std::vector<std::uint16_t>& picture, Point at) {
+    const Point p = corner + at;
+    return picture[static_cast<std::size_t>(p.y) * width + p.x];
+  };
+  constexpr std::uint16_t kGreen = 0x07E0;
+
+  // One line of text: a box of 160 by 28, and the line from its lower right corner.
+  OpenPanel()->ShowPanelHintCallout(R"(At(10,20) Corner(3) To(300,40) "Train here")");
+  std::vector<std::uint16_t> picture = game.Picture();
+  EXPECT_EQ(pixel(picture, {10, 20}), kGreen);
+  EXPECT_EQ(pixel(picture, {169, 47}), kGreen);
+  EXPECT_EQ(pixel(picture, {300, 40}), kGreen);
+  EXPECT_EQ(pixel(picture, {80, 21}), 0) << "filled black";
+  EXPECT_NE(pixel(picture, {170, 30}), 0) << "no wider than 160";
+
+  // A second one replaces it; one that misses the pattern keeps zeros and draws no text.
+  OpenPanel()->ShowPanelHintCallout("no pattern at all");
+  picture = game.Picture();
+  EXPECT_NE(pixel(picture, {80, 21}), 0) << "the first is gone";
+  EXPECT_EQ(pixel(picture, {0, 0}), kGreen);
+}
+
+}  // namespace
+}  // namespace kv
