@@ -8,6 +8,9 @@
 namespace kv {
 
 int SumActiveCampaignBonuses(EffectKind, int) { return {}; }
+const CampaignBattleSide* GetCampaignBattleSide(PlayerId) { return nullptr; }
+const CampaignBattleHero* GetCampaignBattleHero(PlayerId) { return nullptr; }
+CampaignPlayerState GetCampaignPlayerState() { return {}; }
 void LoadSpellTexts() {}
 std::string GetPendingBattleLocationName() { return {}; }
 void FreeProvinceData() {}

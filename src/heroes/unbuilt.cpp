@@ -1,6 +1,7 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "heroes/hero_creation.h"
+#include "heroes/random_names.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/retinue_screens.h"
@@ -12,6 +13,9 @@
 namespace kv {
 
 void BuildStartingSkills(HeroRecord&) {}
+void ApplyRaceToHeroRecord(Race, HeroRecord&) {}
+void ApplyClassToHeroRecord(HeroClass, HeroRecord&) {}
+std::string GenerateRandomName(NamingSet) { return {}; }
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
 void ResetRetinueChoices() {}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
+#include "heroes/hero_rows.h"
+#include "net/creation.h"
+#include "support/game_driver.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr PlayerId kHuman = 0;
+constexpr PlayerId kComputer = 1;
+
+HeroRecord KnightHero() {
+  HeroRecord hero;
+  ResetHeroRecord(hero);
+  hero.name = "Aldric";
+  hero.fileName = "Aldric";
+  hero.race = Race::kKnight;
+  hero.unitCode = "AHHX"_cc;
+  hero.level = 2;
+  hero.attributes = {{10, 12, 14, 16}};
+  return hero;
+}
+
+BattleLineUp TwinFordsLineUp() {
+  BattleLineUp lineUp;
+  lineUp.sides[kHuman].present = lineUp.sides[kComputer].present = true;
+  lineUp.sides[kComputer].race = Race::kOrc;
+  lineUp.sides[kComputer].colour = 1;
+  lineUp.sides[kComputer].computerLevel = 3;
+  lineUp.computerLed[kComputer] = true;
+  lineUp.aiSettings[kComputer].heroLevel = 4;
+  lineUp.playerCount = 2;
+  return lineUp;
+}
+
+class TwinFordsHeroes : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    SetCurrentHero(KnightHero());
+    SetBattleLineUp(TwinFordsLineUp());
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game_.Pass(500);
+    ProcessCreationQueues();
+  }
+  void TearDown() override {
+    if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  GameDriver game_;
+};
+
+TEST_F(TwinFordsHeroes, EachSideHasItsHeroAtItsStart) {
+  for (const PlayerId side : {kHuman, kComputer}) {
+    const PlayerHeroRow& row = GetPlayerHeroRow(side);
+    EXPECT_FALSE(row.absent) << side;
+    const UnitLogicObject* hero = GetHeroUnit(side);
+    ASSERT_NE(hero, nullptr) << side;
+    EXPECT_TRUE(hero->record.isHero);
+    EXPECT_EQ(hero->GetObjectCode(), row.unitCode);
+    const Cell at = hero->GetObjectCell();
+    const Cell start = GetSideSlot(side).start;
+    EXPECT_LE(std::abs(at.x - start.x) + std::abs(at.y - start.y), 3) << side;
+    EXPECT_EQ(hero->record.hitPoints, hero->record.maxHitPoints);
+  }
+  // The local hero is the player's own; the computer's was made for it and named the side.
+  EXPECT_EQ(GetPlayerName(kHuman), "Aldric");
+  EXPECT_FALSE(GetPlayerHeroRow(kHuman).computerHero);
+  EXPECT_EQ(GetPlayerHeroRow(kHuman).derivedValues, (std::array{19, 19, 20, 18, 16, 17, 21}));
+  EXPECT_TRUE(GetPlayerHeroRow(kComputer).computerHero);
+  EXPECT_EQ(GetPlayerHeroRow(kComputer).unitCode, "AOHX"_cc);
+  EXPECT_EQ(GetPlayerHeroRow(kComputer).level, 4);
+}
+
+}  // namespace
+}  // namespace kv
