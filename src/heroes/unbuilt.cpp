@@ -18,9 +18,6 @@ void ApplyClassToHeroRecord(HeroClass, HeroRecord&) {}
 std::string GenerateRandomName(NamingSet) { return {}; }
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
-void ResetRetinueChoices() {}
-void PlaceLocalRetinue() {}
-void PlaceMultiplayerRetinues() {}
 int UpdateRetinueAfterBattle(PlayerId) { return {}; }
 void OpenVictoryDefeatScreen(bool) {}
 void OpenRetinueScreen(RetinueMode, int) {}

@@ -6,9 +6,11 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "data/fresh_records.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
 #include "heroes/hero_rows.h"
+#include "heroes/retinue/retinue_state.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/objects/object_manager.h"
@@ -81,6 +83,71 @@ TEST_F(TwinFordsHeroes, EachSideHasItsHeroAtItsStart) {
   EXPECT_TRUE(GetPlayerHeroRow(kComputer).computerHero);
   EXPECT_EQ(GetPlayerHeroRow(kComputer).unitCode, "AOHX"_cc);
   EXPECT_EQ(GetPlayerHeroRow(kComputer).level, 4);
+}
+
+std::vector<const UnitLogicObject*> UnitsOf(PlayerId side) {
+  std::vector<const UnitLogicObject*> units;
+  for (const LogicObjectBase& object : ObjectsOf(side)) {
+    if (const UnitLogicObject* unit = AsUnit(&object); unit && !unit->record.isHero) {
+      units.push_back(unit);
+    }
+  }
+  return units;
+}
+
+// The retinue screen has chosen, and the battle begins.
+TEST(TwinFordsRetinues, VeteransRecruitsAndTheComputersArmyStandAtTheirStarts) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  HeroRecord hero = KnightHero();
+  RetinueSlot& veteran = hero.retinue[3];
+  veteran.inUse = true;
+  veteran.code = "AHKX"_cc;
+  veteran.unit = InitUnitFromType(kHuman, veteran.code);
+  veteran.unit.name = "Brannoc";
+  veteran.unit.level = 3;
+  veteran.unit.hitPoints = 1;
+  SetCurrentHero(hero);
+  BattleLineUp lineUp = TwinFordsLineUp();
+  lineUp.options.armyPoints = 10;
+  SetBattleLineUp(lineUp);
+  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+
+  RetinueChoices& choices = EditRetinueChoices();
+  choices.veteranChosen[3] = true;
+  SetRecruitArmyTypes(kHuman);
+  choices.recruitCounts[0] = 2;
+  InitBattle();
+  game.Pass(500);
+  ProcessCreationQueues();
+
+  std::vector<const UnitLogicObject*> ours = UnitsOf(kHuman);
+  ASSERT_EQ(ours.size(), 3u);
+  int peasants = 0;
+  for (const UnitLogicObject* unit : ours) {
+    const Cell at = unit->GetObjectCell();
+    const Cell start = GetSideSlot(kHuman).start;
+    EXPECT_LE(std::max(std::abs(at.x - start.x), std::abs(at.y - start.y)), 8);
+    if (unit->GetObjectCode() == "AHBX"_cc) {
+      ++peasants;
+      EXPECT_FALSE(unit->retinue.member && unit->retinue.index >= 0);
+      continue;
+    }
+    EXPECT_EQ(unit->GetObjectCode(), "AHKX"_cc);
+    EXPECT_EQ(unit->record.name.View(), "Brannoc");
+    EXPECT_EQ(unit->record.level, 3);
+    EXPECT_EQ(unit->record.hitPoints, unit->record.maxHitPoints);
+    EXPECT_TRUE(unit->retinue.member);
+    EXPECT_EQ(unit->retinue.index, 3);
+  }
+  EXPECT_EQ(peasants, 2);
+
+  // The leader and nine points of groups; the orcs' groups hold one or more units each.
+  const std::vector<const UnitLogicObject*> theirs = UnitsOf(kComputer);
+  ASSERT_GE(theirs.size(), 3u);
+  EXPECT_EQ(theirs.front()->GetObjectCode(), "AOBX"_cc);
+  EXPECT_NE(GetHeroUnit(kComputer), nullptr);
+  DeleteBattleWorld(SpriteBankFate::kDelete);
 }
 
 }  // namespace
