@@ -11,6 +11,8 @@ int SumActiveCampaignBonuses(EffectKind, int) { return {}; }
 const CampaignBattleSide* GetCampaignBattleSide(PlayerId) { return nullptr; }
 const CampaignBattleHero* GetCampaignBattleHero(PlayerId) { return nullptr; }
 CampaignPlayerState GetCampaignPlayerState() { return {}; }
+int ApplyCampaignBattleResult(bool) { return 0; }
+std::string GetCampaignMessageText() { return {}; }
 std::optional<int> GetCampaignCompanion(int) { return std::nullopt; }
 void ClearCampaignCompanion(int) {}
 void LoadSpellTexts() {}

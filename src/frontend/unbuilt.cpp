@@ -23,7 +23,6 @@ void ShowMessageBox(MessageBoxContent) {}
 void DrawScreenHelpPage() {}
 void DrawModalBackdrop() {}
 void DrawFloatingLabels() {}
-void DrawStatisticsPlayerFrame() {}
 void ShowObjectHelp(const LogicObjectBase*) {}
 
 void ShowBattleGoalPopup() {}

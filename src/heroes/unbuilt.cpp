@@ -19,7 +19,9 @@ std::string GenerateRandomName(NamingSet) { return {}; }
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
 int UpdateRetinueAfterBattle(PlayerId) { return {}; }
-void OpenVictoryDefeatScreen(bool) {}
+bool IsHeroScreenActive() { return false; }
+void OpenAttributePointScreen(std::optional<int>) {}
+void OpenSkillPointScreen(std::optional<int>) {}
 void OpenRetinueScreen(RetinueMode, int) {}
 void DrawSideUnitPreview() {}
 void DrawHeroInfoPage() {}

@@ -137,7 +137,7 @@ bool CreateRetinueUnit(PlayerId side, FourCc code, const UnitRecord& record, int
                        RetinuePacing pacing) {
   const ArmyType* type = GetArmyType(code);
   if (type == nullptr) {
-    WriteLogLine("No army type {} for a retinue", code.Text());
+    WriteLogLine("No army type %s for a retinue", code.Text());
     return false;
   }
   const auto spot =
