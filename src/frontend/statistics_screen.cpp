@@ -109,11 +109,14 @@ void DrawStatisticsPlayerFrame() {
   DisplaySystem& display = TheDisplay();
   DrawHeadings(display);
   int top = kFirstRowTop;
+  bool anyLevelUp = false;
   for (const PlayerId side : GetPresentSides()) {
     DrawSideRow(display, side, top);
     top += kRowHeight;
+    anyLevelUp = anyLevelUp || GetBattleAwards().levelUp[side];
   }
-  display.DrawTextLeft(kFigureFont, kFrame + Point{8, kFootTop}, Heading(kMoreHeadings, 1));
+  if (anyLevelUp)
+    display.DrawTextLeft(kFigureFont, kFrame + Point{8, kFootTop}, Heading(kMoreHeadings, 1));
 }
 
 }  // namespace kv

@@ -15,7 +15,8 @@ namespace kv {
 void BuildStartingSkills(HeroRecord&) {}
 void ApplyRaceToHeroRecord(Race, HeroRecord&) {}
 void ApplyClassToHeroRecord(HeroClass, HeroRecord&) {}
-std::string GenerateRandomName(NamingSet) { return {}; }
+// What a missing naming file gives.
+std::string GenerateRandomName(NamingSet) { return "Corven"; }
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
 int UpdateRetinueAfterBattle(PlayerId) { return {}; }

@@ -17,6 +17,7 @@
 #include "display/interface/interface_system.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
+#include "frontend/pointer_hook.h"
 #include "heroes/battle_results.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -125,6 +126,10 @@ void GiveUpOldSavedGame(int award) {
   if (const auto path = GetSavedGamePath(GetCurrentHero().name.View())) DeleteFileByName(*path);
 }
 
+void ShowResultPicture() {
+  TheDisplay().SetSurfaceImageFile(kResultsPicture, state.won ? "VictoryBG.bmp" : "DefeatBG.bmp");
+}
+
 void CloseResultsScreen() {
   ScreenChange change;
   TheInterface().CloseInterfaceScreen(kResultsScreen);
@@ -228,7 +233,7 @@ void FillResultsScreen() {
   // The reward is kept at once, whatever the player does next.
   if (!GetBattleAwards().heroLost) static_cast<void>(SaveCurrentHero());
 
-  TheDisplay().SetSurfaceImageFile(kResultsPicture, state.won ? "VictoryBG.bmp" : "DefeatBG.bmp");
+  ShowResultPicture();
   interface.RedrawInterfaceScreen(kResultsScreen);
 }
 
@@ -249,6 +254,9 @@ void OpenVictoryDefeatScreen(bool won) {
   state.active = true;
   state.won = won;
   state.hover = ControlId{-1};
+  if (TheDisplay().IsDisplayBlanked()) TheDisplay().SetDisplayBlank(false);
+  InstallFrontEndPointer();
+  ShowResultPicture();
   ScreenChange change;
   if (!TheInterface().OpenInterfaceScreen(kResultsScreen, {}, kDepth, HandleResultsScreenEvent)) {
     ShowMainMenu();
