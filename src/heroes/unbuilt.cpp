@@ -19,7 +19,6 @@ void ApplyClassToHeroRecord(HeroClass, HeroRecord&) {}
 std::string GenerateRandomName(NamingSet) { return "Corven"; }
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
-int UpdateRetinueAfterBattle(PlayerId) { return {}; }
 bool IsHeroScreenActive() { return false; }
 void OpenAttributePointScreen(std::optional<int>) {}
 void OpenSkillPointScreen(std::optional<int>) {}

@@ -41,6 +41,8 @@ RetinueChoices& EditRetinueChoices();
 const PlayerRetinueChoices& GetPlayerRetinueChoices(PlayerId side);
 
 UnitRecord EmptyCandidate();
+// A slot that has been used and now holds nobody.
+RetinueSlot EmptyRetinueSlot();
 
 // The eight kinds of unit that a side's race can recruit.
 void SetRecruitArmyTypes(PlayerId player);
