@@ -58,6 +58,7 @@ constexpr int kCampaignAwardString = 5;
 constexpr int kLevelsString = 7;
 constexpr StringTableId kLockedStrings{333};
 constexpr int kLockedString = 1;
+constexpr int kSpendPointsString = 2;
 constexpr StringTableId kHoverStrings{271};
 constexpr int kStatisticsHover = 6;
 constexpr int kContinueHover = 7;
@@ -112,6 +113,7 @@ void FillLevelUp() {
     SetText(kHints, 0, "");
     return;
   }
+  SetText(kHints, 0, String(kLockedStrings, kSpendPointsString));
   const int gained = GetBattleAwards().levelsGained;
   SetText(kExperience, 1,
           gained < 2 ? String(kFigureStrings, kLevelString)
