@@ -12,6 +12,10 @@ const CampaignBattleSide* GetCampaignBattleSide(PlayerId) { return nullptr; }
 const CampaignBattleHero* GetCampaignBattleHero(PlayerId) { return nullptr; }
 CampaignPlayerState GetCampaignPlayerState() { return {}; }
 int ApplyCampaignBattleResult(bool) { return 0; }
+std::string GetSelectedCampaignBattleMapCode() { return {}; }
+void SelectCampaignBattleMap(std::string_view) {}
+void SetCampaignHeroName(std::string_view) {}
+bool OpenCampaign(bool) { return false; }
 std::string GetCampaignMessageText() { return {}; }
 std::optional<int> GetCampaignCompanion(int) { return std::nullopt; }
 void ClearCampaignCompanion(int) {}

@@ -5,7 +5,12 @@
 #include <string_view>
 
 #include "battle/battle_state.h"
+#include "data/sides/player_bonus_record.h"
 #include "data/types/type_tables.h"
+#include "heroes/attribute_formulas.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_bonuses.h"
+#include "heroes/hero_record.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_state.h"
 
@@ -38,6 +43,9 @@ constexpr PerRace<std::array<std::string_view, kRetinueSlotCount>> kRecruitCodes
 // By the veteran's level; the last applies to every level above it.
 constexpr std::array kVeteranSurcharges{0, 0, 0, 0, 1, 1, 1,  2,  2,  3,
                                         4, 5, 6, 7, 8, 9, 10, 11, 12, 15};
+
+// Army points and a side's bonus together; the hero's own come on top.
+constexpr int kMostBoughtPoints = 100;
 
 bool IsPlace(int place) { return place >= 0 && place < kRetinueSlotCount; }
 
@@ -74,6 +82,22 @@ void SetCompanionChosen(int companion, bool chosen) {
 }
 
 int GetRetinuePoints() { return choices.points; }
+
+void StartRetinuePoints(int armyPoints) {
+  const HeroRecord& hero = GetCurrentHero();
+  int points = armyPoints;
+  if (const PlayerBonusRecord* bonus = GetPlayerBonusRecord(GetLocalPlayer())) {
+    points += bonus->retinuePoints;
+  }
+  points = std::min(points, kMostBoughtPoints);
+  if (!HasBattleRule(BattleRule::kStandardHeroes)) {
+    points += GetHeroAttributeBonus(hero, AttributeFormula::kRetinuePoints);
+  }
+  points += ComputeBonusTypeValue(BonusType::kRetinuePoints,
+                                  GetHeroBonusLevel(hero, BonusType::kRetinuePoints));
+  choices.points = points;
+  choices.spent = 0;
+}
 
 int GetVeteranCost(int armyTypeIndex, int level) {
   if (armyTypeIndex < 0) return -1;

@@ -44,6 +44,9 @@ UnitRecord EmptyCandidate();
 // A slot that has been used and now holds nobody.
 RetinueSlot EmptyRetinueSlot();
 
+// When the retinue screen opens: what the battle's army points, the side and the hero give.
+void StartRetinuePoints(int armyPoints);
+
 // The eight kinds of unit that a side's race can recruit.
 void SetRecruitArmyTypes(PlayerId player);
 
