@@ -98,6 +98,7 @@ void ResetPlayerStatistics() {
     PlayerHeroRow& row = EditPlayerHeroRow(side);
     row.kills = row.deeds = row.spellsCast = 0;
   }
+  BuildAvailabilityLists(GetSideRace(GetLocalPlayer()));
 }
 
 void RecordPlayerEvent(PlayerId side, PlayerEvent event) {

@@ -14,8 +14,6 @@
 
 namespace kv {
 
-bool UpdateBuildingAvailability() { return false; }
-bool UpdateArmyAvailability() { return false; }
 int RollDiceLcg(int, int, int) { return {}; }
 bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
 void PrepareRandomMapStarts() {}
