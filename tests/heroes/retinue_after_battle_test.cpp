@@ -37,7 +37,7 @@ class RetinueAfterBattle : public testing::Test {
     unit.record.level = level;
     unit.record.combat = combat;
     unit.record.typeIndex = *FindArmyTypeIndex(code);
-    unit.record.spareFlags[2] = raised ? 1 : 0;
+    unit.record.spareFlags[kStandardUnitByte] = raised ? 1 : 0;
     return unit;
   }
 

@@ -53,9 +53,6 @@ constexpr PerRace<std::array<std::string_view, 10>> kBonusRecruits{{{
     {"AGGX", "AGGX", "AGGX", "AGGX", "AUGX", "AKGX", "AAEF", "AVGX", "ALGX", "AHGB"},
 }}};
 
-// The byte of a record that marks a unit raised in the battle.
-constexpr int kStandardUnitByte = 2;
-
 struct Candidates {
   PerRetinueSlot<UnitRecord>& records;
   int count = 0;

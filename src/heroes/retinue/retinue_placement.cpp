@@ -37,8 +37,6 @@ constexpr int kPacedGroup = 12;
 constexpr int kGroupPauseMilliseconds = 50;
 constexpr int kStandardLeaders = 2;
 
-// The byte of a record that marks a unit raised in the battle; nothing brought along has it.
-constexpr int kStandardUnitByte = 2;
 constexpr int kPlacedByte = 0;
 
 struct HeroCodes {

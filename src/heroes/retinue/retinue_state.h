@@ -12,6 +12,9 @@ namespace kv {
 
 inline constexpr int kCompanionCount = 2;
 
+// The byte of a unit record that marks a unit raised in the battle; nothing brought along has it.
+inline constexpr int kStandardUnitByte = 2;
+
 struct RetinueChoices {
   bool recruiting = false;  // Before a battle; otherwise the retinue is only reviewed.
   int points = 0;
