@@ -68,10 +68,13 @@ UnitRecord BuildHeroUnitRecord(PlayerId player, const PlayerHeroRow& row) {
 }  // namespace
 
 void PlaceHeroForBattle(PlayerId player) {
-  if (!IsSide(player) || !HeroesTakePart() || !IsPlayerRunHere(player)) return;
-  if (CampaignWithholdsHero(player)) return;
-
+  if (!IsSide(player) || !IsPlayerRunHere(player)) return;
   PlayerHeroRow& row = EditPlayerHeroRow(player);
+  // Whatever the row held from an earlier battle is not this battle's hero.
+  if (!HeroesTakePart() || CampaignWithholdsHero(player)) {
+    row.absent = true;
+    return;
+  }
   row = {};
   const auto hero = TakeHeroRecord(player);
   // A hero stands on open ground, as it does when it comes out of a building.

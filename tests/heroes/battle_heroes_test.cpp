@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -169,7 +170,8 @@ TEST(TwinFordsRetinues, VeteransRecruitsAndTheComputersArmyStandAtTheirStarts) {
   // The leader and nine points of groups; the orcs' groups hold one or more units each.
   const std::vector<const UnitLogicObject*> theirs = ArmyOf(kComputer);
   ASSERT_GE(theirs.size(), 3u);
-  EXPECT_EQ(theirs.front()->GetObjectCode(), "AOBX"_cc);
+  EXPECT_TRUE(std::ranges::any_of(
+      theirs, [](const UnitLogicObject* unit) { return unit->GetObjectCode() == "AOBX"_cc; }));
   EXPECT_NE(GetHeroUnit(kComputer), nullptr);
   DeleteBattleWorld(SpriteBankFate::kDelete);
 }

@@ -243,8 +243,10 @@ void OpenVictoryDefeatScreen(bool won) {
   state.campaignResult = 0;
   UnloadUnitSoundSet();
   LoadInterfaceSoundSet();
-  // The items that the hero found, used or lost stay with it.
-  EditCurrentHero().items = GetPlayerHeroRow(GetLocalPlayer()).items;
+  // The items that the hero found, used or lost stay with it; a hero that stayed away keeps its
+  // own.
+  const PlayerHeroRow& row = GetPlayerHeroRow(GetLocalPlayer());
+  if (!row.absent) EditCurrentHero().items = row.items;
   if (TheBattle().gameMode == GameMode::kTutorial) {
     TheNetSession().CancelHostSearch();
     ShowMainMenu();
