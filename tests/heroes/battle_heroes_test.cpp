@@ -244,5 +244,44 @@ TEST(BattleResults, AWonBattleRewardsTheHeroAndTheArchiveKeepsIt) {
   EXPECT_EQ(roster[0].experience, experience);
 }
 
+// A hero that is lost when it dies falls: it is gone from the archive, and the game goes back to
+// the main menu.
+TEST(BattleResults, AFallenHeroThatIsLostWhenItDiesIsDeletedForGood) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  game.Press(Key::kEscape);
+  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+  HeroRecord hero = StoredHero();
+  hero.mode = HeroMode::kLostOnDeath;
+  ASSERT_TRUE(SaveHero(hero));
+  SetCurrentHero(hero);
+  SetBattleLineUp(TwinFordsLineUp());
+  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+  game.Pass(500);
+  ProcessCreationQueues();
+
+  UnitLogicObject* ours = GetHeroUnit(kHuman);
+  ASSERT_NE(ours, nullptr);
+  KillUnit(*ours, GetHeroUnit(kComputer), kComputer);
+  for (int second = 0; second < 180 && !IsBattleDecided(); ++second) game.Pass(1000);
+  ASSERT_TRUE(IsBattleDecided());
+  game.Press(Key::kEnter);
+  game.Pass(1500);
+  if (HasBattleWorld()) EndScenarioAndReset();
+  game.Pass(1500);
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kResults));
+  EXPECT_TRUE(GetBattleAwards().heroLost);
+  EXPECT_EQ(GetBattleAwards().experience[kHuman], 0);
+  EXPECT_TRUE(LoadHeroRoster().empty());
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "battle_lost_hero.png"));
+
+  game.Click(kContinue);
+  game.Pass(500);
+  EXPECT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kMainMenu));
+  game.Home().Restart();
+  ASSERT_TRUE(game.Start());
+  EXPECT_TRUE(LoadHeroRoster().empty());
+}
+
 }  // namespace
 }  // namespace kv
