@@ -244,6 +244,36 @@ TEST(BattleResults, AWonBattleRewardsTheHeroAndTheArchiveKeepsIt) {
   EXPECT_EQ(roster[0].experience, experience);
 }
 
+// Under the standard heroes, every side is led by its race's general and two of its first units.
+TEST(TwinFordsRetinues, StandardHeroesLeadEverySide) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  SetCurrentHero(KnightHero());
+  BattleLineUp lineUp = TwinFordsLineUp();
+  lineUp.options.rules[BattleRule::kStandardHeroes] = true;
+  SetBattleLineUp(lineUp);
+  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+  game.Pass(500);
+  ProcessCreationQueues();
+
+  struct Expected {
+    PlayerId side;
+    FourCc general;
+    FourCc leader;
+  };
+  for (const Expected& e :
+       {Expected{kHuman, "AHHX"_cc, "AHBX"_cc}, Expected{kComputer, "AOHX"_cc, "AOBX"_cc}}) {
+    EXPECT_TRUE(GetPlayerHeroRow(e.side).absent) << "no lasting hero takes the field";
+    std::vector<FourCc> codes;
+    for (const LogicObjectBase& object : ObjectsOf(e.side)) codes.push_back(object.GetObjectCode());
+    std::ranges::sort(codes);
+    std::vector<FourCc> expected{e.general, e.leader, e.leader};
+    std::ranges::sort(expected);
+    EXPECT_EQ(codes, expected) << e.side;
+  }
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+}
+
 // A hero that is lost when it dies falls: it is gone from the archive, and the game goes back to
 // the main menu.
 TEST(BattleResults, AFallenHeroThatIsLostWhenItDiesIsDeletedForGood) {
