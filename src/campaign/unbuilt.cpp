@@ -16,6 +16,9 @@ std::string GetSelectedCampaignBattleMapCode() { return {}; }
 void SelectCampaignBattleMap(std::string_view) {}
 void SetCampaignHeroName(std::string_view) {}
 bool OpenCampaign(bool) { return false; }
+int GetCampaignGold() { return 0; }
+void SetCampaignGold(int) {}
+void SaveCampaignState() {}
 std::string GetCampaignMessageText() { return {}; }
 std::optional<int> GetCampaignCompanion(int) { return std::nullopt; }
 void ClearCampaignCompanion(int) {}

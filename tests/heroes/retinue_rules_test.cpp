@@ -76,6 +76,12 @@ TEST(RetinueRules, ArmyPointsAndTheSidesBonusAreCappedBeforeTheHeroAddsItsOwn) {
   StartRetinuePoints(30);
   EXPECT_EQ(GetRetinuePoints(), 50 + heroPoints);
   SetPlayerBonusRecord(0, std::nullopt);
+  // Bought points come on top of everything, cap or not.
+  hero.temporary = true;
+  SetCurrentHero(hero);
+  StartRetinuePoints(100);
+  BuyRetinuePoints(10, 30);
+  EXPECT_EQ(GetRetinuePoints(), 110 + heroPoints);
 }
 
 TEST(RetinueRules, TheChoicesOfASavedBattleComeBackAndABadBlockIsRefused) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/battle_state.h"
+#include "campaign/campaign_entry.h"
 #include "data/sides/player_bonus_record.h"
 #include "data/types/type_tables.h"
 #include "heroes/attribute_formulas.h"
@@ -13,6 +14,7 @@
 #include "heroes/hero_record.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_state.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -82,6 +84,19 @@ void SetCompanionChosen(int companion, bool chosen) {
 }
 
 int GetRetinuePoints() { return choices.points; }
+
+// The offer of the campaign's crowns has already judged what may be bought.
+void BuyRetinuePoints(int points, int price) {
+  SetCampaignGold(GetCampaignGold() - price);
+  SaveCampaignState();
+  choices.points += points;
+  static_cast<void>(SaveCurrentHero());
+}
+
+bool IsGeneralUnit(const UnitLogicObject& unit) { return unit.general; }
+int GetUnitRetinueIndex(const UnitLogicObject& unit) {
+  return unit.retinue.member ? unit.retinue.index : -1;
+}
 
 void StartRetinuePoints(int armyPoints) {
   const HeroRecord& hero = GetCurrentHero();
