@@ -36,6 +36,13 @@ struct CampaignBattleHero {
 const CampaignBattleSide* GetCampaignBattleSide(PlayerId side);
 const CampaignBattleHero* GetCampaignBattleHero(PlayerId side);
 
+// The player's standing in the campaign that is being played.
+struct CampaignPlayerState {
+  int location = 0;
+  int difficulty = 1;  // 0 easy, 1 normal, 2 hard.
+};
+CampaignPlayerState GetCampaignPlayerState();
+
 // A saved game remembers its battle map by this code.
 std::string GetSelectedCampaignBattleMapCode();
 void SelectCampaignBattleMap(std::string_view code);

@@ -12,7 +12,15 @@ bool OpenCampaign(bool start);
 void EnterCampaignMap(std::string_view heroName);
 
 // A mercenary's index for slot 0 or 1.
+inline constexpr int kCampaignCompanionSlots = 2;
 std::optional<int> GetCampaignCompanion(int slot);
+// Once the companion has come along. Also saves the campaign's state.
+void ClearCampaignCompanion(int slot);
+
+// The crowns that the campaign has earned. Setting them also saves the campaign's state.
+int GetCampaignGold();
+void SetCampaignGold(int crowns);
+void SaveCampaignState();
 
 // Before the retinue is chosen. False when there was nothing to offer.
 bool OpenCrownsOfferScreen(int points);

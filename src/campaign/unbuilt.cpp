@@ -8,6 +8,20 @@
 namespace kv {
 
 int SumActiveCampaignBonuses(EffectKind, int) { return {}; }
+const CampaignBattleSide* GetCampaignBattleSide(PlayerId) { return nullptr; }
+const CampaignBattleHero* GetCampaignBattleHero(PlayerId) { return nullptr; }
+CampaignPlayerState GetCampaignPlayerState() { return {}; }
+int ApplyCampaignBattleResult(bool) { return 0; }
+std::string GetSelectedCampaignBattleMapCode() { return {}; }
+void SelectCampaignBattleMap(std::string_view) {}
+void SetCampaignHeroName(std::string_view) {}
+bool OpenCampaign(bool) { return false; }
+int GetCampaignGold() { return 0; }
+void SetCampaignGold(int) {}
+void SaveCampaignState() {}
+std::string GetCampaignMessageText() { return {}; }
+std::optional<int> GetCampaignCompanion(int) { return std::nullopt; }
+void ClearCampaignCompanion(int) {}
 void LoadSpellTexts() {}
 std::string GetPendingBattleLocationName() { return {}; }
 void FreeProvinceData() {}

@@ -9,7 +9,6 @@
 
 namespace kv {
 
-void PlaceHeroForBattle(PlayerId) {}
 bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
 bool CanPlayerAfford(PlayerId, FourCc) { return false; }
 

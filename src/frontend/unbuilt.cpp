@@ -12,6 +12,5 @@ namespace kv {
 void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 void DrawFloatingLabels() {}
-void DrawStatisticsPlayerFrame() {}
 
 }  // namespace kv

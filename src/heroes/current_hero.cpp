@@ -1,6 +1,8 @@
 #include "heroes/current_hero.h"
 
 #include "battle/battle_state_block.h"
+#include "core/settings/deleted_heroes.h"
+#include "core/system/log_file.h"
 #include "core/text/game_text.h"
 #include "heroes/hero_archive.h"
 #include "platform/platform.h"
@@ -25,6 +27,15 @@ bool SaveCurrentHero() {
   ThePlatform().ShowMessageBox(GetGameString(kNotSavedCaption),
                                FormatGameString(kNotSavedMessage, currentHero.name));
   return false;
+}
+
+void LoseHeroForGood() {
+  // The register keeps a copy of it from coming back with an old archive.
+  RememberDeletedHero(currentHero.name.View(), currentHero.IdentityNumber());
+  if (!DeleteHeroByName(currentHero.name.View())) {
+    WriteLogLine("The fallen hero %s could not be removed from the archive",
+                 currentHero.name.View());
+  }
 }
 
 void StoreCurrentHero(BattleStateBlock& block) {

@@ -1,6 +1,7 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "heroes/hero_creation.h"
+#include "heroes/random_names.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/retinue_screens.h"
@@ -14,11 +15,6 @@ namespace kv {
 void BuildStartingSkills(HeroRecord&) {}
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
-void ResetRetinueChoices() {}
-void PlaceLocalRetinue() {}
-void PlaceMultiplayerRetinues() {}
-int UpdateRetinueAfterBattle(PlayerId) { return {}; }
-void OpenVictoryDefeatScreen(bool) {}
 void OpenHeroRosterScreen(RosterPurpose) {}
 void OpenRetinueScreen(RetinueMode, int) {}
 void DrawSideUnitPreview() {}
@@ -50,7 +46,13 @@ void CastAbilityAhlx(LogicObjectBase&, int, Cell) {}
 void CastAbilityAasx(LogicObjectBase&, int, Cell) {}
 void CastAbilityEz29(LogicObjectBase&, int) {}
 void CastTimedEffectEz30(LogicObjectBase&, int) {}
-
 int GetManaRegenerationPercent() { return {}; }
+void ApplyRaceToHeroRecord(Race, HeroRecord&) {}
+void ApplyClassToHeroRecord(HeroClass, HeroRecord&) {}
+// What a missing naming file gives.
+std::string GenerateRandomName(NamingSet) { return "Corven"; }
+bool IsHeroScreenActive() { return false; }
+void OpenAttributePointScreen(std::optional<int>) {}
+void OpenSkillPointScreen(std::optional<int>) {}
 
 }  // namespace kv

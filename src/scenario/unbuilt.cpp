@@ -14,23 +14,6 @@
 
 namespace kv {
 
-void RecordPlayerEvent(PlayerId, PlayerEvent) {}
-bool UpdateBuildingAvailability() { return false; }
-bool UpdateArmyAvailability() { return false; }
-void ResetLocalKeepMarker() {}
-const LocalKeepMarker& GetLocalKeepMarker() {
-  static const LocalKeepMarker none{};
-  return none;
-}
-void ResetPlayerStatistics() {}
-void RecordUnitEvent(int, UnitEvent, PlayerId, PlayerId, bool) {}
-void RecordBuildingEvent(int, BuildingEvent, PlayerId, PlayerId, bool) {}
-void AddPlayerStatistic(PlayerId, Resource, bool, int) {}
-const SideStatistics& GetSideStatistics(PlayerId side) { return EditSideStatistics(side); }
-SideStatistics& EditSideStatistics(PlayerId side) {
-  static PerPlayer<SideStatistics> sides{};
-  return sides[IsPlayer(side) ? side : kNeutralPlayer];
-}
 std::unique_ptr<SavedGameHeader> ReadSavedGameHeader() { return nullptr; }
 bool LoadGameFromFile(LoadOrigin) { return false; }
 

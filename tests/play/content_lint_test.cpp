@@ -95,8 +95,9 @@ TEST(ContentLint, EverythingThatTheCodeNamesExists) {
 }
 
 // Codes of units and buildings that the code names, which are no types: chunk tags of saved
-// games and scenarios.
-const std::set<std::string> kCodesThatAreNoTypes{"ARMH", "ARMU", "BLDH", "BLDU"};
+// games and scenarios, and the voices that four races' standard heroes speak with.
+const std::set<std::string> kCodesThatAreNoTypes{"ARMH", "ARMU", "BLDH", "BLDU",
+                                                 "AXH0", "AXH2", "AXH5", "AXH7"};
 
 // The ships, which no unit can board: the army table has no room for them.
 const std::set<std::string> kShips{"ASFC", "ASFM", "ASFP", "ASWC", "ASWM", "ASWP"};

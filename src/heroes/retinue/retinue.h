@@ -9,6 +9,7 @@
 namespace kv {
 
 class BinaryFile;
+class UnitLogicObject;
 
 struct RetinueRecruits {
   int armyTypeIndex = -1;  // -1: the race offers nothing in this place.
@@ -31,6 +32,10 @@ int GetRetinuePoints();
 // For the campaign's crowns.
 void BuyRetinuePoints(int points, int price);
 int GetVeteranCost(int armyTypeIndex, int level);
+
+// A general converts buildings as a hero does. A unit that came from no retinue slot gives -1.
+bool IsGeneralUnit(const UnitLogicObject& unit);
+int GetUnitRetinueIndex(const UnitLogicObject& unit);
 
 // The other machines' choices.
 void SetPlayerRetinueRecruits(const PerRetinueSlot<RetinueRecruits>& recruits, PlayerId side);

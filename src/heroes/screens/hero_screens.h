@@ -20,9 +20,15 @@ void OpenHeroInfoScreen(const HeroRecord& hero);
 void OpenAttributePointScreen(std::optional<int> creationPoints = std::nullopt);
 void OpenSkillPointScreen(std::optional<int> creationPoints = std::nullopt);
 
+// Whether the game on hand was started from the hero roster, which the results lead back to.
+bool IsHeroScreenActive();
+
 void OpenVictoryDefeatScreen(bool won);
-// When the statistics in front of it have closed.
+void FillResultsScreen();
+// While the statistics are in front of it; and when they have closed.
+void DeactivateResultsScreen();
 void RefreshVictoryDefeatScreen();
+bool IsResultsScreenOpen();
 
 // For the controls that draw themselves.
 void DrawHeroInfoPage();

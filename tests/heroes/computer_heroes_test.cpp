@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "battle/battle_state.h"
+#include "core/settings/options.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
+#include "heroes/hero_creation.h"
+#include "heroes/hero_rows.h"
+#include "support/scratch_home.h"
+
+namespace kv {
+namespace {
+
+constexpr PlayerId kComputer = 2;
+
+class ComputerHeroes : public testing::Test {
+ protected:
+  ComputerHeroes() {
+    lineUp_.sides[0].present = lineUp_.sides[1].present = lineUp_.sides[kComputer].present = true;
+    lineUp_.computerLed[kComputer] = true;
+    lineUp_.sides[kComputer].computerLevel = 3;
+    lineUp_.sides[kComputer].race = Race::kOrc;
+    lineUp_.playerCount = 3;
+  }
+  ~ComputerHeroes() override {
+    TheAdvancedOptions() = {};
+    SetBattleLineUp({});
+  }
+
+  HeroRecord Make(int localLevel, int otherLevel) {
+    SetBattleLineUp(lineUp_);
+    HeroRecord local;
+    ResetHeroRecord(local);
+    local.level = localLevel;
+    SetCurrentHero(local);
+    EditPlayerHeroRow(1).level = otherLevel;
+    return CreateHeroForPlayer(kComputer);
+  }
+
+  ScratchHome home_;
+  BattleLineUp lineUp_;
+};
+
+TEST_F(ComputerHeroes, TheLevelFollowsTheStrongestPersonAndTheComputersStrength) {
+  struct Case {
+    int computerLevel;
+    int lowest;
+    int highest;
+  };
+  // 12 moves by up to two either way; the weakest computer takes a third of that.
+  for (const Case& c : {Case{3, 10, 14}, Case{1, 3, 4}, Case{2, 6, 9}}) {
+    lineUp_.sides[kComputer].computerLevel = c.computerLevel;
+    for (int trial = 0; trial < 40; ++trial) {
+      const int level = Make(5, 12).level;
+      EXPECT_GE(level, c.lowest) << c.computerLevel;
+      EXPECT_LE(level, c.highest) << c.computerLevel;
+    }
+  }
+}
+
+TEST_F(ComputerHeroes, SettingsAndOptionsFixTheLevel) {
+  lineUp_.aiSettings[kComputer].heroLevel = 7;
+  EXPECT_EQ(Make(1, 1).level, 7);
+  lineUp_.aiSettings[kComputer].heroLevel = 0;
+  TheAdvancedOptions().tournamentMode = true;
+  TheAdvancedOptions().tournamentModePoints = 20;
+  EXPECT_EQ(Make(30, 1).level, 20);
+  lineUp_.options.gameType = GameType::kTitans;
+  EXPECT_EQ(Make(30, 1).level, 100);
+}
+
+TEST_F(ComputerHeroes, EachLevelGivesOneAttributePointAndTheHeroIsNeverStored) {
+  lineUp_.aiSettings[kComputer].heroLevel = 1;
+  HeroRecord blank;
+  ResetHeroRecord(blank);
+  const auto sum = [](const HeroRecord& hero) {
+    return std::accumulate(hero.attributes.begin(), hero.attributes.end(), 0);
+  };
+  const HeroRecord hero = Make(1, 1);
+  EXPECT_EQ(sum(hero), sum(blank) + 1);
+  EXPECT_TRUE(hero.temporary);
+  EXPECT_EQ(hero.unitCode, "AOHX"_cc);
+  lineUp_.aiSettings[kComputer].heroLevel = 9;
+  EXPECT_EQ(sum(Make(1, 1)), sum(blank) + 9);
+}
+
+}  // namespace
+}  // namespace kv
