@@ -50,6 +50,7 @@ constexpr auto kOwnerDrawnControls = std::to_array<OwnerDrawnControl>({
     {21564, Whole<DrawStatisticsPlayerFrame>},
 
     // Heroes.
+    {21037, [](Request portrait) { DrawHeroPortrait(portrait.Area()); }},
     {21043, Whole<DrawSideUnitPreview>},
     {21045, Whole<DrawHeroInfoPage>},
     {21287, ByIndex<DrawRetinueVeteranCard>, IsRetinueScreenOpen},

@@ -11,6 +11,7 @@ int SumActiveCampaignBonuses(EffectKind, int) { return {}; }
 void LoadSpellTexts() {}
 std::string GetPendingBattleLocationName() { return {}; }
 void FreeProvinceData() {}
+void EnterCampaignMap(std::string_view) {}
 void DrawCampaignWorldMap() {}
 void DrawCampaignMapLabels() {}
 void DrawLocationMenu() {}

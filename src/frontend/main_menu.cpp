@@ -14,6 +14,7 @@
 #include "frontend/help.h"
 #include "frontend/pointer_hook.h"
 #include "frontend/tip_of_the_day.h"
+#include "heroes/screens/hero_screens.h"
 #include "net/session/lobby.h"
 #include "net/session/net_session.h"
 
@@ -35,8 +36,15 @@ struct MenuEntry {
   void (*choose)() = nullptr;  // An entry that leads nowhere is greyed out.
 };
 
+// Every game begins with the hero to play it with.
+void ChooseSingleBattle() {
+  const ScreenChange change;
+  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+  OpenHeroRosterScreen(RosterPurpose::kSingleBattle);
+}
+
 constexpr auto kEntries = std::to_array<MenuEntry>({
-    {kSingleBattle},
+    {kSingleBattle, ChooseSingleBattle},
     {kCampaign},
     {kMultiplayer},
     {kTutorial},

@@ -14,6 +14,10 @@ void ShowMainMenu();
 
 void OpenMultiplayerConnectionScreen();
 
+struct HeroRecord;
+// The name and identity of the hero now played, for those that must tell it from a namesake.
+void RememberLoadedHero(const HeroRecord& hero);
+
 // The figures of the battle that has just ended, over its results.
 void ShowStatisticsScreen(bool won);
 

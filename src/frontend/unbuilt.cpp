@@ -10,6 +10,9 @@
 namespace kv {
 
 void OpenGameSetupScreen() {}
+void OpenGameSetupScreen(const GameSetupRequest&, const HeroRecord&, bool) {}
+void OpenMultiplayerConnectionScreen() {}
+void RememberLoadedHero(const HeroRecord&) {}
 void HandleStartGameMessage() {}
 void SetSetupStartPending() {}
 void HandleLeaveSetupMessage() {}

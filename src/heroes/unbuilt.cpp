@@ -11,7 +11,6 @@
 
 namespace kv {
 
-void BuildStartingSkills(HeroRecord&) {}
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
 void ResetRetinueChoices() {}
@@ -19,6 +18,10 @@ void PlaceLocalRetinue() {}
 void PlaceMultiplayerRetinues() {}
 int UpdateRetinueAfterBattle(PlayerId) { return {}; }
 void OpenVictoryDefeatScreen(bool) {}
+void OpenHeroInfoScreen(const HeroRecord&) {}
+void OpenAttributePointScreen(std::optional<int>) {}
+void OpenHeroAppearanceScreen(HeroRecord&) {}
+void CloseHeroAppearanceScreen() {}
 void OpenRetinueScreen(RetinueMode, int) {}
 void DrawSideUnitPreview() {}
 void DrawHeroInfoPage() {}

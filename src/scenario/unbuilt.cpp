@@ -15,6 +15,8 @@
 namespace kv {
 
 void RecordPlayerEvent(PlayerId, PlayerEvent) {}
+std::unique_ptr<SavedGameHeader> ReadSavedGameHeader() { return nullptr; }
+bool LoadGameFromFile(LoadOrigin) { return false; }
 bool UpdateBuildingAvailability() { return false; }
 bool UpdateArmyAvailability() { return false; }
 void ResetLocalKeepMarker() {}

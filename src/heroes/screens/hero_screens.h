@@ -3,17 +3,41 @@
 
 #include <optional>
 
+#include "core/content_ids.h"
+
 namespace kv {
 
 struct HeroRecord;
 
+namespace screen {
+inline constexpr ScreenId kSavedGameChoice{1};
+inline constexpr ScreenId kSavedGameInfo{2};
+inline constexpr ScreenId kHeroAppearance{27};
+inline constexpr ScreenId kHeroInfo{28};
+inline constexpr ScreenId kPasswordPrompt{260};
+inline constexpr ScreenId kHeroRoster{316};
+inline constexpr ScreenId kQuickHeroCreation{319};
+}  // namespace screen
+
 enum class RosterPurpose { kSingleBattle, kCampaign, kMultiplayer };
 
+// Without a stored hero it goes straight on to making one.
 void OpenHeroRosterScreen(RosterPurpose purpose);
 void CloseHeroRosterScreen();
+bool IsRosterMultiplayer();
+// Whether a hero has been picked to play with since the roster last opened.
+bool IsHeroScreenActive();
+void SetHeroScreenActive(bool active);
 
 // With a level, it makes a temporary hero for one game.
 void OpenQuickHeroCreation(std::optional<int> temporaryLevel = std::nullopt);
+void CloseQuickHeroCreation();
+// The lines picked in its two popups.
+void ChooseQuickCreationRace(int line);
+void ChooseQuickCreationClass(int line);
+// Every choice made on it goes into the record at once.
+void OpenHeroAppearanceScreen(HeroRecord& hero);
+void CloseHeroAppearanceScreen();
 void OpenHeroInfoScreen(const HeroRecord& hero);
 
 // Without a number, they spend the current hero's own points.

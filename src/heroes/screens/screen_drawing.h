@@ -3,6 +3,9 @@
 
 namespace kv {
 
+struct Rect;
+
+void DrawHeroPortrait(const Rect& area);
 void DrawSideUnitPreview();
 void DrawHeroInfoPage();
 void RefreshAttributePointScreen();
