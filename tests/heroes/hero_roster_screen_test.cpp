@@ -2,59 +2,186 @@
 
 #include <string>
 
+#include "core/files/folders.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
+#include "heroes/hero_creation.h"
+#include "heroes/hero_password.h"
 #include "heroes/hero_record.h"
-#include "heroes/screens/hero_figures.h"
 #include "heroes/screens/hero_screens.h"
+#include "heroes/screens/roster_dialogs.h"
+#include "platform/files.h"
 #include "support/game_driver.h"
 
 namespace kv {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr ControlRef kSingleBattle{ScreenId{309}, ControlId{601}};
-constexpr ControlRef kNameField{screen::kQuickHeroCreation, ControlId{3000}};
 constexpr ControlRef kRaceButton{screen::kQuickHeroCreation, ControlId{328}, 0};
 constexpr ControlRef kClassButton{screen::kQuickHeroCreation, ControlId{328}, 1};
 constexpr ControlRef kCreate{screen::kQuickHeroCreation, ControlId{75}};
 constexpr ControlRef kPopupRows{screen::kPopupMenu, ControlId{9021}};
+constexpr ControlRef kPlay{screen::kHeroRoster, ControlId{75}};
+constexpr ControlRef kContinue{screen::kHeroRoster, ControlId{306}};
+constexpr ControlRef kNext{screen::kHeroRoster, ControlId{307}};
+constexpr ControlRef kNewHero{screen::kHeroRoster, ControlId{309}};
+constexpr ControlRef kShownName{screen::kHeroRoster, ControlId{12019}};
+constexpr ControlRef kShownRace{screen::kHeroRoster, ControlId{12040}, 0};
 
-// Clicks the popup's row that reads so.
-void Pick(GameDriver& game, std::string_view row) {
-  const XciControlItem* const list = TheInterface().FindScreenControl(kPopupRows);
-  ASSERT_TRUE(list != nullptr);
-  const auto found = std::ranges::find(list->rows, row);
-  ASSERT_NE(found, list->rows.end()) << row;
-  constexpr int kRowHeight = 20;
-  const int index = static_cast<int>(found - list->rows.begin());
-  game.Click(list->Area().TopLeft() + Point{10, index * kRowHeight + kRowHeight / 2});
+const fs::path kPictures = BuildFolder() / "pictures";
+
+std::string TextOf(ControlRef label) { return TheInterface().FindScreenControl(label)->text; }
+ControlState StateOf(ControlRef button) { return TheInterface().FindScreenControl(button)->state; }
+bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
+
+std::vector<std::string> StoredNames() {
+  std::vector<std::string> names;
+  for (const HeroRecord& hero : LoadHeroRoster()) names.push_back(hero.name.Text());
+  return names;
 }
 
-TEST(HeroRosterScreen, Pictures) {
-  GameDriver game;
-  ASSERT_TRUE(game.Start());
-  game.Press(Key::kEscape);  // The tip of the day.
-  game.Click(kSingleBattle);
-  game.Pass(200);
-  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kQuickHeroCreation));
-  game.Type("Maelis.Ord");
-  game.Click(kRaceButton);
-  Pick(game, "Fey");
-  game.Click(kClassButton);
-  EXPECT_TRUE(game.SavePng(BuildFolder() / "class_popup.png"));
-  Pick(game, "Assassin");
-  std::printf("frames %d\n", GetHeroFigureFrameCount("AFHX"_cc));
-  EXPECT_TRUE(game.SavePng(BuildFolder() / "quick_creation.png"));
-  game.Click(kCreate);
-  game.Pass(200);
+std::string SavedGameOf(std::string_view base) {
+  return JoinPath(GetSavedGamesFolder(), std::string(base) + ".KV3");
+}
+
+class HeroRosterScreenTest : public testing::Test {
+ protected:
+  HeroRosterScreenTest() { fs::create_directories(kPictures); }
+
+  // From a fresh start, past the tip of the day, with these heroes stored.
+  void OpenRoster(std::initializer_list<HeroRecord> heroes = {}) {
+    ASSERT_TRUE(game_.Start());
+    game_.Press(Key::kEscape);
+    for (const HeroRecord& hero : heroes) ASSERT_TRUE(SaveHero(hero));
+    game_.Click(kSingleBattle);
+    game_.Pass(100);
+  }
+
+  // Clicks the popup's row that reads so.
+  void Pick(std::string_view row) {
+    const XciControlItem* const list = TheInterface().FindScreenControl(kPopupRows);
+    ASSERT_TRUE(list != nullptr);
+    const auto found = std::ranges::find(list->rows, row);
+    ASSERT_NE(found, list->rows.end()) << row;
+    constexpr int kRowHeight = 20;
+    const int index = static_cast<int>(found - list->rows.begin());
+    game_.Click(list->Area().TopLeft() + Point{10, index * kRowHeight + kRowHeight / 2});
+  }
+
+  void Create(std::string_view name, std::string_view race, std::string_view heroClass) {
+    ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation));
+    game_.Type(name);
+    game_.Click(kRaceButton);
+    Pick(race);
+    game_.Click(kClassButton);
+    Pick(heroClass);
+    game_.Click(kCreate);
+    game_.Pass(100);
+  }
+
+  GameDriver game_;
+};
+
+TEST_F(HeroRosterScreenTest, AHeroMadeWithMouseAndKeysOutlivesARestartAndItsNeighboursDeletion) {
+  OpenRoster();
+  EXPECT_FALSE(IsOpen(screen::kHeroRoster)) << "with no hero it goes straight to making one";
+  Create("Maelis.Ord", "Fey", "Assassin");
+  EXPECT_FALSE(IsOpen(screen::kQuickHeroCreation));
   EXPECT_EQ(GetCurrentHero().name.View(), "Maelis_Ord");
-  ASSERT_TRUE(game.Start());
-  game.Press(Key::kEscape);
-  game.Click(kSingleBattle);
-  game.Pass(200);
-  EXPECT_TRUE(game.SavePng(BuildFolder() / "hero_roster.png"));
+  EXPECT_EQ(GetCurrentHero().race, Race::kFey);
+  EXPECT_EQ(GetCurrentHero().heroClass, HeroClass::kAssassin);
+  ScratchHome::Write(SavedGameOf("Maelis_Ord"), "a battle");
+
+  OpenRoster();
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  EXPECT_EQ(TextOf(kShownName), "Maelis_Ord");
+  EXPECT_EQ(TextOf(kShownRace), "Fey");
+  EXPECT_EQ(StateOf(kNext), ControlState::kDisabled) << "one hero cannot be browsed";
+  EXPECT_EQ(StateOf(kContinue), ControlState::kNormal);
+  EXPECT_TRUE(game_.SavePng(kPictures / "hero_roster.png"));
+  game_.Click(kNewHero);
+  ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation));
+  Create("Bryn", "Dwarf", "Runemaster");
+  ScratchHome::Write(SavedGameOf("Bryn"), "another battle");
+
+  OpenRoster();
+  EXPECT_EQ(TextOf(kShownName), "Bryn") << "the last one played comes first";
+  EXPECT_EQ(StateOf(kNext), ControlState::kNormal);
+  game_.Click(kNext);
+  EXPECT_EQ(TextOf(kShownName), "Maelis_Ord");
+  game_.Click(kNext);
+  ASSERT_EQ(TextOf(kShownName), "Bryn");
+  DeleteSelectedHero();
+  EXPECT_EQ(TextOf(kShownName), "Maelis_Ord");
+  EXPECT_EQ(StoredNames(), std::vector<std::string>{"Maelis_Ord"});
+  EXPECT_FALSE(FileExists(SavedGameOf("Bryn")));
+  EXPECT_TRUE(FileExists(SavedGameOf("Maelis_Ord")));
+
+  game_.Click(kPlay);
+  EXPECT_TRUE(IsOpen(screen::kSavedGameChoice)) << "a hero with a saved battle is asked which";
+  EXPECT_TRUE(game_.SavePng(kPictures / "saved_battle_choice.png"));
+}
+
+TEST_F(HeroRosterScreenTest, ATakenNameIsRefusedAsOftenAsCreateIsClicked) {
+  OpenRoster({{.name = "Ada", .identity = {1, 2, 3, 4}, .level = 7}});
+  ScratchHome::Write(SavedGameOf("Ada"), "her battle");
+  game_.Click(kNewHero);
+  game_.Type("ada");
+  for (int click = 0; click < 2; ++click) {
+    game_.Click(kCreate);
+    EXPECT_TRUE(IsOpen(screen::kQuickHeroCreation));
+  }
+  EXPECT_TRUE(game_.SavePng(kPictures / "quick_hero_creation.png"));
+  ASSERT_EQ(LoadHeroRoster().size(), 1u);
+  EXPECT_EQ(LoadHeroRoster()[0].level, 7);
+  EXPECT_TRUE(FileExists(SavedGameOf("Ada")));
+}
+
+TEST_F(HeroRosterScreenTest, APasswordInAnyCaseLetsTheHeroPlay) {
+  HeroRecord hero{.name = "Corvina", .identity = {9, 8, 7, 6}};
+  ApplyRaceToHeroRecord(Race::kUndead, hero);
+  ASSERT_TRUE(SetHeroPassword(hero, "Raven"));
+  OpenRoster({hero});
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  game_.Click(kPlay);
+  ASSERT_TRUE(IsOpen(screen::kPasswordPrompt));
+  game_.Type("crow");
+  EXPECT_EQ(TheInterface().GetEditFieldText({screen::kPasswordPrompt, ControlId{3019}}), "****")
+      << "a password is never shown";
+  game_.Press(Key::kEnter);
+  EXPECT_TRUE(IsOpen(screen::kPasswordPrompt));
+  EXPECT_TRUE(game_.SavePng(kPictures / "hero_password.png"));
+  game_.Type("rAVEN");
+  game_.Press(Key::kEnter);
+  EXPECT_FALSE(IsOpen(screen::kPasswordPrompt));
+  EXPECT_FALSE(IsOpen(screen::kHeroRoster));
+  EXPECT_EQ(GetCurrentHero().name.View(), "Corvina");
+}
+
+TEST_F(HeroRosterScreenTest, AnImplausibleHeroIsPlayedWithoutItsValues) {
+  HeroRecord hero{.name = "Overgrown", .identity = {5, 5, 5, 5}};
+  ApplyRaceToHeroRecord(Race::kOrc, hero);
+  hero.attributes.rows = {6, 5, 5, 5};  // One more than a first-level hero can have.
+  OpenRoster({hero});
+  game_.Click(kPlay);
+  EXPECT_EQ(GetCurrentHero().attributes.rows, (std::array{0, 0, 0, 0}));
+  EXPECT_EQ(LoadHeroRoster().at(0).attributes.rows, (std::array{6, 5, 5, 5}))
+      << "the stored hero is not rewritten";
+}
+
+TEST(HeroRosterCorrections, SkillsOfUnopenedTiersAreRefunded) {
+  for (const auto& [lowerPoints, refunded] : {std::pair{7, true}, {8, false}}) {
+    HeroRecord hero;
+    hero.skills[0] = {BonusType{1}, 1, lowerPoints};
+    hero.skills[1] = {BonusType{2}, 10, 2};
+    RefundClosedSkills(hero);
+    EXPECT_EQ(hero.skills[1].level, refunded ? 0 : 2) << lowerPoints;
+    EXPECT_EQ(hero.skillPoints, refunded ? 2 : 0);
+  }
 }
 
 }  // namespace

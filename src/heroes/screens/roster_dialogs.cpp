@@ -130,7 +130,14 @@ bool IsPasswordRight() {
 
 void AcceptPassword() {
   PlayClickSound();
-  if (!IsPasswordRight()) return PlayInterfaceSound(InterfaceSound::kError);
+  if (!IsPasswordRight()) {
+    // Ready for another try.
+    const ControlRef field{screen::kPasswordPrompt, kPasswordField};
+    TheInterface().SetEditFieldText(field, "");
+    TheInterface().FocusEditField(field, true);
+    prompt.typed.clear();
+    return PlayInterfaceSound(InterfaceSound::kError);
+  }
   switch (prompt.purpose) {
     case PromptPurpose::kDelete:
       ClosePasswordPrompt();
@@ -143,9 +150,7 @@ void AcceptPassword() {
 
 void OnPasswordEvent(const InterfaceEvent& event) {
   if (event.kind == InterfaceEventKind::kEventEditKey && event.control == kPasswordField) {
-    prompt.typed = TheInterface()
-                       .GetEditFieldText({screen::kPasswordPrompt, kPasswordField})
-                       .value_or(std::string());
+    ReadMaskedField({screen::kPasswordPrompt, kPasswordField}, prompt.typed);
     if (event.IsCommittedEdit()) AcceptPassword();
   } else if (event.IsClickOn(kPasswordOk)) {
     AcceptPassword();
@@ -157,6 +162,17 @@ void OnPasswordEvent(const InterfaceEvent& event) {
 }
 
 }  // namespace
+
+void ReadMaskedField(ControlRef field, std::string& typed) {
+  constexpr char kMask = '*';
+  InterfaceSystem& interface = TheInterface();
+  const std::string shown = interface.GetEditFieldText(field).value_or(std::string());
+  // What is still masked was typed before; anything else has just been typed.
+  std::size_t kept = 0;
+  while (kept < shown.size() && kept < typed.size() && shown[kept] == kMask) ++kept;
+  typed = typed.substr(0, kept) + shown.substr(kept);
+  interface.SetEditFieldText(field, std::string(typed.size(), kMask));
+}
 
 void OpenSavedGameChoice() {
   InterfaceSystem& interface = TheInterface();

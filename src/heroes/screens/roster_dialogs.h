@@ -1,7 +1,10 @@
 // What the roster and the dialogs over it ask of each other.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "display/interface/control_item.h"
 
 namespace kv {
 
@@ -27,6 +30,9 @@ void OpenSavedGameInfo();
 void OpenPasswordPrompt(PromptPurpose purpose);
 void ClosePasswordPrompt();
 void ShowHeroNotDeleted(std::string_view name);
+
+// A password's field shows only stars; the letters typed are kept here.
+void ReadMaskedField(ControlRef field, std::string& typed);
 
 // Skills of tiers that the hero's points have not opened go back into its unspent points.
 void RefundClosedSkills(HeroRecord& hero);
