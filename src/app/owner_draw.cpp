@@ -51,7 +51,7 @@ constexpr auto kOwnerDrawnControls = std::to_array<OwnerDrawnControl>({
 
     // Heroes.
     {21037, [](Request portrait) { DrawHeroPortrait(portrait.Area()); }},
-    {21043, Whole<DrawSideUnitPreview>},
+    {21043, [](Request preview) { DrawSideUnitPreview(preview.Area()); }},
     {21045, Whole<DrawHeroInfoPage>},
     {21287, ByIndex<DrawRetinueVeteranCard>, IsRetinueScreenOpen},
     {21288, ByIndex<DrawRetinueRecruitCard>, IsRetinueScreenOpen},

@@ -20,10 +20,7 @@ int UpdateRetinueAfterBattle(PlayerId) { return {}; }
 void OpenVictoryDefeatScreen(bool) {}
 void OpenHeroInfoScreen(const HeroRecord&) {}
 void OpenAttributePointScreen(std::optional<int>) {}
-void OpenHeroAppearanceScreen(HeroRecord&) {}
-void CloseHeroAppearanceScreen() {}
 void OpenRetinueScreen(RetinueMode, int) {}
-void DrawSideUnitPreview() {}
 void DrawHeroInfoPage() {}
 void RefreshAttributePointScreen() {}
 void RefreshSkillPointScreen() {}

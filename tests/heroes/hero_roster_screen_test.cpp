@@ -173,6 +173,46 @@ TEST_F(HeroRosterScreenTest, AnImplausibleHeroIsPlayedWithoutItsValues) {
       << "the stored hero is not rewritten";
 }
 
+TEST_F(HeroRosterScreenTest, TheLooksChosenForANewHeroAreStoredWithIt) {
+  constexpr ControlRef kAppearance{screen::kQuickHeroCreation, ControlId{366}};
+  constexpr ControlRef kPortraitBack{screen::kHeroAppearance, ControlId{58}, 0};
+  constexpr ControlRef kFigureForward{screen::kHeroAppearance, ControlId{59}, 1};
+  constexpr ControlRef kVoice{screen::kHeroAppearance, ControlId{328}, 0};
+  constexpr ControlRef kMode{screen::kHeroAppearance, ControlId{328}, 1};
+  constexpr ControlRef kDone{screen::kHeroAppearance, ControlId{311}};
+  OpenRoster();
+  game_.Type("Sera");
+  game_.Click(kRaceButton);
+  Pick("Empire");
+  game_.Click(kAppearance);
+  ASSERT_TRUE(IsOpen(screen::kHeroAppearance));
+  game_.Click(kPortraitBack);  // From the first portrait of the race to its last.
+  game_.Click(kFigureForward);
+  game_.Click(kVoice);
+  EXPECT_EQ(TheInterface().FindScreenControl(kPopupRows)->rows.size(), 9u);
+  Pick("Young");
+  game_.Click(kMode);
+  Pick("Lost for Good");
+  game_.Type("Lark");
+  EXPECT_TRUE(game_.SavePng(kPictures / "hero_appearance.png"));
+  game_.Click(kDone);
+  EXPECT_FALSE(IsOpen(screen::kHeroAppearance));
+  game_.Click(kCreate);
+  game_.Pass(100);
+
+  const std::vector<HeroRecord> stored = LoadHeroRoster();
+  ASSERT_EQ(stored.size(), 1u);
+  const HeroRecord& sera = stored[0];
+  EXPECT_EQ(sera.race, Race::kEmpire);
+  EXPECT_EQ(sera.portrait, 86);
+  EXPECT_EQ(sera.unitCode, "AHHX"_cc);
+  EXPECT_EQ(sera.voiceCode, "AXH0"_cc);
+  EXPECT_EQ(sera.mode, HeroMode::kLostOnDeath);
+  EXPECT_TRUE(HasHeroPassword(sera));
+  EXPECT_TRUE(IsHeroPassword(sera, "LARK"));
+  EXPECT_FALSE(IsHeroPassword(sera, "Lar"));
+}
+
 TEST(HeroRosterCorrections, SkillsOfUnopenedTiersAreRefunded) {
   for (const auto& [lowerPoints, refunded] : {std::pair{7, true}, {8, false}}) {
     HeroRecord hero;

@@ -8,6 +8,7 @@
 namespace kv {
 
 struct HeroRecord;
+struct Rect;
 
 namespace screen {
 inline constexpr ScreenId kSavedGameChoice{1};
@@ -50,7 +51,7 @@ void RefreshVictoryDefeatScreen();
 
 // For the controls that draw themselves.
 void DrawHeroInfoPage();
-void DrawSideUnitPreview();
+void DrawSideUnitPreview(const Rect& area);
 void RefreshAttributePointScreen();
 void RefreshSkillPointScreen();
 

@@ -6,7 +6,7 @@ namespace kv {
 struct Rect;
 
 void DrawHeroPortrait(const Rect& area);
-void DrawSideUnitPreview();
+void DrawSideUnitPreview(const Rect& area);
 void DrawHeroInfoPage();
 void RefreshAttributePointScreen();
 void RefreshSkillPointScreen();
