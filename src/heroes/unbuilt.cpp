@@ -18,10 +18,8 @@ void PlaceLocalRetinue() {}
 void PlaceMultiplayerRetinues() {}
 int UpdateRetinueAfterBattle(PlayerId) { return {}; }
 void OpenVictoryDefeatScreen(bool) {}
-void OpenHeroInfoScreen(const HeroRecord&) {}
 void OpenAttributePointScreen(std::optional<int>) {}
 void OpenRetinueScreen(RetinueMode, int) {}
-void DrawHeroInfoPage() {}
 void RefreshAttributePointScreen() {}
 void RefreshSkillPointScreen() {}
 bool IsRetinueScreenOpen() { return false; }

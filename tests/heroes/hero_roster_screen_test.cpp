@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "core/files/folders.h"
 #include "display/interface/interface_system.h"
@@ -211,6 +212,43 @@ TEST_F(HeroRosterScreenTest, TheLooksChosenForANewHeroAreStoredWithIt) {
   EXPECT_TRUE(HasHeroPassword(sera));
   EXPECT_TRUE(IsHeroPassword(sera, "LARK"));
   EXPECT_FALSE(IsHeroPassword(sera, "Lar"));
+}
+
+TEST_F(HeroRosterScreenTest, TheInformationPagesShowTheHeroAndItsLockIsSaved) {
+  constexpr ControlRef kInformation{screen::kHeroRoster, ControlId{314}};
+  constexpr ControlRef kLock{screen::kHeroInfo, ControlId{429}};
+  constexpr ControlRef kClose{screen::kHeroInfo, ControlId{311}};
+  HeroRecord hero{.name = "Tamsin", .identity = {3, 1, 4, 1}};
+  ApplyRaceToHeroRecord(Race::kHighElf, hero);
+  ApplyClassToHeroRecord(HeroClass::kRanger, hero);
+  hero.achievements.rows = {12, 5, 0, 1, 0, 2, 140, 3};
+  OpenRoster({hero});
+  game_.Click(kInformation);
+  ASSERT_TRUE(IsOpen(screen::kHeroInfo));
+  for (int page = 0; page < 6; ++page) {
+    game_.Click(Point{150 + 100 * page, 247});
+    EXPECT_TRUE(game_.SavePng(kPictures / ("hero_information_" + std::to_string(page) + ".png")));
+  }
+  game_.Click(kLock);
+  EXPECT_TRUE(LoadHeroRoster().at(0).experienceLocked);
+  game_.Click(kClose);
+  EXPECT_FALSE(IsOpen(screen::kHeroInfo));
+  game_.Click(kPlay);
+  EXPECT_TRUE(GetCurrentHero().experienceLocked) << "the roster plays the hero as now stored";
+}
+
+TEST(HeroInformation, ARankIsThePlaceOfTheFirstThresholdAboveTheValue) {
+  for (const auto& [row, value, rank] : {std::tuple{0, 0, 0},
+                                         {0, 1, 1},
+                                         {0, 4, 1},
+                                         {0, 5, 2},
+                                         {0, 599, 9},
+                                         {0, 600, 10},
+                                         {0, 5000, 10},
+                                         {3, 1499, 1},
+                                         {7, 4000, 10}}) {
+    EXPECT_EQ(GetAchievementRank(row, value), rank) << row << " " << value;
+  }
 }
 
 TEST(HeroRosterCorrections, SkillsOfUnopenedTiersAreRefunded) {

@@ -58,6 +58,7 @@ constexpr StringTableId kDeleteStrings{6};
 constexpr StringTableId kAnswers{285};
 
 constexpr int kDepth = 1000;
+constexpr int kInformationClickBottom = 444;
 
 enum class Detail { kRace, kClass, kLevel };
 
@@ -98,8 +99,6 @@ void EnableButtons() {
                            canBrowse ? ControlState::kNormal : ControlState::kDisabled);
   interface.SetButtonState(Control(kPrevious),
                            canBrowse ? ControlState::kNormal : ControlState::kDisabled);
-  // The information screen is still to come.
-  interface.SetButtonState(Control(kInformation), ControlState::kDisabled);
   const bool canContinue = !roster.multiplayer && HasSavedGame();
   interface.SetButtonState(Control(kContinue),
                            canContinue ? ControlState::kNormal : ControlState::kDisabled);
@@ -359,6 +358,10 @@ void OnRosterEvent(const InterfaceEvent& event) {
     case kEventKey:
       if (event.Key() == InterfaceKeyCode::kDelete) AskToDelete();
       if (event.Key() == InterfaceKeyCode::kF1) ShowScreenHelp(HelpPage::kHeroSelection, true);
+      break;
+    case kEventRightDown:
+      // A right click on the hero, above the buttons, is a quicker way to its information.
+      if (event.position.y <= kInformationClickBottom) OnClick(kInformation);
       break;
     case kEventWheelUp: Step(-1); break;
     case kEventWheelDown: Step(1); break;

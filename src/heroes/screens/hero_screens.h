@@ -39,7 +39,11 @@ void ChooseQuickCreationClass(int line);
 // Every choice made on it goes into the record at once.
 void OpenHeroAppearanceScreen(HeroRecord& hero);
 void CloseHeroAppearanceScreen();
+// Shows the hero read-only, but for its experience lock, which is saved at once.
 void OpenHeroInfoScreen(const HeroRecord& hero);
+void CloseHeroInfoScreen();
+// 0 to 10, for the deeds in the order in which the information screen shows them.
+int GetAchievementRank(int row, int value);
 
 // Without a number, they spend the current hero's own points.
 void OpenAttributePointScreen(std::optional<int> creationPoints = std::nullopt);
