@@ -13,6 +13,7 @@ void OpenGameSetupScreen() {}
 void OpenGameSetupScreen(const GameSetupRequest&, const HeroRecord&, bool) {}
 void OpenMultiplayerConnectionScreen() {}
 void RememberLoadedHero(const HeroRecord&) {}
+void StartGameFromSetup() {}
 void HandleStartGameMessage() {}
 void SetSetupStartPending() {}
 void HandleLeaveSetupMessage() {}

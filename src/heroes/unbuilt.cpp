@@ -18,10 +18,7 @@ void PlaceLocalRetinue() {}
 void PlaceMultiplayerRetinues() {}
 int UpdateRetinueAfterBattle(PlayerId) { return {}; }
 void OpenVictoryDefeatScreen(bool) {}
-void OpenAttributePointScreen(std::optional<int>) {}
 void OpenRetinueScreen(RetinueMode, int) {}
-void RefreshAttributePointScreen() {}
-void RefreshSkillPointScreen() {}
 bool IsRetinueScreenOpen() { return false; }
 void DrawRetinueVeteranCard(int) {}
 void DrawRetinueRecruitCard(int) {}

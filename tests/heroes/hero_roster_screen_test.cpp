@@ -237,6 +237,50 @@ TEST_F(HeroRosterScreenTest, TheInformationPagesShowTheHeroAndItsLockIsSaved) {
   EXPECT_TRUE(GetCurrentHero().experienceLocked) << "the roster plays the hero as now stored";
 }
 
+TEST_F(HeroRosterScreenTest, PointsAreSpentOnlyWhenDoneAndOnlyOnOpenTiers) {
+  const auto plus = [](ScreenId screen, int row) {
+    return ControlRef{screen, ControlId{384}, row};
+  };
+  constexpr ControlRef kAttributeDone{screen::kAttributePoints, ControlId{367}};
+  constexpr ControlRef kSkillDone{screen::kSkillPoints, ControlId{367}};
+  HeroRecord hero{.name = "Oswin", .identity = {2, 7, 1, 8}};
+  ApplyRaceToHeroRecord(Race::kDwarf, hero);
+  ApplyClassToHeroRecord(HeroClass::kWarrior, hero);
+  hero.level = 6;
+  hero.attributePoints = 2;
+  hero.skillPoints = 2;
+  OpenRoster({hero});
+  SetCurrentHero(LoadHeroRoster().at(0));
+  OpenAttributePointScreen();
+  ASSERT_TRUE(IsOpen(screen::kAttributePoints));
+  game_.Click(plus(screen::kAttributePoints, 0));
+  game_.Click(plus(screen::kAttributePoints, 0));
+  EXPECT_EQ(StateOf(plus(screen::kAttributePoints, 1)), ControlState::kDisabled);
+  EXPECT_EQ(LoadHeroRoster().at(0).attributes, hero.attributes) << "nothing before Done";
+  game_.MoveTo(plus(screen::kAttributePoints, 0));
+  game_.Pass(100);
+  EXPECT_TRUE(game_.SavePng(kPictures / "attribute_points.png"));
+  game_.Click(kAttributeDone);
+
+  ASSERT_TRUE(IsOpen(screen::kSkillPoints));
+  EXPECT_EQ(LoadHeroRoster().at(0).attributes[HeroAttribute::kStrength],
+            hero.attributes[HeroAttribute::kStrength] + 2);
+  // The third tier opens at level 5 only once 4 points lie in the tiers below.
+  const int tier5 = static_cast<int>(std::ranges::find(hero.skills, 5, &HeroSkill::openingLevel) -
+                                     hero.skills.begin());
+  EXPECT_EQ(StateOf(plus(screen::kSkillPoints, tier5)), ControlState::kNormal);
+  game_.Click(plus(screen::kSkillPoints, tier5));
+  game_.MoveTo(Point{200, 265});
+  game_.Pass(100);
+  EXPECT_TRUE(game_.SavePng(kPictures / "skill_points.png"));
+  game_.Click(kSkillDone);
+  EXPECT_FALSE(IsOpen(screen::kSkillPoints));
+  const HeroRecord stored = LoadHeroRoster().at(0);
+  EXPECT_EQ(stored.skills[tier5].level, hero.skills[tier5].level + 1);
+  EXPECT_EQ(stored.skillPoints, 1);
+  EXPECT_EQ(stored.attributePoints, 0);
+}
+
 TEST(HeroInformation, ARankIsThePlaceOfTheFirstThresholdAboveTheValue) {
   for (const auto& [row, value, rank] : {std::tuple{0, 0, 0},
                                          {0, 1, 1},
