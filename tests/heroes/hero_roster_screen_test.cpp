@@ -161,6 +161,13 @@ TEST_F(HeroRosterScreenTest, APasswordInAnyCaseLetsTheHeroPlay) {
   EXPECT_FALSE(IsOpen(screen::kPasswordPrompt));
   EXPECT_FALSE(IsOpen(screen::kHeroRoster));
   EXPECT_EQ(GetCurrentHero().name.View(), "Corvina");
+
+  // Its saved battle is behind the same password.
+  ScratchHome::Write(SavedGameOf("Corvina"), "a battle");
+  OpenRoster();
+  game_.Click(kPlay);
+  game_.Click(ControlRef{screen::kSavedGameChoice, ControlId{371}});
+  EXPECT_TRUE(IsOpen(screen::kPasswordPrompt));
 }
 
 TEST_F(HeroRosterScreenTest, AnImplausibleHeroIsPlayedWithoutItsValues) {

@@ -84,7 +84,11 @@ void OnChoiceEvent(const InterfaceEvent& event) {
   CloseDialog(screen::kSavedGameChoice);
   SetRosterActive(true);
   if (newGame) return PlayShownHero(false);
-  if (const HeroRecord* const hero = GetShownRosterHero()) EditCurrentHero().name = hero->name;
+  const HeroRecord* const hero = GetShownRosterHero();
+  if (hero == nullptr) return;
+  EditCurrentHero().name = hero->name;
+  // The saved battle is the hero's as much as a new one is.
+  if (HasHeroPassword(*hero)) return OpenPasswordPrompt(PromptPurpose::kContinue);
   OpenSavedGameInfo();
 }
 
