@@ -173,7 +173,6 @@ class PageWriter {
 
 constexpr int kLabelX = 20;
 constexpr int kValueX = 230;
-constexpr int kNoteX = 260;
 
 void DrawAttributes(const PageWriter& page, const HeroRecord& hero) {
   constexpr int kRow = 66;

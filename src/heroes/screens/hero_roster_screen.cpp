@@ -116,10 +116,11 @@ HeroRecord Corrected(HeroRecord hero) {
                                            [](const ItemSlot& slot) { return slot.item != 0; });
   if (hero.name.View().starts_with(kCheatMark) && carries) clearValues();
 
+  // A new hero has 20 points, and one more comes with each level after the first.
   int sum = 0;
   for (const int value : hero.attributes) sum += value;
-  constexpr int kStartingPoints = 19;
-  if (sum - kStartingPoints > hero.level) clearValues();
+  constexpr int kPointsBeforeTheFirstLevel = 19;
+  if (sum - kPointsBeforeTheFirstLevel > hero.level) clearValues();
 
   RefundClosedSkills(hero);
   return hero;

@@ -22,6 +22,7 @@
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/retinue_screens.h"
 #include "heroes/screens/screen_drawing.h"
+#include "heroes/skill_tiers.h"
 
 namespace kv {
 namespace {
@@ -275,9 +276,7 @@ bool IsSkillOpen(int entry) {
     if (hero.skills[i].openingLevel <= opening - 1)
       count += hero.skills[i].level + skills.pending[i];
   }
-  constexpr std::array kTiers{5, 10, 15, 20, 25, 30};
-  if (std::ranges::find(kTiers, opening) == kTiers.end()) return true;
-  return count >= opening - 1;
+  return IsSkillTierOpen(opening, count);
 }
 
 // Closing a tier gives back what was put into it on this visit.

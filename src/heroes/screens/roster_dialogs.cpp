@@ -14,6 +14,7 @@
 #include "heroes/hero_password.h"
 #include "heroes/hero_record.h"
 #include "heroes/screens/hero_screens.h"
+#include "heroes/skill_tiers.h"
 #include "scenario/saved_games/saved_game.h"
 
 namespace kv {
@@ -244,16 +245,13 @@ void ShowHeroNotDeleted(std::string_view name) {
 }
 
 void RefundClosedSkills(HeroRecord& hero) {
-  // Each tier opens once the hero has spent one point less than its level in the tiers below.
-  constexpr std::array kTiers{5, 10, 15, 20, 25, 30};
   for (HeroSkill& skill : hero.skills) {
-    if (skill.openingLevel <= 1 || std::ranges::find(kTiers, skill.openingLevel) == kTiers.end())
-      continue;
+    if (skill.openingLevel <= 1) continue;
     int count = 1;
     for (const HeroSkill& lower : hero.skills) {
       if (lower.openingLevel < skill.openingLevel) count += lower.level;
     }
-    if (count >= skill.openingLevel - 1 || skill.level < 1) continue;
+    if (IsSkillTierOpen(skill.openingLevel, count) || skill.level < 1) continue;
     hero.skillPoints += skill.level;
     skill.level = 0;
   }
