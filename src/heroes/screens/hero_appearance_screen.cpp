@@ -147,14 +147,14 @@ void StepLooks(int which, int step) {
   SetButtons();
 }
 
-void ChooseMode(int line) {
+void ChooseHeroMode(int line) {
   if (line < 0 || line >= std::ssize(kModeWords)) return;
   PlayClickSound();
   shown.hero->mode = line == 1 ? HeroMode::kLostOnDeath : HeroMode::kNormal;
   Fill();
 }
 
-void ChooseVoice(int line) {
+void ChooseHeroVoice(int line) {
   const std::span<const int> voices = GetRaceVoices(shown.hero->race);
   if (line < 0 || line >= std::ssize(voices)) return;
   const HeroVoice& voice = GetHeroVoice(voices[line]);
@@ -174,17 +174,17 @@ void OpenModePopup(Point at) {
   for (const ModeWords& words : kModeWords) {
     rows += interface.GetInterfaceString(kModeNames, words.name) + "\n";
   }
-  ShowPopupMenu(rows, at, ChooseMode);
+  ShowPopupMenu(rows, at, ChooseHeroMode);
 }
 
 void OpenVoicePopup(Point at) {
   PlayClickSound();
   std::string rows;
   for (const int voice : GetRaceVoices(shown.hero->race)) rows += VoiceName(voice) + "\n";
-  ShowPopupMenu(rows, at, ChooseVoice);
+  ShowPopupMenu(rows, at, ChooseHeroVoice);
 }
 
-void OnAppearanceEvent(const InterfaceEvent& event) {
+void HandleHeroAppearanceEvent(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   switch (event.kind) {
     case kEventClick:
@@ -240,7 +240,7 @@ void OpenHeroAppearanceScreen(HeroRecord& hero) {
   {
     const ScreenChange change;
     if (!TheInterface().OpenInterfaceScreen(screen::kHeroAppearance, {}, kDepth,
-                                            OnAppearanceEvent)) {
+                                            HandleHeroAppearanceEvent)) {
       CloseHeroFigures();
       return;
     }

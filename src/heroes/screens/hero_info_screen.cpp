@@ -136,7 +136,7 @@ void StoreExperienceLock() {
   SetCurrentHero(kept);
 }
 
-void OnInfoEvent(const InterfaceEvent& event) {
+void HandleHeroInfoEvent(const InterfaceEvent& event) {
   if (event.IsClickOn(kPageStrip)) {
     PlayClickSound();
     const int page = (event.position.x - kStripLeft) / kTabWidth;
@@ -332,7 +332,7 @@ void OpenHeroInfoScreen(const HeroRecord& hero) {
   info = {.hero = hero};
   {
     const ScreenChange change;
-    if (!interface.OpenInterfaceScreen(screen::kHeroInfo, {}, kDepth, OnInfoEvent)) return;
+    if (!interface.OpenInterfaceScreen(screen::kHeroInfo, {}, kDepth, HandleHeroInfoEvent)) return;
     interface.SetTopScreenModal();
     interface.SetLabelText(Control(kName), hero.name.View());
     interface.SetLabelFontOverride(Control(kName), kTitleFont);

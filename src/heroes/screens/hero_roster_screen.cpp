@@ -160,7 +160,7 @@ void CloseRosterAndCreate() {
   OpenQuickHeroCreation();
 }
 
-void OnRosterEvent(const InterfaceEvent& event);
+void HandleHeroRosterEvent(const InterfaceEvent& event);
 
 }  // namespace
 
@@ -199,7 +199,7 @@ void OpenHeroRosterScreen(RosterPurpose purpose) {
   {
     const ScreenChange change;
     OpenHeroFigures();
-    if (!interface.OpenInterfaceScreen(screen::kHeroRoster, {}, kDepth, OnRosterEvent)) {
+    if (!interface.OpenInterfaceScreen(screen::kHeroRoster, {}, kDepth, HandleHeroRosterEvent)) {
       CloseHeroFigures();
       return;
     }
@@ -351,7 +351,7 @@ void OnClick(ControlId control) {
   }
 }
 
-void OnRosterEvent(const InterfaceEvent& event) {
+void HandleHeroRosterEvent(const InterfaceEvent& event) {
   if (!roster.active) return;
   using enum InterfaceEventKind;
   switch (event.kind) {

@@ -228,7 +228,7 @@ void CommitAttributes() {
   }
 }
 
-void OnAttributeEvent(const InterfaceEvent& event) {
+void HandleAttributePointEvent(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   const int i = event.index;
   const bool onRow = i >= 0 && i < kHeroAttributeCount;
@@ -385,7 +385,7 @@ void CommitSkills() {
   OpenRetinueScreen(RetinueMode::kReview, 0);
 }
 
-void OnSkillEvent(const InterfaceEvent& event) {
+void HandleSkillPointEvent(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   const int i = event.index;
   const bool onRow = i >= 0 && i < kHeroSkillCount;
@@ -428,7 +428,8 @@ void OpenAttributePointScreen(std::optional<int> creationPoints) {
   attributes = {
       .creation = creationPoints.has_value(), .pointsLeft = points, .pointsAtStart = points};
   const ScreenChange change;
-  if (!TheInterface().OpenInterfaceScreen(screen::kAttributePoints, {}, kDepth, OnAttributeEvent)) {
+  if (!TheInterface().OpenInterfaceScreen(screen::kAttributePoints, {}, kDepth,
+                                          HandleAttributePointEvent)) {
     return;
   }
   RefreshAttributeButtons();
@@ -443,7 +444,8 @@ void OpenSkillPointScreen(std::optional<int> creationPoints) {
             .pointsLeft = points,
             .creationPoints = creationPoints.value_or(0)};
   const ScreenChange change;
-  if (!TheInterface().OpenInterfaceScreen(screen::kSkillPoints, {}, kDepth, OnSkillEvent)) return;
+  if (!TheInterface().OpenInterfaceScreen(screen::kSkillPoints, {}, kDepth, HandleSkillPointEvent))
+    return;
   for (int i = 0; i < kHeroSkillCount; ++i) {
     // The buttons of an empty entry stay out of sight.
     if (GetCurrentHero().skills[i].type != BonusType::kNone) continue;

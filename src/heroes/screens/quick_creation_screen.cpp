@@ -191,7 +191,7 @@ void OnNameKey(const InterfaceEvent& event) {
   if (name != typed) interface.SetEditFieldText(Control(kNameField), name);
 }
 
-void OnCreationEvent(const InterfaceEvent& event) {
+void HandleQuickCreationEvent(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   if (event.kind == kEventEditKey && event.control == kNameField) return OnNameKey(event);
   if (event.kind == kEventKey && event.Key() == InterfaceKeyCode::kF1) {
@@ -259,7 +259,7 @@ void OpenQuickHeroCreation(std::optional<int> temporaryLevel) {
     const ScreenChange change;
     OpenHeroFigures();
     if (!TheInterface().OpenInterfaceScreen(screen::kQuickHeroCreation, {}, kDepth,
-                                            OnCreationEvent)) {
+                                            HandleQuickCreationEvent)) {
       CloseHeroFigures();
       return;
     }

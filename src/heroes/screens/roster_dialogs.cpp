@@ -78,7 +78,7 @@ void CloseDialog(ScreenId screen) {
   TheInterface().CloseInterfaceScreen(screen);
 }
 
-void OnChoiceEvent(const InterfaceEvent& event) {
+void HandleSavedGameChoiceEvent(const InterfaceEvent& event) {
   const bool newGame = event.IsClickOn(kNewGame);
   if (!newGame && !event.IsClickOn(kSavedGame)) return;
   PlayClickSound();
@@ -100,7 +100,7 @@ void CloseSavedGameInfo() {
   SetRosterActive(true);
 }
 
-void OnSavedGameInfoEvent(const InterfaceEvent& event) {
+void HandleSavedGameInfoEvent(const InterfaceEvent& event) {
   if (event.IsClickOn(kInfoBack)) {
     PlayClickSound();
     CloseSavedGameInfo();
@@ -153,7 +153,7 @@ void AcceptPassword() {
   }
 }
 
-void OnPasswordEvent(const InterfaceEvent& event) {
+void HandlePasswordPromptEvent(const InterfaceEvent& event) {
   if (event.kind == InterfaceEventKind::kEventEditKey && event.control == kPasswordField) {
     ReadMaskedField({screen::kPasswordPrompt, kPasswordField}, prompt.typed);
     if (event.IsCommittedEdit()) AcceptPassword();
@@ -182,7 +182,8 @@ void ReadMaskedField(ControlRef field, std::string& typed) {
 void OpenSavedGameChoice() {
   InterfaceSystem& interface = TheInterface();
   SetRosterActive(false);
-  if (!interface.OpenInterfaceScreen(screen::kSavedGameChoice, {}, kDialogDepth, OnChoiceEvent)) {
+  if (!interface.OpenInterfaceScreen(screen::kSavedGameChoice, {}, kDialogDepth,
+                                     HandleSavedGameChoiceEvent)) {
     return SetRosterActive(true);
   }
   interface.SetTopScreenModal();
@@ -201,7 +202,7 @@ void OpenSavedGameInfo() {
   InterfaceSystem& interface = TheInterface();
   SetRosterActive(false);
   if (!interface.OpenInterfaceScreen(screen::kSavedGameInfo, kInfoPosition, kDialogDepth,
-                                     OnSavedGameInfoEvent)) {
+                                     HandleSavedGameInfoEvent)) {
     header.reset();
     return SetRosterActive(true);
   }
@@ -218,7 +219,8 @@ void OpenPasswordPrompt(PromptPurpose purpose) {
   InterfaceSystem& interface = TheInterface();
   prompt = {.purpose = purpose};
   SetRosterActive(false);
-  if (!interface.OpenInterfaceScreen(screen::kPasswordPrompt, {}, kPromptDepth, OnPasswordEvent)) {
+  if (!interface.OpenInterfaceScreen(screen::kPasswordPrompt, {}, kPromptDepth,
+                                     HandlePasswordPromptEvent)) {
     return SetRosterActive(true);
   }
   interface.SetTopScreenModal();
