@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "core/files/folders.h"
+#include "data/experience.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
 #include "heroes/current_hero.h"
@@ -286,6 +287,24 @@ TEST_F(HeroRosterScreenTest, PointsAreSpentOnlyWhenDoneAndOnlyOnOpenTiers) {
   EXPECT_EQ(stored.skills[tier5].level, hero.skills[tier5].level + 1);
   EXPECT_EQ(stored.skillPoints, 1);
   EXPECT_EQ(stored.attributePoints, 0);
+}
+
+TEST_F(HeroRosterScreenTest, AHeroForOneGameIsNeverStoredAndSpendsItsLevelsPoints) {
+  constexpr ControlRef kCancel{screen::kQuickHeroCreation, ControlId{76}};
+  constexpr ControlRef kPointsLeft{screen::kAttributePoints, ControlId{12032}, 1};
+  OpenRoster({{.name = "Mira", .identity = {1, 1, 2, 3}, .level = 3}});
+  CloseHeroRosterScreen();
+  OpenQuickHeroCreation(5);
+  EXPECT_EQ(StateOf(kCancel), ControlState::kDisabled);
+  game_.Type("Mirabel");
+  game_.Click(kCreate);
+  ASSERT_TRUE(IsOpen(screen::kAttributePoints));
+  EXPECT_EQ(TextOf(kPointsLeft), "Points left: 4");
+  EXPECT_TRUE(GetCurrentHero().temporary);
+  EXPECT_EQ(GetCurrentHero().level, 5);
+  EXPECT_EQ(GetCurrentHero().experience, GetHeroLevelExperience(5));
+  ASSERT_EQ(LoadHeroRoster().size(), 1u);
+  EXPECT_EQ(LoadHeroRoster()[0].name.View(), "Mira") << "nothing is stored";
 }
 
 TEST(HeroInformation, ARankIsThePlaceOfTheFirstThresholdAboveTheValue) {
