@@ -307,6 +307,20 @@ TEST_F(HeroRosterScreenTest, AHeroForOneGameIsNeverStoredAndSpendsItsLevelsPoint
   EXPECT_EQ(LoadHeroRoster()[0].name.View(), "Mira") << "nothing is stored";
 }
 
+TEST_F(HeroRosterScreenTest, AMultiplayerRosterNeverContinuesASavedBattle) {
+  OpenRoster({{.name = "Ida", .identity = {6, 6, 6, 1}, .level = 2}});
+  ScratchHome::Write(SavedGameOf("Ida"), "her battle");
+  CloseHeroRosterScreen();
+  OpenHeroRosterScreen(RosterPurpose::kMultiplayer);
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  EXPECT_EQ(StateOf(kContinue), ControlState::kDisabled);
+  game_.Wheel(1);  // One hero: the wheel comes round to it again.
+  EXPECT_EQ(TextOf(kShownName), "Ida");
+  game_.Click(kPlay);
+  EXPECT_FALSE(IsOpen(screen::kSavedGameChoice)) << "a network game starts afresh";
+  EXPECT_EQ(GetCurrentHero().name.View(), "Ida");
+}
+
 TEST(HeroInformation, ARankIsThePlaceOfTheFirstThresholdAboveTheValue) {
   for (const auto& [row, value, rank] : {std::tuple{0, 0, 0},
                                          {0, 1, 1},
