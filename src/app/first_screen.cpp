@@ -44,7 +44,7 @@ void EnterThroughLobby() {
   InstallFrontEndPointer();
   PlayMusicTrack(MusicTrackKind::kIntro);
   FinishStartingUp();
-  OpenGameSetupScreen();
+  OpenGameSetupScreen(GameSetupRequest{.localOnly = false}, GetCurrentHero(), false);
 }
 
 std::optional<std::string> FindLogoVideo(std::string_view name) {

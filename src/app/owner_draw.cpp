@@ -47,6 +47,7 @@ constexpr auto kOwnerDrawnControls = std::to_array<OwnerDrawnControl>({
      }},
     {21530, [](Request page) { DrawCreditsPage(page.Area()); }},
     {21563, Whole<DrawFloatingLabels>},
+    {21585, [](Request preview) { DrawScenarioPreview(preview.Area()); }},
     {21564, Whole<DrawStatisticsPlayerFrame>},
 
     // Heroes.

@@ -17,9 +17,7 @@
 
 namespace kv {
 
-void SetMinimapViewBox(Cell, bool) {}
 void OpenUnitAiProfilePanel() {}
-void CreatePanelMinimap() {}
 std::optional<SpellBookList> FillSpellBookList(const UnitLogicObject&) { return std::nullopt; }
 void SelectNextIdleBuilder() {}
 void RaiseUndeadAtBuilding() {}

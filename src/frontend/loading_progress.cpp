@@ -23,4 +23,6 @@ void ClearPlayerLoadingPercents() {
   for (PlayerId side = 0; side < kSideCount; ++side) progress[side].percent = 0;
 }
 
+void ResetPlayerLoadingProgress() { progress = {}; }
+
 }  // namespace kv

@@ -1,12 +1,20 @@
 // The screen that shows how far every machine has got with loading a battle.
 #pragma once
 
+#include "core/content_ids.h"
 #include "data/players.h"
 
 namespace kv {
 
+namespace screen {
+inline constexpr ScreenId kLoading{345};
+}
+
 void OpenLoadingScreen();
 void CloseLoadingScreen();
+bool IsLoadingScreenOpen();
+// What the screen's bar shows; 0 while it is closed.
+int GetLoadingScreenPercent();
 
 // Also tells the other machines. Does nothing while the screen is closed.
 void UpdateLoadingProgress(int percent);
@@ -24,5 +32,7 @@ const LoadingProgress& GetPlayerLoadingProgress(PlayerId player);
 void CompletePlayerLoading(PlayerId side);
 // Of sides 0 to 5, when the game set-up opens.
 void ClearPlayerLoadingPercents();
+// When a new battle starts: nobody has loaded anything yet.
+void ResetPlayerLoadingProgress();
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_sets.h"
+#include "audio/sound_system.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "core/system/heap.h"
@@ -48,7 +49,7 @@ constexpr auto kEntries = std::to_array<MenuEntry>({
     {kCampaign},
     {kMultiplayer},
     {kTutorial},
-    {kOptions},
+    {kOptions, ShowOptionsScreen},
     {kCredits, ShowCredits},
     {kQuit, RequestProgramQuit},
 });
@@ -88,6 +89,8 @@ void ShowMainMenu() {
   TheNetSession().InitNetSession();
   LoadOptionsFromRegistry();
   SetGameMode(GameMode::kNone);
+  // A battle leaves the reverb of its own ground behind.
+  if (TheOptions().sound3d) TheSoundSystem().SetEaxEnvironment(EaxRoom::kAlley);
   LoadInterfaceSoundSet();
 
   const ScreenChange change;

@@ -7,12 +7,16 @@ namespace kv {
 
 namespace screen {
 inline constexpr ScreenId kMainMenu{309};
-}
+inline constexpr ScreenId kOptions{346};
+}  // namespace screen
 
 // Forgets the game mode and the set-up.
 void ShowMainMenu();
 
 void OpenMultiplayerConnectionScreen();
+
+// The game's options, over the main menu. They are saved as it closes.
+void ShowOptionsScreen();
 
 struct HeroRecord;
 // The name and identity of the hero now played, for those that must tell it from a namesake.

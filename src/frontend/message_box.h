@@ -3,9 +3,16 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/content_ids.h"
+
 namespace kv {
+
+namespace screen {
+inline constexpr ScreenId kMessageBox{341};
+}
 
 struct MessageBoxContent {
   std::string title;
@@ -19,5 +26,9 @@ struct MessageBoxContent {
 // It closes itself before it reports the answer.
 void ShowMessageBox(MessageBoxContent content);
 void CloseMessageBox();
+// A question for yes or no.
+void ShowTextEntryDialog(std::string_view title, std::string_view text,
+                         std::function<void(bool yes)> onAnswer);
+bool IsMessageBoxOpen();
 
 }  // namespace kv

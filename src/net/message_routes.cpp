@@ -56,6 +56,11 @@ constexpr auto kRunnerOfSide = [](const auto& message, PeerId sender) {
   return IsPlayerRunBy(message.side, sender);
 };
 
+// A chat line names the side that speaks; only its own machine may speak for it.
+constexpr auto kSpeakerOfSide = [](const auto& message, PeerId sender) {
+  return IsPlayerRunBy(message.sender, sender);
+};
+
 constexpr auto kHolderOfPosition = [](const auto& message, PeerId sender) {
   return TheNetSession().GetPositionOf(sender) == message.position;
 };
@@ -143,7 +148,7 @@ constexpr std::array kRoutes{
     Route<BuildingRecordMessage, HandleBuildingRecordMessage, kHost>(),
     Route<ManBuildingMessage, HandleManBuildingMessage>(),
     Route<SpellCastOrder, ApplySpellCastOrder>(),
-    Route<ChatMessage, HandleChatMessage>(),
+    Route<ChatMessage, HandleChatMessage, kSpeakerOfSide>(),
     Route<TributeMessage, HandleTributeMessage>(),
     Route<PlayerHeroRecordMessage, HandlePlayerHeroRecordMessage>(kAnyTime),
     Route<UnitStepMessage, HandleUnitStepMessage>(),

@@ -18,7 +18,6 @@
 namespace kv {
 
 void GrantResearchFromRecord(const GrantResearchMessage&) {}
-void HandleChatMessage(const ChatMessage&) {}
 void HandleTributeMessage(const TributeMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
 void HandlePlayerNameMessage(const PlayerNameMessage&) {}

@@ -56,5 +56,6 @@ GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLo
   return {};
 }
 GamePanelPtr CreateMessageBoxPanel(MessageBoxMode) { return {}; }
+GamePanelPtr CreateWidePromptPanel(std::string_view, std::span<const std::string>) { return {}; }
 
 }  // namespace kv

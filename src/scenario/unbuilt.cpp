@@ -25,6 +25,8 @@ const LocalKeepMarker& GetLocalKeepMarker() {
   return none;
 }
 int RollDiceLcg(int, int, int) { return {}; }
+void SeedDiceLcg(std::uint32_t) {}
+std::uint32_t GetClockSeconds() { return {}; }
 bool GenerateRandomMap(const RandomMapParameters&, bool) { return false; }
 void PrepareRandomMapStarts() {}
 bool IsGameLoading() { return false; }

@@ -15,6 +15,8 @@
 #include "battle/panel/command_panel_state.h"
 #include "core/archives/xcr_manager.h"
 #include "core/game_clock.h"
+#include "core/text/game_text.h"
+#include "core/text/language.h"
 #include "data/object_removal.h"
 #include "display/interface/interface_event.h"
 #include "net/messages/creation.h"
@@ -42,6 +44,14 @@ constexpr FourCc kDrill = "PDRL"_cc;
 constexpr int kSpriteBudget = 1'000'000;
 constexpr int kMapSize = 64;
 
+// Fonts in which every letter is 6 pixels wide, so that tooltips have a size.
+TestDisplaySetup PanelDisplay() {
+  constexpr SurfaceId kGlyphSheet{900};
+  BitmapFontDefinition font{.surface = kGlyphSheet, .baseline = 6, .spaceWidth = 6, .spacing = 0};
+  font.glyphs.fill({.source = {0, 0, 4, 6}, .ascent = 6, .advance = 6});
+  return {.surfaces = {{kGlyphSheet, {4, 6}}}, .bitmapFonts = std::vector(18, font)};
+}
+
 struct PlacedBuilding {
   BuildingMapObject display;
   BuildingLogicObject building;
@@ -50,7 +60,7 @@ struct PlacedBuilding {
 // A knight's barracks that trains soldiers and teaches a drill, and two kinds of soldier.
 class CommandPanelTest : public testing::Test {
  public:
-  CommandPanelTest() : display(world.Home()) {
+  CommandPanelTest() : display(world.Home(), PanelDisplay()) {
     types.AddArmy(MakeArmyType(kSoldier));
     types.AddArmy(MakeArmyType(kArcher));
     BuildingTableRow row{.code = kBarracks};
@@ -368,6 +378,91 @@ TEST_F(CommandPanelTest, TheHeroPagesTurnAndFallBack) {
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 1);
   HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventTimer, .time = 11'000});
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0);
+}
+
+// Where the box lands on the minimap, cut by its edges, and how long it stays.
+TEST_F(CommandPanelTest, TheEventMarkerIsCutByTheMinimapsEdgesAndRunsItsCourse) {
+  struct Case {
+    Point pixel;
+    Point to, offset;
+    Size size;
+  };
+  for (const Case& c :
+       {Case{{0, 0}, {0, 0}, {32, 32}, {32, 32}}, Case{{127, 127}, {95, 95}, {0, 0}, {33, 33}},
+        Case{{64, 64}, {32, 32}, {0, 0}, {64, 64}}, Case{{10, 100}, {0, 68}, {22, 0}, {42, 60}}}) {
+    DeleteCommandPanel();
+    CreateCommandPanel();
+    FindCommandPanel()->StartEventMarker(c.pixel);
+    const MinimapEventMarker& marker = Panel().EventMarker();
+    EXPECT_EQ(marker.to, c.to) << c.pixel.x << "," << c.pixel.y;
+    EXPECT_EQ(marker.offset, c.offset) << c.pixel.x << "," << c.pixel.y;
+    EXPECT_EQ(marker.size, c.size) << c.pixel.x << "," << c.pixel.y;
+  }
+  for (int tick = 0; tick < 50; ++tick) UpdateCommandPanelTick();
+  FindCommandPanel()->StartEventMarker({0, 0});
+  EXPECT_EQ(Panel().EventMarker().to, (Point{0, 68})) << "a running marker is not moved";
+  EXPECT_EQ(Panel().EventMarker().counter, 50);
+  for (int tick = 0; tick < 49; ++tick) UpdateCommandPanelTick();
+  EXPECT_TRUE(Panel().IsEventMarkerRunning());
+  UpdateCommandPanelTick();
+  EXPECT_FALSE(Panel().IsEventMarkerRunning()) << "it ends at the hundredth tick";
+}
+
+TEST_F(CommandPanelTest, TheTooltipFollowsThePointerAndGoesOnAClick) {
+  world.Home().Write("English\\GAME.TXT", "1200\n[0001] Stop\n[0002] Move\n");
+  ChooseLanguage("");
+  ASSERT_TRUE(LoadGameTexts());
+  Select({&PlaceUnit(kSoldier)});
+  CommandPanel& panel = *FindCommandPanel();
+  Send(InterfaceEventKind::kEventPointerMove, SlotCentre(0));
+  ASSERT_TRUE(panel.IsTooltipShown());
+  EXPECT_EQ(panel.Tooltip().text.title, "Stop");
+  const Rect shown = panel.Tooltip().area;
+  UpdateCommandPanelTick();
+  panel.DrawCommandTooltip(true);
+
+  Send(InterfaceEventKind::kEventPointerMove, SlotCentre(0) + Point{3, 2});
+  EXPECT_EQ(panel.Tooltip().area, shown) << "the same button keeps its box where it was";
+
+  Send(InterfaceEventKind::kEventPointerMove, SlotCentre(1));
+  EXPECT_EQ(panel.Tooltip().text.title, "Move");
+  Send(InterfaceEventKind::kEventPress, SlotCentre(1));
+  EXPECT_FALSE(panel.IsTooltipShown());
+  EXPECT_TRUE(panel.IsSectionDirty(PanelSection::kSlots)) << "what lay under the box is drawn";
+  FreeGameTexts();
+}
+
+// A group of two in which one falls shows the one left standing.
+TEST_F(CommandPanelTest, AGroupThatLosesAllButOneTurnsIntoItsPage) {
+  UnitLogicObject& first = PlaceUnit(kSoldier);
+  UnitLogicObject& second = PlaceUnit(kSoldier);
+  Select({&first, &second});
+  SetCommandPanelValue(InfoPage::kGroup);
+  NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, 0, second.GetObjectId());
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo), static_cast<int>(InfoPage::kGroup));
+  second.record.hitPoints = 0;
+  NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, 0, second.GetObjectId());
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo), static_cast<int>(InfoPage::kUnit));
+  EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
+}
+
+TEST(InfoPage, AStatShowsItsChangeWithItsOwnSign) {
+  EXPECT_EQ(FormatStatWithBonus(5, 5), "5");
+  EXPECT_EQ(FormatStatWithBonus(5, 7), "5 +2");
+  EXPECT_EQ(FormatStatWithBonus(5, 3), "5 -2");
+}
+
+TEST(InfoPage, LargeUnitsTakeTheirCellsFirst) {
+  const std::vector<int> sizes{1, 4, 0, 1};
+  const std::vector<GroupTile> placed = PlaceGroupTiles(sizes);
+  EXPECT_EQ(placed, (std::vector<GroupTile>{
+                        {1, 0, {2, 2}}, {0, 2, {1, 1}}, {2, 3, {1, 1}}, {3, 4, {1, 1}}}));
+
+  // Eight large units fill the page; the ninth, and everyone after, finds no room.
+  const std::vector<int> crowd(12, 4);
+  EXPECT_EQ(PlaceGroupTiles(crowd).size(), 8u);
+  const std::vector<GroupTile> tall = PlaceGroupTiles(std::vector<int>{2, 2});
+  EXPECT_EQ(tall, (std::vector<GroupTile>{{0, 0, {1, 2}}, {1, 1, {1, 2}}}));
 }
 
 }  // namespace

@@ -173,6 +173,31 @@ TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
   }
 }
 
+// The panels' pictures of a unit and of a building: the portrait, icons and pictures show the
+// figure (the badge is never hit, so it is not looked at here), and what is greyed keeps its
+// shape.
+TEST_F(Art, UnitsAndBuildingsHaveTheirPicturesForThePanels) {
+  SpriteBank bank(1 << 24);
+  bank.AddSpriteCategoryCount(SpriteCategory::kArmy, 1);
+  bank.AddSpriteCategoryCount(SpriteCategory::kBuilding, 1);
+  bank.LoadSpriteAniHeader(SpriteCategory::kArmy, 0, "AHKX"_cc, "Test.xcr");
+  bank.LoadSpriteAniHeader(SpriteCategory::kBuilding, 0, "BWTC"_cc, "Test.xcr");
+  for (const FourCc tag : {"AHKX"_cc, "BWTC"_cc}) {
+    const SpriteIndex sprite = bank.FindSpriteByTag(tag);
+    ASSERT_TRUE(bank.IsSpriteActionPresent(sprite, SpriteAction::kInterface)) << tag.Text();
+    const AniActionEntry& header = bank.GetSpriteActionHeader(sprite, SpriteAction::kInterface);
+    std::array<int, 5> solid{};
+    for (int frame = 0; frame < 5; ++frame) {
+      const Rect area = frame == 0 ? Rect::At({}, header.frameSize)
+                                   : InterfacePictureRect(header, frame).value_or(Rect{});
+      solid[frame] = SolidPixels(bank, {sprite, SpriteAction::kInterface, 0, frame}, area.Extent());
+      EXPECT_GT(solid[frame], area.width * area.height / 20) << tag.Text() << " frame " << frame;
+    }
+    EXPECT_EQ(solid[1], solid[2]) << tag.Text();
+    EXPECT_EQ(solid[3], solid[4]) << tag.Text();
+  }
+}
+
 TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
   SpriteBank bank(1 << 24);
   const SpriteIndex sprite = LoadOnly(bank, SpriteCategory::kBuilding, "BWTC"_cc);

@@ -7,6 +7,8 @@
 #include "data/experience.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
+#include "frontend/help.h"
+#include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
 #include "heroes/hero_creation.h"
@@ -54,13 +56,22 @@ class HeroRosterScreenTest : public testing::Test {
  protected:
   HeroRosterScreenTest() { fs::create_directories(kPictures); }
 
-  // From a fresh start, past the tip of the day, with these heroes stored.
+  // Past the tip of the day and the pages of help that a screen shows the first time.
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      if (IsOpen(screen::kTipOfTheDay)) game_.Press(Key::kEscape);
+      if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+    }
+  }
+
+  // From a fresh start, with these heroes stored.
   void OpenRoster(std::initializer_list<HeroRecord> heroes = {}) {
     ASSERT_TRUE(game_.Start());
-    game_.Press(Key::kEscape);
+    Settle();
     for (const HeroRecord& hero : heroes) ASSERT_TRUE(SaveHero(hero));
     game_.Click(kSingleBattle);
     game_.Pass(100);
+    Settle();
   }
 
   // Clicks the popup's row that reads so.
@@ -106,6 +117,7 @@ TEST_F(HeroRosterScreenTest, AHeroMadeWithMouseAndKeysOutlivesARestartAndItsNeig
   EXPECT_EQ(StateOf(kContinue), ControlState::kNormal);
   EXPECT_TRUE(game_.SavePng(kPictures / "hero_roster.png"));
   game_.Click(kNewHero);
+  Settle();
   ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation));
   Create("Bryn", "Dwarf", "Runemaster");
   ScratchHome::Write(SavedGameOf("Bryn"), "another battle");
@@ -132,6 +144,7 @@ TEST_F(HeroRosterScreenTest, ATakenNameIsRefusedAsOftenAsCreateIsClicked) {
   OpenRoster({{.name = "Ada", .identity = {1, 2, 3, 4}, .level = 7}});
   ScratchHome::Write(SavedGameOf("Ada"), "her battle");
   game_.Click(kNewHero);
+  Settle();
   game_.Type("ada");
   for (int click = 0; click < 2; ++click) {
     game_.Click(kCreate);
@@ -194,6 +207,7 @@ TEST_F(HeroRosterScreenTest, TheLooksChosenForANewHeroAreStoredWithIt) {
   game_.Click(kRaceButton);
   Pick("Empire");
   game_.Click(kAppearance);
+  Settle();
   ASSERT_TRUE(IsOpen(screen::kHeroAppearance));
   game_.Click(kPortraitBack);  // From the first portrait of the race to its last.
   game_.Click(kFigureForward);
@@ -295,6 +309,7 @@ TEST_F(HeroRosterScreenTest, AHeroForOneGameIsNeverStoredAndSpendsItsLevelsPoint
   OpenRoster({{.name = "Mira", .identity = {1, 1, 2, 3}, .level = 3}});
   CloseHeroRosterScreen();
   OpenQuickHeroCreation(5);
+  Settle();
   EXPECT_EQ(StateOf(kCancel), ControlState::kDisabled);
   game_.Type("Mirabel");
   game_.Click(kCreate);
@@ -312,6 +327,7 @@ TEST_F(HeroRosterScreenTest, AMultiplayerRosterNeverContinuesASavedBattle) {
   ScratchHome::Write(SavedGameOf("Ida"), "her battle");
   CloseHeroRosterScreen();
   OpenHeroRosterScreen(RosterPurpose::kMultiplayer);
+  Settle();
   ASSERT_TRUE(IsOpen(screen::kHeroRoster));
   EXPECT_EQ(StateOf(kContinue), ControlState::kDisabled);
   game_.Wheel(1);  // One hero: the wheel comes round to it again.

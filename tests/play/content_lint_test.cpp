@@ -28,8 +28,8 @@ namespace {
 
 // Named by code that nothing reaches yet. The lint also fails once one of these exists.
 const std::set<std::string> kExceptions{
-    "SurfaceId 321",  // The small marks over units.
     "SurfaceId 392",  // The command panel's page of combat details.
+    "SurfaceId 466",  // The small research icons of the production queue.
 };
 
 const std::map<std::string, std::function<bool(int)>> kContentKinds{

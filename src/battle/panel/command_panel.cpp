@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "battle/battle_state.h"
 #include "battle/panel/command_panel_state.h"
+#include "battleview/map_view.h"
+#include "panels/game_panel.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -135,12 +139,42 @@ void InvalidateCommandPanel() {
   if (thePanel) thePanel->InvalidateAll();
 }
 
-void NotifyCommandPanelObjectEvent(PanelObjectEvent, PlayerId, ObjectId object) {
+// The panel over the map hears of every change, and of its own side's twice.
+void NotifyCommandPanelObjectEvent(PanelObjectEvent event, PlayerId owner, ObjectId id) {
   if (!thePanel) return;
-  const LogicObjectBase* found = FindObjectById(object);
-  if (found && found->IsObjectSelected()) {
-    thePanel->InvalidateSection(PanelSection::kInfo);
-    thePanel->Refresh(false);
+  CommandPanel& panel = *thePanel;
+  GamePanel* open = HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr;
+  const LogicObjectBase* object = FindObjectById(id);
+  const auto page = static_cast<InfoPage>(panel.GetSectionValue(PanelSection::kInfo));
+  if (event == PanelObjectEvent::kUnitChanged) {
+    if ((page == InfoPage::kUnit || page == InfoPage::kGroup) && object &&
+        object->IsObjectSelected()) {
+      panel.InvalidateSection(PanelSection::kInfo);
+      const int selected = CountSelection();
+      if (page == InfoPage::kGroup &&
+          (selected < 2 || (selected == 2 && object->GetHitPoints() <= 0))) {
+        panel.SetSectionValue(PanelSection::kInfo, static_cast<std::int16_t>(InfoPage::kUnit));
+        panel.SetSectionValue(PanelSection::kSlots, static_cast<std::int16_t>(PanelMode::kUnit));
+      }
+    }
+    if (owner == GetLocalPlayer()) {
+      const UnitLogicObject* hero = GetHeroUnit(owner);
+      if (hero && hero->GetObjectId() == id) panel.InvalidateSection(PanelSection::kHero);
+    }
+  } else if (page == InfoPage::kBuilding && object && object->IsObjectSelected() &&
+             object->GetObjectOwner() == owner) {
+    panel.InvalidateSection(PanelSection::kInfo);
+    panel.Refresh(false);
+  }
+  if (panel.GetRightObject() == id) panel.InvalidateSection(PanelSection::kRightArea);
+  if (panel.GetLeftObject() == id) panel.InvalidateSection(PanelSection::kLeftArea);
+  if (!open) return;
+  const bool ownSide = owner == GetLocalPlayer() ||
+                       (event == PanelObjectEvent::kBuildingChanged && owner == kNeutralPlayer);
+  if (ownSide) open->OnObjectsChanged();
+  // The handler may have closed it.
+  if (HasMapView() && TheMapView().GetOpenGameDialog()) {
+    TheMapView().GetOpenGameDialog()->OnObjectsChanged();
   }
 }
 

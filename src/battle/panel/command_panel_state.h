@@ -4,12 +4,19 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "battle/panel/command_panel.h"
+#include "battle/panel/panel_tooltips.h"
 #include "core/geometry.h"
 #include "world/object_id.h"
 
 namespace kv {
+
+class BuildingLogicObject;
+class UnitLogicObject;
 
 namespace surface {
 inline constexpr SurfaceId kHeroPortrait{14};
@@ -19,6 +26,7 @@ inline constexpr SurfaceId kBarStrips{21};
 inline constexpr SurfaceId kPanelButtons{188};
 inline constexpr SurfaceId kPanelIcons{189};
 inline constexpr SurfaceId kPanelSmallButtons{461};
+inline constexpr SurfaceId kPanelMarks{321};  // Small icons, badges, digits and marks.
 }  // namespace surface
 
 inline constexpr int kSlotCount = 9;
@@ -42,6 +50,32 @@ enum class InfoCode : std::int16_t {
   kRepeatSwitch = 54,
   kHeroPage = 55,
   kSkillPage = 56,
+};
+
+// What a shown tooltip describes: a slot's icon, or an element of one of the panel's areas.
+enum class TooltipKind : std::int16_t {
+  kSlot = 0,
+  kHeroArea = 2,
+  kInfoArea = 3,
+  kRightArea = 4,
+  kLeftArea = 5,
+};
+
+struct TooltipKey {
+  TooltipKind kind = TooltipKind::kSlot;
+  std::int16_t value = 0;
+  std::int16_t sub = 0;  // For a slot, 1 when it is disabled.
+
+  constexpr bool operator==(const TooltipKey&) const = default;
+};
+
+// The flashing box on the minimap where something has just happened.
+struct MinimapEventMarker {
+  bool active = false;
+  int counter = 0;
+  Point to;      // On the minimap's picture.
+  Point offset;  // Into the marker's frame, where the minimap's edge cuts it.
+  Size size;
 };
 
 struct InfoHit {
@@ -133,6 +167,22 @@ class CommandPanel {
 
   void SetRightObject(const LogicObjectBase* object);
   void SetLeftObject(const LogicObjectBase* object);
+  ObjectId GetRightObject() const { return rightObject_; }
+  ObjectId GetLeftObject() const { return leftObject_; }
+
+  // The pointer is at `cursor`; a box the same as the one shown is left alone.
+  void ShowCommandTooltip(TooltipKey key, Point cursor);
+  void HideCommandTooltip();
+  // With `draw` paints the shown box, without restores the picture under the old and new boxes.
+  void DrawCommandTooltip(bool draw);
+  void InvalidateSectionsInRect(const Rect& area);
+  bool IsTooltipShown() const { return tooltipShown_; }
+  const PanelTooltipBox& Tooltip() const { return tooltip_; }
+
+  // Starts the marker at a place on the minimap unless one is still flashing.
+  void StartEventMarker(Point minimapPixel);
+  bool IsEventMarkerRunning() const;
+  const MinimapEventMarker& EventMarker() const { return marker_; }
 
  private:
   static int Index(PanelSection section) { return static_cast<int>(section); }
@@ -147,6 +197,7 @@ class CommandPanel {
   void SetSlot(int slot, CommandIcon icon, SlotAction action, bool enabled);
   void ClearSlots(bool keepEnabled);
 
+  void FollowWithTooltip(Point point);
   bool HandleInfoPress(const InterfaceEvent& event);
   void HandleHeroPress(const InterfaceEvent& event);
   void ExpirePages(std::uint32_t now);
@@ -158,6 +209,21 @@ class CommandPanel {
   void DrawCommandSlotButton(CommandIcon icon, int slot, bool pressed, bool enabled);
   void DrawSmallButtons();
   void DrawSideArea(PanelSection section, ObjectId object);
+  void AdvanceEventMarker();
+  void DrawMinimap();
+  bool DescribeTooltip(TooltipKey key, PanelTooltipText& text) const;
+
+  void DrawInfoPage();
+  void DrawSideSummary();
+  void DrawUnitPage(const LogicObjectBase& head);
+  void DrawGroupPage();
+  void DrawBuildingPage(const LogicObjectBase& head);
+  void DrawProductionPage(const BuildingLogicObject& building);
+  void DrawCombatPage(const LogicObjectBase& head);
+  void DrawHeroPage(const LogicObjectBase& head);
+  void DrawSkillPage(const LogicObjectBase& head);
+  void DrawProgressBox(Point at, int percent);
+  void DrawUnitHealthTile(const UnitLogicObject& unit, Point at, Size tile);
 
   bool layoutDone_ = false;
   PanelLayout layout_;
@@ -173,6 +239,7 @@ class CommandPanel {
   ObjectId rightObject_ = kNoObject;
   ObjectId leftObject_ = kNoObject;
   int minimapCounter_ = 0;
+  bool minimapBuilt_ = false;
   int timerEvents_ = 0;
   int frameCounter_ = 0;
   bool minimapLeftButton_ = true;
@@ -180,6 +247,14 @@ class CommandPanel {
   std::uint32_t selectionClickTime_ = 0;
   std::uint32_t heroPageTimeout_ = 0;
   std::uint32_t infoPageTimeout_ = 0;
+
+  PanelTooltipBox tooltip_;
+  TooltipKey tooltipKey_;
+  bool tooltipShown_ = false;
+  Rect previousTooltip_;
+  bool tooltipDrawPending_ = false;
+  bool tooltipRestorePending_ = false;
+  MinimapEventMarker marker_;
 };
 
 // How much of a bar's width its value fills; none when the maximum is nothing.
@@ -188,6 +263,23 @@ int FilledBarWidth(int width, int value, int maximum);
 void OpenPanelMinimapScreen(const PanelLayout& layout);
 // Lets go of the minimap and its screen.
 void CloseCommandPanel();
+
+// Where a unit of the selection stands on the group page: its first cell of the eight by four, and
+// how many cells it takes across and down.
+struct GroupTile {
+  int unit = 0;  // Its place in the list given.
+  int cell = 0;
+  Size cells;
+
+  constexpr bool operator==(const GroupTile&) const = default;
+};
+std::vector<GroupTile> PlaceGroupTiles(std::span<const int> sizeClasses);
+
+// One of the pictures of the object's sheet that the panels show, in its side's colour.
+void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, const Rect& clip);
+
+// "5" when nothing changes a value, "5 +2" with a gain and "5 -2" with a loss.
+std::string FormatStatWithBonus(int base, int current);
 
 // Which of the side areas' sixteen health strips an object shows, if any.
 std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);

@@ -3,7 +3,10 @@
 
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel_state.h"
+#include "core/game_clock.h"
 #include "data/experience.h"
+#include "data/quests/quest_definition.h"
+#include "data/quests/quests.h"
 #include "display/display_system.h"
 #include "world/units/unit.h"
 
@@ -20,6 +23,35 @@ constexpr Size kFramePiece{24, 42};
 constexpr int kHealthRow = 0;
 constexpr int kManaRow = 22;
 constexpr int kExperienceRow = 44;
+
+// The panel's little digits: the larger ones for the bars, the smaller for the quest's time.
+constexpr Point kBarDigits{184, 16};
+constexpr Size kBarDigit{6, 9};
+constexpr Point kTimeDigits{184, 25};
+constexpr Size kTimeDigit{6, 8};
+constexpr Point kBarMarker{160, 33};
+constexpr Size kBarMarkerSize{5, 7};
+constexpr Point kQuestMark{260, 19};
+constexpr Size kQuestMarkSize{18, 21};
+
+// At most `places` digits, leading zeros dropped, with the units digit at `units`.
+void DrawDigits(int value, int places, Point units, Point sheet, Size digit) {
+  int left = std::clamp(value, 0, places == 4 ? 9999 : 999);
+  Point at = units;
+  do {
+    TheDisplay().BlitSurfaceKeyed(surface::kPanelMarks,
+                                  Rect::At({sheet.x + digit.width * (left % 10), sheet.y}, digit),
+                                  kScreen, at);
+    left /= 10;
+    at.x -= digit.width;
+  } while (left > 0);
+}
+
+int DigitCount(int value) {
+  int count = 1;
+  for (int left = std::max(value, 0); left >= 10 && count < 4; left /= 10) ++count;
+  return count;
+}
 
 }  // namespace
 
@@ -63,8 +95,11 @@ void CommandPanel::DrawHeroArea() {
                         portrait.TopLeft());
     display.BlitSurfaceKeyed(surface::kPortraitFrame, Rect::At({}, kFramePiece), kScreen,
                              framePlace);
-    DrawBar(layout_.healthBar, 0, 0, kHealthRow);
-    DrawBar(layout_.manaBar, 0, 0, kManaRow);
+    for (const Rect& bar : {layout_.healthBar, layout_.manaBar}) {
+      DrawBar(bar, 0, 0, bar == layout_.healthBar ? kHealthRow : kManaRow);
+      display.BlitSurfaceKeyed(surface::kPanelMarks, Rect::At(kBarMarker, kBarMarkerSize), kScreen,
+                               bar.TopLeft() + Point{4, 3});
+    }
     return;
   }
   display.BlitSurface(surface::kHeroPortrait, Rect::At({}, portrait.Extent()), kScreen,
@@ -76,6 +111,22 @@ void CommandPanel::DrawHeroArea() {
   const int reached = GetHeroLevelExperience(level - 1);
   DrawBar(layout_.experienceBar, hero->record.experience - reached,
           GetHeroLevelExperience(level) - reached, kExperienceRow);
+  for (const auto& [bar, value] : {std::pair{layout_.healthBar, hero->GetHitPoints()},
+                                   std::pair{layout_.manaBar, hero->mana.current}}) {
+    DrawDigits(value, 4, {bar.x + kBarDigit.width * DigitCount(value) - 2, bar.y + 1}, kBarDigits,
+               kBarDigit);
+  }
+  const QuestRecord& quest = GetSideQuest(GetLocalPlayer());
+  if (quest.active) {
+    display.BlitSurfaceKeyed(surface::kPanelMarks, Rect::At(kQuestMark, kQuestMarkSize), kScreen,
+                             portrait.TopLeft() + Point{2, 76});
+    const int seconds = std::max(0, (quest.deadline - GetGameClock()) / 1000);
+    const int shown = std::min(seconds, 999);
+    DrawDigits(
+        shown, 3,
+        {portrait.x + kTimeDigit.width * std::min(DigitCount(shown), 3) + 18, portrait.y + 83},
+        kTimeDigits, kTimeDigit);
+  }
 }
 
 }  // namespace kv

@@ -9,9 +9,12 @@
 #include "display/display_system.h"
 #include "panels/game_panel.h"
 #include "scenario/game_options_block.h"
+#include "sprites/graphics/ani_file.h"
 #include "sprites/objects/selection_bracket.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
+#include "world/units/experience.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -38,6 +41,9 @@ enum class MinimapStep : std::int16_t {
 constexpr int kHealthStripColumn = 97;
 constexpr Size kHealthStrip{44, 7};
 constexpr int kLastHealthStrip = 15;
+constexpr Size kStarSize{12, 12};
+constexpr Point kLargeStar{319, 108};
+constexpr Point kSmallStar{306, 96};
 
 enum class IconRow { kNormal = 0, kPressed = 32, kDisabled = 64 };
 enum class SmallButtonRow { kTribute, kMenu, kInventory, kSpellBook };
@@ -146,6 +152,7 @@ void CommandPanel::UpdateTick() {
     step = shroud && fog ? MinimapStep::kUnits : MinimapStep::kUnitsAndStructures;
   }
   SetSectionValue(PanelSection::kMinimap, static_cast<std::int16_t>(step));
+  AdvanceEventMarker();
 
   static constexpr PanelSection kOrder[] = {PanelSection::kMinimap,   PanelSection::kHero,
                                             PanelSection::kInfo,      PanelSection::kSlots,
@@ -156,12 +163,15 @@ void CommandPanel::UpdateTick() {
     draw_[Index(section)] = true;
     TheDisplay().InvalidateDisplayRect(SectionRect(section));
   }
+  if (tooltipShown_ && tooltipDrawPending_) TheDisplay().InvalidateDisplayRect(tooltip_.area);
+  if (tooltipRestorePending_) TheDisplay().InvalidateDisplayRect(previousTooltip_);
 }
 
 void CommandPanel::Draw() {
   DisplaySystem& display = TheDisplay();
   if (display.IsDisplayBlanked()) return;
   const ScopedDrawClip clip(display, layout_.clip);
+  if (tooltipShown_ || tooltipRestorePending_) DrawCommandTooltip(false);
   for (PanelSection section :
        {PanelSection::kInfo, PanelSection::kRightArea, PanelSection::kLeftArea}) {
     if (draw_[Index(section)]) DrawBackground(section);
@@ -173,9 +183,13 @@ void CommandPanel::Draw() {
     DrawSideArea(PanelSection::kLeftArea, leftObject_);
   }
   if (std::exchange(draw_[Index(PanelSection::kSlots)], false)) DrawSlots();
-  draw_[Index(PanelSection::kMinimap)] = false;
+  if (std::exchange(draw_[Index(PanelSection::kMinimap)], false)) DrawMinimap();
   if (std::exchange(draw_[Index(PanelSection::kHero)], false)) DrawHeroArea();
-  if (std::exchange(draw_[Index(PanelSection::kInfo)], false)) DrawSmallButtons();
+  if (std::exchange(draw_[Index(PanelSection::kInfo)], false)) {
+    DrawInfoPage();
+    DrawSmallButtons();
+  }
+  if (tooltipShown_) DrawCommandTooltip(true);
 }
 
 // The panel's picture reaches above its top line by the overhang.
@@ -191,12 +205,25 @@ void CommandPanel::DrawSideArea(PanelSection section, ObjectId id) {
   if (!object || object->GetHitPoints() < 1) {
     return section == PanelSection::kRightArea ? SetRightObject(nullptr) : SetLeftObject(nullptr);
   }
+  DisplaySystem& display = TheDisplay();
   const Rect area = SectionRect(section);
   const Rect outline{area.x + 27, area.y + 109, 46, 8};
-  TheDisplay().DrawRectOutlineRgb(kScreen, outline, Rgb{200, 200, 200});
+  display.DrawRectOutlineRgb(kScreen, outline, Rgb{200, 200, 200});
+  DrawInterfacePicture(*object, interface_frame::kPicture, area.TopLeft() + Point{5, 15},
+                       layout_.clip);
+  const UnitLogicObject* unit = ObjectAs<UnitLogicObject>(object);
+  if (unit && !unit->IsHero()) {
+    // A large star for every five levels, then a small one for each of the rest and one more.
+    const int level = GetUnitLevel(*unit);
+    Point star{area.x + 5, area.y + 118};
+    for (int i = 0; i < level / 5 + level % 5 + 1; ++i, star.x += kStarSize.width) {
+      const Point from = i < level / 5 ? kLargeStar : kSmallStar;
+      display.BlitSurfaceKeyed(surface::kPanelMarks, Rect::At(from, kStarSize), kScreen, star);
+    }
+  }
   if (const std::optional<int> strip =
           SideAreaHealthStrip(object->GetHitPoints(), object->GetMaxHitPoints())) {
-    TheDisplay().BlitSurface(
+    display.BlitSurface(
         surface::kBracketsAndBars,
         {kHealthStripColumn, *strip * kHealthStrip.height, kHealthStrip.width, kHealthStrip.height},
         kScreen, {area.x + 28, area.y + 110});

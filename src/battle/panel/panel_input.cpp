@@ -72,6 +72,8 @@ void CommandPanel::UpdateHover(const InterfaceEvent& event) {
     }
   }
 
+  if (event.kind != InterfaceEventKind::kEventRepeat) FollowWithTooltip(event.position);
+
   const int slot = HitTestCommandSlot(event.position, false);
   if (slot < 0) {
     if (hoverSlot_ >= 0 && !buttonHeld_) {
@@ -98,7 +100,39 @@ void CommandPanel::UpdateHover(const InterfaceEvent& event) {
   }
 }
 
+// The tooltip names whatever the pointer rests on; on a disabled slot the last one stays.
+void CommandPanel::FollowWithTooltip(Point point) {
+  const int slot = HitTestCommandSlot(point, true);
+  if (slot >= 0) {
+    ShowCommandTooltip({TooltipKind::kSlot, static_cast<std::int16_t>(slots_.icon[slot]),
+                        static_cast<std::int16_t>(slots_.enabled[slot] ? 0 : 1)},
+                       point);
+    return;
+  }
+  const auto inArea = [&](PanelSection section) {
+    return HasSection(section) && SectionRect(section).Contains(point);
+  };
+  if (inArea(PanelSection::kRightArea)) {
+    ShowCommandTooltip({TooltipKind::kRightArea}, point);
+  } else if (inArea(PanelSection::kLeftArea)) {
+    ShowCommandTooltip({TooltipKind::kLeftArea}, point);
+  } else if (inArea(PanelSection::kInfo)) {
+    const InfoHit hit = HitTestInfoArea(point);
+    if (hit.code == InfoCode::kNone) return HideCommandTooltip();
+    ShowCommandTooltip({TooltipKind::kInfoArea, static_cast<std::int16_t>(hit.code),
+                        static_cast<std::int16_t>(hit.index)},
+                       point);
+  } else if (inArea(PanelSection::kHero)) {
+    const int element = HitTestHeroArea(point);
+    if (element < 0) return HideCommandTooltip();
+    ShowCommandTooltip({TooltipKind::kHeroArea, static_cast<std::int16_t>(element)}, point);
+  } else {
+    HideCommandTooltip();
+  }
+}
+
 bool CommandPanel::HandlePress(const InterfaceEvent& event) {
+  HideCommandTooltip();
   const int slot = HitTestCommandSlot(event.position, false);
   if (slot >= 0) {
     buttonHeld_ = true;
@@ -121,6 +155,7 @@ bool CommandPanel::HandlePress(const InterfaceEvent& event) {
 }
 
 bool CommandPanel::HandleRelease(const InterfaceEvent& event) {
+  HideCommandTooltip();
   if (layout_.menuButton.Contains(event.position) && menuButton_ == SmallButtonState::kPressed) {
     tributeButton_ = SmallButtonState::kNormal;
     menuButton_ = SmallButtonState::kReleased;
@@ -155,6 +190,11 @@ bool CommandPanel::HandleRelease(const InterfaceEvent& event) {
 }
 
 bool CommandPanel::HandleKey(const InterfaceEvent& event) {
+  const InterfaceKeyCode code = event.Key();
+  if (code != InterfaceKeyCode::kShift && code != InterfaceKeyCode::kCtrl &&
+      code != InterfaceKeyCode::kAlt) {
+    HideCommandTooltip();
+  }
   const int key = ToIndex(event.Key());
   if (!layout_.sideAreas) return false;
   if (key == kKeepInLeftArea) {

@@ -1,6 +1,7 @@
 // A stored hero on six pages: attributes, derived values, skills, deeds, retinue and items.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -230,7 +231,9 @@ void DrawDerived(const PageWriter& page, const HeroRecord& hero) {
       }
     }
   }
-  const double percent = discount == 0 ? 0.0 : 100.0 - 10000.0 / (discount + 100);
+  // The command panel shares these two lines, which take whole percentages.
+  const double exact = discount == 0 ? 0.0 : 100.0 - 10000.0 / (discount + 100);
+  const int percent = static_cast<int>(std::lround(exact));
   const std::string line = discount >= 0 ? FormatGameString(kDiscountLine, discount, percent)
                                          : FormatGameString(kNegativeDiscount, -discount, -percent);
   page.Centred(kLineFont, 300, y + 8, line);
@@ -274,7 +277,10 @@ void DrawDeeds(const PageWriter& page, const HeroRecord& hero) {
   const int y = 8 + kAchievementCount * kRow;
   page.Left(kNameFont, kLabelX, y, String(kSubCaptions, 6));
   page.Right(kNameFont, 250, y, std::to_string(ranks));
-  page.Left(kLineFont, 270, y, GetGameString(TextId{kFirstOverallTitle + ranks}));
+  // The last title is shared by the two highest sums, for the text after it is the panel's.
+  constexpr int kHighestTitled = 79;
+  page.Left(kLineFont, 270, y,
+            GetGameString(TextId{kFirstOverallTitle + std::min(ranks, kHighestTitled)}));
 }
 
 void DrawRetinue(const PageWriter& page, const HeroRecord& hero) {

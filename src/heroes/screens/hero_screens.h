@@ -18,8 +18,9 @@ inline constexpr ScreenId kHeroInfo{28};
 inline constexpr ScreenId kPasswordPrompt{260};
 inline constexpr ScreenId kHeroRoster{316};
 inline constexpr ScreenId kQuickHeroCreation{319};
-inline constexpr ScreenId kAttributePoints{345};
-inline constexpr ScreenId kSkillPoints{346};
+inline constexpr ScreenId kAttributePoints{
+    347};  // 345 and 346 are the loading and options screens.
+inline constexpr ScreenId kSkillPoints{348};
 }  // namespace screen
 
 enum class RosterPurpose { kSingleBattle, kCampaign, kMultiplayer };

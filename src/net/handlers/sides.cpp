@@ -14,6 +14,7 @@
 #include "net/authority.h"
 #include "net/handlers/triggers.h"
 #include "net/messages/hero_row.h"
+#include "net/messages/session.h"
 #include "net/messages/triggers.h"
 #include "net/send.h"
 #include "scenario/statistics.h"
@@ -33,6 +34,10 @@ void HandlePlayerHeroRecordMessage(const PlayerHeroRecordMessage& message) {
   row = merged.row;
   row.levelStartExperience = GetHeroLevelExperience(row.level);
   SyncHeroToPlayerTable(nullptr, message.side);
+}
+
+void HandleChatMessage(const ChatMessage& message) {
+  if (HasGameViewOverlays()) TheGameViewOverlays().ShowReceivedChatMessage(message);
 }
 
 void HandleGainResourcesMessage(const GainResourcesMessage& message) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art/interface_pictures.h"
 #include "content/art/sprite_coder.h"
 #include "sprites/graphics/ani_file.h"
 #include "sprites/graphics/rle_sheet.h"
@@ -213,6 +214,12 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
                                       SheetEntryStem(building.model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(sheet, palettes)));
   }
+  InterfacePictures pictures = MakeInterfacePictures({scenes.front(), materials, height},
+                                                     kBuildingCamera, Portrait::kWhole, 2);
+  ani.actions[SpriteAction::kInterface] = pictures.header;
+  products.push_back(
+      Product::Entry(archive, SheetEntryStem(building.model.tag, SpriteAction::kInterface) + ".RLE",
+                     pictures.sheet));
   const auto header = WriteRecord(ani);
   products.push_back(Product::Entry(archive, AniEntryName(building.model.tag),
                                     Bytes(header.begin(), header.end())));

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "content/art/interface_pictures.h"
 #include "content/art/renderer.h"
 #include "content/art/sprite_coder.h"
 #include "sprites/graphics/ani_file.h"
@@ -107,6 +108,17 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
     ani.actions[take.action] = HeaderOf(take, cell, hotspot, model);
     products.push_back(Product::Entry(archive, SheetEntryStem(model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(SheetOf(take, coder, cell), palettes)));
+  }
+  const Animation* stand = model.FindAnimation("stand");
+  if (stand != nullptr) {
+    constexpr int kStandingFacing = 3;  // Turned a little towards the viewer.
+    const Scene standing{PartsIn(model, *stand, 0, kStandingFacing), model.materials,
+                         model.height * model.scale};
+    InterfacePictures pictures =
+        MakeInterfacePictures(standing, kUnitCamera, Portrait::kHeadAndShoulders, 0);
+    ani.actions[SpriteAction::kInterface] = pictures.header;
+    products.push_back(Product::Entry(
+        archive, SheetEntryStem(model.tag, SpriteAction::kInterface) + ".RLE", pictures.sheet));
   }
   const auto header = WriteRecord(ani);
   products.push_back(

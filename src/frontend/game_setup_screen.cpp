@@ -1,0 +1,390 @@
+// The screen on which a battle against the computer is set up.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "audio/sound_sets.h"
+#include "core/game_mode.h"
+#include "core/geometry.h"
+#include "core/text/format.h"
+#include "display/display_system.h"
+#include "display/fonts/word_wrap.h"
+#include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
+#include "frontend/game_setup.h"
+#include "frontend/help.h"
+#include "frontend/loading_screen.h"
+#include "frontend/main_menu.h"
+#include "frontend/message_box.h"
+#include "frontend/screen_drawing.h"
+#include "frontend/setup_choices.h"
+#include "frontend/setup_words.h"
+#include "heroes/hero_record.h"
+#include "net/messages/session.h"
+#include "net/send.h"
+#include "net/session/net_session.h"
+#include "scenario/scenario_list.h"
+
+namespace kv {
+namespace {
+
+constexpr ControlId kTitle{21581};
+constexpr ControlId kListHeading{21582};
+constexpr ControlId kScenarioList{21583};
+constexpr ControlId kPreview{21585};
+constexpr ControlId kFacts{21586};        // Players, map size.
+constexpr ControlId kDescription{21587};  // Six rows.
+constexpr ControlId kColumnHeading{21588};
+constexpr ControlId kPlayer{644};
+constexpr ControlId kRace{645};
+constexpr ControlId kColour{646};
+constexpr ControlId kTeam{647};
+constexpr ControlId kResources{648};
+constexpr ControlId kOptionCaption{21589};
+constexpr ControlId kGameTypeButton{649};
+constexpr ControlId kBuildLevelButton{650};
+constexpr ControlId kArmyPointsButton{651};
+constexpr ControlId kFog{652};
+constexpr ControlId kHiddenMap{653};
+constexpr ControlId kSites{654};
+constexpr ControlId kHandicap{655};
+constexpr ControlId kBack{656};
+constexpr ControlId kRules{657};
+constexpr ControlId kStart{658};
+constexpr ControlId kRulesHeading{21591};
+constexpr ControlId kRuleBox{659};  // Battle rules, then the advanced options.
+constexpr ControlId kRulesClose{660};
+
+constexpr SurfaceId kUnchartedPicture{550};
+
+constexpr int kDepth = 1000;
+constexpr int kRulesDepth = 1100;
+constexpr int kDescriptionRows = 6;
+constexpr int kDescriptionWidth = 248;
+constexpr FontId kDescriptionFont{20};
+constexpr std::array kArmyPointChoices{0, 10, 20, 40, 80};
+
+// The advanced options as the rules screen lists them, after the seven battle rules.
+constexpr std::array kAdvancedOptions{
+    &AdvancedOptions::randomWeather, &AdvancedOptions::resignationKillsSide,
+    &AdvancedOptions::aiCanResign,   &AdvancedOptions::tournamentMode,
+    &AdvancedOptions::thoughTowers,  &AdvancedOptions::noItems,
+};
+
+struct ScreenState {
+  Race heroRace = Race::kKnight;
+  std::optional<ScenarioPreview> preview;
+  bool startPending = false;
+  bool starting = false;  // The start has been asked for; a second press must not ask again.
+};
+
+ScreenState shown;
+
+ControlRef On(ControlId control, int index = 0) { return {screen::kGameSetup, control, index}; }
+
+void Enable(ControlRef ref, bool enabled, bool visible = true) {
+  TheInterface().SetButtonState(ref, !visible  ? ControlState::kInactive
+                                     : enabled ? ControlState::kNormal
+                                               : ControlState::kDisabled);
+}
+
+void Caption(ControlRef ref, std::string_view text) { TheInterface().SetButtonCaption(ref, text); }
+
+void ShowSlot(PlayerId side) {
+  const GameSetupState& setup = TheGameSetup();
+  const GameSetupSlot& slot = setup.slots[side];
+  const bool visible = slot.inUse && side < setup.playerCount;
+  const bool playing = visible && slot.IsPlaying();
+  const bool computer = slot.kind == SetupSlotKind::kComputer;
+  Caption(On(kPlayer, side), GetSlotKindName(slot));
+  Caption(On(kRace, side), GetSetupRaceName(slot.race));
+  Caption(On(kColour, side), GetColourName(slot.colour));
+  Caption(On(kTeam, side), GetTeamName(slot.team));
+  Caption(On(kResources, side), GetResourceLevelName(slot.resourceLevel));
+  // The hero's own row is this player's; a computer's level may be fixed by the scenario.
+  const bool human = slot.kind == SetupSlotKind::kHuman;
+  Enable(On(kPlayer, side), !human && !(computer && slot.computerLevelLocked), visible);
+  Enable(On(kRace, side), playing && !slot.raceLocked, visible);
+  Enable(On(kColour, side), playing, visible);
+  Enable(On(kTeam, side), playing && !slot.teamLocked, visible);
+  Enable(On(kResources, side), playing && !slot.resourceLevelLocked, visible);
+}
+
+void ShowScenario() {
+  InterfaceSystem& interface = TheInterface();
+  const GameSetupState& setup = TheGameSetup();
+  const std::optional<ScenarioHeader> header = ReadScenarioFileHeader(setup.scenarioName);
+  interface.SetLabelText(On(kFacts, 0),
+                         FormatSetupWord(SetupWord::kPlayerCount, setup.playerCount));
+  interface.SetLabelText(On(kFacts, 1),
+                         FormatSetupWord(SetupWord::kMapSize, header ? header->mapWidth : 0));
+  const std::string description = header ? header->description.Text() : std::string();
+  const WrappedLines lines =
+      FormatWrappedText({description}, kDescriptionFont, kDescriptionWidth, kDescriptionRows);
+  for (int row = 0; row < kDescriptionRows; ++row) {
+    interface.SetLabelText(On(kDescription, row), lines[row]);
+  }
+  interface.RedrawInterfaceControl(On(kPreview));
+}
+
+void ShowOptions() {
+  InterfaceSystem& interface = TheInterface();
+  const GameOptionsBlock& options = TheGameSetup().options;
+  Caption(On(kGameTypeButton), GetGameTypeName(options.gameType));
+  Caption(On(kBuildLevelButton), FormatSetupWord(SetupWord::kBuildLevel, options.buildLevel));
+  Caption(On(kArmyPointsButton), GetArmyPointsName(options.armyPoints));
+  interface.SetControlValue(On(kFog), options.fogMode != FogMode::kOff);
+  interface.SetControlValue(On(kHiddenMap), options.hiddenMap);
+  interface.SetControlValue(On(kSites), options.sitesEnabled);
+  interface.SetControlValue(On(kHandicap), options.handicap);
+  for (const ControlId control : {kGameTypeButton, kBuildLevelButton, kArmyPointsButton, kFog,
+                                  kHiddenMap, kSites, kHandicap, kRules, kBack}) {
+    Enable(On(control), true);
+  }
+}
+
+void ShowWholeSetup() {
+  const ScreenChange change;
+  for (PlayerId side = 0; side < kSideCount; ++side) ShowSlot(side);
+  ShowScenario();
+  ShowOptions();
+  Enable(On(kStart), CanStartSetup());
+}
+
+void ChooseScenario(int index) {
+  if (!ChooseSetupScenario(index, shown.heroRace, shown.preview)) {
+    EditGameSetup().scenarioIndex = -1;
+    shown.preview.reset();
+  }
+  TheInterface().SetListSelection(On(kScenarioList), EditGameSetup().scenarioIndex);
+  ShowWholeSetup();
+}
+
+// A pop-up of choices at the pointer; the pick changes the set-up and the screen shows it.
+void Offer(const std::vector<std::string>& rows, Point at, std::function<void(int)> apply) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  ShowPopupMenu(text, at, [apply = std::move(apply)](int row) {
+    if (row < 0 || !TheInterface().IsInterfaceScreenOpen(screen::kGameSetup)) return;
+    PlayClickSound();
+    apply(row);
+    ShowWholeSetup();
+  });
+}
+
+void OfferSlotChoice(ControlId control, PlayerId side, Point at) {
+  GameSetupSlot& slot = EditGameSetup().slots[side];
+  if (control == kPlayer) {
+    Offer(GetSlotKindChoices(), at, [&slot](int row) { ApplySlotKindChoice(slot, row); });
+  } else if (control == kRace) {
+    Offer(GetRaceChoices(), at, [&slot](int row) { slot.race = RaceOfChoice(row); });
+  } else if (control == kColour) {
+    Offer(GetColourChoices(), at, [side](int row) { SwapSlotColour(side, ColourOfChoice(row)); });
+  } else if (control == kTeam) {
+    Offer(GetTeamChoices(), at, [&slot](int row) { slot.team = row; });
+  } else if (control == kResources) {
+    Offer(GetResourceLevelChoices(), at, [&slot](int row) { slot.resourceLevel = row; });
+  }
+}
+
+void OfferOptionChoice(ControlId control, Point at) {
+  GameOptionsBlock& options = EditGameSetup().options;
+  if (control == kGameTypeButton) {
+    Offer(GetGameTypeChoices(), at,
+          [&options](int row) { options.gameType = GameTypeOfChoice(row); });
+  } else if (control == kBuildLevelButton) {
+    Offer(GetBuildLevelChoices(), at, [&options](int row) { options.buildLevel = row + 1; });
+  } else if (control == kArmyPointsButton) {
+    std::vector<std::string> rows;
+    for (const int points : kArmyPointChoices) rows.push_back(GetArmyPointsName(points));
+    Offer(rows, at, [&options](int row) { options.armyPoints = kArmyPointChoices[row]; });
+  }
+}
+
+void ToggleOption(ControlId control, bool on) {
+  GameOptionsBlock& options = EditGameSetup().options;
+  if (control == kFog) options.fogMode = on ? FogMode::kOn : FogMode::kOff;
+  if (control == kHiddenMap) options.hiddenMap = on;
+  if (control == kSites) options.sitesEnabled = on;
+  if (control == kHandicap) options.handicap = on;
+  PlayClickSound();
+}
+
+void LeaveSetup() {
+  PlayClickSound();
+  CloseGameSetupScreen();
+  ShowMainMenu();
+}
+
+// Every machine hears that the game begins; here, the only one.
+void PressStart() {
+  if (!CanStartSetup() || std::exchange(shown.starting, true)) return;
+  PlayClickSound();
+  SaveAdvancedOptions(TheGameSetup().advanced);
+  Enable(On(kStart), false);
+  SendGameMessage(StartGameMessage{});
+}
+
+// The rules screen.
+ControlRef RuleBox(int row) { return {screen::kBattleRules, kRuleBox, row}; }
+
+bool& RuleValue(int row) {
+  GameSetupState& setup = EditGameSetup();
+  if (row < kBattleRuleCount) return setup.options.rules[static_cast<BattleRule>(row)];
+  return setup.advanced.*kAdvancedOptions[row - kBattleRuleCount];
+}
+
+void ShowRules() {
+  InterfaceSystem& interface = TheInterface();
+  const int rows = kBattleRuleCount + std::ssize(kAdvancedOptions);
+  for (int row = 0; row < rows; ++row) {
+    interface.SetButtonCaption(RuleBox(row), GetRuleName(row));
+    interface.SetControlValue(RuleBox(row), RuleValue(row));
+    interface.SetButtonState(RuleBox(row), ControlState::kNormal);
+  }
+}
+
+void OnRulesEvent(const InterfaceEvent& event) {
+  if (event.kind == InterfaceEventKind::kEventToggled && event.control == kRuleBox) {
+    PlayClickSound();
+    RuleValue(event.index) = event.value != 0;
+  } else if (event.IsClickOn(kRulesClose)) {
+    PlayClickSound();
+    TheInterface().CloseInterfaceScreen(screen::kBattleRules);
+  }
+}
+
+void OpenRules() {
+  PlayClickSound();
+  InterfaceSystem& interface = TheInterface();
+  if (!interface.OpenInterfaceScreen(screen::kBattleRules, {}, kRulesDepth, OnRulesEvent)) return;
+  interface.SetTopScreenModal();
+  interface.SetLabelText({screen::kBattleRules, kRulesHeading}, GetSetupWord(SetupWord::kRules));
+  interface.SetLabelAlignment({screen::kBattleRules, kRulesHeading}, TextAlignment::kCentre);
+  interface.SetButtonState({screen::kBattleRules, kRulesClose}, ControlState::kNormal);
+  ShowRules();
+}
+
+bool IsSlotControl(ControlId control) {
+  return control == kPlayer || control == kRace || control == kColour || control == kTeam ||
+         control == kResources;
+}
+
+// Hotkeys reach every open screen, so the screen leaves them to whatever lies over it.
+bool IsCovered() {
+  InterfaceSystem& interface = TheInterface();
+  return interface.IsInterfaceScreenOpen(screen::kBattleRules) ||
+         interface.IsInterfaceScreenOpen(screen::kPopupMenu) || IsMessageBoxOpen() ||
+         IsScreenHelpOpen();
+}
+
+void OnSetupEvent(const InterfaceEvent& event) {
+  // A network game starts from here, outside the session's pump.
+  if (std::exchange(shown.startPending, false)) return HandleStartGameMessage();
+  if (IsCovered()) return;
+  using enum InterfaceEventKind;
+  if (event.kind == kEventRowSelected && event.control == kScenarioList) {
+    PlayClickSound();
+    return ChooseScenario(TheInterface().GetListSelection(On(kScenarioList)));
+  }
+  if (event.kind == kEventToggled) return ToggleOption(event.control, event.value != 0);
+  if (event.kind != kEventClick) return;
+  if (IsSlotControl(event.control))
+    return OfferSlotChoice(event.control, event.index, event.position);
+  if (event.control == kBack) return LeaveSetup();
+  if (event.control == kStart) return PressStart();
+  if (event.control == kRules) return OpenRules();
+  OfferOptionChoice(event.control, event.position);
+}
+
+void FillScenarioList() {
+  InterfaceSystem& interface = TheInterface();
+  ScenarioList& list = TheScenarioList();
+  list.BuildScenarioList({});
+  interface.ClearInterfaceList(On(kScenarioList));
+  for (int index = 0; index < list.GetScenarioCount(); ++index) {
+    interface.AddInterfaceListItem(On(kScenarioList), list.GetScenarioDisplayName(index));
+  }
+  interface.SetListState(On(kScenarioList), ControlState::kNormal);
+}
+
+void ShowHeadings() {
+  InterfaceSystem& interface = TheInterface();
+  interface.SetLabelText(On(kTitle), GetSetupWord(SetupWord::kTitle));
+  interface.SetLabelAlignment(On(kTitle), TextAlignment::kCentre);
+  interface.SetLabelText(On(kListHeading), GetSetupWord(SetupWord::kScenarios));
+  for (int column = 0; column < kSetupColumnCount; ++column) {
+    interface.SetLabelText(On(kColumnHeading, column), GetSetupColumnName(column));
+  }
+  for (int row = 0; row < kSetupOptionCaptionCount; ++row) {
+    interface.SetLabelText(On(kOptionCaption, row), GetSetupOptionCaption(row));
+  }
+}
+
+// The local game runs in a session of its own, in which this machine hosts and plays.
+void HostLocalSession(const GameSetupRequest& request, const HeroRecord& hero) {
+  NetSession& session = TheNetSession();
+  session.InitNetSession();
+  session.SetLocalPlayerName(hero.name);
+  (void)session.HostNetSession(request.sessionName, kSideCount);
+}
+
+}  // namespace
+
+void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero,
+                         bool reloadSounds) {
+  // The main menu may have let the basic sounds go.
+  if (reloadSounds) {
+    ResetInterfaceSoundHandles();
+    LoadBasicInterfaceSounds();
+  }
+  LoadInterfaceSoundSet();
+  if (request.localOnly) {
+    SetGameMode(GameMode::kSkirmish);
+    HostLocalSession(request, hero);
+  }
+  ClearGameSetup();
+  ClearPlayerLoadingPercents();
+  GameSetupState& setup = EditGameSetup();
+  setup.heroName = hero.name;
+  setup.advanced = TheAdvancedOptions();
+  setup.localSession = request.localOnly;
+  shown = {.heroRace = hero.race};
+
+  const ScreenChange change;
+  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+  if (!TheInterface().OpenInterfaceScreen(screen::kGameSetup, {}, kDepth, OnSetupEvent)) return;
+  ShowHeadings();
+  FillScenarioList();
+  ChooseScenario(0);
+}
+
+bool IsGameSetupScreenOpen() {
+  return Component<InterfaceSystem>::Exists() &&
+         TheInterface().IsInterfaceScreenOpen(screen::kGameSetup);
+}
+
+void CloseGameSetupScreen() {
+  if (!IsGameSetupScreenOpen()) return;
+  TheInterface().CloseInterfaceScreen(screen::kBattleRules);
+  TheInterface().CloseInterfaceScreen(screen::kGameSetup);
+}
+
+void SetSetupStartPending() { shown.startPending = true; }
+
+// A scenario without a picture of its own gets the blank chart.
+void DrawScenarioPreview(const Rect& area) {
+  if (TheGameSetup().scenarioIndex < 0) return;
+  DisplaySystem& display = TheDisplay();
+  const Rect whole = Rect::At({}, {kScenarioPreviewSize, kScenarioPreviewSize});
+  if (!shown.preview) {
+    display.BlitSurfaceKeyed(kUnchartedPicture, whole, kScreen, area.TopLeft());
+    return;
+  }
+  const SurfaceId spare = display.AttachSpareSurface(
+      PixelView(shown.preview->data(), whole.Extent(), kScenarioPreviewSize), true);
+  display.BlitSurfaceKeyed(spare, whole, kScreen, area.TopLeft());
+  display.DetachSpareSurface();
+}
+
+}  // namespace kv

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/map_view.h"
+#include "core/game_clock.h"
+#include "core/game_mode.h"
+#include "core/settings/options.h"
+#include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
+#include "frontend/game_setup.h"
+#include "frontend/help.h"
+#include "frontend/loading_screen.h"
+#include "frontend/main_menu.h"
+#include "frontend/message_box.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "net/creation.h"
+#include "net/session/net_session.h"
+#include "scenario/scenario_list.h"
+#include "support/game_driver.h"
+#include "world/objects/object_manager.h"
+
+namespace kv {
+namespace {
+
+constexpr ControlRef kShowTips{screen::kTipOfTheDay, ControlId{396}};
+constexpr ControlId kScenarioList{21583};
+constexpr ControlId kPlayer{644};
+constexpr ControlId kStart{658};
+constexpr int kListRowHeight = 20;
+constexpr int kPopupRowHeight = 20;
+
+ControlRef OnSetup(ControlId control, int index = 0) {
+  return {screen::kGameSetup, control, index};
+}
+
+HeroRecord MakeHero() {
+  HeroRecord hero;
+  hero.name = "Ysolde";
+  hero.fileName = "Ysolde";
+  hero.race = Race::kDwarf;
+  hero.level = 3;
+  return hero;
+}
+
+class GameSetupScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    game.Click(kShowTips);
+    game.Press(Key::kEscape);
+    SetCurrentHero(MakeHero());
+    OpenGameSetupScreen(GameSetupRequest{}, GetCurrentHero(), false);
+    game.Pass(100);
+    ASSERT_TRUE(IsGameSetupScreenOpen());
+  }
+
+  Point CentreOf(ControlRef ref) {
+    const XciControlItem* const item = TheInterface().FindScreenControl(ref);
+    return item != nullptr ? item->Area().Centre() : Point{};
+  }
+
+  void PickScenario(std::string_view name) {
+    const std::optional<int> row = TheScenarioList().FindScenarioByName(name);
+    ASSERT_TRUE(row.has_value()) << name;
+    const XciControlItem* const list = TheInterface().FindScreenControl(OnSetup(kScenarioList));
+    ASSERT_NE(list, nullptr);
+    game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
+  }
+
+  // Opens the pop-up of a button and picks one of its rows.
+  void Choose(ControlRef button, int row) {
+    const Point at = CentreOf(button);
+    game.Click(button);
+    ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
+    game.Click(at + Point{8, row * kPopupRowHeight + kPopupRowHeight / 2});
+    ASSERT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
+  }
+
+  GameDriver game;
+};
+
+TEST_F(GameSetupScreen, AScenarioBringsItsSidesAndTheHeroLeadsTheFirst) {
+  PickScenario("Twin Fords");
+  const GameSetupState& setup = TheGameSetup();
+  EXPECT_EQ(setup.scenarioName, "Twin Fords");
+  EXPECT_EQ(setup.playerCount, 2);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  EXPECT_EQ(setup.slots[0].playerName, "Ysolde");
+  EXPECT_EQ(setup.slots[0].race, Race::kDwarf);
+  EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);
+  EXPECT_FALSE(setup.slots[2].inUse);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup.png"));
+
+  // A closed opponent leaves nobody to fight.
+  Choose(OnSetup(kPlayer, 1), 0);
+  EXPECT_EQ(TheGameSetup().slots[1].kind, SetupSlotKind::kClosed);
+  game.Click(OnSetup(kStart));
+  EXPECT_TRUE(IsGameSetupScreenOpen());
+}
+
+TEST_F(GameSetupScreen, StartsTheBattleWithBothSidesAndTheirResources) {
+  PickScenario("Twin Fords");
+  Choose(OnSetup(kPlayer, 1), 4);  // Computer, level 4.
+  EXPECT_EQ(TheGameSetup().slots[1].computerLevel, 4);
+  const int foughtBefore = GetCurrentHero().achievements[Achievement::kBattlesFought];
+
+  SetGameSpeed(GameSpeed::kPaused);  // As a battle before may have left it.
+  game.Click(OnSetup(kStart));
+  game.Pass(500);
+  EXPECT_FALSE(IsGameSetupScreenOpen());
+  ASSERT_TRUE(HasBattleWorld());
+  EXPECT_EQ(GetGameMode(), GameMode::kSkirmish);
+  EXPECT_TRUE(TheNetSession().IsGameInProgress());
+  EXPECT_EQ(GetGameSpeed(), static_cast<GameSpeed>(TheOptions().gameSpeed + 1));
+  EXPECT_EQ(GetLocalPlayer(), 0);
+  EXPECT_EQ(GetPresentSides(), (std::vector<PlayerId>{0, 1}));
+  EXPECT_FALSE(IsComputerPlayer(0));
+  EXPECT_TRUE(IsComputerPlayer(1));
+  EXPECT_EQ(GetSideSlot(1).computerLevel, 4);
+  EXPECT_EQ(GetSideRace(0), Race::kDwarf);
+  EXPECT_EQ(GetPlayerName(0), "Ysolde");
+  EXPECT_FALSE(AreAllied(0, 1));
+  // The map gives both sides the middle level of resources: 300 of each, given once.
+  for (const PlayerId side : {0, 1}) {
+    EXPECT_EQ(GetSideSlot(side).resourceLevel, 2) << side;
+    for (const Resource resource : kAllResources) {
+      EXPECT_EQ(GetSideSlot(side).stock[resource], 300) << side;
+    }
+  }
+  EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesFought], foughtBefore + 1);
+  EXPECT_EQ(GetCurrentHero().battlesBegun[Race::kDwarf], 1);
+  // The help box can name what stands on the map.
+  ProcessCreationQueues();
+  int described = 0;
+  for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+    const std::optional<std::string> name = GetObjectHelpName(object.GetObjectCode());
+    EXPECT_TRUE(name && !name->empty()) << object.GetObjectCode().Text();
+    ++described;
+  }
+  ASSERT_GT(described, 0);
+  const LogicObjectBase& mine = *ObjectsOf(kNeutralPlayer).begin();
+  ShowObjectHelp(&mine);
+  EXPECT_TRUE(TheMapView().IsEventNoticeShown());
+  EXPECT_EQ(TheMapView().GetEventNoticeKind(), static_cast<int>(mine.GetObjectCode().Value()));
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup_battle.png"));
+}
+
+// The rules screen lists the battle rules, then the advanced options; the tournament overrules
+// the limits that the player chose.
+TEST_F(GameSetupScreen, TheRulesReachTheBattle) {
+  constexpr ControlId kRuleBox{659};
+  constexpr int kNoFlyersRow = 1;
+  constexpr int kTournamentRow = kBattleRuleCount + 3;
+  PickScenario("Twin Fords");
+  game.Click(OnSetup(ControlId{657}));
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kBattleRules));
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "battle_rules.png"));
+  game.Click(ControlRef{screen::kBattleRules, kRuleBox, kNoFlyersRow});
+  EXPECT_TRUE(TheGameSetup().options.rules[BattleRule::kNoFlyers]);
+  EXPECT_TRUE(GetEffectiveSetupOptions().rules[BattleRule::kNoFlyers]);
+  game.Click(ControlRef{screen::kBattleRules, kRuleBox, kTournamentRow});
+  EXPECT_TRUE(TheGameSetup().advanced.tournamentMode);
+  EXPECT_FALSE(GetEffectiveSetupOptions().rules[BattleRule::kNoFlyers]);
+  EXPECT_EQ(GetEffectiveSetupOptions().buildLevel, kMaxBuildLevel);
+  game.Press(Key::kEscape);
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kBattleRules));
+  EXPECT_TRUE(IsGameSetupScreenOpen());
+}
+
+TEST_F(GameSetupScreen, TheLoadingScreenShowsTheScenarioAndItsProgress) {
+  PickScenario("Twin Fords");
+  OpenLoadingScreen();
+  ASSERT_TRUE(IsLoadingScreenOpen());
+  for (const auto& [given, shown] : {std::pair{40, 40}, {130, 100}, {-5, 0}}) {
+    UpdateLoadingProgress(given);
+    EXPECT_EQ(GetLoadingScreenPercent(), shown) << given;
+  }
+  UpdateLoadingProgress(60);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "loading_screen.png"));
+  CloseLoadingScreen();
+  UpdateLoadingProgress(70);
+  EXPECT_FALSE(IsLoadingScreenOpen());
+  EXPECT_EQ(GetLoadingScreenPercent(), 0);
+}
+
+// The box answers once, after it has closed, and the screen beneath hears none of its keys.
+TEST_F(GameSetupScreen, AMessageBoxAnswersForItsButton) {
+  constexpr ControlRef kFirst{screen::kMessageBox, ControlId{641}};
+  constexpr ControlRef kSecond{screen::kMessageBox, ControlId{642}};
+  std::vector<bool> answers;
+  int ticks = 0;
+  const auto ask = [&] {
+    ShowMessageBox({.title = "Leave the battle?",
+                    .lines = {"Your side will be counted as beaten.", "The hero keeps its items."},
+                    .firstButton = "Leave",
+                    .secondButton = "Stay",
+                    .onAnswer =
+                        [&](bool first) {
+                          answers.push_back(first);
+                          EXPECT_FALSE(IsMessageBoxOpen());
+                        },
+                    .onTimer = [&] { ++ticks; }});
+  };
+  ask();
+  game.Pass(200);
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "message_box.png"));
+  game.Click(kSecond);
+  ask();
+  game.Click(kFirst);
+  ask();
+  game.Press(Key::kEscape);
+  ShowTextEntryDialog("Forget this hero?", "It cannot be brought back.",
+                      [&](bool yes) { answers.push_back(yes); });
+  game.Click(kFirst);
+  EXPECT_EQ(answers, (std::vector<bool>{false, true, false, true}));
+  EXPECT_TRUE(IsGameSetupScreenOpen());
+}
+
+TEST_F(GameSetupScreen, EveryGameTypeHasAGoal) {
+  for (int type = 0; type < kGameTypeCount; ++type) {
+    const std::vector<std::string> lines = GetBattleGoalLines(static_cast<GameType>(type));
+    EXPECT_GE(lines.size(), 1u) << type;
+    EXPECT_LE(lines.size(), 3u) << type;
+  }
+}
+
+// A page shows once, unless it is forced; a screen without advice shows none.
+TEST_F(GameSetupScreen, ScreenHelpShowsOnce) {
+  constexpr ControlRef kClose{screen::kScreenHelp, ControlId{661}};
+  EXPECT_FALSE(ShowScreenHelp(HelpPage::kMainMenu));
+  ASSERT_TRUE(ShowScreenHelp(HelpPage::kHeroSelection));
+  EXPECT_TRUE(IsScreenHelpOpen());
+  game.Pass(100);
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "screen_help.png"));
+  game.Press(Key::kEscape);
+  EXPECT_TRUE(IsGameSetupScreenOpen()) << "the set-up leaves its keys to the page";
+  game.Click(kClose);
+  EXPECT_FALSE(IsScreenHelpOpen());
+  EXPECT_FALSE(ShowScreenHelp(HelpPage::kHeroSelection));
+  EXPECT_TRUE(ShowScreenHelp(HelpPage::kHeroSelection, true));
+  game.Click(kClose);
+  // Remembered from one run to the next.
+  EXPECT_NE(TheHelpScreenFlags()[HelpPage::kHeroSelection], 0);
+}
+
+TEST_F(GameSetupScreen, BackLeavesForTheMainMenu) {
+  game.Press(Key::kEscape);
+  EXPECT_FALSE(IsGameSetupScreenOpen());
+  EXPECT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kMainMenu));
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "battle/battle_display.h"
+#include "core/settings/options.h"
+#include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
+#include "frontend/main_menu.h"
+#include "frontend/tip_of_the_day.h"
+#include "support/game_driver.h"
+
+namespace kv {
+namespace {
+
+constexpr ControlRef kShowTips{screen::kTipOfTheDay, ControlId{396}};
+constexpr ControlRef kOptionsButton{screen::kMainMenu, ControlId{605}};
+constexpr ControlId kChoice{662};
+constexpr ControlRef kBlood{screen::kOptions, ControlId{663}};
+constexpr int kPopupRowHeight = 20;
+
+enum Row { kBattleScreen, kGameSpeed, kMusic, kSounds, kScrolling };
+
+Point CentreOf(ControlRef ref) {
+  const XciControlItem* const item = TheInterface().FindScreenControl(ref);
+  return item != nullptr ? item->Area().Centre() : Point{};
+}
+
+void Choose(GameDriver& game, Row row, int choice) {
+  const ControlRef button{screen::kOptions, kChoice, row};
+  const Point at = CentreOf(button);
+  game.Click(button);
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
+  game.Click(at + Point{8, choice * kPopupRowHeight + kPopupRowHeight / 2});
+}
+
+// What the player chooses holds at once, and is there again at the next start.
+TEST(OptionsScreen, ChoicesAreAppliedAndKept) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  game.Click(kShowTips);
+  game.Press(Key::kEscape);
+  game.Click(kOptionsButton);
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kOptions));
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "options_screen.png"));
+
+  Choose(game, kBattleScreen, 3);
+  EXPECT_EQ(GetScreenWidthSetting(), 1600);
+  Choose(game, kGameSpeed, 4);
+  Choose(game, kScrolling, 0);
+  const bool blood = TheOptions().blood;
+  game.Click(kBlood);
+  EXPECT_NE(TheOptions().blood, blood);
+  game.Press(Key::kEscape);
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kOptions));
+
+  game.Click(ControlRef{screen::kMainMenu, ControlId{607}});
+  ASSERT_FALSE(game.IsRunning());
+  ASSERT_TRUE(game.Start());
+  EXPECT_EQ(TheOptions().resolutionSelected, 3);
+  EXPECT_EQ(TheOptions().gameSpeed, 4);
+  EXPECT_EQ(TheOptions().scrollRate, 2);
+  EXPECT_NE(TheOptions().blood, blood);
+}
+
+}  // namespace
+}  // namespace kv
