@@ -8,6 +8,7 @@
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
 #include "frontend/help.h"
+#include "frontend/message_box.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
@@ -129,7 +130,10 @@ TEST_F(HeroRosterScreenTest, AHeroMadeWithMouseAndKeysOutlivesARestartAndItsNeig
   EXPECT_EQ(TextOf(kShownName), "Maelis_Ord");
   game_.Click(kNext);
   ASSERT_EQ(TextOf(kShownName), "Bryn");
-  DeleteSelectedHero();
+  game_.Press(Key::kDelete);
+  ASSERT_TRUE(IsOpen(screen::kMessageBox)) << "a hero is deleted only when the player says so";
+  EXPECT_TRUE(game_.SavePng(kPictures / "delete_hero.png"));
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{641}});
   EXPECT_EQ(TextOf(kShownName), "Maelis_Ord");
   EXPECT_EQ(StoredNames(), std::vector<std::string>{"Maelis_Ord"});
   EXPECT_FALSE(FileExists(SavedGameOf("Bryn")));

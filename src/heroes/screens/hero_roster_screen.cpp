@@ -299,8 +299,9 @@ void AskToDelete() {
   PlayClickSound();
   const InterfaceSystem& interface = TheInterface();
   ShowMessageBox({.title = interface.GetInterfaceString(kDeleteStrings, 0),
-                  .lines = {Format("%s %s", interface.GetInterfaceString(kDeleteStrings, 1),
-                                   interface.GetInterfaceString(kDeleteStrings, 2))},
+                  // A line each, for the box cuts what does not fit its width.
+                  .lines = {interface.GetInterfaceString(kDeleteStrings, 1),
+                            interface.GetInterfaceString(kDeleteStrings, 2)},
                   .firstButton = interface.GetInterfaceString(kAnswers, 1),
                   .secondButton = interface.GetInterfaceString(kAnswers, 2),
                   .onAnswer = [](bool yes) {
