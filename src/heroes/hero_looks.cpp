@@ -1,5 +1,6 @@
 #include "heroes/hero_looks.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/text/format.h"
@@ -106,6 +107,14 @@ std::span<const int> GetRaceVoices(Race race) {
 }
 std::span<const int> GetRaceFigures(Race race) { return LooksOf(race).figures; }
 std::span<const int> GetRacePortraits(Race race) { return LooksOf(race).portraits; }
+
+int StepLooksChoice(std::span<const int> choices, int current, int step) {
+  const auto found = std::ranges::find(choices, current);
+  if (found == choices.end()) return choices.front();
+  const int count = static_cast<int>(choices.size());
+  const int index = static_cast<int>(found - choices.begin());
+  return choices[((index + step) % count + count) % count];
+}
 
 FourCc GetRaceDefaultHeroCode(Race race) { return kVoices[GetRaceVoices(race).front()].code; }
 int GetRaceDefaultPortrait(Race race) { return GetRacePortraits(race).front(); }

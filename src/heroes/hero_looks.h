@@ -33,6 +33,9 @@ std::span<const int> GetRaceVoices(Race race);
 std::span<const int> GetRaceFigures(Race race);
 std::span<const int> GetRacePortraits(Race race);
 
+// The next choice in a list, round at either end. One that is not listed goes to the first.
+int StepLooksChoice(std::span<const int> choices, int current, int step);
+
 FourCc GetRaceDefaultHeroCode(Race race);  // The code of the race's first voice.
 int GetRaceDefaultPortrait(Race race);
 

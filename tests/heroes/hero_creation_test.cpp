@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "data/experience.h"
 #include "heroes/hero_looks.h"
@@ -89,6 +90,15 @@ TEST(HeroCreation, AClassChangeKeepsWhatTheRaceGave) {
   EXPECT_EQ(hero.unitCode, "AHH1"_cc);
   EXPECT_EQ(hero.experience, 40);
   EXPECT_EQ(SkillsOf(hero), SkillsOf(Made(Race::kBlightfolk, HeroClass::kMonk)));
+}
+
+TEST(HeroLooks, ChoicesStepRoundTheRacesList) {
+  const std::array choices{27, 46, 74};
+  for (const auto& [current, step, next] :
+       {std::tuple{27, -1, 74}, {74, 1, 27}, {46, 1, 74}, {99, 1, 27}}) {
+    EXPECT_EQ(StepLooksChoice(choices, current, step), next) << current << " " << step;
+  }
+  EXPECT_EQ(GetRaceDefaultPortrait(Race::kEmpire), 27);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "heroes/hero_creation.h"
 #include "heroes/hero_password.h"
 #include "heroes/hero_record.h"
+#include "heroes/screens/hero_figures.h"
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/roster_dialogs.h"
 #include "platform/files.h"
@@ -213,7 +214,10 @@ TEST_F(HeroRosterScreenTest, TheLooksChosenForANewHeroAreStoredWithIt) {
   game_.Click(kAppearance);
   Settle();
   ASSERT_TRUE(IsOpen(screen::kHeroAppearance));
-  game_.Click(kPortraitBack);  // From the first portrait of the race to its last.
+  // Portraits are stepped through only once they have pictures: from the race's first to its last.
+  const bool pictures = HasPortraitPictures(Race::kEmpire);
+  EXPECT_EQ(StateOf(kPortraitBack), pictures ? ControlState::kNormal : ControlState::kDisabled);
+  game_.Click(kPortraitBack);
   game_.Click(kFigureForward);
   game_.Click(kVoice);
   EXPECT_EQ(TheInterface().FindScreenControl(kPopupRows)->rows.size(), 9u);
@@ -231,7 +235,7 @@ TEST_F(HeroRosterScreenTest, TheLooksChosenForANewHeroAreStoredWithIt) {
   ASSERT_EQ(stored.size(), 1u);
   const HeroRecord& sera = stored[0];
   EXPECT_EQ(sera.race, Race::kEmpire);
-  EXPECT_EQ(sera.portrait, 86);
+  EXPECT_EQ(sera.portrait, pictures ? 86 : 27);
   EXPECT_EQ(sera.unitCode, "AHHX"_cc);
   EXPECT_EQ(sera.voiceCode, "AXH0"_cc);
   EXPECT_EQ(sera.mode, HeroMode::kLostOnDeath);

@@ -85,15 +85,6 @@ int FindFigure(FourCc code) {
   return -1;
 }
 
-// The next one in the race's list, round at either end. One that is not listed goes to the first.
-int Stepped(std::span<const int> choices, int current, int step) {
-  const auto found = std::ranges::find(choices, current);
-  if (found == choices.end()) return choices.front();
-  const int count = static_cast<int>(choices.size());
-  const int index = static_cast<int>(found - choices.begin());
-  return choices[((index + step) % count + count) % count];
-}
-
 void Fill() {
   InterfaceSystem& interface = TheInterface();
   const HeroRecord& hero = *shown.hero;
@@ -127,10 +118,12 @@ void SetButtons() {
   // A hero made for one game cannot be lost for good.
   interface.SetButtonState(Control(kChoice, kModeChoice),
                            shown.hero->temporary ? ControlState::kDisabled : ControlState::kNormal);
+  // Portraits are only stepped through where there are pictures to show.
+  const bool portraits = HasPortraitPictures(shown.hero->race);
   for (const ControlId arrow : {kBackArrow, kForwardArrow}) {
-    for (const int index : {kPortraitArrows, kFigureArrows}) {
-      interface.SetButtonState(Control(arrow, index), ControlState::kNormal);
-    }
+    interface.SetButtonState(Control(arrow, kPortraitArrows),
+                             portraits ? ControlState::kNormal : ControlState::kDisabled);
+    interface.SetButtonState(Control(arrow, kFigureArrows), ControlState::kNormal);
   }
 }
 
@@ -138,9 +131,9 @@ void StepLooks(int which, int step) {
   PlayClickSound();
   HeroRecord& hero = *shown.hero;
   if (which == kPortraitArrows) {
-    hero.portrait = Stepped(GetRacePortraits(hero.race), hero.portrait, step);
+    hero.portrait = StepLooksChoice(GetRacePortraits(hero.race), hero.portrait, step);
   } else {
-    shown.figure = Stepped(GetRaceFigures(hero.race), shown.figure, step);
+    shown.figure = StepLooksChoice(GetRaceFigures(hero.race), shown.figure, step);
     hero.unitCode = GetHeroFigure(shown.figure).code;
   }
   Fill();

@@ -2,6 +2,8 @@
 
 #include "heroes/screens/screen_drawing.h"
 
+#include <algorithm>
+
 #include "core/archives/xcr_manager.h"
 #include "display/display_system.h"
 #include "heroes/hero_looks.h"
@@ -72,6 +74,12 @@ void ShowHeroPortrait(int portrait, FourCc figure) {
     display.SetSurfaceArchiveName(surface::kHeroPortrait, kPortraitArchive);
     display.SetSurfaceImageFile(surface::kHeroPortrait, picture);
   }
+}
+
+bool HasPortraitPictures(Race race) {
+  return std::ranges::any_of(GetRacePortraits(race), [](int portrait) {
+    return TheArchives().HasXcrEntry(kPortraitArchive, PortraitFileName(portrait));
+  });
 }
 
 void DrawHeroPortrait(const Rect& area) {

@@ -4,6 +4,7 @@
 #include "core/content_ids.h"
 #include "core/four_cc.h"
 #include "core/geometry.h"
+#include "data/race.h"
 
 namespace kv {
 
@@ -22,5 +23,7 @@ void DrawHeroFigure(FourCc figure, int frame, Point feet, const Rect& clip);
 // What the portrait controls show. Where the portrait's picture is missing, the hero's figure
 // stands in for it.
 void ShowHeroPortrait(int portrait, FourCc figure);
+// Whether any portrait open to the race has its picture.
+bool HasPortraitPictures(Race race);
 
 }  // namespace kv
