@@ -51,7 +51,8 @@ constexpr auto kOwnerDrawnControls = std::to_array<OwnerDrawnControl>({
     {21564, Whole<DrawStatisticsPlayerFrame>},
 
     // Heroes.
-    {21043, Whole<DrawSideUnitPreview>},
+    {21037, [](Request portrait) { DrawHeroPortrait(portrait.Area()); }},
+    {21043, [](Request preview) { DrawSideUnitPreview(preview.Area()); }},
     {21045, Whole<DrawHeroInfoPage>},
     {21287, ByIndex<DrawRetinueVeteranCard>, IsRetinueScreenOpen},
     {21288, ByIndex<DrawRetinueRecruitCard>, IsRetinueScreenOpen},

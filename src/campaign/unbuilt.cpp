@@ -25,6 +25,7 @@ void ClearCampaignCompanion(int) {}
 void LoadSpellTexts() {}
 std::string GetPendingBattleLocationName() { return {}; }
 void FreeProvinceData() {}
+void EnterCampaignMap(std::string_view) {}
 void DrawCampaignWorldMap() {}
 void DrawCampaignMapLabels() {}
 void DrawLocationMenu() {}

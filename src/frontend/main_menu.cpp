@@ -37,8 +37,15 @@ struct MenuEntry {
   void (*choose)() = nullptr;  // An entry that leads nowhere is greyed out.
 };
 
+// Every game begins with the hero to play it with.
+void ChooseSingleBattle() {
+  const ScreenChange change;
+  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+  OpenHeroRosterScreen(RosterPurpose::kSingleBattle);
+}
+
 constexpr auto kEntries = std::to_array<MenuEntry>({
-    {kSingleBattle, [] { OpenHeroRosterScreen(RosterPurpose::kSingleBattle); }},
+    {kSingleBattle, ChooseSingleBattle},
     {kCampaign},
     {kMultiplayer},
     {kTutorial},

@@ -9,6 +9,8 @@
 
 namespace kv {
 
+void OpenMultiplayerConnectionScreen() {}
+void RememberLoadedHero(const HeroRecord&) {}
 void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 void DrawFloatingLabels() {}

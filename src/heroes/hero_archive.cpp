@@ -12,6 +12,7 @@
 #include "display/interface/interface_system.h"
 #include "heroes/hero_creation.h"
 #include "platform/case_blind.h"
+#include "platform/files.h"
 
 namespace kv {
 namespace {
@@ -21,6 +22,9 @@ constexpr std::string_view kIndexEntry = "data.dat";
 constexpr std::string_view kUnsafeLetters = ".><*?|\\/%;:\"'";
 constexpr std::array kSavedFilePatterns{"%s.kv3", "Quovane.%s", "%s.journal", "%s.campaign"};
 constexpr std::size_t kMaxListedHeroes = 100;
+constexpr std::string_view kSystemArchive = "Assets\\Data\\System.xcr";
+
+std::vector<HeroRecord> roster;
 
 struct ReservedNames {
   StringTableId table;
@@ -197,11 +201,34 @@ bool DeleteHeroByName(std::string_view name) {
   std::optional<EntryNames> names = ArchiveReader().ReadIndex();
   if (names && std::erase_if(*names, Names(entry)) > 0) changes.push_back(IndexChange(*names));
   if (!TheArchives().ChangeXcrEntries(ArchivePath(), changes)) return false;
+  DeleteHeroSavedFiles(name);
+  return true;
+}
 
+void DeleteHeroSavedFiles(std::string_view name) {
   for (const std::string_view pattern : kSavedFilePatterns) {
     DeleteFileByName(JoinPath(GetSavedGamesFolder(), Format(pattern, SanitizeHeroFileName(name))));
   }
+}
+
+const std::vector<HeroRecord>& GetHeroRoster() { return roster; }
+void ReloadHeroRoster() { roster = LoadHeroRoster(); }
+void FreeHeroRoster() { roster.clear(); }
+
+bool FindRosterHeroByName(std::string_view name, HeroRecord& hero) {
+  if (roster.empty()) return false;
+  const auto found = std::ranges::find_if(roster, Names(name), &HeroRecord::name);
+  hero = found != roster.end() ? *found : roster.front();
   return true;
+}
+
+bool ExtractSystemArchiveFile(std::string_view entry, std::string_view path) {
+  XcrManager& archives = TheArchives();
+  // The data loaders may have it mounted already; then it is read where it is.
+  const ArchiveId opened = archives.OpenXcrArchive(kSystemArchive, {.mayUseLastSlot = true});
+  const std::optional<Bytes> bytes = archives.ReadWholeEntry(kSystemArchive, entry);
+  if (opened != ArchiveId::kNone) archives.CloseXcrArchiveByIndex(opened);
+  return bytes && ReplaceFile(path, *bytes);
 }
 
 }  // namespace kv

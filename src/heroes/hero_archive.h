@@ -29,5 +29,17 @@ std::optional<HeroRecord> LoadPreselectedHeroRecord();
 bool HeroNameExists(std::string_view name);
 // With its saved game and its campaign. Nothing is deleted when the archive cannot be changed.
 bool DeleteHeroByName(std::string_view name);
+// Its saved game, its province data and its campaign files, whether the hero exists or not.
+void DeleteHeroSavedFiles(std::string_view name);
+
+// The heroes that the roster screen shows, loaded with LoadHeroRoster and kept until freed.
+const std::vector<HeroRecord>& GetHeroRoster();
+void ReloadHeroRoster();
+void FreeHeroRoster();
+// The listed hero of that name, in any case, or else the first. False when none is listed.
+bool FindRosterHeroByName(std::string_view name, HeroRecord& hero);
+
+// Copies an entry of the game's system archive into a loose file, for readers that want one.
+[[nodiscard]] bool ExtractSystemArchiveFile(std::string_view entry, std::string_view path);
 
 }  // namespace kv

@@ -49,4 +49,6 @@ bool IsHeroPassword(const HeroRecord& hero, std::string_view password) {
   return hero.passwordDigest.IsEmpty() || MakeDigest(hero, password) == hero.passwordDigest;
 }
 
+bool HasHeroPassword(const HeroRecord& hero) { return !hero.passwordDigest.IsEmpty(); }
+
 }  // namespace kv

@@ -12,5 +12,6 @@ struct HeroRecord;
 [[nodiscard]] bool SetHeroPassword(HeroRecord& hero, std::string_view password);
 // Anything opens a hero that has none.
 bool IsHeroPassword(const HeroRecord& hero, std::string_view password);
+bool HasHeroPassword(const HeroRecord& hero);
 
 }  // namespace kv

@@ -12,15 +12,9 @@
 
 namespace kv {
 
-void BuildStartingSkills(HeroRecord&) {}
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
-void OpenHeroRosterScreen(RosterPurpose) {}
 void OpenRetinueScreen(RetinueMode, int) {}
-void DrawSideUnitPreview() {}
-void DrawHeroInfoPage() {}
-void RefreshAttributePointScreen() {}
-void RefreshSkillPointScreen() {}
 bool IsRetinueScreenOpen() { return false; }
 void DrawRetinueVeteranCard(int) {}
 void DrawRetinueRecruitCard(int) {}

@@ -9,6 +9,7 @@
 #include "core/settings/remembered_choices.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_password.h"
+#include "platform/files.h"
 #include "support/full_disk.h"
 #include "support/scratch_home.h"
 #include "support/test_archives.h"
@@ -128,6 +129,30 @@ TEST_F(HeroArchiveTest, OnlyTheVeryHeroThatWasLostIsPurged) {
   mortal.identity[3] = 5;
   ASSERT_TRUE(SaveHero(mortal));
   EXPECT_THAT(Roster(), ElementsAre("Ada"));
+}
+
+TEST_F(HeroArchiveTest, TheLoadedRosterFindsAHeroInAnyCaseOrElseItsFirst) {
+  HeroRecord found;
+  ReloadHeroRoster();
+  EXPECT_FALSE(FindRosterHeroByName("Ada", found)) << "an empty roster has nobody to give";
+  Add({"Ada", "Bryn"});
+  ReloadHeroRoster();
+  ASSERT_TRUE(FindRosterHeroByName("BRYN", found));
+  EXPECT_EQ(found.name.View(), "Bryn");
+  ASSERT_TRUE(FindRosterHeroByName("Cato", found));
+  EXPECT_EQ(found.name.View(), "Ada");
+  FreeHeroRoster();
+  EXPECT_THAT(GetHeroRoster(), IsEmpty());
+}
+
+TEST_F(HeroArchiveTest, ASystemEntryIsCopiedOutWhole) {
+  ScratchHome::Write(JoinPath(GetInstallFolder(), "Assets\\Data\\System.xcr"),
+                     MakeArchive({{"Army.cfg", "rows of armies"}}));
+  const std::string loose = JoinPath(GetTempFolder(), "Tempfile.dat");
+  ASSERT_TRUE(ExtractSystemArchiveFile("Army.cfg", loose));
+  EXPECT_EQ(ReadTextFile(loose), "rows of armies");
+  EXPECT_FALSE(ExtractSystemArchiveFile("Missing.cfg", loose));
+  EXPECT_EQ(ReadTextFile(loose), "rows of armies") << "a missing entry leaves the file alone";
 }
 
 TEST(HeroPassword, IsStoredAsASaltedDigestThatIgnoresCase) {

@@ -99,6 +99,11 @@ TEST(ContentLint, EverythingThatTheCodeNamesExists) {
 const std::set<std::string> kCodesThatAreNoTypes{"ARMH", "ARMU", "BLDH", "BLDU",
                                                  "AXH0", "AXH2", "AXH5", "AXH7"};
 
+// Codes of a hero's looks that have no row: the voices that belong to no race, and the Knight
+// hero's second figure, whose picture is read from its race's archive by the code alone.
+const std::set<std::string> kHeroLooksThatAreNoTypes{"AHH0", "AXH0", "AXH1", "AXH2", "AXH3",
+                                                     "AXH4", "AXH5", "AXH6", "AXH7"};
+
 // The ships, which no unit can board: the army table has no room for them.
 const std::set<std::string> kShips{"ASFC", "ASFM", "ASFP", "ASWC", "ASWM", "ASWP"};
 
@@ -138,6 +143,7 @@ TEST(ContentLint, EveryTypeThatTheCodeNamesHasItsRow) {
   }
   std::set<std::string> exceptions = kCodesThatAreNoTypes;
   exceptions.insert(kShips.begin(), kShips.end());
+  exceptions.insert(kHeroLooksThatAreNoTypes.begin(), kHeroLooksThatAreNoTypes.end());
   EXPECT_THAT(missing, testing::ContainerEq(exceptions));
   FreeArmyTable();
   FreeBuildingTable();

@@ -3,7 +3,10 @@
 
 namespace kv {
 
-void DrawSideUnitPreview();
+struct Rect;
+
+void DrawHeroPortrait(const Rect& area);
+void DrawSideUnitPreview(const Rect& area);
 void DrawHeroInfoPage();
 void RefreshAttributePointScreen();
 void RefreshSkillPointScreen();

@@ -1,0 +1,29 @@
+// Heroes drawn outside a battle: their portraits, and the figures that stand for them.
+#pragma once
+
+#include "core/content_ids.h"
+#include "core/four_cc.h"
+#include "core/geometry.h"
+#include "data/race.h"
+
+namespace kv {
+
+namespace surface {
+inline constexpr SurfaceId kHeroPortrait{14};
+}
+
+// The hero screens keep a bank of the hero figures while any of them is open.
+void OpenHeroFigures();
+void CloseHeroFigures();
+
+int GetHeroFigureFrameCount(FourCc figure);
+// Walking towards the viewer, its feet at the point.
+void DrawHeroFigure(FourCc figure, int frame, Point feet, const Rect& clip);
+
+// What the portrait controls show. Where the portrait's picture is missing, the hero's figure
+// stands in for it.
+void ShowHeroPortrait(int portrait, FourCc figure);
+// Whether any portrait open to the race has its picture.
+bool HasPortraitPictures(Race race);
+
+}  // namespace kv

@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "core/files/folders.h"
+#include "data/experience.h"
+#include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
+#include "frontend/help.h"
+#include "frontend/message_box.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
+#include "heroes/hero_creation.h"
+#include "heroes/hero_password.h"
+#include "heroes/hero_record.h"
+#include "heroes/screens/hero_figures.h"
+#include "heroes/screens/hero_screens.h"
+#include "heroes/screens/roster_dialogs.h"
+#include "platform/files.h"
+#include "support/game_driver.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ControlRef kSingleBattle{ScreenId{309}, ControlId{601}};
+constexpr ControlRef kRaceButton{screen::kQuickHeroCreation, ControlId{328}, 0};
+constexpr ControlRef kClassButton{screen::kQuickHeroCreation, ControlId{328}, 1};
+constexpr ControlRef kCreate{screen::kQuickHeroCreation, ControlId{75}};
+constexpr ControlRef kPopupRows{screen::kPopupMenu, ControlId{9021}};
+constexpr ControlRef kPlay{screen::kHeroRoster, ControlId{75}};
+constexpr ControlRef kContinue{screen::kHeroRoster, ControlId{306}};
+constexpr ControlRef kNext{screen::kHeroRoster, ControlId{307}};
+constexpr ControlRef kNewHero{screen::kHeroRoster, ControlId{309}};
+constexpr ControlRef kShownName{screen::kHeroRoster, ControlId{12019}};
+constexpr ControlRef kShownRace{screen::kHeroRoster, ControlId{12040}, 0};
+
+const fs::path kPictures = BuildFolder() / "pictures";
+
+std::string TextOf(ControlRef label) { return TheInterface().FindScreenControl(label)->text; }
+ControlState StateOf(ControlRef button) { return TheInterface().FindScreenControl(button)->state; }
+bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
+
+std::vector<std::string> StoredNames() {
+  std::vector<std::string> names;
+  for (const HeroRecord& hero : LoadHeroRoster()) names.push_back(hero.name.Text());
+  return names;
+}
+
+std::string SavedGameOf(std::string_view base) {
+  return JoinPath(GetSavedGamesFolder(), std::string(base) + ".KV3");
+}
+
+class HeroRosterScreenTest : public testing::Test {
+ protected:
+  HeroRosterScreenTest() { fs::create_directories(kPictures); }
+
+  // Past the tip of the day and the pages of help that a screen shows the first time.
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      if (IsOpen(screen::kTipOfTheDay)) game_.Press(Key::kEscape);
+      if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+    }
+  }
+
+  // From a fresh start, with these heroes stored.
+  void OpenRoster(std::initializer_list<HeroRecord> heroes = {}) {
+    ASSERT_TRUE(game_.Start());
+    Settle();
+    for (const HeroRecord& hero : heroes) ASSERT_TRUE(SaveHero(hero));
+    game_.Click(kSingleBattle);
+    game_.Pass(100);
+    Settle();
+  }
+
+  // Clicks the popup's row that reads so.
+  void Pick(std::string_view row) {
+    const XciControlItem* const list = TheInterface().FindScreenControl(kPopupRows);
+    ASSERT_TRUE(list != nullptr);
+    const auto found = std::ranges::find(list->rows, row);
+    ASSERT_NE(found, list->rows.end()) << row;
+    constexpr int kRowHeight = 20;
+    const int index = static_cast<int>(found - list->rows.begin());
+    game_.Click(list->Area().TopLeft() + Point{10, index * kRowHeight + kRowHeight / 2});
+  }
+
+  void Create(std::string_view name, std::string_view race, std::string_view heroClass) {
+    ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation));
+    game_.Type(name);
+    game_.Click(kRaceButton);
+    Pick(race);
+    game_.Click(kClassButton);
+    Pick(heroClass);
+    game_.Click(kCreate);
+    game_.Pass(100);
+  }
+
+  GameDriver game_;
+};
+
+TEST_F(HeroRosterScreenTest, AHeroMadeWithMouseAndKeysOutlivesARestartAndItsNeighboursDeletion) {
+  OpenRoster();
+  EXPECT_FALSE(IsOpen(screen::kHeroRoster)) << "with no hero it goes straight to making one";
+  Create("Maelis.Ord", "Fey", "Assassin");
+  EXPECT_FALSE(IsOpen(screen::kQuickHeroCreation));
+  EXPECT_EQ(GetCurrentHero().name.View(), "Maelis_Ord");
+  EXPECT_EQ(GetCurrentHero().race, Race::kFey);
+  EXPECT_EQ(GetCurrentHero().heroClass, HeroClass::kAssassin);
+  ScratchHome::Write(SavedGameOf("Maelis_Ord"), "a battle");
+
+  OpenRoster();
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  EXPECT_EQ(TextOf(kShownName), "Maelis_Ord");
+  EXPECT_EQ(TextOf(kShownRace), "Fey");
+  EXPECT_EQ(StateOf(kNext), ControlState::kDisabled) << "one hero cannot be browsed";
+  EXPECT_EQ(StateOf(kContinue), ControlState::kNormal);
+  EXPECT_TRUE(game_.SavePng(kPictures / "hero_roster.png"));
+  game_.Click(kNewHero);
+  Settle();
+  ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation));
+  Create("Bryn", "Dwarf", "Runemaster");
+  ScratchHome::Write(SavedGameOf("Bryn"), "another battle");
+
+  OpenRoster();
+  EXPECT_EQ(TextOf(kShownName), "Bryn") << "the last one played comes first";
+  EXPECT_EQ(StateOf(kNext), ControlState::kNormal);
+  game_.Click(kNext);
+  EXPECT_EQ(TextOf(kShownName), "Maelis_Ord");
+  game_.Click(kNext);
+  ASSERT_EQ(TextOf(kShownName), "Bryn");
+  game_.Press(Key::kDelete);
+  ASSERT_TRUE(IsOpen(screen::kMessageBox)) << "a hero is deleted only when the player says so";
+  EXPECT_TRUE(game_.SavePng(kPictures / "delete_hero.png"));
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{641}});
+  EXPECT_EQ(TextOf(kShownName), "Maelis_Ord");
+  EXPECT_EQ(StoredNames(), std::vector<std::string>{"Maelis_Ord"});
+  EXPECT_FALSE(FileExists(SavedGameOf("Bryn")));
+  EXPECT_TRUE(FileExists(SavedGameOf("Maelis_Ord")));
+
+  game_.Click(kPlay);
+  EXPECT_TRUE(IsOpen(screen::kSavedGameChoice)) << "a hero with a saved battle is asked which";
+  EXPECT_TRUE(game_.SavePng(kPictures / "saved_battle_choice.png"));
+}
+
+TEST_F(HeroRosterScreenTest, ATakenNameIsRefusedAsOftenAsCreateIsClicked) {
+  OpenRoster({{.name = "Ada", .identity = {1, 2, 3, 4}, .level = 7}});
+  ScratchHome::Write(SavedGameOf("Ada"), "her battle");
+  game_.Click(kNewHero);
+  Settle();
+  game_.Type("ada");
+  for (int click = 0; click < 2; ++click) {
+    game_.Click(kCreate);
+    EXPECT_TRUE(IsOpen(screen::kQuickHeroCreation));
+  }
+  EXPECT_TRUE(game_.SavePng(kPictures / "quick_hero_creation.png"));
+  ASSERT_EQ(LoadHeroRoster().size(), 1u);
+  EXPECT_EQ(LoadHeroRoster()[0].level, 7);
+  EXPECT_TRUE(FileExists(SavedGameOf("Ada")));
+}
+
+TEST_F(HeroRosterScreenTest, APasswordInAnyCaseLetsTheHeroPlay) {
+  HeroRecord hero{.name = "Corvina", .identity = {9, 8, 7, 6}};
+  ApplyRaceToHeroRecord(Race::kUndead, hero);
+  ASSERT_TRUE(SetHeroPassword(hero, "Raven"));
+  OpenRoster({hero});
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  game_.Click(kPlay);
+  ASSERT_TRUE(IsOpen(screen::kPasswordPrompt));
+  game_.Type("crow");
+  EXPECT_EQ(TheInterface().GetEditFieldText({screen::kPasswordPrompt, ControlId{3019}}), "****")
+      << "a password is never shown";
+  game_.Press(Key::kEnter);
+  EXPECT_TRUE(IsOpen(screen::kPasswordPrompt));
+  EXPECT_TRUE(game_.SavePng(kPictures / "hero_password.png"));
+  game_.Type("rAVEN");
+  game_.Press(Key::kEnter);
+  EXPECT_FALSE(IsOpen(screen::kPasswordPrompt));
+  EXPECT_FALSE(IsOpen(screen::kHeroRoster));
+  EXPECT_EQ(GetCurrentHero().name.View(), "Corvina");
+
+  // Its saved battle is behind the same password.
+  ScratchHome::Write(SavedGameOf("Corvina"), "a battle");
+  OpenRoster();
+  game_.Click(kPlay);
+  game_.Click(ControlRef{screen::kSavedGameChoice, ControlId{371}});
+  EXPECT_TRUE(IsOpen(screen::kPasswordPrompt));
+}
+
+TEST_F(HeroRosterScreenTest, AnImplausibleHeroIsPlayedWithoutItsValues) {
+  HeroRecord hero{.name = "Overgrown", .identity = {5, 5, 5, 5}};
+  ApplyRaceToHeroRecord(Race::kOrc, hero);
+  hero.attributes.rows = {6, 5, 5, 5};  // One more than a first-level hero can have.
+  OpenRoster({hero});
+  game_.Click(kPlay);
+  EXPECT_EQ(GetCurrentHero().attributes.rows, (std::array{0, 0, 0, 0}));
+  EXPECT_EQ(LoadHeroRoster().at(0).attributes.rows, (std::array{6, 5, 5, 5}))
+      << "the stored hero is not rewritten";
+}
+
+TEST_F(HeroRosterScreenTest, TheLooksChosenForANewHeroAreStoredWithIt) {
+  constexpr ControlRef kAppearance{screen::kQuickHeroCreation, ControlId{366}};
+  constexpr ControlRef kPortraitBack{screen::kHeroAppearance, ControlId{58}, 0};
+  constexpr ControlRef kFigureForward{screen::kHeroAppearance, ControlId{59}, 1};
+  constexpr ControlRef kVoice{screen::kHeroAppearance, ControlId{328}, 0};
+  constexpr ControlRef kMode{screen::kHeroAppearance, ControlId{328}, 1};
+  constexpr ControlRef kDone{screen::kHeroAppearance, ControlId{311}};
+  OpenRoster();
+  game_.Type("Sera");
+  game_.Click(kRaceButton);
+  Pick("Empire");
+  game_.Click(kAppearance);
+  Settle();
+  ASSERT_TRUE(IsOpen(screen::kHeroAppearance));
+  // Portraits are stepped through only once they have pictures: from the race's first to its last.
+  const bool pictures = HasPortraitPictures(Race::kEmpire);
+  EXPECT_EQ(StateOf(kPortraitBack), pictures ? ControlState::kNormal : ControlState::kDisabled);
+  game_.Click(kPortraitBack);
+  game_.Click(kFigureForward);
+  game_.Click(kVoice);
+  EXPECT_EQ(TheInterface().FindScreenControl(kPopupRows)->rows.size(), 9u);
+  Pick("Young");
+  game_.Click(kMode);
+  Pick("Lost for Good");
+  game_.Type("Lark");
+  EXPECT_TRUE(game_.SavePng(kPictures / "hero_appearance.png"));
+  game_.Click(kDone);
+  EXPECT_FALSE(IsOpen(screen::kHeroAppearance));
+  game_.Click(kCreate);
+  game_.Pass(100);
+
+  const std::vector<HeroRecord> stored = LoadHeroRoster();
+  ASSERT_EQ(stored.size(), 1u);
+  const HeroRecord& sera = stored[0];
+  EXPECT_EQ(sera.race, Race::kEmpire);
+  EXPECT_EQ(sera.portrait, pictures ? 86 : 27);
+  EXPECT_EQ(sera.unitCode, "AHHX"_cc);
+  EXPECT_EQ(sera.voiceCode, "AXH0"_cc);
+  EXPECT_EQ(sera.mode, HeroMode::kLostOnDeath);
+  EXPECT_TRUE(HasHeroPassword(sera));
+  EXPECT_TRUE(IsHeroPassword(sera, "LARK"));
+  EXPECT_FALSE(IsHeroPassword(sera, "Lar"));
+}
+
+TEST_F(HeroRosterScreenTest, TheInformationPagesShowTheHeroAndItsLockIsSaved) {
+  constexpr ControlRef kInformation{screen::kHeroRoster, ControlId{314}};
+  constexpr ControlRef kLock{screen::kHeroInfo, ControlId{429}};
+  constexpr ControlRef kClose{screen::kHeroInfo, ControlId{311}};
+  HeroRecord hero{.name = "Tamsin", .identity = {3, 1, 4, 1}};
+  ApplyRaceToHeroRecord(Race::kHighElf, hero);
+  ApplyClassToHeroRecord(HeroClass::kRanger, hero);
+  hero.achievements.rows = {12, 5, 0, 1, 0, 2, 140, 3};
+  OpenRoster({hero});
+  game_.Click(kInformation);
+  ASSERT_TRUE(IsOpen(screen::kHeroInfo));
+  for (int page = 0; page < 6; ++page) {
+    game_.Click(Point{150 + 100 * page, 247});
+    EXPECT_TRUE(game_.SavePng(kPictures / ("hero_information_" + std::to_string(page) + ".png")));
+  }
+  game_.Click(kLock);
+  EXPECT_TRUE(LoadHeroRoster().at(0).experienceLocked);
+  game_.Click(kClose);
+  EXPECT_FALSE(IsOpen(screen::kHeroInfo));
+  game_.Click(kPlay);
+  EXPECT_TRUE(GetCurrentHero().experienceLocked) << "the roster plays the hero as now stored";
+}
+
+TEST_F(HeroRosterScreenTest, PointsAreSpentOnlyWhenDoneAndOnlyOnOpenTiers) {
+  const auto plus = [](ScreenId screen, int row) {
+    return ControlRef{screen, ControlId{384}, row};
+  };
+  constexpr ControlRef kAttributeDone{screen::kAttributePoints, ControlId{367}};
+  constexpr ControlRef kSkillDone{screen::kSkillPoints, ControlId{367}};
+  HeroRecord hero{.name = "Oswin", .identity = {2, 7, 1, 8}};
+  ApplyRaceToHeroRecord(Race::kDwarf, hero);
+  ApplyClassToHeroRecord(HeroClass::kWarrior, hero);
+  hero.level = 6;
+  hero.attributePoints = 2;
+  hero.skillPoints = 2;
+  OpenRoster({hero});
+  SetCurrentHero(LoadHeroRoster().at(0));
+  OpenAttributePointScreen();
+  ASSERT_TRUE(IsOpen(screen::kAttributePoints));
+  game_.Click(plus(screen::kAttributePoints, 0));
+  game_.Click(plus(screen::kAttributePoints, 0));
+  EXPECT_EQ(StateOf(plus(screen::kAttributePoints, 1)), ControlState::kDisabled);
+  EXPECT_EQ(LoadHeroRoster().at(0).attributes, hero.attributes) << "nothing before Done";
+  game_.MoveTo(plus(screen::kAttributePoints, 0));
+  game_.Pass(100);
+  EXPECT_TRUE(game_.SavePng(kPictures / "attribute_points.png"));
+  game_.Click(kAttributeDone);
+
+  ASSERT_TRUE(IsOpen(screen::kSkillPoints));
+  EXPECT_EQ(LoadHeroRoster().at(0).attributes[HeroAttribute::kStrength],
+            hero.attributes[HeroAttribute::kStrength] + 2);
+  // The third tier opens at level 5 only once 4 points lie in the tiers below.
+  const int tier5 = static_cast<int>(std::ranges::find(hero.skills, 5, &HeroSkill::openingLevel) -
+                                     hero.skills.begin());
+  EXPECT_EQ(StateOf(plus(screen::kSkillPoints, tier5)), ControlState::kNormal);
+  game_.Click(plus(screen::kSkillPoints, tier5));
+  game_.MoveTo(Point{200, 265});
+  game_.Pass(100);
+  EXPECT_TRUE(game_.SavePng(kPictures / "skill_points.png"));
+  game_.Click(kSkillDone);
+  EXPECT_FALSE(IsOpen(screen::kSkillPoints));
+  const HeroRecord stored = LoadHeroRoster().at(0);
+  EXPECT_EQ(stored.skills[tier5].level, hero.skills[tier5].level + 1);
+  EXPECT_EQ(stored.skillPoints, 1);
+  EXPECT_EQ(stored.attributePoints, 0);
+}
+
+TEST_F(HeroRosterScreenTest, AHeroForOneGameIsNeverStoredAndSpendsItsLevelsPoints) {
+  constexpr ControlRef kCancel{screen::kQuickHeroCreation, ControlId{76}};
+  constexpr ControlRef kPointsLeft{screen::kAttributePoints, ControlId{12032}, 1};
+  OpenRoster({{.name = "Mira", .identity = {1, 1, 2, 3}, .level = 3}});
+  CloseHeroRosterScreen();
+  OpenQuickHeroCreation(5);
+  Settle();
+  EXPECT_EQ(StateOf(kCancel), ControlState::kDisabled);
+  game_.Type("Mirabel");
+  game_.Click(kCreate);
+  ASSERT_TRUE(IsOpen(screen::kAttributePoints));
+  EXPECT_EQ(TextOf(kPointsLeft), "Points left: 4");
+  EXPECT_TRUE(GetCurrentHero().temporary);
+  EXPECT_EQ(GetCurrentHero().level, 5);
+  EXPECT_EQ(GetCurrentHero().experience, GetHeroLevelExperience(5));
+  ASSERT_EQ(LoadHeroRoster().size(), 1u);
+  EXPECT_EQ(LoadHeroRoster()[0].name.View(), "Mira") << "nothing is stored";
+}
+
+TEST_F(HeroRosterScreenTest, AMultiplayerRosterNeverContinuesASavedBattle) {
+  OpenRoster({{.name = "Ida", .identity = {6, 6, 6, 1}, .level = 2}});
+  ScratchHome::Write(SavedGameOf("Ida"), "her battle");
+  CloseHeroRosterScreen();
+  OpenHeroRosterScreen(RosterPurpose::kMultiplayer);
+  Settle();
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  EXPECT_EQ(StateOf(kContinue), ControlState::kDisabled);
+  game_.Wheel(1);  // One hero: the wheel comes round to it again.
+  EXPECT_EQ(TextOf(kShownName), "Ida");
+  game_.Click(kPlay);
+  EXPECT_FALSE(IsOpen(screen::kSavedGameChoice)) << "a network game starts afresh";
+  EXPECT_EQ(GetCurrentHero().name.View(), "Ida");
+}
+
+TEST(HeroInformation, ARankIsThePlaceOfTheFirstThresholdAboveTheValue) {
+  for (const auto& [row, value, rank] : {std::tuple{0, 0, 0},
+                                         {0, 1, 1},
+                                         {0, 4, 1},
+                                         {0, 5, 2},
+                                         {0, 599, 9},
+                                         {0, 600, 10},
+                                         {0, 5000, 10},
+                                         {3, 1499, 1},
+                                         {7, 4000, 10}}) {
+    EXPECT_EQ(GetAchievementRank(row, value), rank) << row << " " << value;
+  }
+}
+
+TEST(HeroRosterCorrections, SkillsOfUnopenedTiersAreRefunded) {
+  for (const auto& [lowerPoints, refunded] : {std::pair{7, true}, {8, false}}) {
+    HeroRecord hero;
+    hero.skills[0] = {BonusType{1}, 1, lowerPoints};
+    hero.skills[1] = {BonusType{2}, 10, 2};
+    RefundClosedSkills(hero);
+    EXPECT_EQ(hero.skills[1].level, refunded ? 0 : 2) << lowerPoints;
+    EXPECT_EQ(hero.skillPoints, refunded ? 2 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace kv
