@@ -27,10 +27,6 @@ void UpdateManaRegenerationPercent(int) {}
 void ResetSpellRules() {}
 void StoreSpellRules(BattleStateBlock&) {}
 void RestoreSpellRules(const BattleStateBlock&) {}
-bool WriteRetinueChunk(BinaryFile&) { return true; }
-bool ReadRetinueChunk(BinaryFile&) { return true; }
-bool WriteCampaignMapChunk(BinaryFile&) { return true; }
-bool ReadCampaignMapChunk(BinaryFile&) { return true; }
 void ApplySpellCastOrder(const SpellCastOrder&) {}
 void ReleaseSpell(LogicObjectBase&, SpellId, int, const SpellTarget&) {}
 void CastAbilityAaba(LogicObjectBase&, int, Cell) {}
@@ -41,12 +37,6 @@ void CastAbilityAasx(LogicObjectBase&, int, Cell) {}
 void CastAbilityEz29(LogicObjectBase&, int) {}
 void CastTimedEffectEz30(LogicObjectBase&, int) {}
 int GetManaRegenerationPercent() { return {}; }
-void ApplyRaceToHeroRecord(Race, HeroRecord&) {}
-void ApplyClassToHeroRecord(HeroClass, HeroRecord&) {}
 // What a missing naming file gives.
-std::string GenerateRandomName(NamingSet) { return "Corven"; }
-bool IsHeroScreenActive() { return false; }
-void OpenAttributePointScreen(std::optional<int>) {}
-void OpenSkillPointScreen(std::optional<int>) {}
 
 }  // namespace kv

@@ -33,6 +33,5 @@ bool UseHeroStockedConsumable(PlayerId) { return false; }
 GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
   return {};
 }
-GamePanelPtr CreateWidePromptPanel(std::string_view, std::span<const std::string>) { return {}; }
 
 }  // namespace kv
