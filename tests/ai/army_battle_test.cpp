@@ -2,6 +2,10 @@
 // the battle timer, and its armies go out.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "data/object_removal.h"
+
 #include <algorithm>
 
 #include "ai/ai_army.h"
@@ -25,6 +29,12 @@ class ArmyBattle : public RiverBattle {
     RiverBattle::SetUp();
     // The map's mines are placed without a seam; give them one, as a generated map does.
     for (BuildingLogicObject& mine : BuildingsOf(kNeutralPlayer)) mine.record.rates.gold = 3;
+    // These armies are of soldiers alone: a hero would lead them to the mines first.
+    std::vector<UnitLogicObject*> heroes;
+    for (UnitLogicObject& unit : UnitsOf(kComputer)) {
+      if (unit.IsHero()) heroes.push_back(&unit);
+    }
+    for (UnitLogicObject* hero : heroes) RemoveObjectPair(hero, &hero->GetDisplayObject());
   }
 
   static const AiArmyManager& Armies() {

@@ -73,17 +73,15 @@ TEST_F(ComputerHeroes, SettingsAndOptionsFixTheLevel) {
 
 TEST_F(ComputerHeroes, EachLevelGivesOneAttributePointAndTheHeroIsNeverStored) {
   lineUp_.aiSettings[kComputer].heroLevel = 1;
-  HeroRecord blank;
-  ResetHeroRecord(blank);
   const auto sum = [](const HeroRecord& hero) {
     return std::accumulate(hero.attributes.begin(), hero.attributes.end(), 0);
   };
   const HeroRecord hero = Make(1, 1);
-  EXPECT_EQ(sum(hero), sum(blank) + 1);
   EXPECT_TRUE(hero.temporary);
   EXPECT_EQ(hero.unitCode, "AOHX"_cc);
+  // Its race and class give the same start at any level; each level above adds one point.
   lineUp_.aiSettings[kComputer].heroLevel = 9;
-  EXPECT_EQ(sum(Make(1, 1)), sum(blank) + 9);
+  EXPECT_EQ(sum(Make(1, 1)), sum(hero) + 8);
 }
 
 }  // namespace
