@@ -2,11 +2,8 @@
 // the battle timer, and its armies go out.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "data/object_removal.h"
-
 #include <algorithm>
+#include <vector>
 
 #include "ai/ai_army.h"
 #include "ai/ai_army_manager.h"
@@ -14,6 +11,7 @@
 #include "ai/ai_players.h"
 #include "ai/river_battle.h"
 #include "ai/strategic_player.h"
+#include "data/object_removal.h"
 #include "data/types/type_tables.h"
 #include "world/buildings/building.h"
 #include "world/cell_geometry.h"
