@@ -44,6 +44,7 @@ constexpr ControlRef kOpponentKind{screen::kGameSetup, ControlId{644}, kOpponent
 constexpr ControlRef kArmyPoints{screen::kGameSetup, ControlId{651}};
 constexpr ControlRef kStart{screen::kGameSetup, ControlId{658}};
 constexpr ScreenId kResults{323};
+constexpr ControlRef kResultTitle{kResults, ControlId{12076}};
 constexpr ControlRef kShowStatistics{kResults, ControlId{373}};
 constexpr ControlRef kLeaveResults{kResults, ControlId{75}};
 constexpr ControlRef kCloseStatistics{screen::kBattleStatistics, ControlId{374}};
@@ -55,20 +56,33 @@ bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(scree
 
 // Whatever the side has built falls, and then its army.
 void BeatSide(PlayerId side) {
-  LogicObjectBase* const victor = GetHeroUnit(kPlayer);
+  LogicObjectBase* const victor = GetHeroUnit(side == kPlayer ? kOpponent : kPlayer);
+  const PlayerId victorSide = side == kPlayer ? kOpponent : kPlayer;
   std::vector<BuildingLogicObject*> buildings;
   for (BuildingLogicObject& building : BuildingsOf(side)) buildings.push_back(&building);
   for (BuildingLogicObject* building : buildings) {
     AdjustBuildingHitPoints(*building, -building->GetHitPoints());
-    CaptureBuilding(*building, victor, false, kPlayer);
+    CaptureBuilding(*building, victor, false, victorSide);
   }
   std::vector<UnitLogicObject*> units;
   for (UnitLogicObject& unit : UnitsOf(side)) units.push_back(&unit);
   ASSERT_FALSE(units.empty());
-  for (UnitLogicObject* unit : units) KillUnit(*unit, victor, kPlayer);
+  for (UnitLogicObject* unit : units) KillUnit(*unit, victor, victorSide);
 }
 
-class NewPlayer : public testing::Test {
+// The two ways a first battle ends: the side that is beaten, and the words the results open with.
+struct Road {
+  const char* name;
+  PlayerId beaten;
+  int resultString;
+  // How long the machine has been on. The end of a battle ignores a second end within a second
+  // of the last by the machine's clock, and here each road runs in one process on a new clock.
+  std::uint32_t uptimeMs;
+};
+constexpr StringTableId kResultStrings{23};
+constexpr Road kRoads[] = {{"Won", kOpponent, 4, 0}, {"Lost", kPlayer, 5, 3'600'000}};
+
+class NewPlayer : public testing::TestWithParam<Road> {
  protected:
   NewPlayer() { fs::create_directories(kPictures); }
 
@@ -102,7 +116,9 @@ class NewPlayer : public testing::Test {
   GameDriver game;
 };
 
-TEST_F(NewPlayer, FromTheMainMenuThroughAWonBattleBackToTheMainMenu) {
+TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
+  const bool won = GetParam().beaten == kOpponent;
+  game.Home().Machine().AdvanceClock(GetParam().uptimeMs);
   ASSERT_TRUE(game.Start());
   Settle();
   Shoot("01_main_menu");
@@ -150,23 +166,26 @@ TEST_F(NewPlayer, FromTheMainMenuThroughAWonBattleBackToTheMainMenu) {
   game.Pass(200);
   EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr);
 
-  BeatSide(kOpponent);
-  // The fall of the last enemy is noticed within the seconds of the jingle, though the bodies
-  // lie on the field for longer.
-  for (int second = 0; second < 8 && !IsBattleDecided(); ++second) game.Pass(1000);
-  ASSERT_TRUE(IsBattleDecided());
+  BeatSide(GetParam().beaten);
+  // The fall of the last of a side is noticed, and its picture shown after the jingle, within
+  // seconds, though the bodies lie on the field for longer.
+  const auto pictureShown = [] { return TheMapView().GetOpenGameDialog() != nullptr; };
+  for (int second = 0; second < 8 && !pictureShown(); ++second) game.Pass(1000);
+  EXPECT_TRUE(IsBattleDecided());
   game.Pass(500);
-  EXPECT_TRUE(HasBattleWorld()) << "the picture waits for the player";
+  ASSERT_TRUE(HasBattleWorld()) << "the picture waits for the player";
   const GamePanel* picture = TheMapView().GetOpenGameDialog();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->GetGameDialogKind(), GamePanelKind::kPicture);
-  Shoot("06_victory");
+  Shoot(std::string("06_") + GetParam().name);
 
   game.Click(picture->Area().Centre());
   game.Pass(2000);
   ASSERT_FALSE(HasBattleWorld());
   ASSERT_TRUE(IsOpen(kResults));
-  Shoot("07_results");
+  EXPECT_EQ(TheInterface().FindScreenControl(kResultTitle)->text,
+            TheInterface().GetInterfaceString(kResultStrings, GetParam().resultString));
+  Shoot(std::string("07_results_") + GetParam().name);
   game.Click(kShowStatistics);
   game.Pass(200);
   ASSERT_TRUE(IsOpen(screen::kBattleStatistics));
@@ -190,8 +209,11 @@ TEST_F(NewPlayer, FromTheMainMenuThroughAWonBattleBackToTheMainMenu) {
   }
   Shoot("10_main_menu");
   EXPECT_TRUE(IsOpen(screen::kMainMenu));
-  EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesWon], 1);
+  EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesWon], won ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, NewPlayer, testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kv
