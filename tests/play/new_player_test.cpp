@@ -197,8 +197,7 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   game.Pass(500);
   Settle();
   if (!IsOpen(screen::kMainMenu) && !IsOpen(kRetinue)) {
-    GTEST_SKIP() << "the retinue screen, where a won battle's survivors join the hero, is not "
-                    "built yet";
+    GTEST_SKIP() << "the retinue screen, to which the results lead, is not built yet";
   }
   if (IsOpen(kRetinue)) {
     Shoot("09_retinue");
