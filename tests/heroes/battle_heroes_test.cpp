@@ -203,12 +203,9 @@ TEST(BattleResults, AWonBattleRewardsTheHeroAndTheArchiveKeepsIt) {
   ASSERT_TRUE(IsBattleDecided());
   game.Pass(500);
   EXPECT_TRUE(game.SavePng(BuildFolder() / "battle_won_picture.png"));
-  // The victory picture takes a key, and the results follow. Without its picture, the battle
-  // waits for the panel that would have shown it.
-  game.Press(Key::kEnter);
-  game.Pass(1500);
+  // Esc on the victory picture leaves the battle at once, and the results follow.
   const int earnedInBattle = GetCurrentHero().experience;
-  if (HasBattleWorld()) EndScenarioKeepResults();
+  game.Press(Key::kEscape);
   game.Pass(1500);
   ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kResults));
   EXPECT_FALSE(HasBattleWorld());

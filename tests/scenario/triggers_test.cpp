@@ -300,10 +300,25 @@ void GiveHero(Triggers& test, PlayerId side) {
   hero.record.isHero = true;
   SetHeroUnit(side, &hero);
 }
+// Its body still lies on the field.
+void GiveFallenHero(Triggers& test, PlayerId side) {
+  UnitLogicObject& hero = test.AddUnit(side, 0);
+  hero.record.isHero = true;
+  hero.SetObjectState(ObjectState::kDying);
+}
 
 const VictoryCase kVictoryCases[] = {
     {"Conquest", Kind::kConquest, 0, [](Triggers& t) { t.AddUnit(0); },
      [](Triggers& t) { t.AddUnit(1); }},
+    {"ConquestOverAFallenHero", Kind::kConquest, 0,
+     [](Triggers& t) {
+       t.AddUnit(0);
+       GiveFallenHero(t, 1);
+     },
+     [](Triggers& t) {
+       GiveFallenHero(t, 0);
+       t.AddUnit(1);
+     }},
     {"DestroyBuildings", Kind::kDestroyBuildings, 0, [](Triggers& t) { t.AddBuilding(0); },
      [](Triggers& t) { t.AddBuilding(1); }},
     {"DestroyUnits", Kind::kDestroyUnits, 0, [](Triggers& t) { t.AddUnit(0); },

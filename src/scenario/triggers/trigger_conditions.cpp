@@ -133,10 +133,12 @@ void RazedOfSide(Check& check) {
                 GetSideStatistics(check.side).buildings.destroyedBySide[check.Parameter()].total);
 }
 
-// The survival test: what keeps a side in the battle.
+// The survival test: what keeps a side in the battle. A hero keeps it there wherever it stands,
+// stowed or not, but only while it lives: its body lies on the field for half a minute, and the
+// side it led is beaten when it falls.
 bool IsActiveForceOf(const LogicObjectBase& object, PlayerId side) {
   if (const auto* unit = ObjectAs<UnitLogicObject>(&object)) {
-    if (unit->IsHero()) return true;
+    if (unit->IsHero()) return unit->IsObjectAlive() && !unit->IsDying();
     return unit->IsObjectAlive() && !unit->IsDying() && unit->GetObjectOwner() != kNeutralPlayer &&
            AreAllied(unit->GetObjectOwner(), side) && !unit->IsObjectStowed();
   }

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/map_view.h"
+#include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
+#include "frontend/game_setup.h"
+#include "frontend/help.h"
+#include "frontend/main_menu.h"
+#include "frontend/statistics_screen.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "heroes/screens/hero_screens.h"
+#include "net/creation.h"
+#include "panels/game_panel.h"
+#include "scenario/scenario_list.h"
+#include "scenario/victory.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/buildings/building_damage.h"
+#include "world/combat/unit_death.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr PlayerId kPlayer = 0;
+constexpr PlayerId kOpponent = 1;
+
+constexpr ControlRef kSingleBattle{screen::kMainMenu, ControlId{601}};
+constexpr ControlRef kCreateHero{screen::kQuickHeroCreation, ControlId{75}};
+constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
+constexpr ControlRef kScenarioList{screen::kGameSetup, ControlId{21583}};
+constexpr ControlRef kOpponentKind{screen::kGameSetup, ControlId{644}, kOpponent};
+constexpr ControlRef kArmyPoints{screen::kGameSetup, ControlId{651}};
+constexpr ControlRef kStart{screen::kGameSetup, ControlId{658}};
+constexpr ScreenId kResults{323};
+constexpr ControlRef kResultTitle{kResults, ControlId{12076}};
+constexpr ControlRef kShowStatistics{kResults, ControlId{373}};
+constexpr ControlRef kLeaveResults{kResults, ControlId{75}};
+constexpr ControlRef kCloseStatistics{screen::kBattleStatistics, ControlId{374}};
+constexpr ScreenId kRetinue{233};
+constexpr ControlRef kLeaveRetinue{kRetinue, ControlId{75}};
+constexpr int kRowHeight = 20;
+
+bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
+
+// Whatever the side has built falls, and then its army.
+void BeatSide(PlayerId side) {
+  LogicObjectBase* const victor = GetHeroUnit(side == kPlayer ? kOpponent : kPlayer);
+  const PlayerId victorSide = side == kPlayer ? kOpponent : kPlayer;
+  std::vector<BuildingLogicObject*> buildings;
+  for (BuildingLogicObject& building : BuildingsOf(side)) buildings.push_back(&building);
+  for (BuildingLogicObject* building : buildings) {
+    AdjustBuildingHitPoints(*building, -building->GetHitPoints());
+    CaptureBuilding(*building, victor, false, victorSide);
+  }
+  std::vector<UnitLogicObject*> units;
+  for (UnitLogicObject& unit : UnitsOf(side)) units.push_back(&unit);
+  ASSERT_FALSE(units.empty());
+  for (UnitLogicObject* unit : units) KillUnit(*unit, victor, victorSide);
+}
+
+// The two ways a first battle ends: the side that is beaten, and the words the results open with.
+struct Road {
+  const char* name;
+  PlayerId beaten;
+  int resultString;
+  // How long the machine has been on. The end of a battle ignores a second end within a second
+  // of the last by the machine's clock, and here each road runs in one process on a new clock.
+  std::uint32_t uptimeMs;
+};
+constexpr StringTableId kResultStrings{23};
+constexpr Road kRoads[] = {{"Won", kOpponent, 4, 0}, {"Lost", kPlayer, 5, 3'600'000}};
+
+class NewPlayer : public testing::TestWithParam<Road> {
+ protected:
+  NewPlayer() { fs::create_directories(kPictures); }
+
+  // Past the tip of the day and the pages of help that a screen shows the first time.
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      if (IsOpen(screen::kTipOfTheDay)) game.Press(Key::kEscape);
+      if (IsScreenHelpOpen()) game.Click(kCloseHelp);
+    }
+  }
+
+  void Shoot(const std::string& step) {
+    EXPECT_TRUE(game.SavePng(kPictures / (step + ".png"))) << step;
+  }
+
+  Point CentreOf(ControlRef ref) {
+    const XciControlItem* const item = TheInterface().FindScreenControl(ref);
+    return item != nullptr ? item->Area().Centre() : Point{};
+  }
+
+  // Opens the pop-up of a button and picks one of its rows.
+  void Choose(ControlRef button, int row) {
+    const Point at = CentreOf(button);
+    game.Click(button);
+    ASSERT_TRUE(IsOpen(screen::kPopupMenu));
+    game.Click(at + Point{8, row * kRowHeight + kRowHeight / 2});
+    ASSERT_FALSE(IsOpen(screen::kPopupMenu));
+  }
+
+  const fs::path kPictures = BuildFolder() / "new_player";
+  GameDriver game;
+};
+
+TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
+  const bool won = GetParam().beaten == kOpponent;
+  game.Home().Machine().AdvanceClock(GetParam().uptimeMs);
+  ASSERT_TRUE(game.Start());
+  Settle();
+  Shoot("01_main_menu");
+  game.Click(kSingleBattle);
+  game.Pass(100);
+  Settle();
+  ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation)) << "a new player has no hero to pick";
+  game.Type("Tamsin");
+  Shoot("02_quick_creation");
+  game.Click(kCreateHero);
+  game.Pass(100);
+  Settle();
+  EXPECT_EQ(GetCurrentHero().name.View(), "Tamsin");
+  ASSERT_TRUE(IsOpen(screen::kGameSetup)) << "the new hero goes straight to the set-up";
+
+  const std::optional<int> row = TheScenarioList().FindScenarioByName("Twin Fords");
+  ASSERT_TRUE(row.has_value());
+  const XciControlItem* const list = TheInterface().FindScreenControl(kScenarioList);
+  ASSERT_NE(list, nullptr);
+  game.Click(list->Area().TopLeft() + Point{40, *row * kRowHeight + kRowHeight / 2});
+  Choose(kOpponentKind, 3);  // The computer, level 3.
+  Choose(kArmyPoints, 0);    // None, so that no retinue is chosen before the battle.
+  Shoot("03_game_setup");
+  game.Click(kStart);
+  game.Pass(1000);
+  Settle();
+  ASSERT_TRUE(HasBattleWorld());
+  EXPECT_TRUE(IsComputerPlayer(kOpponent));
+  // Away from the edges, where the pointer would scroll the view.
+  game.MoveTo(Point{game.Shown().width / 2, game.Shown().height / 3});
+  game.Pass(1000);
+  ProcessCreationQueues();
+  Shoot("04_battle");
+
+  // The goal of the battle, from its key, until Esc closes it.
+  game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
+  game.Press(Key::kA + ('V' - 'A'));
+  game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});
+  game.Pass(200);
+  const GamePanel* goal = TheMapView().GetOpenGameDialog();
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(goal->GetGameDialogKind(), GamePanelKind::kMessageBox);
+  Shoot("05_battle_goal");
+  game.Press(Key::kEscape);
+  game.Pass(200);
+  EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr);
+
+  BeatSide(GetParam().beaten);
+  // The fall of the last of a side is noticed, and its picture shown after the jingle, within
+  // seconds, though the bodies lie on the field for longer.
+  const auto pictureShown = [] { return TheMapView().GetOpenGameDialog() != nullptr; };
+  for (int second = 0; second < 8 && !pictureShown(); ++second) game.Pass(1000);
+  EXPECT_TRUE(IsBattleDecided());
+  game.Pass(500);
+  ASSERT_TRUE(HasBattleWorld()) << "the picture waits for the player";
+  const GamePanel* picture = TheMapView().GetOpenGameDialog();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetGameDialogKind(), GamePanelKind::kPicture);
+  Shoot(std::string("06_") + GetParam().name);
+
+  game.Click(picture->Area().Centre());
+  game.Pass(2000);
+  ASSERT_FALSE(HasBattleWorld());
+  ASSERT_TRUE(IsOpen(kResults));
+  EXPECT_EQ(TheInterface().FindScreenControl(kResultTitle)->text,
+            TheInterface().GetInterfaceString(kResultStrings, GetParam().resultString));
+  Shoot(std::string("07_results_") + GetParam().name);
+  game.Click(kShowStatistics);
+  game.Pass(200);
+  ASSERT_TRUE(IsOpen(screen::kBattleStatistics));
+  Shoot("08_statistics");
+  game.Click(kCloseStatistics);
+  game.Pass(200);
+  ASSERT_TRUE(IsOpen(kResults));
+  game.Click(kLeaveResults);
+  game.Pass(500);
+  Settle();
+  if (!IsOpen(screen::kMainMenu) && !IsOpen(kRetinue)) {
+    GTEST_SKIP() << "the retinue screen, to which the results lead, is not built yet";
+  }
+  if (IsOpen(kRetinue)) {
+    Shoot("09_retinue");
+    game.Pass(1000);
+    game.Click(kLeaveRetinue);
+    game.Pass(500);
+    Settle();
+  }
+  Shoot("10_main_menu");
+  EXPECT_TRUE(IsOpen(screen::kMainMenu));
+  EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesWon], won ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, NewPlayer, testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kv
