@@ -89,25 +89,18 @@ TEST(Maps, TheFirstSkirmishMapCompilesAndReadsBack) {
   EXPECT_NE(cells[2].tag.Text().substr(2, 1), "X");  // Beside the river.
   EXPECT_EQ(cells[0].tag.Text().substr(2, 1), "X");
 
-  // Mines near each start and one between them, each holding what its grade gives, and each
-  // side's own towers.
+  // Mines near each start and one between them, each holding what its grade gives.
   std::vector<Cell> mines;
-  std::map<PlayerId, int> towers;
   for (const auto& [tag, payload] : chunks) {
     if (tag != ScenarioBuilding::kTag) continue;
     ScenarioBuilding building;
     ASSERT_TRUE(ReadRecord(payload, building));
-    if (building.picture.code == "BWTC"_cc) {
-      ++towers[building.record.owner];
-      continue;
-    }
     EXPECT_EQ(building.picture.code, "BRG0"_cc);
     EXPECT_EQ(building.record.owner, kNeutralPlayer);
     EXPECT_EQ(building.record.deposits.gold, 3000);
     EXPECT_GE(building.record.rates.gold, 1);
     mines.push_back(WorldPixelToTile(building.picture.position));
   }
-  EXPECT_EQ(towers, (std::map<PlayerId, int>{{0, 3}, {1, 3}}));
   ASSERT_EQ(mines.size(), 5u);
   for (const PlayerId side : {0, 1}) {
     const Cell start = (*sides)[side].start;

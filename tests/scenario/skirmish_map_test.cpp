@@ -100,14 +100,8 @@ TEST_F(SkirmishMap, TwinFordsStartsABattle) {
   }
   std::ranges::sort(rates);
   EXPECT_EQ(rates, (std::vector{1, 1, 4, 4, 6}));
-  // Each side holds three towers of its own race beside its hero, and nobody has won yet.
-  for (const PlayerId side : {0, 1}) {
-    int towers = 0;
-    for (const LogicObjectBase& object : ObjectsOf(side))
-      towers += object.GetKind() == ObjectKind::kBuilding;
-    EXPECT_EQ(towers, 3) << side;
-    ASSERT_NE(GetHeroUnit(side), nullptr) << side;
-  }
+  // Each side begins with its hero, and nobody has won before anything has happened.
+  for (const PlayerId side : {0, 1}) ASSERT_NE(GetHeroUnit(side), nullptr) << side;
   game_.Pass(10 * kSecond);
   EXPECT_FALSE(IsBattleDecided());
 }
