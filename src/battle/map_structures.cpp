@@ -147,17 +147,6 @@ void ScatterMines(const MineKind& kind, int count) {
   }
 }
 
-void FillMine(BuildingRecord& record, FourCc code) {
-  for (const MineKind& kind : kMineKinds) {
-    for (int grade = 0; grade < std::ssize(kMineGrades); ++grade) {
-      if (code != MineCode(kind, grade)) continue;
-      record.upgradeCount = grade + 1;
-      record.deposits[kind.resource] = kMineGrades[grade].deposit;
-      record.rates[kind.resource] = kMineGrades[grade].rate;
-    }
-  }
-}
-
 int StrongestPersonsHeroLevel() {
   int strongest = 0;
   for (const PlayerId side : GetPresentSides()) {
@@ -229,6 +218,17 @@ void PlaceTemplesAndLairs(int count) {
       // Two dice favour the middle of the map.
       if (PlaceNear(code, {RollDice(2, MapSize() / 2), RollDice(2, MapSize() / 2)}, kWideSearch))
         break;
+    }
+  }
+}
+
+void FillMine(BuildingRecord& record, FourCc code) {
+  for (const MineKind& kind : kMineKinds) {
+    for (int grade = 0; grade < std::ssize(kMineGrades); ++grade) {
+      if (code != MineCode(kind, grade)) continue;
+      record.upgradeCount = grade + 1;
+      record.deposits[kind.resource] = kMineGrades[grade].deposit;
+      record.rates[kind.resource] = kMineGrades[grade].rate;
     }
   }
 }

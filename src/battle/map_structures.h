@@ -7,6 +7,8 @@
 
 namespace kv {
 
+struct BuildingRecord;
+
 // Three of each side's own, near its start.
 void PlaceWatchTowers();
 // One of each resource near every start, and more all over the map.
@@ -16,6 +18,10 @@ int GetScatteredMineCount(int resourceLevel, int playerCount, int mapSize);
 
 void PlaceSiteBuildings();
 void PlaceTemplesAndLairs(int count);
+
+// A mine's deposit and rate follow from its grade, the last letter of its code; other buildings
+// are left alone.
+void FillMine(BuildingRecord& record, FourCc code);
 
 // Also holds the ground around it until it exists. A toughened one is matched to the heroes.
 void CreateNeutralStructure(FourCc code, PlayerId owner, Cell cell, bool toughen);

@@ -89,23 +89,61 @@ TEST(Maps, TheFirstSkirmishMapCompilesAndReadsBack) {
   EXPECT_NE(cells[2].tag.Text().substr(2, 1), "X");  // Beside the river.
   EXPECT_EQ(cells[0].tag.Text().substr(2, 1), "X");
 
-  // A mine near each start, and one between them.
+  // Mines near each start and one between them, each holding what its grade gives.
   std::vector<Cell> mines;
   for (const auto& [tag, payload] : chunks) {
     if (tag != ScenarioBuilding::kTag) continue;
-    ScenarioBuilding mine;
-    ASSERT_TRUE(ReadRecord(payload, mine));
-    EXPECT_EQ(mine.picture.code.Text().substr(0, 3), "BRG");
-    EXPECT_EQ(mine.record.owner, kNeutralPlayer);
-    mines.push_back(WorldPixelToTile(mine.picture.position));
+    ScenarioBuilding building;
+    ASSERT_TRUE(ReadRecord(payload, building));
+    EXPECT_EQ(building.picture.code, "BRG0"_cc);
+    EXPECT_EQ(building.record.owner, kNeutralPlayer);
+    EXPECT_EQ(building.record.deposits.gold, 3000);
+    EXPECT_GE(building.record.rates.gold, 1);
+    mines.push_back(WorldPixelToTile(building.picture.position));
   }
-  ASSERT_EQ(mines.size(), 3u);
+  ASSERT_EQ(mines.size(), 5u);
   for (const PlayerId side : {0, 1}) {
     const Cell start = (*sides)[side].start;
     EXPECT_TRUE(std::ranges::any_of(mines, [&](Cell mine) {
       return std::abs(mine.x - start.x) + std::abs(mine.y - start.y) <= 16;
     })) << side;
   }
+}
+
+// A mine's deposit and rate follow from its grade, unless the map gives it a rate of its own.
+TEST(Maps, MinesHoldWhatTheirGradeGives) {
+  ScratchHome home;
+  ScratchHome::Write("content/maps/mines.toml", R"(
+    name = "Mines"
+    description = "Four kinds of building."
+    size = 64
+    terrain = "Temperate"
+    ground = [".......", ".......", ".......", ".......", ".......", ".......", "......."]
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [5, 5] },
+             { race = "knight", colour = 1, resources = 1, start = [50, 50] }]
+    objects = [{ kind = "building", code = "BRM1", at = [10, 10] },
+               { kind = "building", code = "BRS2", at = [10, 20] },
+               { kind = "building", code = "BRG0", rate = 5, at = [10, 30] },
+               { kind = "building", code = "BWTC", owner = 1, at = [10, 40] }])");
+  const Compiled compiled = Compile(
+      {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
+  ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
+  std::vector<BuildingRecord> records;
+  for (const auto& [tag, payload] : Chunks(compiled.files.at("Scenario/Mines.SCN"))) {
+    ScenarioBuilding building;
+    if (tag == ScenarioBuilding::kTag && ReadRecord(payload, building))
+      records.push_back(building.record);
+  }
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].deposits, (ResourceAmounts{.metal = 8000}));
+  EXPECT_EQ(records[0].rates, (ResourceAmounts{.metal = 2}));
+  EXPECT_EQ(records[1].deposits, (ResourceAmounts{.stone = 15000}));
+  EXPECT_EQ(records[1].rates, (ResourceAmounts{.stone = 4}));
+  EXPECT_EQ(records[2].deposits, (ResourceAmounts{.gold = 3000}));
+  EXPECT_EQ(records[2].rates, (ResourceAmounts{.gold = 5}));
+  EXPECT_EQ(records[3].deposits, ResourceAmounts{});
+  EXPECT_EQ(records[3].rates, ResourceAmounts{});
+  EXPECT_EQ(records[3].owner, 1);
 }
 
 TEST(Maps, MistakesAreReportedWithTheirPlace) {
@@ -125,7 +163,9 @@ TEST(Maps, MistakesAreReportedWithTheirPlace) {
     ground = ["~~~~~~~", ".......", ".......", ".......", ".......", ".......", "......."]
     sides = [{ race = "knight", colour = 0, resources = 9, start = [5, 5] },
              { race = "gnome", colour = 1, resources = 1, start = [50, 50] }]
-    objects = [{ kind = "building", code = "BRG1", at = [70, 3] }])");
+    objects = [{ kind = "building", code = "BRG1", at = [70, 3] },
+               { kind = "building", code = "BWTC", rate = 2, at = [20, 20] },
+               { kind = "building", code = "BRG1", rate = 0, at = [20, 30] }])");
   const Compiled compiled = Compile(
       {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
   const auto reported = [&](std::string_view file, std::string_view words) {
@@ -139,6 +179,8 @@ TEST(Maps, MistakesAreReportedWithTheirPlace) {
   EXPECT_TRUE(reported("wet.toml", "levels run"));
   EXPECT_TRUE(reported("wet.toml", "gnome"));
   EXPECT_TRUE(reported("wet.toml", "off a map"));
+  EXPECT_TRUE(reported("wet.toml", "only a mine has a rate"));
+  EXPECT_TRUE(reported("wet.toml", "a mine yields 1 to"));
   EXPECT_FALSE(compiled.files.contains("Scenario/Bad/Map.SCN"));
 }
 

@@ -7,25 +7,78 @@
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
 #include "display/display_system.h"
+#include "display/interface/interface_system.h"
+#include "frontend/game_setup.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_creation.h"
+#include "heroes/hero_record.h"
 #include "net/creation.h"
+#include "scenario/scenario_list.h"
+#include "scenario/victory.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/buildings/mines.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/player_totals.h"
+#include "world/orders/order_intake.h"
+#include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 
 namespace kv {
 namespace {
 
+constexpr int kSecond = 1000;
+constexpr ControlRef kShowTips{screen::kTipOfTheDay, ControlId{396}};
+constexpr ControlId kScenarioList{21583};
+constexpr ControlId kStart{658};
+constexpr int kListRowHeight = 20;
+
+ControlRef OnSetup(ControlId control) { return {screen::kGameSetup, control, 0}; }
+
 // The installed map, as the set-up would start it.
-TEST(SkirmishMap, TwinFordsStartsABattle) {
-  GameDriver game;
-  ASSERT_TRUE(game.Start());
-  BattleLineUp lineUp;
-  lineUp.sides[0].present = lineUp.sides[1].present = true;
-  lineUp.sides[1].race = Race::kOrc;
-  lineUp.sides[1].colour = 1;
-  lineUp.playerCount = 2;
-  SetBattleLineUp(lineUp);
-  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+class SkirmishMap : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    game_.Click(kShowTips);
+    game_.Press(Key::kEscape);
+    HeroRecord hero;
+    hero.name = hero.fileName = "Aldric";
+    ApplyRaceToHeroRecord(Race::kKnight, hero);
+    SetCurrentHero(hero);
+    OpenGameSetupScreen(GameSetupRequest{}, GetCurrentHero(), false);
+    game_.Pass(100);
+    ASSERT_TRUE(IsGameSetupScreenOpen());
+    const std::optional<int> row = TheScenarioList().FindScenarioByName("Twin Fords");
+    ASSERT_TRUE(row.has_value());
+    const XciControlItem* list = TheInterface().FindScreenControl(OnSetup(kScenarioList));
+    ASSERT_NE(list, nullptr);
+    game_.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
+    ASSERT_EQ(TheGameSetup().slots[1].kind, SetupSlotKind::kComputer);
+    game_.Click(OnSetup(kStart));
+    // Once the first frame has run, the loading picture gives way to the battle.
+    game_.Pass(500);
+    ASSERT_TRUE(HasBattleWorld());
+    ProcessCreationQueues();
+  }
+  void TearDown() override {
+    if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  GameDriver game_;
+};
+
+BuildingLogicObject* MineNear(Cell tile) {
+  for (LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+    auto* mine = ObjectAs<BuildingLogicObject>(&object);
+    const Cell at = object.GetObjectCell();
+    if (mine && std::abs(at.x - tile.x) + std::abs(at.y - tile.y) <= 4) return mine;
+  }
+  return nullptr;
+}
+
+TEST_F(SkirmishMap, TwinFordsStartsABattle) {
   EXPECT_EQ(GetSideSlot(0).start, (Cell{10, 32}));
   EXPECT_EQ(GetSideSlot(1).start, (Cell{53, 32}));
   // The river runs down the middle, and the ford crosses it.
@@ -34,15 +87,60 @@ TEST(SkirmishMap, TwinFordsStartsABattle) {
   EXPECT_EQ(TheMapView().GetTerrainPieceTagAt({35, 32}).Text().substr(0, 3), "TGX");
   EXPECT_TRUE(TheMapView().IsTilePassable({35, 32}));
   EXPECT_FALSE(TheMapView().IsTilePassable({35, 5}));
-  // Once the first frame has run, the loading picture gives way to the battle.
-  game.Pass(500);
   EXPECT_FALSE(TheDisplay().IsDisplayBlanked());
-  ProcessCreationQueues();
-  std::vector<FourCc> mines;
-  for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer))
-    mines.push_back(object.GetObjectCode());
-  EXPECT_EQ(mines.size(), 3u);
-  DeleteBattleWorld(SpriteBankFate::kDelete);
+
+  // Five gold mines, each of which yields; the one on the ford the most.
+  std::vector<int> rates;
+  for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+    const auto* mine = ObjectAs<BuildingLogicObject>(&object);
+    ASSERT_TRUE(mine) << object.GetObjectCode().Text();
+    EXPECT_EQ(GetMineResourceKind(*mine), Resource::kGold);
+    EXPECT_EQ(GetMineDeposit(*mine), 3000);
+    rates.push_back(mine->record.rates.gold);
+  }
+  std::ranges::sort(rates);
+  EXPECT_EQ(rates, (std::vector{1, 1, 4, 4, 6}));
+  // Each side begins with its hero, and nobody has won before anything has happened.
+  for (const PlayerId side : {0, 1}) ASSERT_NE(GetHeroUnit(side), nullptr) << side;
+  game_.Pass(10 * kSecond);
+  EXPECT_FALSE(IsBattleDecided());
+}
+
+int OwnedMines(PlayerId side) {
+  int owned = 0;
+  for (const LogicObjectBase& object : ObjectsOf(side)) {
+    const auto* mine = ObjectAs<BuildingLogicObject>(&object);
+    owned += mine && GetMineResourceKind(*mine).has_value();
+  }
+  return owned;
+}
+
+// The player's hero walks to the mine beside its start and wins it over, and from then on the
+// side's gold rises; the computer, left to itself, wins a mine over too and earns from it.
+TEST_F(SkirmishMap, BothSidesEarnFromTheirMines) {
+  const Cell mine{9, 44};
+  const Cell stand{12, 42};
+  ASSERT_NE(MineNear(mine), nullptr);
+  UnitLogicObject* hero = GetHeroUnit(0);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(IssueUnitOrder(*hero, stand));
+  const int before = GetSideSlot(0).stock.gold;
+  game_.Pass(20 * kSecond);
+  EXPECT_EQ(GetSideSlot(0).stock.gold, before) << "nothing earns yet";
+  const Cell at = hero->GetObjectCell();
+  EXPECT_LE(std::abs(at.x - stand.x) + std::abs(at.y - stand.y), 2);
+  ASSERT_TRUE(StartUnitConversion(*hero, QueueMode::kReplace));
+  game_.Pass(60 * kSecond);
+  EXPECT_EQ(OwnedMines(0), 1);
+  const int owned = GetSideSlot(0).stock.gold;
+  EXPECT_GT(owned, before);
+  game_.Pass(10 * kSecond);
+  EXPECT_GT(GetSideSlot(0).stock.gold, owned);
+
+  game_.Pass(180 * kSecond);
+  EXPECT_GE(OwnedMines(1), 1);
+  EXPECT_GT(SumPlayerIncome(1, false, 1).amounts.gold, 0);
+  EXPECT_FALSE(IsBattleDecided());
 }
 
 }  // namespace

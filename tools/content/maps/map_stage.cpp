@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/map_structures.h"
 #include "battleview/terrain/terrain_records.h"
 #include "battleview/tiles.h"
 #include "content/art/terrain.h"
 #include "core/text/format.h"
 #include "data/race.h"
+#include "data/resources.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_template.h"
 #include "scenario/scenario_file.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr char kWater = '~';
 constexpr char kLand = '.';
+constexpr int kMaxMineRate = 20;
 
 constexpr std::array<Named<Race>, kRaceCount> kRaces{{
     {"knight", Race::kKnight},
@@ -202,6 +205,24 @@ SideSlotTable ReadSides(const Source& file, int mapSize, const Ground& ground, i
   return sides;
 }
 
+// A mine holds what the random maps give a mine of its grade; a map may make it yield faster.
+BuildingRecord ReadBuilding(const Source& object, FourCc code, PlayerId owner) {
+  BuildingRecord record{.owner = owner};
+  FillMine(record, code);
+  if (const Source rate = object["rate"]) {
+    const auto mined = std::ranges::find_if(
+        kAllResources, [&](Resource resource) { return record.rates[resource] > 0; });
+    if (mined == kAllResources.end()) {
+      rate.Complain("only a mine has a rate");
+    } else if (rate.Int() < 1 || rate.Int() > kMaxMineRate) {
+      rate.Complain(Format("a mine yields 1 to %d at a time", kMaxMineRate));
+    } else {
+      record.rates[*mined] = static_cast<std::int16_t>(rate.Int());
+    }
+  }
+  return record;
+}
+
 // In the order of the map's rows, as the game writes them.
 Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sideCount) {
   struct Placed {
@@ -210,7 +231,7 @@ Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sid
   };
   std::vector<Placed> placed;
   for (const Source& object : file["objects"].Items()) {
-    object.AllowOnly({"kind", "code", "at", "owner", "level"});
+    object.AllowOnly({"kind", "code", "at", "owner", "level", "rate"});
     const std::optional<Cell> tile = ReadTile(object["at"], mapSize, ground);
     const std::string code = object["code"].Text();
     if (code.size() != 4) object["code"].Complain("a code has four letters");
@@ -225,8 +246,8 @@ Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sid
     Bytes chunk;
     switch (object["kind"].OneOf(kObjectKinds).value) {
       case ObjectKind::kBuilding: {
-        BuildingRecord record{.owner = owner};
-        AddScenarioObject(chunk, ScenarioBuilding{{.code = tag, .position = pixel}, record});
+        AddScenarioObject(chunk, ScenarioBuilding{{.code = tag, .position = pixel},
+                                                  ReadBuilding(object, tag, owner)});
         break;
       }
       case ObjectKind::kUnit: {
