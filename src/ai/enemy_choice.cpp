@@ -41,8 +41,6 @@ constexpr std::array kBaseAgainstPerson{0, -5, -5, 20, 40, 75, 250, 50};
 constexpr std::array kBaseAgainstComputer{0, 25, 15, -15, -30, -60, -125, -5};  // By its level.
 constexpr std::array kGrudgeShift{2, 2, 3, 4, 5, 6, 8, 2};
 
-PerPlayer<PerPlayer<int>> rivalry{};
-
 int LevelIndex(int level) { return std::clamp(level, 0, 7); }
 
 int ComputerLevelOf(PlayerId player) { return GetSideSlot(player).computerLevel; }
@@ -55,30 +53,10 @@ GameType CurrentGameType() { return GetBattleOptions().gameType; }
 
 }  // namespace
 
-void FillAiRivalryTable(bool campaign, bool multiplayer, PlayerId localPlayer) {
-  rivalry = {};
-  for (PlayerId a = 0; a < kPlayerCount; ++a) {
-    for (PlayerId b = a + 1; b < kPlayerCount; ++b) {
-      rivalry[a][b] = rivalry[b][a] = RollDice(1, campaign ? 40 : 100, 0);
-    }
-  }
-  if (multiplayer || campaign || !IsPlayer(localPlayer)) return;
-  std::vector<PlayerId> computers;
-  for (PlayerId side = 0; side < kSideCount; ++side) {
-    if (side != localPlayer && IsSidePresent(side) && IsComputerPlayer(side))
-      computers.push_back(side);
-  }
-  if (computers.empty()) return;
-  const PlayerId chosen = computers[std::clamp(RollDice(1, static_cast<int>(computers.size()), -1),
-                                               0, static_cast<int>(computers.size()) - 1)];
-  for (PlayerId other = 0; other < kPlayerCount; ++other) {
-    if (other == chosen) continue;
-    rivalry[chosen][other] = rivalry[other][chosen] = rivalry[chosen][other] / 4;
-  }
-  rivalry[chosen][localPlayer] = rivalry[localPlayer][chosen] = 200;
+// The battle rolls the table as it starts, and a saved game keeps it with the battle.
+int GetAiRivalry(PlayerId a, PlayerId b) {
+  return IsPlayer(a) && IsPlayer(b) ? TheBattle().targetPreference[a][b] : 0;
 }
-
-int GetAiRivalry(PlayerId a, PlayerId b) { return IsPlayer(a) && IsPlayer(b) ? rivalry[a][b] : 0; }
 
 void StrategicAiPlayer::RecordGrudge(int amount, PlayerId fromPlayer) {
   if (!IsPlayer(fromPlayer) || grudge_[fromPlayer] >= kGrudgeCap) return;

@@ -448,9 +448,9 @@ class StrategicAiPlayer {
 // The class of the side's race; the neutral slot always plays as the Knights.
 std::unique_ptr<StrategicAiPlayer> CreateRaceAiPlayer(Race race, PlayerId player);
 
-// Shared by all computer players: a random rivalry between each two slots, made when a battle
-// starts. The local player is the one whom a computer player may be set against.
-void FillAiRivalryTable(bool campaign, bool multiplayer, PlayerId localPlayer);
+// Shared by all computer players: a random rivalry between each two slots, rolled when a battle
+// starts (RollAiTargetPreferences). The local player is the one whom a computer player may be set
+// against.
 int GetAiRivalry(PlayerId a, PlayerId b);
 
 // Distances for the approach search: the set builds it once when it makes players.

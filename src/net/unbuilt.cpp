@@ -1,6 +1,5 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
-#include "net/handlers/buildings.h"
 #include "net/handlers/combat.h"
 #include "net/handlers/garrisons.h"
 #include "net/handlers/items.h"
@@ -17,7 +16,6 @@
 
 namespace kv {
 
-void GrantResearchFromRecord(const GrantResearchMessage&) {}
 void HandleTributeMessage(const TributeMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
 void HandlePlayerNameMessage(const PlayerNameMessage&) {}

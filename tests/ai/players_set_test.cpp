@@ -89,6 +89,20 @@ TEST_F(PlayersSet, EachComputerPlayerTakesItsTurn) {
   EXPECT_EQ(computer->GetNow(), computerSince);
 }
 
+TEST_F(PlayersSet, TheBattleStartSetsTheComputerPlayerAgainstThePerson) {
+  // The only computer side of a skirmish is the one set against the person.
+  EXPECT_EQ(GetAiRivalry(kComputer, kPerson), 200);
+  EXPECT_EQ(GetAiRivalry(kPerson, kComputer), 200);
+  for (PlayerId other = 2; other < kPlayerCount; ++other) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(GetAiRivalry(kComputer, other), GetAiRivalry(other, kComputer));
+    EXPECT_LE(GetAiRivalry(kComputer, other), 100 / 4);
+    EXPECT_GE(GetAiRivalry(kPerson, other), 1);
+    EXPECT_LE(GetAiRivalry(kPerson, other), 100);
+  }
+  EXPECT_EQ(GetAiRivalry(kNoPlayer, kPerson), 0);
+}
+
 TEST_F(PlayersSet, ASavedGameHoldsABlockForEachComputerPlayer) {
   PlaceKnights(6);
   game_.Pass(6000);

@@ -10,6 +10,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/panel/build_lists.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
@@ -18,6 +19,7 @@
 #include "core/game_mode.h"
 #include "core/settings/settings_group.h"
 #include "core/stored_record.h"
+#include "data/research/research.h"
 #include "data/types/type_tables.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -30,6 +32,7 @@
 #include "support/full_disk.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/buildings/production.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
 #include "world/units/unit.h"
@@ -38,6 +41,9 @@ namespace kv {
 namespace {
 
 constexpr FourCc kFootman = "AHKX"_cc;
+constexpr FourCc kBarracks = "BPKB"_cc;
+constexpr FourCc kTemperedBlades = "PWE0"_cc;  // Every soldier on foot strikes 5 harder.
+constexpr int kTemperedBladesDamage = 5;
 
 struct ObjectSnapshot {
   FourCc code;
@@ -276,6 +282,49 @@ TEST_F(SavedGameTest, AFailedSaveLeavesTheEarlierOne) {
   SettingsGroup("Saved Games").Write("EnvelopeKey", std::string_view("quite another phrase"));
   EXPECT_FALSE(LoadGameFromFile(LoadOrigin::kRunningBattle));
   EXPECT_TRUE(HasBattleWorld());
+}
+
+TEST_F(SavedGameTest, ResearchFinishedInABuildingIsHeldAndComesBackWithTheGame) {
+  RequestCreateBuilding(kBarracks, TileToWorldPixelCentre({22, 40}), {.owner = 0});
+  game_.Pass(500);
+  ProcessCreationQueues();
+  BuildingLogicObject* barracks = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(0)) {
+    if (building.GetObjectCode() == kBarracks) barracks = &building;
+  }
+  ASSERT_NE(barracks, nullptr);
+  const auto footmanDamage = [] {
+    for (UnitLogicObject& unit : UnitsOf(0)) {
+      if (unit.GetObjectCode() == kFootman)
+        return unit.GetAttackValues(StatKind::kEffective).damage;
+    }
+    return -1;
+  };
+  const int plainDamage = footmanDamage();
+  ASSERT_GT(plainDamage, 0);
+  int buildTime = -1;
+  for (const std::optional<BuildListEntry>& entry : GetUnitTypeCommands(*barracks).entries) {
+    if (entry && entry->code == kTemperedBlades) buildTime = entry->buildTime;
+  }
+  ASSERT_GE(buildTime, 0) << "the barracks offers the research";
+
+  EditSideSlot(0).stock = {.gold = 5000, .metal = 5000, .crystal = 5000, .stone = 5000};
+  ASSERT_TRUE(StartBuildingProduction(*barracks, kTemperedBlades));
+  game_.Pass(buildTime * 1000 / 2);
+  EXPECT_FALSE(HasResearch(0, kTemperedBlades));
+  EXPECT_TRUE(IsBuildingProducing(*barracks));
+  game_.Pass(buildTime * 1000 / 2 + 1000);
+  EXPECT_FALSE(IsBuildingProducing(*barracks));
+  ASSERT_TRUE(HasResearch(0, kTemperedBlades));
+  EXPECT_FALSE(HasResearch(1, kTemperedBlades));
+  EXPECT_EQ(footmanDamage(), plainDamage + kTemperedBladesDamage);
+
+  ASSERT_TRUE(SaveGameToFile());
+  ResetResearch();
+  ASSERT_EQ(footmanDamage(), plainDamage);
+  ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kRunningBattle));
+  EXPECT_TRUE(HasResearch(0, kTemperedBlades));
+  EXPECT_EQ(footmanDamage(), plainDamage + kTemperedBladesDamage);
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ void HostAssignBuildingSpawnId(BuildingSpawnMessage message) {
 
 }  // namespace
 
+// Every machine grants the same research, so its bonuses and what it opens agree everywhere.
+void GrantResearchFromRecord(const GrantResearchMessage& message) {
+  GrantResearch(message.player, message.code, message.cell, message.building);
+}
+
 void HandleBuildingUpgradeMessage(const BuildingUpgradeMessage& message) {
   BuildingLogicObject* building = FindKnownBuilding(message.building);
   if (building == nullptr || !building->HasDisplayObject()) return;
