@@ -41,6 +41,10 @@ class RetinueScreenTest : public testing::Test {
     types_.AddArmy(pikeman);
   }
 
+  void TearDown() override {
+    if (IsRetinueScreenOpen()) CloseRetinueScreen(true);
+  }
+
   // The first army type that costs something to bring along.
   static std::optional<int> SomeRecruitType() {
     return FindArmyTypeIndex(FourCc::FromText("TPIK"));
