@@ -115,5 +115,31 @@ TEST_F(RetinueScreenTest, LeaveWaitsASecondThenSavesAndGoesToTheMainMenu) {
   EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesFought], 1);
 }
 
+TEST_F(RetinueScreenTest, ARenamedVeteranTakesNoReservedNameAndAtMostNineteenLetters) {
+  HeroRecord hero = GetCurrentHero();
+  hero.retinue[2].inUse = true;
+  hero.retinue[2].code = FourCc::FromText("TPIK");
+  hero.retinue[2].unit.typeIndex = *SomeRecruitType();
+  SetCurrentHero(hero);
+  const struct {
+    std::string_view typed;
+    std::string_view stored;
+  } cases[] = {
+      {"pOgRuN", "Pogrun2"},
+      {"Abcdefghijklmnopqrstuvwxy", "Abcdefghijklmnopqrs"},
+      {"Sellwyn", "Sellwyn"},
+  };
+  OpenRetinueScreen(RetinueMode::kReview, 0);
+  for (const auto& c : cases) {
+    game_.Click(ControlRef{ScreenId{236}, ControlId{216}});
+    ASSERT_TRUE(IsOpen(ScreenId{250})) << c.typed;
+    TheInterface().SetEditFieldText({ScreenId{250}, ControlId{3017}}, "");
+    game_.Type(c.typed);
+    game_.Press(Key::kEnter);
+    EXPECT_FALSE(IsOpen(ScreenId{250}));
+    EXPECT_EQ(GetCurrentHero().retinue[2].unit.name.View(), c.stored);
+  }
+}
+
 }  // namespace
 }  // namespace kv

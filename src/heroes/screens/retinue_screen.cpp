@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "audio/sound_sets.h"
 #include "battle/battle_start.h"
@@ -43,6 +45,15 @@ constexpr ControlId kHeadings{12033};
 constexpr ControlId kNotes{12074};
 constexpr ControlId kHints{12007};
 constexpr ControlId kCardName{12005};
+constexpr ScreenId kRenameDialog{250};
+constexpr ControlId kNameField{3017};
+constexpr int kDialogDepth = 3000;
+constexpr std::size_t kLongestName = 19;
+
+// Names that a veteran may not take as they stand, for the story's own people bear them.
+constexpr std::array<std::string_view, 11> kReservedNames{
+    "Tavrin", "Oskel",  "Velumar", "Durgast",  "Yvenna", "Mirasel",
+    "Pogrun", "Ulbrek", "Fenwold", "Tessavin", "Ibrenne"};
 
 constexpr StringTableId kScreenStrings{168};
 constexpr StringTableId kHeadingStrings{164};
@@ -71,6 +82,7 @@ struct RetinueScreenState {
   PerRetinueSlot<bool> recruitAffordable{};
   int pickedVeteran = -1;
   int pickedCandidate = -1;
+  int renameTarget = -1;
 };
 
 RetinueScreenState state;
@@ -153,13 +165,14 @@ void FillVeteranCard(int n) {
   if (!veteran.inUse) {
     SetText({VeteranCard(n), kCardName}, "");
     interface.SetButtonState(card, Recruiting() ? ControlState::kDisabled : ControlState::kNormal);
-    interface.SetButtonState(rename, ControlState::kDisabled);
+    interface.SetButtonState(rename,
+                             Recruiting() ? ControlState::kDisabled : ControlState::kNormal);
     return;
   }
   SetText({VeteranCard(n), kCardName}, veteran.unit.name.View());
   const bool usable = !Recruiting() || state.veteranSelectable[n];
   interface.SetButtonState(card, usable ? ControlState::kNormal : ControlState::kDisabled);
-  interface.SetButtonState(rename, ControlState::kDisabled);
+  interface.SetButtonState(rename, Recruiting() ? ControlState::kDisabled : ControlState::kNormal);
 }
 
 void FillLeftCard(int n) {
@@ -263,13 +276,71 @@ void Leave() {
   ShowMainMenu();
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string AllowedVeteranName(std::string name) {
+  if (name.size() > kLongestName) name.resize(kLongestName);
+  for (const std::string_view reserved : kReservedNames) {
+    if (SameLetters(name, reserved)) return std::string(reserved) + "2";
+  }
+  return name;
+}
+
+void CloseRenameDialog() {
+  {
+    ScreenChange change;
+    TheInterface().CloseInterfaceScreen(kRenameDialog);
+  }
+  state.renameTarget = -1;
+  state.active = true;
+}
+
+void HandleRenameEvent(const InterfaceEvent& event) {
+  if (Recruiting() || state.renameTarget < 0) return;
+  if (event.kind == InterfaceEventKind::kEventKey && event.Key() == InterfaceKeyCode::kEscape) {
+    CloseRenameDialog();
+    return;
+  }
+  if (!event.IsCommittedEdit() || event.control != kNameField) return;
+  const std::string typed =
+      TheInterface().GetEditFieldText({kRenameDialog, kNameField}).value_or(std::string());
+  EditCurrentHero().retinue[state.renameTarget].unit.name = AllowedVeteranName(typed);
+  CloseRenameDialog();
+  RefreshRetinueScreen();
+}
+
+void OpenRenameDialog(int n) {
+  PlayClickSound();
+  const Point at{kVeteranX[n] + 2, kCardY[n] + 94};
+  ScreenChange change;
+  InterfaceSystem& interface = TheInterface();
+  if (!interface.OpenInterfaceScreen(kRenameDialog, at, kDialogDepth, HandleRenameEvent)) return;
+  const ControlRef field{kRenameDialog, kNameField};
+  interface.SetEditFieldState(field, ControlState::kNormal);
+  interface.SetEditFieldText(field, GetCurrentHero().retinue[n].unit.name.View());
+  interface.FocusEditField(field, true);
+  state.renameTarget = n;
+  state.active = false;
+}
+
 void HandleRetinueScreenEvent(const InterfaceEvent& event) {
   if (!state.active) return;
   if (event.IsClickOn(kLeave)) Leave();
 }
 
 void HandleVeteranCardEvent(int n, const InterfaceEvent& event) {
-  if (!state.active || !event.IsClickOn(kCard)) return;
+  if (!state.active) return;
+  if (event.IsClickOn(kRename) && !Recruiting() && state.pickedVeteran < 0 &&
+      state.pickedCandidate < 0 && GetCurrentHero().retinue[n].inUse) {
+    OpenRenameDialog(n);
+    return;
+  }
+  if (!event.IsClickOn(kCard)) return;
   PlayClickSound();
   RetinueChoices& choices = EditRetinueChoices();
   if (Recruiting()) {
@@ -358,7 +429,9 @@ void CloseRetinueScreen(bool) {
     interface.CloseInterfaceScreen(VeteranCard(n));
     interface.CloseInterfaceScreen(LeftCard(n));
   }
+  interface.CloseInterfaceScreen(kRenameDialog);
   interface.CloseInterfaceScreen(kRetinueScreen);
+  state.renameTarget = -1;
 }
 
 void ConfirmRetinueScreen() {
