@@ -14,10 +14,6 @@ namespace kv {
 
 int GetSpellBaseCost(SpellId) { return {}; }
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
-void OpenRetinueScreen(RetinueMode, int) {}
-bool IsRetinueScreenOpen() { return false; }
-void DrawRetinueVeteranCard(int) {}
-void DrawRetinueRecruitCard(int) {}
 bool IsUnitListScreenOpen() { return false; }
 void DrawUnitListSprite(int) {}
 void DrawUnitListSelection() {}

@@ -16,6 +16,7 @@
 #include "heroes/hero_archive.h"
 #include "heroes/hero_rows.h"
 #include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/retinue_screens.h"
 #include "net/creation.h"
 #include "scenario/statistics.h"
 #include "scenario/victory.h"
@@ -142,7 +143,8 @@ TEST(TwinFordsRetinues, VeteransRecruitsAndTheComputersArmyStandAtTheirStarts) {
   choices.veteranChosen[3] = true;
   SetRecruitArmyTypes(kHuman);
   choices.recruitCounts[0] = 2;
-  InitBattle();
+  ASSERT_TRUE(IsRetinueScreenRecruiting());
+  ConfirmRetinueScreen();
   game.Pass(500);
   ProcessCreationQueues();
 

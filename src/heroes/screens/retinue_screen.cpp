@@ -1,0 +1,478 @@
+// The retinue screen: veterans on the right, recruits or the last battle's candidates on the left.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "audio/sound_sets.h"
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "core/game_mode.h"
+#include "core/text/format.h"
+#include "data/texts/name_tables.h"
+#include "data/types/army_type.h"
+#include "data/types/type_tables.h"
+#include "display/display_system.h"
+#include "display/interface/interface_system.h"
+#include "frontend/main_menu.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "heroes/retinue/retinue.h"
+#include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/retinue_screens.h"
+#include "heroes/screens/screen_drawing.h"
+#include "net/session/net_session.h"
+#include "net/session/start_barrier.h"
+#include "platform/platform.h"
+
+namespace kv {
+namespace {
+
+constexpr ScreenId kRetinueScreen{233};
+constexpr int kFirstVeteranCard = 234;
+constexpr int kFirstLeftCard = 242;
+constexpr int kDepth = 2000;
+constexpr int kCardDepth = 2021;
+
+constexpr ControlId kLeave{75};
+constexpr ControlId kCard{215};
+constexpr ControlId kRename{216};
+constexpr ControlId kPoints{12008};
+constexpr ControlId kTitle{12047};
+constexpr ControlId kHeadings{12033};
+constexpr ControlId kNotes{12074};
+constexpr ControlId kHints{12007};
+constexpr ControlId kCardName{12005};
+constexpr ScreenId kRenameDialog{250};
+constexpr ControlId kNameField{3017};
+constexpr int kDialogDepth = 3000;
+constexpr std::size_t kLongestName = 19;
+
+// Names that a veteran may not take as they stand, for the story's own people bear them.
+constexpr std::array<std::string_view, 11> kReservedNames{
+    "Tavrin", "Oskel",  "Velumar", "Durgast",  "Yvenna", "Mirasel",
+    "Pogrun", "Ulbrek", "Fenwold", "Tessavin", "Ibrenne"};
+
+constexpr StringTableId kScreenStrings{168};
+constexpr StringTableId kHeadingStrings{164};
+constexpr StringTableId kCostStrings{169};
+constexpr StringTableId kRecruitNotes{171};
+constexpr StringTableId kArmyPointStrings{174};
+
+constexpr FontId kCostFont{5};
+constexpr FontId kValueFont{2};
+
+// A click on leave this soon after opening is taken for one meant for the screen before.
+constexpr std::uint32_t kLeaveGuardMilliseconds = 1000;
+constexpr int kClickPauseMilliseconds = 100;
+
+constexpr std::array<int, kRetinueSlotCount> kVeteranX{417, 515, 613, 515, 613, 417, 515, 613};
+constexpr std::array<int, kRetinueSlotCount> kLeftX{93, 191, 289, 93, 191, 93, 191, 289};
+constexpr std::array<int, kRetinueSlotCount> kCardY{125, 125, 125, 245, 245, 365, 365, 365};
+
+struct RetinueScreenState {
+  bool open = false;
+  bool active = false;
+  RetinueMode mode = RetinueMode::kReview;
+  std::uint32_t openedAt = 0;
+  std::array<RetinueSlot, kRetinueSlotCount> backup{};
+  PerRetinueSlot<bool> veteranSelectable{};
+  PerRetinueSlot<bool> recruitAffordable{};
+  int pickedVeteran = -1;
+  int pickedCandidate = -1;
+  int renameTarget = -1;
+};
+
+RetinueScreenState state;
+
+void HandleVeteranCardEvent(int n, const InterfaceEvent& event);
+void HandleLeftCardEvent(int n, const InterfaceEvent& event);
+
+bool Recruiting() { return state.mode == RetinueMode::kRecruit; }
+
+ScreenId VeteranCard(int n) { return ScreenId{kFirstVeteranCard + n}; }
+ScreenId LeftCard(int n) { return ScreenId{kFirstLeftCard + n}; }
+
+std::string String(StringTableId table, int index) {
+  return TheInterface().GetInterfaceString(table, index);
+}
+
+void SetText(ControlRef control, std::string_view text) {
+  TheInterface().SetLabelText(control, text);
+}
+
+std::string CostText(int cost) { return Format(String(kCostStrings, cost == 1 ? 6 : 7), cost); }
+
+int VeteranCost(int slot) {
+  const RetinueSlot& veteran = GetCurrentHero().retinue[slot];
+  const std::optional<int> type = FindArmyTypeIndex(veteran.code);
+  return type ? GetVeteranCost(*type, veteran.unit.level) : 0;
+}
+
+int RecruitCost(int place) {
+  const int type = GetRetinueChoices().recruitTypes[place];
+  return type < 0 ? 0 : GetArmyTypeAt(type).retinueCost;
+}
+
+std::string UnitName(const UnitRecord& unit) {
+  return unit.name.IsEmpty() ? GetArmyNameText(unit.typeIndex) : unit.name.Text();
+}
+
+void OpenCards() {
+  InterfaceSystem& interface = TheInterface();
+  for (int n = 0; n < kRetinueSlotCount; ++n) {
+    interface.CloseInterfaceScreen(VeteranCard(n));
+    interface.CloseInterfaceScreen(LeftCard(n));
+  }
+  for (int n = 0; n < kRetinueSlotCount; ++n) {
+    interface.OpenInterfaceScreen(
+        VeteranCard(n), {kVeteranX[n], kCardY[n]}, kCardDepth,
+        [n](const InterfaceEvent& event) { HandleVeteranCardEvent(n, event); });
+    interface.OpenInterfaceScreen(
+        LeftCard(n), {kLeftX[n], kCardY[n]}, kCardDepth,
+        [n](const InterfaceEvent& event) { HandleLeftCardEvent(n, event); });
+  }
+}
+
+void FillLabels() {
+  const auto label = [](ControlId id, int index) { return ControlRef{kRetinueScreen, id, index}; };
+  if (Recruiting()) {
+    SetText(label(kTitle, 0), String(kScreenStrings, 4));
+    const int armyPoints = GetBattleOptions().armyPoints;
+    SetText(label(kNotes, 15), armyPoints != 0 ? Format(String(kArmyPointStrings, 5), armyPoints)
+                                               : String(kArmyPointStrings, 0));
+    for (int i = 0; i < 3; ++i) SetText(label(kHints, i), "");
+    SetText(label(kNotes, 16), String(kRecruitNotes, 2));
+    SetText(label(kHeadings, 0), String(kHeadingStrings, 2));
+    SetText(label(kHeadings, 1), String(kHeadingStrings, 3));
+  } else {
+    SetText(label(kTitle, 0), String(kScreenStrings, 1));
+    SetText(label(kNotes, 15), "");
+    SetText(label(kNotes, 16), "");
+    for (int i = 0; i < 3; ++i) SetText(label(kHints, i), String(kScreenStrings, 5 + i));
+    SetText(label(kHeadings, 0), String(kScreenStrings, 2));
+    SetText(label(kHeadings, 1), String(kScreenStrings, 3));
+  }
+}
+
+void FillVeteranCard(int n) {
+  InterfaceSystem& interface = TheInterface();
+  const RetinueSlot& veteran = GetCurrentHero().retinue[n];
+  const ControlRef card{VeteranCard(n), kCard};
+  const ControlRef rename{VeteranCard(n), kRename};
+  if (!veteran.inUse) {
+    SetText({VeteranCard(n), kCardName}, "");
+    interface.SetButtonState(card, Recruiting() ? ControlState::kDisabled : ControlState::kNormal);
+    interface.SetButtonState(rename,
+                             Recruiting() ? ControlState::kDisabled : ControlState::kNormal);
+    return;
+  }
+  SetText({VeteranCard(n), kCardName}, veteran.unit.name.View());
+  const bool usable = !Recruiting() || state.veteranSelectable[n];
+  interface.SetButtonState(card, usable ? ControlState::kNormal : ControlState::kDisabled);
+  interface.SetButtonState(rename, Recruiting() ? ControlState::kDisabled : ControlState::kNormal);
+}
+
+void FillLeftCard(int n) {
+  const RetinueChoices& choices = GetRetinueChoices();
+  std::string name;
+  if (Recruiting()) {
+    const int type = choices.recruitTypes[n];
+    if (type >= 0) {
+      name = GetArmyNameText(type);
+      if (choices.recruitCounts[n] > 0) name = Format("%s (%d)", name, choices.recruitCounts[n]);
+    }
+  } else if (choices.candidates[n].typeIndex >= 0) {
+    name = UnitName(choices.candidates[n]);
+  }
+  SetText({LeftCard(n), kCardName}, name);
+  TheInterface().SetButtonState({LeftCard(n), kCard}, ControlState::kNormal);
+}
+
+void ShowPoints() {
+  const RetinueChoices& choices = GetRetinueChoices();
+  std::string text;
+  if (Recruiting()) {
+    const bool wide = choices.spent > 20 || choices.points > 20;
+    text = Format(wide ? "%d/%d" : "%d / %d", choices.spent, choices.points);
+  }
+  SetText({kRetinueScreen, kPoints}, text);
+}
+
+void RefreshRetinueScreen() {
+  OpenCards();
+  FillLabels();
+  RetinueChoices& choices = EditRetinueChoices();
+  if (Recruiting()) {
+    for (int n = 0; n < kRetinueSlotCount; ++n) {
+      state.veteranSelectable[n] =
+          choices.veteranChosen[n] || choices.spent + VeteranCost(n) <= choices.points;
+      state.recruitAffordable[n] = choices.points >= RecruitCost(n) + choices.spent;
+    }
+  }
+  for (int n = 0; n < kRetinueSlotCount; ++n) {
+    FillVeteranCard(n);
+    FillLeftCard(n);
+  }
+  ShowPoints();
+  TheInterface().RedrawInterfaceScreen(kRetinueScreen);
+}
+
+void ClearPicks() {
+  state.pickedVeteran = -1;
+  state.pickedCandidate = -1;
+}
+
+// A unit from the battle that takes an empty place in the retinue.
+void MakeVeteran(RetinueSlot& slot) {
+  slot.inUse = true;
+  slot.fallen = false;
+  slot.code = GetArmyTypeAt(slot.unit.typeIndex).code;
+  slot.killerType = -1;
+  slot.battles = 1;
+  slot.killerOwner = -1;
+}
+
+// The candidates carry no slot data of their own: an empty one has type -1.
+void ExchangeWithCandidate(int slot, int candidate) {
+  RetinueSlot& veteran = EditCurrentHero().retinue[slot];
+  UnitRecord& offered = EditRetinueChoices().candidates[candidate];
+  const RetinueSlot former = veteran;
+  veteran = EmptyRetinueSlot();
+  veteran.unit = offered;
+  if (offered.typeIndex >= 0) MakeVeteran(veteran);
+  offered = former.inUse ? former.unit : EmptyCandidate();
+}
+
+void SaveReviewedHero() {
+  HeroRecord& hero = EditCurrentHero();
+  int& played = hero.achievements[Achievement::kBattlesFought];
+  played = std::max({played, 1, hero.achievements[Achievement::kBattlesWon]});
+  static_cast<void>(SaveCurrentHero());
+}
+
+void Leave() {
+  if (ThePlatform().Milliseconds() - state.openedAt < kLeaveGuardMilliseconds) return;
+  PlayClickSound();
+  if (Recruiting()) {
+    // What the choices did to the slots is only for the screen; the battle places its own.
+    EditCurrentHero().retinue = state.backup;
+    TheDisplay().RunScreenTransition();
+    CloseRetinueScreen(false);
+    if (GetGameMode() == GameMode::kMultiplayer) {
+      ShowWaitForPlayers();
+    } else {
+      InitBattle();
+    }
+    return;
+  }
+  ThePlatform().Wait(kClickPauseMilliseconds);
+  SaveReviewedHero();
+  TheNetSession().CancelHostSearch();
+  TheDisplay().RunScreenTransition();
+  CloseRetinueScreen(true);
+  ShowMainMenu();
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string AllowedVeteranName(std::string name) {
+  if (name.size() > kLongestName) name.resize(kLongestName);
+  for (const std::string_view reserved : kReservedNames) {
+    if (SameLetters(name, reserved)) return std::string(reserved) + "2";
+  }
+  return name;
+}
+
+void CloseRenameDialog() {
+  {
+    ScreenChange change;
+    TheInterface().CloseInterfaceScreen(kRenameDialog);
+  }
+  state.renameTarget = -1;
+  state.active = true;
+}
+
+void HandleRenameEvent(const InterfaceEvent& event) {
+  if (Recruiting() || state.renameTarget < 0) return;
+  if (event.kind == InterfaceEventKind::kEventKey && event.Key() == InterfaceKeyCode::kEscape) {
+    CloseRenameDialog();
+    return;
+  }
+  if (!event.IsCommittedEdit() || event.control != kNameField) return;
+  const std::string typed =
+      TheInterface().GetEditFieldText({kRenameDialog, kNameField}).value_or(std::string());
+  EditCurrentHero().retinue[state.renameTarget].unit.name = AllowedVeteranName(typed);
+  CloseRenameDialog();
+  RefreshRetinueScreen();
+}
+
+void OpenRenameDialog(int n) {
+  PlayClickSound();
+  const Point at{kVeteranX[n] + 2, kCardY[n] + 94};
+  ScreenChange change;
+  InterfaceSystem& interface = TheInterface();
+  if (!interface.OpenInterfaceScreen(kRenameDialog, at, kDialogDepth, HandleRenameEvent)) return;
+  const ControlRef field{kRenameDialog, kNameField};
+  interface.SetEditFieldState(field, ControlState::kNormal);
+  interface.SetEditFieldText(field, GetCurrentHero().retinue[n].unit.name.View());
+  interface.FocusEditField(field, true);
+  state.renameTarget = n;
+  state.active = false;
+}
+
+void HandleRetinueScreenEvent(const InterfaceEvent& event) {
+  if (!state.active) return;
+  if (event.IsClickOn(kLeave)) Leave();
+}
+
+void HandleVeteranCardEvent(int n, const InterfaceEvent& event) {
+  if (!state.active) return;
+  if (event.IsClickOn(kRename) && !Recruiting() && state.pickedVeteran < 0 &&
+      state.pickedCandidate < 0 && GetCurrentHero().retinue[n].inUse) {
+    OpenRenameDialog(n);
+    return;
+  }
+  if (!event.IsClickOn(kCard)) return;
+  PlayClickSound();
+  RetinueChoices& choices = EditRetinueChoices();
+  if (Recruiting()) {
+    if (!state.veteranSelectable[n]) return;
+    choices.veteranChosen[n] = !choices.veteranChosen[n];
+    choices.spent += choices.veteranChosen[n] ? VeteranCost(n) : -VeteranCost(n);
+  } else if (state.pickedCandidate >= 0) {
+    ExchangeWithCandidate(n, state.pickedCandidate);
+    ClearPicks();
+  } else if (state.pickedVeteran == n) {
+    ClearPicks();
+  } else if (state.pickedVeteran < 0 && GetCurrentHero().retinue[n].inUse) {
+    state.pickedVeteran = n;
+  }
+  RefreshRetinueScreen();
+}
+
+void HandleLeftCardEvent(int n, const InterfaceEvent& event) {
+  if (!state.active || !event.IsClickOn(kCard)) return;
+  PlayClickSound();
+  RetinueChoices& choices = EditRetinueChoices();
+  if (Recruiting()) {
+    if (choices.recruitTypes[n] < 0) return;
+    const int cost = RecruitCost(n);
+    if (event.flags.Has(EventFlag::kLeftButton)) {
+      if (choices.spent + cost > choices.points) return;
+      choices.spent += cost;
+      ++choices.recruitCounts[n];
+    } else if (choices.recruitCounts[n] > 0) {
+      --choices.recruitCounts[n];
+      choices.spent -= cost;
+    }
+  } else if (state.pickedVeteran >= 0) {
+    ExchangeWithCandidate(state.pickedVeteran, n);
+    ClearPicks();
+  } else if (state.pickedCandidate == n) {
+    ClearPicks();
+  } else if (state.pickedCandidate < 0 && choices.candidates[n].typeIndex >= 0) {
+    state.pickedCandidate = n;
+  }
+  RefreshRetinueScreen();
+}
+
+}  // namespace
+
+void OpenRetinueScreen(RetinueMode mode, int armyPoints) {
+  RetinueChoices& choices = EditRetinueChoices();
+  choices.companionChosen = {};
+  StartRetinuePoints(armyPoints);
+  const HeroRecord& hero = GetCurrentHero();
+  state.backup = hero.retinue;
+  choices.veteranChosen = {};
+  choices.recruitCounts = {};
+  choices.recruitTypes = RetinueChoices::MakeEmptyRecruitTypes();
+  state.recruitAffordable.fill(true);
+  state.veteranSelectable.fill(true);
+  state.mode = mode;
+  choices.recruiting = mode == RetinueMode::kRecruit;
+  if (Recruiting()) SetRecruitArmyTypes(GetLocalPlayer());
+  ClearPicks();
+  state.active = true;
+  {
+    ScreenChange change;
+    if (!TheInterface().OpenInterfaceScreen(kRetinueScreen, {}, kDepth, HandleRetinueScreenEvent)) {
+      state.active = false;
+      if (Recruiting()) {
+        InitBattle();
+      } else {
+        ShowMainMenu();
+      }
+      return;
+    }
+    TheInterface().SetButtonState({kRetinueScreen, kLeave}, ControlState::kNormal);
+    state.open = true;
+    RefreshRetinueScreen();
+  }
+  state.openedAt = ThePlatform().Milliseconds();
+}
+
+void CloseRetinueScreen(bool) {
+  state.active = false;
+  state.open = false;
+  ScreenChange change;
+  InterfaceSystem& interface = TheInterface();
+  for (int n = 0; n < kRetinueSlotCount; ++n) {
+    interface.CloseInterfaceScreen(VeteranCard(n));
+    interface.CloseInterfaceScreen(LeftCard(n));
+  }
+  interface.CloseInterfaceScreen(kRenameDialog);
+  interface.CloseInterfaceScreen(kRetinueScreen);
+  state.renameTarget = -1;
+}
+
+void ConfirmRetinueScreen() {
+  if (!state.open) return;
+  state.openedAt -= kLeaveGuardMilliseconds;
+  Leave();
+}
+
+bool IsRetinueScreenOpen() { return state.open; }
+bool IsRetinueScreenRecruiting() { return state.open && Recruiting(); }
+
+void DrawRetinueVeteranCard(int card) {
+  if (card < 0 || card >= kRetinueSlotCount) return;
+  const RetinueSlot& veteran = GetCurrentHero().retinue[card];
+  if (!veteran.inUse) return;
+  const Point at{kVeteranX[card], kCardY[card]};
+  if (Recruiting()) {
+    if (const int cost = VeteranCost(card); cost > 0) {
+      TheDisplay().DrawTextLeft(kCostFont, at + Point{4, 5}, CostText(cost));
+    }
+  }
+  TheDisplay().DrawTextLeft(kValueFont, at + Point{22, 80}, std::to_string(veteran.unit.combat));
+}
+
+void DrawRetinueRecruitCard(int card) {
+  if (card < 0 || card >= kRetinueSlotCount) return;
+  const RetinueChoices& choices = GetRetinueChoices();
+  const Point at{kLeftX[card], kCardY[card]};
+  if (Recruiting()) {
+    const int type = choices.recruitTypes[card];
+    if (type < 0) return;
+    if (const int cost = RecruitCost(card); cost > 0) {
+      TheDisplay().DrawTextLeft(kCostFont, at + Point{4, 5}, CostText(cost));
+    }
+    TheDisplay().DrawTextLeft(kValueFont, at + Point{22, 80},
+                              std::to_string(GetArmyTypeAt(type).combat));
+    return;
+  }
+  const UnitRecord& candidate = choices.candidates[card];
+  if (candidate.typeIndex < 0) return;
+  TheDisplay().DrawTextLeft(kValueFont, at + Point{22, 80}, std::to_string(candidate.combat));
+}
+
+}  // namespace kv

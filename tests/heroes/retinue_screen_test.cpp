@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "data/types/army_type.h"
+#include "data/types/type_tables.h"
+#include "display/interface/interface_system.h"
+#include "frontend/help.h"
+#include "frontend/main_menu.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/retinue_screens.h"
+#include "support/game_driver.h"
+#include "support/test_types.h"
+
+namespace kv {
+namespace {
+
+constexpr ScreenId kRetinue{233};
+constexpr ControlRef kLeave{kRetinue, ControlId{75}};
+constexpr ControlRef kPoints{kRetinue, ControlId{12008}};
+
+ControlRef VeteranCard(int n) { return {ScreenId{234 + n}, ControlId{215}}; }
+ControlRef LeftCard(int n) { return {ScreenId{242 + n}, ControlId{215}}; }
+bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
+std::string TextOf(ControlRef label) { return TheInterface().FindScreenControl(label)->text; }
+
+class RetinueScreenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    for (int i = 0; i < 4; ++i) {
+      if (IsOpen(screen::kTipOfTheDay)) game_.Press(Key::kEscape);
+      if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+    }
+    SetCurrentHero(HeroRecord{.name = "Halvrek", .identity = {3, 1, 4, 1}});
+    ArmyType pikeman = MakeArmyType(FourCc::FromText("TPIK"));
+    pikeman.retinueCost = 4;
+    types_.AddArmy(pikeman);
+  }
+
+  void TearDown() override {
+    if (IsRetinueScreenOpen()) CloseRetinueScreen(true);
+  }
+
+  // The first army type that costs something to bring along.
+  static std::optional<int> SomeRecruitType() {
+    return FindArmyTypeIndex(FourCc::FromText("TPIK"));
+  }
+
+  GameDriver game_;
+  TestTypes types_;
+};
+
+TEST_F(RetinueScreenTest, RecruitsAreBoughtWithinThePointsAndGivenBack) {
+  const std::optional<int> type = SomeRecruitType();
+  ASSERT_TRUE(type);
+  const int cost = GetArmyTypeAt(*type).retinueCost;
+  OpenRetinueScreen(RetinueMode::kRecruit, 0);
+  ASSERT_TRUE(IsRetinueScreenRecruiting());
+  RetinueChoices& choices = EditRetinueChoices();
+  choices.points = 2 * cost + cost / 2;
+  choices.recruitTypes[0] = *type;
+
+  game_.Click(LeftCard(0));
+  game_.Click(LeftCard(0));
+  EXPECT_EQ(GetRetinueChoices().spent, 2 * cost);
+  game_.Click(LeftCard(0));  // No room for a third.
+  EXPECT_EQ(GetRetinueChoices().spent, 2 * cost);
+  EXPECT_EQ(GetRetinueChoices().recruitCounts[0], 2);
+  game_.Click(LeftCard(0), MouseButton::kRight);
+  EXPECT_EQ(GetRetinueChoices().spent, cost);
+  EXPECT_EQ(GetRetinueChoices().recruitCounts[0], 1);
+  EXPECT_NE(TextOf(kPoints).find(std::to_string(cost)), std::string::npos);
+}
+
+TEST_F(RetinueScreenTest, ACandidatePlacedOnAnEmptySlotBecomesAVeteran) {
+  const std::optional<int> type = SomeRecruitType();
+  ASSERT_TRUE(type);
+  OpenRetinueScreen(RetinueMode::kReview, 0);
+  ASSERT_TRUE(IsRetinueScreenOpen());
+  ASSERT_FALSE(IsRetinueScreenRecruiting());
+  UnitRecord candidate{.level = 2, .typeIndex = *type, .combat = 7};
+  EditRetinueChoices().candidates[1] = candidate;
+
+  game_.Click(LeftCard(1));
+  game_.Click(VeteranCard(4));
+  const RetinueSlot& slot = GetCurrentHero().retinue[4];
+  EXPECT_TRUE(slot.inUse);
+  EXPECT_EQ(slot.battles, 1);
+  EXPECT_EQ(slot.killerType, -1);
+  EXPECT_EQ(slot.code, GetArmyTypeAt(*type).code);
+  EXPECT_EQ(slot.unit.level, 2);
+  EXPECT_EQ(GetRetinueChoices().candidates[1].typeIndex, -1);
+
+  // And back again: the slot empties and the candidate returns.
+  game_.Click(VeteranCard(4));
+  game_.Click(LeftCard(1));
+  EXPECT_FALSE(GetCurrentHero().retinue[4].inUse);
+  EXPECT_EQ(GetRetinueChoices().candidates[1].typeIndex, *type);
+}
+
+TEST_F(RetinueScreenTest, LeaveWaitsASecondThenSavesAndGoesToTheMainMenu) {
+  OpenRetinueScreen(RetinueMode::kReview, 0);
+  game_.Click(kLeave);
+  EXPECT_TRUE(IsRetinueScreenOpen());
+  game_.Pass(1000);
+  game_.Click(kLeave);
+  game_.Pass(200);
+  EXPECT_FALSE(IsRetinueScreenOpen());
+  EXPECT_FALSE(IsOpen(kRetinue));
+  EXPECT_TRUE(IsOpen(screen::kMainMenu));
+  EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesFought], 1);
+}
+
+TEST_F(RetinueScreenTest, ARenamedVeteranTakesNoReservedNameAndAtMostNineteenLetters) {
+  HeroRecord hero = GetCurrentHero();
+  hero.retinue[2].inUse = true;
+  hero.retinue[2].code = FourCc::FromText("TPIK");
+  hero.retinue[2].unit.typeIndex = *SomeRecruitType();
+  SetCurrentHero(hero);
+  const struct {
+    std::string_view typed;
+    std::string_view stored;
+  } cases[] = {
+      {"pOgRuN", "Pogrun2"},
+      {"Abcdefghijklmnopqrstuvwxy", "Abcdefghijklmnopqrs"},
+      {"Sellwyn", "Sellwyn"},
+  };
+  OpenRetinueScreen(RetinueMode::kReview, 0);
+  for (const auto& c : cases) {
+    game_.Click(ControlRef{ScreenId{236}, ControlId{216}});
+    ASSERT_TRUE(IsOpen(ScreenId{250})) << c.typed;
+    TheInterface().SetEditFieldText({ScreenId{250}, ControlId{3017}}, "");
+    game_.Type(c.typed);
+    game_.Press(Key::kEnter);
+    EXPECT_FALSE(IsOpen(ScreenId{250}));
+    EXPECT_EQ(GetCurrentHero().retinue[2].unit.name.View(), c.stored);
+  }
+}
+
+}  // namespace
+}  // namespace kv
