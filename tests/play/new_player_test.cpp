@@ -48,6 +48,8 @@ constexpr ControlRef kResultTitle{kResults, ControlId{12076}};
 constexpr ControlRef kShowStatistics{kResults, ControlId{373}};
 constexpr ControlRef kLeaveResults{kResults, ControlId{75}};
 constexpr ControlRef kCloseStatistics{screen::kBattleStatistics, ControlId{374}};
+constexpr ControlId kRaisePoint{384};
+constexpr ControlId kPointsDone{367};
 constexpr ScreenId kRetinue{233};
 constexpr ControlRef kLeaveRetinue{kRetinue, ControlId{75}};
 constexpr int kRowHeight = 20;
@@ -110,6 +112,25 @@ class NewPlayer : public testing::TestWithParam<Road> {
     ASSERT_TRUE(IsOpen(screen::kPopupMenu));
     game.Click(at + Point{8, row * kRowHeight + kRowHeight / 2});
     ASSERT_FALSE(IsOpen(screen::kPopupMenu));
+  }
+
+  // A first win may bring the hero a level, by the experience that its kills earned: the player
+  // spends a point on each screen and goes on.
+  // Answers whether they were shown.
+  bool SpendLevelUpPoints() {
+    bool shown = false;
+    for (int step = 0; step < 4; ++step) {
+      for (const ScreenId points : {screen::kAttributePoints, screen::kSkillPoints}) {
+        if (!IsOpen(points)) continue;
+        shown = true;
+        Shoot(points == screen::kAttributePoints ? "09_attribute_points" : "09_skill_points");
+        game.Click(ControlRef{points, kRaisePoint, 0});
+        game.Click(ControlRef{points, kPointsDone});
+        game.Pass(500);
+        Settle();
+      }
+    }
+    return shown;
   }
 
   const fs::path kPictures = BuildFolder() / "new_player";
@@ -196,9 +217,12 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   game.Click(kLeaveResults);
   game.Pass(500);
   Settle();
-  if (!IsOpen(screen::kMainMenu) && !IsOpen(kRetinue)) {
-    GTEST_SKIP() << "the retinue screen, to which the results lead, is not built yet";
+  if (SpendLevelUpPoints()) {
+    EXPECT_EQ(GetCurrentHero().level, 2);
+    EXPECT_EQ(GetCurrentHero().attributePoints, 0);
+    EXPECT_EQ(GetCurrentHero().skillPoints, 0);
   }
+  ASSERT_TRUE(IsOpen(screen::kMainMenu) || IsOpen(kRetinue));
   if (IsOpen(kRetinue)) {
     Shoot("09_retinue");
     game.Pass(1000);
