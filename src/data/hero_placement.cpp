@@ -112,7 +112,7 @@ std::array<int, 7> DeriveHeroValues(const HeroAttributes& attributes) {
 }
 
 void PlayPlayerEventJingle(int value) {
-  if (value == 0) PlaySystemAnnouncement(Announcement::kArmyFull);
+  if (value == kArmyFullJingle) PlaySystemAnnouncement(Announcement::kArmyFull);
 }
 
 }  // namespace kv

@@ -23,6 +23,7 @@ void PlaceHeroForBattle(PlayerId player);
 std::array<int, 7> DeriveHeroValues(const HeroAttributes& attributes);
 
 // Spoken to the local player when its army has no room for a finished unit.
+inline constexpr int kArmyFullJingle = 0;
 void PlayPlayerEventJingle(int value);
 
 // At once when the building is idle, and otherwise after its other work.

@@ -172,9 +172,16 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   game.MoveTo(Point{game.Shown().width / 2, game.Shown().height / 3});
   game.Pass(1000);
   ProcessCreationQueues();
+  // The battle opens with its goal, which Esc puts away.
+  const GamePanel* greeting = TheMapView().GetOpenGameDialog();
+  ASSERT_NE(greeting, nullptr);
+  EXPECT_EQ(greeting->GetGameDialogKind(), GamePanelKind::kMessageBox);
+  game.Press(Key::kEscape);
+  game.Pass(200);
+  EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr);
   Shoot("04_battle");
 
-  // The goal of the battle, from its key, until Esc closes it.
+  // The goal of the battle, again from its key, until Esc closes it.
   game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
   game.Press(Key::kA + ('V' - 'A'));
   game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});

@@ -11,6 +11,7 @@
 #include "battle/panel/command_panel.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
+#include "data/placement.h"
 #include "data/research/research.h"
 #include "data/sides/availability_table.h"
 #include "data/sides/side_resources.h"
@@ -196,7 +197,7 @@ Finish FinishUnit(BuildingLogicObject& building, FourCc code) {
   }
   if (!building.record.toldArmyIsFull) {
     building.record.toldArmyIsFull = true;
-    if (IsLocalPlayer(owner)) PlaySystemAnnouncement(Announcement::kArmyFull);
+    if (IsLocalPlayer(owner)) PlayPlayerEventJingle(kArmyFullJingle);
   }
   return Finish::kWaitingForRoom;
 }

@@ -13,7 +13,6 @@
 #include "core/dice.h"
 #include "core/files/folders.h"
 #include "core/game_clock.h"
-#include "core/settings/deleted_heroes.h"
 #include "data/effects/effect_looks.h"
 #include "data/effects/effect_spawning.h"
 #include "data/object_removal.h"
@@ -474,11 +473,9 @@ void DealDeathBlast(UnitLogicObject& unit, int damage, BlastOptions options) {
 // The hero's name is only ever used through the archive's own cleaning, so that no file outside
 // the hero's folders can be touched; and the archive changes whole or not at all.
 void DeleteFallenHeroFiles() {
-  const HeroRecord& hero = GetCurrentHero();
-  const std::string name = hero.name.Text();
-  RememberDeletedHero(name, hero.IdentityNumber());
+  const std::string name = GetCurrentHero().name.Text();
   DeleteFileByName(JoinPath(GetUserFolder(), "Quovane." + SanitizeHeroFileName(name)));
-  (void)DeleteHeroByName(name);
+  LoseHeroForGood();
 }
 
 }  // namespace kv
