@@ -54,6 +54,7 @@ class Hud : public testing::Test {
 // On screen stone comes before crystal, unlike in the files.
 TEST_F(Hud, CountersShowGoldMetalStoneAndCrystalInTheirBoxes) {
   EditSideSlot(GetLocalPlayer()).stock = {.gold = 1234, .metal = 5, .crystal = 67, .stone = 32000};
+  TheMapView().SetResourceCounterLayout(CounterLayout::kCentred);
   TheMapView().DrawResourceCounters(kView);
   // Centred for 800 pixels: boxes at 292, 347, 402 and 457, rows 0, 2, 1 and 3 of the sheet.
   EXPECT_EQ(At({293, 6}), kGround);  // The sheet's transparent corner.
@@ -69,6 +70,7 @@ TEST_F(Hud, CountersShowGoldMetalStoneAndCrystalInTheirBoxes) {
 
 TEST_F(Hud, CountersAreRedrawnWhereTheyAreAndNotAtAll) {
   MapView& view = TheMapView();
+  view.SetResourceCounterLayout(CounterLayout::kCentred);
   view.ClearDirtyRects();
   view.InvalidateResourceCounters(Resource::kStone);
   ASSERT_EQ(view.DirtyRects().size(), 1u);
@@ -232,17 +234,17 @@ TEST(PlacementCursor, FollowsTheTileUnderTheMouse) {
   EXPECT_EQ(map.DirtyRects().size(), 1u);
 }
 
-// Each screen of a battle puts the boxes in its own places.
+// Each screen of a battle puts the boxes in its own places, and the counters clear of the help box.
 TEST(HudPlaces, FollowTheScreenWidth) {
   const struct {
     Size screen;
     int firstCounter;
     int rightBoxes;
     int helpBox;
-  } cases[] = {{{800, 600}, 292, 730, 70},
-               {{1024, 768}, 404, 954, 182},
-               {{1280, 1024}, 532, 1210, 310},
-               {{1600, 1200}, 692, 1530, 470}};
+  } cases[] = {{{800, 600}, 575, 730, 70},
+               {{1024, 768}, 799, 954, 182},
+               {{1280, 1024}, 1055, 1210, 310},
+               {{1600, 1200}, 1375, 1530, 470}};
   for (const auto& [screen, firstCounter, rightBoxes, helpBox] : cases) {
     DisplayBench bench;
     const TestMapView view(64, {}, {}, screen);
@@ -252,6 +254,11 @@ TEST(HudPlaces, FollowTheScreenWidth) {
     EXPECT_EQ(map.GetCountdownBoxRect(), (Rect{rightBoxes, 60, 60, 20}));
     EXPECT_EQ(map.GetScoreBoxesRect(), (Rect{rightBoxes, 90, 60, 125}));
     EXPECT_EQ(map.GetEventNoticeRect(), (Rect{helpBox, 5, 500, 50}));
+    for (const Resource resource : kResourcesInCounterOrder) {
+      EXPECT_TRUE(
+          map.GetResourceCounterRect(resource).Intersection(map.GetEventNoticeRect()).IsEmpty())
+          << screen.width;
+    }
   }
 }
 

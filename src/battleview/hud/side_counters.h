@@ -33,7 +33,9 @@ class SideCounters {
  private:
   const MapCamera& camera_;
   DirtyRegion& dirty_;
-  CounterLayout layout_ = CounterLayout::kCentred;
+  // At the right: at every screen width the centred row would lie under the help box, whose text
+  // then runs across the figures.
+  CounterLayout layout_ = CounterLayout::kRight;
 };
 
 }  // namespace kv
