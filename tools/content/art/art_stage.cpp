@@ -73,6 +73,31 @@ void PlanBuildingSprites(Workshop& workshop) {
   }
 }
 
+// Each feature is one job, into the archive of its family, beside its type record.
+void PlanScenerySprites(Workshop& workshop) {
+  std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
+  for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
+  const Kit kit = ReadKit(kitFiles);
+  std::string kitPrint;
+  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
+  for (const Source& file : workshop.ReadSources("art/scenery")) {
+    file.AllowOnly({"archive", "feature"});
+    const std::string archive = file["archive"].Text();
+    for (const Source& source : file["feature"].Items()) {
+      BuildingModel feature = ReadBuildingModel(source, kit);
+      if (feature.model.parts.empty()) {
+        source.Complain("a feature needs at least one part");
+        continue;
+      }
+      workshop.Add(Job{"sprites " + feature.model.tag.Text(),
+                       archive + source.Fingerprint() + kitPrint,
+                       [feature = std::move(feature), archive] {
+                         return MakeScenerySprites(feature, archive);
+                       }});
+    }
+  }
+}
+
 // Each effect is one job. A file's effects go into its archive and are listed beside it, in the
 // list of the same name, for the game to find. The game numbers missiles before effects, so the
 // missiles' own file sorts before the effects'.

@@ -7,6 +7,7 @@ namespace kv::content {
 
 void PlanUnitSprites(Workshop& workshop);
 void PlanBuildingSprites(Workshop& workshop);
+void PlanScenerySprites(Workshop& workshop);
 void PlanEffectSprites(Workshop& workshop);
 void PlanTerrain(Workshop& workshop);
 

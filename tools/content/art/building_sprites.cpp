@@ -159,6 +159,32 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
   return scenes;
 }
 
+namespace {
+
+// Where a still picture stands: its hotspot, centre and the selection bracket round its footprint.
+AniActionEntry StillHeader(Size footprint, Size cell, Point hotspot, float height, int frames) {
+  constexpr std::array<Size, 7> kBrackets{
+      {{44, 33}, {65, 49}, {97, 73}, {141, 105}, {197, 147}, {300, 228}, {396, 301}}};
+  const int wide = footprint.width * static_cast<int>(kTile);
+  int bracket = 0;
+  while (bracket + 1 < std::ssize(kBrackets) && kBrackets[bracket].width < wide) ++bracket;
+  const Point centre{(footprint.width + 1) % 2 * 16, (footprint.height - 1) * 12};
+  return {.present = true,
+          .frameCount = frames,
+          .blendMode = EffectMode::kShadow,
+          .shadowMode = EffectMode::kNone,
+          .hotspot = hotspot,
+          .frameSize = cell,
+          .centreOffset = {-centre.x, -centre.y + static_cast<int>(height * 0.85f / 2)},
+          .selectionOffset = {kBrackets[bracket].width / 2 - centre.x,
+                              kBrackets[bracket].height / 2 - centre.y},
+          .selectionSize = bracket,
+          .variety = 0,
+          .timing = 0};
+}
+
+}  // namespace
+
 std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
                                          const std::string& archive) {
   std::vector<Material> materials;
@@ -177,14 +203,6 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   SpriteCoder coder(all);
   const LightingPalettes palettes = coder.Palettes();
 
-  // The bracket that fits round the footprint, centred on it.
-  constexpr std::array<Size, 7> kBrackets{
-      {{44, 33}, {65, 49}, {97, 73}, {141, 105}, {197, 147}, {300, 228}, {396, 301}}};
-  const int wide = building.footprint.width * static_cast<int>(kTile);
-  int bracket = 0;
-  while (bracket + 1 < std::ssize(kBrackets) && kBrackets[bracket].width < wide) ++bracket;
-  const Point centre{(building.footprint.width + 1) % 2 * 16, (building.footprint.height - 1) * 12};
-
   struct Take {
     SpriteAction action;
     int first, frames;
@@ -197,19 +215,7 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   for (const Take& take : kTakes) {
     const IndexedPicture sheet = CodeSheet(
         {all.begin() + take.first, all.begin() + take.first + take.frames}, cell, 1, coder);
-    ani.actions[take.action] = {
-        .present = true,
-        .frameCount = take.frames,
-        .blendMode = EffectMode::kShadow,
-        .shadowMode = EffectMode::kNone,
-        .hotspot = hotspot,
-        .frameSize = cell,
-        .centreOffset = {-centre.x, -centre.y + static_cast<int>(height * 0.85f / 2)},
-        .selectionOffset = {kBrackets[bracket].width / 2 - centre.x,
-                            kBrackets[bracket].height / 2 - centre.y},
-        .selectionSize = bracket,
-        .variety = 0,
-        .timing = 0};
+    ani.actions[take.action] = StillHeader(building.footprint, cell, hotspot, height, take.frames);
     products.push_back(Product::Entry(archive,
                                       SheetEntryStem(building.model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(sheet, palettes)));
@@ -222,6 +228,24 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   products.push_back(Product::Entry(archive, AniEntryName(building.model.tag),
                                     Bytes(header.begin(), header.end())));
   return products;
+}
+
+std::vector<Product> MakeScenerySprites(const BuildingModel& feature, const std::string& archive) {
+  std::vector<Material> materials;
+  const std::vector<Part> parts = BuildingScenes(feature, materials).front();
+  const Rect extent = ScreenExtent(parts, kBuildingCamera);
+  const Size cell = extent.Extent();
+  const Point hotspot{-extent.x, -extent.y};
+  const float height = TopOf(parts);
+  const Shot shot = Render({parts, materials, height}, kBuildingCamera, cell, hotspot);
+  SpriteCoder coder({&shot});
+  AniFile ani;
+  ani.actions[SpriteAction::kStand] = StillHeader(feature.footprint, cell, hotspot, height, 1);
+  const auto header = WriteRecord(ani);
+  return {Product::Entry(archive, SheetEntryStem(feature.model.tag, SpriteAction::kStand) + ".RLE",
+                         EncodeRleSheet(CodeSheet({&shot}, cell, 1, coder), coder.Palettes())),
+          Product::Entry(archive, AniEntryName(feature.model.tag),
+                         Bytes(header.begin(), header.end()))};
 }
 
 }  // namespace kv::content::art

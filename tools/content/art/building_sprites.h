@@ -22,6 +22,10 @@ BuildingModel ReadBuildingModel(const Source& building, const Kit& kit);
 
 std::vector<Product> MakeBuildingSprites(const BuildingModel& building, const std::string& archive);
 
+// Scenery is read as a building is, and stands still: one picture with its shadow, nothing built
+// and nothing fallen.
+std::vector<Product> MakeScenerySprites(const BuildingModel& feature, const std::string& archive);
+
 // The parts of each picture, from the ground point of the building's first tile, which is the
 // middle column of its top row: finished, the three stages, the ruin. `materials` become the
 // model's with those of the scaffold and the ruin after them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kv::content::art {
 namespace {
@@ -85,7 +86,13 @@ class ModelBuilder {
   }
 
   void AddParts(const Source& list, vec3 offset, float scale) {
-    for (const Source& source : list.Items()) AddPart(source, offset, scale);
+    for (const Source& source : list.Items()) {
+      if (source["leaves"]) {
+        AddLeaves(source, offset, scale);
+      } else {
+        AddPart(source, offset, scale);
+      }
+    }
   }
 
   Model Take() { return std::move(model_); }
@@ -155,6 +162,41 @@ class ModelBuilder {
     }
     model_.parts.push_back(part);
     if (source["mirror"].Flag()) model_.parts.push_back(Mirrored(part));
+  }
+
+  // A crown of single leaves: `count` small flat ellipsoids, `leaf` long, scattered through the
+  // outer shell of the ellipsoid about `leaves` with the radii `size`, each turned its own way, so
+  // that light falls through the crown in flecks as it does through a real one.
+  void AddLeaves(const Source& source, vec3 offset, float scale) {
+    source.AllowOnly({"leaves", "size", "count", "leaf", "seed", "material", "stain"});
+    if (rigged_) {
+      source.Complain("leaves are for what stands still");
+      return;
+    }
+    constexpr int kMostLeaves = 6000;
+    constexpr float kShell = 0.35f;  // How deep into the crown the leaves reach, as a share.
+    const vec3 centre = ReadPoint(source["leaves"]) * scale + offset;
+    const vec3 radii = ReadPoint(source["size"]) * scale;
+    const int count = std::clamp(source["count"].Int(500), 1, kMostLeaves);
+    const float leaf = source["leaf"].Real(1.2f) * scale;
+    const int seed = source["seed"].Int(0);
+    const int material = MaterialIndex(source["material"], materials_, indexes_, model_.materials);
+    const float stain = source["stain"].Real(0.6f);
+    for (int i = 0; i < count; ++i) {
+      const float rise = 2 * Scatter(seed, i, 0) - 1;
+      const float around = 6.2831853f * Scatter(seed, i, 1);
+      const float flat = std::sqrt(1 - rise * rise);
+      const float depth = 1 - kShell * Scatter(seed, i, 2) * Scatter(seed, i, 2);
+      Part part;
+      part.kind = PartKind::kEllipsoid;
+      part.a =
+          centre + vec3(flat * std::cos(around), flat * std::sin(around), rise) * radii * depth;
+      part.size = vec3(leaf, leaf * 0.7f, leaf * 0.3f);
+      part.axes = Yaw(360 * Scatter(seed, i, 3)) * Pitch(160 * Scatter(seed, i, 4) - 80);
+      part.material = material;
+      part.stain = stain;
+      model_.parts.push_back(part);
+    }
   }
 
   static Part Mirrored(Part part) {
