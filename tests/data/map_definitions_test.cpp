@@ -37,7 +37,18 @@ TEST_F(MapDefinitionsTest, FeatureRowsCountHeadingsButScenerySlotsDoNot) {
   EXPECT_EQ(LoadFeatureTable(), 0);
   EXPECT_NE(FindFeatureType("FRK1"_cc), nullptr);
   EXPECT_EQ(FindFeatureType("FTR1"_cc), nullptr);
-  ExpectLogged("FTR1 from Trees.xcr");
+  ExpectLogged("FTR1 from Assets\\Features\\Trees.xcr");
+}
+
+// A family's terrain and its features have archives of the same name in two folders.
+TEST_F(MapDefinitionsTest, AFamilysTerrainDoesNotHideItsFeatures) {
+  TestArchives::Mount("Assets\\Terrain\\Meadow.xcr", {RecordEntry("G1.ter", SceneryType{})});
+  TestArchives::Mount("Assets\\Features\\Meadow.xcr",
+                      {RecordEntry("FMD1.FEA", SceneryType{"FMD1"_cc})});
+  ScratchHome::Write("Assets\\Features\\Meadow.en",
+                     R"(<Features name="Meadow"><Feature id="FMD1" name="Daisies"/></Features>)");
+  EXPECT_EQ(LoadFeatureTable(), 3);  // Its heading, the feature and the gap after it.
+  EXPECT_NE(FindFeatureType("FMD1"_cc), nullptr);
 }
 
 TEST_F(MapDefinitionsTest, TerrainPiecesTakeTheGroupsBeforeThem) {

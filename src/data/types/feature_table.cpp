@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/folders.h"
 #include "core/system/log_file.h"
 #include "core/text/format.h"
 #include "core/text/language.h"
@@ -15,6 +16,8 @@
 
 namespace kv {
 namespace {
+
+constexpr std::string_view kFeatureFolder = "Assets\\Features";
 
 CodeTable<FeatureListRow> features;
 
@@ -40,14 +43,16 @@ int CountFeatures(std::span<const FeatureListRow> rows) {
 
 std::vector<FeatureListRow> ReadFeatureRows() {
   std::vector<FeatureListRow> rows;
-  for (const auto& file : ReadDefinitionFiles("Assets\\Features", LanguageCode(), "Features")) {
+  for (const auto& file : ReadDefinitionFiles(kFeatureFolder, LanguageCode(), "Features")) {
+    // By its path: a family's terrain archive has the same bare name as its features'.
+    const std::string archive = JoinPath(kFeatureFolder, file.archive);
     const auto add = [&](const FeatureListRow& row) {
-      if (HasRoom(rows.size(), kMaxFeatureRows, file.archive, row.text)) rows.push_back(row);
+      if (HasRoom(rows.size(), kMaxFeatureRows, archive, row.text)) rows.push_back(row);
     };
     add(MakeHeading(file));
     for (const XmlElement* element : ChildrenNamed(file.root, "Feature")) {
-      const FeatureListRow row = ParseFeature(element, file.archive);
-      if (HasRoom(CountFeatures(rows), kMaxSceneryTypes, file.archive, row.code.Text())) add(row);
+      const FeatureListRow row = ParseFeature(element, archive);
+      if (HasRoom(CountFeatures(rows), kMaxSceneryTypes, archive, row.code.Text())) add(row);
     }
     add({.text = " "});
   }
