@@ -33,6 +33,7 @@ void CastAbilityAasx(LogicObjectBase&, int, Cell) {}
 void CastAbilityEz29(LogicObjectBase&, int) {}
 void CastTimedEffectEz30(LogicObjectBase&, int) {}
 int GetManaRegenerationPercent() { return {}; }
+void SetManaRegenerationPercent(int, int) {}
 // What a missing naming file gives.
 
 }  // namespace kv
