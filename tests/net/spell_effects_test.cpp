@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_screen.h"
+#include "battle/battle_state.h"
+#include "core/game_clock.h"
+#include "data/sides/side_resources.h"
+#include "heroes/spells/spell_cast.h"
+#include "net/handlers/spell_effects.h"
+#include "net/send.h"
+#include "net/session/net_session.h"
+#include "world/objects/object_manager.h"
+#include "world/unit_world.h"
+#include "world/units/ailments.h"
+#include "world/units/experience.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+using Kind = SpellRequestKind;
+
+constexpr SpellEffectRecord kMarker{.kind = EffectKind::kArmour, .amount = 5};
+constexpr Cell kCentre{30, 30};
+
+// One machine plays alone: it is the host, and every message runs here at once.
+class SpellEffects : public UnitWorld {
+ protected:
+  SpellEffects() {
+    TheNetSession().InitNetSession();
+    SetBattleInputMode(BattleInputMode::kPlaying);
+    caster = Create(kCentre);
+  }
+  ~SpellEffects() override { SetBattleInputMode(BattleInputMode::kHeld); }
+
+  // A request that puts a marker on each of its targets, as a caster's machine sends it.
+  SpellCastRequest Request(Kind kind = Kind::kRecordsOnly, int radius = 0) const {
+    SpellCastRequest request;
+    request.caster = caster->GetObjectId();
+    request.casterOwner = caster->GetObjectOwner();
+    request.kind = kind;
+    request.radius = radius;
+    request.effectNumber = 7;
+    request.duration = 5000;
+    return request;
+  }
+  static void Mark(SpellCastRequest& request) {
+    request.recordCount = 1;
+    request.records[0] = kMarker;
+  }
+  static void List(SpellCastRequest& request, std::initializer_list<UnitLogicObject*> units) {
+    for (UnitLogicObject* unit : units) {
+      request.targets[request.targetCount++] = {.owner = unit->GetObjectOwner(),
+                                                .id = unit->GetObjectId(),
+                                                .cell = unit->GetObjectCell()};
+    }
+  }
+  static bool IsMarked(const UnitLogicObject& unit) { return unit.spellEffects.Has(kMarker.kind); }
+
+  static int UnitCount(PlayerId owner) {
+    int count = 0;
+    for (LogicObjectBase& object : ObjectsOf(owner)) count += AsUnit(&object) != nullptr ? 1 : 0;
+    return count;
+  }
+
+  UnitLogicObject* caster = nullptr;
+};
+
+TEST_F(SpellEffects, TheAreaIsACircleAroundTheCasterAndItsFiltersHold) {
+  UnitLogicObject* onEdge = Create({kCentre.x + 3, kCentre.y});
+  UnitLogicObject* pastEdge = Create({kCentre.x + 3, kCentre.y + 1});
+  UnitLogicObject* enemy = Create({kCentre.x, kCentre.y - 2}, 1);
+  ASSERT_TRUE(onEdge && pastEdge && enemy);
+
+  SpellCastRequest request = Request(Kind::kRecordsOnly, 3);
+  Mark(request);
+  SendGameMessage(request, kToHost);
+  EXPECT_TRUE(IsMarked(*onEdge));
+  EXPECT_FALSE(IsMarked(*pastEdge));
+  EXPECT_TRUE(IsMarked(*enemy));
+  EXPECT_FALSE(IsMarked(*caster));  // It passes every filter, and is still left out.
+
+  request.effectNumber = 8;
+  request.records[0].kind = EffectKind::kSpeed;
+  request.sideFilter = SideFilter::kOthers;
+  request.includeCaster = true;
+  SendGameMessage(request, kToHost);
+  EXPECT_TRUE(enemy->spellEffects.Has(EffectKind::kSpeed));
+  EXPECT_FALSE(onEdge->spellEffects.Has(EffectKind::kSpeed));
+  EXPECT_FALSE(caster->spellEffects.Has(EffectKind::kSpeed));  // Its own side.
+}
+
+TEST_F(SpellEffects, OfThirtyInRangeTheFirstTwentyFourInRowOrderAreStruck) {
+  std::vector<UnitLogicObject*> rows;
+  for (int y = kCentre.y - 3; y < kCentre.y; ++y) {
+    for (int x = kCentre.x - 4; x < kCentre.x + 6; ++x) rows.push_back(Create({x, y}));
+  }
+  ASSERT_EQ(rows.size(), 30u);
+  SpellCastRequest request = Request(Kind::kRecordsOnly, 6);
+  Mark(request);
+  SendGameMessage(request, kToHost);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_NE(rows[i], nullptr);
+    EXPECT_EQ(IsMarked(*rows[i]), i < 24) << "unit " << i;
+  }
+}
+
+TEST_F(SpellEffects, WithoutACasterOnlyThePointEffectHappens) {
+  UnitLogicObject* target = Create({12, 12});
+  ASSERT_NE(target, nullptr);
+  SpellCastRequest request = Request(Kind::kExperience);
+  request.caster = kNoObject;
+  request.point = {12, 12};
+  request.values = {50, 100};
+  Mark(request);
+  List(request, {target});
+  SendGameMessage(request, kToHost);
+  EXPECT_FALSE(IsMarked(*target));
+  EXPECT_EQ(GetUnitExperience(*target), 0);
+}
+
+TEST_F(SpellEffects, ALateHealCannotUndoANewerOne) {
+  UnitLogicObject* target = Create({12, 12});
+  ASSERT_NE(target, nullptr);
+  target->record.hitPoints = 40;
+  const auto resolved = [&](int hitPoints) {
+    SpellCastRequest request = Request(Kind::kHeal);
+    request.unresolved = false;
+    List(request, {target});
+    request.values[0] = static_cast<std::int16_t>(hitPoints);
+    request.stamp = NextMessageStamp();
+    return request;
+  };
+  const SpellCastRequest older = resolved(60);
+  const SpellCastRequest newer = resolved(90);
+  SendGameMessage(newer);
+  SendGameMessage(older);
+  EXPECT_EQ(target->GetHitPoints(), 90);
+
+  // Through the host: it works out the new hit points, up to the maximum.
+  SpellCastRequest heal = Request(Kind::kHeal);
+  List(heal, {target});
+  heal.values[0] = 50;
+  SendGameMessage(heal, kToHost);
+  EXPECT_EQ(target->GetHitPoints(), 100);
+}
+
+struct KindCase {
+  std::string name;
+  Kind kind;
+  std::vector<std::int16_t> values;
+  std::function<void(UnitLogicObject&)> before;
+  std::function<void(const UnitLogicObject&, PlayerId casterSide)> check;
+};
+
+TEST_F(SpellEffects, EachKindChangesItsTarget) {
+  const std::vector<KindCase> cases{
+      {"magic damage",
+       Kind::kDamage,
+       {30, static_cast<std::int16_t>(DamageType::kMagic)},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 70); }},
+      {"percent damage also infects",
+       Kind::kPlague,
+       {40},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) {
+         EXPECT_EQ(unit.GetHitPoints(), 40);
+         EXPECT_TRUE(unit.ailments.diseased);
+       }},
+      {"cure",
+       Kind::kCure,
+       {},
+       [](UnitLogicObject& unit) {
+         PoisonUnit(unit, true);
+         ASSERT_TRUE(unit.ailments.poisoned);
+       },
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_FALSE(unit.ailments.poisoned); }},
+      {"experience up to a ceiling",
+       Kind::kExperience,
+       {50, 30},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(GetUnitExperience(unit), 30); }},
+      {"dispel",
+       Kind::kDispel,
+       {},
+       [](UnitLogicObject& unit) {
+         unit.spellEffects.AddSpellEffect({.record = kMarker, .expiry = 1'000'000, .unit = &unit});
+       },
+       [](const UnitLogicObject& unit, PlayerId) {
+         EXPECT_TRUE(unit.spellEffects.Nodes().empty());
+       }},
+      {"combat raised",
+       Kind::kChangeStat,
+       {0, 5, 1},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.record.combat, 15); }},
+      {"hit points lowered, both",
+       Kind::kChangeStat,
+       {2, -30, 0},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) {
+         EXPECT_EQ(unit.record.maxHitPoints, 70);
+         EXPECT_EQ(unit.record.hitPoints, 70);
+       }},
+      {"instant death below the level",
+       Kind::kBanish,
+       {5},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 0); }},
+      {"instant death resisted at the level",
+       Kind::kBanish,
+       {0},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 100); }},
+      {"harvest pays the caster's side",
+       Kind::kHarvestCorpses,
+       {0, 30, 20, 10, 5},
+       {},
+       [](const UnitLogicObject&, PlayerId side) {
+         const ResourceAmounts& stock = GetSideSlot(side).stock;
+         EXPECT_EQ(stock.gold, 30);
+         EXPECT_EQ(stock.metal, 20);
+         EXPECT_EQ(stock.crystal, 10);
+         EXPECT_EQ(stock.stone, 5);
+       }},
+  };
+  for (const KindCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    EditSideSlot(0).stock = {};
+    UnitLogicObject* target = Create({12, 12}, 1);
+    ASSERT_NE(target, nullptr);
+    if (test.before) test.before(*target);
+    SpellCastRequest request = Request(test.kind);
+    List(request, {target});
+    for (std::size_t k = 0; k < test.values.size(); ++k) request.values[k] = test.values[k];
+    SendGameMessage(request, kToHost);
+    test.check(*target, caster->GetObjectOwner());
+    RemoveObjectPair(target, &target->GetDisplayObject());
+  }
+}
+
+TEST_F(SpellEffects, ASummonCreatesItsUnitsForTheCasterAtTheirCells) {
+  const int before = UnitCount(0);
+  SpellCastRequest request = Request(Kind::kSummon);
+  request.objectCode = kFootman;
+  request.values[0] = 3;
+  request.duration = 20'000;
+  for (int k = 0; k < 3; ++k) request.targets[k].cell = {40 + 2 * k, 40};
+  SendGameMessage(request, kToHost);
+  EXPECT_EQ(UnitCount(0), before + 3);
+  int summoned = 0;
+  for (LogicObjectBase& object : ObjectsOf(0)) {
+    const UnitLogicObject* unit = AsUnit(&object);
+    if (unit == nullptr || unit == caster) continue;
+    ++summoned;
+    EXPECT_EQ(unit->GetObjectCell().y, 40);
+    EXPECT_GT(unit->lifeEnd, GetGameClock());  // It vanishes when the spell runs out.
+  }
+  EXPECT_EQ(summoned, 3);
+}
+
+TEST_F(SpellEffects, ARequestWhoseCasterTheHostLacksIsDropped) {
+  UnitLogicObject* target = Create({kCentre.x + 1, kCentre.y});
+  ASSERT_NE(target, nullptr);
+  SpellCastRequest request = Request(Kind::kRecordsOnly, 4);
+  request.caster = static_cast<ObjectId>(1999);
+  Mark(request);
+  SendGameMessage(request, kToHost);
+  EXPECT_FALSE(IsMarked(*target));
+}
+
+TEST_F(SpellEffects, ARecastReplacesItsOwnEffectAndAnotherSpellStandsBeside) {
+  UnitLogicObject* target = Create({12, 12});
+  ASSERT_NE(target, nullptr);
+  const auto cast = [&](int effectNumber, int amount) {
+    SpellCastRequest request = Request();
+    request.effectNumber = effectNumber;
+    Mark(request);
+    request.records[0].amount = amount;
+    List(request, {target});
+    SendGameMessage(request, kToHost);
+  };
+  cast(7, 12);
+  cast(7, 3);  // Weaker, and still replaces.
+  cast(9, 6);
+  ASSERT_EQ(target->spellEffects.Nodes().size(), 2u);
+  EXPECT_EQ(target->spellEffects.AmountOf(kMarker.kind), 6);
+  EXPECT_EQ(target->spellEffects.Nodes()[0].expiry, GetGameClock() + 5000);
+}
+
+}  // namespace
+}  // namespace kv
