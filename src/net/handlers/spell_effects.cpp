@@ -18,6 +18,7 @@
 #include "core/game_clock.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
+#include "data/effects/effect_looks.h"
 #include "data/effects/effect_spawning.h"
 #include "data/research/research.h"
 #include "data/sides/side_resources.h"
@@ -29,6 +30,7 @@
 #include "net/send.h"
 #include "scenario/statistics.h"
 #include "sprites/effects/effect_map_object.h"
+#include "sprites/missiles/missile_map_object.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
@@ -36,6 +38,7 @@
 #include "world/combat/critical_effects.h"
 #include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
+#include "world/objects/display_pools.h"
 #include "world/objects/object_manager.h"
 #include "world/units/ailments.h"
 #include "world/units/conditions.h"
@@ -58,6 +61,9 @@ constexpr int kStatBoundCombat = 99;
 constexpr int kStatBoundOther = 999;
 constexpr int kNightfallPace = 3;
 constexpr int kCastFlashSize = 2;
+constexpr FourCc kDefaultMissile = "EDUM"_cc;
+constexpr FourCc kMeteor = "EMTF"_cc;
+constexpr int kSpellMissileRange = 20;  // In tiles.
 // The flash of each school's casting, by spell id / 10.
 constexpr std::array<int, 11> kCastFlash{1, 5, 2, 3, 5, 6, 4, 1, 4, 2, 3};
 // Effect numbers with rules of their own. A caster that cheats death gives that up when it
@@ -216,6 +222,66 @@ void ApplyCondition(Application& apply) {
       target.affected = true;
     }
   });
+}
+
+// Each living target gets a missile from the caster, which deals the damage on arrival.
+void LaunchMissiles(Application& apply) {
+  LogicObjectBase* caster = apply.caster;
+  if (caster == nullptr || !caster->HasDisplayObject()) return;
+  FourCc code = apply.request.objectCode;
+  if (!code) {
+    code = GetObjectEffectCode(caster->GetAttackValues(StatKind::kEffective),
+                               caster->GetObjectCode(), caster->GetObjectOwner());
+  }
+  if (!code) code = kDefaultMissile;
+  const MissileLook look = GetMissileAnimation(code);
+  const auto type = static_cast<DamageType>(apply.V(1) & 0xFF);
+  apply.ForEachLiving([&](int, Target& target) {
+    target.affected = true;
+    if (!target.object->HasDisplayObject()) return;
+    const MissileLaunch launch{.graphic = look.graphic,
+                               .flightCode = look.flightCode,
+                               .shooter = &caster->GetDisplayObject(),
+                               .owner = caster->GetObjectOwner(),
+                               .range = kSpellMissileRange};
+    MissileMapObject* missile = AllocLargeEffectObject(launch, target.object->GetDisplayObject());
+    if (missile == nullptr) return;
+    missile->ResetMissilePosition();
+    missile->SetMissileDamage(IsDamageType(type) ? type : DamageType::kMagic, apply.V(0));
+  });
+}
+
+// Meteors fall on fixed places around the caster.
+void RainMeteors(const Application& apply) {
+  struct Offset {
+    int dx, dy;
+  };
+  static constexpr std::array<Offset, SpellCastRequest::kMaxMeteors> kMeteorOffsets{{{-5, 5},
+                                                                                     {-3, -11},
+                                                                                     {7, 4},
+                                                                                     {1, -4},
+                                                                                     {-6, 12},
+                                                                                     {11, -8},
+                                                                                     {1, -12},
+                                                                                     {-11, -4},
+                                                                                     {2, 8},
+                                                                                     {4, -3}}};
+  LogicObjectBase* caster = apply.caster;
+  if (caster == nullptr || !caster->HasDisplayObject()) return;
+  const Cell tile = caster->GetObjectCell();
+  PlaySoundAtTile("STEZ47.wav", tile);
+  PlaySoundAtTile("STEZ27.wav", tile);
+  const int mapSize = TheBattle().mapSize;
+  const MissileLook look = GetMissileAnimation(kMeteor);
+  const int count = std::clamp(apply.V(0), 0, SpellCastRequest::kMaxMeteors);
+  for (int k = 0; k < count; ++k) {
+    const Cell cell{tile.x + kMeteorOffsets[k].dx, tile.y + kMeteorOffsets[k].dy};
+    if (cell.x < 0 || cell.y < 0 || cell.x >= mapSize || cell.y >= mapSize) continue;
+    const MissileLaunch launch{
+        .graphic = look.graphic, .flightCode = look.flightCode, .from = tile};
+    if (MissileMapObject* meteor = AllocLargeEffectObjectAlt(launch, cell))
+      meteor->ResetMissilePosition();
+  }
 }
 
 void GainExperience(Application& apply) {
@@ -400,6 +466,8 @@ void RunKindStep(Application& apply) {
         SetUnitConcealed(unit, true, apply.now + apply.request.duration);
         target.affected = true;
       });
+    case Kind::kMissile: return LaunchMissiles(apply);
+    case Kind::kMeteors: return RainMeteors(apply);
     case Kind::kExperience: return GainExperience(apply);
     case Kind::kTeleport: return Teleport(apply);
     case Kind::kDamage:
