@@ -19,7 +19,6 @@ namespace kv {
 
 void OpenUnitAiProfilePanel() {}
 std::optional<SpellBookList> FillSpellBookList(const UnitLogicObject&) { return std::nullopt; }
-void SelectNextIdleBuilder() {}
 void RaiseUndeadAtBuilding() {}
 void HarvestCorpses(UnitLogicObject&) {}
 void SalvageRuins(UnitLogicObject&) {}

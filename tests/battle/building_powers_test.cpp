@@ -9,6 +9,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
+#include "battle/input/selection_keys.h"
 #include "battleview/tiles.h"
 #include "net/creation.h"
 #include "net/session/net_session.h"
@@ -146,6 +147,31 @@ TEST_F(BuildingPowers, EachPowerNeedsItsBuildingAndRace) {
   DeselectAll();
   TheObjectManager().AddToSelection(*theirs);
   EXPECT_FALSE(HasCallUpPower());
+}
+
+TEST_F(BuildingPowers, TheNextIdleBuilderSkipsTheFirstOfTheListUnlessItStandsAlone) {
+  ArmyType peasant = WalkingType("AHPX"_cc);
+  peasant.abilities[0] = {AbilityId::kBuild, 10};
+  types.AddArmy(peasant);
+  UnitLogicObject* first = Create({10, 10}, 0, "AHPX"_cc);
+  ASSERT_NE(first, nullptr);
+  SelectNextIdleBuilder();
+  EXPECT_TRUE(first->IsObjectSelected());  // Alone in the list.
+
+  UnitLogicObject* second = Create({12, 10}, 0, "AHPX"_cc);
+  ASSERT_NE(second, nullptr);
+  DeselectAll();
+  // The list keeps the newest first.
+  LogicObjectBase* listHead = TheObjectManager().GetOwnerListHead(0);
+  LogicObjectBase* other = listHead == first ? second : first;
+  SelectNextIdleBuilder();
+  EXPECT_TRUE(other->IsObjectSelected());
+  EXPECT_FALSE(listHead->IsObjectSelected());
+
+  // From a selected builder the walk goes round to the head.
+  SelectNextIdleBuilder();
+  EXPECT_TRUE(listHead->IsObjectSelected());
+  EXPECT_EQ(CountSelectedObjects(), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "audio/sound_sets.h"
 #include "audio/sound_system.h"
 #include "battle/battle_state.h"
+#include "battle/input/selection_keys.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/order_requests.h"
 #include "battleview/game_view_overlays.h"
@@ -35,6 +36,7 @@
 #include "world/objects/selection.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
+#include "world/units/unit_queries.h"
 
 namespace kv {
 namespace {
@@ -423,6 +425,51 @@ void PayAndCastLevelledAbility(BuildingLogicObject& building) {
   const PlayerId owner = building.GetObjectOwner();
   Pay(owner, Resource::kGold, 500);
   CastAbilityLevelled(building, GetPlayerResearchLevel(owner, "PCWR"_cc));
+}
+
+// The walk round the local player's objects starts after the one selected builder, or else at the
+// second object of the list, and so passes the first one by unless it stands alone.
+void SelectNextIdleBuilder() {
+  static std::uint32_t lastError = 0;
+  const PlayerId local = GetLocalPlayer();
+  LogicObjectBase* const head = TheObjectManager().GetOwnerListHead(local);
+  const auto isBuilder = [](const LogicObjectBase* object) {
+    const UnitLogicObject* unit = AsUnit(const_cast<LogicObjectBase*>(object));
+    return unit != nullptr && GetUnitBuildRate(*unit) != 0;
+  };
+  LogicObjectBase* start = nullptr;
+  LogicObjectBase* selected = GetSelectionHead();
+  if (CountSelectedObjects() == 1 && selected->GetObjectOwner() == local && isBuilder(selected))
+    start = selected;
+  LogicObjectBase* walk = nullptr;
+  if (start != nullptr) {
+    walk = start->GetNextInOwnerList() != nullptr ? start->GetNextInOwnerList() : head;
+  } else if (head != nullptr) {
+    walk = head->GetNextInOwnerList() != nullptr ? head->GetNextInOwnerList() : head;
+  }
+  LogicObjectBase* found = nullptr;
+  if (walk != start) {
+    int steps = kObjectIdsPerPlayer;  // However the list may change under a voice or a sound.
+    for (LogicObjectBase* object = walk; object != nullptr && object != start && steps-- > 0;) {
+      if (isBuilder(object) && !object->IsObjectStowed() &&
+          object->GetObjectState() == ObjectState::kReady) {
+        found = object;
+        break;
+      }
+      object = object->GetNextInOwnerList();
+      if (object == nullptr && start != nullptr) object = head;
+    }
+  }
+  if (found != nullptr) {
+    DeselectAll();
+    found->Select(Voice::kSpeak);
+    if (HasMapView()) TheMapView().CentreMapViewOnTile(found->GetObjectCell());
+    return;
+  }
+  const std::uint32_t now = Now();
+  if (lastError != 0 && now - lastError <= static_cast<std::uint32_t>(kNextPressDelay)) return;
+  lastError = now;
+  PlayInterfaceSound(InterfaceSound::kError);
 }
 
 void SendUnitManaMessage(const UnitLogicObject& unit) {
