@@ -6,9 +6,11 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
+#include "battleview/tiles.h"
 #include "core/game_clock.h"
 #include "data/sides/side_resources.h"
 #include "heroes/spells/spell_cast.h"
+#include "net/creation.h"
 #include "net/handlers/spell_effects.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
@@ -290,6 +292,63 @@ TEST_F(SpellEffects, ARecastReplacesItsOwnEffectAndAnotherSpellStandsBeside) {
   ASSERT_EQ(target->spellEffects.Nodes().size(), 2u);
   EXPECT_EQ(target->spellEffects.AmountOf(kMarker.kind), 6);
   EXPECT_EQ(target->spellEffects.Nodes()[0].expiry, GetGameClock() + 5000);
+}
+
+TEST_F(SpellEffects, PetrifiedUnitsMakeWayForNeutralStatuesAndTheStrongResist) {
+  types.AddArmy(WalkingType("ACSH"_cc));
+  types.AddArmy(WalkingType("ACPE"_cc));
+  UnitLogicObject* weak = Create({12, 12}, 1);
+  UnitLogicObject* strong = Create({16, 12}, 1);
+  ASSERT_TRUE(weak && strong);
+  strong->record.level = 9;
+  SpellCastRequest request = Request(Kind::kMutate);
+  request.values[0] = 5;
+  List(request, {weak, strong});
+  SendGameMessage(request, kToHost);
+  EXPECT_TRUE(weak->IsObjectStowed() && weak->IsDying());  // Off the map, and leaving.
+  EXPECT_FALSE(strong->IsObjectStowed());
+  int statues = 0;
+  for (LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+    ++statues;
+    EXPECT_EQ(object.GetObjectCode(), "ACSH"_cc);  // The first target's.
+  }
+  EXPECT_EQ(statues, 1);
+}
+
+TEST_F(SpellEffects, AMorphTurnsLivingUnitsIntoTheFormOfItsIndex) {
+  types.AddArmy(WalkingType("AKIX"_cc));
+  UnitLogicObject* target = Create({12, 12}, 1);
+  ASSERT_NE(target, nullptr);
+  SpellCastRequest request = Request(Kind::kMorph);
+  request.values[0] = 1;
+  request.values[1] = 4;  // At most four targets.
+  List(request, {target});
+  SendGameMessage(request, kToHost);
+  int morphed = 0;
+  for (LogicObjectBase& object : ObjectsOf(1))
+    morphed += object.GetObjectCode() == "AKIX"_cc ? 1 : 0;
+  EXPECT_EQ(morphed, 1);
+}
+
+TEST_F(SpellEffects, SabotageStrikesOneEnemyMineAndWithoutOneIsDropped) {
+  SpellCastRequest request = Request(Kind::kSabotage);
+  request.values[0] = 30;
+  Mark(request);
+  List(request, {caster});  // The host chooses the target itself.
+  SendGameMessage(request, kToHost);
+  EXPECT_FALSE(IsMarked(*caster));
+
+  types.AddBuilding(MakeBuildingType("BRGM"_cc));
+  RequestCreateBuilding("BRGM"_cc, TileToWorldPixelCentre({40, 40}), BuildingRecord{.owner = 1});
+  ProcessCreationQueues();
+  BuildingLogicObject* mine = nullptr;
+  for (LogicObjectBase& object : ObjectsOf(1)) mine = AsBuilding(&object);
+  ASSERT_NE(mine, nullptr);
+  mine->record.deposits = {.gold = 100, .metal = 50};
+  SendGameMessage(request, kToHost);
+  EXPECT_EQ(mine->record.deposits.gold, 100);
+  EXPECT_EQ(mine->record.deposits.metal, 20);  // Gold, stone, metal, crystal: the last above 1.
+  RemoveObjectPair(mine, &mine->GetDisplayObject());
 }
 
 }  // namespace
