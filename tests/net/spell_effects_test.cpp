@@ -208,6 +208,16 @@ TEST_F(SpellEffects, EachKindChangesItsTarget) {
          EXPECT_EQ(unit.record.maxHitPoints, 70);
          EXPECT_EQ(unit.record.hitPoints, 70);
        }},
+      {"a timed boost of speed and combat",
+       Kind::kTimedBoost,
+       {3, 0, 4},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) {
+         EXPECT_EQ(unit.spellEffects.AmountOf(EffectKind::kSpeed), 3);
+         EXPECT_EQ(unit.spellEffects.AmountOf(EffectKind::kCombat), 4);
+         EXPECT_FALSE(unit.spellEffects.Has(EffectKind::kResistance));
+         EXPECT_EQ(unit.spellEffects.Nodes().front().expiry, GetGameClock() + 5000);
+       }},
       {"instant death below the level",
        Kind::kBanish,
        {5},

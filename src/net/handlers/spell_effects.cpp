@@ -204,6 +204,24 @@ void ChangeWeather(int mode) {
   }
 }
 
+// The boost lasts as effects of the request's own number, which the unit's values already count.
+void BoostTimed(Application& apply) {
+  const std::array<SpellEffectRecord, 3> boosts{
+      {{.kind = EffectKind::kSpeed, .amount = apply.V(0) & 0xFF},
+       {.kind = EffectKind::kResistance, .amount = apply.V(1) & 0xFF},
+       {.kind = EffectKind::kCombat, .amount = apply.V(2) & 0xFF}}};
+  apply.ForEachLivingUnit([&](int, Target& target, UnitLogicObject& unit) {
+    target.affected = true;
+    for (const SpellEffectRecord& boost : boosts) {
+      if (boost.amount == 0) continue;
+      unit.spellEffects.AddSpellEffect({.record = boost,
+                                        .expiry = apply.now + apply.request.duration,
+                                        .unit = &unit,
+                                        .effectNumber = apply.request.effectNumber});
+    }
+  });
+}
+
 // Modes 0 to 3 turn one of the unit's states over, on those that failed their roll.
 void ApplyCondition(Application& apply) {
   static constexpr std::array<ArmyFlags::Bits, 4> kStanceBits{1, 2, 8, 4};
@@ -460,6 +478,7 @@ void RunKindStep(Application& apply) {
     case Kind::kCure: return Cure(apply);
     case Kind::kWeather: return ChangeWeather(apply.V(0));
     case Kind::kRaiseDead: apply.clearing = {.deadUnits = true, .radius = radius}; return;
+    case Kind::kTimedBoost: return BoostTimed(apply);
     case Kind::kCondition: return ApplyCondition(apply);
     case Kind::kConceal:
       return apply.ForEachLivingUnit([&](int, Target& target, UnitLogicObject& unit) {
