@@ -6,6 +6,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
+#include "battleview/game_view_overlays.h"
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
 #include "data/sides/side_resources.h"
@@ -359,6 +360,29 @@ TEST_F(SpellEffects, SabotageStrikesOneEnemyMineAndWithoutOneIsDropped) {
   EXPECT_EQ(mine->record.deposits.gold, 100);
   EXPECT_EQ(mine->record.deposits.metal, 20);  // Gold, stone, metal, crystal: the last above 1.
   RemoveObjectPair(mine, &mine->GetDisplayObject());
+}
+
+TEST_F(SpellEffects, WeatherChangesTheSkyButNotWhileDuskOrDawnIsUnderWay) {
+  Component<GameViewOverlays>::Create();
+  Weather& weather = TheGameViewOverlays();
+  ASSERT_TRUE(weather.IsDaytime());
+  SpellCastRequest rain = Request(Kind::kWeather);
+  rain.values[0] = 1;  // Day with light rain.
+  SendGameMessage(rain, kToHost);
+  EXPECT_TRUE(weather.IsRaining());
+  EXPECT_FALSE(weather.IsLightChanging());
+
+  SpellCastRequest night = Request(Kind::kWeather);
+  night.values[0] = 2;
+  SendGameMessage(night, kToHost);
+  EXPECT_TRUE(weather.IsLightChanging());
+
+  night.effectNumber = 8;
+  Mark(night);
+  List(night, {caster});
+  SendGameMessage(night, kToHost);
+  EXPECT_FALSE(IsMarked(*caster));  // Dropped on the host.
+  Component<GameViewOverlays>::Destroy();
 }
 
 }  // namespace
