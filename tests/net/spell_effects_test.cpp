@@ -362,6 +362,36 @@ TEST_F(SpellEffects, SabotageStrikesOneEnemyMineAndWithoutOneIsDropped) {
   RemoveObjectPair(mine, &mine->GetDisplayObject());
 }
 
+TEST_F(SpellEffects, TheDeadRiseForTheCasterUntilItsArmyIsFull) {
+  UnitLogicObject* fallen = Create({kCentre.x + 2, kCentre.y}, 1);
+  UnitLogicObject* illusion = Create({kCentre.x - 2, kCentre.y}, 1);
+  ASSERT_TRUE(fallen && illusion);
+  fallen->record.hitPoints = 0;
+  fallen->record.experience = 40;
+  illusion->record.hitPoints = 0;
+  illusion->illusion = true;
+  SpellCastRequest request = Request(Kind::kRaiseDead, 4);
+  request.healthFilter = HealthFilter::kDead;
+  const int before = UnitCount(0);
+  SetArmyStrength(0, {.size = 1, .limit = 10});
+  SendGameMessage(request, kToHost);
+  EXPECT_EQ(UnitCount(0), before + 1);  // Illusions stay dead.
+  for (LogicObjectBase& object : ObjectsOf(0)) {
+    const UnitLogicObject* unit = AsUnit(&object);
+    if (unit != caster) {
+      EXPECT_EQ(GetUnitExperience(*unit), 40);
+    }
+  }
+  EXPECT_TRUE(fallen->IsObjectStowed());  // The body is taken off the map.
+
+  UnitLogicObject* another = Create({kCentre.x, kCentre.y + 2}, 1);
+  ASSERT_NE(another, nullptr);
+  another->record.hitPoints = 0;
+  SetArmyStrength(0, {.size = 10, .limit = 10});
+  SendGameMessage(request, kToHost);
+  EXPECT_EQ(UnitCount(0), before + 1);  // No room in the army.
+}
+
 TEST_F(SpellEffects, WeatherChangesTheSkyButNotWhileDuskOrDawnIsUnderWay) {
   Component<GameViewOverlays>::Create();
   Weather& weather = TheGameViewOverlays();
