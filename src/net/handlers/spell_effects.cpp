@@ -337,6 +337,7 @@ void MarkEveryEntry(Application& apply) {
 }
 
 void Disable(Application& apply) {
+  if (apply.V(0) < 0 || apply.V(0) > static_cast<int>(DisablingKind::kFireFrenzy)) return;
   const auto kind = static_cast<DisablingKind>(apply.V(0));
   apply.ForEachLivingUnit([&](int, Target& target, UnitLogicObject& unit) {
     ApplyStunOrFreeze(unit, kind);
