@@ -392,6 +392,27 @@ TEST_F(SpellEffects, TheDeadRiseForTheCasterUntilItsArmyIsFull) {
   EXPECT_EQ(UnitCount(0), before + 1);  // No room in the army.
 }
 
+TEST_F(SpellEffects, APlacedObjectStandsAtItsListedCellOrElseAtThePoint) {
+  types.AddBuilding(MakeBuildingType("BMEG"_cc));
+  for (const Cell cell : {Cell{44, 20}, Cell{20, 44}}) {
+    SpellCastRequest request = Request(Kind::kPlaceObject);
+    request.objectCode = "BMEG"_cc;
+    if (cell.x == 44) {
+      request.targetCount = 1;
+      request.targets[0].cell = cell;
+    } else {
+      request.point = cell;  // As a grave is asked for.
+    }
+    SendGameMessage(request, kToHost);
+    const BuildingLogicObject* placed = nullptr;
+    for (LogicObjectBase& object : ObjectsOf(0)) {
+      if (object.GetObjectCode() == "BMEG"_cc && object.GetObjectCell() == cell)
+        placed = AsBuilding(&object);
+    }
+    EXPECT_NE(placed, nullptr) << cell.x << "," << cell.y;
+  }
+}
+
 TEST_F(SpellEffects, WeatherChangesTheSkyButNotWhileDuskOrDawnIsUnderWay) {
   Component<GameViewOverlays>::Create();
   Weather& weather = TheGameViewOverlays();

@@ -260,10 +260,12 @@ bool PlaceObject(Resolution& resolution) {
   SpellCastRequest& request = resolution.request;
   const ObjectId id = AllocateFor(request.casterOwner);
   if (id == kNoObject) return false;
+  // Some senders give the place as the point of the effect rather than as the first entry.
+  const bool listed = request.targetCount > 0 || request.targets[0].cell != Cell{};
   SendGameMessage(BuildingSpawnMessage{.building = id,
                                        .owner = request.casterOwner,
                                        .code = request.objectCode,
-                                       .cell = request.targets[0].cell,
+                                       .cell = listed ? request.targets[0].cell : request.point,
                                        .effect = request.impactEffect,
                                        .lifetime = request.duration});
   return true;
