@@ -38,6 +38,7 @@ void CastDiseaseAbility(LogicObjectBase&, int) {}
 void CastWeakenAbility(LogicObjectBase&, int) {}
 int GetManaRegenerationPercent() { return {}; }
 void SetManaRegenerationPercent(int, int) {}
+bool CanPlayerAddToArmy(PlayerId, FourCc) { return false; }
 // What a missing naming file gives.
 
 }  // namespace kv

@@ -47,7 +47,7 @@ struct UnitAction {
   CodeList casters;
   int mana = 0;
   UnitOperation operation = nullptr;
-  FourCc afford;  // A price that the caster's side must be able to pay; no code for none.
+  FourCc afford;  // A unit for which the caster's army must have room; no code for none.
   bool firstSelectedOnly = false;  // The first caster code is looked for in the selection only.
 };
 
@@ -215,7 +215,7 @@ UnitLogicObject* FindCaster(const UnitAction& action) {
 bool RunUnitAction(const UnitAction& action) {
   UnitLogicObject* caster = FindCaster(action);
   if (caster == nullptr || !UnitHasMana(*caster, action.mana)) return false;
-  if (action.afford && !CanPlayerAfford(caster->GetObjectOwner(), action.afford)) return false;
+  if (action.afford && !CanPlayerAddToArmy(caster->GetObjectOwner(), action.afford)) return false;
   CastWith(*caster, action.mana, action.operation);
   return true;
 }
