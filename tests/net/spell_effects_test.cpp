@@ -413,6 +413,20 @@ TEST_F(SpellEffects, APlacedObjectStandsAtItsListedCellOrElseAtThePoint) {
   }
 }
 
+TEST_F(SpellEffects, AMissileFromTheCasterDealsItsDamageOnArrival) {
+  UnitLogicObject* target = Create({kCentre.x + 4, kCentre.y}, 1);
+  ASSERT_NE(target, nullptr);
+  SpellCastRequest request = Request(Kind::kMissile);
+  request.values = {30, static_cast<std::int16_t>(DamageType::kMagic), 15};
+  List(request, {target});
+  SendGameMessage(request, kToHost);
+  for (int frame = 0; frame < 400 && target->GetHitPoints() == 100; ++frame) {
+    SetGameClock(GetGameClock() + 25);
+    TheObjectGrid().UpdateObjectGrid();
+  }
+  EXPECT_LT(target->GetHitPoints(), 100);
+}
+
 TEST_F(SpellEffects, WeatherChangesTheSkyButNotWhileDuskOrDawnIsUnderWay) {
   Component<GameViewOverlays>::Create();
   Weather& weather = TheGameViewOverlays();

@@ -245,7 +245,7 @@ void ApplyCondition(Application& apply) {
 // Each living target gets a missile from the caster, which deals the damage on arrival.
 void LaunchMissiles(Application& apply) {
   LogicObjectBase* caster = apply.caster;
-  if (caster == nullptr || !caster->HasDisplayObject()) return;
+  if (caster == nullptr || !caster->HasDisplayObject() || !HasObjectGrid()) return;
   FourCc code = apply.request.objectCode;
   if (!code) {
     code = GetObjectEffectCode(caster->GetAttackValues(StatKind::kEffective),
@@ -265,6 +265,7 @@ void LaunchMissiles(Application& apply) {
     MissileMapObject* missile = AllocLargeEffectObject(launch, target.object->GetDisplayObject());
     if (missile == nullptr) return;
     missile->ResetMissilePosition();
+    TheObjectGrid().AddObjectToActiveList(*missile);
     missile->SetMissileDamage(IsDamageType(type) ? type : DamageType::kMagic, apply.V(0));
   });
 }
@@ -285,7 +286,7 @@ void RainMeteors(const Application& apply) {
                                                                                      {2, 8},
                                                                                      {4, -3}}};
   LogicObjectBase* caster = apply.caster;
-  if (caster == nullptr || !caster->HasDisplayObject()) return;
+  if (caster == nullptr || !caster->HasDisplayObject() || !HasObjectGrid()) return;
   const Cell tile = caster->GetObjectCell();
   PlaySoundAtTile("STEZ47.wav", tile);
   PlaySoundAtTile("STEZ27.wav", tile);
@@ -297,8 +298,10 @@ void RainMeteors(const Application& apply) {
     if (cell.x < 0 || cell.y < 0 || cell.x >= mapSize || cell.y >= mapSize) continue;
     const MissileLaunch launch{
         .graphic = look.graphic, .flightCode = look.flightCode, .from = tile};
-    if (MissileMapObject* meteor = AllocLargeEffectObjectAlt(launch, cell))
-      meteor->ResetMissilePosition();
+    MissileMapObject* meteor = AllocLargeEffectObjectAlt(launch, cell);
+    if (meteor == nullptr) continue;
+    meteor->ResetMissilePosition();
+    TheObjectGrid().AddObjectToActiveList(*meteor);
   }
 }
 
