@@ -427,6 +427,21 @@ TEST_F(SpellEffects, AMissileFromTheCasterDealsItsDamageOnArrival) {
   EXPECT_LT(target->GetHitPoints(), 100);
 }
 
+TEST_F(SpellEffects, MeteorsFallOnTheirPlacesAroundTheCasterAndBurnWhoStandsThere) {
+  UnitLogicObject* first = Create({kCentre.x - 5, kCentre.y + 5}, 1);   // Under the first.
+  UnitLogicObject* fourth = Create({kCentre.x + 1, kCentre.y - 4}, 1);  // Under the fourth.
+  ASSERT_TRUE(first && fourth);
+  SpellCastRequest request = Request(Kind::kMeteors);
+  request.values[0] = 3;
+  SendGameMessage(request, kToHost);
+  for (int frame = 0; frame < 400; ++frame) {
+    SetGameClock(GetGameClock() + 25);
+    TheObjectGrid().UpdateObjectGrid();
+  }
+  EXPECT_LT(first->GetHitPoints(), 100);
+  EXPECT_EQ(fourth->GetHitPoints(), 100);  // Only three fell.
+}
+
 TEST_F(SpellEffects, WeatherChangesTheSkyButNotWhileDuskOrDawnIsUnderWay) {
   Component<GameViewOverlays>::Create();
   Weather& weather = TheGameViewOverlays();

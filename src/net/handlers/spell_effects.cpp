@@ -290,7 +290,7 @@ void RainMeteors(const Application& apply) {
   const Cell tile = caster->GetObjectCell();
   PlaySoundAtTile("STEZ47.wav", tile);
   PlaySoundAtTile("STEZ27.wav", tile);
-  const int mapSize = TheBattle().mapSize;
+  const int mapSize = TheObjectGrid().GetObjectGridRowCount();  // Maps are square.
   const MissileLook look = GetMissileAnimation(kMeteor);
   const int count = std::clamp(apply.V(0), 0, SpellCastRequest::kMaxMeteors);
   for (int k = 0; k < count; ++k) {
