@@ -32,7 +32,13 @@ void CastAbilityAhlx(LogicObjectBase&, int, Cell) {}
 void CastAbilityAasx(LogicObjectBase&, int, Cell) {}
 void CastAbilityEz29(LogicObjectBase&, int) {}
 void CastTimedEffectEz30(LogicObjectBase&, int) {}
+void CastAbilityAhlxArea(LogicObjectBase&) {}
+void CastAbilityLevelled(LogicObjectBase&, int) {}
+void CastDiseaseAbility(LogicObjectBase&, int) {}
+void CastWeakenAbility(LogicObjectBase&, int) {}
 int GetManaRegenerationPercent() { return {}; }
+void SetManaRegenerationPercent(int, int) {}
+bool CanPlayerAddToArmy(PlayerId, FourCc) { return false; }
 // What a missing naming file gives.
 
 }  // namespace kv

@@ -48,6 +48,11 @@ constexpr auto kHostOnceNumbered = [](const auto& request, PeerId sender) {
   return request.id == kNoObject || kHost(request, sender);
 };
 
+// Anyone may ask for a spell; only the host, which rolls its dice, sends the result.
+constexpr auto kHostOnceResolved = [](const auto& request, PeerId sender) {
+  return request.unresolved || kHost(request, sender);
+};
+
 constexpr auto kHostOrFirstPosition = [](const auto& message, PeerId sender) {
   return kHost(message, sender) || TheNetSession().GetPositionOf(sender) == 0;
 };
@@ -186,7 +191,7 @@ constexpr std::array kRoutes{
     Route<TransformMessage, HandleTransformMessage>(),
     Route<ReplaceUnitMessage, HandleReplaceUnitMessage>(),
     Route<GroupTransformMessage, HandleGroupTransformMessage>(),
-    Route<SpellCastRequest, ApplySpellEffectMessage>(),
+    Route<SpellCastRequest, ApplySpellEffectMessage, kHostOnceResolved>(),
     Route<ClearSpellEffectsMessage, HandleClearSpellEffectsMessage>(),
     Route<BuildingSpawnMessage, HandleBuildingSpawnMessage>(),
     Route<HitPointsMessage, HandleHitPointsMessage>(),

@@ -19,8 +19,6 @@ namespace kv {
 void HandleTributeMessage(const TributeMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
 void HandlePlayerNameMessage(const PlayerNameMessage&) {}
-void ApplySpellEffectMessage(const SpellCastRequest&) {}
-void HandleResistedNotice(const ResistedNotice&) {}
 void HandlePlayerLeft(const DepartedPlayer&) {}
 void HandlePlayerDroppedMessage(PlayerId) {}
 void AnnounceNewHost() {}

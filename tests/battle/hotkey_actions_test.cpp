@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_screen.h"
+#include "battle/battle_state.h"
 #include "battle/input/hotkey_actions.h"
 #include "battle/input/keyboard.h"
+#include "battleview/tiles.h"
+#include "data/research/research.h"
+#include "net/creation.h"
+#include "net/session/net_session.h"
 #include "world/objects/selection.h"
 #include "world/unit_world.h"
 
@@ -114,6 +119,30 @@ TEST_F(Hotkeys, NothingRunsWhileInputIsOffOrForAnUnknownAction) {
   EXPECT_FALSE(HotkeyAction(kHotkeyActionCount));
   EXPECT_FALSE(HotkeyAction(16));
   EXPECT_EQ(caster.mana.current, 60);
+}
+
+TEST_F(Hotkeys, ABuildingPowerNeedsItsResearchAndItsPriceAndLeavesTheKeyFree) {
+  types.AddBuilding(MakeBuildingType("BKR2"_cc));
+  TheNetSession().InitNetSession();
+  SetBattleInputMode(BattleInputMode::kPlaying);  // Messages run only in a battle.
+  RequestCreateBuilding("BKR2"_cc, TileToWorldPixelCentre({30, 30}), BuildingRecord{.owner = 0});
+  ProcessCreationQueues();
+  ASSERT_NE(FindOwnBuildingOfType("BKR2"_cc), nullptr);
+  ResourceAmounts& stock = EditSideSlot(0).stock;
+  stock.crystal = 500;
+  EXPECT_FALSE(HotkeyAction(42));  // Without the research.
+  EXPECT_EQ(stock.crystal, 500);
+
+  GrantResearch(0, "PFA1"_cc);
+  ASSERT_NE(GetPlayerResearchLevel(0, "PFAX"_cc), 0);
+  stock.crystal = 499;
+  EXPECT_FALSE(HotkeyAction(42));
+  EXPECT_EQ(stock.crystal, 499);  // Too little: the announcement only.
+  stock.crystal = 500;
+  EXPECT_FALSE(HotkeyAction(42));  // The nearest keep of the family that the side has.
+  EXPECT_EQ(stock.crystal, 0);
+  ResetResearch();
+  SetBattleInputMode(BattleInputMode::kHeld);
 }
 
 }  // namespace

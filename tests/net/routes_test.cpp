@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "heroes/spells/spell_cast.h"
 #include "net/authority.h"
 #include "net/message_routes.h"
 #include "net/messages/creation.h"
@@ -44,6 +45,12 @@ TEST_F(RoutesTest, AClientCannotSpeakForTheHost) {
   EXPECT_EQ(From(kSecondMachine, PlayerStatsMessage{}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, BattleStartMessage{}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, UnitCreationRequest{kNoObject}), kHandled);
+
+  // Anyone may ask for a spell, but its outcome is the host's to send.
+  SpellCastRequest spell{.caster = id};
+  EXPECT_EQ(From(kSecondMachine, spell), kHandled);
+  spell.unresolved = false;
+  EXPECT_EQ(From(kSecondMachine, spell), kForbidden);
 }
 
 TEST_F(RoutesTest, NoMachineCanSpeakForASideThatItDoesNotRun) {

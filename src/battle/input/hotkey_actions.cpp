@@ -47,7 +47,7 @@ struct UnitAction {
   CodeList casters;
   int mana = 0;
   UnitOperation operation = nullptr;
-  FourCc afford;  // A price that the caster's side must be able to pay; no code for none.
+  FourCc afford;  // A unit for which the caster's army must have room; no code for none.
   bool firstSelectedOnly = false;  // The first caster code is looked for in the selection only.
 };
 
@@ -97,7 +97,7 @@ const UnitAction* FindUnitAction(int action) {
       {{"AGGX"_cc}, 30, Spell<kScoutingEye>},
       {{"AGGX"_cc},
        55,
-       [](UnitLogicObject& caster, int rank, Cell) { CastAbilityEz29(caster, rank); }},
+       [](UnitLogicObject& caster, int rank, Cell) { CastDiseaseAbility(caster, rank); }},
       {},
       {{"AAJX"_cc},
        35,
@@ -143,7 +143,7 @@ void PayForTimedEffect(BuildingLogicObject& building, int researchLevel) {
   constexpr int kPrice = 500;
   SendGameMessage(
       SpendResourcesMessage{.side = building.GetObjectOwner(), .amounts = {.crystal = kPrice}});
-  CastTimedEffectEz30(building, researchLevel);
+  CastWeakenAbility(building, researchLevel);
 }
 
 const BuildingAction* FindBuildingAction(int action) {
@@ -215,7 +215,7 @@ UnitLogicObject* FindCaster(const UnitAction& action) {
 bool RunUnitAction(const UnitAction& action) {
   UnitLogicObject* caster = FindCaster(action);
   if (caster == nullptr || !UnitHasMana(*caster, action.mana)) return false;
-  if (action.afford && !CanPlayerAfford(caster->GetObjectOwner(), action.afford)) return false;
+  if (action.afford && !CanPlayerAddToArmy(caster->GetObjectOwner(), action.afford)) return false;
   CastWith(*caster, action.mana, action.operation);
   return true;
 }

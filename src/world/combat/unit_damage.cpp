@@ -9,6 +9,7 @@
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
 #include "core/settings/options.h"
+#include "core/text/format.h"
 #include "data/research/research.h"
 #include "net/authority.h"
 #include "net/messages/combat.h"
@@ -16,6 +17,7 @@
 #include "net/send.h"
 #include "sprites/effects/effect_emitter_block.h"
 #include "sprites/objects/map_object.h"
+#include "sprites/objects/unit_map_object.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/display_pools.h"
@@ -160,6 +162,20 @@ void HealUnitBy(UnitLogicObject& unit, int amount) {
                                    .owner = unit.GetObjectOwner(),
                                    .hitPoints = std::min(maximum, unit.record.hitPoints + amount),
                                    .stamp = NextMessageStamp()});
+}
+
+void SetUnitHitPointsWithText(UnitLogicObject& unit, int hitPoints) {
+  const int before = unit.record.hitPoints;
+  unit.record.hitPoints = std::clamp(hitPoints, 0, unit.GetMaxHitPoints());
+  const int change = unit.record.hitPoints - before;
+  if (change == 0) return;
+  NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, unit.GetObjectOwner(),
+                                unit.GetObjectId());
+  if (!unit.HasDisplayObject()) return;
+  const FloatingTextKind kind =
+      change > 0 ? FloatingTextKind::kFriendly : FloatingTextKind::kHostile;
+  unit.GetUnitMapObject().ShowObjectFloatingText(Format("%+d", change), kind,
+                                                 kFloatingTextExtraTime);
 }
 
 void DeliverPendingHit(UnitLogicObject& attacker) {
