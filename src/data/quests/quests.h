@@ -32,8 +32,10 @@ enum class QuestEvent { kUnitKilled, kBuildingRazed, kBuildingCaptured, kBuildin
 // The side is the one that did it.
 void CountQuestProgress(QuestEvent event, PlayerId side, const LogicObjectBase& object);
 bool IsQuestComplete(PlayerId side, const QuestDefinition& quest);
-// Pays the rewards.
+// Pays the rewards of the hero's side's quest, and takes it from any other side that had it.
 void CompleteQuest(UnitLogicObject& hero);
+int GetCompletedQuestCount(PlayerId side);
+int GetLocalCompletedQuestTotal();
 // Ends it without them.
 void CancelSideQuest(PlayerId side);
 // With the hero's update: the quest fails when its time is up or its site has gone.
