@@ -30,8 +30,5 @@ GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
 bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
 GamePanelPtr CreateNetworkStatsPanel() { return {}; }
 bool UseHeroStockedConsumable(PlayerId) { return false; }
-GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
-  return {};
-}
 
 }  // namespace kv

@@ -303,6 +303,16 @@ bool IsQuestComplete(PlayerId side, const QuestDefinition& quest) {
   return false;
 }
 
+void RememberSideRiddle(PlayerId side, PlayerId giverOwner, ObjectId giver,
+                        const QuestDefinition& quest) {
+  QuestRecord* record = RecordOf(side);
+  // Never over a quest that is under way from another giver.
+  if (record == nullptr || (record->active && record->giver != giver)) return;
+  record->giverOwner = giverOwner;
+  record->giver = giver;
+  record->definition = quest;
+}
+
 void CompleteQuest(UnitLogicObject& hero) {
   const PlayerId side = hero.GetObjectOwner();
   QuestRecord* record = RecordOf(side);

@@ -1,0 +1,203 @@
+// The quest panel in a battle, with the side's hero on the map.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/map_view.h"
+#include "battleview/tiles.h"
+#include "data/quests/quest_definition.h"
+#include "data/quests/quests.h"
+#include "display/interface/interface_system.h"
+#include "frontend/main_menu.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
+#include "net/creation.h"
+#include "panels/game_panel.h"
+#include "panels/hero_panels.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr FourCc kFirstKeep = "BKK0"_cc;
+constexpr FourCc kOrcKeep = "BKO0"_cc;
+constexpr Point kCloseButton{79 + 15, 345 + 15};
+constexpr Point kAcceptButton{156 + 90, 341 + 18};
+
+GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
+
+HeroRecord Hero() {
+  HeroRecord hero;
+  ResetHeroRecord(hero);
+  hero.name = hero.fileName = "Maelis";
+  hero.race = Race::kKnight;
+  hero.unitCode = "AHHX"_cc;
+  hero.level = 2;
+  hero.attributes = {{10, 12, 14, 16}};
+  return hero;
+}
+
+QuestDefinition Riddle() {
+  QuestDefinition quest;
+  quest.name = "The Bellringer's Riddle";
+  quest.texts[QuestText::kOffer] =
+      "Old Tamsin sits by the well and will not let you pass until you answer her: what walks "
+      "the fields at night and never leaves a footprint?";
+  quest.texts[QuestText::kFulfilled] = "Tamsin laughs and hands you a purse of silver.";
+  quest.terms.kind = QuestKind::kAnswer;
+  quest.terms.target = "moonlight";
+  quest.terms.givesResources = true;
+  quest.terms.resources = {.gold = 150};
+  quest.setting = {.timeLimit = 300, .coolDown = 60, .code = "QRID"};
+  return quest;
+}
+
+QuestDefinition Hunt() {
+  QuestDefinition quest = Riddle();
+  quest.name = "Wolves at the Mill";
+  quest.texts[QuestText::kOffer] = "The miller wants three wolves gone before the harvest.";
+  quest.texts[QuestText::kUnderWay] = "The miller is still counting the wolves.";
+  quest.terms.kind = QuestKind::kKillUnits;
+  quest.terms.amount = 3;
+  return quest;
+}
+
+class QuestPanelInBattle : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    game.Press(Key::kEscape);
+    SetCurrentHero(Hero());
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    lineUp.sides[1].race = Race::kOrc;
+    lineUp.sides[1].colour = 1;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game.Pass(500);
+    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
+                          {.owner = GetLocalPlayer()});
+    RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+    ProcessCreationQueues();
+    game.Pass(100);
+    for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) site = &building;
+    ASSERT_NE(site, nullptr);
+    ASSERT_NE(GetHeroUnit(GetLocalPlayer()), nullptr);
+    game.MoveTo(Point{400, 300});
+  }
+
+  void TearDown() override {
+    if (HasObjectManager()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  // The keep plays a site that has a quest on offer.
+  void Open(QuestPanelMode mode, const QuestDefinition& quest) {
+    site->questSite.isSite = true;
+    site->quest = std::make_shared<QuestDefinition>(quest);
+    SetQuestOfferState(*site, QuestOfferState::kOffered);
+    TheMapView().OpenMapViewPanel(CreateQuestPanel(mode, quest, site));
+    game.Pass(60);
+  }
+
+  void ClickInPanel(Point relative) {
+    ASSERT_NE(OpenPanel(), nullptr);
+    game.Click(OpenPanel()->Area().TopLeft() + relative);
+    game.Pass(60);
+  }
+
+  void Look(const char* name) {
+    if (const char* folder = std::getenv("KV_PANEL_PICTURES")) {
+      game.SavePng(std::string(folder) + "/" + name + ".png");
+    }
+  }
+
+  GameDriver game;
+  BuildingLogicObject* site = nullptr;
+};
+
+TEST_F(QuestPanelInBattle, AnOfferIsTakenOnByItsButtonAndEscTakesNothing) {
+  Open(QuestPanelMode::kOffer, Hunt());
+  Look("quest_offer");
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
+
+  Open(QuestPanelMode::kOffer, Hunt());
+  ClickInPanel(kAcceptButton);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  const QuestRecord& record = GetSideQuest(GetLocalPlayer());
+  EXPECT_TRUE(record.active);
+  EXPECT_EQ(record.giver, site->GetObjectId());
+
+  Open(QuestPanelMode::kUnderWay, Hunt());
+  Look("quest_under_way");
+  ClickInPanel(kAcceptButton);
+  EXPECT_NE(OpenPanel(), nullptr) << "nothing to accept while it is under way";
+}
+
+TEST_F(QuestPanelInBattle, ARiddleTakesFifteenLettersInAnyCaseAndPaysWhenHandedIn) {
+  Open(QuestPanelMode::kOffer, Riddle());
+  game.Type("MoonLightxxxxxxx");  // Sixteen: the last is not taken.
+  Look("quest_riddle");
+  for (int i = 0; i < 6; ++i) game.Press(Key::kBackspace);
+  game.Press(Key::kEnter);
+  game.Pass(60);
+  ASSERT_NE(OpenPanel(), nullptr) << "the right answer turns the panel to its end";
+  Look("quest_riddle_answered");
+  const int gold = GetSideSlot(GetLocalPlayer()).stock.gold;
+  ClickInPanel(kCloseButton);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold, gold + 150);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+}
+
+TEST_F(QuestPanelInBattle, AWrongAnswerClosesThePanelWithoutReward) {
+  Open(QuestPanelMode::kOffer, Riddle());
+  game.Type("sunrise");
+  game.Press(Key::kEnter);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 0);
+}
+
+TEST_F(QuestPanelInBattle, ADeadHeroHandsNothingIn) {
+  QuestDefinition quest = Hunt();
+  quest.terms.amount = 0;
+  UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
+  AcceptQuestAtSite(hero, *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  hero.record.hitPoints = 0;
+  ClickInPanel({300, 100});  // Anywhere hands a fulfilled quest in.
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 0);
+  EXPECT_TRUE(GetSideQuest(GetLocalPlayer()).active);
+}
+
+TEST_F(QuestPanelInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc) {
+  QuestDefinition quest = Hunt();
+  quest.terms.amount = 0;
+  AcceptQuestAtSite(*GetHeroUnit(GetLocalPlayer()), *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_TRUE(GetSideQuest(GetLocalPlayer()).active);
+
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.Click(Point{20, 20});
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+}
+
+}  // namespace
+}  // namespace kv
