@@ -1,4 +1,4 @@
-// The quest panel in a battle, with the side's hero on the map.
+// The hero's panels in a battle: quests, repairs and tribute, with the side's hero on the map.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,10 @@
 #include "battleview/tiles.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
+#include "data/research/research.h"
+#include "data/sides/side_resources.h"
+#include "data/types/building_type.h"
+#include "data/types/type_tables.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
 #include "heroes/current_hero.h"
@@ -18,8 +22,13 @@
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
+#include "panels/repair_panel.h"
+#include "panels/selection_panels.h"
+#include "panels/trade_panels.h"
+#include "scenario/side_slot.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_damage.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
@@ -69,7 +78,7 @@ QuestDefinition Hunt() {
   return quest;
 }
 
-class QuestPanelInBattle : public testing::Test {
+class HeroPanelsInBattle : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Start());
@@ -124,7 +133,7 @@ class QuestPanelInBattle : public testing::Test {
   BuildingLogicObject* site = nullptr;
 };
 
-TEST_F(QuestPanelInBattle, AnOfferIsTakenOnByItsButtonAndEscTakesNothing) {
+TEST_F(HeroPanelsInBattle, AnOfferIsTakenOnByItsButtonAndEscTakesNothing) {
   Open(QuestPanelMode::kOffer, Hunt());
   Look("quest_offer");
   game.Press(Key::kEscape);
@@ -145,7 +154,7 @@ TEST_F(QuestPanelInBattle, AnOfferIsTakenOnByItsButtonAndEscTakesNothing) {
   EXPECT_NE(OpenPanel(), nullptr) << "nothing to accept while it is under way";
 }
 
-TEST_F(QuestPanelInBattle, ARiddleTakesFifteenLettersInAnyCaseAndPaysWhenHandedIn) {
+TEST_F(HeroPanelsInBattle, ARiddleTakesFifteenLettersInAnyCaseAndPaysWhenHandedIn) {
   Open(QuestPanelMode::kOffer, Riddle());
   game.Type("MoonLightxxxxxxx");  // Sixteen: the last is not taken.
   Look("quest_riddle");
@@ -161,7 +170,7 @@ TEST_F(QuestPanelInBattle, ARiddleTakesFifteenLettersInAnyCaseAndPaysWhenHandedI
   EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
 }
 
-TEST_F(QuestPanelInBattle, AWrongAnswerClosesThePanelWithoutReward) {
+TEST_F(HeroPanelsInBattle, AWrongAnswerClosesThePanelWithoutReward) {
   Open(QuestPanelMode::kOffer, Riddle());
   game.Type("sunrise");
   game.Press(Key::kEnter);
@@ -170,7 +179,7 @@ TEST_F(QuestPanelInBattle, AWrongAnswerClosesThePanelWithoutReward) {
   EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 0);
 }
 
-TEST_F(QuestPanelInBattle, ADeadHeroHandsNothingIn) {
+TEST_F(HeroPanelsInBattle, ADeadHeroHandsNothingIn) {
   QuestDefinition quest = Hunt();
   quest.terms.amount = 0;
   UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
@@ -182,7 +191,7 @@ TEST_F(QuestPanelInBattle, ADeadHeroHandsNothingIn) {
   EXPECT_TRUE(GetSideQuest(GetLocalPlayer()).active);
 }
 
-TEST_F(QuestPanelInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc) {
+TEST_F(HeroPanelsInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc) {
   QuestDefinition quest = Hunt();
   quest.terms.amount = 0;
   AcceptQuestAtSite(*GetHeroUnit(GetLocalPlayer()), *site, quest, false);
@@ -197,6 +206,49 @@ TEST_F(QuestPanelInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc)
   EXPECT_EQ(OpenPanel(), nullptr);
   EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
   EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+}
+
+TEST_F(HeroPanelsInBattle, RepairCostsFollowTheDamageAndTheResearch) {
+  const BuildingType* type = GetBuildingType(kFirstKeep);
+  ASSERT_NE(type, nullptr);
+  const int maximum = site->GetMaxHitPoints();
+  AdjustBuildingHitPoints(*site, -(maximum - maximum * 60 / 100));
+  const int damage = 100 - site->GetHitPoints() * 100 / maximum;
+  RepairTerms terms = ComputeRepairCosts(*site);
+  ASSERT_TRUE(terms.computed);
+  for (const Resource resource : kAllResources) {
+    const int base = type->cost[resource];
+    const int slow = base == 0 ? 0 : std::max(5, base * damage / 200);
+    EXPECT_EQ(terms[RepairOption::kSlow].cost[resource], slow);
+    EXPECT_EQ(terms[RepairOption::kFast].cost[resource], 2 * slow);
+  }
+  EXPECT_EQ(terms[RepairOption::kSlow].seconds, 90);
+  EXPECT_EQ(terms[RepairOption::kFast].seconds, 45);
+
+  GrantResearch(GetLocalPlayer(), "PMAS"_cc);
+  const RepairTerms cheaper = ComputeRepairCosts(*site);
+  EXPECT_EQ(cheaper[RepairOption::kFast].cost.gold, terms[RepairOption::kFast].cost.gold / 2);
+}
+
+TEST_F(HeroPanelsInBattle, AClickOnAnOptionPaysAndStartsTheRepairAndTheReleaseCloses) {
+  AddSideResources(GetLocalPlayer(), {.gold = 900, .metal = 900, .crystal = 900, .stone = 900});
+  AdjustBuildingHitPoints(*site, -site->GetMaxHitPoints() / 2);
+  const RepairTerms terms = ComputeRepairCosts(*site);
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  TheMapView().OpenMapViewPanel(CreateRepairPanel(*site));
+  game.Pass(60);
+  Look("repair");
+  ClickInPanel({200, 130});  // The slow option.
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_TRUE(site->repair.active);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold,
+            before.gold - terms[RepairOption::kSlow].cost.gold);
+
+  TheMapView().OpenMapViewPanel(CreateRepairPanel(*site));
+  game.Pass(60);
+  Look("repair_running");
+  ClickInPanel({200, 260});
+  EXPECT_NE(OpenPanel(), nullptr) << "no second repair while one runs";
 }
 
 }  // namespace
