@@ -20,7 +20,7 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
   return {};
 }
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
-GamePanelPtr CreateTributePanel() { return {}; }
+
 void SendPendingItemGifts(ObjectId) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};

@@ -251,5 +251,33 @@ TEST_F(HeroPanelsInBattle, AClickOnAnOptionPaysAndStartsTheRepairAndTheReleaseCl
   EXPECT_NE(OpenPanel(), nullptr) << "no second repair while one runs";
 }
 
+TEST_F(HeroPanelsInBattle, TributeGoesOnlyWithEveryChoiceAndTheStockForIt) {
+  constexpr Point kThreeHundred{99, 129 + 27 * 3 + 13};
+  constexpr Point kStone{172, 121 + 46 * 2 + 23};
+  constexpr Point kOwnRow{300, 107 + 17};
+  constexpr Point kSecondSide{300, 107 + 35 + 17};
+  constexpr Point kSend{219, 353};
+  EditSideSlot(GetLocalPlayer()).stock.stone = 299;
+  TheMapView().OpenMapViewPanel(CreateTributePanel());
+  game.Pass(60);
+  ClickInPanel(kThreeHundred);
+  ClickInPanel(kStone);
+  ClickInPanel(kOwnRow);
+  ClickInPanel(kSend);
+  EXPECT_NE(OpenPanel(), nullptr) << "no receiver: one's own side cannot be chosen";
+  ClickInPanel(kSecondSide);
+  Look("tribute");
+  ClickInPanel(kSend);
+  EXPECT_NE(OpenPanel(), nullptr) << "299 stone is not enough";
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.stone, 299);
+
+  EditSideSlot(GetLocalPlayer()).stock.stone = 300;
+  const int theirs = GetSideSlot(1).stock.stone;
+  ClickInPanel(kSend);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.stone, 0);
+  EXPECT_EQ(GetSideSlot(1).stock.stone, theirs) << "only the receiver's machine adds it";
+}
+
 }  // namespace
 }  // namespace kv
