@@ -13,8 +13,6 @@
 
 namespace kv {
 
-bool IsItemAllowedInSlot(int, int) { return false; }
-GamePanelPtr CreateItemExchangePanel(BuildingLogicObject&, UnitLogicObject&) { return {}; }
 GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, IconChoiceCallback,
                                    Point) {
   return {};

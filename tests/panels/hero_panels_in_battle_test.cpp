@@ -19,11 +19,13 @@
 #include "frontend/main_menu.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
+#include "heroes/hero_rows.h"
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
 #include "panels/repair_panel.h"
 #include "panels/selection_panels.h"
+#include "panels/shop_panel.h"
 #include "panels/trade_panels.h"
 #include "scenario/side_slot.h"
 #include "support/game_driver.h"
@@ -277,6 +279,36 @@ TEST_F(HeroPanelsInBattle, TributeGoesOnlyWithEveryChoiceAndTheStockForIt) {
   EXPECT_EQ(OpenPanel(), nullptr);
   EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.stone, 0);
   EXPECT_EQ(GetSideSlot(1).stock.stone, theirs) << "only the receiver's machine adds it";
+}
+
+TEST_F(HeroPanelsInBattle, APotionCostsFiveHundredOfEachUntilNineAreCarried) {
+  constexpr Point kHealingPotion{47 + 45, 68 + 45};
+  EXPECT_EQ(ComputeShopOfferPrice(site->GetObjectId(), kHealingPotionOffer, GetLocalPlayer()), 500);
+  EditSideSlot(GetLocalPlayer()).stock = {.gold = 600, .metal = 600, .crystal = 600, .stone = 600};
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  row.healingPotions = 7;
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  TheMapView().OpenMapViewPanel(CreateItemExchangePanel(*site, *GetHeroUnit(GetLocalPlayer())));
+  game.Pass(60);
+  ClickInPanel(kHealingPotion);
+  Look("shop");
+  EXPECT_EQ(row.healingPotions, 8);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold, before.gold - 500);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.crystal, before.crystal - 500);
+  ClickInPanel(kHealingPotion);
+  EXPECT_EQ(row.healingPotions, 8) << "too few resources left";
+
+  EditSideSlot(GetLocalPlayer()).stock = {.gold = 600, .metal = 600, .crystal = 600, .stone = 600};
+  row.healingPotions = 9;
+  const int gold = GetSideSlot(GetLocalPlayer()).stock.gold;
+  ClickInPanel(kHealingPotion);
+  Look("shop_full");
+  EXPECT_EQ(row.healingPotions, 9);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold, gold);
+
+  game.MoveTo(Point{4, 300});
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr) << "leaving after a click closes the shop";
 }
 
 }  // namespace
