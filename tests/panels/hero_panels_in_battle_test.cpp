@@ -311,5 +311,48 @@ TEST_F(HeroPanelsInBattle, APotionCostsFiveHundredOfEachUntilNineAreCarried) {
   EXPECT_EQ(OpenPanel(), nullptr) << "leaving after a click closes the shop";
 }
 
+TEST_F(HeroPanelsInBattle, ALevelsPointsGoToAnAttributeThenASkillOnlyWhenAccepted) {
+  constexpr Point kAttributeAccept{161 + 90, 344 + 18};
+  constexpr Point kSkillAccept{318 + 90, 366 + 18};
+  const auto plusOfAttribute = [](int k) { return Point{69 + 32 + 16, 172 + 37 * k + 16}; };
+  const Point firstSkillPlus{75 + 32 + 16, 166 + 16};
+  HeroRecord& hero = EditCurrentHero();
+  hero.attributePoints = 1;
+  hero.skillPoints = 1;
+  hero.levelUpPending = true;
+  hero.skills[0] = {.type = BonusType::kCombat, .openingLevel = 1, .level = 1};
+  const HeroRecord before = hero;
+
+  TheMapView().OpenMapViewPanel(CreateHeroAttributePanel());
+  game.Pass(60);
+  ClickInPanel(plusOfAttribute(2));
+  ClickInPanel(plusOfAttribute(1));  // No point is left for it.
+  Look("attributes");
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(GetCurrentHero().attributes, before.attributes) << "nothing without accepting";
+
+  TheMapView().OpenMapViewPanel(CreateHeroAttributePanel());
+  game.Pass(60);
+  ClickInPanel(plusOfAttribute(2));
+  ClickInPanel(plusOfAttribute(1));
+  ClickInPanel(kAttributeAccept);
+  const auto attribute = [](int k) {
+    return GetCurrentHero().attributes[static_cast<HeroAttribute>(k)];
+  };
+  EXPECT_EQ(attribute(2), before.attributes[HeroAttribute::kIntelligence] + 1);
+  EXPECT_EQ(attribute(1), before.attributes[HeroAttribute::kDexterity]);
+  EXPECT_EQ(GetCurrentHero().attributePoints, 0);
+  EXPECT_TRUE(GetCurrentHero().levelUpPending) << "a skill point is left";
+  ASSERT_NE(OpenPanel(), nullptr) << "the skill panel follows";
+  ClickInPanel(firstSkillPlus);
+  Look("skills");
+  ClickInPanel(kSkillAccept);
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 2);
+  EXPECT_EQ(GetCurrentHero().skillPoints, 0);
+  EXPECT_FALSE(GetCurrentHero().levelUpPending);
+  EXPECT_EQ(OpenPanel(), nullptr);
+}
+
 }  // namespace
 }  // namespace kv
