@@ -18,7 +18,6 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
   return {};
 }
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
-
 void SendPendingItemGifts(ObjectId) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
