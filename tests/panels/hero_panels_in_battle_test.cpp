@@ -15,6 +15,7 @@
 #include "data/sides/side_resources.h"
 #include "data/types/building_type.h"
 #include "data/types/type_tables.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
 #include "heroes/current_hero.h"
@@ -23,6 +24,7 @@
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
+#include "panels/item_tooltip.h"
 #include "panels/repair_panel.h"
 #include "panels/selection_panels.h"
 #include "panels/shop_panel.h"
@@ -352,6 +354,26 @@ TEST_F(HeroPanelsInBattle, ALevelsPointsGoToAnAttributeThenASkillOnlyWhenAccepte
   EXPECT_EQ(GetCurrentHero().skillPoints, 0);
   EXPECT_FALSE(GetCurrentHero().levelUpPending);
   EXPECT_EQ(OpenPanel(), nullptr);
+}
+
+TEST_F(HeroPanelsInBattle, AnItemTooltipStaysBesideThePointerAndOnTheScreen) {
+  ItemTooltip tooltip;
+  BuildItemTooltip(ItemTooltip::kHealingPotion, tooltip, false, {100, 100});
+  ASSERT_FALSE(tooltip.title.empty());
+  EXPECT_TRUE(tooltip.powerLine[0] && tooltip.powerLine[1]);
+  EXPECT_EQ(tooltip.box.TopLeft(), (Point{132, 100}));
+  const Rect first = tooltip.box;
+  BuildItemTooltip(ItemTooltip::kHealingPotion, tooltip, true, {300, 200});
+  EXPECT_EQ(tooltip.box, first) << "the same item does not follow the pointer";
+
+  const int width = TheDisplay().GetDisplayWidth();
+  BuildItemTooltip(ItemTooltip::kManaPotion, tooltip, true, {width - 20, 100});
+  EXPECT_EQ(tooltip.box.x, width - 20 - tooltip.box.width - 8) << "flipped to the left";
+  const int bottom = TheMapView().GetViewHeightPixels();
+  BuildItemTooltip(ItemTooltip::kHealingPotion, tooltip, false, {100, bottom - 40});
+  EXPECT_EQ(tooltip.box.y, bottom - 40 - tooltip.box.height) << "moved up";
+  BuildItemTooltip(ItemTooltip::kManaPotion, tooltip, false, {100, 20});
+  EXPECT_GE(tooltip.box.y, 10);
 }
 
 }  // namespace
