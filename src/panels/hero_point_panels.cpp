@@ -68,7 +68,7 @@ constexpr int kMaxSkillLevel = 18;  // Of the one skill that has a ceiling.
 constexpr Rgb kTooltipBorder{210, 180, 100};
 
 // A plus or minus button: at rest, under the pointer, held down, or not to be pressed.
-enum PointLook { kNormal, kHovered, kPressed, kDisabled };
+enum PointButtonLook { kNormal, kHovered, kPressed, kDisabled };
 // The close button and accept share one look.
 enum ButtonLook { kNeither, kCloseHovered, kClosePressed, kAcceptHovered, kAcceptPressed };
 

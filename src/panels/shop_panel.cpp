@@ -37,8 +37,15 @@ constexpr PanelPlaces kPlaces{{1000, 350}, {780, 195}, {550, 95}, {320, 12}};
 constexpr FourCc kBackgroundSprite = "EMDK"_cc;
 constexpr FourCc kItemSprite = "IDLG"_cc;
 constexpr Point kOkButton{205, 369};
-constexpr int kOfferCount = 4;
-constexpr int kFirstItemOffer = 2;
+// What a shop offers, in the order of its cells.
+enum ShopOffer {
+  kHealingPotionCell,
+  kManaPotionCell,
+  kFirstItemCell,
+  kSecondItemCell,
+  kOfferCount
+};
+constexpr int kFirstItemOffer = kFirstItemCell;
 constexpr int kOfferStep = 92;
 constexpr Rect kFirstOffer{47, 68, 91, 91};  // Both edges belong to it.
 constexpr Rgb kLit{240, 200, 90};
@@ -63,13 +70,13 @@ constexpr int kTextCentre = 219;
 constexpr std::array kPriceColumns{98, 167, 234, 308};  // Gold, metal, stone, crystal.
 
 int OfferValue(int offer, ObjectId shop) {
-  if (offer == 0) return kHealingPotionOffer;
-  if (offer == 1) return kManaPotionOffer;
+  if (offer == kHealingPotionCell) return kHealingPotionOffer;
+  if (offer == kManaPotionCell) return kManaPotionOffer;
   return GetShopOfferedItem(shop, offer - kFirstItemOffer);
 }
 
 int& PotionStock(PlayerHeroRow& row, int offer) {
-  return offer == 0 ? row.healingPotions : row.manaPotions;
+  return offer == kHealingPotionCell ? row.healingPotions : row.manaPotions;
 }
 
 }  // namespace
