@@ -356,6 +356,42 @@ TEST_F(HeroPanelsInBattle, ALevelsPointsGoToAnAttributeThenASkillOnlyWhenAccepte
   EXPECT_EQ(OpenPanel(), nullptr);
 }
 
+// A level-12 hero with 7 points: a skill that opens at level 10 is closed until the earlier ones
+// have 12 - 7 + 4 = 9 points, and then takes the last three.
+TEST_F(HeroPanelsInBattle, ALaterSkillOpensOnlyOnceTheEarlierOnesHaveEnoughPoints) {
+  constexpr Point kEarlyPlus{75 + 32 + 16, 166 + 16};
+  constexpr Point kLatePlus{312 + 32 + 16, 166 + 16};
+  constexpr Point kAccept{318 + 90, 366 + 18};
+  HeroRecord& hero = EditCurrentHero();
+  hero.level = 12;
+  hero.skillPoints = 7;
+  hero.levelUpPending = true;
+  hero.skills = {};
+  hero.skills[0] = {.type = BonusType::kCombat, .openingLevel = 1, .level = 0};
+  hero.skills[1] = {.type = BonusType::kSpeed, .openingLevel = 10, .level = 0};
+
+  TheMapView().OpenMapViewPanel(CreateHeroSkillPanel());
+  game.Pass(60);
+  ClickInPanel(kLatePlus);
+  for (int i = 0; i < 3; ++i) ClickInPanel(kEarlyPlus);
+  ClickInPanel(kLatePlus);  // Still one short.
+  ClickInPanel(kAccept);
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 3);
+  EXPECT_EQ(GetCurrentHero().skills[1].level, 0);
+  EXPECT_EQ(GetCurrentHero().skillPoints, 4);
+
+  TheMapView().OpenMapViewPanel(CreateHeroSkillPanel());
+  game.Pass(60);
+  ClickInPanel(kLatePlus);
+  ClickInPanel(kEarlyPlus);
+  for (int i = 0; i < 4; ++i) ClickInPanel(kLatePlus);
+  ClickInPanel(kAccept);
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 4);
+  EXPECT_EQ(GetCurrentHero().skills[1].level, 3);
+  EXPECT_EQ(GetCurrentHero().skillPoints, 0);
+  EXPECT_FALSE(GetCurrentHero().levelUpPending);
+}
+
 TEST_F(HeroPanelsInBattle, AnItemTooltipStaysBesideThePointerAndOnTheScreen) {
   ItemTooltip tooltip;
   BuildItemTooltip(ItemTooltip::kHealingPotion, tooltip, false, {100, 100});
