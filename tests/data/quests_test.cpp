@@ -16,6 +16,7 @@
 #include "rules_fixture.h"
 #include "scenario/side_slot.h"
 #include "support/test_archives.h"
+#include "world/buildings/building_queries.h"
 
 namespace kv {
 namespace {
@@ -403,6 +404,18 @@ TEST_F(QuestSites, ASiteWithoutAFileOrAFeasibleEntryOffersNothing) {
   Mount(QuestFileBytes({{true, Entry(QuestKind::kKillUnits, "", 50)}}, 1));
   EXPECT_FALSE(OfferSiteQuest(site_, kLocal));
   EXPECT_FALSE(HeroVisitSite(hero_, site_));
+}
+
+TEST_F(QuestSites, AHeroWhoseSideHasAnotherSitesQuestIsShownNothing) {
+  Mount(QuestFileBytes({{true, Entry(QuestKind::kGather, "G", 5)}}, 1));
+  UnitLogicObject& rivalHero = AddHero(kRival);
+  world_.Show(rivalHero, {8, 8}, "AHER"_cc);
+  EXPECT_TRUE(HeroVisitSite(rivalHero, site_)) << "another machine's side is offered it there";
+  EXPECT_TRUE(HasQuestOnOffer(site_));
+
+  BuildingLogicObject& otherSite = world_.Add<BuildingLogicObject>({}, kNeutralPlayer);
+  StartSideQuest(rivalHero, Quest(QuestKind::kKillUnits, "", 3), otherSite);
+  EXPECT_FALSE(HeroVisitSite(rivalHero, site_));
 }
 
 TEST_F(QuestSites, ARaceAlwaysHasItsOwnCellOfTheTable) {

@@ -22,6 +22,8 @@
 #include "heroes/hero_archive.h"
 #include "heroes/hero_rows.h"
 #include "net/creation.h"
+#include "net/messages/sides.h"
+#include "net/send.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
 #include "panels/item_tooltip.h"
@@ -281,6 +283,17 @@ TEST_F(HeroPanelsInBattle, TributeGoesOnlyWithEveryChoiceAndTheStockForIt) {
   EXPECT_EQ(OpenPanel(), nullptr);
   EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.stone, 0);
   EXPECT_EQ(GetSideSlot(1).stock.stone, theirs) << "only the receiver's machine adds it";
+}
+
+TEST_F(HeroPanelsInBattle, ATributeReachesTheReceiverUpToItsCap) {
+  const PlayerId local = GetLocalPlayer();
+  const int cap = GetSideResourceCaps(local).stone;
+  EditSideSlot(local).stock.stone = static_cast<std::int16_t>(cap - 100);
+  SendGameMessage(TributeMessage{.counter = 2, .amount = 300, .receiver = local});
+  EXPECT_EQ(GetSideSlot(local).stock.stone, cap) << "the rest is lost";
+  EditSideSlot(local).stock.gold = 200;
+  SendGameMessage(TributeMessage{.counter = 0, .amount = -150, .receiver = local});
+  EXPECT_EQ(GetSideSlot(local).stock.gold, 200) << "a gift takes nothing away";
 }
 
 TEST_F(HeroPanelsInBattle, APotionCostsFiveHundredOfEachUntilNineAreCarried) {
