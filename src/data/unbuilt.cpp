@@ -9,7 +9,6 @@
 
 namespace kv {
 
-bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
 bool CanPlayerAfford(PlayerId, FourCc) { return false; }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 // Neutral bodies for what other folders already call here and is still to be written.
 
 #include "heroes/hero_creation.h"
+#include "heroes/item_drops.h"
 #include "heroes/random_names.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/screens/hero_screens.h"
@@ -13,6 +14,7 @@
 namespace kv {
 
 int GetSpellBaseCost(SpellId) { return {}; }
+void PlaceItemAtUnit(const LogicObjectBase&, const ItemSlot&) {}
 void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
 bool IsUnitListScreenOpen() { return false; }
 void DrawUnitListSprite(int) {}

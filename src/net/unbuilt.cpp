@@ -16,7 +16,6 @@
 
 namespace kv {
 
-void HandleTributeMessage(const TributeMessage&) {}
 void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
 void HandlePlayerNameMessage(const PlayerNameMessage&) {}
 void HandlePlayerLeft(const DepartedPlayer&) {}

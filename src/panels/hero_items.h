@@ -6,6 +6,7 @@
 
 namespace kv {
 
+struct ItemSlot;
 struct PlacedItemData;
 
 // Each drinks one potion, and is false when there is none.
@@ -18,5 +19,6 @@ void SendPendingItemGifts(ObjectId bag);
 
 // No item, and any item in a slot that is carried rather than worn, always fits.
 bool IsItemAllowedInSlot(int item, int slot);
+bool IsItemAllowedInSlot(const ItemSlot& item, int slot);
 
 }  // namespace kv

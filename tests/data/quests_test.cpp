@@ -6,12 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "core/game_clock.h"
 #include "data/quests/quest_definition.h"
+#include "data/quests/quest_file.h"
+#include "net/session/net_session.h"
 #include "rules_fixture.h"
 #include "scenario/side_slot.h"
+#include "support/test_archives.h"
+#include "world/buildings/building_queries.h"
 
 namespace kv {
 namespace {
@@ -290,6 +295,162 @@ TEST_F(Quests, SavedRecordsComeBackAndABadOneFailsTheLoad) {
   bad->Put(block_place::kQuests, stored);
   EXPECT_FALSE(RestoreSideQuests(*bad));
   EXPECT_TRUE(GetSideQuest(kLocal).active) << "a failed load keeps what was there";
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+constexpr FourCc kSiteCode = "BQST"_cc;
+
+// A site's file with the entries given, and a count that may claim more or fewer.
+Bytes QuestFileBytes(const std::vector<std::pair<bool, QuestFileEntry>>& entries, int count) {
+  Bytes bytes(208 + 102 * entries.size(), 0);
+  bytes[6] = static_cast<std::uint8_t>(count & 0xff);
+  bytes[7] = static_cast<std::uint8_t>((count >> 8) & 0xff);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    bytes[8 + i] = entries[i].first ? 1 : 0;
+    const auto stored = WriteRecord(entries[i].second);
+    std::ranges::copy(stored, bytes.begin() + 208 + 102 * i);
+  }
+  return bytes;
+}
+
+QuestFileEntry Entry(QuestKind kind, const char* target, int amount) {
+  QuestFileEntry entry;
+  entry.setting = {.timeLimit = 300, .coolDown = 60};
+  entry.terms.kind = kind;
+  entry.terms.target = target;
+  entry.terms.amount = amount;
+  return entry;
+}
+
+TEST(QuestFile, TheCountIsHeldToTheTableAndToTheBytesThere) {
+  const auto two = QuestFileBytes(
+      {{true, Entry(QuestKind::kGather, "G", 5)}, {false, Entry(QuestKind::kAnswer, "owl", 0)}}, 2);
+  for (const auto& [count, read] :
+       std::vector<std::pair<int, std::size_t>>{{2, 2}, {1, 1}, {300, 2}, {-4, 0}, {0, 0}}) {
+    Bytes bytes = two;
+    bytes[6] = static_cast<std::uint8_t>(count & 0xff);
+    bytes[7] = static_cast<std::uint8_t>((count >> 8) & 0xff);
+    const std::optional<QuestFile> file = ParseQuestFile(bytes);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->entries.size(), read) << count;
+  }
+  const std::optional<QuestFile> file = ParseQuestFile(two);
+  EXPECT_TRUE(file->entries[0].enabled);
+  EXPECT_FALSE(file->entries[1].enabled);
+  EXPECT_EQ(file->entries[1].terms.terms.kind, QuestKind::kAnswer);
+  EXPECT_EQ(file->entries[1].terms.terms.target.View(), "owl");
+  EXPECT_FALSE(ParseQuestFile(Bytes(100, 0))) << "too short for its own header";
+}
+
+TEST(QuestFile, TextsAreKeyedBySiteAndEntryAndTheNameStaysInItsField) {
+  const std::string texts =
+      "[BQST_001_NAME] The Lost Lamb of ~NAME~\n"
+      "[BQST_001_NEWQ] ~NAME~ begs for help. ~NAME~ waits.\n"
+      "[BQST_000_NEWQ] Not this one.\n"
+      "[BQST_001_ANSW] Moonlight\n";
+  QuestDefinition quest =
+      BuildQuestDefinition(Entry(QuestKind::kAnswer, "owl", 0), "BQST", 1, texts);
+  EXPECT_EQ(quest.terms.target.View(), "Moonlight");
+  EXPECT_EQ(quest.texts[QuestText::kUnderWay].View(), "") << "a missing key leaves it empty";
+  NameQuestPerson(quest, "Orlena");
+  EXPECT_EQ(quest.name.View(), "The Lost Lamb of Orlena");
+  EXPECT_EQ(quest.texts[QuestText::kOffer].View(), "Orlena begs for help. Orlena waits.");
+  EXPECT_EQ(quest.personName.View(), "Orlena");
+
+  QuestDefinition crowded;
+  crowded.texts[QuestText::kOffer] = std::string(40, '~') + std::string(20, '-');
+  for (int i = 0; i < 40; ++i) crowded.texts[QuestText::kOffer] = std::string(i, 'x') + "~NAME~";
+  NameQuestPerson(crowded, std::string(300, 'n'));
+  EXPECT_EQ(crowded.texts[QuestText::kOffer].View().size(), 255u);
+  EXPECT_EQ(crowded.personName.View().size(), 79u);
+}
+
+class QuestSites : public Quests {
+ protected:
+  QuestSites() {
+    world_.Show(site_, {4, 4}, kSiteCode);
+    world_.Show(hero_, {6, 6}, "AHER"_cc);
+  }
+
+  void Mount(const Bytes& file) {
+    TestArchives::Mount("Quest.xcr", {TestEntry(kSiteCode.Text() + ".dat", file)});
+  }
+
+  TestArchives archives_;
+};
+
+TEST_F(QuestSites, AVisitDrawsAnEnabledQuestThatTheSideCouldFulfil) {
+  Mount(QuestFileBytes({{false, Entry(QuestKind::kGather, "G", 5)},
+                        {true, Entry(QuestKind::kKillUnits, "", 50)},
+                        {true, Entry(QuestKind::kGather, "M", 7)}},
+                       3));
+  ASSERT_TRUE(OfferSiteQuest(site_, kLocal));
+  ASSERT_TRUE(site_.quest);
+  EXPECT_EQ(site_.quest->terms.amount, 7) << "the only one that is enabled and feasible";
+  EXPECT_TRUE(site_.questSite.onOffer);
+
+  SetQuestOfferState(site_, QuestOfferState::kDone);
+  SetGameClock(GetGameClock() + 1);
+  EXPECT_FALSE(OfferSiteQuest(site_, kLocal)) << "cooling down";
+}
+
+TEST_F(QuestSites, ASiteWithoutAFileOrAFeasibleEntryOffersNothing) {
+  EXPECT_FALSE(OfferSiteQuest(site_, kLocal));
+  Mount(QuestFileBytes({{true, Entry(QuestKind::kKillUnits, "", 50)}}, 1));
+  EXPECT_FALSE(OfferSiteQuest(site_, kLocal));
+  EXPECT_FALSE(HeroVisitSite(hero_, site_));
+}
+
+TEST_F(QuestSites, AHeroWhoseSideHasAnotherSitesQuestIsShownNothing) {
+  Mount(QuestFileBytes({{true, Entry(QuestKind::kGather, "G", 5)}}, 1));
+  UnitLogicObject& rivalHero = AddHero(kRival);
+  world_.Show(rivalHero, {8, 8}, "AHER"_cc);
+  EXPECT_TRUE(HeroVisitSite(rivalHero, site_)) << "another machine's side is offered it there";
+  EXPECT_TRUE(HasQuestOnOffer(site_));
+
+  BuildingLogicObject& otherSite = world_.Add<BuildingLogicObject>({}, kNeutralPlayer);
+  StartSideQuest(rivalHero, Quest(QuestKind::kKillUnits, "", 3), otherSite);
+  EXPECT_FALSE(HeroVisitSite(rivalHero, site_));
+}
+
+TEST_F(QuestSites, ARaceAlwaysHasItsOwnCellOfTheTable) {
+  Mount(QuestFileBytes({{true, Entry(QuestKind::kGather, "G", 5)}}, 1));
+  EditSideSlot(kLocal).race = static_cast<Race>(4);
+  ASSERT_TRUE(OfferSiteQuest(site_, kLocal));
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_EQ(site_.quest->terms.raceTable[row][column], row == 1 && column == 1 ? 100 : 0);
+    }
+  }
+}
+
+// The site has no picture here, whose look would change.
+TEST_F(Quests, CompletingAGatheringQuestTakesTheAmountPaysAndEndsTheOthersQuest) {
+  TheNetSession().InitNetSession();  // Runs each message here at once.
+  SetBattleInputMode(BattleInputMode::kPlaying);
+  EditSideSlot(kLocal).stock = {.gold = 10, .crystal = 350};
+  QuestDefinition quest = Quest(QuestKind::kGather, "C", 300);
+  quest.terms.givesResources = true;
+  quest.terms.resources = {.gold = 40, .metal = 2};
+  UnitLogicObject& rivalHero = AddHero(kRival);
+  StartSideQuest(hero_, quest, site_);
+  StartSideQuest(rivalHero, quest, site_);
+
+  CompleteQuest(hero_);
+  EXPECT_EQ(EditSideSlot(kLocal).stock.crystal, 50);
+  EXPECT_EQ(EditSideSlot(kLocal).stock.gold, 50);
+  EXPECT_EQ(EditSideSlot(kLocal).stock.metal, 2);
+  EXPECT_FALSE(GetSideQuest(kLocal).active);
+  EXPECT_FALSE(GetSideQuest(kRival).active) << "the same site's quest, done by another";
+  EXPECT_EQ(GetCompletedQuestCount(kLocal), 1);
+  EXPECT_TRUE(site_.questSite.coolingDown);
+  EXPECT_FALSE(site_.quest);
+  SetBattleInputMode(BattleInputMode::kHeld);
 }
 
 }  // namespace

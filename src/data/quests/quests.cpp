@@ -9,15 +9,26 @@
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "battle/panel/command_panel.h"
+#include "battleview/game_view_overlays.h"
 #include "core/game_clock.h"
+#include "core/text/game_text.h"
+#include "data/items/item_table.h"
 #include "data/quests/quest_definition.h"
 #include "data/research/research.h"
+#include "data/research/research_codes.h"
 #include "data/sides/availability_table.h"
+#include "heroes/item_drops.h"
+#include "heroes/random_names.h"
+#include "net/messages/buildings.h"
+#include "net/messages/creation.h"
+#include "net/messages/sides.h"
+#include "net/send.h"
 #include "scenario/side_slot.h"
 #include "sprites/objects/building_map_object.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
+#include "world/units/experience.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -26,7 +37,14 @@ namespace {
 constexpr int kOfferGrace = 20'000;   // An offer stays open this long past the quest's time.
 constexpr int kDefaultSeconds = 240;  // A site without a quest waits this long.
 
+constexpr TextId kQuestTakenByOthersText{188};
+constexpr int kBannerDuration = 7;
+constexpr int kQuestExperiencePoints = 20;
+constexpr int kQuestExperienceWithResearch = 40;
+
 PerPlayer<QuestRecord> records{};
+PerPlayer<int> completedQuests{};
+int localCompletedQuests = 0;
 
 QuestRecord* RecordOf(PlayerId side) { return IsPlayer(side) ? &records[side] : nullptr; }
 
@@ -91,6 +109,61 @@ bool IsValidRecord(const QuestRecord& record) {
          (!record.active || IsRegistryId(record.giver));
 }
 
+void ShowQuestBanner(TextId text) {
+  if (!HasGameViewOverlays()) return;
+  TheGameViewOverlays().SetOverlayMessageText(GetGameString(text));
+  TheGameViewOverlays().ShowOverlayMessage(BannerKind::kCentredShort, kBannerDuration,
+                                           /*colour=*/-1);
+}
+
+NamingSet NamingSetOf(int set) {
+  return set >= 0 && set < kNamingSetCount ? static_cast<NamingSet>(set) : NamingSet::kStandard;
+}
+
+void SendRewardUnit(PlayerId side, FourCc code, Cell cell, int experience, std::string_view name) {
+  SendGameMessage(CreateUnitMessage{.id = kNoObject,
+                                    .owner = side,
+                                    .code = code,
+                                    .cell = cell,
+                                    .experience = experience,
+                                    .name = name,
+                                    .rallyCell = kNoCell},
+                  kToHost);
+}
+
+void PayQuestRewards(UnitLogicObject& hero, const QuestDefinition& quest) {
+  const PlayerId side = hero.GetObjectOwner();
+  const QuestTerms& terms = quest.terms;
+  const Cell cell = hero.GetObjectCell();
+  if (terms.kind == QuestKind::kGather) {
+    if (const std::optional<Resource> resource = ResourceOfLetter(terms.target)) {
+      ResourceAmounts taken;
+      taken[*resource] = static_cast<std::int16_t>(terms.amount);
+      SendGameMessage(SpendResourcesMessage{.side = side, .amounts = taken});
+    }
+  }
+  if (terms.givesResources) {
+    SendGameMessage(GainResourcesMessage{.side = side, .amounts = terms.resources});
+  }
+  if (terms.givesTroop) {
+    for (int i = 0; i < terms.troopCount; ++i) {
+      const std::string name =
+          terms.troopIsNamed ? GenerateRandomName(NamingSetOf(terms.troopNamingSet)) : "";
+      SendRewardUnit(side, FourCc::FromText(terms.troopCode), cell, terms.troopExperience, name);
+    }
+  }
+  if (terms.givesNamedUnit) {
+    SendRewardUnit(side, FourCc::FromText(terms.namedUnitCode), cell, terms.namedUnitExperience,
+                   quest.personName);
+  }
+  // An item that the table does not hold is no reward.
+  if (terms.givesItem && IsItem(terms.item)) PlaceItemAtUnit(hero, InitItemSlot(terms.item));
+  if (terms.givesResearch) {
+    SendGameMessage(GrantResearchMessage{
+        .player = side, .code = FourCc::FromText(terms.researchCode), .cell = cell});
+  }
+}
+
 }  // namespace
 
 const QuestRecord& GetSideQuest(PlayerId side) {
@@ -99,7 +172,14 @@ const QuestRecord& GetSideQuest(PlayerId side) {
   return record != nullptr ? *record : kNone;
 }
 
-void ResetSideQuests() { records = {}; }
+void ResetSideQuests() {
+  records = {};
+  completedQuests = {};
+  localCompletedQuests = 0;
+}
+
+int GetCompletedQuestCount(PlayerId side) { return IsPlayer(side) ? completedQuests[side] : 0; }
+int GetLocalCompletedQuestTotal() { return localCompletedQuests; }
 
 bool CanOfferQuest(PlayerId side, const QuestTerms& terms) {
   if (!IsPlayer(side)) return false;
@@ -221,6 +301,55 @@ bool IsQuestComplete(PlayerId side, const QuestDefinition& quest) {
     case QuestKind::kAnswer: return false;  // The quest's panel judges the answer.
   }
   return false;
+}
+
+void RememberSideRiddle(PlayerId side, PlayerId giverOwner, ObjectId giver,
+                        const QuestDefinition& quest) {
+  QuestRecord* record = RecordOf(side);
+  // Never over a quest that is under way from another giver.
+  if (record == nullptr || (record->active && record->giver != giver)) return;
+  record->giverOwner = giverOwner;
+  record->giver = giver;
+  record->definition = quest;
+}
+
+void CompleteQuest(UnitLogicObject& hero) {
+  const PlayerId side = hero.GetObjectOwner();
+  QuestRecord* record = RecordOf(side);
+  if (record == nullptr) return;
+  const QuestDefinition& quest = record->definition;
+  const QuestRecord done = *record;
+  bool localChanged = IsLocalPlayer(side);
+
+  // Whoever else was after the same quest has lost it.
+  for (PlayerId other = 0; other < kPlayerCount; ++other) {
+    QuestRecord& theirs = records[other];
+    if (other == side || !theirs.active || theirs.giver != done.giver ||
+        theirs.giverOwner != done.giverOwner) {
+      continue;
+    }
+    theirs.active = false;
+    if (IsLocalPlayer(other)) {
+      localChanged = true;
+      ShowQuestBanner(kQuestTakenByOthersText);
+    }
+  }
+  PayQuestRewards(hero, quest);
+  record->active = false;
+
+  if (BuildingLogicObject* giver = AsBuilding(FindObjectById(done.giver))) {
+    SetQuestOfferState(*giver, QuestOfferState::kDone);
+    AdvanceBuildingOffer(*giver, false);
+  }
+  if (IsLocalPlayer(side)) PlaySystemAnnouncement(Announcement::kQuestCompleted);
+  ++completedQuests[side];
+  AddUnitExperience(hero, HasResearch(side, research::kQuestExperience)
+                              ? kQuestExperienceWithResearch
+                              : kQuestExperiencePoints);
+  if (localChanged) {
+    NotifyCommandPanelObjectEvent(PanelObjectEvent::kBuildingChanged, done.giverOwner, done.giver);
+  }
+  if (IsLocalPlayer(side)) ++localCompletedQuests;
 }
 
 void CancelSideQuest(PlayerId side) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/players.h"
+#include "world/object_id.h"
 
 namespace kv {
 
@@ -32,8 +33,14 @@ enum class QuestEvent { kUnitKilled, kBuildingRazed, kBuildingCaptured, kBuildin
 // The side is the one that did it.
 void CountQuestProgress(QuestEvent event, PlayerId side, const LogicObjectBase& object);
 bool IsQuestComplete(PlayerId side, const QuestDefinition& quest);
-// Pays the rewards.
+// A riddle is answered before it is taken on: the side's record learns of it beforehand, so that
+// handing it in pays its rewards. Whether the record is active is left as it was.
+void RememberSideRiddle(PlayerId side, PlayerId giverOwner, ObjectId giver,
+                        const QuestDefinition& quest);
+// Pays the rewards of the hero's side's quest, and takes it from any other side that had it.
 void CompleteQuest(UnitLogicObject& hero);
+int GetCompletedQuestCount(PlayerId side);
+int GetLocalCompletedQuestTotal();
 // Ends it without them.
 void CancelSideQuest(PlayerId side);
 // With the hero's update: the quest fails when its time is up or its site has gone.

@@ -1,0 +1,429 @@
+// The hero's panels in a battle: quests, repairs and tribute, with the side's hero on the map.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/map_view.h"
+#include "battleview/tiles.h"
+#include "data/quests/quest_definition.h"
+#include "data/quests/quests.h"
+#include "data/research/research.h"
+#include "data/sides/side_resources.h"
+#include "data/types/building_type.h"
+#include "data/types/type_tables.h"
+#include "display/display_system.h"
+#include "display/interface/interface_system.h"
+#include "frontend/main_menu.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
+#include "heroes/hero_rows.h"
+#include "net/creation.h"
+#include "net/messages/sides.h"
+#include "net/send.h"
+#include "panels/game_panel.h"
+#include "panels/hero_panels.h"
+#include "panels/item_tooltip.h"
+#include "panels/repair_panel.h"
+#include "panels/selection_panels.h"
+#include "panels/shop_panel.h"
+#include "panels/trade_panels.h"
+#include "scenario/side_slot.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/buildings/building_damage.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr FourCc kFirstKeep = "BKK0"_cc;
+constexpr FourCc kOrcKeep = "BKO0"_cc;
+constexpr Point kCloseButton{79 + 15, 345 + 15};
+constexpr Point kAcceptButton{156 + 90, 341 + 18};
+
+GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
+
+HeroRecord Hero() {
+  HeroRecord hero;
+  ResetHeroRecord(hero);
+  hero.name = hero.fileName = "Maelis";
+  hero.race = Race::kKnight;
+  hero.unitCode = "AHHX"_cc;
+  hero.level = 2;
+  hero.attributes = {{10, 12, 14, 16}};
+  return hero;
+}
+
+QuestDefinition Riddle() {
+  QuestDefinition quest;
+  quest.name = "The Bellringer's Riddle";
+  quest.texts[QuestText::kOffer] =
+      "Old Tamsin sits by the well and will not let you pass until you answer her: what walks "
+      "the fields at night and never leaves a footprint?";
+  quest.texts[QuestText::kFulfilled] = "Tamsin laughs and hands you a purse of silver.";
+  quest.terms.kind = QuestKind::kAnswer;
+  quest.terms.target = "moonlight";
+  quest.terms.givesResources = true;
+  quest.terms.resources = {.gold = 150};
+  quest.setting = {.timeLimit = 300, .coolDown = 60, .code = "QRID"};
+  return quest;
+}
+
+QuestDefinition Hunt() {
+  QuestDefinition quest = Riddle();
+  quest.name = "Wolves at the Mill";
+  quest.texts[QuestText::kOffer] = "The miller wants three wolves gone before the harvest.";
+  quest.texts[QuestText::kUnderWay] = "The miller is still counting the wolves.";
+  quest.terms.kind = QuestKind::kKillUnits;
+  quest.terms.amount = 3;
+  return quest;
+}
+
+class HeroPanelsInBattle : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    game.Press(Key::kEscape);
+    SetCurrentHero(Hero());
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    lineUp.sides[1].race = Race::kOrc;
+    lineUp.sides[1].colour = 1;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game.Pass(500);
+    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
+                          {.owner = GetLocalPlayer()});
+    RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+    ProcessCreationQueues();
+    game.Pass(100);
+    for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) site = &building;
+    ASSERT_NE(site, nullptr);
+    ASSERT_NE(GetHeroUnit(GetLocalPlayer()), nullptr);
+    game.MoveTo(Point{400, 300});
+  }
+
+  void TearDown() override {
+    if (HasObjectManager()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  // The keep plays a site that has a quest on offer.
+  void Open(QuestPanelMode mode, const QuestDefinition& quest) {
+    site->questSite.isSite = true;
+    site->quest = std::make_shared<QuestDefinition>(quest);
+    SetQuestOfferState(*site, QuestOfferState::kOffered);
+    TheMapView().OpenMapViewPanel(CreateQuestPanel(mode, quest, site));
+    game.Pass(60);
+  }
+
+  void ClickInPanel(Point relative) {
+    ASSERT_NE(OpenPanel(), nullptr);
+    game.Click(OpenPanel()->Area().TopLeft() + relative);
+    game.Pass(60);
+  }
+
+  void Look(const char* name) {
+    if (const char* folder = std::getenv("KV_PANEL_PICTURES")) {
+      game.SavePng(std::string(folder) + "/" + name + ".png");
+    }
+  }
+
+  GameDriver game;
+  BuildingLogicObject* site = nullptr;
+};
+
+TEST_F(HeroPanelsInBattle, AnOfferIsTakenOnByItsButtonAndEscTakesNothing) {
+  Open(QuestPanelMode::kOffer, Hunt());
+  Look("quest_offer");
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
+
+  Open(QuestPanelMode::kOffer, Hunt());
+  ClickInPanel(kAcceptButton);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  const QuestRecord& record = GetSideQuest(GetLocalPlayer());
+  EXPECT_TRUE(record.active);
+  EXPECT_EQ(record.giver, site->GetObjectId());
+
+  Open(QuestPanelMode::kUnderWay, Hunt());
+  Look("quest_under_way");
+  ClickInPanel(kAcceptButton);
+  EXPECT_NE(OpenPanel(), nullptr) << "nothing to accept while it is under way";
+}
+
+TEST_F(HeroPanelsInBattle, ARiddleTakesFifteenLettersInAnyCaseAndPaysWhenHandedIn) {
+  Open(QuestPanelMode::kOffer, Riddle());
+  game.Type("MoonLightxxxxxxx");  // Sixteen: the last is not taken.
+  Look("quest_riddle");
+  for (int i = 0; i < 6; ++i) game.Press(Key::kBackspace);
+  game.Press(Key::kEnter);
+  game.Pass(60);
+  ASSERT_NE(OpenPanel(), nullptr) << "the right answer turns the panel to its end";
+  Look("quest_riddle_answered");
+  const int gold = GetSideSlot(GetLocalPlayer()).stock.gold;
+  ClickInPanel(kCloseButton);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold, gold + 150);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+}
+
+TEST_F(HeroPanelsInBattle, AWrongAnswerClosesThePanelWithoutReward) {
+  Open(QuestPanelMode::kOffer, Riddle());
+  game.Type("sunrise");
+  game.Press(Key::kEnter);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 0);
+}
+
+TEST_F(HeroPanelsInBattle, ADeadHeroHandsNothingIn) {
+  QuestDefinition quest = Hunt();
+  quest.terms.amount = 0;
+  UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
+  AcceptQuestAtSite(hero, *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  hero.record.hitPoints = 0;
+  ClickInPanel({300, 100});  // Anywhere hands a fulfilled quest in.
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 0);
+  EXPECT_TRUE(GetSideQuest(GetLocalPlayer()).active);
+}
+
+TEST_F(HeroPanelsInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc) {
+  QuestDefinition quest = Hunt();
+  quest.terms.amount = 0;
+  AcceptQuestAtSite(*GetHeroUnit(GetLocalPlayer()), *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_TRUE(GetSideQuest(GetLocalPlayer()).active);
+
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.Click(Point{20, 20});
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+}
+
+TEST_F(HeroPanelsInBattle, RepairCostsFollowTheDamageAndTheResearch) {
+  const BuildingType* type = GetBuildingType(kFirstKeep);
+  ASSERT_NE(type, nullptr);
+  const int maximum = site->GetMaxHitPoints();
+  AdjustBuildingHitPoints(*site, -(maximum - maximum * 60 / 100));
+  const int damage = 100 - site->GetHitPoints() * 100 / maximum;
+  RepairTerms terms = ComputeRepairCosts(*site);
+  ASSERT_TRUE(terms.computed);
+  for (const Resource resource : kAllResources) {
+    const int base = type->cost[resource];
+    const int slow = base == 0 ? 0 : std::max(5, base * damage / 200);
+    EXPECT_EQ(terms[RepairOption::kSlow].cost[resource], slow);
+    EXPECT_EQ(terms[RepairOption::kFast].cost[resource], 2 * slow);
+  }
+  EXPECT_EQ(terms[RepairOption::kSlow].seconds, 90);
+  EXPECT_EQ(terms[RepairOption::kFast].seconds, 45);
+
+  GrantResearch(GetLocalPlayer(), "PMAS"_cc);
+  const RepairTerms cheaper = ComputeRepairCosts(*site);
+  EXPECT_EQ(cheaper[RepairOption::kFast].cost.gold, terms[RepairOption::kFast].cost.gold / 2);
+}
+
+TEST_F(HeroPanelsInBattle, AClickOnAnOptionPaysAndStartsTheRepairAndTheReleaseCloses) {
+  AddSideResources(GetLocalPlayer(), {.gold = 900, .metal = 900, .crystal = 900, .stone = 900});
+  AdjustBuildingHitPoints(*site, -site->GetMaxHitPoints() / 2);
+  const RepairTerms terms = ComputeRepairCosts(*site);
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  TheMapView().OpenMapViewPanel(CreateRepairPanel(*site));
+  game.Pass(60);
+  Look("repair");
+  ClickInPanel({200, 130});  // The slow option.
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_TRUE(site->repair.active);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold,
+            before.gold - terms[RepairOption::kSlow].cost.gold);
+
+  TheMapView().OpenMapViewPanel(CreateRepairPanel(*site));
+  game.Pass(60);
+  Look("repair_running");
+  ClickInPanel({200, 260});
+  EXPECT_NE(OpenPanel(), nullptr) << "no second repair while one runs";
+}
+
+TEST_F(HeroPanelsInBattle, TributeGoesOnlyWithEveryChoiceAndTheStockForIt) {
+  constexpr Point kThreeHundred{99, 129 + 27 * 3 + 13};
+  constexpr Point kStone{172, 121 + 46 * 2 + 23};
+  constexpr Point kOwnRow{300, 107 + 17};
+  constexpr Point kSecondSide{300, 107 + 35 + 17};
+  constexpr Point kSend{219, 353};
+  EditSideSlot(GetLocalPlayer()).stock.stone = 299;
+  TheMapView().OpenMapViewPanel(CreateTributePanel());
+  game.Pass(60);
+  ClickInPanel(kThreeHundred);
+  ClickInPanel(kStone);
+  ClickInPanel(kOwnRow);
+  ClickInPanel(kSend);
+  EXPECT_NE(OpenPanel(), nullptr) << "no receiver: one's own side cannot be chosen";
+  ClickInPanel(kSecondSide);
+  Look("tribute");
+  ClickInPanel(kSend);
+  EXPECT_NE(OpenPanel(), nullptr) << "299 stone is not enough";
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.stone, 299);
+
+  EditSideSlot(GetLocalPlayer()).stock.stone = 300;
+  const int theirs = GetSideSlot(1).stock.stone;
+  ClickInPanel(kSend);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.stone, 0);
+  EXPECT_EQ(GetSideSlot(1).stock.stone, theirs) << "only the receiver's machine adds it";
+}
+
+TEST_F(HeroPanelsInBattle, ATributeReachesTheReceiverUpToItsCap) {
+  const PlayerId local = GetLocalPlayer();
+  const int cap = GetSideResourceCaps(local).stone;
+  EditSideSlot(local).stock.stone = static_cast<std::int16_t>(cap - 100);
+  SendGameMessage(TributeMessage{.counter = 2, .amount = 300, .receiver = local});
+  EXPECT_EQ(GetSideSlot(local).stock.stone, cap) << "the rest is lost";
+  EditSideSlot(local).stock.gold = 200;
+  SendGameMessage(TributeMessage{.counter = 0, .amount = -150, .receiver = local});
+  EXPECT_EQ(GetSideSlot(local).stock.gold, 200) << "a gift takes nothing away";
+}
+
+TEST_F(HeroPanelsInBattle, APotionCostsFiveHundredOfEachUntilNineAreCarried) {
+  constexpr Point kHealingPotion{47 + 45, 68 + 45};
+  EXPECT_EQ(ComputeShopOfferPrice(site->GetObjectId(), kHealingPotionOffer, GetLocalPlayer()), 500);
+  EditSideSlot(GetLocalPlayer()).stock = {.gold = 600, .metal = 600, .crystal = 600, .stone = 600};
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  row.healingPotions = 7;
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  TheMapView().OpenMapViewPanel(CreateItemExchangePanel(*site, *GetHeroUnit(GetLocalPlayer())));
+  game.Pass(60);
+  ClickInPanel(kHealingPotion);
+  Look("shop");
+  EXPECT_EQ(row.healingPotions, 8);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold, before.gold - 500);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.crystal, before.crystal - 500);
+  ClickInPanel(kHealingPotion);
+  EXPECT_EQ(row.healingPotions, 8) << "too few resources left";
+
+  EditSideSlot(GetLocalPlayer()).stock = {.gold = 600, .metal = 600, .crystal = 600, .stone = 600};
+  row.healingPotions = 9;
+  const int gold = GetSideSlot(GetLocalPlayer()).stock.gold;
+  ClickInPanel(kHealingPotion);
+  Look("shop_full");
+  EXPECT_EQ(row.healingPotions, 9);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold, gold);
+
+  game.MoveTo(Point{4, 300});
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr) << "leaving after a click closes the shop";
+}
+
+TEST_F(HeroPanelsInBattle, ALevelsPointsGoToAnAttributeThenASkillOnlyWhenAccepted) {
+  constexpr Point kAttributeAccept{161 + 90, 344 + 18};
+  constexpr Point kSkillAccept{318 + 90, 366 + 18};
+  const auto plusOfAttribute = [](int k) { return Point{69 + 32 + 16, 172 + 37 * k + 16}; };
+  const Point firstSkillPlus{75 + 32 + 16, 166 + 16};
+  HeroRecord& hero = EditCurrentHero();
+  hero.attributePoints = 1;
+  hero.skillPoints = 1;
+  hero.levelUpPending = true;
+  hero.skills[0] = {.type = BonusType::kCombat, .openingLevel = 1, .level = 1};
+  const HeroRecord before = hero;
+
+  TheMapView().OpenMapViewPanel(CreateHeroAttributePanel());
+  game.Pass(60);
+  ClickInPanel(plusOfAttribute(2));
+  ClickInPanel(plusOfAttribute(1));  // No point is left for it.
+  Look("attributes");
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(GetCurrentHero().attributes, before.attributes) << "nothing without accepting";
+
+  TheMapView().OpenMapViewPanel(CreateHeroAttributePanel());
+  game.Pass(60);
+  ClickInPanel(plusOfAttribute(2));
+  ClickInPanel(plusOfAttribute(1));
+  ClickInPanel(kAttributeAccept);
+  const auto attribute = [](int k) {
+    return GetCurrentHero().attributes[static_cast<HeroAttribute>(k)];
+  };
+  EXPECT_EQ(attribute(2), before.attributes[HeroAttribute::kIntelligence] + 1);
+  EXPECT_EQ(attribute(1), before.attributes[HeroAttribute::kDexterity]);
+  EXPECT_EQ(GetCurrentHero().attributePoints, 0);
+  EXPECT_TRUE(GetCurrentHero().levelUpPending) << "a skill point is left";
+  ASSERT_NE(OpenPanel(), nullptr) << "the skill panel follows";
+  ClickInPanel(firstSkillPlus);
+  Look("skills");
+  ClickInPanel(kSkillAccept);
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 2);
+  EXPECT_EQ(GetCurrentHero().skillPoints, 0);
+  EXPECT_FALSE(GetCurrentHero().levelUpPending);
+  EXPECT_EQ(OpenPanel(), nullptr);
+}
+
+// A level-12 hero with 7 points: a skill that opens at level 10 is closed until the earlier ones
+// have 12 - 7 + 4 = 9 points, and then takes the last three.
+TEST_F(HeroPanelsInBattle, ALaterSkillOpensOnlyOnceTheEarlierOnesHaveEnoughPoints) {
+  constexpr Point kEarlyPlus{75 + 32 + 16, 166 + 16};
+  constexpr Point kLatePlus{312 + 32 + 16, 166 + 16};
+  constexpr Point kAccept{318 + 90, 366 + 18};
+  HeroRecord& hero = EditCurrentHero();
+  hero.level = 12;
+  hero.skillPoints = 7;
+  hero.levelUpPending = true;
+  hero.skills = {};
+  hero.skills[0] = {.type = BonusType::kCombat, .openingLevel = 1, .level = 0};
+  hero.skills[1] = {.type = BonusType::kSpeed, .openingLevel = 10, .level = 0};
+
+  TheMapView().OpenMapViewPanel(CreateHeroSkillPanel());
+  game.Pass(60);
+  ClickInPanel(kLatePlus);
+  for (int i = 0; i < 3; ++i) ClickInPanel(kEarlyPlus);
+  ClickInPanel(kLatePlus);  // Still one short.
+  ClickInPanel(kAccept);
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 3);
+  EXPECT_EQ(GetCurrentHero().skills[1].level, 0);
+  EXPECT_EQ(GetCurrentHero().skillPoints, 4);
+
+  TheMapView().OpenMapViewPanel(CreateHeroSkillPanel());
+  game.Pass(60);
+  ClickInPanel(kLatePlus);
+  ClickInPanel(kEarlyPlus);
+  for (int i = 0; i < 4; ++i) ClickInPanel(kLatePlus);
+  ClickInPanel(kAccept);
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 4);
+  EXPECT_EQ(GetCurrentHero().skills[1].level, 3);
+  EXPECT_EQ(GetCurrentHero().skillPoints, 0);
+  EXPECT_FALSE(GetCurrentHero().levelUpPending);
+}
+
+TEST_F(HeroPanelsInBattle, AnItemTooltipStaysBesideThePointerAndOnTheScreen) {
+  ItemTooltip tooltip;
+  BuildItemTooltip(ItemTooltip::kHealingPotion, tooltip, false, {100, 100});
+  ASSERT_FALSE(tooltip.title.empty());
+  EXPECT_TRUE(tooltip.powerLine[0] && tooltip.powerLine[1]);
+  EXPECT_EQ(tooltip.box.TopLeft(), (Point{132, 100}));
+  const Rect first = tooltip.box;
+  BuildItemTooltip(ItemTooltip::kHealingPotion, tooltip, true, {300, 200});
+  EXPECT_EQ(tooltip.box, first) << "the same item does not follow the pointer";
+
+  const int width = TheDisplay().GetDisplayWidth();
+  BuildItemTooltip(ItemTooltip::kManaPotion, tooltip, true, {width - 20, 100});
+  EXPECT_EQ(tooltip.box.x, width - 20 - tooltip.box.width - 8) << "flipped to the left";
+  const int bottom = TheMapView().GetViewHeightPixels();
+  BuildItemTooltip(ItemTooltip::kHealingPotion, tooltip, false, {100, bottom - 40});
+  EXPECT_EQ(tooltip.box.y, bottom - 40 - tooltip.box.height) << "moved up";
+  BuildItemTooltip(ItemTooltip::kManaPotion, tooltip, false, {100, 20});
+  EXPECT_GE(tooltip.box.y, 10);
+}
+
+}  // namespace
+}  // namespace kv
