@@ -18,17 +18,12 @@
 namespace kv {
 
 void OpenUnitAiProfilePanel() {}
-std::optional<SpellBookList> FillSpellBookList(const UnitLogicObject&) { return std::nullopt; }
 void SelectNextIdleBuilder() {}
-void RaiseUndeadAtBuilding() {}
 void SendUnitManaMessage(const UnitLogicObject&) {}
 void PayAndCastEmm2Effect(BuildingLogicObject&) {}
 void PayAndCastMajorHealing(BuildingLogicObject&) {}
 void PayAndCastChaosPlague(BuildingLogicObject&) {}
 void PayAndCastAreaSpell(BuildingLogicObject&) {}
 void PayAndCastLevelledAbility(BuildingLogicObject&) {}
-void HarvestCorpses(UnitLogicObject&) {}
-void SalvageRuins(UnitLogicObject&) {}
-void BrewForSelection() {}
 
 }  // namespace kv

@@ -130,7 +130,7 @@ class CommandPanelTest : public testing::Test {
 
   static std::vector<int> Icons() {
     std::vector<int> icons;
-    for (CommandIcon icon : Panel().Slots().icon) icons.push_back(static_cast<int>(icon));
+    for (const CommandSlot& slot : Panel().Slots()) icons.push_back(static_cast<int>(slot.icon));
     return icons;
   }
 
@@ -158,10 +158,10 @@ TEST_F(CommandPanelTest, AnOwnBuildingOffersItsProductionList) {
   Select({&barracks});
 
   EXPECT_EQ(Panel().GetMode(), PanelMode::kBuilding);
-  EXPECT_EQ(Panel().Slots().icon[1], CommandIcon::kProduction);
-  EXPECT_TRUE(Panel().Slots().enabled[1]);
-  EXPECT_EQ(Panel().Slots().icon[5], CommandIcon::kIdleBuilder) << "it takes no rally point";
-  EXPECT_FALSE(Panel().Slots().enabled[0]) << "there is nothing to stop";
+  EXPECT_EQ(Panel().Slots()[1].icon, CommandIcon::kProduction);
+  EXPECT_TRUE(Panel().Slots()[1].enabled);
+  EXPECT_EQ(Panel().Slots()[5].icon, CommandIcon::kIdleBuilder) << "it takes no rally point";
+  EXPECT_FALSE(Panel().Slots()[0].enabled) << "there is nothing to stop";
 
   const BuildMenuList list = GetUnitTypeCommands(barracks);
   EXPECT_EQ(list.producer, barracks.GetObjectId());
@@ -240,7 +240,7 @@ TEST_F(CommandPanelTest, AClickOnTheStopButtonEndsTheProduction) {
   BuildingLogicObject& barracks = PlaceBarracks();
   barracks.record.production = {.code = kSoldier, .cost = {.gold = 80}, .endTime = 200'000};
   Select({&barracks});
-  ASSERT_TRUE(Panel().Slots().enabled[0]);
+  ASSERT_TRUE(Panel().Slots()[0].enabled);
   const int goldBefore = GetSideSlot(0).stock.gold;
 
   Send(InterfaceEventKind::kEventPress, SlotCentre(0));
@@ -253,7 +253,7 @@ TEST_F(CommandPanelTest, AClickOnTheStopButtonEndsTheProduction) {
   Send(InterfaceEventKind::kEventClick, SlotCentre(0));
   EXPECT_FALSE(static_cast<bool>(barracks.record.production.code));
   EXPECT_EQ(GetSideSlot(0).stock.gold, goldBefore + 80) << "refunded";
-  EXPECT_FALSE(Panel().Slots().enabled[0]);
+  EXPECT_FALSE(Panel().Slots()[0].enabled);
 }
 
 TEST_F(CommandPanelTest, SlotsAreHitOnTheirWiderGridAndEmptyOnesNotAtAll) {
@@ -297,7 +297,7 @@ TEST_F(CommandPanelTest, AButtonPressedByItsIconWaitsForItsTarget) {
 
   EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kCancel));
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
-  EXPECT_EQ(Panel().Slots().icon[1], CommandIcon::kMove);
+  EXPECT_EQ(Panel().Slots()[1].icon, CommandIcon::kMove);
 }
 
 TEST_F(CommandPanelTest, ARightClickOnAUnitOpensItsDetailsForNineSeconds) {
