@@ -167,7 +167,11 @@ class PanelTooltips : public PanelActions {
                        "1200\n[0001] Stop\n[0106] Raise to a grave runner\n"
                        "[0111] You lack the price.\n[0149] Reinforce\n[0150] Thicker walls.\n"
                        "[0151] As strong as it gets.\n[0155] No more.\n"
-                       "[0161] Firebolt\n[0162] Hurls a bolt.\n");
+                       "[0161] Firebolt\n[0162] Hurls a bolt.\n"
+                       "[0025] Level %d%s\n[0026] Next level at %d\n[0027] The highest.\n"
+                       "[0033] Your hero has fallen.\n[0211] Tribute\n[0021] Production\n"
+                       "[0022] Click to cancel.\n[0372] Awed\n[0373] Cannot shoot.\n"
+                       "[0378] Diseased\n[0379] Weaker.\n");
     ChooseLanguage("");
     EXPECT_TRUE(LoadGameTexts());
     SetHelpLevel(HelpLevel::kFull);
@@ -249,6 +253,50 @@ TEST_F(PanelTooltips, TheBoxStaysClearOfThePanelSidesAndTheScreenEdge) {
   EXPECT_EQ(box.area.y, 1010 - box.area.height) << "above the cursor near the bottom";
 
   EXPECT_FALSE(LayoutPanelTooltip({}, {600, 500}, {800, 600}, box));
+}
+
+TEST_F(PanelTooltips, TheAreasSayWhatTheirSpotsMean) {
+  UnitLogicObject& unit = PlaceUnit(kRaised);
+  TheObjectManager().AddToSelection(unit);
+  PanelTooltipText tooltip;
+  struct Case {
+    int level;
+    std::string line1;
+    std::string line2;
+  };
+  for (const Case& c :
+       {Case{0, "Level 1", "Next level at 5"}, Case{2, "Level 3", "Next level at 20"},
+        Case{18, "Level 19", "Next level at 1500"}, Case{19, "Level 20", "The highest."}}) {
+    unit.record.level = c.level;
+    ASSERT_TRUE(DescribeInfoAreaTooltip(32, 3, tooltip));
+    EXPECT_TRUE(tooltip.line1.starts_with(c.line1)) << tooltip.line1;
+    EXPECT_EQ(tooltip.line2, c.line2);
+  }
+
+  // The first state that has a picture names itself.
+  unit.ailments.diseased = true;
+  ASSERT_TRUE(DescribeInfoAreaTooltip(32, 6, tooltip));
+  EXPECT_EQ(tooltip.title, "Diseased");
+  unit.record.conditions.Set(UnitCondition::kAwe);
+  ASSERT_TRUE(DescribeInfoAreaTooltip(32, 6, tooltip));
+  EXPECT_EQ(tooltip.title, "Awed");
+  EXPECT_EQ(tooltip.line1, "Cannot shoot.");
+
+  ASSERT_TRUE(DescribeInfoAreaTooltip(40, 0, tooltip));
+  EXPECT_EQ(tooltip.title, "Tribute");
+  ASSERT_TRUE(DescribeInfoAreaTooltip(36, 2, tooltip));
+  EXPECT_EQ(tooltip.line2, "Click to cancel.");
+  EXPECT_FALSE(DescribeInfoAreaTooltip(33, 0, tooltip)) << "the combat page has none";
+
+  EXPECT_TRUE(DescribeHeroAreaTooltip(0, 0, tooltip)) << "without a hero";
+  EXPECT_EQ(tooltip.title, "Your hero has fallen.");
+
+  SetHelpLevel(HelpLevel::kBrief);
+  ASSERT_TRUE(DescribeInfoAreaTooltip(36, 0, tooltip));
+  EXPECT_EQ(tooltip.line1, "") << "the full help level only";
+  SetHelpLevel(HelpLevel::kNone);
+  EXPECT_FALSE(DescribeInfoAreaTooltip(40, 0, tooltip));
+  EXPECT_FALSE(DescribeHeroAreaTooltip(0, 0, tooltip));
 }
 
 }  // namespace

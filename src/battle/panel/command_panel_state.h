@@ -176,6 +176,8 @@ class CommandPanel {
   InfoHit HitTestInfoArea(Point point) const;
   // -1 outside; 0 the portrait, 1 the spell book, 2 the inventory.
   int HitTestHeroArea(Point point) const;
+  int UnitPageSpot(Point point) const;
+  InfoHit HitTestGroupPage(Point point) const;
 
   int GetHoverSlot() const { return hoverSlot_; }
   bool IsSlotPressed() const { return slotPressed_; }
