@@ -171,7 +171,8 @@ class PanelTooltips : public PanelActions {
                        "[0025] Level %d%s\n[0026] Next level at %d\n[0027] The highest.\n"
                        "[0033] Your hero has fallen.\n[0211] Tribute\n[0021] Production\n"
                        "[0022] Click to cancel.\n[0372] Awed\n[0373] Cannot shoot.\n"
-                       "[0378] Diseased\n[0379] Weaker.\n");
+                       "[0378] Diseased\n[0379] Weaker.\n[0123] Sacrifice\n"
+                       "[0124] %d chances in a hundred\n[0125] Learn it first.\n");
     ChooseLanguage("");
     EXPECT_TRUE(LoadGameTexts());
     SetHelpLevel(HelpLevel::kFull);
@@ -226,6 +227,15 @@ TEST_F(PanelTooltips, TheHelpLevelDecidesHowMuchIsSaid) {
   SetHelpLevel(HelpLevel::kFull);
   EXPECT_EQ(Describe(57).line1, "Hurls a bolt.");
   EXPECT_FALSE(DescribeBuildButton(static_cast<CommandIcon>(11), tooltip, true));
+}
+
+TEST_F(PanelTooltips, ASacrificeCountsTheSelection) {
+  SelectMany(kRaised, 3);
+  const PanelTooltipText offered = Describe(26, false);
+  EXPECT_EQ(offered.title, "Sacrifice");
+  EXPECT_EQ(offered.line1, "12 chances in a hundred");
+  EXPECT_EQ(offered.line2, "Learn it first.");
+  EXPECT_EQ(offered.cost, (ResourceAmounts{.crystal = 15}));
 }
 
 TEST_F(PanelTooltips, ADisabledButtonSaysWhyOnTheNextFreeLine) {
