@@ -1,6 +1,8 @@
 // The middle of the command panel: what it says of the side, of one unit, of a group, of a
 // building, and the detail pages that a click opens for a while.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@ inline constexpr SurfaceId kBattleMarks{102};
 inline constexpr SurfaceId kProgressBox{191};
 inline constexpr SurfaceId kQueueBackground{190};
 inline constexpr SurfaceId kSmallPowerUps{466};
+inline constexpr SurfaceId kCombatDetails{392};
 }  // namespace surface_id
 
 constexpr FontId kSmallFont{2};
@@ -54,6 +57,25 @@ constexpr Size kQueueBackground{302, 78};
 constexpr Size kQueueIcon{32, 50};
 constexpr int kShownWaiting = 5;
 constexpr TextId kRepeatLabel{523};
+constexpr Size kCombatDetailsSize{296, 84};
+
+// What a unit resists and what it fears, each by its kind of damage.
+constexpr TextId kFirstResisted{910};
+constexpr TextId kFirstFeared{921};
+constexpr TextId kNothingSpecial{932};
+
+constexpr TextId Offset(TextId first, DamageType type) {
+  return TextId{static_cast<std::int32_t>(first) + ToIndex(type)};
+}
+
+// The first kind of damage, in the order of their numbers, that the modifier applies to.
+std::optional<DamageType> FindDamageModifier(const CombatRecord& record, DamageModifier modifier) {
+  for (int type = 0; type <= ToIndex(DamageType::kSlashing); ++type) {
+    if (record[static_cast<DamageType>(type)].modifier == modifier)
+      return static_cast<DamageType>(type);
+  }
+  return std::nullopt;
+}
 
 // What each line of the one-unit page is called.
 constexpr TextId kCombatLabel{258};
@@ -385,19 +407,38 @@ void CommandPanel::DrawProductionPage(const BuildingLogicObject& building) {
   if (running.code != FourCc{}) DrawProgressBox(Point{319, 464} + shift, running.percent);
 }
 
+// The armour against each kind of damage, and what the unit resists or fears most.
 void CommandPanel::DrawCombatPage(const LogicObjectBase& head) {
   DisplaySystem& display = TheDisplay();
-  const UnitLogicObject& unit = *AsUnit(head);
   const Rect info = layout_.Absolute(layout_.info);
-  const int y = info.y + 22;
-  display.DrawTextLeft(kSmallFont, {info.x + 52, y}, Format("%+d", unit.record.attack.damage));
-  display.DrawTextLeft(kSmallFont, {info.x + 117, y}, Format("%+d", unit.record.attack.range));
-  display.DrawTextLeft(kSmallFont, {info.x + 182, y},
-                       Format("%+d", GetUnitCombat(unit, StatKind::kBonus)));
-  display.DrawTextLeft(kSmallFont, {info.x + 52, y + 28},
-                       Format("%+d", unit.record.defence.armour));
-  display.DrawTextLeft(kSmallFont, {info.x + 117, y + 28},
-                       Format("%+d", GetUnitResistance(unit, StatKind::kEffective)));
+  display.BlitSurfaceKeyed(surface_id::kCombatDetails, Rect::At({}, kCombatDetailsSize), kScreen,
+                           {info.x + 14, info.y + 1});
+  const CombatRecord record = head.GetCombatRecord(StatKind::kEffective);
+  using enum DamageType;
+  const auto drawRow = [&](std::span<const DamageType> types, int y) {
+    for (int i = 0; i < std::ssize(types); ++i) {
+      display.DrawTextLeft(kSmallFont, {info.x + 52 + 65 * i, y},
+                           Format("%+d", record[types[i]].armour));
+    }
+  };
+  drawRow(std::array{kPiercing, kCrushing, kSlashing}, info.y + 22);
+  drawRow(std::array{kFire, kIce, kElectricity, kMagic}, info.y + 50);
+
+  const std::optional<DamageType> resisted = FindDamageModifier(record, DamageModifier::kResistant);
+  const std::optional<DamageType> feared = FindDamageModifier(record, DamageModifier::kVulnerable);
+  const Point at{info.x + 10, info.y + 91};
+  if (!resisted && !feared) {
+    display.DrawTextLeft(kSmallFont, at, GetGameString(kNothingSpecial));
+    return;
+  }
+  int y = at.y;
+  if (resisted) {
+    display.DrawTextLeft(kSmallFont, {at.x, y}, GetGameString(Offset(kFirstResisted, *resisted)));
+    y += 23;
+  }
+  if (feared) {
+    display.DrawTextLeft(kSmallFont, {at.x, y}, GetGameString(Offset(kFirstFeared, *feared)));
+  }
 }
 
 void CommandPanel::DrawHeroPage(const LogicObjectBase& head) {
