@@ -16,8 +16,11 @@
 #include "data/types/building_table.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
+#include "display/interface/interface_system.h"
 #include "heroes/hero_bonuses.h"
+#include "heroes/hero_class.h"
 #include "heroes/hero_rows.h"
+#include "heroes/race_names.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 #include "world/buildings/building.h"
@@ -27,6 +30,7 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/unit_order.h"
+#include "world/units/ailments.h"
 #include "world/units/experience.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
@@ -96,7 +100,13 @@ constexpr TextId kDearerLine{861};
 constexpr TextId kCheaperLine{862};
 
 // The hero's own pages.
-constexpr TextId kHeroLevelLabel{933};
+constexpr StringTableId kHeroLabels{6};
+constexpr int kRaceLabel = 3;
+constexpr int kClassLabel = 4;
+constexpr int kLevelLabel = 5;
+constexpr TextId kHealingLine{661};
+constexpr TextId kManaLine{662};
+constexpr TextId kUndeadHealingLine{663};
 constexpr TextId kSkillsTitle{1096};
 
 const UnitLogicObject* AsUnit(const LogicObjectBase& object) {
@@ -441,17 +451,40 @@ void CommandPanel::DrawCombatPage(const LogicObjectBase& head) {
   }
 }
 
+// Who the hero is, and how fast its health and its mana come back.
 void CommandPanel::DrawHeroPage(const LogicObjectBase& head) {
   DisplaySystem& display = TheDisplay();
   const PlayerHeroRow& row = GetPlayerHeroRow(head.GetObjectOwner());
   const Rect info = layout_.Absolute(layout_.info);
+  const auto label = [](int entry) {
+    return TheInterface().GetInterfaceString(kHeroLabels, entry) + " ";
+  };
   int x = info.x + 14;
   int y = info.y + 5;
   display.DrawTextLeft(kNameFont, {x, y}, row.name.View());
   x += 8;
   y += 20;
-  display.DrawTextLeft(kNameFont, {x, y},
-                       GetGameString(kHeroLevelLabel) + " " + std::to_string(row.level + 1));
+  display.DrawTextLeft(kNameFont, {x, y}, label(kRaceLabel) + GetRaceName(row.race));
+  y += 18;
+  display.DrawTextLeft(kNameFont, {x, y}, label(kClassLabel) + GetClassName(row.heroClass));
+  y += 18;
+  display.DrawTextLeft(kNameFont, {x, y}, label(kLevelLabel) + std::to_string(row.level + 1));
+
+  const UnitLogicObject* hero = AsUnit(head);
+  if (!hero) return;
+  x += 4;
+  y += 24;
+  // An interval of nothing means that it never comes back, which gets no line.
+  if (const int healing = GetRegenerationInterval(*hero); healing > 0) {
+    display.DrawTextLeft(kSmallFont, {x, y}, Format(GetGameString(kHealingLine), healing / 1000.0));
+  }
+  if (hero->statusFlags.Has(ArmyFlag::kUndead)) {
+    display.DrawTextLeft(kSmallFont, {x + 8, y + 16}, GetGameString(kUndeadHealingLine));
+  }
+  y += 20;
+  if (const int mana = GetManaRegenerationInterval(*hero); mana > 0) {
+    display.DrawTextLeft(kSmallFont, {x, y}, Format(GetGameString(kManaLine), mana / 1000.0));
+  }
 }
 
 void CommandPanel::DrawSkillPage(const LogicObjectBase& head) {
