@@ -12,7 +12,11 @@
 #include "core/text/language.h"
 #include "data/object_cost.h"
 #include "data/object_removal.h"
+#include "data/research/research.h"
+#include "heroes/spells/spell_cast.h"
 #include "net/messages/creation.h"
+#include "net/messages/sides.h"
+#include "net/messages/status_effects.h"
 #include "net/messages/transformations.h"
 #include "net/unit_arrival.h"
 #include "sprites/object_grid.h"
@@ -146,6 +150,45 @@ TEST_F(PanelActions, APurchaseNeedsALiveUnitAndTheStock) {
   const std::vector<TransformMessage> sent = Sent().Sent<TransformMessage>();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].cost, (ResourceAmounts{.metal = 80})) << "the real price is sent";
+}
+
+// A request has room for 24 victims: the rest of the selection is spared and costs nothing.
+TEST_F(PanelActions, ASacrificeTakesTheFirstTwentyFourOnceInThreeSeconds) {
+  SelectMany(kRaised, 30);
+  SacrificeSelection();
+  const std::vector<SpendResourcesMessage> paid = Sent().Sent<SpendResourcesMessage>();
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].amounts, (ResourceAmounts{.crystal = 24 * 5}));
+  const std::vector<SpellCastRequest> sent = Sent().Sent<SpellCastRequest>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].targetCount, 24);
+  EXPECT_EQ(sent[0].kind, SpellRequestKind::kSacrifice);
+  EXPECT_EQ(sent[0].objectCode, "AADE"_cc);
+
+  world.PassRealTime(2900);
+  SacrificeSelection();
+  EXPECT_EQ(Sent().Sent<SpellCastRequest>().size(), 1u) << "too soon";
+  world.PassRealTime(200);
+  SacrificeSelection();
+  EXPECT_EQ(Sent().Sent<SpellCastRequest>().size(), 2u);
+}
+
+TEST_F(PanelActions, BrewingNeedsTenGoldForEachDrinker) {
+  GrantResearch(Side(), "PDRU"_cc);
+  for (int i = 0; i < 3; ++i) {
+    UnitLogicObject& dwarf = PlaceUnit(kRaised);
+    dwarf.transformation.capable = true;
+    TheObjectManager().AddToSelection(dwarf);
+  }
+  TheObjectManager().AddToSelection(PlaceUnit(kWarrior));  // Cannot drink, and is left out.
+  SetStock({.gold = 29});
+  BrewForSelection();
+  EXPECT_TRUE(Sent().Sent<MorphEffectListMessage>().empty());
+  SetStock({.gold = 30});
+  BrewForSelection();
+  const std::vector<MorphEffectListMessage> sent = Sent().Sent<MorphEffectListMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::ranges::distance(sent[0].units.begin(), sent[0].units.end()), 3);
 }
 
 TEST_F(PanelActions, TurningTheFormationStepsRoundTheCompass) {

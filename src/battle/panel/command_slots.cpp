@@ -150,6 +150,10 @@ void CommandPanel::FillBuildingSlots() {
     }
     if (GetGarrisonCapacity(*building, false) > 0) {
       SetSlot(7, CommandIcon::kUnload, ReleaseGarrison, building->garrison.count > 0);
+    } else if (IsUndeadRaiseBuilding(building)) {
+      SetSlot(
+          7, CommandIcon::kRaiseUndead, [](int) { RaiseUndeadAtBuilding(); },
+          GetArmyStrength(GetLocalPlayer()).Room() > 0);
     }
   }
   if (own && GetOwnBuildingCommandRaceFlag(*building)) {
