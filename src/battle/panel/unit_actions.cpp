@@ -31,6 +31,7 @@
 #include "platform/platform.h"
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
+#include "world/buildings/construction.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/order_intake.h"
@@ -144,10 +145,19 @@ bool IsReadyHead(const UnitLogicObject* unit) {
 
 }  // namespace
 
+// A leader that works inside a building site also walks off the site.
 void StopSelectedUnits(int) {
-  if (!PickSelectionLeader()) return;
+  const LogicObjectBase* leader = PickSelectionLeader();
+  if (!leader) return;
   Acknowledge();
+  BuildingLogicObject* site = nullptr;
+  if (leader->IsObjectStowed()) {
+    for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) {
+      if (building.construction.builder == leader->GetObjectId()) site = &building;
+    }
+  }
   for (UnitLogicObject& unit : SelectedUnits()) DropUnitOrders(unit);
+  if (site && site->construction.active) SendConstructionState(*site);
   PlayClickSound();
 }
 
