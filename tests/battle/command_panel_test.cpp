@@ -451,6 +451,34 @@ TEST_F(CommandPanelTest, AGroupThatLosesAllButOneTurnsIntoItsPage) {
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
 }
 
+// A cell of the group page names its unit, and a click keeps only that one.
+TEST_F(CommandPanelTest, AGroupCellPicksOutItsUnit) {
+  Select({&PlaceUnit(kSoldier), &PlaceUnit(kArcher)});
+  SetCommandPanelValue(InfoPage::kGroup);
+  const PanelLayout& layout = Panel().Layout();
+  const Point anchor = layout.textAnchors[2];
+  const Point cell{anchor.x + 6 + 29 + 14, layout.panelTop + anchor.y + 14};  // The second.
+  const InfoHit hit = Panel().HitTestInfoArea(cell);
+  ASSERT_EQ(static_cast<int>(hit.code), 1);
+  LogicObjectBase* member = GetSelectionGridObject(1);
+  ASSERT_NE(member, nullptr);
+
+  Send(InterfaceEventKind::kEventPress, cell);
+  EXPECT_EQ(CountSelectedObjects(), 1);
+  EXPECT_EQ(TheObjectManager().GetSelectionHead(), member);
+  EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
+}
+
+// A hero takes buildings, and offers its spell book next, before any ability of its type.
+TEST_F(CommandPanelTest, AHeroOffersItsActionThenItsSpellBook) {
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  Select({&hero});
+  EXPECT_EQ(Icons()[6], static_cast<int>(CommandIcon::kConvert));
+  EXPECT_EQ(Icons()[7], static_cast<int>(CommandIcon::kSpellBook));
+  EXPECT_FALSE(Panel().Slots()[7].enabled) << "its side knows no spell";
+}
+
 // Casters of several abilities, and the elf workers that merge.
 class AbilitySlotsTest : public CommandPanelTest {
  public:
