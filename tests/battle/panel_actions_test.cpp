@@ -215,7 +215,8 @@ class PanelTooltips : public PanelActions {
                        "[0033] Your hero has fallen.\n[0211] Tribute\n[0021] Production\n"
                        "[0022] Click to cancel.\n[0372] Awed\n[0373] Cannot shoot.\n"
                        "[0378] Diseased\n[0379] Weaker.\n[0123] Sacrifice\n"
-                       "[0124] %d chances in a hundred\n[0125] Learn it first.\n");
+                       "[0124] %d chances in a hundred\n[0125] Learn it first.\n"
+                       "[0063] Levy\n[0103] Calls up %d.\n");
     ChooseLanguage("");
     EXPECT_TRUE(LoadGameTexts());
     SetHelpLevel(HelpLevel::kFull);
@@ -279,6 +280,15 @@ TEST_F(PanelTooltips, ASacrificeCountsTheSelection) {
   EXPECT_EQ(offered.line1, "12 chances in a hundred");
   EXPECT_EQ(offered.line2, "Learn it first.");
   EXPECT_EQ(offered.cost, (ResourceAmounts{.crystal = 15}));
+}
+
+TEST_F(PanelTooltips, ACallUpCountsTheRoomLeftUpToTen) {
+  for (auto [room, called] : {std::pair{3, 3}, {25, 10}, {-2, 0}}) {
+    SetArmyStrength(Side(), {.size = 20, .limit = 20 + room});
+    const PanelTooltipText levy = Describe(20);
+    EXPECT_EQ(levy.line1, "Calls up " + std::to_string(called) + ".");
+    EXPECT_EQ(levy.cost, (ResourceAmounts{.gold = static_cast<std::int16_t>(25 * called)}));
+  }
 }
 
 TEST_F(PanelTooltips, ADisabledButtonSaysWhyOnTheNextFreeLine) {

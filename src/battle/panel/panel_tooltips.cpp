@@ -302,6 +302,50 @@ std::string Text(TextId id, std::size_t maxLength) {
   return id == TextId{} ? std::string() : GetGameString(id, maxLength);
 }
 
+// The two call-up buttons name how many the army still has room for, and charge for each.
+constexpr int kCallUpIcon = 20;
+constexpr int kMostCalledUp = 10;
+constexpr int kCallUpGold = 25;
+constexpr FourCc kCallUpResearch = "PSLH"_cc;
+constexpr int kBroodIcon = 68;
+constexpr int kMostBrood = 8;
+constexpr int kBroodGold = 30;
+
+int ArmyRoom(int most) { return std::clamp(GetArmyStrength(GetLocalPlayer()).Room(), 0, most); }
+
+bool DescribeCallUp(PanelTooltipText& tooltip, bool enabled) {
+  tooltip.title = Text(TextId{63}, PanelTooltipText::kMaxTitleLength);
+  const int room = ArmyRoom(kMostCalledUp);
+  if (enabled) {
+    tooltip.line1 =
+        Format(GetGameString(TextId{103}), room).substr(0, PanelTooltipText::kMaxLine1Length);
+    tooltip.cost.gold = ToResourceAmount(room * kCallUpGold);
+  } else {
+    const bool learnt = HasResearch(GetLocalPlayer(), kCallUpResearch);
+    tooltip.line1 = Text(TextId{learnt ? 104 : 64}, PanelTooltipText::kMaxLine1Length);
+  }
+  return true;
+}
+
+bool DescribeBrood(PanelTooltipText& tooltip, bool enabled, HelpLevel level) {
+  tooltip.title = Text(TextId{417}, PanelTooltipText::kMaxTitleLength);
+  const int room = ArmyRoom(kMostBrood);
+  if (enabled && room >= 1) {
+    tooltip.line1 =
+        Format(GetGameString(TextId{419}), room).substr(0, PanelTooltipText::kMaxLine1Length);
+    tooltip.cost.gold = ToResourceAmount(room * kBroodGold);
+    return true;
+  }
+  const TextId why{enabled ? 561 : 418};
+  if (level == HelpLevel::kFull) {
+    tooltip.line1 = Text(TextId{560}, PanelTooltipText::kMaxLine1Length);
+    tooltip.line2 = Text(why, PanelTooltipText::kMaxLine2Length);
+  } else {
+    tooltip.line1 = Text(why, PanelTooltipText::kMaxLine1Length);
+  }
+  return true;
+}
+
 }  // namespace
 
 HelpLevel GetHelpLevel() { return theHelpLevel; }
@@ -323,6 +367,8 @@ bool DescribeBuildButton(CommandIcon icon, PanelTooltipText& tooltip, bool enabl
   tooltip = {};
   const HelpLevel level = GetHelpLevel();
   if (level == HelpLevel::kNone) return false;
+  if (static_cast<int>(icon) == kCallUpIcon) return DescribeCallUp(tooltip, enabled);
+  if (static_cast<int>(icon) == kBroodIcon) return DescribeBrood(tooltip, enabled, level);
   const ButtonText* text = FindButtonText(static_cast<int>(icon));
   if (!text) return false;
 
