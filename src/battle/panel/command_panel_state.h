@@ -240,6 +240,7 @@ class CommandPanel {
   void DrawGroupPage();
   void DrawBuildingPage(const LogicObjectBase& head);
   void DrawProductionPage(const BuildingLogicObject& building);
+  void DrawGarrisonPage(const BuildingLogicObject& building);
   void DrawCombatPage(const LogicObjectBase& head);
   void DrawHeroPage(const LogicObjectBase& head);
   void DrawSkillPage(const LogicObjectBase& head);

@@ -25,6 +25,8 @@
 #include "sprites/sprite_renderer.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
+#include "world/buildings/towers.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
@@ -45,6 +47,7 @@ inline constexpr SurfaceId kProgressBox{191};
 inline constexpr SurfaceId kQueueBackground{190};
 inline constexpr SurfaceId kSmallPowerUps{466};
 inline constexpr SurfaceId kCombatDetails{392};
+inline constexpr SurfaceId kGarrisonBackground{479};
 }  // namespace surface_id
 
 constexpr FontId kSmallFont{2};
@@ -62,6 +65,14 @@ constexpr Size kQueueIcon{32, 50};
 constexpr int kShownWaiting = 5;
 constexpr TextId kRepeatLabel{523};
 constexpr Size kCombatDetailsSize{296, 84};
+constexpr Size kGarrisonBackground{309, 129};
+constexpr TextId kGarrisonTitle{126};
+constexpr TextId kRangeLabel{755};
+constexpr FourCc kFlagBuilding = "BMFL"_cc;
+
+const UnitLogicObject* AsUnitOrNull(const LogicObjectBase* object) {
+  return object ? ObjectAs<UnitLogicObject>(object) : nullptr;
+}
 
 // What a unit resists and what it fears, each by its kind of damage.
 constexpr TextId kFirstResisted{910};
@@ -340,9 +351,12 @@ void CommandPanel::DrawUnitHealthTile(const UnitLogicObject& unit, Point at, Siz
 
 void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   const BuildingLogicObject& building = *ObjectAs<BuildingLogicObject>(&head);
-  if (building.GetObjectOwner() == GetLocalPlayer() && HasProductionList(building)) {
-    return DrawProductionPage(building);
+  const bool own = building.GetObjectOwner() == GetLocalPlayer();
+  if (own && building.garrison.count != Garrison::kNoPlaces &&
+      GetGarrisonCapacity(building, false) > 0) {
+    return DrawGarrisonPage(building);
   }
+  if (own && HasProductionList(building)) return DrawProductionPage(building);
   DisplaySystem& display = TheDisplay();
   const Point picture = layout_.textAnchors[3];
   const Point label = layout_.textAnchors[4];
@@ -355,6 +369,44 @@ void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   }
   display.DrawTextLeft(kSmallFont, {labelAt.x + 36, labelAt.y + 26},
                        Format("%d / %d", building.GetHitPoints(), building.GetMaxHitPoints()));
+}
+
+// A building that holds a garrison: its members, and what they make of its defence.
+void CommandPanel::DrawGarrisonPage(const BuildingLogicObject& building) {
+  DisplaySystem& display = TheDisplay();
+  const Rect info = layout_.Absolute(layout_.info);
+  display.BlitSurfaceKeyed(surface_id::kGarrisonBackground, Rect::At({}, kGarrisonBackground),
+                           kScreen, {info.x + 3, info.y + 1});
+  DrawInterfacePicture(building, interface_frame::kPicture, {info.x + 9, info.y + 25},
+                       layout_.clip);
+  for (int k = 0; k < std::min(building.garrison.count, kMaxGarrison); ++k) {
+    const UnitLogicObject* member = AsUnitOrNull(FindObjectById(building.garrison.ids[k]));
+    if (!member) continue;
+    DrawUnitHealthTile(*member,
+                       {info.x + 112 + kGroupPitch * (k % 2), info.y + 50 + kGroupPitch * (k / 2)},
+                       {28, 28});
+  }
+  const Point title{layout_.textAnchors[1].x, layout_.panelTop + layout_.textAnchors[1].y - 10};
+  display.DrawTextLeft(kNameFont, title, GetGameString(kGarrisonTitle));
+
+  const int x = title.x + 16;
+  int y = title.y + 20;
+  const auto line = [&](TextId label, const std::string& value) {
+    display.DrawTextRight(kSmallFont, {x + 68, y}, GetGameString(label, kShortTextLength));
+    display.DrawTextLeft(kSmallFont, {x + 76, y}, value);
+    y += 18;
+  };
+  line(kCombatLabel, FormatStatWithBonus(GetBuildingStatValue(building, StatKind::kBase),
+                                         GetBuildingStatValue(building, StatKind::kEffective)));
+  line(kHitPointsLabel,
+       building.GetObjectCode() == kFlagBuilding
+           ? std::string("-")
+           : Format("%d / %d", building.GetHitPoints(), building.GetMaxHitPoints()));
+  line(kSpeedLabel, FormatStatWithBonus(GetBuildingAttackSpeed(building, StatKind::kBase),
+                                        GetBuildingAttackSpeed(building, StatKind::kEffective)));
+  const AttackValues attack = building.GetAttackValues(StatKind::kEffective);
+  line(kDamageLabel, std::to_string(attack.damage));
+  line(kRangeLabel, std::to_string(attack.range));
 }
 
 // What the building makes now and what waits after it, with the switch that repeats the list.
