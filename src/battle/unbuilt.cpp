@@ -23,5 +23,12 @@ void RaiseUndeadAtBuilding() {}
 void HarvestCorpses(UnitLogicObject&) {}
 void SalvageRuins(UnitLogicObject&) {}
 void BrewForSelection() {}
+void SelectNextIdleBuilder() {}
+void SendUnitManaMessage(const UnitLogicObject&) {}
+void PayAndCastEmm2Effect(BuildingLogicObject&) {}
+void PayAndCastMajorHealing(BuildingLogicObject&) {}
+void PayAndCastChaosPlague(BuildingLogicObject&) {}
+void PayAndCastAreaSpell(BuildingLogicObject&) {}
+void PayAndCastLevelledAbility(BuildingLogicObject&) {}
 
 }  // namespace kv

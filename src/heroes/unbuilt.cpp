@@ -27,6 +27,8 @@ void StoreSpellRules(BattleStateBlock&) {}
 void RestoreSpellRules(const BattleStateBlock&) {}
 void ApplySpellCastOrder(const SpellCastOrder&) {}
 void ReleaseSpell(LogicObjectBase&, SpellId, int, const SpellTarget&) {}
+void CastHarvestCorpsesAbility(LogicObjectBase&, int) {}
+void CastSalvageRuinsAbility(LogicObjectBase&, int) {}
 void CastAbilityAaba(LogicObjectBase&, int, Cell) {}
 void CastAbilityAklx(LogicObjectBase&, int, Cell) {}
 void CastAbilityAosx(LogicObjectBase&, int, Cell) {}

@@ -13,13 +13,17 @@
 #include "battle/battle_state.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel_state.h"
+#include "battle/panel/slot_actions.h"
 #include "core/archives/xcr_manager.h"
 #include "core/game_clock.h"
 #include "core/text/game_text.h"
 #include "core/text/language.h"
+#include "data/object_cost.h"
 #include "data/object_removal.h"
+#include "data/research/research.h"
 #include "display/interface/interface_event.h"
 #include "net/messages/creation.h"
+#include "net/messages/status_effects.h"
 #include "net/unit_arrival.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
@@ -31,6 +35,7 @@
 #include "support/test_display.h"
 #include "support/test_types.h"
 #include "world/objects/display_pools.h"
+#include "world/objects/selection.h"
 #include "world/orders/unit_order.h"
 #include "world/units/unit.h"
 
@@ -130,7 +135,7 @@ class CommandPanelTest : public testing::Test {
 
   static std::vector<int> Icons() {
     std::vector<int> icons;
-    for (CommandIcon icon : Panel().Slots().icon) icons.push_back(static_cast<int>(icon));
+    for (const CommandSlot& slot : Panel().Slots()) icons.push_back(static_cast<int>(slot.icon));
     return icons;
   }
 
@@ -158,10 +163,10 @@ TEST_F(CommandPanelTest, AnOwnBuildingOffersItsProductionList) {
   Select({&barracks});
 
   EXPECT_EQ(Panel().GetMode(), PanelMode::kBuilding);
-  EXPECT_EQ(Panel().Slots().icon[1], CommandIcon::kProduction);
-  EXPECT_TRUE(Panel().Slots().enabled[1]);
-  EXPECT_EQ(Panel().Slots().icon[5], CommandIcon::kIdleBuilder) << "it takes no rally point";
-  EXPECT_FALSE(Panel().Slots().enabled[0]) << "there is nothing to stop";
+  EXPECT_EQ(Panel().Slots()[1].icon, CommandIcon::kProduction);
+  EXPECT_TRUE(Panel().Slots()[1].enabled);
+  EXPECT_EQ(Panel().Slots()[5].icon, CommandIcon::kIdleBuilder) << "it takes no rally point";
+  EXPECT_FALSE(Panel().Slots()[0].enabled) << "there is nothing to stop";
 
   const BuildMenuList list = GetUnitTypeCommands(barracks);
   EXPECT_EQ(list.producer, barracks.GetObjectId());
@@ -240,7 +245,7 @@ TEST_F(CommandPanelTest, AClickOnTheStopButtonEndsTheProduction) {
   BuildingLogicObject& barracks = PlaceBarracks();
   barracks.record.production = {.code = kSoldier, .cost = {.gold = 80}, .endTime = 200'000};
   Select({&barracks});
-  ASSERT_TRUE(Panel().Slots().enabled[0]);
+  ASSERT_TRUE(Panel().Slots()[0].enabled);
   const int goldBefore = GetSideSlot(0).stock.gold;
 
   Send(InterfaceEventKind::kEventPress, SlotCentre(0));
@@ -253,7 +258,7 @@ TEST_F(CommandPanelTest, AClickOnTheStopButtonEndsTheProduction) {
   Send(InterfaceEventKind::kEventClick, SlotCentre(0));
   EXPECT_FALSE(static_cast<bool>(barracks.record.production.code));
   EXPECT_EQ(GetSideSlot(0).stock.gold, goldBefore + 80) << "refunded";
-  EXPECT_FALSE(Panel().Slots().enabled[0]);
+  EXPECT_FALSE(Panel().Slots()[0].enabled);
 }
 
 TEST_F(CommandPanelTest, SlotsAreHitOnTheirWiderGridAndEmptyOnesNotAtAll) {
@@ -297,7 +302,7 @@ TEST_F(CommandPanelTest, AButtonPressedByItsIconWaitsForItsTarget) {
 
   EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kCancel));
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
-  EXPECT_EQ(Panel().Slots().icon[1], CommandIcon::kMove);
+  EXPECT_EQ(Panel().Slots()[1].icon, CommandIcon::kMove);
 }
 
 TEST_F(CommandPanelTest, ARightClickOnAUnitOpensItsDetailsForNineSeconds) {
@@ -444,6 +449,137 @@ TEST_F(CommandPanelTest, AGroupThatLosesAllButOneTurnsIntoItsPage) {
   NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, 0, second.GetObjectId());
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo), static_cast<int>(InfoPage::kUnit));
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
+}
+
+// A cell of the group page names its unit, and a click keeps only that one.
+TEST_F(CommandPanelTest, AGroupCellPicksOutItsUnit) {
+  Select({&PlaceUnit(kSoldier), &PlaceUnit(kArcher)});
+  SetCommandPanelValue(InfoPage::kGroup);
+  const PanelLayout& layout = Panel().Layout();
+  const Point anchor = layout.textAnchors[2];
+  const Point cell{anchor.x + 6 + 29 + 14, layout.panelTop + anchor.y + 14};  // The second.
+  const InfoHit hit = Panel().HitTestInfoArea(cell);
+  ASSERT_EQ(static_cast<int>(hit.code), 1);
+  LogicObjectBase* member = GetSelectionGridObject(1);
+  ASSERT_NE(member, nullptr);
+
+  Send(InterfaceEventKind::kEventPress, cell);
+  EXPECT_EQ(CountSelectedObjects(), 1);
+  EXPECT_EQ(TheObjectManager().GetSelectionHead(), member);
+  EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
+}
+
+// A hero takes buildings, and offers its spell book next, before any ability of its type.
+TEST_F(CommandPanelTest, AHeroOffersItsActionThenItsSpellBook) {
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  Select({&hero});
+  EXPECT_EQ(Icons()[6], static_cast<int>(CommandIcon::kConvert));
+  EXPECT_EQ(Icons()[7], static_cast<int>(CommandIcon::kSpellBook));
+  EXPECT_FALSE(Panel().Slots()[7].enabled) << "its side knows no spell";
+}
+
+// Casters of several abilities, and the elf workers that merge.
+class AbilitySlotsTest : public CommandPanelTest {
+ public:
+  AbilitySlotsTest() {
+    for (FourCc code : {kSeer, kShaman, kElfWorker, kMergedElf}) types.AddArmy(MakeArmyType(code));
+  }
+
+  UnitLogicObject& PlaceCaster(FourCc code, int mana) {
+    UnitLogicObject& unit = PlaceUnit(code);
+    unit.mana = {.current = mana, .maximum = 100};
+    return unit;
+  }
+  static std::vector<bool> Enabled() {
+    std::vector<bool> enabled;
+    for (const CommandSlot& slot : Panel().Slots()) enabled.push_back(slot.enabled);
+    return enabled;
+  }
+  static void DeselectEverything() {
+    while (LogicObjectBase* head = TheObjectManager().GetSelectionHead())
+      TheObjectManager().RemoveFromSelection(*head);
+  }
+
+  static constexpr FourCc kSeer = "AENX"_cc;    // Two abilities, of 25 and 50 mana.
+  static constexpr FourCc kShaman = "AKNX"_cc;  // Four, of which three fit.
+  static constexpr FourCc kElfWorker = "AEBX"_cc;
+  static constexpr FourCc kMergedElf = "AEAX"_cc;
+};
+
+TEST_F(AbilitySlotsTest, AnAbilityIsOfferedByTheTypeAndEnabledByTheMana) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<FourCc, int>> units;
+    std::vector<int> icons;
+    std::vector<bool> enabled;
+  };
+  const std::vector<Case> cases = {
+      {"a seer with mana for one", {{kSeer, 30}}, {52, 61, 0}, {true, false, false}},
+      {"a seer with mana for both", {{kSeer, 60}}, {52, 61, 0}, {true, true, false}},
+      {"two seers, one of them full", {{kSeer, 0}, {kSeer, 60}}, {52, 61, 0}, {true, true, false}},
+      {"a shaman, whose fourth ability has no room",
+       {{kShaman, 100}},
+       {65, 66, 67},
+       {true, true, true}},
+      {"a seer and a shaman turn their formation",
+       {{kSeer, 100}, {kShaman, 100}},
+       {42, 43, 0},
+       {true, true, false}},
+  };
+  for (const Case& c : cases) {
+    DeselectEverything();
+    for (auto [code, mana] : c.units) {
+      TheObjectManager().AddToSelection(PlaceCaster(code, mana));
+    }
+    RefreshPanelForSelection(true);
+    const std::vector<int> icons = Icons();
+    const std::vector<bool> enabled = Enabled();
+    EXPECT_EQ(std::vector<int>(icons.begin() + 6, icons.end()), c.icons) << c.what;
+    EXPECT_EQ(std::vector<bool>(enabled.begin() + 6, enabled.end()), c.enabled) << c.what;
+  }
+}
+
+TEST_F(AbilitySlotsTest, MergingTakesWholeFoursAndStopsWhereTheStockEnds) {
+  GrantResearch(0, "PWSP"_cc);
+  ASSERT_TRUE(HasResearch(0, "PWSP"_cc));
+  const std::optional<ObjectCost> price = ComputeObjectCost(kMergedElf, 0, kElfWorker);
+  ASSERT_TRUE(price);
+  const std::int16_t each = price->amounts.crystal;
+  ASSERT_GT(each, 0);
+  EditSideSlot(0).stock.crystal = static_cast<std::int16_t>(each + 1);  // Enough for one four.
+  std::vector<UnitLogicObject*> workers;
+  for (int i = 0; i < 9; ++i) {
+    workers.push_back(&PlaceUnit(kElfWorker));
+    TheObjectManager().AddToSelection(*workers.back());
+  }
+  RefreshPanelForSelection(true);
+  EXPECT_EQ(Icons()[6], static_cast<int>(CommandIcon::kMerge));
+
+  MergeSelectedUnits();
+  // The selection, in its own order, is cut into fours from its start.
+  for (int i = 0; i < 9; ++i) {
+    const UnitLogicObject& worker = *AsUnit(GetSelectedByIndex(i));
+    const bool merging =
+        worker.orders.StartsWith(OrderKind::kMerge) || worker.currentStep.kind == OrderKind::kMerge;
+    EXPECT_EQ(merging, i < 4) << "worker " << i;
+  }
+  const UnitLogicObject& host = *AsUnit(GetSelectedByIndex(0));
+  EXPECT_EQ(host.merge.members[3], GetSelectedByIndex(3)->GetObjectId());
+  EXPECT_EQ(GetSideSlot(0).stock.crystal, 1) << "the second four was not paid for";
+}
+
+TEST_F(AbilitySlotsTest, TransformingSendsEverySelectedUnitIntoAFrenzy) {
+  UnitLogicObject& first = PlaceUnit(kSeer);
+  UnitLogicObject& second = PlaceUnit(kShaman);
+  Select({&first, &second});
+  TransformSelection();
+  const std::vector<StunListMessage> sent = network.Peer().Sent<StunListMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].kind, static_cast<int>(DisablingKind::kFireFrenzy));
+  std::vector<ObjectId> units(sent[0].units.begin(), sent[0].units.end());
+  std::ranges::sort(units);
+  EXPECT_EQ(units, (std::vector<ObjectId>{first.GetObjectId(), second.GetObjectId()}));
 }
 
 TEST(InfoPage, AStatShowsItsChangeWithItsOwnSign) {

@@ -12,7 +12,11 @@
 #include "core/text/language.h"
 #include "data/object_cost.h"
 #include "data/object_removal.h"
+#include "data/research/research.h"
+#include "heroes/spells/spell_cast.h"
 #include "net/messages/creation.h"
+#include "net/messages/sides.h"
+#include "net/messages/status_effects.h"
 #include "net/messages/transformations.h"
 #include "net/unit_arrival.h"
 #include "sprites/object_grid.h"
@@ -148,6 +152,45 @@ TEST_F(PanelActions, APurchaseNeedsALiveUnitAndTheStock) {
   EXPECT_EQ(sent[0].cost, (ResourceAmounts{.metal = 80})) << "the real price is sent";
 }
 
+// A request has room for 24 victims: the rest of the selection is spared and costs nothing.
+TEST_F(PanelActions, ASacrificeTakesTheFirstTwentyFourOnceInThreeSeconds) {
+  SelectMany(kRaised, 30);
+  SacrificeSelection();
+  const std::vector<SpendResourcesMessage> paid = Sent().Sent<SpendResourcesMessage>();
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].amounts, (ResourceAmounts{.crystal = 24 * 5}));
+  const std::vector<SpellCastRequest> sent = Sent().Sent<SpellCastRequest>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].targetCount, 24);
+  EXPECT_EQ(sent[0].kind, SpellRequestKind::kSacrifice);
+  EXPECT_EQ(sent[0].objectCode, "AADE"_cc);
+
+  world.PassRealTime(2900);
+  SacrificeSelection();
+  EXPECT_EQ(Sent().Sent<SpellCastRequest>().size(), 1u) << "too soon";
+  world.PassRealTime(200);
+  SacrificeSelection();
+  EXPECT_EQ(Sent().Sent<SpellCastRequest>().size(), 2u);
+}
+
+TEST_F(PanelActions, BrewingNeedsTenGoldForEachDrinker) {
+  GrantResearch(Side(), "PDRU"_cc);
+  for (int i = 0; i < 3; ++i) {
+    UnitLogicObject& dwarf = PlaceUnit(kRaised);
+    dwarf.transformation.capable = true;
+    TheObjectManager().AddToSelection(dwarf);
+  }
+  TheObjectManager().AddToSelection(PlaceUnit(kWarrior));  // Cannot drink, and is left out.
+  SetStock({.gold = 29});
+  BrewForSelection();
+  EXPECT_TRUE(Sent().Sent<MorphEffectListMessage>().empty());
+  SetStock({.gold = 30});
+  BrewForSelection();
+  const std::vector<MorphEffectListMessage> sent = Sent().Sent<MorphEffectListMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::ranges::distance(sent[0].units.begin(), sent[0].units.end()), 3);
+}
+
 TEST_F(PanelActions, TurningTheFormationStepsRoundTheCompass) {
   UnitLogicObject& unit = PlaceUnit(kRaised);
   TheObjectManager().AddToSelection(unit);
@@ -167,7 +210,13 @@ class PanelTooltips : public PanelActions {
                        "1200\n[0001] Stop\n[0106] Raise to a grave runner\n"
                        "[0111] You lack the price.\n[0149] Reinforce\n[0150] Thicker walls.\n"
                        "[0151] As strong as it gets.\n[0155] No more.\n"
-                       "[0161] Firebolt\n[0162] Hurls a bolt.\n");
+                       "[0161] Firebolt\n[0162] Hurls a bolt.\n"
+                       "[0025] Level %d%s\n[0026] Next level at %d\n[0027] The highest.\n"
+                       "[0033] Your hero has fallen.\n[0211] Tribute\n[0021] Production\n"
+                       "[0022] Click to cancel.\n[0372] Awed\n[0373] Cannot shoot.\n"
+                       "[0378] Diseased\n[0379] Weaker.\n[0123] Sacrifice\n"
+                       "[0124] %d chances in a hundred\n[0125] Learn it first.\n"
+                       "[0063] Levy\n[0103] Calls up %d.\n");
     ChooseLanguage("");
     EXPECT_TRUE(LoadGameTexts());
     SetHelpLevel(HelpLevel::kFull);
@@ -224,6 +273,24 @@ TEST_F(PanelTooltips, TheHelpLevelDecidesHowMuchIsSaid) {
   EXPECT_FALSE(DescribeBuildButton(static_cast<CommandIcon>(11), tooltip, true));
 }
 
+TEST_F(PanelTooltips, ASacrificeCountsTheSelection) {
+  SelectMany(kRaised, 3);
+  const PanelTooltipText offered = Describe(26, false);
+  EXPECT_EQ(offered.title, "Sacrifice");
+  EXPECT_EQ(offered.line1, "12 chances in a hundred");
+  EXPECT_EQ(offered.line2, "Learn it first.");
+  EXPECT_EQ(offered.cost, (ResourceAmounts{.crystal = 15}));
+}
+
+TEST_F(PanelTooltips, ACallUpCountsTheRoomLeftUpToTen) {
+  for (auto [room, called] : {std::pair{3, 3}, {25, 10}, {-2, 0}}) {
+    SetArmyStrength(Side(), {.size = 20, .limit = 20 + room});
+    const PanelTooltipText levy = Describe(20);
+    EXPECT_EQ(levy.line1, "Calls up " + std::to_string(called) + ".");
+    EXPECT_EQ(levy.cost, (ResourceAmounts{.gold = static_cast<std::int16_t>(25 * called)}));
+  }
+}
+
 TEST_F(PanelTooltips, ADisabledButtonSaysWhyOnTheNextFreeLine) {
   const PanelTooltipText enabled = Describe(9);
   EXPECT_EQ(enabled.line1, "Thicker walls.");
@@ -249,6 +316,50 @@ TEST_F(PanelTooltips, TheBoxStaysClearOfThePanelSidesAndTheScreenEdge) {
   EXPECT_EQ(box.area.y, 1010 - box.area.height) << "above the cursor near the bottom";
 
   EXPECT_FALSE(LayoutPanelTooltip({}, {600, 500}, {800, 600}, box));
+}
+
+TEST_F(PanelTooltips, TheAreasSayWhatTheirSpotsMean) {
+  UnitLogicObject& unit = PlaceUnit(kRaised);
+  TheObjectManager().AddToSelection(unit);
+  PanelTooltipText tooltip;
+  struct Case {
+    int level;
+    std::string line1;
+    std::string line2;
+  };
+  for (const Case& c :
+       {Case{0, "Level 1", "Next level at 5"}, Case{2, "Level 3", "Next level at 20"},
+        Case{18, "Level 19", "Next level at 1500"}, Case{19, "Level 20", "The highest."}}) {
+    unit.record.level = c.level;
+    ASSERT_TRUE(DescribeInfoAreaTooltip(32, 3, tooltip));
+    EXPECT_TRUE(tooltip.line1.starts_with(c.line1)) << tooltip.line1;
+    EXPECT_EQ(tooltip.line2, c.line2);
+  }
+
+  // The first state that has a picture names itself.
+  unit.ailments.diseased = true;
+  ASSERT_TRUE(DescribeInfoAreaTooltip(32, 6, tooltip));
+  EXPECT_EQ(tooltip.title, "Diseased");
+  unit.record.conditions.Set(UnitCondition::kAwe);
+  ASSERT_TRUE(DescribeInfoAreaTooltip(32, 6, tooltip));
+  EXPECT_EQ(tooltip.title, "Awed");
+  EXPECT_EQ(tooltip.line1, "Cannot shoot.");
+
+  ASSERT_TRUE(DescribeInfoAreaTooltip(40, 0, tooltip));
+  EXPECT_EQ(tooltip.title, "Tribute");
+  ASSERT_TRUE(DescribeInfoAreaTooltip(36, 2, tooltip));
+  EXPECT_EQ(tooltip.line2, "Click to cancel.");
+  EXPECT_FALSE(DescribeInfoAreaTooltip(33, 0, tooltip)) << "the combat page has none";
+
+  EXPECT_TRUE(DescribeHeroAreaTooltip(0, 0, tooltip)) << "without a hero";
+  EXPECT_EQ(tooltip.title, "Your hero has fallen.");
+
+  SetHelpLevel(HelpLevel::kBrief);
+  ASSERT_TRUE(DescribeInfoAreaTooltip(36, 0, tooltip));
+  EXPECT_EQ(tooltip.line1, "") << "the full help level only";
+  SetHelpLevel(HelpLevel::kNone);
+  EXPECT_FALSE(DescribeInfoAreaTooltip(40, 0, tooltip));
+  EXPECT_FALSE(DescribeHeroAreaTooltip(0, 0, tooltip));
 }
 
 }  // namespace

@@ -27,10 +27,7 @@ namespace kv {
 namespace {
 
 // Named by code that nothing reaches yet. The lint also fails once one of these exists.
-const std::set<std::string> kExceptions{
-    "SurfaceId 392",  // The command panel's page of combat details.
-    "SurfaceId 466",  // The small research icons of the production queue.
-};
+const std::set<std::string> kExceptions{};
 
 const std::map<std::string, std::function<bool(int)>> kContentKinds{
     {"TextId", [](int n) { return !GetGameString(TextId{n}).empty(); }},

@@ -94,9 +94,9 @@ void CommandPanel::SetLeftObject(const LogicObjectBase* object) {
 
 bool CommandPanel::Press(int slot) {
   if (slot < 0 || slot >= kSlotCount) return false;
-  if (!slots_.action[slot] || !slots_.enabled[slot]) return false;
-  const CommandIcon icon = slots_.icon[slot];
-  slots_.action[slot](slot);
+  if (!slots_[slot].action || !slots_[slot].enabled) return false;
+  const CommandIcon icon = slots_[slot].icon;
+  slots_[slot].action(slot);
   // The action may have ended the battle, and the panel with it.
   if (HasTriggerManager()) TheTriggerManager().FireCommandTriggers(static_cast<int>(icon));
   return true;
@@ -104,9 +104,9 @@ bool CommandPanel::Press(int slot) {
 
 bool CommandPanel::PressByIcon(CommandIcon icon) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    if (slots_.icon[slot] != icon || !slots_.enabled[slot]) continue;
-    if (!slots_.action[slot]) return true;
-    slots_.action[slot](slot);
+    if (slots_[slot].icon != icon || !slots_[slot].enabled) continue;
+    if (!slots_[slot].action) return true;
+    slots_[slot].action(slot);
     if (HasTriggerManager()) TheTriggerManager().FireCommandTriggers(static_cast<int>(icon));
     return true;
   }

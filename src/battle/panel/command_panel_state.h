@@ -10,6 +10,7 @@
 
 #include "battle/panel/command_panel.h"
 #include "battle/panel/panel_tooltips.h"
+#include "core/four_cc.h"
 #include "core/geometry.h"
 #include "world/object_id.h"
 
@@ -86,11 +87,27 @@ struct InfoHit {
 // Two clicks closer than this are one double click.
 inline constexpr std::uint32_t kDoubleClickMs = 250;
 
-struct CommandSlots {
-  std::array<CommandIcon, kSlotCount> icon{};
-  std::array<SlotAction, kSlotCount> action{};
-  std::array<bool, kSlotCount> enabled{};
+void NoCommand(int slot);
+
+// One of the nine buttons. An empty one is neither drawn nor pressable.
+struct CommandSlot {
+  CommandIcon icon = CommandIcon::kEmpty;
+  bool enabled = false;
+  SlotAction action = NoCommand;
 };
+using CommandSlots = std::array<CommandSlot, kSlotCount>;
+
+// The last three slots of a unit or a group, for its abilities. Fills them from the first and
+// answers how many it used.
+inline constexpr int kAbilitySlotCount = 3;
+inline constexpr int kFirstAbilitySlot = kSlotCount - kAbilitySlotCount;
+int FillAbilitySlots(PanelMode mode, std::span<CommandSlot, kAbilitySlotCount> slots);
+
+// Whether a selected object of that type has the mana.
+bool SelectionHasManaForCode(FourCc code, int mana);
+bool IsUnitBrewable(const UnitLogicObject& unit);
+// A unit already beside itself cannot be worked into a frenzy again.
+bool IsUnitTransformBlocked(const UnitLogicObject& unit);
 
 // Where everything lies on the screen, for one screen size. The side areas and the info area are
 // held relative to the panel's top line.
@@ -139,6 +156,8 @@ class CommandPanel {
   bool IsSectionDirty(PanelSection section) const { return dirty_[Index(section)]; }
 
   void Refresh(bool reset);
+  // Keeps the hovered slot.
+  void RebuildCommandSlots() { Refresh(false); }
   const CommandSlots& Slots() const { return slots_; }
   bool Press(int slot);
   bool PressByIcon(CommandIcon icon);
@@ -157,6 +176,8 @@ class CommandPanel {
   InfoHit HitTestInfoArea(Point point) const;
   // -1 outside; 0 the portrait, 1 the spell book, 2 the inventory.
   int HitTestHeroArea(Point point) const;
+  int UnitPageSpot(Point point) const;
+  InfoHit HitTestGroupPage(Point point) const;
 
   int GetHoverSlot() const { return hoverSlot_; }
   bool IsSlotPressed() const { return slotPressed_; }
@@ -219,6 +240,7 @@ class CommandPanel {
   void DrawGroupPage();
   void DrawBuildingPage(const LogicObjectBase& head);
   void DrawProductionPage(const BuildingLogicObject& building);
+  void DrawGarrisonPage(const BuildingLogicObject& building);
   void DrawCombatPage(const LogicObjectBase& head);
   void DrawHeroPage(const LogicObjectBase& head);
   void DrawSkillPage(const LogicObjectBase& head);
@@ -292,7 +314,6 @@ LogicObjectBase* SelectionHead();
 int CountSelection();
 
 // The slot actions that more than one file names.
-void NoCommand(int slot);
 void CancelPanelCommandSlot(int slot);
 void SelectNextIdleBuilder(int slot);
 

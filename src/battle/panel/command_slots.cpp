@@ -36,33 +36,10 @@ std::optional<GamePanelKind> OpenPanelKind() {
   return panel->GetGameDialogKind();
 }
 
-void AwaitTarget(PointerMode mode) {
-  PlayClickSound();
-  SetPendingCommandMode(mode);
-  SetCommandPanelValue(PanelMode::kAwaitingTarget);
-}
-
-void StopSelection(int) {
-  PlayClickSound();
-  for (UnitLogicObject& unit : SelectedUnits()) DropUnitOrders(unit);
-}
-void MoveCommand(int) { AwaitTarget(PointerMode::kMove); }
-void AttackCommand(int) { AwaitTarget(PointerMode::kAttack); }
-void WaypointCommand(int) { AwaitTarget(PointerMode::kWaypoints); }
-void GuardCommand(int) { AwaitTarget(PointerMode::kGuard); }
-
-void ShowFormations(int) {
-  PlayClickSound();
-  SetCommandPanelValue(PanelMode::kFormations);
-}
-
 void BehaviourCommand(int) {
   PlayClickSound();
   OpenUnitAiProfilePanel();
 }
-
-void TurnRight(int) { TurnFormationRight(); }
-void TurnLeft(int) { TurnFormationLeft(); }
 
 void ChooseFormation(int slot) {
   PlayClickSound();
@@ -82,16 +59,14 @@ void NoCommand(int) {}
 void CancelPanelCommandSlot(int) { CancelPanelCommand(); }
 
 void CommandPanel::SetSlot(int slot, CommandIcon icon, SlotAction action, bool enabled) {
-  slots_.icon[slot] = icon;
-  slots_.action[slot] = action;
-  slots_.enabled[slot] = enabled;
+  slots_[slot] = {icon, enabled, action};
 }
 
 void CommandPanel::ClearSlots(bool keepEnabled) {
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    slots_.icon[slot] = CommandIcon::kEmpty;
-    slots_.action[slot] = NoCommand;
-    if (!keepEnabled) slots_.enabled[slot] = false;
+  for (CommandSlot& slot : slots_) {
+    slot.icon = CommandIcon::kEmpty;
+    slot.action = NoCommand;
+    if (!keepEnabled) slot.enabled = false;
   }
 }
 
@@ -119,28 +94,17 @@ void CommandPanel::FillUnitSlots(bool group) {
     // Another player's unit can be looked at, not ordered.
     if (!IsOwnedHere(*head)) return ClearSlots(true);
   }
-  SetSlot(0, CommandIcon::kStop, StopSelection, true);
+  SetSlot(0, CommandIcon::kStop, StopSelectedUnits, true);
   if (group) {
-    SetSlot(1, CommandIcon::kFormations, ShowFormations, true);
+    SetSlot(1, CommandIcon::kFormations, ShowFormationPage, true);
   } else {
-    SetSlot(1, CommandIcon::kMove, MoveCommand, true);
+    SetSlot(1, CommandIcon::kMove, ArmMoveCommand, true);
   }
-  SetSlot(2, CommandIcon::kAttack, AttackCommand, true);
-  SetSlot(3, CommandIcon::kWaypoints, WaypointCommand, true);
-  SetSlot(4, CommandIcon::kGuard, GuardCommand, true);
+  SetSlot(2, CommandIcon::kAttack, ArmAttackCommand, true);
+  SetSlot(3, CommandIcon::kWaypoints, ArmWaypointCommand, true);
+  SetSlot(4, CommandIcon::kGuard, ArmGuardCommand, true);
   SetSlot(5, CommandIcon::kBehaviour, BehaviourCommand, true);
-  for (int slot = 6; slot < kSlotCount; ++slot)
-    SetSlot(slot, CommandIcon::kEmpty, NoCommand, false);
-
-  // A group of several kinds can at least turn its formation.
-  bool sameType = true;
-  for (const LogicObjectBase& member : SelectedObjects()) {
-    sameType = sameType && head && member.GetObjectCode() == head->GetObjectCode();
-  }
-  if (group && !sameType) {
-    SetSlot(6, CommandIcon::kTurnRight, TurnRight, true);
-    SetSlot(7, CommandIcon::kTurnLeft, TurnLeft, true);
-  }
+  FillAbilitySlots(GetMode(), std::span(slots_).subspan<kFirstAbilitySlot, kAbilitySlotCount>());
 }
 
 void CommandPanel::FillBuildingSlots() {
@@ -172,7 +136,7 @@ void CommandPanel::FillBuildingSlots() {
       SetSlot(3, CommandIcon::kSelectWorker, SelectConstructionWorker,
               building->construction.builder != kNoObject);
     } else if (BuildingTypeCanAttack(*building)) {
-      SetSlot(3, CommandIcon::kAttack, AttackCommand, garrisoned);
+      SetSlot(3, CommandIcon::kAttack, ArmAttackCommand, garrisoned);
     }
     if (IsKeepBuilding(*building)) {
       SetSlot(4, CommandIcon::kConvert, StartKeepQuestOffer,
@@ -186,6 +150,10 @@ void CommandPanel::FillBuildingSlots() {
     }
     if (GetGarrisonCapacity(*building, false) > 0) {
       SetSlot(7, CommandIcon::kUnload, ReleaseGarrison, building->garrison.count > 0);
+    } else if (IsUndeadRaiseBuilding(building)) {
+      SetSlot(
+          7, CommandIcon::kRaiseUndead, [](int) { RaiseUndeadAtBuilding(); },
+          GetArmyStrength(GetLocalPlayer()).Room() > 0);
     }
   }
   if (own && GetOwnBuildingCommandRaceFlag(*building)) {

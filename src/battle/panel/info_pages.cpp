@@ -1,6 +1,8 @@
 // The middle of the command panel: what it says of the side, of one unit, of a group, of a
 // building, and the detail pages that a click opens for a while.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,17 +16,23 @@
 #include "data/types/building_table.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
+#include "display/interface/interface_system.h"
 #include "heroes/hero_bonuses.h"
+#include "heroes/hero_class.h"
 #include "heroes/hero_rows.h"
+#include "heroes/race_names.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/garrison.h"
+#include "world/buildings/towers.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/unit_order.h"
+#include "world/units/ailments.h"
 #include "world/units/experience.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
@@ -38,6 +46,8 @@ inline constexpr SurfaceId kBattleMarks{102};
 inline constexpr SurfaceId kProgressBox{191};
 inline constexpr SurfaceId kQueueBackground{190};
 inline constexpr SurfaceId kSmallPowerUps{466};
+inline constexpr SurfaceId kCombatDetails{392};
+inline constexpr SurfaceId kGarrisonBackground{479};
 }  // namespace surface_id
 
 constexpr FontId kSmallFont{2};
@@ -54,6 +64,33 @@ constexpr Size kQueueBackground{302, 78};
 constexpr Size kQueueIcon{32, 50};
 constexpr int kShownWaiting = 5;
 constexpr TextId kRepeatLabel{523};
+constexpr Size kCombatDetailsSize{296, 84};
+constexpr Size kGarrisonBackground{309, 129};
+constexpr TextId kGarrisonTitle{126};
+constexpr TextId kRangeLabel{755};
+constexpr FourCc kFlagBuilding = "BMFL"_cc;
+
+const UnitLogicObject* AsUnitOrNull(const LogicObjectBase* object) {
+  return object ? ObjectAs<UnitLogicObject>(object) : nullptr;
+}
+
+// What a unit resists and what it fears, each by its kind of damage.
+constexpr TextId kFirstResisted{910};
+constexpr TextId kFirstFeared{921};
+constexpr TextId kNothingSpecial{932};
+
+constexpr TextId Offset(TextId first, DamageType type) {
+  return TextId{static_cast<std::int32_t>(first) + ToIndex(type)};
+}
+
+// The first kind of damage, in the order of their numbers, that the modifier applies to.
+std::optional<DamageType> FindDamageModifier(const CombatRecord& record, DamageModifier modifier) {
+  for (int type = 0; type <= ToIndex(DamageType::kSlashing); ++type) {
+    if (record[static_cast<DamageType>(type)].modifier == modifier)
+      return static_cast<DamageType>(type);
+  }
+  return std::nullopt;
+}
 
 // What each line of the one-unit page is called.
 constexpr TextId kCombatLabel{258};
@@ -74,7 +111,13 @@ constexpr TextId kDearerLine{861};
 constexpr TextId kCheaperLine{862};
 
 // The hero's own pages.
-constexpr TextId kHeroLevelLabel{933};
+constexpr StringTableId kHeroLabels{6};
+constexpr int kRaceLabel = 3;
+constexpr int kClassLabel = 4;
+constexpr int kLevelLabel = 5;
+constexpr TextId kHealingLine{661};
+constexpr TextId kManaLine{662};
+constexpr TextId kUndeadHealingLine{663};
 constexpr TextId kSkillsTitle{1096};
 
 const UnitLogicObject* AsUnit(const LogicObjectBase& object) {
@@ -308,9 +351,12 @@ void CommandPanel::DrawUnitHealthTile(const UnitLogicObject& unit, Point at, Siz
 
 void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   const BuildingLogicObject& building = *ObjectAs<BuildingLogicObject>(&head);
-  if (building.GetObjectOwner() == GetLocalPlayer() && HasProductionList(building)) {
-    return DrawProductionPage(building);
+  const bool own = building.GetObjectOwner() == GetLocalPlayer();
+  if (own && building.garrison.count != Garrison::kNoPlaces &&
+      GetGarrisonCapacity(building, false) > 0) {
+    return DrawGarrisonPage(building);
   }
+  if (own && HasProductionList(building)) return DrawProductionPage(building);
   DisplaySystem& display = TheDisplay();
   const Point picture = layout_.textAnchors[3];
   const Point label = layout_.textAnchors[4];
@@ -323,6 +369,44 @@ void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   }
   display.DrawTextLeft(kSmallFont, {labelAt.x + 36, labelAt.y + 26},
                        Format("%d / %d", building.GetHitPoints(), building.GetMaxHitPoints()));
+}
+
+// A building that holds a garrison: its members, and what they make of its defence.
+void CommandPanel::DrawGarrisonPage(const BuildingLogicObject& building) {
+  DisplaySystem& display = TheDisplay();
+  const Rect info = layout_.Absolute(layout_.info);
+  display.BlitSurfaceKeyed(surface_id::kGarrisonBackground, Rect::At({}, kGarrisonBackground),
+                           kScreen, {info.x + 3, info.y + 1});
+  DrawInterfacePicture(building, interface_frame::kPicture, {info.x + 9, info.y + 25},
+                       layout_.clip);
+  for (int k = 0; k < std::min(building.garrison.count, kMaxGarrison); ++k) {
+    const UnitLogicObject* member = AsUnitOrNull(FindObjectById(building.garrison.ids[k]));
+    if (!member) continue;
+    DrawUnitHealthTile(*member,
+                       {info.x + 112 + kGroupPitch * (k % 2), info.y + 50 + kGroupPitch * (k / 2)},
+                       {28, 28});
+  }
+  const Point title{layout_.textAnchors[1].x, layout_.panelTop + layout_.textAnchors[1].y - 10};
+  display.DrawTextLeft(kNameFont, title, GetGameString(kGarrisonTitle));
+
+  const int x = title.x + 16;
+  int y = title.y + 20;
+  const auto line = [&](TextId label, const std::string& value) {
+    display.DrawTextRight(kSmallFont, {x + 68, y}, GetGameString(label, kShortTextLength));
+    display.DrawTextLeft(kSmallFont, {x + 76, y}, value);
+    y += 18;
+  };
+  line(kCombatLabel, FormatStatWithBonus(GetBuildingStatValue(building, StatKind::kBase),
+                                         GetBuildingStatValue(building, StatKind::kEffective)));
+  line(kHitPointsLabel,
+       building.GetObjectCode() == kFlagBuilding
+           ? std::string("-")
+           : Format("%d / %d", building.GetHitPoints(), building.GetMaxHitPoints()));
+  line(kSpeedLabel, FormatStatWithBonus(GetBuildingAttackSpeed(building, StatKind::kBase),
+                                        GetBuildingAttackSpeed(building, StatKind::kEffective)));
+  const AttackValues attack = building.GetAttackValues(StatKind::kEffective);
+  line(kDamageLabel, std::to_string(attack.damage));
+  line(kRangeLabel, std::to_string(attack.range));
 }
 
 // What the building makes now and what waits after it, with the switch that repeats the list.
@@ -385,32 +469,74 @@ void CommandPanel::DrawProductionPage(const BuildingLogicObject& building) {
   if (running.code != FourCc{}) DrawProgressBox(Point{319, 464} + shift, running.percent);
 }
 
+// The armour against each kind of damage, and what the unit resists or fears most.
 void CommandPanel::DrawCombatPage(const LogicObjectBase& head) {
   DisplaySystem& display = TheDisplay();
-  const UnitLogicObject& unit = *AsUnit(head);
   const Rect info = layout_.Absolute(layout_.info);
-  const int y = info.y + 22;
-  display.DrawTextLeft(kSmallFont, {info.x + 52, y}, Format("%+d", unit.record.attack.damage));
-  display.DrawTextLeft(kSmallFont, {info.x + 117, y}, Format("%+d", unit.record.attack.range));
-  display.DrawTextLeft(kSmallFont, {info.x + 182, y},
-                       Format("%+d", GetUnitCombat(unit, StatKind::kBonus)));
-  display.DrawTextLeft(kSmallFont, {info.x + 52, y + 28},
-                       Format("%+d", unit.record.defence.armour));
-  display.DrawTextLeft(kSmallFont, {info.x + 117, y + 28},
-                       Format("%+d", GetUnitResistance(unit, StatKind::kEffective)));
+  display.BlitSurfaceKeyed(surface_id::kCombatDetails, Rect::At({}, kCombatDetailsSize), kScreen,
+                           {info.x + 14, info.y + 1});
+  const CombatRecord record = head.GetCombatRecord(StatKind::kEffective);
+  using enum DamageType;
+  const auto drawRow = [&](std::span<const DamageType> types, int y) {
+    for (int i = 0; i < std::ssize(types); ++i) {
+      display.DrawTextLeft(kSmallFont, {info.x + 52 + 65 * i, y},
+                           Format("%+d", record[types[i]].armour));
+    }
+  };
+  drawRow(std::array{kPiercing, kCrushing, kSlashing}, info.y + 22);
+  drawRow(std::array{kFire, kIce, kElectricity, kMagic}, info.y + 50);
+
+  const std::optional<DamageType> resisted = FindDamageModifier(record, DamageModifier::kResistant);
+  const std::optional<DamageType> feared = FindDamageModifier(record, DamageModifier::kVulnerable);
+  const Point at{info.x + 10, info.y + 91};
+  if (!resisted && !feared) {
+    display.DrawTextLeft(kSmallFont, at, GetGameString(kNothingSpecial));
+    return;
+  }
+  int y = at.y;
+  if (resisted) {
+    display.DrawTextLeft(kSmallFont, {at.x, y}, GetGameString(Offset(kFirstResisted, *resisted)));
+    y += 23;
+  }
+  if (feared) {
+    display.DrawTextLeft(kSmallFont, {at.x, y}, GetGameString(Offset(kFirstFeared, *feared)));
+  }
 }
 
+// Who the hero is, and how fast its health and its mana come back.
 void CommandPanel::DrawHeroPage(const LogicObjectBase& head) {
   DisplaySystem& display = TheDisplay();
   const PlayerHeroRow& row = GetPlayerHeroRow(head.GetObjectOwner());
   const Rect info = layout_.Absolute(layout_.info);
+  const auto label = [](int entry) {
+    return TheInterface().GetInterfaceString(kHeroLabels, entry) + " ";
+  };
   int x = info.x + 14;
   int y = info.y + 5;
   display.DrawTextLeft(kNameFont, {x, y}, row.name.View());
   x += 8;
   y += 20;
-  display.DrawTextLeft(kNameFont, {x, y},
-                       GetGameString(kHeroLevelLabel) + " " + std::to_string(row.level + 1));
+  display.DrawTextLeft(kNameFont, {x, y}, label(kRaceLabel) + GetRaceName(row.race));
+  y += 18;
+  display.DrawTextLeft(kNameFont, {x, y}, label(kClassLabel) + GetClassName(row.heroClass));
+  y += 18;
+  display.DrawTextLeft(kNameFont, {x, y}, label(kLevelLabel) + std::to_string(row.level + 1));
+
+  const UnitLogicObject* hero = AsUnit(head);
+  if (!hero) return;
+  x += 4;
+  y += 24;
+  // An interval of nothing means that it never comes back, which gets no line.
+  if (const int healing = GetRegenerationInterval(*hero); healing > 0) {
+    display.DrawTextLeft(kSmallFont, {x, y}, Format(GetGameString(kHealingLine), healing / 1000.0));
+  }
+  if (hero->statusFlags.Has(ArmyFlag::kUndead)) {
+    display.DrawTextLeft(kSmallFont, {x + 8, y + 16}, GetGameString(kUndeadHealingLine));
+  }
+  y += 20;
+  if (const int mana = GetManaRegenerationInterval(*hero); mana > 0) {
+    display.DrawTextLeft(kSmallFont, {x, y}, Format(GetGameString(kManaLine), mana / 1000.0));
+  }
 }
 
 void CommandPanel::DrawSkillPage(const LogicObjectBase& head) {

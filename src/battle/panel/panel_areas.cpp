@@ -2,12 +2,14 @@
 // what a press on it does.
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel_state.h"
+#include "battle/panel/panel_tooltips.h"
 #include "battleview/map_view.h"
 #include "display/interface/interface_event.h"
 #include "world/buildings/building.h"
 #include "world/buildings/garrison.h"
 #include "world/buildings/production.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -19,6 +21,14 @@ constexpr std::uint32_t kDetailPageMs = 9000;
 constexpr int kHeroPageCount = 3;
 constexpr int kQueueEntryCount = 6;
 constexpr int kGarrisonCell = 29;
+constexpr int kGroupCell = 29;
+constexpr int kGroupCells = 32;
+
+// The spots of the one-unit page, which the tooltips tell apart.
+constexpr int kTextSpot = 1;
+constexpr int kLevelSpot = 3;
+constexpr int kProfileSpot = 5;
+constexpr int kStatusSpot = 6;
 
 // Points on the edge of these areas belong to what lies around them.
 bool StrictlyInside(const Rect& area, Point point) {
@@ -63,7 +73,8 @@ InfoHit CommandPanel::HitTestInfoArea(Point point) const {
   if (InsideInclusive(layout_.tributeButton, point)) return {InfoCode::kTribute};
   if (InsideInclusive(layout_.menuButton, point)) return {InfoCode::kMenu};
   switch (static_cast<InfoPage>(values_[Index(PanelSection::kInfo)])) {
-    case InfoPage::kUnit: return {InfoCode::kSelectedUnit};
+    case InfoPage::kUnit: return {InfoCode::kSelectedUnit, UnitPageSpot(point)};
+    case InfoPage::kGroup: return HitTestGroupPage(point);
     case InfoPage::kCombatDetails: return {InfoCode::kCombatPage};
     case InfoPage::kHeroDetails: return {InfoCode::kHeroPage};
     case InfoPage::kHeroSkills: return {InfoCode::kSkillPage};
@@ -91,6 +102,58 @@ InfoHit CommandPanel::HitTestInfoArea(Point point) const {
   return {};
 }
 
+// The spots of the one-unit page that have tooltips of their own.
+int CommandPanel::UnitPageSpot(Point point) const {
+  if (InsideInclusive(layout_.smallIconA, point)) return kProfileSpot;
+  const Rect info = layout_.Absolute(layout_.info);
+  const int dx = point.x - info.x;
+  const int dy = point.y - info.y;
+  const UnitLogicObject* unit = AsUnit(SelectionHead());
+  if (dx >= 0 && dx <= 39 && dy >= 85 && dy <= 144 && unit && !unit->IsHero()) return kLevelSpot;
+  const bool status =
+      unit && (IsUnitDiseased(*unit) || IsUnitPoisoned(*unit) || IsUnitModeBit1(*unit) ||
+               IsUnitModeBit2(*unit) || IsUnitModeBit4(*unit) || IsUnitModeBit8(*unit));
+  if (dx >= 10 && dx <= 25 && dy >= 10 && dy <= 25 && status) return kStatusSpot;
+  if (dx > 26 && dx <= 154 && dy > 2 && dy <= 136) return kTextSpot;
+  return 0;
+}
+
+InfoHit CommandPanel::HitTestGroupPage(Point point) const {
+  if (InsideInclusive(layout_.smallIconB, point)) return {InfoCode::kSelectedUnit, kProfileSpot};
+  const Point anchor = layout_.textAnchors[2];
+  for (int n = 0; n < kGroupCells; ++n) {
+    const Rect cell{anchor.x + (n % 8) * kGroupCell + 6,
+                    layout_.panelTop + anchor.y + (n / 8) * kGroupCell, kGroupCell, kGroupCell};
+    if (cell.Contains(point) && GetSelectionGridObject(n)) return {static_cast<InfoCode>(n)};
+  }
+  return {};
+}
+
+namespace {
+
+// A member of the group: picked out alone, added or taken away, or with all of its kind.
+void PressGroupMember(LogicObjectBase& member, const InterfaceEvent& event) {
+  const bool left = event.flags.Has(EventFlag::kLeftButton);
+  const bool ctrl = event.flags.Has(EventFlag::kCtrl);
+  const bool shift = event.flags.Has(EventFlag::kShift);
+  if (ctrl) {
+    const FourCc code = member.GetObjectCode();
+    std::vector<LogicObjectBase*> out;
+    for (LogicObjectBase& object : SelectedObjects()) {
+      if ((object.GetObjectCode() == code) != left) out.push_back(&object);
+    }
+    for (LogicObjectBase* object : out) object->ToggleSelected(Voice::kSilent);
+  } else if (shift || !left) {
+    member.ToggleSelected(Voice::kSilent);
+  } else {
+    DeselectAll();
+    member.Select(Voice::kSpeak);
+  }
+  RefreshPanelForSelection(true);
+}
+
+}  // namespace
+
 int CommandPanel::HitTestHeroArea(Point point) const {
   if (!StrictlyInside(layout_.hero, point)) return -1;
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
@@ -104,9 +167,16 @@ int CommandPanel::HitTestHeroArea(Point point) const {
 bool CommandPanel::HandleInfoPress(const InterfaceEvent& event) {
   const InfoHit hit = HitTestInfoArea(event.position);
   const bool left = event.flags.Has(EventFlag::kLeftButton);
+  if (static_cast<int>(hit.code) >= 0 && static_cast<int>(hit.code) < kGroupCells) {
+    if (LogicObjectBase* member = GetSelectionGridObject(static_cast<int>(hit.code))) {
+      PressGroupMember(*member, event);
+    }
+    return true;
+  }
   switch (hit.code) {
     case InfoCode::kNone: return false;
     case InfoCode::kSelectedUnit:
+      if (hit.index == kProfileSpot) return true;
       if (left) {
         const LogicObjectBase* head = SelectionHead();
         if (selectionClickTime_ != 0 && event.time < selectionClickTime_ + kDoubleClickMs) {

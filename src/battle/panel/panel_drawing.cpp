@@ -245,9 +245,9 @@ void CommandPanel::DrawSlots() {
   const Rect from{image * kSlotGridSize, row * kSlotGridSize, kSlotGridSize, kSlotGridSize};
   display.BlitSurface(surface::kPanelButtons, from, kScreen, layout_.slots.TopLeft());
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const bool enabled = slots_.enabled[slot];
+    const bool enabled = slots_[slot].enabled;
     const bool pressed = !enabled || (slot == hoverSlot_ && slotPressed_);
-    DrawCommandSlotButton(slots_.icon[slot], slot, pressed, enabled);
+    DrawCommandSlotButton(slots_[slot].icon, slot, pressed, enabled);
   }
 }
 

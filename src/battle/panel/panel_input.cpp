@@ -49,8 +49,8 @@ int CommandPanel::HitTestCommandSlot(Point point, bool includeDisabled) const {
   if (IsBattleDecided() || !layout_.slots.Contains(point)) return -1;
   const int slot =
       (point.x - layout_.slots.x) / kSlotHitPitch + (point.y - layout_.slots.y) / kSlotHitPitch * 3;
-  if (slot >= kSlotCount || static_cast<int>(slots_.icon[slot]) < 1) return -1;
-  if (!includeDisabled && !slots_.enabled[slot]) return -1;
+  if (slot >= kSlotCount || static_cast<int>(slots_[slot].icon) < 1) return -1;
+  if (!includeDisabled && !slots_[slot].enabled) return -1;
   return slot;
 }
 
@@ -104,8 +104,8 @@ void CommandPanel::UpdateHover(const InterfaceEvent& event) {
 void CommandPanel::FollowWithTooltip(Point point) {
   const int slot = HitTestCommandSlot(point, true);
   if (slot >= 0) {
-    ShowCommandTooltip({TooltipKind::kSlot, static_cast<std::int16_t>(slots_.icon[slot]),
-                        static_cast<std::int16_t>(slots_.enabled[slot] ? 0 : 1)},
+    ShowCommandTooltip({TooltipKind::kSlot, static_cast<std::int16_t>(slots_[slot].icon),
+                        static_cast<std::int16_t>(slots_[slot].enabled ? 0 : 1)},
                        point);
     return;
   }

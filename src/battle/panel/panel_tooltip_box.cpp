@@ -41,8 +41,8 @@ bool CommandPanel::DescribeTooltip(TooltipKey key, PanelTooltipText& text) const
       return DescribeBuildButton(static_cast<CommandIcon>(key.value), text, key.sub != 1);
     case TooltipKind::kRightArea: return DescribeRightAreaTooltip(text);
     case TooltipKind::kLeftArea: return DescribeLeftAreaTooltip(text);
-    case TooltipKind::kHeroArea:
-    case TooltipKind::kInfoArea: return false;
+    case TooltipKind::kHeroArea: return DescribeHeroAreaTooltip(key.value, key.sub, text);
+    case TooltipKind::kInfoArea: return DescribeInfoAreaTooltip(key.value, key.sub, text);
   }
   return false;
 }

@@ -8,6 +8,7 @@
 #include "battle/battle_state.h"
 #include "battle/panel/help_level.h"
 #include "core/content_ids.h"
+#include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "data/object_cost.h"
 #include "data/research/research.h"
@@ -50,15 +51,27 @@ struct ButtonText {
   CostFigure figure;
   FourCc research;
   TextId disabledWithResearch;
+  // Shown only while the button can be pressed.
+  TextId enabledLine1;
+  TextId enabledLine2;
+  int line1PerSelected = 0;  // Line 1 takes the number selected times this.
 };
 
 constexpr Resource kGold = Resource::kGold;
 constexpr Resource kMetal = Resource::kMetal;
 constexpr Resource kCrystal = Resource::kCrystal;
 
+// The blessing's second line speaks to saurians that have yet to learn it.
+constexpr int kBlessIcon = 30;
+constexpr TextId kBlessingUnlearnt{528};
+constexpr FourCc kBlessResearch = "PBLE"_cc;
+
 constexpr CostFigure Mana(int amount) { return {.amount = amount}; }
 constexpr CostFigure Fixed(Resource resource, int amount) {
   return {.resource = resource, .amount = amount};
+}
+constexpr CostFigure PerSelected(Resource resource, int amount) {
+  return {.resource = resource, .amount = amount, .scale = Scale::kPerSelected};
 }
 constexpr CostFigure Upgrade(Resource resource, FourCc target, FourCc source) {
   return {.resource = resource, .scale = Scale::kPerSelected, .target = target, .source = source};
@@ -209,6 +222,52 @@ constexpr std::array kButtonTexts{
     Ability(62, TextId{171}, TextId{172}, 40),
     Ability(63, TextId{173}, TextId{174}, 25),
     Ability(64, TextId{175}, TextId{176}, 50),
+    Ability(65, TextId{228}, TextId{229}, 40),
+    Ability(66, TextId{230}, TextId{231}, 45),
+    Ability(67, TextId{232}, TextId{233}, 40),
+    Ability(72, TextId{415}, TextId{416}, 30),
+    Ability(77, TextId{675}, TextId{676}, 40),
+    Ability(78, TextId{677}, TextId{678}, 100),
+    Ability(79, TextId{720}, TextId{721}, 40),
+    Ability(80, TextId{726}, TextId{727}, 40),
+    Ability(81, TextId{867}, TextId{868}, 50),
+    Ability(82, TextId{872}, TextId{873}, 55),
+    Ability(83, TextId{874}, TextId{875}, 30),
+    Ability(85, TextId{879}, TextId{880}, 35),
+    Ability(86, TextId{906}, TextId{907}, 45),
+    Ability(87, TextId{904}, TextId{905}, 30),
+    Ability(88, TextId{884}, TextId{885}, 25),
+    Ability(89, TextId{890}, TextId{891}, 45),
+    Ability(90, TextId{902}, TextId{903}, 75),
+    Ability(92, TextId{888}, TextId{889}, 30),
+    Ability(93, TextId{886}, TextId{887}, 40),
+    Ability(94, TextId{892}, TextId{893}, 100),
+    Ability(97, TextId{1104}, TextId{1105}, 45),
+    Ability(kBlessIcon, TextId{139}, TextId{140}, 35),
+    ButtonText{.icon = 14,
+               .title = TextId{100},
+               .disabled = TextId{115},
+               .enabledLine1 = TextId{101},
+               .enabledLine2 = TextId{102}},
+    ButtonText{.icon = 22,
+               .title = TextId{96},
+               .disabled = TextId{99},
+               .figure = PerSelected(kGold, 10),
+               .enabledLine1 = TextId{97},
+               .enabledLine2 = TextId{98}},
+    // Once the research is held, a disabled sacrifice says nothing more.
+    ButtonText{.icon = 26,
+               .title = TextId{123},
+               .line1 = TextId{124},
+               .disabled = TextId{125},
+               .figure = PerSelected(kCrystal, 5),
+               .research = "PSAC"_cc,
+               .line1PerSelected = 4},
+    ButtonText{.icon = 50,
+               .title = TextId{142},
+               .line1 = TextId{143},
+               .disabled = TextId{145},
+               .enabledLine2 = TextId{144}},
 };
 
 const ButtonText* FindButtonText(int icon) {
@@ -219,7 +278,10 @@ const ButtonText* FindButtonText(int icon) {
 }
 
 int FigureAmount(const CostFigure& figure) {
-  if (!figure.target) return figure.amount;
+  if (!figure.target) {
+    return figure.scale == Scale::kPerSelected ? figure.amount * CountSelectedObjects()
+                                               : figure.amount;
+  }
   const std::optional<ObjectCost> price =
       ComputeObjectCost(figure.target, GetLocalPlayer(), figure.source);
   const int each = price && figure.resource ? price->amounts[*figure.resource] : 0;
@@ -238,6 +300,50 @@ void SetFigure(PanelTooltipText& tooltip, const CostFigure& figure) {
 
 std::string Text(TextId id, std::size_t maxLength) {
   return id == TextId{} ? std::string() : GetGameString(id, maxLength);
+}
+
+// The two call-up buttons name how many the army still has room for, and charge for each.
+constexpr int kCallUpIcon = 20;
+constexpr int kMostCalledUp = 10;
+constexpr int kCallUpGold = 25;
+constexpr FourCc kCallUpResearch = "PSLH"_cc;
+constexpr int kBroodIcon = 68;
+constexpr int kMostBrood = 8;
+constexpr int kBroodGold = 30;
+
+int ArmyRoom(int most) { return std::clamp(GetArmyStrength(GetLocalPlayer()).Room(), 0, most); }
+
+bool DescribeCallUp(PanelTooltipText& tooltip, bool enabled) {
+  tooltip.title = Text(TextId{63}, PanelTooltipText::kMaxTitleLength);
+  const int room = ArmyRoom(kMostCalledUp);
+  if (enabled) {
+    tooltip.line1 =
+        Format(GetGameString(TextId{103}), room).substr(0, PanelTooltipText::kMaxLine1Length);
+    tooltip.cost.gold = ToResourceAmount(room * kCallUpGold);
+  } else {
+    const bool learnt = HasResearch(GetLocalPlayer(), kCallUpResearch);
+    tooltip.line1 = Text(TextId{learnt ? 104 : 64}, PanelTooltipText::kMaxLine1Length);
+  }
+  return true;
+}
+
+bool DescribeBrood(PanelTooltipText& tooltip, bool enabled, HelpLevel level) {
+  tooltip.title = Text(TextId{417}, PanelTooltipText::kMaxTitleLength);
+  const int room = ArmyRoom(kMostBrood);
+  if (enabled && room >= 1) {
+    tooltip.line1 =
+        Format(GetGameString(TextId{419}), room).substr(0, PanelTooltipText::kMaxLine1Length);
+    tooltip.cost.gold = ToResourceAmount(room * kBroodGold);
+    return true;
+  }
+  const TextId why{enabled ? 561 : 418};
+  if (level == HelpLevel::kFull) {
+    tooltip.line1 = Text(TextId{560}, PanelTooltipText::kMaxLine1Length);
+    tooltip.line2 = Text(why, PanelTooltipText::kMaxLine2Length);
+  } else {
+    tooltip.line1 = Text(why, PanelTooltipText::kMaxLine1Length);
+  }
+  return true;
 }
 
 }  // namespace
@@ -261,12 +367,30 @@ bool DescribeBuildButton(CommandIcon icon, PanelTooltipText& tooltip, bool enabl
   tooltip = {};
   const HelpLevel level = GetHelpLevel();
   if (level == HelpLevel::kNone) return false;
+  if (static_cast<int>(icon) == kCallUpIcon) return DescribeCallUp(tooltip, enabled);
+  if (static_cast<int>(icon) == kBroodIcon) return DescribeBrood(tooltip, enabled, level);
   const ButtonText* text = FindButtonText(static_cast<int>(icon));
   if (!text) return false;
 
   tooltip.title = Text(text->title, PanelTooltipText::kMaxTitleLength);
   if (!text->fullOnly || level == HelpLevel::kFull) {
     tooltip.line1 = Text(text->line1, PanelTooltipText::kMaxLine1Length);
+  }
+  if (text->line1PerSelected != 0) {
+    tooltip.line1 =
+        Format(GetGameString(text->line1), CountSelectedObjects() * text->line1PerSelected)
+            .substr(0, PanelTooltipText::kMaxLine1Length);
+  }
+  if (enabled) {
+    if (text->enabledLine1 != TextId{})
+      tooltip.line1 = Text(text->enabledLine1, PanelTooltipText::kMaxLine1Length);
+    if (text->enabledLine2 != TextId{})
+      tooltip.line2 = Text(text->enabledLine2, PanelTooltipText::kMaxLine2Length);
+  }
+  if (text->icon == kBlessIcon && level == HelpLevel::kFull &&
+      GetSideRace(GetLocalPlayer()) == Race::kSaurian &&
+      !HasResearch(GetLocalPlayer(), kBlessResearch)) {
+    tooltip.line2 = Text(kBlessingUnlearnt, PanelTooltipText::kMaxLine2Length);
   }
   if (!enabled) {
     TextId disabled = text->disabled;

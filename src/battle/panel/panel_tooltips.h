@@ -12,6 +12,17 @@
 
 namespace kv {
 
+class UnitLogicObject;
+
+// The states that the portraits show a picture for. The four numbered ones are the unit's
+// conditions of fear, terror, awe and chaos.
+bool IsUnitDiseased(const UnitLogicObject& unit);
+bool IsUnitPoisoned(const UnitLogicObject& unit);
+bool IsUnitModeBit1(const UnitLogicObject& unit);
+bool IsUnitModeBit2(const UnitLogicObject& unit);
+bool IsUnitModeBit4(const UnitLogicObject& unit);
+bool IsUnitModeBit8(const UnitLogicObject& unit);
+
 struct PanelTooltipText {
   static constexpr std::size_t kMaxTitleLength = 79;
   static constexpr std::size_t kMaxLine1Length = 79;
@@ -43,6 +54,11 @@ struct PanelTooltipBox {
 // False when the icon has no tooltip here, or the help level hides them all.
 bool DescribeBuildButton(CommandIcon icon, PanelTooltipText& tooltip, bool enabled);
 bool DescribeRightAreaTooltip(PanelTooltipText& tooltip);
+// The hero area's regions: 0 the portrait and the hero page's spots, 1 the spell book button,
+// 2 the inventory button, 3 the quest mark.
+bool DescribeHeroAreaTooltip(int region, int sub, PanelTooltipText& tooltip);
+// By the information area's hit codes.
+bool DescribeInfoAreaTooltip(int code, int sub, PanelTooltipText& tooltip);
 bool DescribeLeftAreaTooltip(PanelTooltipText& tooltip);
 
 // Near the cursor, kept off the panel's sides and inside the screen. False for an empty tooltip.
