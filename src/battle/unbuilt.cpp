@@ -18,17 +18,5 @@
 namespace kv {
 
 void OpenUnitAiProfilePanel() {}
-std::optional<SpellBookList> FillSpellBookList(const UnitLogicObject&) { return std::nullopt; }
-void RaiseUndeadAtBuilding() {}
-void HarvestCorpses(UnitLogicObject&) {}
-void SalvageRuins(UnitLogicObject&) {}
-void BrewForSelection() {}
-void SelectNextIdleBuilder() {}
-void SendUnitManaMessage(const UnitLogicObject&) {}
-void PayAndCastEmm2Effect(BuildingLogicObject&) {}
-void PayAndCastMajorHealing(BuildingLogicObject&) {}
-void PayAndCastChaosPlague(BuildingLogicObject&) {}
-void PayAndCastAreaSpell(BuildingLogicObject&) {}
-void PayAndCastLevelledAbility(BuildingLogicObject&) {}
 
 }  // namespace kv

@@ -18,8 +18,6 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
   return {};
 }
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
-GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
-GamePanelPtr CreateTributePanel() { return {}; }
 GamePanelPtr CreateSpellTargetPanel(std::string_view, int, bool) { return {}; }
 void SendPendingItemGifts(ObjectId) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
