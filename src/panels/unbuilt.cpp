@@ -15,10 +15,6 @@ namespace kv {
 
 bool IsItemAllowedInSlot(int, int) { return false; }
 GamePanelPtr CreateItemExchangePanel(BuildingLogicObject&, UnitLogicObject&) { return {}; }
-GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, IconChoiceCallback,
-                                   Point) {
-  return {};
-}
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
 GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
 GamePanelPtr CreateTributePanel() { return {}; }
