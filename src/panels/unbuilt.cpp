@@ -22,8 +22,6 @@ void SendPendingItemGifts(ObjectId) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
-GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
-bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
 GamePanelPtr CreateNetworkStatsPanel() { return {}; }
 bool UseHeroStockedConsumable(PlayerId) { return false; }
 GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
