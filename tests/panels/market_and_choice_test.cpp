@@ -17,6 +17,7 @@
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "panels/icon_choice_panel.h"
+#include "panels/panels_over_battle.h"
 #include "panels/resource_exchange.h"
 #include "panels/trade_panels.h"
 #include "scenario/side_slot.h"
@@ -25,63 +26,6 @@
 
 namespace kv {
 namespace {
-
-GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
-
-std::optional<GamePanelKind> OpenKind() {
-  const GamePanel* panel = OpenPanel();
-  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
-}
-
-class PanelsOverBattle : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(game.Start());
-    game.Press(Key::kEscape);  // The tip of the day.
-    BattleLineUp lineUp;
-    lineUp.sides[0].present = lineUp.sides[1].present = true;
-    lineUp.sides[1].race = Race::kOrc;
-    lineUp.sides[1].colour = 1;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-    GameOptionsBlock options = GetBattleOptions();
-    options.armyPoints = 0;
-    SetBattleOptions(options);
-    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
-    game.Pass(500);
-    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
-    RequestCreateBuilding("BKO0"_cc, TileToWorldPixelCentre({52, 32}), {.owner = 1});
-    ProcessCreationQueues();
-    game.Pass(100);
-    ASSERT_TRUE(game.IsRunning());
-    ResetRememberedExchangeChoices();
-  }
-
-  void TearDown() override {
-    if (HasObjectManager()) DeleteBattleWorld(SpriteBankFate::kDelete);
-  }
-
-  void Open(GamePanelPtr panel) {
-    TheMapView().CloseMapViewPanel();
-    TheMapView().OpenMapViewPanel(std::move(panel));
-    game.Pass(60);
-  }
-
-  static Point At(Point relative) {
-    const GamePanel* panel = OpenPanel();
-    return panel ? panel->Area().TopLeft() + relative : relative;
-  }
-
-  void ClickAt(Point relative) {
-    game.Click(At(relative));
-    game.Pass(60);
-  }
-
-  static ResourceAmounts& Stock() { return EditSideSlot(GetLocalPlayer()).stock; }
-
-  GameDriver game;
-};
 
 constexpr Point kGoldGiven{180, 140};
 constexpr Point kMetalGiven{180, 186};
