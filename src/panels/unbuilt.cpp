@@ -18,12 +18,10 @@ GamePanelPtr CreateItemExchangePanel(BuildingLogicObject&, UnitLogicObject&) { r
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
 GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
 GamePanelPtr CreateTributePanel() { return {}; }
-void SendPendingItemGifts(ObjectId) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
 GamePanelPtr CreateNetworkStatsPanel() { return {}; }
-bool UseHeroStockedConsumable(PlayerId) { return false; }
 GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
   return {};
 }
