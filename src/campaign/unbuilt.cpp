@@ -3,7 +3,6 @@
 #include "campaign/campaign_battle.h"
 #include "campaign/campaign_entry.h"
 #include "campaign/screens/screen_drawing.h"
-#include "campaign/spell_texts.h"
 #include "campaign/story_panels.h"
 
 namespace kv {
@@ -23,11 +22,6 @@ void SaveCampaignState() {}
 std::string GetCampaignMessageText() { return {}; }
 std::optional<int> GetCampaignCompanion(int) { return std::nullopt; }
 void ClearCampaignCompanion(int) {}
-void LoadSpellTexts() {}
-const SpellTextTables& GetSpellTextTables() {
-  static const SpellTextTables none;
-  return none;
-}
 std::string GetPendingBattleLocationName() { return {}; }
 void FreeProvinceData() {}
 void EnterCampaignMap(std::string_view) {}
