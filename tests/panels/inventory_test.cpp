@@ -21,6 +21,7 @@ class InventoryInBattle : public PanelsOverBattle {
  protected:
   void SetUp() override {
     PanelsOverBattle::SetUp();
+    if (HasFatalFailure()) return;
     RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre(kHeroTile),
                       InitUnitFromType(GetLocalPlayer(), "AHBX"_cc));
     ProcessCreationQueues();

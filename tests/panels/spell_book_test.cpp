@@ -22,6 +22,7 @@ class SpellBookInBattle : public PanelsOverBattle {
  protected:
   void SetUp() override {
     PanelsOverBattle::SetUp();
+    if (HasFatalFailure()) return;
     RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre({14, 30}),
                       InitUnitFromType(GetLocalPlayer(), "AHBX"_cc));
     ProcessCreationQueues();
