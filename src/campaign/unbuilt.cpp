@@ -22,7 +22,6 @@ void SaveCampaignState() {}
 std::string GetCampaignMessageText() { return {}; }
 std::optional<int> GetCampaignCompanion(int) { return std::nullopt; }
 void ClearCampaignCompanion(int) {}
-void LoadSpellTexts() {}
 std::string GetPendingBattleLocationName() { return {}; }
 void FreeProvinceData() {}
 void EnterCampaignMap(std::string_view) {}

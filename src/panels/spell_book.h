@@ -1,9 +1,18 @@
 // The spell book, and the casting of a spell from it, from a key or by a computer hero.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/content_ids.h"
 #include "data/items/item_slot.h"
+#include "data/players.h"
+#include "heroes/spells/spell_cast.h"
 #include "heroes/spells/spell_id.h"
 #include "panels/game_panel.h"
+#include "world/object_id.h"
 
 namespace kv {
 
@@ -20,5 +29,27 @@ void CastPendingSpellAt(Cell cell);
 
 // The one picked from the last offer of four.
 ItemSlot GetChosenArtifactItem();
+
+// What a spell needs besides its caster: false for the spells that need nothing.
+bool PrepareSpellCastTarget(SpellId spell, SpellTarget& target, ObjectId caster, PlayerId player,
+                            int level);
+// The four items of a level, 1 to 5, offered in a choice of pictures.
+void OfferSpellItems(int level);
+// The cast that waits for a place or a choice.
+const SpellCastOrder& GetPendingSpellCast();
+
+// The book then closes without giving the command panel back: the placement has it.
+void MarkSpellBookPlacementPending(GamePanel& book);
+
+// The school that the next book opens on.
+SpellSchool GetRememberedSpellSchool();
+void SetRememberedSpellSchool(SpellSchool school);
+
+// Words in order, as many as fit the width on each line; a word wider than the width stands alone.
+// What does not fit on four lines is dropped.
+using TextMeasure = std::function<int(std::string_view)>;
+std::array<std::string, 4> WrapTextToFourLines(std::string_view text, int width,
+                                               const TextMeasure& measure);
+std::array<std::string, 4> WrapTextToFourLines(std::string_view text, int width, FontId font);
 
 }  // namespace kv

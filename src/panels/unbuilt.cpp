@@ -20,12 +20,17 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
 GamePanelPtr CreateSpellTargetPanel(std::string_view, int, bool) { return {}; }
 void SendPendingItemGifts(ObjectId) {}
+bool IsItemAllowedInSlot(int, int) { return false; }
+GamePanelPtr CreateItemExchangePanel(BuildingLogicObject&, UnitLogicObject&) { return {}; }
+GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
+GamePanelPtr CreateTributePanel() { return {}; }
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
-GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
-bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
 GamePanelPtr CreateNetworkStatsPanel() { return {}; }
 bool UseHeroStockedConsumable(PlayerId) { return false; }
+GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
+  return {};
+}
 
 }  // namespace kv

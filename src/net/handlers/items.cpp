@@ -177,7 +177,7 @@ void CreateChest(CreateChestMessage message) {
   }
   if (PlaceChest(start, data, message.chest) == nullptr) return;
   RunWaitingOperations(message.chest);
-  if (IsLocalPlayer(message.requester)) SendPendingItemGifts(message.chest);
+  if (IsLocalPlayer(message.requester)) SendPendingItemGifts(message.chest, message.requestNumber);
 }
 
 void SendItemInto(ObjectId chest, const ItemSlot& item, int slot, int count) {

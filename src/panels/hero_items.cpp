@@ -1,0 +1,147 @@
+// Potions, and the items that wait for a bag on the ground.
+
+#include "panels/hero_items.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+#include "audio/sound_sets.h"
+#include "battle/battle_state.h"
+#include "battle/panel/command_panel.h"
+#include "battle/panel/order_requests.h"
+#include "core/text/game_text.h"
+#include "data/effects/effect_spawning.h"
+#include "heroes/bonus_type.h"
+#include "heroes/hero_bonuses.h"
+#include "heroes/hero_rows.h"
+#include "heroes/spells/spell_cast.h"
+#include "net/handlers/items.h"
+#include "net/messages/items.h"
+#include "net/send.h"
+#include "sprites/objects/unit_map_object.h"
+#include "world/objects/floating_text.h"
+#include "world/objects/player_totals.h"
+#include "world/placed_item_data.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr int kManaPerKeepLevel = 5;
+constexpr int kManaBase = 10;
+constexpr int kHealingPerKeepLevel = 10;
+constexpr int kHealingBase = 50;
+constexpr FourCc kManaEffect = "EZ00"_cc;
+constexpr FourCc kHealingEffect = "EZ53"_cc;
+constexpr std::string_view kManaSound = "Sparkles.wav";
+constexpr TextId kManaGainedText{1119};
+constexpr int kManaTextTime = 1000;
+constexpr int kHealingEffectNumber = 3;
+constexpr int kHealingSound = 11;
+
+// Each request that waits for its bag, by its number. A request that is never answered is
+// dropped when the battle ends; a later one does not replace it.
+std::map<std::uint16_t, PlacedItemData> pendingBags;
+std::optional<PlacedItemData> nextGifts;
+std::uint16_t requestCounter = 0;
+
+UnitLogicObject* LivingHero(PlayerId player) {
+  UnitLogicObject* hero = GetHeroUnit(player);
+  return hero != nullptr && hero->IsObjectAlive() ? hero : nullptr;
+}
+
+}  // namespace
+
+bool UseHeroManaPotion(PlayerId player) {
+  UnitLogicObject* hero = LivingHero(player);
+  if (hero == nullptr) return false;
+  PlayerHeroRow& row = EditPlayerHeroRow(player);
+  if (row.manaPotions <= 0) {
+    PlayInterfaceSound(InterfaceSound::kError);
+    return false;
+  }
+  int amount = GetBestKeepLevel(player) * kManaPerKeepLevel + kManaBase;
+  if (const int level = GetPlayerHeroBonusLevel(player, BonusType::kManaPotions); level != 0) {
+    amount = amount * (ComputeBonusTypeValue(BonusType::kManaPotions, level) + 100) / 100;
+  }
+  const int before = row.mana;
+  row.mana = std::min(row.mana + amount, std::max(row.maxMana, row.mana));
+  const int gain = row.mana - before;
+  SendUnitManaMessage(*hero);
+  SpawnEffectAtUnit(*hero, kManaEffect, {.sound = kManaSound});
+  if (HasCommandPanel()) {
+    NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, player, hero->GetObjectId());
+  }
+  --row.manaPotions;
+  if (hero->HasDisplayObject()) {
+    hero->GetUnitMapObject().ShowObjectFloatingText(FormatGameString(kManaGainedText, gain),
+                                                    FloatingTextKind::kSpell, kManaTextTime);
+  }
+  return true;
+}
+
+bool UseHeroStockedConsumable(PlayerId player) {
+  UnitLogicObject* hero = LivingHero(player);
+  if (hero == nullptr) return false;
+  PlayerHeroRow& row = EditPlayerHeroRow(player);
+  if (row.healingPotions <= 0) {
+    PlayInterfaceSound(InterfaceSound::kError);
+    return false;
+  }
+  const int strength = GetBestKeepLevel(player) * kHealingPerKeepLevel + kHealingBase;
+  SpellCastRequest request{.caster = hero->GetObjectId(),
+                           .casterOwner = hero->GetObjectOwner(),
+                           .unresolved = true,
+                           .kind = SpellRequestKind::kHealAndCure,
+                           .effectNumber = kHealingEffectNumber,
+                           .sound = kHealingSound,
+                           .targetCount = 1,
+                           .casterEffect = kHealingEffect};
+  request.targets[0] = {.owner = hero->GetObjectOwner(), .id = hero->GetObjectId()};
+  request.values[0] = static_cast<std::int16_t>(strength);
+  request.values[1] = 1;
+  SendGameMessage(request, kToHost);
+  --row.healingPotions;
+  return true;
+}
+
+void SetPendingItemGifts(const PlacedItemData& items) { nextGifts = items; }
+
+bool RequestItemBag(Cell cell, const PlacedItemData& items) {
+  if (!CanCreateChest()) return false;
+  SetPendingItemGifts(items);
+  const std::uint16_t number = requestCounter++;
+  pendingBags[number] = *nextGifts;
+  nextGifts.reset();
+  SendGameMessage(
+      CreateChestMessage{.cell = cell, .requestNumber = number, .requester = GetLocalPlayer()});
+  return true;
+}
+
+void SendPendingItemGifts(ObjectId bag, int requestNumber) {
+  const auto found = pendingBags.find(static_cast<std::uint16_t>(requestNumber));
+  if (found == pendingBags.end()) return;
+  const PlacedItemData items = found->second;
+  pendingBags.erase(found);
+  for (int slot = 0; slot < kChestSlots; ++slot) {
+    const ItemSlot& item = items.slots[static_cast<std::size_t>(slot)];
+    if (item.IsEmpty()) continue;
+    SendGameMessage(PutItemMessage{.item = item,
+                                   .slot = slot,
+                                   .container = bag,
+                                   .intoChest = true,
+                                   .keepNumber = false,
+                                   .chestCount = items.count});
+  }
+}
+
+bool HasPendingItemGifts() { return !pendingBags.empty(); }
+
+void ResetPendingItemGifts() {
+  pendingBags.clear();
+  nextGifts.reset();
+  requestCounter = 0;
+}
+
+}  // namespace kv

@@ -1,0 +1,144 @@
+// The hero's inventory in a running battle: picking, putting down, dropping into a new bag.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "heroes/hero_rows.h"
+#include "panels/hero_items.h"
+#include "panels/hero_panels.h"
+#include "panels/panels_over_battle.h"
+#include "world/objects/scenery.h"
+#include "world/paths/path_grid.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr Cell kHeroTile{14, 30};
+
+class InventoryInBattle : public PanelsOverBattle {
+ protected:
+  void SetUp() override {
+    PanelsOverBattle::SetUp();
+    if (HasFatalFailure()) return;
+    RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre(kHeroTile),
+                      InitUnitFromType(GetLocalPlayer(), "AHBX"_cc));
+    ProcessCreationQueues();
+    game.Pass(60);
+    for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) hero = &unit;
+    ASSERT_NE(hero, nullptr);
+    hero->record.isHero = true;
+    SetHeroUnit(GetLocalPlayer(), hero);
+    Row().items = {};
+    Row().items[7] = {.item = 12, .present = true, .worldNumber = 1};
+    Row().items[8] = {.item = 30, .present = true, .worldNumber = 2};
+  }
+
+  void TearDown() override {
+    ClearHeroUnits();
+    PanelsOverBattle::TearDown();
+  }
+
+  static PlayerHeroRow& Row() { return EditPlayerHeroRow(GetLocalPlayer()); }
+
+  void OpenInventory() {
+    Open(CreateHeroInventoryPanel());
+    ASSERT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+  }
+
+  // The middle of a slot of the panel.
+  static Point SlotPoint(int slot) {
+    constexpr std::array<Point, 15> kCorners{
+        Point{140, 28}, Point{140, 121}, Point{234, 121}, Point{46, 121},  Point{271, 254},
+        Point{9, 254},  Point{140, 254}, Point{393, 37},  Point{468, 37},  Point{543, 37},
+        Point{618, 37}, Point{393, 192}, Point{468, 192}, Point{543, 192}, Point{618, 192}};
+    return kCorners[static_cast<std::size_t>(slot)] + Point{35, 35};
+  }
+
+  // Slow enough not to count as a quick second click.
+  void ClickSlot(int slot) {
+    ClickAt(SlotPoint(slot));
+    game.Pass(1100);
+  }
+
+  std::vector<PlacedItemLogicObject*> BagsAroundHero() {
+    std::vector<PlacedItemLogicObject*> bags;
+    for (int y = kHeroTile.y - 1; y <= kHeroTile.y + 1; ++y) {
+      for (int x = kHeroTile.x - 1; x <= kHeroTile.x + 1; ++x) {
+        if (PlacedItemLogicObject* bag = ThePathGrid().GetPathCell({x, y}).droppedItems) {
+          bags.push_back(bag);
+        }
+      }
+    }
+    return bags;
+  }
+
+  UnitLogicObject* hero = nullptr;
+};
+
+TEST_F(InventoryInBattle, AnItemPutOnTheGroundLeavesANewBagHoldingItAtClosing) {
+  OpenInventory();
+  ClickSlot(8);
+  ClickSlot(11);
+  EXPECT_TRUE(Row().items[8].IsEmpty());
+  game.MoveTo(At(SlotPoint(11)));
+  game.Pass(60);
+  game.SavePng("/tmp/sbp/inventory.png");
+  EXPECT_TRUE(BagsAroundHero().empty());
+  game.Press(Key::kEscape);
+  game.Pass(200);
+  EXPECT_FALSE(OpenPanel());
+  const std::vector<PlacedItemLogicObject*> bags = BagsAroundHero();
+  ASSERT_EQ(bags.size(), 1u);
+  // The bag's answer has come back, and its items have gone out to it.
+  EXPECT_FALSE(HasPendingItemGifts());
+  EXPECT_EQ(Row().items[7].item, 12);
+  EXPECT_TRUE(Row().items[8].IsEmpty());
+}
+
+TEST_F(InventoryInBattle, ClosingWithNothingOnTheGroundLeavesTheHeroAsItWas) {
+  OpenInventory();
+  game.Press(Key::kEscape);
+  game.Pass(200);
+  EXPECT_FALSE(OpenPanel());
+  EXPECT_TRUE(BagsAroundHero().empty());
+  EXPECT_EQ(Row().items[7].item, 12);
+  EXPECT_EQ(Row().items[8].item, 30);
+}
+
+TEST_F(InventoryInBattle, AQuickSecondClickSendsTheItemToTheFirstFreeSlotThatTakesIt) {
+  OpenInventory();
+  ClickSlot(8);
+  ClickSlot(13);  // Out onto the ground...
+  EXPECT_TRUE(Row().items[8].IsEmpty());
+  ClickAt(SlotPoint(13));  // ...and back to the hero, with two quick clicks.
+  ClickAt(SlotPoint(13));
+  const auto slotOf = [](int item) {
+    const auto& items = Row().items;
+    return std::ranges::find(items, item, &ItemSlot::item) - items.begin();
+  };
+  const auto back = slotOf(30);
+  ASSERT_LT(back, kHeroItemSlots);
+
+  // Two slow clicks leave it where it is.
+  ClickSlot(static_cast<int>(back));
+  ClickSlot(static_cast<int>(back));
+  EXPECT_EQ(slotOf(30), back);
+}
+
+TEST_F(InventoryInBattle, AManaPotionClosesThePanelAndAnEmptyStockLeavesItOpen) {
+  Row().maxMana = 50;
+  Row().mana = 10;
+  Row().manaPotions = 0;
+  OpenInventory();
+  ClickAt({270 + 35, 11 + 35});
+  EXPECT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+  Row().manaPotions = 1;
+  ClickAt({270 + 35, 11 + 35});
+  EXPECT_FALSE(OpenPanel());
+  EXPECT_EQ(Row().manaPotions, 0);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,82 @@
+// A running battle with a keep on each side, for the panels that open over it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/map_view.h"
+#include "battleview/tiles.h"
+#include "data/fresh_records.h"
+#include "display/interface/interface_system.h"
+#include "frontend/main_menu.h"
+#include "net/creation.h"
+#include "panels/game_panel.h"
+#include "panels/resource_exchange.h"
+#include "scenario/side_slot.h"
+#include "support/game_driver.h"
+#include "world/objects/object_manager.h"
+
+namespace kv {
+
+inline GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
+
+inline std::optional<GamePanelKind> OpenKind() {
+  const GamePanel* panel = OpenPanel();
+  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
+}
+
+class PanelsOverBattle : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Start());
+    game.Press(Key::kEscape);  // The tip of the day.
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[1].present = true;
+    lineUp.sides[1].race = Race::kOrc;
+    lineUp.sides[1].colour = 1;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+    GameOptionsBlock options = GetBattleOptions();
+    options.armyPoints = 0;
+    SetBattleOptions(options);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game.Pass(500);
+    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
+    RequestCreateBuilding("BKO0"_cc, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+    ProcessCreationQueues();
+    game.Pass(100);
+    ASSERT_TRUE(game.IsRunning());
+    ResetRememberedExchangeChoices();
+  }
+
+  void TearDown() override {
+    if (HasObjectManager()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  void Open(GamePanelPtr panel) {
+    TheMapView().CloseMapViewPanel();
+    TheMapView().OpenMapViewPanel(std::move(panel));
+    game.Pass(60);
+  }
+
+  static Point At(Point relative) {
+    const GamePanel* panel = OpenPanel();
+    return panel ? panel->Area().TopLeft() + relative : relative;
+  }
+
+  void ClickAt(Point relative) {
+    game.Click(At(relative));
+    game.Pass(60);
+  }
+
+  static ResourceAmounts& Stock() { return EditSideSlot(GetLocalPlayer()).stock; }
+
+  GameDriver game;
+};
+
+}  // namespace kv
