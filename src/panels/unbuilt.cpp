@@ -13,24 +13,9 @@
 
 namespace kv {
 
-GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, IconChoiceCallback,
-                                   Point) {
-  return {};
-}
-GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
-GamePanelPtr CreateSpellTargetPanel(std::string_view, int, bool) { return {}; }
-void SendPendingItemGifts(ObjectId) {}
-bool IsItemAllowedInSlot(int, int) { return false; }
-GamePanelPtr CreateItemExchangePanel(BuildingLogicObject&, UnitLogicObject&) { return {}; }
-GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
-GamePanelPtr CreateTributePanel() { return {}; }
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
 GamePanelPtr CreateNetworkStatsPanel() { return {}; }
-bool UseHeroStockedConsumable(PlayerId) { return false; }
-GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
-  return {};
-}
 
 }  // namespace kv
