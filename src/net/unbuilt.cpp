@@ -12,7 +12,6 @@
 #include "net/session/lobby.h"
 #include "net/session/ping_service.h"
 #include "net/session/ready_marks.h"
-#include "net/session/start_barrier.h"
 
 namespace kv {
 
@@ -29,11 +28,5 @@ void StartLobbyConnection() {}
 bool IsLobbyLaunched() { return false; }
 bool ApplyLobbySettings() { return false; }
 void PollPingResults(std::uint32_t) {}
-void ShowWaitForPlayers() {}
-void CompleteSlotHandshake(PlayerId) {}
-void RequestStartAbort(bool) {}
-void HandleStartStage1(const StartStage1Message&) {}
-void HandleStartStage2(const StartStage2Message&) {}
-void HandleStartStage3(const StartStage3Message&) {}
 
 }  // namespace kv
