@@ -98,7 +98,13 @@ void DropPlayer(const PlayerDroppedMessage& message) {
   }
 }
 
+// The new host says so, possibly before this machine has noticed that the old one is gone; the
+// machine next in line after the host is the one that takes over.
 Outcome ChangeHost(ByteSpan payload, PeerId sender) {
+  const NetSession& session = TheNetSession();
+  if (sender != session.GetHostId() && session.GetPositionOf(sender) != 1) {
+    return Outcome::kForbidden;
+  }
   if (!TheNetSession().IsGameInProgress()) {
     HandleLeaveSetupMessage();
   } else if (!IsBattleStartComplete()) {

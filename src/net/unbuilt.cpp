@@ -8,7 +8,6 @@
 #include "net/handlers/status_effects.h"
 #include "net/handlers/transformations.h"
 #include "net/handlers/triggers.h"
-#include "net/session/departures.h"
 #include "net/session/lobby.h"
 #include "net/session/ping_service.h"
 #include "net/session/ready_marks.h"
@@ -16,14 +15,8 @@
 namespace kv {
 
 void HandleTributeMessage(const TributeMessage&) {}
-void HandleResourceStatsMessage(const ResourceStatsMessage&) {}
-void HandlePlayerNameMessage(const PlayerNameMessage&) {}
 void ApplySpellEffectMessage(const SpellCastRequest&) {}
 void HandleResistedNotice(const ResistedNotice&) {}
-void HandlePlayerLeft(const DepartedPlayer&) {}
-void HandlePlayerDroppedMessage(PlayerId) {}
-void AnnounceNewHost() {}
-void HandleNewHostMessage(const NewHostMessage&) {}
 void StartLobbyConnection() {}
 bool IsLobbyLaunched() { return false; }
 bool ApplyLobbySettings() { return false; }
