@@ -28,7 +28,6 @@ GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerA
 }
 GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
 bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
-GamePanelPtr CreateNetworkStatsPanel() { return {}; }
 bool UseHeroStockedConsumable(PlayerId) { return false; }
 GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
   return {};
