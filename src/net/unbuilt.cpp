@@ -9,7 +9,6 @@
 #include "net/handlers/transformations.h"
 #include "net/handlers/triggers.h"
 #include "net/session/lobby.h"
-#include "net/session/ping_service.h"
 #include "net/session/ready_marks.h"
 
 namespace kv {
@@ -20,6 +19,5 @@ void HandleResistedNotice(const ResistedNotice&) {}
 void StartLobbyConnection() {}
 bool IsLobbyLaunched() { return false; }
 bool ApplyLobbySettings() { return false; }
-void PollPingResults(std::uint32_t) {}
 
 }  // namespace kv
