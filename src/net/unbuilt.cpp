@@ -8,7 +8,6 @@
 #include "net/handlers/status_effects.h"
 #include "net/handlers/transformations.h"
 #include "net/handlers/triggers.h"
-#include "net/session/lobby.h"
 #include "net/session/ready_marks.h"
 
 namespace kv {
@@ -16,8 +15,5 @@ namespace kv {
 void HandleTributeMessage(const TributeMessage&) {}
 void ApplySpellEffectMessage(const SpellCastRequest&) {}
 void HandleResistedNotice(const ResistedNotice&) {}
-void StartLobbyConnection() {}
-bool IsLobbyLaunched() { return false; }
-bool ApplyLobbySettings() { return false; }
 
 }  // namespace kv

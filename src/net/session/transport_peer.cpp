@@ -178,8 +178,9 @@ class TransportPeer final : public NetPeer, private TransportListener {
     players_.clear();
     TheNetSession().HandleSessionEnded(ended.why);
   }
+  // The search may be cancelled from within its own callback.
   void Deliver(HostListEntry& host) {
-    if (found_) found_(host);
+    if (const auto found = found_) found(host);
   }
 
   NetPeerSettings settings_;
