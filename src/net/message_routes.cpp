@@ -134,7 +134,7 @@ void TellPlayerOrder(const PlayerOrderRequest& request) {
 }
 
 constexpr std::array kRoutes{
-    Route<PlayerDroppedMessage, DropPlayer>(kAnyTime),
+    Route<PlayerDroppedMessage, DropPlayer, kHost>(kAnyTime),
     Route<PlayerOrderListMessage, TakePlayerOrder, kHost>(kAtOnce),
     MessageRoute{MessageId::kNewHost, kAnyTime, HostLostMessage::kStoredSize, ChangeHost},
     Route<PlayerOrderRequest, TellPlayerOrder, kAsker>(kAnyTime),

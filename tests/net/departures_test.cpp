@@ -78,6 +78,13 @@ TEST_F(DeparturesTest, AHeroNameArrivesEvenWhileTheBattleLoadsAndIsCutToItsField
   EXPECT_EQ(GetPlayerName(1).front(), 'A');
 }
 
+TEST_F(DeparturesTest, OnlyTheHostMayReportThatAMachineHasDropped) {
+  ReceiveSessionMessage(FrameMessage(PlayerDroppedMessage{.position = 0}), kThirdMachine);
+  EXPECT_FALSE(IsComputerPlayer(0));
+  ReceiveSessionMessage(FrameMessage(PlayerDroppedMessage{.position = 2}), kHostMachine);
+  EXPECT_TRUE(IsComputerPlayer(2));
+}
+
 TEST_F(DeparturesTest, OnlyTheHostOrTheMachineNextInLineMayAnnounceANewHost) {
   const MessageRoute* route = FindMessageRoute(MessageId::kNewHost);
   ASSERT_NE(route, nullptr);
