@@ -95,9 +95,9 @@ Rgb QualityBarColour(int length) {
 
 namespace {
 
-class NetworkPlayersPanel final : public GamePanel {
+class NetworkStatusPanel final : public GamePanel {
  public:
-  NetworkPlayersPanel()
+  NetworkStatusPanel()
       : GamePanel(GamePanelKind::kNetworkPlayers,
                   {kPanelWidth, PanelHeight(TheNetSession().GetPlayerCount())}),
         players_(TheNetSession().GetPlayerCount()) {
@@ -151,7 +151,7 @@ class NetworkPlayersPanel final : public GamePanel {
   bool armed_ = false;
 };
 
-void NetworkPlayersPanel::Draw(Rect clip) {
+void NetworkStatusPanel::Draw(Rect clip) {
   if (const int players = TheNetSession().GetPlayerCount(); players != players_) {
     players_ = players;
     Resize({kPanelWidth, PanelHeight(players)});
@@ -179,7 +179,7 @@ void NetworkPlayersPanel::Draw(Rect clip) {
   for (int position = 0; position < players_; ++position) DrawRow(display, position, corner);
 }
 
-void NetworkPlayersPanel::DrawRow(DisplaySystem& display, int position, Point corner) {
+void NetworkStatusPanel::DrawRow(DisplaySystem& display, int position, Point corner) {
   const NetSession& session = TheNetSession();
   const int top = kFirstRowTop + kRowHeight * position;
   display.DrawTextRight(panel_font::kSmall, corner + Point{kNameRight, top + 2},
@@ -200,6 +200,6 @@ void NetworkPlayersPanel::DrawRow(DisplaySystem& display, int position, Point co
 
 }  // namespace
 
-GamePanelPtr CreateNetworkStatsPanel() { return std::make_unique<NetworkPlayersPanel>(); }
+GamePanelPtr CreateNetworkStatsPanel() { return std::make_unique<NetworkStatusPanel>(); }
 
 }  // namespace kv

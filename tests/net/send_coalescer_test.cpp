@@ -24,7 +24,7 @@ class CoalescerTest : public testing::Test {
            bool inGame = true) {
     Bytes message(size, 0);
     message[0] = static_cast<std::uint8_t>(size);
-    coalescer.Add(to, message, delivery, inGame);
+    coalescer.CoalesceNetMessage(to, message, delivery, inGame);
   }
   Sent Bundle(std::size_t fill, PeerId to = kEveryPeer, Delivery delivery = Delivery::kGuaranteed) {
     return {to, fill, delivery, true};
@@ -48,7 +48,7 @@ TEST_F(CoalescerTest, GathersSmallMessagesIntoABundleThatTheirReceiverCanSplit) 
   Add(5);
   Add(9);
   EXPECT_TRUE(sent.empty());
-  coalescer.Flush();
+  coalescer.FlushMessageBundle();
   ASSERT_THAT(sent, ElementsAre(Bundle(3 + 8 + 6 + 10)));
   const Bytes& bundle = bytes.front();
   EXPECT_EQ(bundle[2], 3) << "count";
@@ -67,7 +67,7 @@ TEST_F(CoalescerTest, SizeLimits) {
   sent.clear();
   Add(150);
   Add(150);
-  coalescer.FlushIfDue();
+  coalescer.FlushBundleIfDue();
   EXPECT_THAT(sent, ElementsAre(Bundle(305))) << "flushed at 300 bytes or more";
   sent.clear();
   Add(150);
@@ -93,13 +93,13 @@ TEST_F(CoalescerTest, OutsideAGameEveryMessageGoesAlone) {
 }
 
 TEST_F(CoalescerTest, AWaitingBundleLeavesWithTheFirstPumpMoreThan200MsAfterTheLastFlush) {
-  coalescer.Reset(1000);
+  coalescer.ResetMessageCoalescer(1000);
   Add(10);
-  coalescer.NoteTime(1200);
-  coalescer.FlushIfDue();
+  coalescer.NoteCoalescerTime(1200);
+  coalescer.FlushBundleIfDue();
   EXPECT_TRUE(sent.empty());
-  coalescer.NoteTime(1201);
-  coalescer.FlushIfDue();
+  coalescer.NoteCoalescerTime(1201);
+  coalescer.FlushBundleIfDue();
   EXPECT_THAT(sent, ElementsAre(Bundle(14)));
 }
 

@@ -4,17 +4,18 @@
 
 namespace kv {
 
-void MessageCoalescer::Reset(std::uint32_t now) {
+void MessageCoalescer::ResetMessageCoalescer(std::uint32_t now) {
   count_ = 0;
   fill_ = kHeaderSize;
   pumpTime_ = lastFlush_ = now;
 }
 
-void MessageCoalescer::Add(PeerId to, ByteSpan message, Delivery delivery, bool inGame) {
+void MessageCoalescer::CoalesceNetMessage(PeerId to, ByteSpan message, Delivery delivery,
+                                          bool inGame) {
   const bool alone =
       message.size() > kMaxBundledMessage || delivery == Delivery::kUrgent || !inGame;
   const bool otherKind = count_ > 0 && (to != to_ || delivery != delivery_);
-  if (alone || otherKind || fill_ + 1 + message.size() >= kMaxBundleSize) Flush();
+  if (alone || otherKind || fill_ + 1 + message.size() >= kMaxBundleSize) FlushMessageBundle();
   if (alone) return send_(to, message, delivery);
 
   bundle_[fill_] = static_cast<std::uint8_t>(message.size());
@@ -25,11 +26,11 @@ void MessageCoalescer::Add(PeerId to, ByteSpan message, Delivery delivery, bool 
   delivery_ = delivery;
 }
 
-void MessageCoalescer::FlushIfDue() {
-  if (pumpTime_ - lastFlush_ > kFlushIntervalMs || fill_ >= kFlushFill) Flush();
+void MessageCoalescer::FlushBundleIfDue() {
+  if (pumpTime_ - lastFlush_ > kFlushIntervalMs || fill_ >= kFlushFill) FlushMessageBundle();
 }
 
-void MessageCoalescer::Flush() {
+void MessageCoalescer::FlushMessageBundle() {
   lastFlush_ = pumpTime_;
   if (count_ == 0) return;
   constexpr auto kId = static_cast<std::uint16_t>(MessageId::kBundle);

@@ -24,14 +24,14 @@ class MessageCoalescer {
   explicit MessageCoalescer(Sender send) : send_(std::move(send)) {}
 
   // Drops what the bundle holds.
-  void Reset(std::uint32_t now);
+  void ResetMessageCoalescer(std::uint32_t now);
   // The start of a pump; the time of a flush is the time of its pump.
-  void NoteTime(std::uint32_t now) { pumpTime_ = now; }
+  void NoteCoalescerTime(std::uint32_t now) { pumpTime_ = now; }
 
   // A message goes alone when it is large or urgent, or when no game runs.
-  void Add(PeerId to, ByteSpan message, Delivery delivery, bool inGame);
-  void FlushIfDue();
-  void Flush();
+  void CoalesceNetMessage(PeerId to, ByteSpan message, Delivery delivery, bool inGame);
+  void FlushBundleIfDue();
+  void FlushMessageBundle();
 
   int BundledCount() const { return count_; }
 

@@ -30,7 +30,7 @@ class TransportPeer final : public NetPeer, private TransportListener {
         coalescer_([this](PeerId to, ByteSpan bytes, Delivery delivery) {
           (void)transport_->Send(ToMember(to), bytes, ToTransport(delivery));
         }) {
-    coalescer_.Reset(Now());
+    coalescer_.ResetMessageCoalescer(Now());
   }
 
   bool Host(std::string_view sessionName, int maxPlayers) override {
@@ -83,16 +83,16 @@ class TransportPeer final : public NetPeer, private TransportListener {
   }
 
   void PumpNetPeer() override {
-    coalescer_.NoteTime(Now());
+    coalescer_.NoteCoalescerTime(Now());
     for (Outgoing& message : std::exchange(queue_, {})) {
       if (message.to == LocalId()) {
         reports_.push_back(Arrived{LocalId(), std::move(message.bytes)});
       } else {
-        coalescer_.Add(message.to, message.bytes, message.delivery,
-                       TheNetSession().IsGameInProgress());
+        coalescer_.CoalesceNetMessage(message.to, message.bytes, message.delivery,
+                                      TheNetSession().IsGameInProgress());
       }
     }
-    coalescer_.FlushIfDue();
+    coalescer_.FlushBundleIfDue();
     transport_->SetOpenToSearches(!TheNetSession().IsGameInProgress());
     transport_->Pump(0);
     DeliverReports();
@@ -132,7 +132,7 @@ class TransportPeer final : public NetPeer, private TransportListener {
     players_.clear();
     queue_.clear();
     reports_.clear();
-    coalescer_.Reset(Now());
+    coalescer_.ResetMessageCoalescer(Now());
   }
 
   void OnMemberJoined(MemberId member, std::string_view name) override {
