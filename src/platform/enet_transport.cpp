@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -155,7 +156,9 @@ class EnetTransport final : public NetTransport {
   ENetPeer* joinLink_ = nullptr;
   std::vector<ENetPeer*> newcomers_;   // Connected to this host, name not yet given.
   std::vector<ENetPeer*> earlyLinks_;  // From members that the host has not yet announced.
-  std::vector<Member> members_;        // The others.
+  // What those members have sent already, for once the host has announced them.
+  std::map<ENetPeer*, std::deque<std::vector<std::uint8_t>>> earlyMessages_;
+  std::vector<Member> members_;  // The others.
   std::deque<std::function<void()>> reports_;
 
   ENetSocket searchSocket_ = ENET_SOCKET_NULL;
@@ -229,6 +232,7 @@ void EnetTransport::Close() {
   joinLink_ = nullptr;
   newcomers_.clear();
   earlyLinks_.clear();
+  earlyMessages_.clear();
   members_.clear();
   reports_.clear();
 }
@@ -363,6 +367,14 @@ void EnetTransport::OnReceive(const ENetEvent& event) {
     }
     return;
   }
+  if (std::ranges::find(earlyLinks_, event.peer) != earlyLinks_.end()) {
+    auto& early = earlyMessages_[event.peer];
+    if (frame == Frame::kData && !body.empty() && body.size() <= kMaxTransportMessage &&
+        early.size() < kMaxWaitingMessages) {
+      early.emplace_back(body.begin(), body.end());
+    }
+    return;
+  }
   if (std::ranges::find(newcomers_, event.peer) != newcomers_.end()) {
     if (frame == Frame::kHello) AdmitNewcomer(event.peer, body);
     return;
@@ -464,7 +476,12 @@ void EnetTransport::TakeMemberJoined(std::span<const std::uint8_t> frame) {
     earlyLinks_.erase(early);
   }
   AddMember(std::move(member));
-  if (link) MarkLinked(members_.back(), link);
+  if (!link) return;
+  MarkLinked(members_.back(), link);
+  const auto waited = earlyMessages_.extract(link);
+  if (waited.empty()) return;
+  for (const std::vector<std::uint8_t>& message : waited.mapped())
+    listener_.OnMessage(*id, message);
 }
 
 void EnetTransport::AddMember(Member member) {
@@ -503,6 +520,7 @@ void EnetTransport::OnDisconnect(const ENetEvent& event) {
   ENetPeer* peer = event.peer;
   std::erase(newcomers_, peer);
   std::erase(earlyLinks_, peer);
+  earlyMessages_.erase(peer);
   if (peer == joinLink_) {
     joinLink_ = nullptr;
     return EndSession(SessionEnd::kConnectFailed);

@@ -142,6 +142,22 @@ TEST(NetTransport, SixMachinesGetEveryGuaranteedMessageInOrderFromItsTrueSender)
   }
 }
 
+// A newcomer speaks as soon as it is let in, perhaps before the host has told the others of it.
+TEST(NetTransport, WhatANewcomerSaysAtOnceReachesEveryMember) {
+  Session session(4);
+  Endpoint late("Late");
+  ASSERT_TRUE(late.transport->Connect({"127.0.0.1", session.Port()}));
+  std::vector<Endpoint*> all = session.all;
+  all.push_back(&late);
+  ASSERT_TRUE(PumpUntil(all, [&] { return late.transport->LocalId() != kNoMember; }));
+  ASSERT_TRUE(late.transport->Send(kNoMember, Numbered(9, 1), TransportDelivery::kGuaranteed));
+  const MemberId id = late.transport->LocalId();
+  ASSERT_TRUE(PumpUntil(all, [&] {
+    return std::ranges::all_of(session.all,
+                               [&](Endpoint* e) { return e->received[id].size() == 1; });
+  }));
+}
+
 TEST(NetTransport, AMessageToOneMemberReachesOnlyThatMember) {
   Session session(3);
   const MemberId third = session.all[2]->transport->LocalId();
