@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <functional>
@@ -211,6 +212,30 @@ TEST(NetTransport, AMachineThatLeavesIsGoneForEveryone) {
     return std::ranges::all_of(rest, [](Endpoint* e) { return e->members.size() == 2; });
   }));
   for (Endpoint* endpoint : rest) EXPECT_THAT(endpoint->left, ::testing::Contains(second));
+}
+
+// A machine that is killed says nothing; the others notice its silence within a few seconds.
+TEST(NetTransport, AMachineThatIsKilledIsGoneForEveryoneSoon) {
+  Session session(2);
+  const std::uint16_t port = session.Port();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Endpoint doomed("Doomed");
+    if (!doomed.transport->Connect({"127.0.0.1", port})) _exit(1);
+    Endpoint* self[] = {&doomed};
+    PumpUntil(
+        self, [&] { return doomed.members.size() == 3; }, 5000);
+    for (;;) doomed.transport->Pump(10);  // Until it is killed.
+  }
+  ASSERT_TRUE(PumpUntil(session.all, [&] { return session.EveryoneSees(3); }));
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const auto killed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PumpUntil(
+      session.all, [&] { return session.EveryoneSees(2); }, 15000));
+  EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(10));
 }
 
 // When the host goes, the machine that joined first takes over on every machine, and lets a
