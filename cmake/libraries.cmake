@@ -10,7 +10,8 @@ function(kv_find_libraries name)
   target_link_libraries(${name} INTERFACE ${${name}_LIBRARIES})
 endfunction()
 
-kv_find_libraries(platform_libraries sdl2 zlib openal libavformat libavcodec libswresample libavutil)
+kv_find_libraries(platform_libraries sdl2 zlib openal libavformat libavcodec libswresample libavutil
+                  libenet)
 kv_find_libraries(core_libraries fmt)
 kv_find_libraries(display_libraries freetype2)
 kv_find_libraries(heroes_libraries libsodium)

@@ -103,7 +103,13 @@ void DropPlayer(const PlayerDroppedMessage& message) {
   }
 }
 
+// The new host says so, possibly before this machine has noticed that the old one is gone; the
+// machine next in line after the host is the one that takes over.
 Outcome ChangeHost(ByteSpan payload, PeerId sender) {
+  const NetSession& session = TheNetSession();
+  if (sender != session.GetHostId() && session.GetPositionOf(sender) != 1) {
+    return Outcome::kForbidden;
+  }
   if (!TheNetSession().IsGameInProgress()) {
     HandleLeaveSetupMessage();
   } else if (!IsBattleStartComplete()) {
@@ -133,7 +139,7 @@ void TellPlayerOrder(const PlayerOrderRequest& request) {
 }
 
 constexpr std::array kRoutes{
-    Route<PlayerDroppedMessage, DropPlayer>(kAnyTime),
+    Route<PlayerDroppedMessage, DropPlayer, kHost>(kAnyTime),
     Route<PlayerOrderListMessage, TakePlayerOrder, kHost>(kAtOnce),
     MessageRoute{MessageId::kNewHost, kAnyTime, HostLostMessage::kStoredSize, ChangeHost},
     Route<PlayerOrderRequest, TellPlayerOrder, kAsker>(kAnyTime),

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/rgb.h"
 #include "panels/game_panel.h"
 
 namespace kv {
@@ -13,6 +14,9 @@ GamePanelPtr CreateGameMenuPanel();
 GamePanelPtr CreateLoadGamePanel();
 GamePanelPtr CreateGameOptionsPanel();
 GamePanelPtr CreateNetworkStatsPanel();
+// The length and colour of the quality bar in that panel, from the delivery and the round trip.
+int QualityBarLength(int percent, int roundTripMs);
+Rgb QualityBarColour(int length);
 
 // At start-up, once the display is open.
 void InitOptionsPanelStrings();

@@ -16,6 +16,5 @@ namespace kv {
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
-GamePanelPtr CreateNetworkStatsPanel() { return {}; }
 
 }  // namespace kv

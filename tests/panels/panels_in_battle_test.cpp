@@ -31,6 +31,7 @@
 #include "panels/picture_panel.h"
 #include "panels/selection_panels.h"
 #include "scenario/side_slot.h"
+#include "support/fake_peer.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
@@ -452,6 +453,51 @@ TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) 
   picture = game.Picture();
   EXPECT_NE(pixel(picture, {80, 21}), 0) << "the first is gone";
   EXPECT_EQ(pixel(picture, {0, 0}), kGreen);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(NetworkPlayersPanelBar, ShortensForLossAndDelayAndColoursByLength) {
+  struct Case {
+    int percent, roundTripMs, length;
+    Rgb colour;
+  };
+  for (const Case& test : {Case{100, 100, 65, {0, 255, 0}}, Case{100, 1000, 40, {255, 200, 0}},
+                           Case{99, 100, 60, {100, 255, 0}}, Case{90, 1200, 5, {100, 0, 0}},
+                           Case{97, 250, 50, {200, 255, 0}}}) {
+    const int length = QualityBarLength(test.percent, test.roundTripMs);
+    EXPECT_EQ(length, test.length) << test.percent << " " << test.roundTripMs;
+    EXPECT_EQ(QualityBarColour(length), test.colour) << length;
+  }
+}
+
+TEST_F(PanelsInBattle, TheNetworkPlayersPanelListsEveryMachineAndClosesOnAClickThatGoesNoFurther) {
+  FakeNetwork network(kHostMachine);
+  TheMapView().OpenMapViewPanel(CreateNetworkStatsPanel());
+  game.Pass(100);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kNetworkPlayers);
+  EXPECT_EQ(OpenPanel()->Area().Extent().height, 25 * 3 + 45);
+  if (const char* folder = std::getenv("KV_SHOTS")) {
+    game.SavePng(std::filesystem::path(folder) / "network_players.png");
+  }
+
+  network.Peer().players.push_back(PeerId{13});
+  game.Pass(100);
+  EXPECT_EQ(OpenPanel()->Area().Extent().height, 25 * 4 + 45) << "follows the machines";
+
+  game.Press(Key::kA);
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kNetworkPlayers) << "keys are swallowed";
+
+  const std::size_t selected = std::ranges::distance(SelectedObjects());
+  game.Click(Point{400, 300});
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), std::nullopt);
+  EXPECT_EQ(std::ranges::distance(SelectedObjects()), selected);
 }
 
 }  // namespace

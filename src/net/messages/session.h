@@ -1,10 +1,12 @@
 // Messages about the session itself: who is in it, and when its battle starts.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "core/fixed_text.h"
+#include "data/types/type_tables.h"
 #include "net/messages/wire_fields.h"
 #include "net/peer_id.h"
 
@@ -108,8 +110,12 @@ struct StartStage2Message {
   static constexpr int kRetinueChoices = 8;
 
   struct Recruits {
-    int armyTypeIndex = 0;
+    int armyTypeIndex = -1;  // -1: nothing in this place.
     int count = 0;
+
+    bool IsValid() const {
+      return armyTypeIndex >= -1 && armyTypeIndex < kMaxArmyTypes && count >= 0;
+    }
     constexpr void Fields(auto& io) { io(wire::Short(count), wire::Short(armyTypeIndex)); }
   };
 
@@ -117,7 +123,7 @@ struct StartStage2Message {
   std::array<bool, kRetinueChoices> veterans{};
   std::array<Recruits, kRetinueChoices> recruits{};
 
-  bool IsValid() const { return IsSide(side); }
+  bool IsValid() const { return IsSide(side) && std::ranges::all_of(recruits, &Recruits::IsValid); }
   constexpr void Fields(auto& io) { io(true, Padding<1>(), wire::Short(side), veterans, recruits); }
 };
 static_assert(HasStoredSize<StartStage2Message>());

@@ -12,6 +12,7 @@
 #include "core/stored_record.h"
 #include "net/message_id.h"
 #include "net/peer_id.h"
+#include "platform/net_transport.h"
 
 namespace kv {
 
@@ -42,6 +43,8 @@ class NetPeer {
 
   virtual void SetLocalName(std::string_view name) = 0;
   virtual std::optional<std::string> GetLocalAddress() const = 0;
+  // The port that this machine listens on once it hosts or has joined; 0 before.
+  virtual std::uint16_t ListeningPort() const { return 0; }
 
   virtual bool IsPeerHost() const = 0;
   virtual PeerId LocalId() const = 0;
@@ -55,7 +58,17 @@ class NetPeer {
   virtual void PumpNetPeer() = 0;
 };
 
+// Where a peer listens. The game uses the defaults; tests use loopback and a free port.
+struct NetPeerSettings {
+  std::uint16_t port = kGamePort;
+  std::string bindHost;
+};
+
 // A peer on TCP/IP.
-std::unique_ptr<NetPeer> CreateNetPeer();
+std::unique_ptr<NetPeer> CreateNetPeer(const NetPeerSettings& settings = {});
+
+// "host" or "host:port"; the game's port is left out.
+std::optional<TransportAddress> ParsePeerAddress(std::string_view text);
+std::string FormatPeerAddress(const TransportAddress& address);
 
 }  // namespace kv

@@ -48,6 +48,7 @@ void NetSession::SetLocalPlayerName(std::string_view name) {
 
 bool NetSession::HostNetSession(std::string_view sessionName, int maxPlayers) {
   state_.connecting = true;
+  state_.ended.reset();
   return peer_ ? peer_->Host(sessionName, maxPlayers) : state_.localOnly;
 }
 
@@ -56,6 +57,7 @@ bool NetSession::ConnectToHost(const SessionInstanceId& instance) {
   const auto listed = std::ranges::find(state_.hosts, instance, &HostListEntry::instance);
   if (listed == state_.hosts.end()) return false;
   const HostListEntry host = *listed;  // The list may grow while the peer connects.
+  state_.ended.reset();
   if (!peer_->Connect(host)) return false;
   state_.connecting = true;
   return true;

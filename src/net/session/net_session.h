@@ -37,6 +37,8 @@ class NetSession {
   [[nodiscard]] bool SearchHosts(std::string_view address, HostFound found);
   void CancelHostSearch();
   std::optional<std::string> GetLocalAddresses() const;
+  // 0 while this machine neither hosts nor has joined.
+  std::uint16_t GetListeningPort() const { return peer_ ? peer_->ListeningPort() : 0; }
 
   // Both close the peer in the next outermost pump; a leave first lets the queue go out.
   void RequestLeaveSession() { state_.leaveRequested = true; }
@@ -76,6 +78,10 @@ class NetSession {
   void HandlePlayerCreated(PeerId player);
   void HandlePlayerDestroyed(PeerId player);
   void HandleHostMigrated();
+  // The host could not be reached, turned this machine away, or is gone with everyone else.
+  void HandleSessionEnded(SessionEnd why);
+  // Why the last host or connect came to nothing; none while it may still succeed.
+  std::optional<SessionEnd> GetSessionEnd() const { return state_.ended; }
 
   // For the dispatcher.
   void ApplyPlayerOrderList(const PlayerOrderListMessage& list);
@@ -93,6 +99,7 @@ class NetSession {
     bool connecting = false;
     bool leaveRequested = false;
     bool resetPending = false;
+    std::optional<SessionEnd> ended;
     std::vector<Seat> seats;
     std::vector<HostListEntry> hosts;
   };

@@ -81,6 +81,12 @@ void NetSession::HandlePlayerDestroyed(PeerId player) {
   HandlePlayerLeft(departed);
 }
 
+void NetSession::HandleSessionEnded(SessionEnd why) {
+  state_.connecting = false;
+  state_.ended = why;
+  state_.seats.clear();
+}
+
 void NetSession::HandleHostMigrated() {
   if (IsHost()) AnnounceNewHost();
 }

@@ -25,9 +25,12 @@ bool battleStarted = false;
 
 bool IsMarkIndex(int position) { return position >= 0 && position < kReadyMarkCount; }
 
-// Only the host starts the battle, and only once every machine has reported.
-void StartIfAllReady() {
-  if (!IsSessionHost() || battleStarted) return;
+// The host starts the battle once every machine has reported. When a machine leaves, the one at
+// the first position may start it too, for the host may be the one that has left.
+void StartIfAllReady(bool orFirstPosition = false) {
+  const bool mayStart =
+      IsSessionHost() || (orFirstPosition && TheNetSession().GetLocalPlayerSlot() == 0);
+  if (!mayStart || battleStarted) return;
   const int players = std::min(TheNetSession().GetPlayerCount(), kReadyMarkCount);
   if (!std::all_of(readyMarks.begin(), readyMarks.begin() + players, std::identity{})) return;
   SendGameMessage(BattleStartMessage{});
@@ -46,10 +49,10 @@ void SetPlayerReadyMark(int position) {
 
 // The marks behind the gap move up, as the positions of their machines do.
 void RemoveReadyEntry(int position) {
-  if (!IsMarkIndex(position)) return;
+  if (!IsMarkIndex(position) || battleStarted) return;
   std::shift_left(readyMarks.begin() + position, readyMarks.end(), 1);
   readyMarks.back() = false;
-  StartIfAllReady();
+  StartIfAllReady(true);
 }
 
 bool IsBattleStarted() { return battleStarted; }
