@@ -404,40 +404,6 @@ Shot PaintMarker(const EffectRecipe& recipe, Size cell, int frame) {
   return shot;
 }
 
-// The side colours in their light shade, as the eight ramps of the game end.
-constexpr std::array<vec3, 8> kSideShieldColours{{
-    {0.54f, 0.16f, 0.16f},
-    {0.16f, 0.30f, 0.58f},
-    {0.11f, 0.54f, 0.16f},
-    {0.49f, 0.18f, 0.49f},
-    {0.27f, 0.27f, 0.27f},
-    {0.53f, 0.43f, 0.0f},
-    {0.38f, 0.38f, 0.38f},
-    {0.84f, 0.84f, 0.0f},
-}};
-
-// A heater shield, flat on top and pointed below, lit from the upper left with a dark rim.
-Shot PaintSideShield(Size cell, int frame) {
-  Shot shot{cell, std::vector<ShotPixel>(static_cast<std::size_t>(cell.width) * cell.height)};
-  const vec3 colour =
-      kSideShieldColours[static_cast<std::size_t>(frame) % kSideShieldColours.size()];
-  for (int y = 0; y < cell.height; ++y) {
-    for (int x = 0; x < cell.width; ++x) {
-      const vec2 p((x + 0.5f) / cell.width * 2 - 1, (y + 0.5f) / cell.height * 2 - 1);
-      // Straight sides down to the middle, then a curve to the point.
-      const float halfWidth = p.y < 0 ? 0.9f : 0.9f * std::sqrt(std::max(1 - p.y * p.y, 0.0f));
-      const float inside = halfWidth - std::abs(p.x);
-      if (inside < 0 || p.y < -0.9f) continue;
-      ShotPixel& pixel = shot.At(x, y);
-      pixel.kind = ShotPixel::kColour;
-      const bool rim = inside < 0.18f || p.y < -0.72f;
-      const float light = 0.85f + 0.3f * (-p.x - p.y) * 0.5f;
-      pixel.colour = rim ? colour * 0.45f : glm::clamp(colour * light, 0.0f, 1.0f);
-    }
-  }
-  return shot;
-}
-
 // The signs of a unit's state, each a shape measured by its distance within a square from -1 to
 // 1, and a colour: a star for the mark, stances in the colours of their temper, a sickly blot for
 // disease and a green drop for poison.
@@ -534,14 +500,6 @@ Painting Paint(const EffectRecipe& recipe) {
       for (int i = 0; i < 8; ++i) painting.shots.push_back(PaintStatusIcon({side, side}, i));
       break;
     }
-    case EffectKind::kSideShields: {
-      const int side = static_cast<int>(std::lround(recipe.size));
-      painting = {{side, side}, 1, {0, 0}, {}};
-      for (int i = 0; i < static_cast<int>(kSideShieldColours.size()); ++i) {
-        painting.shots.push_back(PaintSideShield({side, side}, i));
-      }
-      break;
-    }
     default: {
       const int across = static_cast<int>(std::ceil(recipe.size * 1.3f)) * 2 + 2;
       const Size cell{across, static_cast<int>(std::ceil(across * 0.75f))};
@@ -560,7 +518,7 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
   source.AllowOnly({"tag", "kind", "frames", "size", "height", "seed", "colour", "pointing"});
   EffectRecipe recipe;
   recipe.tag = FourCc::FromText(source["tag"].Text(4));
-  constexpr std::array<std::pair<std::string_view, EffectKind>, 12> kKinds{
+  constexpr std::array<std::pair<std::string_view, EffectKind>, 11> kKinds{
       {{"explosion", EffectKind::kExplosion},
        {"fire", EffectKind::kFire},
        {"rubble", EffectKind::kRubble},
@@ -570,7 +528,6 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
        {"foundation", EffectKind::kFoundation},
        {"marker", EffectKind::kMarker},
        {"status icons", EffectKind::kStatusIcons},
-       {"side shields", EffectKind::kSideShields},
        {"arrow", EffectKind::kArrow},
        {"bolt", EffectKind::kBolt}}};
   const std::string kind = source["kind"].Text();
@@ -579,7 +536,7 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
   if (found == kKinds.end()) {
     source["kind"].Complain(
         "an effect is an explosion, fire, rubble, light, footprints, blood, foundation, marker, "
-        "status icons, side shields, arrow or bolt");
+        "status icons, arrow or bolt");
   } else {
     recipe.kind = found->second;
   }
@@ -589,9 +546,7 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
   const Rgb colour = source["colour"].Colour(Rgb{128, 128, 128});
   recipe.colour = vec3(colour.red, colour.green, colour.blue) / 255.0f;
   recipe.pointing = source["pointing"].Flag();
-  if (recipe.kind == EffectKind::kStatusIcons || recipe.kind == EffectKind::kSideShields) {
-    recipe.frames = 8;
-  }
+  if (recipe.kind == EffectKind::kStatusIcons) recipe.frames = 8;
   if (IsMissile(recipe.kind)) recipe.frames = 1 + kTrailImages;
   recipe.size = std::clamp(source["size"].Real(20), 2.0f, 200.0f);
   recipe.height = std::clamp(source["height"].Int(120), 16, 400);

@@ -23,7 +23,6 @@ enum class EffectKind {
   kFoundation,   // Trodden ground and flagstones under a building, one tile a frame.
   kMarker,       // The ring under a unit: pulsing, or pointing in each facing.
   kStatusIcons,  // The eight small signs above a unit, one a frame.
-  kSideShields,  // A small shield in each of the eight side colours, one a frame.
   // Missiles: in each of their sixteen rows the missile, then the five fading images of its trail.
   kArrow,
   kBolt,  // A ball of light in the recipe's colour.
