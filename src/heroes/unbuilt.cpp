@@ -12,19 +12,9 @@
 
 namespace kv {
 
-int GetSpellBaseCost(SpellId) { return {}; }
-void CastSpell(LogicObjectBase&, SpellId, int, const SpellTarget&, ManaCharge) {}
 bool IsUnitListScreenOpen() { return false; }
 void DrawUnitListSprite(int) {}
 void DrawUnitListSelection() {}
-std::string GetSpellName(SpellId) { return {}; }
-int GetNextSpellBonus(PlayerId) { return {}; }
-void UpdateManaRegenerationPercent(int) {}
-void ResetSpellRules() {}
-void StoreSpellRules(BattleStateBlock&) {}
-void RestoreSpellRules(const BattleStateBlock&) {}
-void ApplySpellCastOrder(const SpellCastOrder&) {}
-void ReleaseSpell(LogicObjectBase&, SpellId, int, const SpellTarget&) {}
 void CastAbilityAaba(LogicObjectBase&, int, Cell) {}
 void CastAbilityAklx(LogicObjectBase&, int, Cell) {}
 void CastAbilityAosx(LogicObjectBase&, int, Cell) {}
@@ -32,7 +22,6 @@ void CastAbilityAhlx(LogicObjectBase&, int, Cell) {}
 void CastAbilityAasx(LogicObjectBase&, int, Cell) {}
 void CastAbilityEz29(LogicObjectBase&, int) {}
 void CastTimedEffectEz30(LogicObjectBase&, int) {}
-int GetManaRegenerationPercent() { return {}; }
 // What a missing naming file gives.
 
 }  // namespace kv

@@ -22,12 +22,15 @@ GamePanelPtr CreateIconChoicePanel(std::string_view, const IconChoiceRecord&, Ic
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
 GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
 GamePanelPtr CreateTributePanel() { return {}; }
+void SetPendingItemGifts(const PlacedItemData&) {}
 void SendPendingItemGifts(ObjectId) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
 GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
 bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
+GamePanelPtr CreateSpellTargetPanel(std::string_view, int, bool) { return {}; }
+ItemSlot GetChosenArtifactItem() { return {}; }
 GamePanelPtr CreateNetworkStatsPanel() { return {}; }
 bool UseHeroStockedConsumable(PlayerId) { return false; }
 GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
