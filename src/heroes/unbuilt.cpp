@@ -6,22 +6,12 @@
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/retinue_screens.h"
 #include "heroes/screens/screen_drawing.h"
-#include "heroes/spells/abilities.h"
-#include "heroes/spells/casting.h"
-#include "heroes/spells/spell_cast.h"
 
 namespace kv {
 
 bool IsUnitListScreenOpen() { return false; }
 void DrawUnitListSprite(int) {}
 void DrawUnitListSelection() {}
-void CastAbilityAaba(LogicObjectBase&, int, Cell) {}
-void CastAbilityAklx(LogicObjectBase&, int, Cell) {}
-void CastAbilityAosx(LogicObjectBase&, int, Cell) {}
-void CastAbilityAhlx(LogicObjectBase&, int, Cell) {}
-void CastAbilityAasx(LogicObjectBase&, int, Cell) {}
-void CastAbilityEz29(LogicObjectBase&, int) {}
-void CastTimedEffectEz30(LogicObjectBase&, int) {}
 // What a missing naming file gives.
 
 }  // namespace kv

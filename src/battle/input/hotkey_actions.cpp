@@ -97,7 +97,7 @@ const UnitAction* FindUnitAction(int action) {
       {{"AGGX"_cc}, 30, Spell<kScoutingEye>},
       {{"AGGX"_cc},
        55,
-       [](UnitLogicObject& caster, int rank, Cell) { CastAbilityEz29(caster, rank); }},
+       [](UnitLogicObject& caster, int rank, Cell) { CastDiseaseAbility(caster, rank); }},
       {},
       {{"AAJX"_cc},
        35,
@@ -143,7 +143,7 @@ void PayForTimedEffect(BuildingLogicObject& building, int researchLevel) {
   constexpr int kPrice = 500;
   SendGameMessage(
       SpendResourcesMessage{.side = building.GetObjectOwner(), .amounts = {.crystal = kPrice}});
-  CastTimedEffectEz30(building, researchLevel);
+  CastWeakenAbility(building, researchLevel);
 }
 
 const BuildingAction* FindBuildingAction(int action) {
