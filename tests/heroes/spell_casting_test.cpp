@@ -6,12 +6,14 @@
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "battle/battle_world.h"
+#include "core/text/language.h"
 #include "heroes/hero_rows.h"
 #include "heroes/player_hero_row.h"
 #include "heroes/spells/casting.h"
 #include "heroes/spells/spell_cast.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
+#include "support/scratch_home.h"
 #include "support/test_types.h"
 #include "world/units/conditions.h"
 #include "world/units/unit.h"
@@ -338,6 +340,15 @@ TEST_F(SpellCasting, NothingLeavesAMachineThatDoesNotRunTheCaster) {
   ReleaseSpell(enemy, SpellId::kSummonSwarm, 1);
   EXPECT_TRUE(Requests().empty());
   SetBattleMode(wasBattle);
+}
+
+TEST_F(SpellCasting, NamesComeFromTheLanguagesSpellTexts) {
+  ScratchHome::Write(LanguageFile("Spells.txt"),
+                     "[SPELL_NAME_07]\tMajor Healing\n[SPELL_NAME_07]\tSomething Else\n"
+                     "[SPELL_NAME_113]   Attribute Boon\n");
+  EXPECT_EQ(GetSpellName(SpellId::kMajorHealing), "Major Healing");  // The first line counts.
+  EXPECT_EQ(GetSpellName(SpellId::kAttributeBoon), "Attribute Boon");
+  EXPECT_EQ(GetSpellName(SpellId::kVolley), "");  // No book spell.
 }
 
 TEST(SpellRules, TheManaFreezeEndsOnTimeAndIsSaved) {
