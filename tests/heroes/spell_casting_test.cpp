@@ -108,6 +108,16 @@ TEST_F(SpellCasting, AnItemsSpellIsFreeButStillTakesTheHerosRecovery) {
   EXPECT_EQ(Requests().size(), 1u);
 }
 
+TEST_F(SpellCasting, AUnitThatIsNoHeroPaysFromItsOwnMana) {
+  EditPlayerHeroRow(1).mana = 50;
+  UnitLogicObject& unit = AddUnit(1);
+  unit.mana.current = 20;
+  CastSpell(unit, SpellId::kCure, 1, {}, ManaCharge::kPaid);
+  EXPECT_EQ(unit.mana.current, 12);
+  EXPECT_EQ(GetPlayerHeroRow(1).mana, 50);
+  EXPECT_FALSE(IsUnitSilenced(unit));  // Only heroes recover.
+}
+
 TEST_F(SpellCasting, AFailedCastCostsItsManaAndReleasesNothing) {
   UnitLogicObject& hero = AddHero(5);
   CastSpell(hero, SpellId::kHealGroup, -1, {}, ManaCharge::kPaid);
