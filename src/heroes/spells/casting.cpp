@@ -20,9 +20,9 @@
 #include "heroes/player_hero_row.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
+#include "sprites/objects/unit_map_object.h"
 #include "sprites/sprite_bank.h"
 #include "world/objects/display_pools.h"
-#include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
 #include "world/units/conditions.h"
@@ -35,6 +35,8 @@ namespace {
 constexpr TextId kStillRecovering{1150};
 constexpr TextId kSpellFizzled{1110};
 constexpr TextId kSpellCastAtLevel{1111};
+
+constexpr int kCasterTextTime = 1000;
 
 constexpr std::string_view kSpellTextFile = "Spells.txt";
 constexpr std::size_t kMaxSpellNameLength = 35;
@@ -110,11 +112,16 @@ void PayMana(LogicObjectBase& caster, int cost) {
   }
 }
 
+void FloatOverCaster(const UnitLogicObject& unit, std::string_view text, FloatingTextKind kind) {
+  if (unit.HasDisplayObject())
+    unit.GetUnitMapObject().ShowObjectFloatingText(text, kind, kCasterTextTime);
+}
+
 // A hero casts one spell at a time, and then has to gather itself.
 bool StartRecovery(UnitLogicObject& hero, SpellId spell, int level) {
   if (IsUnitSilenced(hero)) {
     if (IsLocalPlayer(hero.GetObjectOwner())) {
-      ShowTextOverUnit(hero, GetGameString(kStillRecovering), FloatingTextKind::kFriendly);
+      FloatOverCaster(hero, GetGameString(kStillRecovering), FloatingTextKind::kFriendly);
     }
     return false;
   }
@@ -127,7 +134,7 @@ void ShowFizzle(const LogicObjectBase& caster) {
   const Point below = caster.GetDisplayObject().GetUnitDrawPoint() + Point{0, kTileSize.height};
   if (HasObjectGrid() && HasSpriteBank()) AllocParticleBurstObject(below, kFizzleBurst);
   if (const UnitLogicObject* unit = AsUnit(&caster)) {
-    ShowTextOverUnit(*unit, GetGameString(kSpellFizzled), FloatingTextKind::kHostile);
+    FloatOverCaster(*unit, GetGameString(kSpellFizzled), FloatingTextKind::kHostile);
   }
 }
 
@@ -172,7 +179,7 @@ void CastSpell(LogicObjectBase& caster, SpellId spell, int level, const SpellTar
     return;
   }
   if (unit != nullptr && caster.HasDisplayObject()) {
-    ShowTextOverUnit(*unit, FormatGameString(kSpellCastAtLevel, level), FloatingTextKind::kSpell);
+    FloatOverCaster(*unit, FormatGameString(kSpellCastAtLevel, level), FloatingTextKind::kSpell);
   }
   ReleaseSpell(caster, spell, level, target);
 }
