@@ -341,6 +341,29 @@ TEST_F(SpellCasting, AMorphNeverChangesByNothing) {
   }
 }
 
+TEST_F(SpellCasting, RolledValuesStayWithinTheirBounds) {
+  UnitLogicObject& hero = AddHero();
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(CastOne(hero, SpellId::kCallLightning, 10).values[4], 24);
+    const int strikes = CastOne(hero, SpellId::kCallLightning, 1).values[4];
+    EXPECT_GE(strikes, 12);
+    EXPECT_LE(strikes, 24);
+    const int form = CastOne(hero, SpellId::kTransform, 1).values[0];  // No keep: 2d2 - 2.
+    EXPECT_GE(form, 0);
+    EXPECT_LE(form, 2);
+  }
+}
+
+TEST_F(SpellCasting, SomeCastersBurnWithAStrengthOfTheirOwn) {
+  UnitLogicObject& caster = AddUnit(1);
+  EXPECT_EQ(CastOne(caster, SpellId::kRingOfFire, 2).values[0], 75);
+  world.Show(caster, {20, 20}, "ARGX"_cc);
+  EXPECT_EQ(CastOne(caster, SpellId::kRingOfFire, 2).values[0], 65);
+  EXPECT_EQ(CastOne(caster, SpellId::kPillarOfFire, 2).values[0], 140);
+  world.Show(caster, {20, 20}, "AMMX"_cc);
+  EXPECT_EQ(CastOne(caster, SpellId::kPillarOfFire, 2).values[0], 120);
+}
+
 TEST_F(SpellCasting, NothingLeavesAMachineThatDoesNotRunTheCaster) {
   UnitLogicObject& enemy = AddUnit(0);
   const bool wasBattle = IsBattleMode();
