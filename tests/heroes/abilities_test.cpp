@@ -5,14 +5,18 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "battleview/map_view.h"
 #include "heroes/item_drops.h"
 #include "heroes/spells/abilities.h"
+#include "heroes/spells/casting.h"
 #include "heroes/spells/spell_cast.h"
+#include "net/messages/buildings.h"
 #include "net/messages/items.h"
 #include "sprites/object_grid.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
 #include "support/test_types.h"
+#include "world/buildings/building.h"
 #include "world/objects/scenery.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
@@ -37,6 +41,7 @@ class Abilities : public testing::Test {
     for (const FourCc code : {"AHSX"_cc, "AABA"_cc, "AASX"_cc, "AHLX"_cc}) {
       types.AddArmy(MakeArmyType(code));
     }
+    types.AddBuilding(MakeBuildingType("BBAR"_cc));
     Component<ObjectGrid>::Create(64);
     BattleLineUp lineUp;
     lineUp.localPlayer = 1;
@@ -154,6 +159,39 @@ TEST_F(Abilities, WeakeningNamesOnlyItsStrength) {
   EXPECT_EQ(sent[0].radius, 0);
   EXPECT_EQ(sent[1].kind, SpellRequestKind::kMeteors);
   EXPECT_EQ(sent[1].values[0], 10);
+}
+
+TEST_F(Abilities, AcquireTakesTheBuildingsOfFoesAndSparesThoseOfAllies) {
+  BattleLineUp lineUp;
+  for (PlayerId side = 0; side < 3; ++side) lineUp.sides[side].present = true;
+  lineUp.sides[0].team = 2;
+  lineUp.sides[1].team = lineUp.sides[2].team = 1;
+  lineUp.localPlayer = 1;
+  SetBattleLineUp(lineUp);
+  RebuildRelationsTable();
+  Component<MapView>::Create(Size{800, 600}, Rect{0, 0, 800, 600}, Size{64, 64});
+  UnitLogicObject& caster = AddUnit({30, 30});
+  std::vector<BuildingLogicObject*> buildings;
+  for (const auto& [owner, tile] :
+       {std::pair{PlayerId{0}, Cell{31, 30}}, std::pair{PlayerId{2}, Cell{30, 32}},
+        std::pair{PlayerId{0}, Cell{50, 50}}}) {
+    auto& building = world.Add<BuildingLogicObject>({}, owner);
+    building.SetObjectId(ObjectId{static_cast<int>(owner * 2000 + 500 + std::ssize(buildings))});
+    world.Show(building, tile, "BBAR"_cc);
+    TheObjectGrid().InsertObjectInGridRow(building.GetDisplayObject());
+    buildings.push_back(&building);
+  }
+  ReleaseSpell(caster, SpellId::kAcquire, 1);
+  const std::vector<BuildingTransferMessage> sent = network.Peer().Sent<BuildingTransferMessage>();
+  for (BuildingLogicObject* building : buildings) {
+    TheObjectGrid().UnlinkObjectFromGridRow(building->GetDisplayObject());
+  }
+  Component<MapView>::Destroy();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].newOwner, 1);
+  ASSERT_EQ(sent[0].buildings.count, 1);
+  EXPECT_EQ(sent[0].buildings.ids[0], buildings[0]->GetObjectId());
+  EXPECT_EQ(Requests().size(), 1u);
 }
 
 // Dropping items beside a unit.

@@ -18,10 +18,12 @@
 #include "heroes/spells/casting.h"
 #include "heroes/spells/spell_rows.h"
 #include "net/authority.h"
+#include "net/messages/buildings.h"
+#include "net/send.h"
 #include "panels/spell_book.h"
 #include "panels/trade_panels.h"
 #include "sprites/object_grid.h"
-#include "world/buildings/building_conversion.h"
+#include "sprites/objects/building_map_object.h"
 #include "world/paths/path_grid.h"
 #include "world/paths/placement.h"
 #include "world/units/unit.h"
@@ -176,10 +178,24 @@ void CastMinorItem(const SpellCast& cast) {
   CastRow(SpellId::kMinorItem, cast);
 }
 
+// The grid's search gives a person its allies' buildings too, and those the spell must spare.
+void SendAcquiredBuildings(PlayerId player, Cell centre, int radius) {
+  constexpr int kLookedAt = 64;
+  if (!HasObjectGrid() || !IsPlayer(player)) return;
+  BuildingTransferMessage message{.newOwner = player};
+  for (const BuildingMapObject* display :
+       TheObjectGrid().FindEnemyBuildingsInRadius(centre, radius, player, kLookedAt, false)) {
+    const LogicObjectBase* building = display->logic;
+    if (building == nullptr || AreAllied(player, building->GetObjectOwner())) continue;
+    message.buildings.Add(building->GetObjectId());
+  }
+  if (message.buildings.count > 0) SendGameMessage(message);
+}
+
 void CastAcquire(const SpellCast& cast) {
   if (!IsUnitRunHere(cast.caster)) return;
   if (cast.caster.HasDisplayObject()) {
-    SendEnemyBuildingsNear(cast.Owner(), cast.caster.GetObjectCell(), cast.Radius(cast.Step()) / 2);
+    SendAcquiredBuildings(cast.Owner(), cast.caster.GetObjectCell(), cast.Radius(cast.Step()) / 2);
   }
   CastRow(SpellId::kAcquire, cast);
 }
