@@ -66,6 +66,11 @@ constexpr auto kSpeakerOfSide = [](const auto& message, PeerId sender) {
   return IsPlayerRunBy(message.sender, sender);
 };
 
+// Only the machine that runs a side gives its casters their spells.
+constexpr auto kRunnerOfCaster = [](const auto& order, PeerId sender) {
+  return IsPlayerRunBy(order.player, sender);
+};
+
 constexpr auto kHolderOfPosition = [](const auto& message, PeerId sender) {
   return TheNetSession().GetPositionOf(sender) == message.position;
 };
@@ -158,7 +163,7 @@ constexpr std::array kRoutes{
     Route<RepairBuildingMessage, HandleRepairBuildingMessage>(),
     Route<BuildingRecordMessage, HandleBuildingRecordMessage, kHost>(),
     Route<ManBuildingMessage, HandleManBuildingMessage>(),
-    Route<SpellCastOrder, ApplySpellCastOrder>(),
+    Route<SpellCastOrder, ApplySpellCastOrder, kRunnerOfCaster>(),
     Route<ChatMessage, HandleChatMessage, kSpeakerOfSide>(),
     Route<TributeMessage, HandleTributeMessage>(),
     Route<PlayerHeroRecordMessage, HandlePlayerHeroRecordMessage>(kAnyTime),

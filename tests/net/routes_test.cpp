@@ -61,6 +61,7 @@ TEST_F(RoutesTest, NoMachineCanSpeakForASideThatItDoesNotRun) {
   EXPECT_EQ(From(kHostMachine, StartStage3Message{1}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, BattleReadyMessage{0}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, ChatMessage{.text = "I yield", .sender = 0}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, SpellCastOrder{.spell = SpellId::kCure, .player = 0}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, ChatMessage{.text = "Well met", .sender = 1}), kHandled);
 
   EXPECT_TRUE(IsPlayerRunBy(1, kSecondMachine));

@@ -6,6 +6,7 @@
 namespace kv {
 
 class LogicObjectBase;
+class UnitMapObject;
 
 // Resources from the corpses, or the wrecks, nearby.
 void CastHarvestCorpsesAbility(LogicObjectBase& caster, int level);
@@ -26,8 +27,7 @@ void CastAbilityLevelled(LogicObjectBase& caster, int level);
 // Strikes one enemy anywhere on the map.
 void CastWeakenAbility(LogicObjectBase& caster, int level);
 
-void CastAbilityEz29(LogicObjectBase& caster, int level);
-// An effect that lasts two seconds for each level.
-void CastTimedEffectEz30(LogicObjectBase& caster, int level);
+// Whether a dead unit's body leaves a corpse behind.
+bool HasCorpseCode(const UnitMapObject& body);
 
 }  // namespace kv

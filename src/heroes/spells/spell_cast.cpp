@@ -25,7 +25,11 @@ bool IsFirstValueInRange(const SpellCastRequest& request) {
 }  // namespace
 
 bool SpellCastOrder::IsValid() const {
-  return spell >= SpellId::kCommandBoost && spell <= SpellId::kVolley && IsPlayer(player);
+  // A fizzled cast travels as level -1; no school or item reaches beyond the highest level.
+  constexpr int kHighestCastLevel = 99;
+  const bool levelFits = level == -1 || (level >= 1 && level <= kHighestCastLevel);
+  return spell >= SpellId::kCommandBoost && spell <= SpellId::kVolley && IsPlayer(player) &&
+         levelFits;
 }
 
 bool SpellCastRequest::IsValid() const {
