@@ -10,18 +10,8 @@
 
 namespace kv {
 
-void PlaceItemAtUnit(const LogicObjectBase&, const ItemSlot&) {}
 bool IsUnitListScreenOpen() { return false; }
 void DrawUnitListSprite(int) {}
 void DrawUnitListSelection() {}
-void CastHarvestCorpsesAbility(LogicObjectBase&, int) {}
-void CastSalvageRuinsAbility(LogicObjectBase&, int) {}
-void CastAbilityAhlxArea(LogicObjectBase&) {}
-void CastAbilityLevelled(LogicObjectBase&, int) {}
-void CastDiseaseAbility(LogicObjectBase&, int) {}
-void CastWeakenAbility(LogicObjectBase&, int) {}
-void SetManaRegenerationPercent(int, int) {}
-bool CanPlayerAddToArmy(PlayerId, FourCc) { return false; }
-// What a missing naming file gives.
 
 }  // namespace kv

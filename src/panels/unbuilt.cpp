@@ -13,11 +13,8 @@
 
 namespace kv {
 
-void SetPendingItemGifts(const PlacedItemData&) {}
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
-GamePanelPtr CreateSpellTargetPanel(std::string_view, int, bool) { return {}; }
-ItemSlot GetChosenArtifactItem() { return {}; }
 
 }  // namespace kv

@@ -84,7 +84,6 @@ TEST_F(InventoryInBattle, AnItemPutOnTheGroundLeavesANewBagHoldingItAtClosing) {
   EXPECT_TRUE(Row().items[8].IsEmpty());
   game.MoveTo(At(SlotPoint(11)));
   game.Pass(60);
-  game.SavePng("/tmp/sbp/inventory.png");
   EXPECT_TRUE(BagsAroundHero().empty());
   game.Press(Key::kEscape);
   game.Pass(200);

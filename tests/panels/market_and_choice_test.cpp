@@ -43,7 +43,6 @@ TEST_F(PanelsOverBattle, TheMarketTradesWhatItShowsAndStaysOpenUntilThePointerLe
   ClickAt(kMetalReceived);
   ClickAt(kPreset200);
   EXPECT_EQ(GetExchangeAmount({.source = 0, .target = 1, .preset = 2, .amount = 200}, 50), 150);
-  game.SavePng("/tmp/sbp/market.png");
   ClickAt(kTradeText);
   EXPECT_EQ(Stock().gold, 0);
   EXPECT_EQ(Stock().metal, 75);
@@ -130,7 +129,6 @@ TEST_F(IconChoiceOverBattle, TheReleaseGivesTheChoiceUnderThePointerAtItsLastMov
   OpenChoice();
   game.MoveTo(At(kChoiceCentres[1]));
   game.Pass(60);
-  game.SavePng("/tmp/sbp/choice.png");
   ClickAt(kChoiceCentres[1]);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], 1);

@@ -84,7 +84,6 @@ TEST_F(SpellBookInBattle, TheBookOpensOnTheFirstOfTheBestSchoolsAndItsArrowsSkip
   EXPECT_EQ(GetRememberedSpellSchool(), SpellSchool::kNature);
   game.MoveTo(At(Line(0)));
   game.Pass(60);
-  game.SavePng("/tmp/sbp/book.png");
   ClickAt({86, 51});  // Back: to the rune school, round the end.
   EXPECT_EQ(GetRememberedSpellSchool(), SpellSchool::kRune);
   ClickAt({514, 50});  // On: to nature again.
@@ -131,7 +130,6 @@ TEST_F(SpellBookInBattle, AClickOnAChoosingSpellSwapsTheBookForTheChoice) {
   EXPECT_EQ(GetPendingSpellCast().spell, Spell(28));
   game.MoveTo(At({131, 212}));
   game.Pass(60);
-  game.SavePng("/tmp/sbp/weather.png");
   ClickAt({131, 212});  // Night, fine.
   EXPECT_FALSE(OpenPanel());
   EXPECT_EQ(GetPendingSpellCast().target.value, 2);
@@ -147,6 +145,9 @@ TEST_F(SpellBookInBattle, AClickOnAChoosingSpellSwapsTheBookForTheChoice) {
 }
 
 TEST_F(SpellBookInBattle, TheItemOnOfferIsTheOneChosenOfItsLevel) {
+  // The rune spells cost more than the hero's usual mana.
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  row.mana = row.maxMana = 500;
   SetRememberedSpellSchool(SpellSchool::kRune);
   ASSERT_NE(GetHeroSpellLevel(GetLocalPlayer(), Spell(78)), 0);
   OpenBook();
@@ -156,7 +157,6 @@ TEST_F(SpellBookInBattle, TheItemOnOfferIsTheOneChosenOfItsLevel) {
   const int level = std::clamp(GetPendingSpellCast().target.value, 1, 5);
   game.MoveTo(At({230, 113}));
   game.Pass(60);
-  game.SavePng("/tmp/sbp/items.png");
   ClickAt({230, 113});
   EXPECT_FALSE(OpenPanel());
   EXPECT_EQ(GetChosenArtifactItem().item, level + 24);
