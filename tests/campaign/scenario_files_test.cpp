@@ -166,5 +166,21 @@ TEST_F(ScenarioFilesTest, TablesStopAtTheirLimits) {
   EXPECT_EQ(Campaign().locations.back().code, "LOC_49");
 }
 
+TEST_F(ScenarioFilesTest, AHintWithoutAConditionThatHoldsLeavesTheLastTextOfItsLevel) {
+  CampaignWorld::WriteArchive({{"Global.hnt",
+                                "<Hints><Hint levels=\"2\"><Text level=\"1\">Look east.</Text>"
+                                "<Condition type=\"check\" action=\"assign\" id=\"quest\"/>"
+                                "</Hint><Hint levels=\"3\"><Text level=\"0\">Rest.</Text>"
+                                "</Hint></Hints>"}});
+  const CampaignHint asked = GetCampaignHint(1);
+  EXPECT_FALSE(asked.conditionHeld);  // An assignment never holds as a test.
+  EXPECT_EQ(asked.text, "Look east.");
+  EXPECT_EQ(asked.levels, 3);
+
+  CampaignWorld::WriteLoose(
+      "Global.hnt", "<Hints><Hint levels=\"1\"><Text level=\"1\">Loose.</Text></Hint></Hints>");
+  EXPECT_EQ(GetCampaignHint(1).text, "Loose.");
+}
+
 }  // namespace
 }  // namespace kv
