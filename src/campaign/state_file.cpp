@@ -57,6 +57,12 @@ CampaignStateFile MakeHeader(const CampaignState& state) {
   return header;
 }
 
+// Where a renamed place or a damaged file leaves the hero: where every campaign starts.
+void ReturnToStart(CampaignState& state) {
+  state.current.index = FindCampaignLocation(kCampaignStartLocation);
+  state.current.code = state.current.index < 0 ? "" : std::string(kCampaignStartLocation);
+}
+
 int Bounded(int value, int highest, int otherwise) {
   return value >= 0 && value <= highest ? value : otherwise;
 }
@@ -65,12 +71,10 @@ void TakeHeader(const CampaignStateFile& header, CampaignState& state) {
   state.days = header.days;
   state.crowns = header.crowns;
   state.current.code = header.currentLocationCode.Text();
-  state.current.index = FindCampaignLocation(state.current.code);
+  state.current.index = state.current.code.empty() ? -1 : FindCampaignLocation(state.current.code);
   if (state.current.index < 0) {
-    // A renamed or damaged place: the hero goes back to where every campaign starts.
     WriteLogLine("Campaign: no location \"%s\"; the hero returns to the start", state.current.code);
-    state.current.index = FindCampaignLocation(kCampaignStartLocation);
-    state.current.code = state.current.index < 0 ? "" : std::string(kCampaignStartLocation);
+    ReturnToStart(state);
   }
   const auto& stored = header.options;
   state.options = {.scrollStep = Bounded(stored[0], kMaxScrollStep, 1),
@@ -200,8 +204,10 @@ bool LoadCampaignState() {
   if (path.empty()) return false;
   const std::optional<Bytes> file = ReadWholeFile(path);
   if (!file) return true;
-  if (!ReadCampaignStateFile(*file))
+  if (!ReadCampaignStateFile(*file)) {
     WriteLogLine("Campaign: %s is damaged; read up to there", path);
+    if (TheCampaign().current.index < 0) ReturnToStart(TheCampaign());
+  }
   return true;
 }
 

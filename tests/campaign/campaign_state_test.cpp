@@ -110,6 +110,12 @@ TEST_F(CampaignStateTest, AnySpoiledFileIsReadUpToTheDamage) {
     ASSERT_TRUE(OpenCampaign(false));
     EXPECT_FALSE(ReadCampaignStateFile(ByteSpan(file).first(length))) << length;
   }
+
+  // Even a file too short for its header leaves the hero somewhere on the map.
+  ASSERT_TRUE(ReplaceFile(GetCampaignStatePath(), ByteSpan(file).first(10)));
+  ClearCampaignState();
+  ASSERT_TRUE(OpenCampaign(true));
+  EXPECT_EQ(Campaign().current.index, Place("LOC_SUNDEREDISLE"));
 }
 
 TEST_F(CampaignStateTest, ValuesFromTheFileAreKeptInRange) {
