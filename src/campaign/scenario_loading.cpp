@@ -65,6 +65,15 @@ EffectKind BonusKind(std::string_view word) {
 
 std::string CampaignFolder() { return GetScenarioFolder(FolderIndex::kCampaign); }
 
+// These names belong to temporary copies of archive entries, never to records: one that was left
+// in the folder is not read.
+bool IsLeftoverCopy(std::string_view name) {
+  constexpr std::array<std::string_view, 4> kCopies{"TempLoc.loc", "TempAct.act", "TempAmb.amb",
+                                                    "TempMap.map"};
+  return std::ranges::any_of(kCopies,
+                             [&](std::string_view copy) { return EqualsNoCase(copy, name); });
+}
+
 using RecordReader = bool (*)(std::string_view);
 
 std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -85,6 +94,10 @@ void LoadRecordFiles(ArchiveId archive, std::string_view extension, RecordReader
   }
   const std::string pattern = JoinPath(CampaignFolder(), std::string("*") + std::string(extension));
   for (const std::string& name : ListFolder(pattern)) {
+    if (IsLeftoverCopy(name)) {
+      WriteLogLine("Campaign: %s is a leftover copy and is not read", name);
+      continue;
+    }
     const std::optional<std::string> text = ReadTextFile(JoinPath(CampaignFolder(), name));
     if (text) static_cast<void>(read(*text));
   }

@@ -106,9 +106,11 @@ TEST_F(ScenarioFilesTest, BonusWordsAndTheirSums) {
 TEST_F(ScenarioFilesTest, LooseFilesAddRecordsAndReplaceTheGlobals) {
   CampaignWorld::WriteLoose("extra.loc", LocationXml("LOC_SUNDEREDISLE", "<Name>Second</Name>"));
   CampaignWorld::WriteLoose("Global.var", "<Globals><Variable index=\"0\" id=\"own\"/></Globals>");
+  CampaignWorld::WriteLoose("TempLoc.loc", LocationXml("LOC_LEFTOVER"));
   ASSERT_TRUE(OpenCampaign(false));
   ASSERT_EQ(Campaign().locations.size(), 4u);
   EXPECT_EQ(Place("LOC_SUNDEREDISLE").name, "Riven Shore");  // The first of a code wins.
+  EXPECT_EQ(FindCampaignLocation("LOC_LEFTOVER"), -1);
   ASSERT_EQ(Campaign().globals.size(), 1u);
   EXPECT_EQ(Campaign().globals[0].id, "own");
 }
