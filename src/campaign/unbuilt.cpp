@@ -9,6 +9,9 @@
 
 namespace kv {
 
+bool TestCampaignCondition(int, const CampaignCondition&) { return false; }
+void RevealCampaignLocation(int) {}
+void PlayCampaignCutScene(std::string_view) {}
 const CampaignBattleSide* GetCampaignBattleSide(PlayerId) { return nullptr; }
 const CampaignBattleHero* GetCampaignBattleHero(PlayerId) { return nullptr; }
 int ApplyCampaignBattleResult(bool) { return 0; }
@@ -41,9 +44,5 @@ void StartConversationScript(std::string_view) {}
 void ShowMissionAtBattleStart() {}
 
 GamePanelPtr CreateMissionPanel() { return {}; }
-
-bool TestCampaignCondition(int, const CampaignCondition&) { return false; }
-void RevealCampaignLocation(int) {}
-void PlayCampaignCutScene(std::string_view) {}
 
 }  // namespace kv
