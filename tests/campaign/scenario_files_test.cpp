@@ -184,5 +184,27 @@ TEST_F(ScenarioFilesTest, AHintWithoutAConditionThatHoldsLeavesTheLastTextOfItsL
   EXPECT_EQ(GetCampaignHint(1).text, "Loose.");
 }
 
+TEST_F(ScenarioFilesTest, AWayNamedBothWaysTakesTheTimeOfTheFirstPlace) {
+  CampaignWorld::WriteArchive({
+      {"a.loc", LocationXml("LOC_A",
+                            "<Links><Link code=\"LOC_C\" traveltime=\"9\"/></Links>"
+                            "<Links><Link code=\"LOC_B\" traveltime=\"3\"/></Links>")},
+      {"b.loc", LocationXml("LOC_B",
+                            "<Links><Link code=\"LOC_A\" traveltime=\"5\" "
+                            "type=\"Sea\"/></Links>")},
+      {"c.loc", LocationXml("LOC_C")},
+  });
+  ASSERT_TRUE(OpenCampaign(false));
+  const int a = FindCampaignLocation("LOC_A");
+  const int b = FindCampaignLocation("LOC_B");
+  // Only the second list of links counts.
+  EXPECT_EQ(Campaign().locations[0].links.size(), 1u);
+  EXPECT_EQ(GetCampaignTravelTime(a, FindCampaignLocation("LOC_C")), 0);
+  EXPECT_EQ(GetCampaignTravelTime(a, b), 3);
+  EXPECT_EQ(GetCampaignTravelTime(b, a), 3);
+  EXPECT_FALSE(IsCampaignLinkByLand(b, a));
+  EXPECT_EQ(Campaign().locations[1].links.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kv
