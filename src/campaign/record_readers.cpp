@@ -2,6 +2,8 @@
 
 #include "campaign/record_parts.h"
 #include "campaign/scenario_files.h"
+#include "core/files/folders.h"
+#include "core/system/log_file.h"
 #include "platform/case_blind.h"
 
 namespace kv {
@@ -138,6 +140,11 @@ void ReadMapPart(const XmlElement* child, CampaignBattleMap& map) {
   const std::string_view name = child->name;
   if (name == "Name") {
     map.file = AttributeOf(child, "file", kCodeSize);
+    // The name becomes part of a path, so it must not lead out of the scenario folder.
+    if (!map.file.empty() && !IsBareFileName(map.file)) {
+      WriteLogLine("Campaign: the battle map file \"%s\" is refused", map.file);
+      map.file.clear();
+    }
     map.random = EqualsNoCase(map.file, "random");
   }
   if (name == "RandomData") {

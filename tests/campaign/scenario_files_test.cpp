@@ -133,7 +133,8 @@ TEST_F(ScenarioFilesTest, WhatDoesNotFitIsLeftOutOrCut) {
        "<Reward choice=\"0\" type=\"variable\" name=\"quest\" data=\"1\"/>"
        "<Conditions><Condition type=\"diplomacy\" side=\"-1\"/></Conditions></Action>"},
       {"m.map",
-       "<Map code=\"MAP_M\"><Side id=\"8\" race=\"1\"/><Hero id=\"0\" race=\"16\"/></Map>"},
+       "<Map code=\"MAP_M\"><Name file=\"..\\x\"/><Side id=\"8\" race=\"1\"/><Hero id=\"0\" "
+       "race=\"16\"/></Map>"},
       {"Global.bon", "<Bonuses><Bonus index=\"20\"/></Bonuses>"},
   });
   ASSERT_TRUE(OpenCampaign(false));
@@ -154,6 +155,7 @@ TEST_F(ScenarioFilesTest, WhatDoesNotFitIsLeftOutOrCut) {
   EXPECT_TRUE(choice.conditions.empty());
 
   EXPECT_FALSE(state.battleMaps.at(0).heroes[0].race.has_value());
+  EXPECT_EQ(state.battleMaps.at(0).file, "");
   EXPECT_TRUE(state.bonuses.empty());
 }
 
