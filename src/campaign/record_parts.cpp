@@ -3,6 +3,7 @@
 #include "campaign/record_parts.h"
 
 #include "campaign/scenario_files.h"
+#include "core/files/folders.h"
 #include "core/system/log_file.h"
 #include "core/xml/xml_document.h"
 #include "data/items/item_table.h"
@@ -46,17 +47,23 @@ constexpr std::array<std::pair<std::string_view, CampaignRewardKind>, 4> kAmbush
     {"video", CampaignRewardKind::kVideo},
 }};
 
-bool IsValidRewardIndex(const CampaignReward& reward) {
-  if (reward.kind == CampaignRewardKind::kItem) return reward.data >= 0 && reward.data < kMaxItems;
-  if (reward.kind == CampaignRewardKind::kBonus) {
-    return reward.data >= 0 && reward.data < static_cast<int>(kMaxBonuses);
+// An item or bonus in its table, and a video that lies in the video folder.
+bool IsValidReward(const CampaignReward& reward) {
+  switch (reward.kind) {
+    case CampaignRewardKind::kItem: return reward.data >= 0 && reward.data < kMaxItems;
+    case CampaignRewardKind::kBonus:
+      return reward.data >= 0 && reward.data < static_cast<int>(kMaxBonuses);
+    case CampaignRewardKind::kVideo: return IsBareFileName(reward.name);
+    default: return true;
   }
-  return true;
 }
 
 void AddReward(CampaignReward reward, std::vector<CampaignReward>& rewards) {
   if (!HasRoom(rewards, kMaxRewards, "reward")) return;
-  if (!IsValidRewardIndex(reward)) return ReportDropped("reward of index", reward.data);
+  if (!IsValidReward(reward)) {
+    WriteLogLine("Campaign: a reward of %d \"%s\" is left out", reward.data, reward.name);
+    return;
+  }
   rewards.push_back(std::move(reward));
 }
 

@@ -130,6 +130,7 @@ TEST_F(ScenarioFilesTest, WhatDoesNotFitIsLeftOutOrCut) {
        "<Action code=\"ACT_C\" type=\"choice\"><Option choice=\"2\">Third</Option>"
        "<Option choice=\"1\">Second</Option><Diplomacy choice=\"0\" side=\"16\"/>"
        "<Reward choice=\"0\" type=\"bonus\" data=\"20\"/>"
+       "<Reward choice=\"1\" type=\"video\" data=\"..\\x.bik\"/>"
        "<Reward choice=\"0\" type=\"variable\" name=\"quest\" data=\"1\"/>"
        "<Conditions><Condition type=\"diplomacy\" side=\"-1\"/></Conditions></Action>"},
       {"m.map",
@@ -152,6 +153,7 @@ TEST_F(ScenarioFilesTest, WhatDoesNotFitIsLeftOutOrCut) {
   EXPECT_TRUE(choice.outcomes[0].diplomacy.empty());
   ASSERT_EQ(choice.outcomes[0].rewards.size(), 1u);
   EXPECT_EQ(choice.outcomes[0].rewards[0].name, "quest");
+  EXPECT_TRUE(choice.outcomes[1].rewards.empty());
   EXPECT_TRUE(choice.conditions.empty());
 
   EXPECT_FALSE(state.battleMaps.at(0).heroes[0].race.has_value());
