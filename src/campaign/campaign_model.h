@@ -163,7 +163,8 @@ struct CampaignAction {
   int sellPrice = 0;        // Merchant: percentages.
   int itemsPrice = 0;
   std::vector<CampaignOffer> offers;  // Merchant, mercenary.
-  // A battle's victory [0] and defeat [1], or a choice's two options.
+  // A choice's two options; or a battle's victory [0], which holds its rewards and diplomacy,
+  // and its defeat [1], which has only a journal.
   std::array<CampaignOutcome, 2> outcomes;
   std::array<std::string, 2> optionTexts;  // Choice.
   std::string battleMapCode;
