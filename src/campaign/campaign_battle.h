@@ -38,8 +38,10 @@ const CampaignBattleHero* GetCampaignBattleHero(PlayerId side);
 
 // The player's standing in the campaign that is being played.
 struct CampaignPlayerState {
-  int location = 0;
-  int difficulty = 1;  // 0 easy, 1 normal, 2 hard.
+  int scrollStep = 0;
+  int difficulty = 1;  // 0 the easiest.
+  int sounds = 0;
+  int screenSize = 0;
 };
 CampaignPlayerState GetCampaignPlayerState();
 

@@ -20,7 +20,8 @@ void ClearCampaignCompanion(int slot);
 // The crowns that the campaign has earned. Setting them also saves the campaign's state.
 int GetCampaignGold();
 void SetCampaignGold(int crowns);
-void SaveCampaignState();
+// Rewrites the hero's whole state file, or leaves the old one whole and logs why it could not.
+bool SaveCampaignState();
 
 // Before the retinue is chosen. False when there was nothing to offer.
 bool OpenCrownsOfferScreen(int points);

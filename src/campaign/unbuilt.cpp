@@ -2,27 +2,22 @@
 
 #include "campaign/campaign_battle.h"
 #include "campaign/campaign_entry.h"
+#include "campaign/campaign_rules.h"
+#include "campaign/cut_scenes.h"
 #include "campaign/screens/screen_drawing.h"
 #include "campaign/story_panels.h"
 
 namespace kv {
 
-int SumActiveCampaignBonuses(EffectKind, int) { return {}; }
+bool TestCampaignCondition(int, const CampaignCondition&) { return false; }
+void RevealCampaignLocation(int) {}
+void PlayCampaignCutScene(std::string_view) {}
 const CampaignBattleSide* GetCampaignBattleSide(PlayerId) { return nullptr; }
 const CampaignBattleHero* GetCampaignBattleHero(PlayerId) { return nullptr; }
-CampaignPlayerState GetCampaignPlayerState() { return {}; }
 int ApplyCampaignBattleResult(bool) { return 0; }
 std::string GetSelectedCampaignBattleMapCode() { return {}; }
 void SelectCampaignBattleMap(std::string_view) {}
-void SetCampaignHeroName(std::string_view) {}
-bool OpenCampaign(bool) { return false; }
-int GetCampaignGold() { return 0; }
-void SetCampaignGold(int) {}
-void SaveCampaignState() {}
 std::string GetCampaignMessageText() { return {}; }
-std::optional<int> GetCampaignCompanion(int) { return std::nullopt; }
-void ClearCampaignCompanion(int) {}
-std::string GetPendingBattleLocationName() { return {}; }
 void FreeProvinceData() {}
 void EnterCampaignMap(std::string_view) {}
 void DrawCampaignWorldMap() {}
