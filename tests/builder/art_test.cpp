@@ -20,7 +20,8 @@
 namespace kv::content {
 namespace {
 
-// A figure on a pole, with a walk of four frames and a blow that lands on the second of three.
+// A figure on a pole, with a walk of four frames, a blow that lands on the second of three and a
+// tumble head over heels.
 constexpr std::string_view kRig = R"(
   name = "small"
   [animation.stand]
@@ -33,7 +34,11 @@ constexpr std::string_view kRig = R"(
   [animation.attack]
   frames = 3
   hit = 2
-  keys = [{ at = 0, hand_r = [0, 0, 0] }, { at = 1, hand_r = [0, -6, 8] }])";
+  keys = [{ at = 0, hand_r = [0, 0, 0] }, { at = 1, hand_r = [0, -6, 8] }]
+  [animation.tumble]
+  frames = 8
+  loops = true
+  keys = [{ at = 0, fall = 0, shift = [0, 0, 0] }, { at = 0.5, fall = 180, shift = [0, 0, 40] }])";
 
 constexpr std::string_view kKit = R"(
   [material.cloth]
@@ -52,7 +57,12 @@ constexpr std::string_view kUnits = R"(
   [[unit]]
   tag = "AHKX"
   rig = "small"
-  pieces = ["figure"])";
+  pieces = ["figure"]
+  [[unit]]
+  tag = "AOSX"
+  rig = "small"
+  pieces = ["figure"]
+  animations = { thrown = "tumble" })";
 
 // A square tower on a footprint of two tiles by two, with a roof in the side's colour.
 constexpr std::string_view kStyle = R"(
@@ -185,6 +195,29 @@ TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
     EXPECT_FALSE(bank.HitTestSpritePixel(cell, {0, 0}, true)) << row;
     EXPECT_TRUE(bank.HitTestSpritePixel(cell, hotspot - Point{0, 20}, false)) << row;
   }
+}
+
+// A unit that the game flings tumbles in its alternate action, in each of the eight facings; one
+// that is never thrown has no such action.
+TEST_F(Art, OnlyAUnitThatNamesItsThrowTumblesInItsAlternateAction) {
+  SpriteBank thrown(1 << 24);
+  const SpriteIndex goblin = LoadOnly(thrown, SpriteCategory::kArmy, "AOSX"_cc);
+  ASSERT_TRUE(thrown.IsSpriteActionPresent(goblin, SpriteAction::kAlternate));
+  EXPECT_EQ(thrown.GetSpriteActionFrameCount(goblin, SpriteAction::kAlternate), 8);
+  const AniActionEntry& header = thrown.GetSpriteActionHeader(goblin, SpriteAction::kAlternate);
+  const SpriteImage* image = thrown.EnsureSpriteActionLoaded(goblin, SpriteAction::kAlternate);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Bounds().Extent(),
+            (Size{8 * header.frameSize.width, 8 * header.frameSize.height}));
+  // Upside down half way through: what stood on the hotspot is gone from it.
+  const SpriteCell upright{goblin, SpriteAction::kAlternate, 4, 0};
+  const SpriteCell overturned{goblin, SpriteAction::kAlternate, 4, 4};
+  EXPECT_TRUE(thrown.HitTestSpritePixel(upright, header.hotspot - Point{0, 3}, false));
+  EXPECT_FALSE(thrown.HitTestSpritePixel(overturned, header.hotspot - Point{0, 3}, false));
+
+  SpriteBank plain(1 << 24);
+  const SpriteIndex knight = LoadOnly(plain, SpriteCategory::kArmy, "AHKX"_cc);
+  EXPECT_FALSE(plain.IsSpriteActionPresent(knight, SpriteAction::kAlternate));
 }
 
 // The portrait, the production picture and its greyed twin each fill their 90 pixels: the figure

@@ -22,12 +22,19 @@ struct Take {
   SpriteAction action;
   const char* animation;
 };
-// A cast is drawn only for a unit that names its animation: the others never cast.
-constexpr std::array<Take, 5> kTakes{{{SpriteAction::kStand, "stand"},
+// A cast is drawn only for a unit that names its animation: the others never cast. Nor are the
+// others thrown: a unit that the game flings as a missile tumbles through the air in its
+// alternate action.
+constexpr std::array<Take, 6> kTakes{{{SpriteAction::kStand, "stand"},
                                       {SpriteAction::kWalk, "walk"},
                                       {SpriteAction::kAttack, "attack"},
                                       {SpriteAction::kDeath, "death"},
-                                      {SpriteAction::kCast, "cast"}}};
+                                      {SpriteAction::kCast, "cast"},
+                                      {SpriteAction::kAlternate, "thrown"}}};
+
+bool IsDrawnOnlyWhenNamed(SpriteAction action) {
+  return action == SpriteAction::kCast || action == SpriteAction::kAlternate;
+}
 
 struct Rendered {
   SpriteAction action;
@@ -80,7 +87,7 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
   std::vector<Rendered> takes;
   Rect extent;
   for (const Take& take : kTakes) {
-    if (take.action == SpriteAction::kCast && !model.animations.contains(take.animation)) continue;
+    if (IsDrawnOnlyWhenNamed(take.action) && !model.animations.contains(take.animation)) continue;
     const Animation* animation = model.FindAnimation(take.animation);
     if (animation == nullptr) continue;
     takes.push_back({take.action, animation, {}});
