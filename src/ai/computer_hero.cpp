@@ -76,4 +76,8 @@ const ComputerHeroSpellRecord* GetComputerHeroSpellRecord(PlayerId player) {
   return IsSide(player) ? &records[player] : nullptr;
 }
 
+ComputerHeroSpellRecord* EditComputerHeroSpellRecord(PlayerId player) {
+  return IsSide(player) ? &records[player] : nullptr;
+}
+
 }  // namespace kv

@@ -3,10 +3,15 @@
 
 #include <array>
 
+#include "core/four_cc.h"
 #include "data/players.h"
 #include "heroes/spells/spell_id.h"
 
 namespace kv {
+
+class BuildingLogicObject;
+class UnitLogicObject;
+struct QuestDefinition;
 
 inline constexpr int kHeroSpellSlots = 12;  // Numbered 2 to 13, as the hero's turn calls them.
 inline constexpr int kFirstHeroSpellSlot = 2;
@@ -25,8 +30,28 @@ struct ComputerHeroSpellRecord {
 void InitComputerHeroSpells();
 // Null for a player that is no side.
 const ComputerHeroSpellRecord* GetComputerHeroSpellRecord(PlayerId player);
+ComputerHeroSpellRecord* EditComputerHeroSpellRecord(PlayerId player);
 
 // By the skill of the spell's school in the player's hero row.
 bool HeroKnowsSpell(PlayerId player, SpellId spell);
+
+// One turn of a hero: a site's reward, a potion, and at most one spell. True when it took a
+// reward or tried to cast.
+bool RunComputerHeroTurn(UnitLogicObject& hero);
+
+// A computer side's hero takes what a site holds without a quest: units, or a research.
+void TakeSiteReward(UnitLogicObject& hero, BuildingLogicObject& site);
+
+// The dice of a site's reward: a 1d100 for its kind, a 1d10 for the research, a 1d15 for the
+// units, and the size of the group.
+struct SiteRewardRolls {
+  int kind = 1;
+  int research = 1;
+  int units = 1;
+  int groupSize = 4;
+  int unitExperience = 0;
+  int groupExperience = 0;
+};
+QuestDefinition MakeSiteRewardQuest(const SiteRewardRolls& rolls);
 
 }  // namespace kv

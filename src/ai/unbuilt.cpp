@@ -8,10 +8,6 @@
 namespace kv {
 
 void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase&, const LogicObjectBase&) {}
-void ResetAiPeriodicTimes() {}
-void ResetAutomaticAbilityTimers() {}
-void RunAiAbilityPass(PlayerId) {}
-void RunAiRepairPass(PlayerId) {}
 UnitAiProfileStore::UnitAiProfileStore() {}
 int UnitAiProfileStore::GetUnitAiProfileCount() const { return {}; }
 std::string UnitAiProfileStore::GetUnitAiProfileName(int) const { return {}; }

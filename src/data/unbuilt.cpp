@@ -11,5 +11,6 @@ namespace kv {
 
 bool HeroVisitSite(UnitLogicObject&, BuildingLogicObject&) { return false; }
 bool CanPlayerAfford(PlayerId, FourCc) { return false; }
+void CompleteQuest(UnitLogicObject&) {}
 
 }  // namespace kv

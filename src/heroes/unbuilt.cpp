@@ -31,6 +31,10 @@ void CastAbilityAosx(LogicObjectBase&, int, Cell) {}
 void CastAbilityAhlx(LogicObjectBase&, int, Cell) {}
 void CastAbilityAasx(LogicObjectBase&, int, Cell) {}
 void CastAbilityEz29(LogicObjectBase&, int) {}
+void CastWeakenAbility(LogicObjectBase&, int) {}
+void CastDiseaseAbility(LogicObjectBase&, int) {}
+void CastSalvageRuinsAbility(LogicObjectBase&, int) {}
+void CastHarvestCorpsesAbility(LogicObjectBase&, int) {}
 void CastTimedEffectEz30(LogicObjectBase&, int) {}
 int GetManaRegenerationPercent() { return {}; }
 // What a missing naming file gives.

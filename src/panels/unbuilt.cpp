@@ -30,6 +30,7 @@ GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
 bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
 GamePanelPtr CreateNetworkStatsPanel() { return {}; }
 bool UseHeroStockedConsumable(PlayerId) { return false; }
+bool UseHeroManaPotion(PlayerId) { return false; }
 GamePanelPtr CreateQuestPanel(QuestPanelMode, const QuestDefinition&, BuildingLogicObject*) {
   return {};
 }
