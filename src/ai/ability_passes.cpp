@@ -1,5 +1,6 @@
 // The periodic passes of a computer player besides its planning: repairs, and abilities.
 
+#include <algorithm>
 #include <array>
 
 #include "ai/ability_handlers.h"
@@ -7,6 +8,7 @@
 #include "ai/automatic_abilities.h"
 #include "ai/computer_hero.h"
 #include "battle/battle_state.h"
+#include "battle/battle_state_block.h"
 #include "core/dice.h"
 #include "core/game_clock.h"
 #include "net/messages/buildings.h"
@@ -72,6 +74,42 @@ void ResetAutomaticAbilityTimers() {
 
 const AiPeriodicTimes& GetAiPeriodicTimes(PlayerId player) { return times.at(player); }
 void SetAiPeriodicTimes(PlayerId player, const AiPeriodicTimes& value) { times.at(player) = value; }
+
+namespace {
+
+struct AiAbilityState {
+  static constexpr std::size_t kStoredSize = kPlayerCount * AiPeriodicTimes::kStoredSize + 2 +
+                                             kSideCount * ComputerHeroSpellRecord::kStoredSize;
+
+  PerPlayer<AiPeriodicTimes> times{};
+  bool heroSpellsChosen = false;
+  std::array<ComputerHeroSpellRecord, kSideCount> heroes{};
+
+  constexpr void Fields(auto& io) { io(times, heroSpellsChosen, Padding<1>(), heroes); }
+};
+static_assert(HasStoredSize<AiAbilityState>());
+
+}  // namespace
+
+void StoreAiAbilityState(BattleStateBlock& block) {
+  AiAbilityState state{.times = times, .heroSpellsChosen = heroSpellsReady};
+  for (PlayerId player = 0; player < kSideCount; ++player) {
+    state.heroes[player] = *GetComputerHeroSpellRecord(player);
+  }
+  block.Put(block_place::kComputerPlayerRules, state);
+}
+
+bool RestoreAiAbilityState(const BattleStateBlock& block) {
+  AiAbilityState state;
+  block.Get(block_place::kComputerPlayerRules, state);
+  if (!std::ranges::all_of(state.heroes, &ComputerHeroSpellRecord::IsValid)) return false;
+  times = state.times;
+  heroSpellsReady = state.heroSpellsChosen;
+  for (PlayerId player = 0; player < kSideCount; ++player) {
+    *EditComputerHeroSpellRecord(player) = state.heroes[player];
+  }
+  return true;
+}
 
 void RunAiRepairPass(PlayerId player) {
   AiPeriodicTimes& due = times.at(player);

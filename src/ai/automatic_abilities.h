@@ -2,12 +2,16 @@
 // through which any unit or building uses its abilities unasked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "core/stored_record.h"
 
 #include "data/players.h"
 
 namespace kv {
 
+class BattleStateBlock;
 class LogicObjectBase;
 class UnitLogicObject;
 
@@ -23,10 +27,16 @@ struct AiPeriodicTimes {
   std::int32_t nextRepairPass = 0;
   std::int16_t passesWithoutRepair = 0;
 
+  static constexpr std::size_t kStoredSize = 10;
   constexpr bool operator==(const AiPeriodicTimes&) const = default;
+  constexpr void Fields(auto& io) { io(nextAbilityPass, nextRepairPass, passesWithoutRepair); }
 };
 const AiPeriodicTimes& GetAiPeriodicTimes(PlayerId player);
 void SetAiPeriodicTimes(PlayerId player, const AiPeriodicTimes& times);
+
+// The timers and the heroes' spells travel in a saved game's battle block.
+void StoreAiAbilityState(BattleStateBlock& block);
+[[nodiscard]] bool RestoreAiAbilityState(const BattleStateBlock& block);
 
 // True when something was used or sent. A hero goes to its computer player's turn instead.
 bool UseAutomaticAbility(LogicObjectBase& object);

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "core/four_cc.h"
+#include "core/stored_record.h"
 #include "data/players.h"
 #include "heroes/spells/spell_id.h"
 
@@ -18,12 +21,19 @@ inline constexpr int kFirstHeroSpellSlot = 2;
 inline constexpr SpellId kNoSpell{-1};
 
 struct ComputerHeroSpellRecord {
+  static constexpr std::size_t kStoredSize = 76;
+
   bool enabled = false;  // Once a spell of slots 2 to 12 was entered.
   int manaTarget = -1;   // Slots 6 to 9 wait until the hero has this much mana.
   std::array<SpellId, kHeroSpellSlots> spells{};
   std::array<int, kHeroSpellSlots> waitUntil{};  // Game time.
 
   SpellId SpellIn(int slot) const { return spells[slot - kFirstHeroSpellSlot]; }
+  bool IsValid() const;
+
+  constexpr void Fields(auto& io) {
+    io(enabled, Padding<1>(), As<std::int16_t>(manaTarget), spells, waitUntil);
+  }
 };
 
 // For every side whose hero is on the map. Those of people stay disabled.

@@ -6,7 +6,9 @@
 #include "ai/ability_world.h"
 #include "ai/ai_players.h"
 #include "ai/automatic_abilities.h"
+#include "ai/computer_hero.h"
 #include "ai/object_count.h"
+#include "battle/battle_state_block.h"
 #include "data/research/research.h"
 #include "net/messages/buildings.h"
 #include "net/messages/status_effects.h"
@@ -353,6 +355,38 @@ TEST_F(AbilityPasses, OneUseAPassBringsTheNextSooner) {
   RunAiAbilityPass(kComputer);
   EXPECT_EQ(uses.size(), 1u);
   EXPECT_EQ(GetAiPeriodicTimes(kComputer).nextAbilityPass, 250 + 250);
+}
+
+TEST_F(AbilityPasses, TimersAndHeroSpellsComeBackFromASavedGame) {
+  SetAiPeriodicTimes(kComputer,
+                     {.nextAbilityPass = 123'456, .nextRepairPass = 7, .passesWithoutRepair = 3});
+  ComputerHeroSpellRecord& record = *EditComputerHeroSpellRecord(kComputer);
+  record = {};
+  record.enabled = true;
+  record.manaTarget = 42;
+  record.spells.fill(kNoSpell);
+  record.spells[0] = SpellId::kArmageddon;
+  record.waitUntil.fill(99'000);
+  const ComputerHeroSpellRecord saved = record;
+
+  auto block = std::make_unique<BattleStateBlock>();
+  StoreAiAbilityState(*block);
+  ResetAutomaticAbilityTimers();
+  record = {};
+  ASSERT_TRUE(RestoreAiAbilityState(*block));
+  EXPECT_EQ(
+      GetAiPeriodicTimes(kComputer),
+      (AiPeriodicTimes{.nextAbilityPass = 123'456, .nextRepairPass = 7, .passesWithoutRepair = 3}));
+  EXPECT_EQ(record.spells, saved.spells);
+  EXPECT_EQ(record.waitUntil, saved.waitUntil);
+  EXPECT_EQ(record.manaTarget, 42);
+  EXPECT_TRUE(record.enabled);
+
+  record.spells[3] = SpellId{500};  // No spell of the book.
+  StoreAiAbilityState(*block);
+  record = {};
+  EXPECT_FALSE(RestoreAiAbilityState(*block));
+  EXPECT_FALSE(record.enabled);
 }
 
 }  // namespace
