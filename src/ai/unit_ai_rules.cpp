@@ -93,8 +93,10 @@ class Step {
     const UnitOrder* head = unit_.orders.GetOrderQueueHead();
     return head != nullptr && head->kind == OrderKind::kMove && head->cell == goal;
   }
+  // A unit that stands there already is not sent on the spot.
   void MoveTo(Cell goal) {
-    if (!MovingTo(goal)) static_cast<void>(IssueUnitOrder(unit_, goal, Options()));
+    if (goal == kNoCell || goal == unit_.GetObjectCell() || MovingTo(goal)) return;
+    static_cast<void>(IssueUnitOrder(unit_, goal, Options()));
   }
   void Attack(LogicObjectBase& target) {
     const UnitOrder* head = unit_.orders.GetOrderQueueHead();
