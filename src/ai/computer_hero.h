@@ -15,6 +15,7 @@ namespace kv {
 class BuildingLogicObject;
 class UnitLogicObject;
 struct QuestDefinition;
+struct SpellEffectNode;
 
 inline constexpr int kHeroSpellSlots = 12;  // Numbered 2 to 13, as the hero's turn calls them.
 inline constexpr int kFirstHeroSpellSlot = 2;
@@ -44,6 +45,9 @@ ComputerHeroSpellRecord* EditComputerHeroSpellRecord(PlayerId player);
 
 // By the skill of the spell's school in the player's hero row.
 bool HeroKnowsSpell(PlayerId player, SpellId spell);
+
+// When an effect on a unit runs out, in game time.
+std::int32_t GetSpellEffectExpiry(const SpellEffectNode& node);
 
 // One turn of a hero: a site's reward, a potion, and at most one spell. True when it took a
 // reward or tried to cast.

@@ -84,7 +84,7 @@ class HeroTurn {
     const int number = EffectNumberOf(record_.SpellIn(slot));
     if (const SpellEffectNode* node = hero_.spellEffects.FindSpellEffectByNumber(number);
         number >= 0 && node != nullptr) {
-      Wait(slot) = node->expiry;
+      Wait(slot) = GetSpellEffectExpiry(*node);
     } else if (Cast(slot)) {
       Wait(slot) = now_ + kLastingWait;
       done_ = true;
@@ -189,6 +189,8 @@ void CastWhenRich(HeroTurn& turn, const UnitLogicObject& hero, ComputerHeroSpell
 }
 
 }  // namespace
+
+std::int32_t GetSpellEffectExpiry(const SpellEffectNode& node) { return node.expiry; }
 
 bool RunComputerHeroTurn(UnitLogicObject& hero) {
   if (GetUnitTimerPercent(hero) != 0 || hero.IsObjectStowed() || !hero.HasDisplayObject()) {

@@ -58,6 +58,12 @@ class UnitAiProfileStore {
   std::optional<ObjectId> FindRecentAttacker(ObjectId victim, ObjectId remembered);
   bool WasRecentlyHit(ObjectId victim);
 
+  // What a behaviour order carries: 1 unless the rule that gives it also applies during the
+  // player's own orders, whose orders it then counts as.
+  int GetAiOrderMark() const {
+    return currentRule_ != nullptr && currentRule_->duringOrders ? 0 : 1;
+  }
+
  private:
   struct Entry {
     UnitAiProfileHeader header;
@@ -74,6 +80,7 @@ class UnitAiProfileStore {
   std::vector<Entry> profiles_;
   std::vector<RecentEvent> events_;
   std::optional<std::uint32_t> lastPurge_;
+  const UnitAiRule* currentRule_ = nullptr;  // Only during a step.
 };
 
 // Made on first use.

@@ -67,8 +67,13 @@ bool IsPlayersOwnOrder(const UnitOrder* order) {
 // One step of one unit.
 class Step {
  public:
-  Step(UnitAiProfileStore& store, UnitLogicObject& unit, const UnitAiProfile& profile)
-      : store_(store), unit_(unit), profile_(profile) {}
+  // The store's current rule is the one that this step takes.
+  Step(UnitAiProfileStore& store, UnitLogicObject& unit, const UnitAiProfile& profile,
+       const UnitAiRule*& rule)
+      : store_(store), unit_(unit), profile_(profile), rule_(rule) {
+    rule_ = nullptr;
+  }
+  ~Step() { rule_ = nullptr; }
 
   void Run();
 
@@ -87,7 +92,7 @@ class Step {
   void Take(const UnitAiAction& action);
   void DropBehaviourOrders();
   OrderOptions Options() const {
-    return {.mode = OrderMode::kReplaceable, .automatic = !(rule_ && rule_->duringOrders)};
+    return {.mode = OrderMode::kReplaceable, .automatic = store_.GetAiOrderMark() == 1};
   }
   bool MovingTo(Cell goal) const {
     const UnitOrder* head = unit_.orders.GetOrderQueueHead();
@@ -112,7 +117,7 @@ class Step {
   UnitAiProfileStore& store_;
   UnitLogicObject& unit_;
   const UnitAiProfile& profile_;
-  const UnitAiRule* rule_ = nullptr;
+  const UnitAiRule*& rule_;
 };
 
 LogicObjectBase* Step::Subject(int subject) const {
@@ -433,7 +438,7 @@ void UnitAiProfileStore::RunUnitAi(ObjectId id) {
       return;
     }
   }
-  Step(*this, *unit, *profile).Run();
+  Step(*this, *unit, *profile, currentRule_).Run();
 }
 
 UnitLogicObject* UnitAiProfileStore::FindUnitAwaitingAiTarget() const {
