@@ -200,5 +200,41 @@ TEST_F(UnitAi, WanderingWithinTheLeashNeverLeavesIt) {
   }
 }
 
+// The attack itself starts at once beside the enemy, so the unit's memory shows whom it chose.
+TEST_F(UnitAi, HoldingPositionStrikesOnlyWhatIsWithinReach) {
+  UnitLogicObject& guard = Add({10, 10}, kPerson);
+  store.AssignUnitAiProfile(guard.GetObjectId(), kStandGroundProfile);
+  Add({14, 10}, kComputer);
+  store.RunUnitAi(guard.GetObjectId());
+  EXPECT_EQ(guard.aiState.rememberedEnemy, kNoObject);
+  EXPECT_EQ(guard.aiState.lastAction, -1);
+
+  UnitLogicObject& near = Add({11, 11}, kComputer);
+  store.RunUnitAi(guard.GetObjectId());
+  EXPECT_EQ(guard.aiState.rememberedEnemy, near.GetObjectId());
+  EXPECT_EQ(guard.aiState.lastAction, static_cast<int>(kAttackInRange));
+}
+
+TEST_F(UnitAi, BlowsAreRememberedForFourSeconds) {
+  UnitLogicObject& victim = Add({10, 10}, kPerson);
+  UnitLogicObject& first = Add({11, 10}, kComputer);
+  UnitLogicObject& second = Add({12, 10}, kComputer);
+  store.AddUnitAiRecentEvent(first, victim);
+  world.PassRealTime(1500);
+  store.AddUnitAiRecentEvent(second, victim);
+  EXPECT_TRUE(store.WasRecentlyHit(victim.GetObjectId()));
+  EXPECT_FALSE(store.WasRecentlyHit(first.GetObjectId()));
+  // The newest blow names the attacker, unless the one remembered is among them.
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), kNoObject), second.GetObjectId());
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), first.GetObjectId()),
+            first.GetObjectId());
+
+  world.PassRealTime(3000);  // The first blow is 4.5 s old.
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), first.GetObjectId()),
+            second.GetObjectId());
+  world.PassRealTime(2000);
+  EXPECT_FALSE(store.WasRecentlyHit(victim.GetObjectId()));
+}
+
 }  // namespace
 }  // namespace kv
