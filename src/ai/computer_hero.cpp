@@ -40,6 +40,11 @@ std::array<ComputerHeroSpellRecord, kSideCount> records;
 
 }  // namespace
 
+bool ComputerHeroSpellRecord::IsValid() const {
+  return std::ranges::all_of(spells,
+                             [](SpellId spell) { return spell == kNoSpell || IsBookSpell(spell); });
+}
+
 bool HeroKnowsSpell(PlayerId player, SpellId spell) {
   const int id = ToIndex(spell);
   const int school = id / kSpellsPerSchool;
@@ -73,6 +78,10 @@ void InitComputerHeroSpells() {
 }
 
 const ComputerHeroSpellRecord* GetComputerHeroSpellRecord(PlayerId player) {
+  return IsSide(player) ? &records[player] : nullptr;
+}
+
+ComputerHeroSpellRecord* EditComputerHeroSpellRecord(PlayerId player) {
   return IsSide(player) ? &records[player] : nullptr;
 }
 

@@ -10,5 +10,6 @@
 namespace kv {
 
 bool CanPlayerAfford(PlayerId, FourCc) { return false; }
+void CompleteQuest(UnitLogicObject&) {}
 
 }  // namespace kv

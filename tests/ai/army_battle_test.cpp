@@ -92,7 +92,11 @@ TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
   EXPECT_EQ(army->GetTarget(), keep->GetObjectId());
   const int startDistance = StepsBetween(army->GetLocation(), keep->GetObjectCell());
 
-  game_.Pass(30'000);
+  // Thirty seconds at most, for each of the two stretches of the march.
+  const auto closedIn = [&] {
+    return StepsBetween(army->GetLocation(), keep->GetObjectCell()) < startDistance - 15;
+  };
+  for (int second = 0; second < 30 && !closedIn(); ++second) game_.Pass(1000);
   EXPECT_LT(StepsBetween(army->GetLocation(), keep->GetObjectCell()), startDistance - 15);
 
   // A member that the person looks at has its army described on the debugging overlay.
@@ -104,7 +108,10 @@ TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
   EXPECT_EQ(overlay->missionType, "Attack/Convert");
   EXPECT_EQ(overlay->targetCode, "BKK0");
   EXPECT_EQ(overlay->groupSize, "5");
-  game_.Pass(30'000);
+  const auto striking = [&] {
+    return army->GetStage() == AiArmyStage::kMainAction && keep->GetHitPoints() < keepHitPoints;
+  };
+  for (int second = 0; second < 30 && !striking(); ++second) game_.Pass(1000);
   EXPECT_EQ(army->GetStage(), AiArmyStage::kMainAction);
   EXPECT_LT(keep->GetHitPoints(), keepHitPoints);
 }

@@ -90,6 +90,10 @@ class KnightBattle : public ::testing::Test {
       game_.Pass(500);
     }
   }
+  // Second by second, until the side is as far as the test needs or the time is up.
+  void ThinkUntil(StrategicAiPlayer& player, int seconds, auto reached) {
+    for (int second = 0; second < seconds && !reached(); ++second) Think(player, 1);
+  }
 
   // Which of its wants is the first hall.
   static FourCc FirstHallOf(const StrategicAiPlayer& player) {
@@ -148,22 +152,30 @@ TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
   CreateAiPlayersSet();
   bool researched = false;
   int mostInMines = 0;
-  for (int second = 0; second < 6 * 60; ++second) {
+  const auto soldiers = [] {
+    return std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
+      return unit.GetObjectCode() != "AHBX"_cc;
+    });
+  };
+  // The barracks come first, then what the plan asks for its units, and the hall rises a level.
+  const auto hasGrown = [&] {
+    return mostInMines >= 4 && Owns("BPKB"_cc) && Owns("BPKR"_cc) &&
+           (Owns("BKK1"_cc) || Owns("BKK2"_cc)) && CountBuildings() > kStartingBuildings + 4 &&
+           CountUnits() > 2 * kStartingUnits && soldiers() > 0 && researched;
+  };
+  // Six minutes at most: it stops watching once it has seen all of it.
+  for (int second = 0; second < 6 * 60 && !hasGrown(); ++second) {
     game_.Pass(1000);
     researched = researched || IsResearching();
     mostInMines = std::max(mostInMines, WorkersInMines());
   }
   EXPECT_GE(mostInMines, 4);
-  // The barracks come first, then what the plan asks for its units, and the hall rises a level.
   EXPECT_TRUE(Owns("BPKB"_cc));
   EXPECT_TRUE(Owns("BPKR"_cc));
   EXPECT_TRUE(Owns("BKK1"_cc) || Owns("BKK2"_cc));
   EXPECT_GT(CountBuildings(), kStartingBuildings + 4);
   EXPECT_GT(CountUnits(), 2 * kStartingUnits);
-  const auto soldiers = std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
-    return unit.GetObjectCode() != "AHBX"_cc;
-  });
-  EXPECT_GT(soldiers, 0);
+  EXPECT_GT(soldiers(), 0);
   EXPECT_TRUE(researched);
 }
 
@@ -178,8 +190,18 @@ TEST_P(RaceComputer, BuildsOrTrainsFromItsOwnWants) {
   ASSERT_TRUE(hall);
   ASSERT_TRUE(worker);
   PlaceBases(hall, worker);
-  Think(*player, 120);
-  EXPECT_GT(CountUnits() + CountBuildings(), kStartingUnits + kStartingBuildings);
+  // The side's hero stands there too.
+  const int placed = CountUnits() + CountBuildings();
+  ASSERT_GE(placed, kStartingUnits + kStartingBuildings);
+  // Two minutes at most; the first thing that it makes answers the question.
+  const auto madeSomething = [&] {
+    if (CountUnits() + CountBuildings() <= placed) return false;
+    if (GetParam() != Race::kUndead) return true;
+    const auto& undead = static_cast<const UndeadAiPlayer&>(*player);
+    return undead.IsChainFound() && undead.GetChainPosition(UndeadAiPlayer::kAuix) >= 0;
+  };
+  for (int second = 0; second < 120 && !madeSomething(); ++second) Think(*player, 1);
+  EXPECT_GT(CountUnits() + CountBuildings(), placed);
   if (GetParam() == Race::kUndead) {
     const auto& undead = static_cast<const UndeadAiPlayer&>(*player);
     EXPECT_TRUE(undead.IsChainFound());
@@ -229,7 +251,8 @@ class KnightComputer : public KnightBattle {
 };
 
 TEST_F(KnightComputer, ItsSavedStateComesBackAndItCarriesOn) {
-  Think(*player_, 90);
+  ThinkUntil(*player_, 90,
+             [&] { return player_->GetRoster().size() > 5u && !player_->GetJobs().empty(); });
   ASSERT_GT(player_->GetRoster().size(), 5u);
   ASSERT_FALSE(player_->GetJobs().empty());
   const Bytes first = Save(*player_, "first.sav");
@@ -252,7 +275,7 @@ TEST_F(KnightComputer, ItsSavedStateComesBackAndItCarriesOn) {
   loaded.reset();
   const int units = CountUnits();
   const int buildings = CountBuildings();
-  Think(*again, 120);
+  ThinkUntil(*again, 120, [&] { return CountUnits() > units && CountBuildings() > buildings; });
   EXPECT_GT(CountUnits(), units);
   EXPECT_GT(CountBuildings(), buildings);
 }
@@ -319,7 +342,8 @@ TEST_F(KnightComputer, AHopelessSideResignsOnlyWhenAllowed) {
 }
 
 TEST_F(KnightComputer, ADamagedSavedRecordFailsTheLoad) {
-  Think(*player_, 60);
+  ThinkUntil(*player_, 60,
+             [&] { return !player_->GetRoster().empty() && !player_->GetJobs().empty(); });
   const Bytes good = Save(*player_, "good.sav");
   constexpr std::size_t kTables = 2 + 21 + 30 * 32 + 30 * 132 + 40 * 96;
   constexpr std::size_t kTag = 8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ai/automatic_abilities.h"
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "core/settings/options.h"
@@ -57,6 +58,7 @@ void GatherBattleStateBlock(BattleStateBlock& block) {
   StoreHeroSpecialities(block);
   StoreSpellRules(block);
   StoreWorldCounters(block);
+  StoreAiAbilityState(block);
   block.Put(block_place::kPlayerOptions, TheOptions());
   const TriggerTable& triggers = TheTriggerTable();
   block.Put(block_place::kTriggers, static_cast<std::int32_t>(triggers.count), triggers.records);
@@ -67,7 +69,7 @@ bool RestoreBattleLineUp(const BattleStateBlock& block) { return RestoreBattleSt
 
 bool RestoreBattleRules(const BattleStateBlock& block) {
   if (!RestoreResearch(block) || !RestoreSideQuests(block) || !RestorePlayerHeroRows(block) ||
-      !RestoreCurrentHero(block) || !RestoreTriggerTable(block)) {
+      !RestoreCurrentHero(block) || !RestoreTriggerTable(block) || !RestoreAiAbilityState(block)) {
     return false;
   }
   RestoreSpecialUnits(block);

@@ -69,7 +69,7 @@ class SectorGraph {
   void CostBuildingsFromNode(const SectorNode& start, PlayerId player);
 
   // Whose search the costs are from. Each search forgets it.
-  ObjectId GetLastSearcher() const { return lastSearcher_; }
+  ObjectId GetSectorGraphTarget() const { return lastSearcher_; }
   void SetSectorGraphTarget(ObjectId unit) { lastSearcher_ = unit; }
 
   DangerMap& GetDangerMap() { return dangerMap_; }

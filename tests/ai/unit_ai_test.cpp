@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ai/ability_world.h"
+#include "ai/unit_ai_profile_store.h"
+#include "world/orders/order_intake.h"
+
+namespace kv {
+namespace {
+
+using enum AiConditionKind;
+using enum AiActionKind;
+
+UnitAiCondition Condition(AiConditionKind kind, bool expected = true, int value = 0,
+                          AiSubject subject = AiSubject::kUnit) {
+  return {.kind = kind, .subject = subject, .value = value, .enabled = true, .expected = expected};
+}
+UnitAiAction Action(AiActionKind kind, bool withinLeash = false) {
+  return {.valid = true, .kind = kind, .withinLeash = withinLeash};
+}
+UnitAiRule Rule(int priority, std::vector<UnitAiCondition> conditions, UnitAiAction action) {
+  UnitAiRule rule{.action = action, .priority = priority, .enabled = true};
+  std::ranges::copy(conditions, rule.conditions.begin());
+  return rule;
+}
+
+struct ProfileFile {
+  UnitAiProfileHeader header;
+  UnitAiProfile body;
+  std::size_t cutAt = UnitAiProfileHeader::kStoredSize + UnitAiProfile::kStoredSize;
+};
+
+class UnitAi : public AbilityWorld {
+ protected:
+  // Written under the test's own folder, and offered to the store.
+  bool Load(const ProfileFile& file, std::string_view name = "mine") {
+    const std::filesystem::path path = world.Home().Root() / (std::string(name) + ".uai");
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint8_t byte : WriteRecord(file.header)) bytes.push_back(byte);
+    for (const std::uint8_t byte : WriteRecord(file.body)) bytes.push_back(byte);
+    bytes.resize(file.cutAt);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return store.LoadUnitAiProfileFile(path.string());
+  }
+  int LoadRules(std::vector<UnitAiRule> rules, UnitAiAction fallback = {}, int leash = 20) {
+    ProfileFile file;
+    file.body.leashRadius = leash;
+    std::ranges::copy(rules, file.body.rules.begin());
+    file.body.defaultAction = fallback;
+    EXPECT_TRUE(Load(file));
+    return store.GetUnitAiProfileCount() - 1;
+  }
+
+  const UnitOrder* Head(const UnitLogicObject& unit) const {
+    return unit.orders.GetOrderQueueHead();
+  }
+
+  UnitAiProfileStore store;
+};
+
+TEST_F(UnitAi, NineProfilesAreBuiltIn) {
+  ASSERT_EQ(store.GetUnitAiProfileCount(), kBuiltInProfiles);
+  const UnitAiProfile& defender = *store.GetUnitAiProfile(kDefenderProfile);
+  const UnitAiProfile& helper = *store.GetUnitAiProfile(8);
+  EXPECT_EQ(defender.rules, helper.rules);
+  EXPECT_TRUE(helper.usesAbilities);
+  EXPECT_FALSE(defender.usesAbilities);
+  EXPECT_NE(defender.iconIndex, helper.iconIndex);
+  EXPECT_TRUE(store.DoesUnitAiProfileNeedTarget(kDefenderProfile));
+  EXPECT_FALSE(store.DoesUnitAiProfileNeedTarget(kScoutProfile));
+  EXPECT_EQ(store.GetUnitAiProfile(kBuiltInProfiles), nullptr);
+  EXPECT_EQ(store.GetUnitAiProfile(-1), nullptr);
+}
+
+TEST_F(UnitAi, OnlyWholeFilesOfThisFormatAreTaken) {
+  ProfileFile good;
+  good.header.name = std::string(40, 'n');  // Not terminated in its field.
+  good.body.leashRadius = -5;
+  good.body.iconIndex = 3;
+  ProfileFile wideBody = good;
+  wideBody.header.bodySize = 1205;
+  ProfileFile oldVersion = good;
+  oldVersion.header.version = 2;
+  ProfileFile otherTag = good;
+  otherTag.header.tag = "UnitAIV2";
+  ProfileFile cutShort = good;
+  cutShort.cutAt -= 1;
+  for (const ProfileFile* bad : {&wideBody, &oldVersion, &otherTag, &cutShort}) {
+    EXPECT_FALSE(Load(*bad));
+  }
+  EXPECT_EQ(store.GetUnitAiProfileCount(), kBuiltInProfiles);
+
+  ASSERT_TRUE(Load(good));
+  ASSERT_EQ(store.GetUnitAiProfileCount(), kBuiltInProfiles + 1);
+  EXPECT_EQ(store.GetUnitAiProfileName(kBuiltInProfiles), std::string(39, 'n'));
+  EXPECT_EQ(store.GetUnitAiProfileIconIndex(kBuiltInProfiles), 3);
+  EXPECT_EQ(store.GetUnitAiProfile(kBuiltInProfiles)->leashRadius, 0);
+}
+
+TEST_F(UnitAi, AnUnknownProfileIsNone) {
+  UnitLogicObject& unit = Add({10, 10}, kPerson);
+  store.AssignUnitAiProfile(unit.GetObjectId(), 57);
+  EXPECT_EQ(unit.aiState.profile, -1);
+  store.RunUnitAi(unit.GetObjectId());
+  EXPECT_EQ(Head(unit), nullptr);
+  store.AssignUnitAiProfile(unit.GetObjectId(), kScoutProfile);
+  EXPECT_EQ(unit.aiState.profile, kScoutProfile);
+  EXPECT_EQ(unit.home, (Cell{10, 10}));
+}
+
+TEST_F(UnitAi, TheHigherPriorityActsAndOfEqualsTheEarlierRule) {
+  EditSideSlot(kPerson).start = {30, 30};
+  const UnitAiCondition always = Condition(kAlive);
+  const int profile =
+      LoadRules({Rule(50, {always}, Action(kWander)), Rule(60, {always}, Action(kGoToStart)),
+                 Rule(60, {always}, Action(kReturnHome))});
+  UnitLogicObject& unit = Add({10, 10}, kPerson);
+  store.AssignUnitAiProfile(unit.GetObjectId(), profile);
+  store.RunUnitAi(unit.GetObjectId());
+  ASSERT_NE(Head(unit), nullptr);
+  EXPECT_EQ(Head(unit)->kind, OrderKind::kMove);
+  EXPECT_EQ(Head(unit)->cell, (Cell{30, 30}));
+  EXPECT_TRUE(Head(unit)->automatic);
+  EXPECT_EQ(unit.aiState.lastAction, static_cast<int>(kGoToStart));
+}
+
+TEST_F(UnitAi, ARuleWithoutConditionsNeverActs) {
+  EditSideSlot(kPerson).start = {30, 30};
+  const int profile = LoadRules({Rule(100, {}, Action(kGoToStart))});
+  UnitLogicObject& unit = Add({10, 10}, kPerson);
+  store.AssignUnitAiProfile(unit.GetObjectId(), profile);
+  store.RunUnitAi(unit.GetObjectId());
+  EXPECT_EQ(Head(unit), nullptr);
+}
+
+TEST_F(UnitAi, APlayersOrderIsLeftAloneUnlessTheRuleAppliesDuringOrders) {
+  EditSideSlot(kPerson).start = {30, 30};
+  UnitAiRule rule = Rule(100, {Condition(kAlive)}, Action(kGoToStart));
+  const int patient = LoadRules({rule});
+  rule.duringOrders = true;
+  const int eager = LoadRules({rule});
+  UnitLogicObject& unit = Add({10, 10}, kPerson);
+
+  store.AssignUnitAiProfile(unit.GetObjectId(), patient);
+  ASSERT_TRUE(IssueUnitOrder(unit, {5, 5}));
+  store.RunUnitAi(unit.GetObjectId());
+  EXPECT_EQ(Head(unit)->cell, (Cell{5, 5}));
+
+  store.AssignUnitAiProfile(unit.GetObjectId(), eager);
+  store.RunUnitAi(unit.GetObjectId());
+  EXPECT_EQ(Head(unit)->cell, (Cell{30, 30}));
+  EXPECT_FALSE(Head(unit)->automatic);  // The rule's order counts as the player's.
+}
+
+TEST_F(UnitAi, BeingWithinReachOfItselfHoldsWhateverIsExpected) {
+  EditSideSlot(kPerson).start = {30, 30};
+  const int profile = LoadRules({Rule(100, {Condition(kWithin, false, 3)}, Action(kGoToStart))});
+  UnitLogicObject& unit = Add({10, 10}, kPerson);
+  store.AssignUnitAiProfile(unit.GetObjectId(), profile);
+  store.RunUnitAi(unit.GetObjectId());
+  ASSERT_NE(Head(unit), nullptr);
+  EXPECT_EQ(Head(unit)->cell, (Cell{30, 30}));
+}
+
+TEST_F(UnitAi, ADefenderWaitsForItsWardAndStandsGuardWhenItIsLost) {
+  UnitLogicObject& defender = Add({10, 10}, kPerson);
+  UnitLogicObject& ward = Add({40, 40}, kPerson);
+  store.AssignUnitAiProfile(defender.GetObjectId(), kDefenderProfile);
+  EXPECT_TRUE(defender.aiState.awaitingTarget);
+  EXPECT_EQ(store.FindUnitAwaitingAiTarget(), &defender);
+  store.RunUnitAi(defender.GetObjectId());  // The rules find no ward to go to.
+  EXPECT_EQ(Head(defender), nullptr);
+
+  store.SetAwaitedAiTarget(ward.GetObjectId());
+  EXPECT_EQ(store.FindUnitAwaitingAiTarget(), nullptr);
+  store.RunUnitAi(defender.GetObjectId());
+  ASSERT_NE(Head(defender), nullptr);
+  EXPECT_EQ(Head(defender)->cell, (Cell{40, 40}));
+
+  ward.SetObjectState(ObjectState::kDying);
+  store.RunUnitAi(defender.GetObjectId());
+  EXPECT_EQ(defender.aiState.profile, kSentryProfile);
+  EXPECT_FALSE(defender.aiState.awaitingTarget);
+}
+
+TEST_F(UnitAi, WanderingWithinTheLeashNeverLeavesIt) {
+  const int profile = LoadRules({}, Action(kWander, true), 3);
+  UnitLogicObject& unit = Add({20, kUnitWorldSize - 2}, kPerson);
+  store.AssignUnitAiProfile(unit.GetObjectId(), profile);
+  const CellRect leash{17, kUnitWorldSize - 5, 7, 5};  // Cut by the southern edge.
+  for (int i = 0; i < 200; ++i) {
+    store.RunUnitAi(unit.GetObjectId());
+    ASSERT_NE(Head(unit), nullptr);
+    EXPECT_TRUE(leash.Contains(Head(unit)->cell))
+        << Head(unit)->cell.x << "," << Head(unit)->cell.y;
+    unit.orders.ClearOrderQueue();
+  }
+}
+
+// The attack itself starts at once beside the enemy, so the unit's memory shows whom it chose.
+TEST_F(UnitAi, HoldingPositionStrikesOnlyWhatIsWithinReach) {
+  UnitLogicObject& guard = Add({10, 10}, kPerson);
+  store.AssignUnitAiProfile(guard.GetObjectId(), kStandGroundProfile);
+  Add({14, 10}, kComputer);
+  store.RunUnitAi(guard.GetObjectId());
+  EXPECT_EQ(guard.aiState.rememberedEnemy, kNoObject);
+  EXPECT_EQ(guard.aiState.lastAction, -1);
+
+  UnitLogicObject& near = Add({11, 11}, kComputer);
+  store.RunUnitAi(guard.GetObjectId());
+  EXPECT_EQ(guard.aiState.rememberedEnemy, near.GetObjectId());
+  EXPECT_EQ(guard.aiState.lastAction, static_cast<int>(kAttackInRange));
+}
+
+TEST_F(UnitAi, BlowsAreRememberedForFourSeconds) {
+  UnitLogicObject& victim = Add({10, 10}, kPerson);
+  UnitLogicObject& first = Add({11, 10}, kComputer);
+  UnitLogicObject& second = Add({12, 10}, kComputer);
+  store.AddUnitAiRecentEvent(first, victim);
+  world.PassRealTime(1500);
+  store.AddUnitAiRecentEvent(second, victim);
+  EXPECT_TRUE(store.WasRecentlyHit(victim.GetObjectId()));
+  EXPECT_FALSE(store.WasRecentlyHit(first.GetObjectId()));
+  // The newest blow names the attacker, unless the one remembered is among them.
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), kNoObject), second.GetObjectId());
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), first.GetObjectId()),
+            first.GetObjectId());
+
+  world.PassRealTime(3000);  // The first blow is 4.5 s old.
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), first.GetObjectId()),
+            second.GetObjectId());
+  world.PassRealTime(2000);
+  EXPECT_FALSE(store.WasRecentlyHit(victim.GetObjectId()));
+}
+
+}  // namespace
+}  // namespace kv
