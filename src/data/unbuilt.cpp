@@ -10,6 +10,5 @@
 namespace kv {
 
 bool CanPlayerAfford(PlayerId, FourCc) { return false; }
-void CompleteQuest(UnitLogicObject&) {}
 
 }  // namespace kv

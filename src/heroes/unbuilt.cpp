@@ -13,9 +13,5 @@ namespace kv {
 bool IsUnitListScreenOpen() { return false; }
 void DrawUnitListSprite(int) {}
 void DrawUnitListSelection() {}
-void CastWeakenAbility(LogicObjectBase&, int) {}
-void CastDiseaseAbility(LogicObjectBase&, int) {}
-void CastSalvageRuinsAbility(LogicObjectBase&, int) {}
-void CastHarvestCorpsesAbility(LogicObjectBase&, int) {}
 
 }  // namespace kv

@@ -16,6 +16,5 @@ namespace kv {
 GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
   return {};
 }
-bool UseHeroManaPotion(PlayerId) { return false; }
 
 }  // namespace kv
