@@ -17,7 +17,6 @@
 
 namespace kv {
 
-void OpenUnitAiProfilePanel() {}
 std::optional<SpellBookList> FillSpellBookList(const UnitLogicObject&) { return std::nullopt; }
 void SelectNextIdleBuilder() {}
 void RaiseUndeadAtBuilding() {}

@@ -9,7 +9,6 @@
 #include "panels/selection_panels.h"
 #include "panels/spell_book.h"
 #include "panels/trade_panels.h"
-#include "panels/tutorial_panel.h"
 
 namespace kv {
 
@@ -23,9 +22,6 @@ GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject*) { return {}; }
 GamePanelPtr CreateRepairPanel(BuildingLogicObject&) { return {}; }
 GamePanelPtr CreateTributePanel() { return {}; }
 void SendPendingItemGifts(ObjectId) {}
-GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
-  return {};
-}
 GamePanelPtr CreateSpellBookPanel(const SpellBookList&) { return {}; }
 bool CastSpellFromBook(UnitLogicObject&, SpellId, GamePanel*) { return false; }
 GamePanelPtr CreateNetworkStatsPanel() { return {}; }
