@@ -281,6 +281,11 @@ void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, co
 // "5" when nothing changes a value, "5 +2" with a gain and "5 -2" with a loss.
 std::string FormatStatWithBonus(int base, int current);
 
+// Where the icon of a kind of damage lies in the help box's row of icons; none for a kind that no
+// table gives.
+enum class DamageType : std::int16_t;
+std::optional<Rect> GetDamageKindIcon(DamageType type);
+
 // Which of the side areas' sixteen health strips an object shows, if any.
 std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);
 

@@ -1,6 +1,7 @@
 // The middle of the command panel: what it says of the side, of one unit, of a group, of a
 // building, and the detail pages that a click opens for a while.
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,7 +39,13 @@ inline constexpr SurfaceId kBattleMarks{102};
 inline constexpr SurfaceId kProgressBox{191};
 inline constexpr SurfaceId kQueueBackground{190};
 inline constexpr SurfaceId kSmallPowerUps{466};
+// The help box's row of 24 x 20 icons, which holds the kinds of damage after its own eight.
+inline constexpr SurfaceId kCountIcons{393};
 }  // namespace surface_id
+
+constexpr Size kDamageIcon{24, 20};
+constexpr int kFirstDamageIconCell = 8;
+constexpr int kFlameIconCell = kFirstDamageIconCell + 7;
 
 constexpr FontId kSmallFont{2};
 constexpr FontId kNameFont{5};
@@ -80,6 +87,17 @@ constexpr TextId kSkillsTitle{1096};
 const UnitLogicObject* AsUnit(const LogicObjectBase& object) {
   return ObjectAs<UnitLogicObject>(&object);
 }
+
+}  // namespace
+
+std::optional<Rect> GetDamageKindIcon(DamageType type) {
+  if (!IsDamageType(type)) return std::nullopt;
+  const int cell =
+      type == DamageType::kFlaming ? kFlameIconCell : kFirstDamageIconCell + ToIndex(type);
+  return Rect::At({kDamageIcon.width * cell, 0}, kDamageIcon);
+}
+
+namespace {
 
 // A building whose race makes something in it.
 bool HasProductionList(const BuildingLogicObject& building) {
@@ -203,7 +221,14 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
   line(kHitPointsLabel, Format("%d / %d", unit.GetHitPoints(), unit.GetMaxHitPoints()));
   if (percent == 0) {
     line(kSpeedLabel, std::to_string(GetUnitSpeed(unit, StatKind::kEffective)));
-    line(kDamageLabel, std::to_string(unit.record.attack.damage));
+    // The kind of damage follows its figure, kept within the column.
+    const std::string damage = std::to_string(unit.record.attack.damage);
+    if (const std::optional<Rect> icon = GetDamageKindIcon(unit.record.attack.damageType)) {
+      const int after = x + 11 + display.MeasureTextWidth(kSmallFont, damage) + 15;
+      display.BlitSurfaceKeyed(surface_id::kCountIcons, *icon, kScreen,
+                               {std::min(after, x + 77), y - 3});
+    }
+    line(kDamageLabel, damage);
     line(kArmourLabel, std::to_string(unit.record.defence.armour));
     line(kResistanceLabel, FormatStatWithBonus(GetUnitResistance(unit, StatKind::kBase),
                                                GetUnitResistance(unit, StatKind::kEffective)));
