@@ -286,6 +286,12 @@ std::string FormatStatWithBonus(int base, int current);
 enum class DamageType : std::int16_t;
 std::optional<Rect> GetDamageKindIcon(DamageType type);
 
+// The lines of a building's page below its name: a mine's stock and workers, a site's mark, a
+// shop's word. The first stock left, as "Gold: 2400", or the word for a mine that is worked out.
+struct ResourceAmounts;
+std::string FormatMineDepositLine(const ResourceAmounts& deposits);
+void DrawBuildingPageLines(const BuildingLogicObject& building, const PanelLayout& layout);
+
 // Which of the side areas' sixteen health strips an object shows, if any.
 std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);
 

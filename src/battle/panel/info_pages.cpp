@@ -341,6 +341,7 @@ void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   const Point label = layout_.textAnchors[4];
   DrawInterfacePicture(building, interface_frame::kPortrait,
                        {picture.x, layout_.panelTop + picture.y}, layout_.clip);
+  DrawBuildingPageLines(building, layout_);
   const Point labelAt{label.x, layout_.panelTop + label.y};
   {
     const ScopedDrawClip clip(display, Rect::At(labelAt, {168, 20}));
