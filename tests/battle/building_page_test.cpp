@@ -1,4 +1,4 @@
-// What a mine's page says it has left.
+// What a mine's page says it has left, and the price line of the side summary.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,16 @@ TEST(BuildingPage, AMineShowsItsFirstStockLeftWithStoneBeforeCrystal) {
       {{}, worked},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatMineDepositLine(c.deposits), c.line) << c.line;
+}
+
+TEST(SideSummary, ThePriceLineGivesNoChangeForADiscountThatWouldDivideByNothing) {
+  struct Case {
+    int discount;
+    int percent;
+  };
+  for (const Case& c : {Case{0, 0}, Case{25, 20}, Case{-20, -25}, Case{-100, 0}, Case{-150, 0}}) {
+    EXPECT_EQ(GetPriceChangePercent(c.discount), c.percent) << c.discount;
+  }
 }
 
 }  // namespace

@@ -281,6 +281,9 @@ void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, co
 // "5" when nothing changes a value, "5 +2" with a gain and "5 -2" with a loss.
 std::string FormatStatWithBonus(int base, int current);
 
+// How much dearer or cheaper prices are, in per cent, for the hero's discount: 0 for none.
+int GetPriceChangePercent(int discount);
+
 // Where the icon of a kind of damage lies in the help box's row of icons; none for a kind that no
 // table gives.
 enum class DamageType : std::int16_t;

@@ -90,6 +90,12 @@ const UnitLogicObject* AsUnit(const LogicObjectBase& object) {
 
 }  // namespace
 
+int GetPriceChangePercent(int discount) {
+  // A discount of -100 or less would divide by nothing.
+  if (discount == 0 || discount + 100 <= 0) return 0;
+  return 100 - 100 * 100 / (discount + 100);
+}
+
 std::optional<Rect> GetDamageKindIcon(DamageType type) {
   if (!IsDamageType(type)) return std::nullopt;
   const int cell =
@@ -173,7 +179,7 @@ void CommandPanel::DrawSideSummary() {
 
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   const int discount = hero ? GetHeroDiscount(*hero) : 0;
-  const int percent = discount == 0 ? 0 : 100 - 100 * 100 / (discount + 100);
+  const int percent = GetPriceChangePercent(discount);
   const std::string price = discount < 0 ? FormatGameString(kDearerLine, -discount, -percent)
                                          : FormatGameString(kCheaperLine, discount, percent);
   if (display.MeasureTextWidth(kSmallFont, price) <= kPriceLineWidth) {
