@@ -20,6 +20,7 @@
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/buildings/building_queries.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/logic_object.h"
@@ -348,6 +349,16 @@ void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   DrawInterfacePicture(building, interface_frame::kPortrait,
                        {picture.x, layout_.panelTop + picture.y}, layout_.clip);
   DrawBuildingPageLines(building, layout_);
+  // A building at work, being built or changing hands, shows how far it has come where a unit's
+  // page shows its own.
+  const int percent = building.construction.active ? building.construction.percent
+                                                   : GetBuildingTimerPercent(building);
+  if (building.construction.active || percent > 0) {
+    const Rect info = layout_.Absolute(layout_.info);
+    const Point at{info.x + 213, info.y + 44 + kLabelPitch};
+    display.DrawTextLeft(kSmallFont, at + Point{-32, 45}, GetGameString(kWorkingLabel));
+    DrawProgressBox(at + Point{48, 35}, percent);
+  }
   const Point labelAt{label.x, layout_.panelTop + label.y};
   {
     const ScopedDrawClip clip(display, Rect::At(labelAt, {168, 20}));
