@@ -29,6 +29,7 @@
 #include "net/session/net_session.h"
 #include "net/session/ready_marks.h"
 #include "panels/game_panel.h"
+#include "panels/mission_panel.h"
 #include "panels/picture_panel.h"
 #include "platform/platform.h"
 #include "scenario/availability.h"
@@ -267,6 +268,8 @@ void RunFirstFrame() {
     TheMapView().ResetCountdownTimer();
     TheMapView().StartCountdownTimer(*screen.timeLimit);
   }
+  // A network game shows its mission once every machine has joined.
+  if (GetGameMode() != GameMode::kMultiplayer) ShowMissionAtBattleStart();
 }
 
 // In a network game the battle waits behind a picture until every machine has its screen up.

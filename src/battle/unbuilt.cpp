@@ -17,6 +17,5 @@
 
 namespace kv {
 
-void OpenUnitAiProfilePanel() {}
 
 }  // namespace kv

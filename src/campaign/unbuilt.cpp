@@ -40,8 +40,5 @@ void DrawCampaignHintScreen() {}
 void DrawRetinueHireScreen() {}
 void DrawExperienceScreen() {}
 void StartConversationScript(std::string_view) {}
-void ShowMissionAtBattleStart() {}
-
-GamePanelPtr CreateMissionPanel() { return {}; }
 
 }  // namespace kv

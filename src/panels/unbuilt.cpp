@@ -9,11 +9,13 @@
 #include "panels/selection_panels.h"
 #include "panels/spell_book.h"
 #include "panels/trade_panels.h"
-#include "panels/tutorial_panel.h"
 
 namespace kv {
 
-GamePanelPtr CreateTutorialPanel(std::string_view, std::optional<WaitingTriggerAction>) {
+  return {};
+}
+  return {};
+}
   return {};
 }
 

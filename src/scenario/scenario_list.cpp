@@ -88,7 +88,7 @@ void ScenarioList::BuildScenarioList(const ScenarioFilter& filter) {
     std::string path = *files.GetFileListPath(index);
     const std::string fileName = GetFileNameOnly(path);
     std::optional<std::string> name;
-    if (texts) name = FindKeyInTextFile(*texts, DisplayNameKey(fileName), kDisplayNameLength);
+    if (texts) name = FindCfgKeyText(*texts, DisplayNameKey(fileName), kDisplayNameLength);
     entries_.push_back({name.value_or(GetFileBaseName(path)), std::move(path)});
   }
 
@@ -138,7 +138,7 @@ std::string GetScenarioDisplayNameFor(std::string_view fileName) {
   const std::optional<std::string> texts = ReadScenarioTexts();
   if (!texts) return std::string(fileName);
   if (std::optional<std::string> name =
-          FindKeyInTextFile(*texts, DisplayNameKey(fileName), kCfgTextLineLength)) {
+          FindCfgKeyText(*texts, DisplayNameKey(fileName), kCfgTextLineLength)) {
     return *name;
   }
   if (GetGameMode() == GameMode::kCampaign) return GetPendingBattleLocationName();
@@ -156,7 +156,7 @@ std::vector<std::string> LoadCampaignScenarioText(std::string_view fileName) {
   const std::optional<std::string> texts = ReadScenarioTexts();
   while (texts && std::ssize(lines) < kMaxTextLines) {
     const std::string key = Format("[SCENTEXT%02d_%s]", static_cast<int>(lines.size()), bare);
-    std::optional<std::string> line = FindKeyInTextFile(*texts, key, kCfgTextLineLength);
+    std::optional<std::string> line = FindCfgKeyText(*texts, key, kCfgTextLineLength);
     if (!line) break;
     lines.push_back(std::move(*line));
   }

@@ -303,6 +303,20 @@ void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, co
 // "5" when nothing changes a value, "5 +2" with a gain and "5 -2" with a loss.
 std::string FormatStatWithBonus(int base, int current);
 
+// How much dearer or cheaper prices are, in per cent, for the hero's discount: 0 for none.
+int GetPriceChangePercent(int discount);
+
+// Where the icon of a kind of damage lies in the help box's row of icons; none for a kind that no
+// table gives.
+enum class DamageType : std::int16_t;
+std::optional<Rect> GetDamageKindIcon(DamageType type);
+
+// The lines of a building's page below its name: a mine's stock and workers, a site's mark, a
+// shop's word. The first stock left, as "Gold: 2400", or the word for a mine that is worked out.
+struct ResourceAmounts;
+std::string FormatMineDepositLine(const ResourceAmounts& deposits);
+void DrawBuildingPageLines(const BuildingLogicObject& building, const PanelLayout& layout);
+
 // Which of the side areas' sixteen health strips an object shows, if any.
 std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);
 

@@ -24,6 +24,7 @@
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/buildings/building_queries.h"
 #include "world/buildings/garrison.h"
 #include "world/buildings/towers.h"
@@ -48,7 +49,13 @@ inline constexpr SurfaceId kQueueBackground{190};
 inline constexpr SurfaceId kSmallPowerUps{466};
 inline constexpr SurfaceId kCombatDetails{392};
 inline constexpr SurfaceId kGarrisonBackground{479};
+// The help box's row of 24 x 20 icons, which holds the kinds of damage after its own eight.
+inline constexpr SurfaceId kCountIcons{393};
 }  // namespace surface_id
+
+constexpr Size kDamageIcon{24, 20};
+constexpr int kFirstDamageIconCell = 8;
+constexpr int kFlameIconCell = kFirstDamageIconCell + 7;
 
 constexpr FontId kSmallFont{2};
 constexpr FontId kNameFont{5};
@@ -124,6 +131,23 @@ const UnitLogicObject* AsUnit(const LogicObjectBase& object) {
   return ObjectAs<UnitLogicObject>(&object);
 }
 
+}  // namespace
+
+int GetPriceChangePercent(int discount) {
+  // A discount of -100 or less would divide by nothing.
+  if (discount == 0 || discount + 100 <= 0) return 0;
+  return 100 - 100 * 100 / (discount + 100);
+}
+
+std::optional<Rect> GetDamageKindIcon(DamageType type) {
+  if (!IsDamageType(type)) return std::nullopt;
+  const int cell =
+      type == DamageType::kFlaming ? kFlameIconCell : kFirstDamageIconCell + ToIndex(type);
+  return Rect::At({kDamageIcon.width * cell, 0}, kDamageIcon);
+}
+
+namespace {
+
 // A building whose race makes something in it.
 bool HasProductionList(const BuildingLogicObject& building) {
   const Race race = GetSideRace(building.GetObjectOwner());
@@ -198,7 +222,7 @@ void CommandPanel::DrawSideSummary() {
 
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   const int discount = hero ? GetHeroDiscount(*hero) : 0;
-  const int percent = discount == 0 ? 0 : 100 - 100 * 100 / (discount + 100);
+  const int percent = GetPriceChangePercent(discount);
   const std::string price = discount < 0 ? FormatGameString(kDearerLine, -discount, -percent)
                                          : FormatGameString(kCheaperLine, discount, percent);
   if (display.MeasureTextWidth(kSmallFont, price) <= kPriceLineWidth) {
@@ -246,7 +270,14 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
   line(kHitPointsLabel, Format("%d / %d", unit.GetHitPoints(), unit.GetMaxHitPoints()));
   if (percent == 0) {
     line(kSpeedLabel, std::to_string(GetUnitSpeed(unit, StatKind::kEffective)));
-    line(kDamageLabel, std::to_string(unit.record.attack.damage));
+    // The kind of damage follows its figure, kept within the column.
+    const std::string damage = std::to_string(unit.record.attack.damage);
+    if (const std::optional<Rect> icon = GetDamageKindIcon(unit.record.attack.damageType)) {
+      const int after = x + 11 + display.MeasureTextWidth(kSmallFont, damage) + 15;
+      display.BlitSurfaceKeyed(surface_id::kCountIcons, *icon, kScreen,
+                               {std::min(after, x + 77), y - 3});
+    }
+    line(kDamageLabel, damage);
     line(kArmourLabel, std::to_string(unit.record.defence.armour));
     line(kResistanceLabel, FormatStatWithBonus(GetUnitResistance(unit, StatKind::kBase),
                                                GetUnitResistance(unit, StatKind::kEffective)));
@@ -362,6 +393,17 @@ void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   const Point label = layout_.textAnchors[4];
   DrawInterfacePicture(building, interface_frame::kPortrait,
                        {picture.x, layout_.panelTop + picture.y}, layout_.clip);
+  DrawBuildingPageLines(building, layout_);
+  // A building at work, being built or changing hands, shows how far it has come where a unit's
+  // page shows its own.
+  const int percent = building.construction.active ? building.construction.percent
+                                                   : GetBuildingTimerPercent(building);
+  if (building.construction.active || percent > 0) {
+    const Rect info = layout_.Absolute(layout_.info);
+    const Point at{info.x + 213, info.y + 44 + kLabelPitch};
+    display.DrawTextLeft(kSmallFont, at + Point{-32, 45}, GetGameString(kWorkingLabel));
+    DrawProgressBox(at + Point{48, 35}, percent);
+  }
   const Point labelAt{label.x, layout_.panelTop + label.y};
   {
     const ScopedDrawClip clip(display, Rect::At(labelAt, {168, 20}));

@@ -47,7 +47,7 @@ constexpr StringTableId kStrings{7};
 constexpr StringTableId kModeNames{234};
 constexpr StringTableId kModeTexts{235};
 constexpr StringTableId kVoiceNameTables[]{StringTableId{236}, StringTableId{237},
-                                           StringTableId{238}};
+                                           StringTableId{239}};
 constexpr int kVoiceNamesPerTable = 8;
 
 struct ModeWords {

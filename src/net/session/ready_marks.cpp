@@ -7,13 +7,13 @@
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
-#include "campaign/story_panels.h"
 #include "core/game_mode.h"
 #include "net/authority.h"
 #include "net/handlers/sides.h"
 #include "net/messages/session.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
+#include "panels/mission_panel.h"
 
 namespace kv {
 namespace {
