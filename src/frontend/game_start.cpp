@@ -9,7 +9,6 @@
 #include "core/safe_point.h"
 #include "core/settings/options.h"
 #include "frontend/game_setup.h"
-#include "frontend/help.h"
 #include "frontend/loading_screen.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -107,17 +106,15 @@ void StartGameFromSetup() {
   PrepareNewBattle(state);
   CloseGameSetupScreen();
   OpenLoadingScreen();
-  // A failed start has put the player back in the main menu and told why.
-  bool started = false;
+  // A failed start has put the player back in the main menu and told why. The battle's first
+  // frame tells the player what wins it.
   if (state.IsRandomMap()) {
     RandomMapParameters choices = state.randomMap;
     choices.resourceLevel = std::clamp(choices.resourceLevel, 0, kResourceLevelCount - 1);
-    started = StartRandomMapBattle(choices);
+    (void)StartRandomMapBattle(choices);
   } else {
-    started = StartScenarioBattle(state.scenarioName);
+    (void)StartScenarioBattle(state.scenarioName);
   }
-  // The player learns at once what wins this battle; a tutorial tells it in its own way.
-  if (started && GetGameMode() != GameMode::kTutorial) ShowBattleGoalPopup();
 }
 
 // The battle is built between two steps of the main loop, not inside the send or the click that

@@ -261,6 +261,8 @@ void ShowMissionAtBattleStart() {
   auto panel = std::make_unique<MissionPanel>();
   if (!panel->PanelHasContent()) {
     panel->OnClosed();  // Gives back the pause that it took.
+    // A plain skirmish has no mission to tell; the goal box says what wins it instead.
+    if (GetGameMode() != GameMode::kTutorial) ShowBattleGoalPopup();
     return;
   }
   TheMapView().OpenMapViewPanel(std::move(panel));

@@ -1,3 +1,0 @@
-// Neutral bodies for what other folders already call here and is still to be written.
-
-namespace kv {}  // namespace kv
