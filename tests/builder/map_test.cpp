@@ -146,6 +146,113 @@ TEST(Maps, MinesHoldWhatTheirGradeGives) {
   EXPECT_EQ(records[3].owner, 1);
 }
 
+// The tiles that the placed features of these codes cover, each counted once for each feature.
+std::map<std::pair<int, int>, int> CoveredTiles(const Bytes& file,
+                                                const std::map<FourCc, Size>& footprints) {
+  std::map<std::pair<int, int>, int> covered;
+  for (const auto& [tag, payload] : Chunks(file)) {
+    ScenarioScenery scenery;
+    if (tag != ScenarioScenery::kTag || !ReadRecord(payload, scenery)) continue;
+    const Cell tile = WorldPixelToTile(scenery.position);
+    const Size size = footprints.at(scenery.code);
+    for (int y = tile.y; y < tile.y + size.height; ++y) {
+      for (int x = tile.x - (size.width - 1) / 2; x < tile.x - (size.width - 1) / 2 + size.width;
+           ++x) {
+        ++covered[{x, y}];
+      }
+    }
+  }
+  return covered;
+}
+
+// Woods are drawn on a grid of squares of four tiles: a stand of full cover fills its squares
+// without a gap, a thin one a part of them, and both keep off the water and leave room around a
+// start and a mine.
+TEST(Maps, StandsFillTheirSquaresOfScenery) {
+  ScratchHome home;
+  std::string scenery;
+  for (int row = 0; row < 16; ++row) {
+    scenery += row == 4    ? "\"..WW.WWWWWWW....\","
+               : row == 8  ? "\"ffffffffffffffff\","
+               : row == 11 ? "\"..WWW...........\","
+                           : "\"................\",";
+  }
+  ScratchHome::Write("content/maps/woods.toml", R"(
+    name = "Woods"
+    description = "Trees."
+    size = 64
+    terrain = "Temperate"
+    ground = [".......", "..~....", ".......", ".......", ".......", ".......", "......."]
+    scenery = [)" + scenery + R"(]
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [40, 17] },
+             { race = "knight", colour = 1, resources = 1, start = [50, 60] }]
+    objects = [{ kind = "building", code = "BRG0", at = [12, 46] }]
+
+    [stands]
+    W = { codes = ["FPB0", "FPP0"] }
+    f = { codes = ["FGF0"], cover = 30 })");
+  const Compiled compiled = Compile(
+      {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
+  ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
+  const Bytes& file = compiled.files.at("Scenario/Woods.SCN");
+  const auto covered =
+      CoveredTiles(file, {{"FPB0"_cc, {2, 2}}, {"FPP0"_cc, {1, 1}}, {"FGF0"_cc, {1, 1}}});
+  const auto count = [&](int x, int y) {
+    const auto found = covered.find({x, y});
+    return found == covered.end() ? 0 : found->second;
+  };
+  int flowers = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      SCOPED_TRACE(testing::Message() << x << ", " << y);
+      const bool water = x >= 20 && x < 30 && y >= 10 && y < 20;
+      const bool nearStart = std::abs(x - 40) <= 2 && std::abs(y - 17) <= 2;
+      const bool nearMine = std::abs(x - 12) <= 3 && std::abs(y - 46) <= 3;
+      const bool wood = y >= 16 && y < 20 && ((x >= 8 && x < 16) || (x >= 20 && x < 48));
+      const bool lowerWood = y >= 44 && y < 48 && x >= 8 && x < 20;
+      if (y >= 32 && y < 36) {
+        EXPECT_LE(count(x, y), 1);
+        flowers += count(x, y);
+      } else if ((wood || lowerWood) && !water && !nearStart && !nearMine) {
+        EXPECT_EQ(count(x, y), 1);
+      } else {
+        EXPECT_EQ(count(x, y), 0);
+      }
+    }
+  }
+  // About three tiles in ten.
+  EXPECT_GT(flowers, 256 * 2 / 10);
+  EXPECT_LT(flowers, 256 * 4 / 10);
+}
+
+TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {
+  ScratchHome home;
+  ScratchHome::Write("content/maps/thicket.toml", R"(
+    name = "Thicket"
+    size = 64
+    terrain = "Temperate"
+    ground = [".......", ".......", ".......", ".......", ".......", ".......", "......."]
+    scenery = ["Q...............", "...."]
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [5, 5] },
+             { race = "knight", colour = 1, resources = 1, start = [50, 50] }]
+
+    [stands]
+    T = { codes = ["FPB0", "FZZ9"], cover = 0 })");
+  const Compiled compiled = Compile(
+      {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
+  const auto reported = [&](std::string_view words) {
+    return std::ranges::any_of(compiled.mistakes, [&](const std::string& mistake) {
+      return mistake.find("thicket.toml") != std::string::npos &&
+             mistake.find(words) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(reported("no stand is named 'Q'")) << testing::PrintToString(compiled.mistakes);
+  EXPECT_TRUE(reported("holds 16 squares"));
+  EXPECT_TRUE(reported("has 16 rows of scenery"));
+  EXPECT_TRUE(reported("no feature of that code"));
+  EXPECT_TRUE(reported("cover is 1 to 100"));
+}
+
 TEST(Maps, MistakesAreReportedWithTheirPlace) {
   ScratchHome home;
   ScratchHome::Write("content/maps/bad.toml", R"(

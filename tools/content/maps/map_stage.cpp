@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,13 @@ namespace {
 constexpr char kWater = '~';
 constexpr char kLand = '.';
 constexpr int kMaxMineRate = 20;
+// The scenery grid has one letter for each square of this many tiles on a side.
+constexpr int kStandSquare = 4;
+constexpr char kNoStand = '.';
+// Stands keep this many tiles clear around a side's start and a building, so that a hero can
+// stand there and a mine can be walked up to.
+constexpr int kStartClearing = 2;
+constexpr int kBuildingClearing = 3;
 
 constexpr std::array<Named<Race>, kRaceCount> kRaces{{
     {"knight", Race::kKnight},
@@ -223,12 +231,14 @@ BuildingRecord ReadBuilding(const Source& object, FourCc code, PlayerId owner) {
   return record;
 }
 
-// In the order of the map's rows, as the game writes them.
-Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sideCount) {
-  struct Placed {
-    Cell tile;
-    Bytes chunk;
-  };
+struct Placed {
+  Cell tile;
+  Bytes chunk;
+  bool building = false;
+};
+
+std::vector<Placed> ReadObjects(const Source& file, int mapSize, const Ground& ground,
+                                int sideCount) {
   std::vector<Placed> placed;
   for (const Source& object : file["objects"].Items()) {
     object.AllowOnly({"kind", "code", "at", "owner", "level", "rate"});
@@ -244,7 +254,9 @@ Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sid
     const FourCc tag = FourCc::FromText(code);
     const Point pixel = TileToWorldPixelCentre(*tile);
     Bytes chunk;
-    switch (object["kind"].OneOf(kObjectKinds).value) {
+    const ObjectKind kind = object["kind"].OneOf(kObjectKinds).value;
+    const bool building = kind == ObjectKind::kBuilding;
+    switch (kind) {
       case ObjectKind::kBuilding: {
         AddScenarioObject(chunk, ScenarioBuilding{{.code = tag, .position = pixel},
                                                   ReadBuilding(object, tag, owner)});
@@ -259,8 +271,173 @@ Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sid
         AddScenarioObject(chunk, ScenarioScenery{.code = tag, .position = pixel});
         break;
     }
-    placed.push_back({*tile, std::move(chunk)});
+    placed.push_back({*tile, std::move(chunk), building});
   }
+  return placed;
+}
+
+// What a stand needs to know of a feature of the family: the tiles it covers, from the tile it
+// stands on, and whether it stands in the way.
+struct FeatureShape {
+  Size footprint{1, 1};
+  bool blocks = true;
+};
+
+std::map<FourCc, FeatureShape> FindFeatures(const Workshop& workshop, const std::string& family) {
+  std::map<FourCc, FeatureShape> shapes;
+  for (const Source& file : workshop.ReadSources("features")) {
+    if (file["family"].Text() != family) continue;
+    for (const Source& entry : file["feature"].Items()) {
+      const Source footprint = entry["footprint"];
+      shapes[FourCc::FromText(entry["code"].Text())] = {
+          .footprint = footprint ? footprint.ToSize() : Size{1, 1},
+          .blocks = !entry["walk_through"].Flag()};
+    }
+  }
+  return shapes;
+}
+
+// The features a letter of the scenery grid stands for, and how much of its ground they cover.
+struct Stand {
+  std::vector<FourCc> codes;
+  int cover = 100;  // In hundredths of its tiles.
+};
+
+std::map<char, Stand> ReadStands(const Source& stands,
+                                 const std::map<FourCc, FeatureShape>& features) {
+  std::map<char, Stand> read;
+  for (const auto& [key, entry] : stands.Entries()) {
+    entry.AllowOnly({"codes", "cover"});
+    if (key.size() != 1 || key[0] == kNoStand || key[0] == ' ') {
+      entry.Complain("a stand is named by one letter other than '.'");
+      continue;
+    }
+    Stand stand;
+    for (const Source& code : entry["codes"].Items()) {
+      const FourCc tag = FourCc::FromText(code.Text());
+      if (!features.contains(tag)) {
+        code.Complain("the map's terrain family has no feature of that code");
+      } else {
+        stand.codes.push_back(tag);
+      }
+    }
+    if (stand.codes.empty()) entry["codes"].Complain("a stand needs at least one feature");
+    stand.cover = entry["cover"].Int(100);
+    if (stand.cover < 1 || stand.cover > 100) entry["cover"].Complain("cover is 1 to 100");
+    read[key[0]] = std::move(stand);
+  }
+  return read;
+}
+
+// The same for every build, and unlike from one tile to the next.
+unsigned ScatterAt(Cell tile) {
+  unsigned mixed =
+      static_cast<unsigned>(tile.x) * 73856093U ^ static_cast<unsigned>(tile.y) * 19349663U;
+  mixed ^= mixed >> 13;
+  mixed *= 0x5bd1e995U;
+  mixed ^= mixed >> 15;
+  return mixed;
+}
+
+// Woods, hedges and walls are drawn on a grid of their own: each letter fills its square with
+// features of its stand, the larger first where they fit, so that a stand of full cover is a wood
+// that nothing walks through. Features keep to the land and to squares of their own letter, and
+// leave room around the starts and the buildings.
+std::vector<Placed> PlaceStands(const Source& file, int mapSize, const Ground& ground,
+                                const std::map<FourCc, FeatureShape>& features,
+                                const std::vector<Placed>& objects, const SideSlotTable& sides) {
+  std::vector<Placed> placed;
+  const Source rows = file["scenery"];
+  if (!rows) return placed;
+  const int squares = mapSize / kStandSquare;
+  const std::map<char, Stand> stands = ReadStands(file["stands"], features);
+  std::vector<std::string> letters;
+  for (const Source& row : rows.Items()) {
+    std::string text = row.Text();
+    if (std::ssize(text) != squares) {
+      row.Complain(Format("each row of scenery holds %d squares", squares));
+      text.resize(static_cast<std::size_t>(squares), kNoStand);
+    }
+    for (const char letter : text) {
+      if (letter != kNoStand && !stands.contains(letter)) {
+        row.Complain(Format("no stand is named '%c'", letter));
+        break;
+      }
+    }
+    letters.push_back(std::move(text));
+  }
+  if (std::ssize(letters) != squares) {
+    rows.Complain(Format("a map of this size has %d rows of scenery", squares));
+  }
+  letters.resize(static_cast<std::size_t>(squares),
+                 std::string(static_cast<std::size_t>(squares), kNoStand));
+
+  const auto index = [mapSize](Cell tile) {
+    return static_cast<std::size_t>(tile.y) * static_cast<std::size_t>(mapSize) +
+           static_cast<std::size_t>(tile.x);
+  };
+  std::vector<bool> taken(static_cast<std::size_t>(mapSize) * static_cast<std::size_t>(mapSize));
+  const auto clear = [&](Cell centre, int reach) {
+    for (int y = centre.y - reach; y <= centre.y + reach; ++y) {
+      for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
+        if (x >= 0 && y >= 0 && x < mapSize && y < mapSize) taken[index({x, y})] = true;
+      }
+    }
+  };
+  for (const Placed& object : objects) {
+    if (object.building) clear(object.tile, kBuildingClearing);
+  }
+  for (const ScenarioSideSlot& side : sides) {
+    if (side.present) clear(side.start, kStartClearing);
+  }
+
+  const auto letterAt = [&](Cell tile) {
+    return letters[static_cast<std::size_t>(tile.y / kStandSquare)]
+                  [static_cast<std::size_t>(tile.x / kStandSquare)];
+  };
+  const auto fits = [&](CellRect area, char letter) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x) {
+        const Cell tile{x, y};
+        if (x < 0 || y < 0 || x >= mapSize || y >= mapSize || taken[index(tile)] ||
+            letterAt(tile) != letter || ground.IsWaterTile(tile)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  for (int y = 0; y < mapSize; ++y) {
+    for (int x = 0; x < mapSize; ++x) {
+      const Cell tile{x, y};
+      const auto stand = stands.find(letterAt(tile));
+      if (stand == stands.end() || stand->second.codes.empty() || taken[index(tile)]) continue;
+      const std::vector<FourCc>& codes = stand->second.codes;
+      const unsigned scatter = ScatterAt(tile);
+      if (static_cast<int>(scatter % 100) >= stand->second.cover) continue;
+      // The first choice is by chance; the others follow in the stand's order.
+      const std::size_t first = (scatter / 100) % codes.size();
+      for (std::size_t turn = 0; turn < codes.size(); ++turn) {
+        const FourCc code = codes[(first + turn) % codes.size()];
+        const Size size = features.at(code).footprint;
+        const CellRect area{x - (size.width - 1) / 2, y, size.width, size.height};
+        if (!fits(area, stand->first)) continue;
+        for (int ay = area.y; ay < area.y + area.height; ++ay) {
+          for (int ax = area.x; ax < area.x + area.width; ++ax) taken[index({ax, ay})] = true;
+        }
+        Bytes chunk;
+        AddScenarioObject(chunk,
+                          ScenarioScenery{.code = code, .position = TileToWorldPixelCentre(tile)});
+        placed.push_back({tile, std::move(chunk)});
+        break;
+      }
+    }
+  }
+  return placed;
+}
+
+// In the order of the map's rows, as the game writes them.
+Bytes JoinObjects(std::vector<Placed> placed) {
   std::ranges::stable_sort(placed, {}, [](const Placed& one) { return one.tile.y; });
   Bytes objects;
   for (const Placed& one : placed)
@@ -269,7 +446,8 @@ Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sid
 }
 
 void PlanMap(Workshop& workshop, const Source& file) {
-  file.AllowOnly({"name", "description", "size", "terrain", "ground", "sides", "objects"});
+  file.AllowOnly({"name", "description", "size", "terrain", "ground", "scenery", "stands", "sides",
+                  "objects"});
   ScenarioParts parts;
   const std::string name = file["name"].Text(ScenarioHeader{}.name.kMaxLength);
   if (name.empty() || name.find_first_of("\\/:*?\"<>|.") != std::string::npos) {
@@ -298,7 +476,12 @@ void PlanMap(Workshop& workshop, const Source& file) {
   parts.header.standardVictoryRules = true;
   parts.header.spareFlags[1] = 1;  // As a new scenario of the editor has it.
   parts.terrain = ground.Paint(*pieces, file["ground"]);
-  parts.objects = ReadObjects(file, size, ground, sideCount);
+  std::vector<Placed> objects = ReadObjects(file, size, ground, sideCount);
+  std::vector<Placed> stands = PlaceStands(
+      file, size, ground, FindFeatures(workshop, file["terrain"].Text()), objects, parts.sides);
+  objects.insert(objects.end(), std::make_move_iterator(stands.begin()),
+                 std::make_move_iterator(stands.end()));
+  parts.objects = JoinObjects(std::move(objects));
   // The first trigger is the standard victory: the last side standing wins.
   parts.triggers.push_back(
       {.condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true});
