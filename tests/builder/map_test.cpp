@@ -166,8 +166,8 @@ std::map<std::pair<int, int>, int> CoveredTiles(const Bytes& file,
 }
 
 // Woods are drawn on a grid of squares of four tiles: a stand of full cover fills its squares
-// without a gap, a thin one a part of them, and both keep off the water and leave room around a
-// start and a mine.
+// without a gap, a thin one a part of them, and both keep off the water and its shore and leave
+// room around a start and a mine.
 TEST(Maps, StandsFillTheirSquaresOfScenery) {
   ScratchHome home;
   std::string scenery;
@@ -205,7 +205,8 @@ TEST(Maps, StandsFillTheirSquaresOfScenery) {
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       SCOPED_TRACE(testing::Message() << x << ", " << y);
-      const bool water = x >= 20 && x < 30 && y >= 10 && y < 20;
+      // The water's cell, and the shore painted four tiles into the land around it.
+      const bool water = x >= 16 && x < 34 && y >= 6 && y < 24;
       const bool nearStart = std::abs(x - 40) <= 2 && std::abs(y - 17) <= 2;
       const bool nearMine = std::abs(x - 12) <= 3 && std::abs(y - 46) <= 3;
       const bool wood = y >= 16 && y < 20 && ((x >= 8 && x < 16) || (x >= 20 && x < 48));
@@ -238,14 +239,29 @@ TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {
 
     [stands]
     T = { codes = ["FPB0", "FZZ9"], cover = 0 })");
+  // More features than a battle holds.
+  const std::string dense(16, 'T');
+  std::string rows;
+  for (int row = 0; row < 16; ++row) rows += "\"" + dense + "\",";
+  ScratchHome::Write("content/maps/crowded.toml", R"(
+    name = "Crowded"
+    size = 64
+    terrain = "Temperate"
+    ground = [".......", ".......", ".......", ".......", ".......", ".......", "......."]
+    scenery = [)" + rows + R"(]
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [5, 5] },
+             { race = "knight", colour = 1, resources = 1, start = [50, 50] }]
+
+    [stands]
+    T = { codes = ["FPP0"] })");
   const Compiled compiled = Compile(
       {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
-  const auto reported = [&](std::string_view words) {
+  const auto reported = [&](std::string_view words, std::string_view file = "thicket.toml") {
     return std::ranges::any_of(compiled.mistakes, [&](const std::string& mistake) {
-      return mistake.find("thicket.toml") != std::string::npos &&
-             mistake.find(words) != std::string::npos;
+      return mistake.find(file) != std::string::npos && mistake.find(words) != std::string::npos;
     });
   };
+  EXPECT_TRUE(reported("a battle holds only 1000", "crowded.toml"));
   EXPECT_TRUE(reported("no stand is named 'Q'")) << testing::PrintToString(compiled.mistakes);
   EXPECT_TRUE(reported("holds 16 squares"));
   EXPECT_TRUE(reported("has 16 rows of scenery"));

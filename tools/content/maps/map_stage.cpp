@@ -23,6 +23,7 @@
 #include "scenario/scenario_header.h"
 #include "scenario/scenario_records.h"
 #include "scenario/side_slot.h"
+#include "world/objects/object_pools.h"
 
 namespace kv::content {
 namespace {
@@ -37,6 +38,8 @@ constexpr char kNoStand = '.';
 // stand there and a mine can be walked up to.
 constexpr int kStartClearing = 2;
 constexpr int kBuildingClearing = 3;
+// The shore is painted some tiles into the land beside the water: stands keep off it.
+constexpr int kShoreTiles = 4;
 
 constexpr std::array<Named<Race>, kRaceCount> kRaces{{
     {"knight", Race::kKnight},
@@ -237,6 +240,11 @@ struct Placed {
   bool building = false;
 };
 
+FourCc ChunkTagOf(const Bytes& chunk) {
+  ChunkHeader header;
+  return ReadRecord(chunk, header) ? header.tag : FourCc{};
+}
+
 std::vector<Placed> ReadObjects(const Source& file, int mapSize, const Ground& ground,
                                 int sideCount) {
   std::vector<Placed> placed;
@@ -395,12 +403,20 @@ std::vector<Placed> PlaceStands(const Source& file, int mapSize, const Ground& g
     return letters[static_cast<std::size_t>(tile.y / kStandSquare)]
                   [static_cast<std::size_t>(tile.x / kStandSquare)];
   };
+  const auto nearWater = [&](Cell tile) {
+    for (int y = tile.y - kShoreTiles; y <= tile.y + kShoreTiles; ++y) {
+      for (int x = tile.x - kShoreTiles; x <= tile.x + kShoreTiles; ++x) {
+        if (ground.IsWaterTile({x, y})) return true;
+      }
+    }
+    return false;
+  };
   const auto fits = [&](CellRect area, char letter) {
     for (int y = area.y; y < area.y + area.height; ++y) {
       for (int x = area.x; x < area.x + area.width; ++x) {
         const Cell tile{x, y};
         if (x < 0 || y < 0 || x >= mapSize || y >= mapSize || taken[index(tile)] ||
-            letterAt(tile) != letter || ground.IsWaterTile(tile)) {
+            letterAt(tile) != letter || nearWater(tile)) {
           return false;
         }
       }
@@ -434,6 +450,16 @@ std::vector<Placed> PlaceStands(const Source& file, int mapSize, const Ground& g
     }
   }
   return placed;
+}
+
+// The game makes no more features than its pool holds, and drops the rest without a word.
+void CheckSceneryCount(const Source& file, const std::vector<Placed>& objects) {
+  const auto scenery = std::ranges::count_if(
+      objects, [](const Placed& one) { return ChunkTagOf(one.chunk) == ScenarioScenery::kTag; });
+  if (scenery > kMaxSceneryObjects) {
+    file["scenery"].Complain(Format("the map has %d features, and a battle holds only %d",
+                                    static_cast<int>(scenery), kMaxSceneryObjects));
+  }
 }
 
 // In the order of the map's rows, as the game writes them.
@@ -481,6 +507,7 @@ void PlanMap(Workshop& workshop, const Source& file) {
       file, size, ground, FindFeatures(workshop, file["terrain"].Text()), objects, parts.sides);
   objects.insert(objects.end(), std::make_move_iterator(stands.begin()),
                  std::make_move_iterator(stands.end()));
+  CheckSceneryCount(file, objects);
   parts.objects = JoinObjects(std::move(objects));
   // The first trigger is the standard victory: the last side standing wins.
   parts.triggers.push_back(
