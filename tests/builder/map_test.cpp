@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "battleview/terrain/terrain_records.h"
@@ -108,6 +110,86 @@ TEST(Maps, TheFirstSkirmishMapCompilesAndReadsBack) {
       return std::abs(mine.x - start.x) + std::abs(mine.y - start.y) <= 16;
     })) << side;
   }
+}
+
+struct Mine {
+  Cell tile;
+  FourCc code;
+  int rate = 0;
+};
+
+// As the crow flies, which turning a map about its middle keeps.
+int Steps(Cell from, Cell to) {
+  return static_cast<int>(std::lround(std::hypot(from.x - to.x, from.y - to.y)));
+}
+
+// Every installed map gives each side the same: mines of more than one resource near its start,
+// each as far as the matching mine of every other side, and mines that no side has to itself.
+TEST(Maps, EveryMapIsFairToItsSides) {
+  ScratchHome home;
+  const Compiled compiled = Compile({RepositoryFolder() / "content"});
+  ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
+  std::set<int> sizes;
+  std::set<int> sideCounts;
+  for (const auto& [path, bytes] : compiled.files) {
+    SCOPED_TRACE(path);
+    ScratchHome::Write("map.SCN", bytes);
+    BinaryFile file;
+    ASSERT_TRUE(file.OpenBinaryFile("map.SCN", FileMode::kRead));
+    const std::optional<ScenarioHeader> header = ReadScenarioHeader(file);
+    const std::optional<SideSlotTable> sides = ReadScenarioSides(file);
+    ASSERT_TRUE(header && sides);
+    EXPECT_EQ("Scenario/" + std::string(header->name.View()) + ".SCN", path);
+    EXPECT_FALSE(header->description.View().empty());
+    sizes.insert(header->mapWidth);
+    sideCounts.insert(header->playerCount);
+
+    std::vector<Mine> mines;
+    for (const auto& [tag, payload] : Chunks(bytes)) {
+      ScenarioBuilding building;
+      if (tag != ScenarioBuilding::kTag || !ReadRecord(payload, building)) continue;
+      const ResourceAmounts& rates = building.record.rates;
+      mines.push_back({WorldPixelToTile(building.picture.position), building.picture.code,
+                       rates.gold + rates.metal + rates.crystal + rates.stone});
+    }
+    // A mine belongs to the start nearest to it, unless two starts are about as near.
+    const int count = header->playerCount;
+    std::vector<std::vector<std::pair<std::string, int>>> own(static_cast<std::size_t>(count));
+    int contested = 0;
+    for (const Mine& mine : mines) {
+      std::vector<std::pair<int, PlayerId>> away;
+      for (PlayerId side = 0; side < count; ++side)
+        away.emplace_back(Steps(mine.tile, (*sides)[side].start), side);
+      std::ranges::sort(away);
+      if (away[1].first - away[0].first <= 4) {
+        ++contested;
+        continue;
+      }
+      own[static_cast<std::size_t>(away[0].second)].emplace_back(
+          mine.code.Text() + "/" + std::to_string(mine.rate), away[0].first);
+    }
+    EXPECT_GE(contested, 1);
+    for (auto& held : own) std::ranges::sort(held);
+    for (PlayerId side = 0; side < count; ++side) {
+      SCOPED_TRACE(side);
+      const auto& first = own[0];
+      const auto& these = own[static_cast<std::size_t>(side)];
+      ASSERT_EQ(these.size(), first.size());
+      std::set<char> resources;
+      for (std::size_t i = 0; i < these.size(); ++i) {
+        EXPECT_EQ(these[i].first, first[i].first);
+        EXPECT_NEAR(these[i].second, first[i].second, 3) << these[i].first;
+        if (these[i].second <= header->mapWidth / 4) resources.insert(these[i].first[2]);
+      }
+      // The first map teaches gold alone.
+      if (path != "Scenario/Twin Fords.SCN") {
+        EXPECT_GE(resources.size(), 2u);
+      }
+    }
+  }
+  EXPECT_GE(compiled.files.size(), 7u);
+  EXPECT_EQ(sizes, (std::set<int>{64, 128, 192, 256}));
+  for (const int count : {2, 3, 4, 6}) EXPECT_TRUE(sideCounts.contains(count)) << count;
 }
 
 // A mine's deposit and rate follow from its grade, unless the map gives it a rate of its own.
