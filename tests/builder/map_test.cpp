@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -77,14 +78,31 @@ TEST(Maps, TheFirstSkirmishMapCompilesAndReadsBack) {
   ASSERT_GE(chunks.size(), 5u);
   EXPECT_EQ(chunks[0].first, "SIDH"_cc);
   EXPECT_EQ(chunks[1].first, "SAIH"_cc);
-  ASSERT_EQ(chunks[2].first, TerrainCell::kTag);
-  EXPECT_EQ(chunks[2].second.size(), 7u * 7 * TerrainCell::kStoredSize);
+  ASSERT_EQ(chunks[3].first, TerrainCell::kTag);
+  EXPECT_EQ(chunks[3].second.size(), 7u * 7 * TerrainCell::kStoredSize);
+
+  // The set-up's preview: blue, green and red for each of its pixels, two to a tile here. The
+  // river is bluer than the grass, and the mine on the ford is gold.
+  ASSERT_EQ(chunks[2].first, "SM24"_cc);
+  ASSERT_EQ(chunks[2].second.size(), 3u * 128 * 128);
+  const auto pixel = [&](Cell tile) {
+    const std::size_t at = 3 * (static_cast<std::size_t>(tile.y) * 2 * 128 + tile.x * 2);
+    return std::array{chunks[2].second[at], chunks[2].second[at + 1], chunks[2].second[at + 2]};
+  };
+  const auto river = pixel({35, 5});
+  const auto grass = pixel({5, 25});
+  const auto gold = pixel({32, 32});
+  EXPECT_GT(river[0], river[1]);
+  EXPECT_GT(grass[1], grass[0]);
+  EXPECT_GT(gold[2], 200);
+  EXPECT_GT(gold[1], 150);
+  ASSERT_TRUE(ReadScenarioPreview(file).has_value());
   EXPECT_EQ(chunks.back().first, "ENDX"_cc);
 
   // Every cell is a piece of the family; the river's cells are water, their banks shore.
   std::vector<TerrainCell> cells(49);
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    ASSERT_TRUE(ReadRecord(ByteSpan(chunks[2].second).subspan(i * 16), cells[i]));
+    ASSERT_TRUE(ReadRecord(ByteSpan(chunks[3].second).subspan(i * 16), cells[i]));
     EXPECT_EQ(cells[i].tag.Text().substr(0, 2), "TG") << i;
   }
   EXPECT_EQ(cells[3].tag, "TGW0"_cc);

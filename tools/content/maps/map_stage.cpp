@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "battle/map_structures.h"
+#include "battleview/minimap/minimap.h"
 #include "battleview/terrain/terrain_records.h"
 #include "battleview/tiles.h"
+#include "content/art/palette.h"
 #include "content/art/terrain.h"
 #include "core/text/format.h"
 #include "data/race.h"
@@ -21,6 +23,7 @@
 #include "scenario/random_maps/map_template.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_header.h"
+#include "scenario/scenario_preview.h"
 #include "scenario/scenario_records.h"
 #include "scenario/side_slot.h"
 #include "world/objects/object_pools.h"
@@ -76,6 +79,8 @@ struct FamilyPieces {
   std::vector<FourCc> land;
   FourCc water;
   std::map<unsigned, FourCc> shores;  // By the neighbours that are water.
+  // What the set-up's preview shows of them.
+  Rgb grass, shore, deepWater;
 };
 
 std::optional<FamilyPieces> FindFamily(const Workshop& workshop, const std::string& family) {
@@ -93,6 +98,9 @@ std::optional<FamilyPieces> FindFamily(const Workshop& workshop, const std::stri
         pieces.shores[kind.neighbours] = tag;
       }
     }
+    pieces.grass = art::ToRgb((recipe.grassDark + recipe.grassLight) * 0.5f);
+    pieces.shore = art::ToRgb(recipe.sand);
+    pieces.deepWater = art::ToRgb((recipe.deepWater + recipe.shallowWater) * 0.5f);
     return pieces;
   }
   return std::nullopt;
@@ -462,6 +470,87 @@ void CheckSceneryCount(const Source& file, const std::vector<Placed>& objects) {
   }
 }
 
+// The set-up's picture of the map, one pixel for each stretch of ground: grass, shore and water,
+// woods darker, stones and walls grey, and each mine in the colour of what it yields.
+Bytes PaintPreview(int mapSize, const Ground& ground, const FamilyPieces& pieces,
+                   const std::map<FourCc, FeatureShape>& features,
+                   const std::vector<Placed>& objects) {
+  constexpr Rgb kWoods{34, 62, 24};
+  constexpr Rgb kStones{128, 128, 118};
+  const auto mineColour = [](FourCc code) -> Rgb {
+    switch (code[2]) {
+      case 'G': return {236, 196, 48};
+      case 'M': return {196, 200, 212};
+      case 'C': return {120, 224, 236};
+      default: return {156, 112, 72};
+    }
+  };
+  std::vector<Rgb> tiles(static_cast<std::size_t>(mapSize) * static_cast<std::size_t>(mapSize));
+  const auto at = [&](Cell tile) -> Rgb* {
+    if (tile.x < 0 || tile.y < 0 || tile.x >= mapSize || tile.y >= mapSize) return nullptr;
+    return &tiles[static_cast<std::size_t>(tile.y) * static_cast<std::size_t>(mapSize) +
+                  static_cast<std::size_t>(tile.x)];
+  };
+  for (int y = 0; y < mapSize; ++y) {
+    for (int x = 0; x < mapSize; ++x) {
+      const Cell tile{x, y};
+      bool shore = false;
+      for (const Cell& step : kNeighbours) shore |= ground.IsWaterTile(tile + step);
+      *at(tile) = ground.IsWaterTile(tile) ? pieces.deepWater : shore ? pieces.shore : pieces.grass;
+    }
+  }
+  const auto paint = [&](Cell tile, Size size, Rgb colour) {
+    for (int y = tile.y; y < tile.y + size.height; ++y) {
+      for (int x = tile.x - (size.width - 1) / 2; x < tile.x - (size.width - 1) / 2 + size.width;
+           ++x) {
+        if (Rgb* pixel = at({x, y})) *pixel = colour;
+      }
+    }
+  };
+  for (const Placed& object : objects) {
+    ScenarioScenery scenery;
+    ScenarioBuilding building;
+    const ByteSpan payload = ByteSpan(object.chunk).subspan(ChunkHeader::kStoredSize);
+    if (ChunkTagOf(object.chunk) == ScenarioScenery::kTag && ReadRecord(payload, scenery)) {
+      const auto shape = features.find(scenery.code);
+      if (shape == features.end() || !shape->second.blocks) continue;
+      paint(object.tile, shape->second.footprint, scenery.code[1] == 'P' ? kWoods : kStones);
+    } else if (ChunkTagOf(object.chunk) == ScenarioBuilding::kTag &&
+               ReadRecord(payload, building) && building.picture.code[0] == 'B' &&
+               building.picture.code[1] == 'R') {
+      paint(object.tile - Cell{0, 1}, {4, 4}, mineColour(building.picture.code));
+    }
+  }
+  // Blue, green and red, row after row from the top, as the game writes its own.
+  Bytes preview;
+  preview.reserve(std::size_t{3} * kScenarioPreviewSize * kScenarioPreviewSize);
+  for (int y = 0; y < kScenarioPreviewSize; ++y) {
+    for (int x = 0; x < kScenarioPreviewSize; ++x) {
+      const Rgb colour =
+          *at({x * mapSize / kScenarioPreviewSize, y * mapSize / kScenarioPreviewSize});
+      preview.insert(preview.end(), {colour.blue, colour.green, colour.red});
+    }
+  }
+  return preview;
+}
+
+// The preview follows the side tables, where the set-up looks for it.
+Bytes WithPreview(Bytes file, const Bytes& preview) {
+  std::size_t at = ScenarioHeader::kStoredSize;
+  for (int chunk = 0; chunk < 2; ++chunk) {
+    ChunkHeader header;
+    if (!ReadRecord(ByteSpan(file).subspan(at), header)) return file;
+    at += static_cast<std::size_t>(header.length);
+  }
+  ByteWriter chunk;
+  chunk.Write(ChunkHeader::ForPayload(kMinimapChunkTag, preview.size()));
+  chunk.Append(preview);
+  file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), chunk.Written().begin(),
+              chunk.Written().end());
+  std::ignore = StoreScenarioChecksum(file);
+  return file;
+}
+
 // In the order of the map's rows, as the game writes them.
 Bytes JoinObjects(std::vector<Placed> placed) {
   std::ranges::stable_sort(placed, {}, [](const Placed& one) { return one.tile.y; });
@@ -503,16 +592,18 @@ void PlanMap(Workshop& workshop, const Source& file) {
   parts.header.spareFlags[1] = 1;  // As a new scenario of the editor has it.
   parts.terrain = ground.Paint(*pieces, file["ground"]);
   std::vector<Placed> objects = ReadObjects(file, size, ground, sideCount);
-  std::vector<Placed> stands = PlaceStands(
-      file, size, ground, FindFeatures(workshop, file["terrain"].Text()), objects, parts.sides);
+  const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, file["terrain"].Text());
+  std::vector<Placed> stands = PlaceStands(file, size, ground, features, objects, parts.sides);
   objects.insert(objects.end(), std::make_move_iterator(stands.begin()),
                  std::make_move_iterator(stands.end()));
   CheckSceneryCount(file, objects);
+  const Bytes preview = PaintPreview(size, ground, *pieces, features, objects);
   parts.objects = JoinObjects(std::move(objects));
   // The first trigger is the standard victory: the last side standing wins.
   parts.triggers.push_back(
       {.condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true});
-  workshop.Add(Product::File("Scenario/" + name + ".SCN", AssembleScenarioFile(std::move(parts))));
+  workshop.Add(Product::File("Scenario/" + name + ".SCN",
+                             WithPreview(AssembleScenarioFile(std::move(parts)), preview)));
 }
 
 // An edge's code tells which of its three cells are water, so that a river only meets a river.
