@@ -178,8 +178,9 @@ bool HasRoomToBuildNear(Cell start) {
 // Each installed map, started as the set-up would with a computer on every other side: every hero
 // takes the field, finds room for its keep, and can walk to every other start and every mine.
 TEST(SkirmishMaps, EveryStartAndMineCanBeReached) {
-  for (const std::string_view name : {"Twin Fords", "Bramble Gate", "Harrowmere", "Three Wells",
-                                      "Quarter Moot", "Greywold Reach", "Sixfold Crown"}) {
+  for (const std::string_view name :
+       {"Twin Fords", "Bramble Gate", "Harrowmere", "Three Wells", "Quarter Moot", "Oxbow March",
+        "Greywold Reach", "Sixfold Crown"}) {
     SCOPED_TRACE(name);
     GameDriver game;
     ASSERT_TRUE(game.Start());
