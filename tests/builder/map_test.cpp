@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "battleview/terrain/terrain_records.h"
@@ -75,14 +78,31 @@ TEST(Maps, TheFirstSkirmishMapCompilesAndReadsBack) {
   ASSERT_GE(chunks.size(), 5u);
   EXPECT_EQ(chunks[0].first, "SIDH"_cc);
   EXPECT_EQ(chunks[1].first, "SAIH"_cc);
-  ASSERT_EQ(chunks[2].first, TerrainCell::kTag);
-  EXPECT_EQ(chunks[2].second.size(), 7u * 7 * TerrainCell::kStoredSize);
+  ASSERT_EQ(chunks[3].first, TerrainCell::kTag);
+  EXPECT_EQ(chunks[3].second.size(), 7u * 7 * TerrainCell::kStoredSize);
+
+  // The set-up's preview: blue, green and red for each of its pixels, two to a tile here. The
+  // river is bluer than the grass, and the mine on the ford is gold.
+  ASSERT_EQ(chunks[2].first, "SM24"_cc);
+  ASSERT_EQ(chunks[2].second.size(), 3u * 128 * 128);
+  const auto pixel = [&](Cell tile) {
+    const std::size_t at = 3 * (static_cast<std::size_t>(tile.y) * 2 * 128 + tile.x * 2);
+    return std::array{chunks[2].second[at], chunks[2].second[at + 1], chunks[2].second[at + 2]};
+  };
+  const auto river = pixel({35, 5});
+  const auto grass = pixel({5, 25});
+  const auto gold = pixel({32, 32});
+  EXPECT_GT(river[0], river[1]);
+  EXPECT_GT(grass[1], grass[0]);
+  EXPECT_GT(gold[2], 200);
+  EXPECT_GT(gold[1], 150);
+  ASSERT_TRUE(ReadScenarioPreview(file).has_value());
   EXPECT_EQ(chunks.back().first, "ENDX"_cc);
 
   // Every cell is a piece of the family; the river's cells are water, their banks shore.
   std::vector<TerrainCell> cells(49);
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    ASSERT_TRUE(ReadRecord(ByteSpan(chunks[2].second).subspan(i * 16), cells[i]));
+    ASSERT_TRUE(ReadRecord(ByteSpan(chunks[3].second).subspan(i * 16), cells[i]));
     EXPECT_EQ(cells[i].tag.Text().substr(0, 2), "TG") << i;
   }
   EXPECT_EQ(cells[3].tag, "TGW0"_cc);
@@ -108,6 +128,86 @@ TEST(Maps, TheFirstSkirmishMapCompilesAndReadsBack) {
       return std::abs(mine.x - start.x) + std::abs(mine.y - start.y) <= 16;
     })) << side;
   }
+}
+
+struct Mine {
+  Cell tile;
+  FourCc code;
+  int rate = 0;
+};
+
+// As the crow flies, which turning a map about its middle keeps.
+int Steps(Cell from, Cell to) {
+  return static_cast<int>(std::lround(std::hypot(from.x - to.x, from.y - to.y)));
+}
+
+// Every installed map gives each side the same: mines of more than one resource near its start,
+// each as far as the matching mine of every other side, and mines that no side has to itself.
+TEST(Maps, EveryMapIsFairToItsSides) {
+  ScratchHome home;
+  const Compiled compiled = Compile({RepositoryFolder() / "content"});
+  ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
+  std::set<int> sizes;
+  std::set<int> sideCounts;
+  for (const auto& [path, bytes] : compiled.files) {
+    SCOPED_TRACE(path);
+    ScratchHome::Write("map.SCN", bytes);
+    BinaryFile file;
+    ASSERT_TRUE(file.OpenBinaryFile("map.SCN", FileMode::kRead));
+    const std::optional<ScenarioHeader> header = ReadScenarioHeader(file);
+    const std::optional<SideSlotTable> sides = ReadScenarioSides(file);
+    ASSERT_TRUE(header && sides);
+    EXPECT_EQ("Scenario/" + std::string(header->name.View()) + ".SCN", path);
+    EXPECT_FALSE(header->description.View().empty());
+    sizes.insert(header->mapWidth);
+    sideCounts.insert(header->playerCount);
+
+    std::vector<Mine> mines;
+    for (const auto& [tag, payload] : Chunks(bytes)) {
+      ScenarioBuilding building;
+      if (tag != ScenarioBuilding::kTag || !ReadRecord(payload, building)) continue;
+      const ResourceAmounts& rates = building.record.rates;
+      mines.push_back({WorldPixelToTile(building.picture.position), building.picture.code,
+                       rates.gold + rates.metal + rates.crystal + rates.stone});
+    }
+    // A mine belongs to the start nearest to it, unless two starts are about as near.
+    const int count = header->playerCount;
+    std::vector<std::vector<std::pair<std::string, int>>> own(static_cast<std::size_t>(count));
+    int contested = 0;
+    for (const Mine& mine : mines) {
+      std::vector<std::pair<int, PlayerId>> away;
+      for (PlayerId side = 0; side < count; ++side)
+        away.emplace_back(Steps(mine.tile, (*sides)[side].start), side);
+      std::ranges::sort(away);
+      if (away[1].first - away[0].first <= 4) {
+        ++contested;
+        continue;
+      }
+      own[static_cast<std::size_t>(away[0].second)].emplace_back(
+          mine.code.Text() + "/" + std::to_string(mine.rate), away[0].first);
+    }
+    EXPECT_GE(contested, 1);
+    for (auto& held : own) std::ranges::sort(held);
+    for (PlayerId side = 0; side < count; ++side) {
+      SCOPED_TRACE(side);
+      const auto& first = own[0];
+      const auto& these = own[static_cast<std::size_t>(side)];
+      ASSERT_EQ(these.size(), first.size());
+      std::set<char> resources;
+      for (std::size_t i = 0; i < these.size(); ++i) {
+        EXPECT_EQ(these[i].first, first[i].first);
+        EXPECT_NEAR(these[i].second, first[i].second, 3) << these[i].first;
+        if (these[i].second <= header->mapWidth / 4) resources.insert(these[i].first[2]);
+      }
+      // The first map teaches gold alone.
+      if (path != "Scenario/Twin Fords.SCN") {
+        EXPECT_GE(resources.size(), 2u);
+      }
+    }
+  }
+  EXPECT_GE(compiled.files.size(), 7u);
+  EXPECT_EQ(sizes, (std::set<int>{64, 128, 192, 256}));
+  for (const int count : {2, 3, 4, 6}) EXPECT_TRUE(sideCounts.contains(count)) << count;
 }
 
 // A mine's deposit and rate follow from its grade, unless the map gives it a rate of its own.
@@ -144,6 +244,129 @@ TEST(Maps, MinesHoldWhatTheirGradeGives) {
   EXPECT_EQ(records[3].deposits, ResourceAmounts{});
   EXPECT_EQ(records[3].rates, ResourceAmounts{});
   EXPECT_EQ(records[3].owner, 1);
+}
+
+// The tiles that the placed features of these codes cover, each counted once for each feature.
+std::map<std::pair<int, int>, int> CoveredTiles(const Bytes& file,
+                                                const std::map<FourCc, Size>& footprints) {
+  std::map<std::pair<int, int>, int> covered;
+  for (const auto& [tag, payload] : Chunks(file)) {
+    ScenarioScenery scenery;
+    if (tag != ScenarioScenery::kTag || !ReadRecord(payload, scenery)) continue;
+    const Cell tile = WorldPixelToTile(scenery.position);
+    const Size size = footprints.at(scenery.code);
+    for (int y = tile.y; y < tile.y + size.height; ++y) {
+      for (int x = tile.x - (size.width - 1) / 2; x < tile.x - (size.width - 1) / 2 + size.width;
+           ++x) {
+        ++covered[{x, y}];
+      }
+    }
+  }
+  return covered;
+}
+
+// Woods are drawn on a grid of squares of four tiles: a stand of full cover fills its squares
+// without a gap, a thin one a part of them, and both keep off the water and its shore and leave
+// room around a start and a mine.
+TEST(Maps, StandsFillTheirSquaresOfScenery) {
+  ScratchHome home;
+  std::string scenery;
+  for (int row = 0; row < 16; ++row) {
+    scenery += row == 4    ? "\"..WW.WWWWWWW....\","
+               : row == 8  ? "\"ffffffffffffffff\","
+               : row == 11 ? "\"..WWW...........\","
+                           : "\"................\",";
+  }
+  ScratchHome::Write("content/maps/woods.toml", R"(
+    name = "Woods"
+    description = "Trees."
+    size = 64
+    terrain = "Temperate"
+    ground = [".......", "..~....", ".......", ".......", ".......", ".......", "......."]
+    scenery = [)" + scenery + R"(]
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [40, 17] },
+             { race = "knight", colour = 1, resources = 1, start = [50, 60] }]
+    objects = [{ kind = "building", code = "BRG0", at = [12, 46] }]
+
+    [stands]
+    W = { codes = ["FPB0", "FPP0"] }
+    f = { codes = ["FGF0"], cover = 30 })");
+  const Compiled compiled = Compile(
+      {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
+  ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
+  const Bytes& file = compiled.files.at("Scenario/Woods.SCN");
+  const auto covered =
+      CoveredTiles(file, {{"FPB0"_cc, {2, 2}}, {"FPP0"_cc, {1, 1}}, {"FGF0"_cc, {1, 1}}});
+  const auto count = [&](int x, int y) {
+    const auto found = covered.find({x, y});
+    return found == covered.end() ? 0 : found->second;
+  };
+  int flowers = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      SCOPED_TRACE(testing::Message() << x << ", " << y);
+      // The water's cell, and the shore painted four tiles into the land around it.
+      const bool water = x >= 16 && x < 34 && y >= 6 && y < 24;
+      const bool nearStart = std::abs(x - 40) <= 2 && std::abs(y - 17) <= 2;
+      const bool nearMine = std::abs(x - 12) <= 3 && std::abs(y - 46) <= 3;
+      const bool wood = y >= 16 && y < 20 && ((x >= 8 && x < 16) || (x >= 20 && x < 48));
+      const bool lowerWood = y >= 44 && y < 48 && x >= 8 && x < 20;
+      if (y >= 32 && y < 36) {
+        EXPECT_LE(count(x, y), 1);
+        flowers += count(x, y);
+      } else if ((wood || lowerWood) && !water && !nearStart && !nearMine) {
+        EXPECT_EQ(count(x, y), 1);
+      } else {
+        EXPECT_EQ(count(x, y), 0);
+      }
+    }
+  }
+  // About three tiles in ten.
+  EXPECT_GT(flowers, 256 * 2 / 10);
+  EXPECT_LT(flowers, 256 * 4 / 10);
+}
+
+TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {
+  ScratchHome home;
+  ScratchHome::Write("content/maps/thicket.toml", R"(
+    name = "Thicket"
+    size = 64
+    terrain = "Temperate"
+    ground = [".......", ".......", ".......", ".......", ".......", ".......", "......."]
+    scenery = ["Q...............", "...."]
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [5, 5] },
+             { race = "knight", colour = 1, resources = 1, start = [50, 50] }]
+
+    [stands]
+    T = { codes = ["FPB0", "FZZ9"], cover = 0 })");
+  // More features than a battle holds.
+  const std::string dense(16, 'T');
+  std::string rows;
+  for (int row = 0; row < 16; ++row) rows += "\"" + dense + "\",";
+  ScratchHome::Write("content/maps/crowded.toml", R"(
+    name = "Crowded"
+    size = 64
+    terrain = "Temperate"
+    ground = [".......", ".......", ".......", ".......", ".......", ".......", "......."]
+    scenery = [)" + rows + R"(]
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [5, 5] },
+             { race = "knight", colour = 1, resources = 1, start = [50, 50] }]
+
+    [stands]
+    T = { codes = ["FPP0"] })");
+  const Compiled compiled = Compile(
+      {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
+  const auto reported = [&](std::string_view words, std::string_view file = "thicket.toml") {
+    return std::ranges::any_of(compiled.mistakes, [&](const std::string& mistake) {
+      return mistake.find(file) != std::string::npos && mistake.find(words) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(reported("a battle holds only 1000", "crowded.toml"));
+  EXPECT_TRUE(reported("no stand is named 'Q'")) << testing::PrintToString(compiled.mistakes);
+  EXPECT_TRUE(reported("holds 16 squares"));
+  EXPECT_TRUE(reported("has 16 rows of scenery"));
+  EXPECT_TRUE(reported("no feature of that code"));
+  EXPECT_TRUE(reported("cover is 1 to 100"));
 }
 
 TEST(Maps, MistakesAreReportedWithTheirPlace) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
@@ -15,6 +17,7 @@
 #include "heroes/hero_record.h"
 #include "net/creation.h"
 #include "scenario/scenario_list.h"
+#include "scenario/scenario_preview.h"
 #include "scenario/victory.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
@@ -22,6 +25,7 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/orders/order_intake.h"
+#include "world/paths/path_grid.h"
 #include "world/units/unit.h"
 #include "world/units/unit_conversion.h"
 
@@ -141,6 +145,115 @@ TEST_F(SkirmishMap, BothSidesEarnFromTheirMines) {
   EXPECT_GE(OwnedMines(1), 1);
   EXPECT_GT(SumPlayerIncome(1, false, 1).amounts.gold, 0);
   EXPECT_FALSE(IsBattleDecided());
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+bool IsOpenTile(Cell tile) {
+  const PathCell& cell = ThePathGrid().GetPathCell(tile);
+  return ThePathGrid().GetInterior().Contains(tile) && (cell.blocks & 1) == 0 &&
+         (cell.occupant == nullptr || AsUnit(cell.occupant) != nullptr);
+}
+
+// Room for a keep and the first buildings around it: a square of open ground near the start.
+bool HasRoomToBuildNear(Cell start) {
+  constexpr int kRoom = 8;
+  constexpr int kReach = 10;
+  for (int y = start.y - kReach; y <= start.y + kReach - kRoom; ++y) {
+    for (int x = start.x - kReach; x <= start.x + kReach - kRoom; ++x) {
+      bool open = true;
+      for (int dy = 0; dy < kRoom && open; ++dy) {
+        for (int dx = 0; dx < kRoom && open; ++dx) open = IsOpenTile({x + dx, y + dy});
+      }
+      if (open) return true;
+    }
+  }
+  return false;
+}
+
+// Each installed map, started as the set-up would with a computer on every other side: every hero
+// takes the field, finds room for its keep, and can walk to every other start and every mine.
+TEST(SkirmishMaps, EveryStartAndMineCanBeReached) {
+  for (const std::string_view name :
+       {"Twin Fords", "Bramble Gate", "Harrowmere", "Three Wells", "Quarter Moot", "Oxbow March",
+        "Greywold Reach", "Sixfold Crown"}) {
+    SCOPED_TRACE(name);
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    HeroRecord hero;
+    hero.name = hero.fileName = "Aldric";
+    ApplyRaceToHeroRecord(Race::kKnight, hero);
+    SetCurrentHero(hero);
+    const std::optional<ScenarioHeader> header = ReadScenarioFileHeader(name);
+    ASSERT_TRUE(header);
+    BattleLineUp lineUp;
+    for (PlayerId side = 0; side < header->playerCount; ++side) {
+      lineUp.sides[side].present = true;
+      lineUp.sides[side].colour = side;
+      lineUp.sides[side].computerLevel = 1;
+      lineUp.computerLed[side] = side > 0;
+    }
+    lineUp.playerCount = header->playerCount;
+    SetBattleLineUp(lineUp);
+    ASSERT_TRUE(StartScenarioBattle(name));
+    game.Pass(500);
+    ProcessCreationQueues();
+
+    const int size = header->mapWidth;
+    std::vector<bool> reached(static_cast<std::size_t>(size * size));
+    const auto index = [size](Cell tile) {
+      return static_cast<std::size_t>(tile.y * size + tile.x);
+    };
+    std::vector<Cell> frontier{GetSideSlot(0).start};
+    reached[index(frontier.front())] = true;
+    while (!frontier.empty()) {
+      const Cell tile = frontier.back();
+      frontier.pop_back();
+      for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+        const Cell next = tile + step;
+        if (!IsOpenTile(next) || reached[index(next)]) continue;
+        reached[index(next)] = true;
+        frontier.push_back(next);
+      }
+    }
+    // Most of the land is open, but woods, water and mines stand in the way somewhere.
+    const auto open = std::ranges::count(reached, true);
+    EXPECT_GT(open, size * size / 2);
+    EXPECT_LT(open, size * size * 95 / 100);
+    for (PlayerId side = 0; side < header->playerCount; ++side) {
+      SCOPED_TRACE(side);
+      EXPECT_NE(GetHeroUnit(side), nullptr);
+      EXPECT_TRUE(reached[index(GetSideSlot(side).start)]);
+      EXPECT_TRUE(HasRoomToBuildNear(GetSideSlot(side).start));
+    }
+    int mines = 0;
+    for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+      const auto* mine = ObjectAs<BuildingLogicObject>(&object);
+      if (mine == nullptr) continue;
+      ++mines;
+      // Some tile beside the mine is open ground that the first hero can reach.
+      const Cell at = object.GetObjectCell();
+      bool beside = false;
+      for (int y = at.y - 4; y <= at.y + 4; ++y) {
+        for (int x = at.x - 4; x <= at.x + 4; ++x) {
+          const Cell tile{x, y};
+          if (!ThePathGrid().Contains(tile) || ThePathGrid().GetPathCell(tile).occupant != mine)
+            continue;
+          for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+            const Cell next = tile + step;
+            beside |= ThePathGrid().Contains(next) && reached[index(next)];
+          }
+        }
+      }
+      EXPECT_TRUE(beside) << at.x << ", " << at.y;
+    }
+    EXPECT_GE(mines, 5);
+    DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/map_structures.h"
+#include "battleview/minimap/minimap.h"
 #include "battleview/terrain/terrain_records.h"
 #include "battleview/tiles.h"
+#include "content/art/palette.h"
 #include "content/art/terrain.h"
 #include "core/text/format.h"
 #include "data/race.h"
@@ -20,8 +23,10 @@
 #include "scenario/random_maps/map_template.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_header.h"
+#include "scenario/scenario_preview.h"
 #include "scenario/scenario_records.h"
 #include "scenario/side_slot.h"
+#include "world/objects/object_pools.h"
 
 namespace kv::content {
 namespace {
@@ -29,6 +34,15 @@ namespace {
 constexpr char kWater = '~';
 constexpr char kLand = '.';
 constexpr int kMaxMineRate = 20;
+// The scenery grid has one letter for each square of this many tiles on a side.
+constexpr int kStandSquare = 4;
+constexpr char kNoStand = '.';
+// Stands keep this many tiles clear around a side's start and a building, so that a hero can
+// stand there and a mine can be walked up to.
+constexpr int kStartClearing = 2;
+constexpr int kBuildingClearing = 3;
+// The shore is painted some tiles into the land beside the water: stands keep off it.
+constexpr int kShoreTiles = 4;
 
 constexpr std::array<Named<Race>, kRaceCount> kRaces{{
     {"knight", Race::kKnight},
@@ -65,6 +79,8 @@ struct FamilyPieces {
   std::vector<FourCc> land;
   FourCc water;
   std::map<unsigned, FourCc> shores;  // By the neighbours that are water.
+  // What the set-up's preview shows of them.
+  Rgb grass, shore, deepWater;
 };
 
 std::optional<FamilyPieces> FindFamily(const Workshop& workshop, const std::string& family) {
@@ -82,6 +98,9 @@ std::optional<FamilyPieces> FindFamily(const Workshop& workshop, const std::stri
         pieces.shores[kind.neighbours] = tag;
       }
     }
+    pieces.grass = art::ToRgb((recipe.grassDark + recipe.grassLight) * 0.5f);
+    pieces.shore = art::ToRgb(recipe.sand);
+    pieces.deepWater = art::ToRgb((recipe.deepWater + recipe.shallowWater) * 0.5f);
     return pieces;
   }
   return std::nullopt;
@@ -223,12 +242,19 @@ BuildingRecord ReadBuilding(const Source& object, FourCc code, PlayerId owner) {
   return record;
 }
 
-// In the order of the map's rows, as the game writes them.
-Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sideCount) {
-  struct Placed {
-    Cell tile;
-    Bytes chunk;
-  };
+struct Placed {
+  Cell tile;
+  Bytes chunk;
+  bool building = false;
+};
+
+FourCc ChunkTagOf(const Bytes& chunk) {
+  ChunkHeader header;
+  return ReadRecord(chunk, header) ? header.tag : FourCc{};
+}
+
+std::vector<Placed> ReadObjects(const Source& file, int mapSize, const Ground& ground,
+                                int sideCount) {
   std::vector<Placed> placed;
   for (const Source& object : file["objects"].Items()) {
     object.AllowOnly({"kind", "code", "at", "owner", "level", "rate"});
@@ -244,7 +270,9 @@ Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sid
     const FourCc tag = FourCc::FromText(code);
     const Point pixel = TileToWorldPixelCentre(*tile);
     Bytes chunk;
-    switch (object["kind"].OneOf(kObjectKinds).value) {
+    const ObjectKind kind = object["kind"].OneOf(kObjectKinds).value;
+    const bool building = kind == ObjectKind::kBuilding;
+    switch (kind) {
       case ObjectKind::kBuilding: {
         AddScenarioObject(chunk, ScenarioBuilding{{.code = tag, .position = pixel},
                                                   ReadBuilding(object, tag, owner)});
@@ -259,8 +287,272 @@ Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sid
         AddScenarioObject(chunk, ScenarioScenery{.code = tag, .position = pixel});
         break;
     }
-    placed.push_back({*tile, std::move(chunk)});
+    placed.push_back({*tile, std::move(chunk), building});
   }
+  return placed;
+}
+
+// What a stand needs to know of a feature of the family: the tiles it covers, from the tile it
+// stands on, and whether it stands in the way.
+struct FeatureShape {
+  Size footprint{1, 1};
+  bool blocks = true;
+};
+
+std::map<FourCc, FeatureShape> FindFeatures(const Workshop& workshop, const std::string& family) {
+  std::map<FourCc, FeatureShape> shapes;
+  for (const Source& file : workshop.ReadSources("features")) {
+    if (file["family"].Text() != family) continue;
+    for (const Source& entry : file["feature"].Items()) {
+      const Source footprint = entry["footprint"];
+      shapes[FourCc::FromText(entry["code"].Text())] = {
+          .footprint = footprint ? footprint.ToSize() : Size{1, 1},
+          .blocks = !entry["walk_through"].Flag()};
+    }
+  }
+  return shapes;
+}
+
+// The features a letter of the scenery grid stands for, and how much of its ground they cover.
+struct Stand {
+  std::vector<FourCc> codes;
+  int cover = 100;  // In hundredths of its tiles.
+};
+
+std::map<char, Stand> ReadStands(const Source& stands,
+                                 const std::map<FourCc, FeatureShape>& features) {
+  std::map<char, Stand> read;
+  for (const auto& [key, entry] : stands.Entries()) {
+    entry.AllowOnly({"codes", "cover"});
+    if (key.size() != 1 || key[0] == kNoStand || key[0] == ' ') {
+      entry.Complain("a stand is named by one letter other than '.'");
+      continue;
+    }
+    Stand stand;
+    for (const Source& code : entry["codes"].Items()) {
+      const FourCc tag = FourCc::FromText(code.Text());
+      if (!features.contains(tag)) {
+        code.Complain("the map's terrain family has no feature of that code");
+      } else {
+        stand.codes.push_back(tag);
+      }
+    }
+    if (stand.codes.empty()) entry["codes"].Complain("a stand needs at least one feature");
+    stand.cover = entry["cover"].Int(100);
+    if (stand.cover < 1 || stand.cover > 100) entry["cover"].Complain("cover is 1 to 100");
+    read[key[0]] = std::move(stand);
+  }
+  return read;
+}
+
+// The same for every build, and unlike from one tile to the next.
+unsigned ScatterAt(Cell tile) {
+  unsigned mixed =
+      static_cast<unsigned>(tile.x) * 73856093U ^ static_cast<unsigned>(tile.y) * 19349663U;
+  mixed ^= mixed >> 13;
+  mixed *= 0x5bd1e995U;
+  mixed ^= mixed >> 15;
+  return mixed;
+}
+
+// Woods, hedges and walls are drawn on a grid of their own: each letter fills its square with
+// features of its stand, the larger first where they fit, so that a stand of full cover is a wood
+// that nothing walks through. Features keep to the land and to squares of their own letter, and
+// leave room around the starts and the buildings.
+std::vector<Placed> PlaceStands(const Source& file, int mapSize, const Ground& ground,
+                                const std::map<FourCc, FeatureShape>& features,
+                                const std::vector<Placed>& objects, const SideSlotTable& sides) {
+  std::vector<Placed> placed;
+  const Source rows = file["scenery"];
+  if (!rows) return placed;
+  const int squares = mapSize / kStandSquare;
+  const std::map<char, Stand> stands = ReadStands(file["stands"], features);
+  std::vector<std::string> letters;
+  for (const Source& row : rows.Items()) {
+    std::string text = row.Text();
+    if (std::ssize(text) != squares) {
+      row.Complain(Format("each row of scenery holds %d squares", squares));
+      text.resize(static_cast<std::size_t>(squares), kNoStand);
+    }
+    for (const char letter : text) {
+      if (letter != kNoStand && !stands.contains(letter)) {
+        row.Complain(Format("no stand is named '%c'", letter));
+        break;
+      }
+    }
+    letters.push_back(std::move(text));
+  }
+  if (std::ssize(letters) != squares) {
+    rows.Complain(Format("a map of this size has %d rows of scenery", squares));
+  }
+  letters.resize(static_cast<std::size_t>(squares),
+                 std::string(static_cast<std::size_t>(squares), kNoStand));
+
+  const auto index = [mapSize](Cell tile) {
+    return static_cast<std::size_t>(tile.y) * static_cast<std::size_t>(mapSize) +
+           static_cast<std::size_t>(tile.x);
+  };
+  std::vector<bool> taken(static_cast<std::size_t>(mapSize) * static_cast<std::size_t>(mapSize));
+  const auto clear = [&](Cell centre, int reach) {
+    for (int y = centre.y - reach; y <= centre.y + reach; ++y) {
+      for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
+        if (x >= 0 && y >= 0 && x < mapSize && y < mapSize) taken[index({x, y})] = true;
+      }
+    }
+  };
+  for (const Placed& object : objects) {
+    if (object.building) clear(object.tile, kBuildingClearing);
+  }
+  for (const ScenarioSideSlot& side : sides) {
+    if (side.present) clear(side.start, kStartClearing);
+  }
+
+  const auto letterAt = [&](Cell tile) {
+    return letters[static_cast<std::size_t>(tile.y / kStandSquare)]
+                  [static_cast<std::size_t>(tile.x / kStandSquare)];
+  };
+  const auto nearWater = [&](Cell tile) {
+    for (int y = tile.y - kShoreTiles; y <= tile.y + kShoreTiles; ++y) {
+      for (int x = tile.x - kShoreTiles; x <= tile.x + kShoreTiles; ++x) {
+        if (ground.IsWaterTile({x, y})) return true;
+      }
+    }
+    return false;
+  };
+  const auto fits = [&](CellRect area, char letter) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x) {
+        const Cell tile{x, y};
+        if (x < 0 || y < 0 || x >= mapSize || y >= mapSize || taken[index(tile)] ||
+            letterAt(tile) != letter || nearWater(tile)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  for (int y = 0; y < mapSize; ++y) {
+    for (int x = 0; x < mapSize; ++x) {
+      const Cell tile{x, y};
+      const auto stand = stands.find(letterAt(tile));
+      if (stand == stands.end() || stand->second.codes.empty() || taken[index(tile)]) continue;
+      const std::vector<FourCc>& codes = stand->second.codes;
+      const unsigned scatter = ScatterAt(tile);
+      if (static_cast<int>(scatter % 100) >= stand->second.cover) continue;
+      // The first choice is by chance; the others follow in the stand's order.
+      const std::size_t first = (scatter / 100) % codes.size();
+      for (std::size_t turn = 0; turn < codes.size(); ++turn) {
+        const FourCc code = codes[(first + turn) % codes.size()];
+        const Size size = features.at(code).footprint;
+        const CellRect area{x - (size.width - 1) / 2, y, size.width, size.height};
+        if (!fits(area, stand->first)) continue;
+        for (int ay = area.y; ay < area.y + area.height; ++ay) {
+          for (int ax = area.x; ax < area.x + area.width; ++ax) taken[index({ax, ay})] = true;
+        }
+        Bytes chunk;
+        AddScenarioObject(chunk,
+                          ScenarioScenery{.code = code, .position = TileToWorldPixelCentre(tile)});
+        placed.push_back({tile, std::move(chunk)});
+        break;
+      }
+    }
+  }
+  return placed;
+}
+
+// The game makes no more features than its pool holds, and drops the rest without a word.
+void CheckSceneryCount(const Source& file, const std::vector<Placed>& objects) {
+  const auto scenery = std::ranges::count_if(
+      objects, [](const Placed& one) { return ChunkTagOf(one.chunk) == ScenarioScenery::kTag; });
+  if (scenery > kMaxSceneryObjects) {
+    file["scenery"].Complain(Format("the map has %d features, and a battle holds only %d",
+                                    static_cast<int>(scenery), kMaxSceneryObjects));
+  }
+}
+
+// The set-up's picture of the map, one pixel for each stretch of ground: grass, shore and water,
+// woods darker, stones and walls grey, and each mine in the colour of what it yields.
+Bytes PaintPreview(int mapSize, const Ground& ground, const FamilyPieces& pieces,
+                   const std::map<FourCc, FeatureShape>& features,
+                   const std::vector<Placed>& objects) {
+  constexpr Rgb kWoods{34, 62, 24};
+  constexpr Rgb kStones{128, 128, 118};
+  const auto mineColour = [](FourCc code) -> Rgb {
+    switch (code[2]) {
+      case 'G': return {236, 196, 48};
+      case 'M': return {196, 200, 212};
+      case 'C': return {120, 224, 236};
+      default: return {156, 112, 72};
+    }
+  };
+  std::vector<Rgb> tiles(static_cast<std::size_t>(mapSize) * static_cast<std::size_t>(mapSize));
+  const auto at = [&](Cell tile) -> Rgb* {
+    if (tile.x < 0 || tile.y < 0 || tile.x >= mapSize || tile.y >= mapSize) return nullptr;
+    return &tiles[static_cast<std::size_t>(tile.y) * static_cast<std::size_t>(mapSize) +
+                  static_cast<std::size_t>(tile.x)];
+  };
+  for (int y = 0; y < mapSize; ++y) {
+    for (int x = 0; x < mapSize; ++x) {
+      const Cell tile{x, y};
+      bool shore = false;
+      for (const Cell& step : kNeighbours) shore |= ground.IsWaterTile(tile + step);
+      *at(tile) = ground.IsWaterTile(tile) ? pieces.deepWater : shore ? pieces.shore : pieces.grass;
+    }
+  }
+  const auto paint = [&](Cell tile, Size size, Rgb colour) {
+    for (int y = tile.y; y < tile.y + size.height; ++y) {
+      for (int x = tile.x - (size.width - 1) / 2; x < tile.x - (size.width - 1) / 2 + size.width;
+           ++x) {
+        if (Rgb* pixel = at({x, y})) *pixel = colour;
+      }
+    }
+  };
+  for (const Placed& object : objects) {
+    ScenarioScenery scenery;
+    ScenarioBuilding building;
+    const ByteSpan payload = ByteSpan(object.chunk).subspan(ChunkHeader::kStoredSize);
+    if (ChunkTagOf(object.chunk) == ScenarioScenery::kTag && ReadRecord(payload, scenery)) {
+      const auto shape = features.find(scenery.code);
+      if (shape == features.end() || !shape->second.blocks) continue;
+      paint(object.tile, shape->second.footprint, scenery.code[1] == 'P' ? kWoods : kStones);
+    } else if (ChunkTagOf(object.chunk) == ScenarioBuilding::kTag &&
+               ReadRecord(payload, building) && building.picture.code[0] == 'B' &&
+               building.picture.code[1] == 'R') {
+      paint(object.tile - Cell{0, 1}, {4, 4}, mineColour(building.picture.code));
+    }
+  }
+  // Blue, green and red, row after row from the top, as the game writes its own.
+  Bytes preview;
+  preview.reserve(std::size_t{3} * kScenarioPreviewSize * kScenarioPreviewSize);
+  for (int y = 0; y < kScenarioPreviewSize; ++y) {
+    for (int x = 0; x < kScenarioPreviewSize; ++x) {
+      const Rgb colour =
+          *at({x * mapSize / kScenarioPreviewSize, y * mapSize / kScenarioPreviewSize});
+      preview.insert(preview.end(), {colour.blue, colour.green, colour.red});
+    }
+  }
+  return preview;
+}
+
+// The preview follows the side tables, where the set-up looks for it.
+Bytes WithPreview(Bytes file, const Bytes& preview) {
+  std::size_t at = ScenarioHeader::kStoredSize;
+  for (int chunk = 0; chunk < 2; ++chunk) {
+    ChunkHeader header;
+    if (!ReadRecord(ByteSpan(file).subspan(at), header)) return file;
+    at += static_cast<std::size_t>(header.length);
+  }
+  ByteWriter chunk;
+  chunk.Write(ChunkHeader::ForPayload(kMinimapChunkTag, preview.size()));
+  chunk.Append(preview);
+  file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), chunk.Written().begin(),
+              chunk.Written().end());
+  std::ignore = StoreScenarioChecksum(file);
+  return file;
+}
+
+// In the order of the map's rows, as the game writes them.
+Bytes JoinObjects(std::vector<Placed> placed) {
   std::ranges::stable_sort(placed, {}, [](const Placed& one) { return one.tile.y; });
   Bytes objects;
   for (const Placed& one : placed)
@@ -269,7 +561,8 @@ Bytes ReadObjects(const Source& file, int mapSize, const Ground& ground, int sid
 }
 
 void PlanMap(Workshop& workshop, const Source& file) {
-  file.AllowOnly({"name", "description", "size", "terrain", "ground", "sides", "objects"});
+  file.AllowOnly({"name", "description", "size", "terrain", "ground", "scenery", "stands", "sides",
+                  "objects"});
   ScenarioParts parts;
   const std::string name = file["name"].Text(ScenarioHeader{}.name.kMaxLength);
   if (name.empty() || name.find_first_of("\\/:*?\"<>|.") != std::string::npos) {
@@ -298,11 +591,19 @@ void PlanMap(Workshop& workshop, const Source& file) {
   parts.header.standardVictoryRules = true;
   parts.header.spareFlags[1] = 1;  // As a new scenario of the editor has it.
   parts.terrain = ground.Paint(*pieces, file["ground"]);
-  parts.objects = ReadObjects(file, size, ground, sideCount);
+  std::vector<Placed> objects = ReadObjects(file, size, ground, sideCount);
+  const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, file["terrain"].Text());
+  std::vector<Placed> stands = PlaceStands(file, size, ground, features, objects, parts.sides);
+  objects.insert(objects.end(), std::make_move_iterator(stands.begin()),
+                 std::make_move_iterator(stands.end()));
+  CheckSceneryCount(file, objects);
+  const Bytes preview = PaintPreview(size, ground, *pieces, features, objects);
+  parts.objects = JoinObjects(std::move(objects));
   // The first trigger is the standard victory: the last side standing wins.
   parts.triggers.push_back(
       {.condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true});
-  workshop.Add(Product::File("Scenario/" + name + ".SCN", AssembleScenarioFile(std::move(parts))));
+  workshop.Add(Product::File("Scenario/" + name + ".SCN",
+                             WithPreview(AssembleScenarioFile(std::move(parts)), preview)));
 }
 
 // An edge's code tells which of its three cells are water, so that a river only meets a river.
