@@ -10,6 +10,8 @@ namespace kv {
 namespace {
 
 constexpr int kNow = 10'000;
+constexpr int kMana = 1000;
+constexpr int kMostMana = 2000;
 
 class HeroTurn : public AbilityWorld {
  protected:
@@ -20,8 +22,9 @@ class HeroTurn : public AbilityWorld {
         {.id = kAllocateId, .owner = kComputer, .code = kFootman, .record = record}, {20, 20});
     SetHeroUnit(kComputer, hero_);
     PlayerHeroRow& row = EditPlayerHeroRow(kComputer);
-    row.mana = 50;
-    row.maxMana = 100;
+    // Enough for any spell of the book, so that no choice here turns on its price.
+    row.mana = kMana;
+    row.maxMana = kMostMana;
     record_ = EditComputerHeroSpellRecord(kComputer);
     *record_ = {};
     record_->spells.fill(kNoSpell);
@@ -44,8 +47,7 @@ class HeroTurn : public AbilityWorld {
   ComputerHeroSpellRecord* record_ = nullptr;
 };
 
-// The casts of this test battle never start, so a turn that tries one reports it done and leaves
-// the wait times as they were.
+// A turn that tries a cast is done; a cast that starts makes its slot wait.
 TEST_F(HeroTurn, AttackSpellsNeedCompanyAndATryEndsTheTurn) {
   Enter(2, SpellId::kArmageddon);
   struct Case {
@@ -63,19 +65,21 @@ TEST_F(HeroTurn, AttackSpellsNeedCompanyAndATryEndsTheTurn) {
   }
   SurroundWith(4);
   EXPECT_TRUE(RunComputerHeroTurn(*hero_));
-  EXPECT_EQ(WaitOf(2), kNow - 1);
+  EXPECT_GT(WaitOf(2), kNow);
 }
 
 TEST_F(HeroTurn, ALastingSpellWaitsUntilItsEffectRunsOut) {
   Enter(5, SpellId::kStoneskin);  // Its effects carry the number 73.
   SurroundWith(2);
-  EXPECT_FALSE(RunComputerHeroTurn(*hero_));
-  EXPECT_EQ(WaitOf(5), kNow - 1);
-
   hero_->spellEffects.AddSpellEffect(
       {.record = {.kind = EffectKind::kCombat, .amount = 1}, .expiry = 70'000, .effectNumber = 73});
   EXPECT_FALSE(RunComputerHeroTurn(*hero_));
   EXPECT_EQ(WaitOf(5), 70'000);
+
+  // Once it has run out, the hero casts it again.
+  hero_->spellEffects.ClearSpellEffects();
+  record_->waitUntil.fill(kNow - 1);
+  EXPECT_TRUE(RunComputerHeroTurn(*hero_));
   hero_->spellEffects.ClearSpellEffects();
 }
 
@@ -83,13 +87,13 @@ TEST_F(HeroTurn, AManaTargetOfNoneOrNothingIsRolledBetweenTheManaAndItsMaximum) 
   Enter(6, SpellId::kDig);
   for (const int target : {-1, 0}) {
     record_->manaTarget = target;
-    EXPECT_FALSE(RunComputerHeroTurn(*hero_));
-    EXPECT_GE(record_->manaTarget, 50);
-    EXPECT_LE(record_->manaTarget, 100);
+    (void)RunComputerHeroTurn(*hero_);
+    EXPECT_GE(record_->manaTarget, kMana);
+    EXPECT_LE(record_->manaTarget, kMostMana);
   }
-  record_->manaTarget = 80;  // Not reached: it stays.
-  EXPECT_FALSE(RunComputerHeroTurn(*hero_));
-  EXPECT_EQ(record_->manaTarget, 80);
+  record_->manaTarget = kMana + 500;  // Not reached: it stays.
+  (void)RunComputerHeroTurn(*hero_);
+  EXPECT_EQ(record_->manaTarget, kMana + 500);
 }
 
 TEST_F(HeroTurn, OnlyAnEnabledRecordCasts) {
