@@ -99,6 +99,7 @@ class HeroPanelsInBattle : public testing::Test {
     TheInterface().CloseInterfaceScreen(screen::kMainMenu);
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game.Pass(500);
+    TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
     RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
                           {.owner = GetLocalPlayer()});
     RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});

@@ -74,6 +74,7 @@ class PanelsInBattle : public testing::Test {
     SetBattleOptions(options);
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game.Pass(500);
+    TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
     // The side's first keep, where its hero would have put it.
     RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
                           {.owner = GetLocalPlayer()});

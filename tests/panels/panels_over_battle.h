@@ -46,6 +46,7 @@ class PanelsOverBattle : public testing::Test {
     SetBattleOptions(options);
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game.Pass(500);
+    TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
     RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
     RequestCreateBuilding("BKO0"_cc, TileToWorldPixelCentre({52, 32}), {.owner = 1});
     ProcessCreationQueues();
