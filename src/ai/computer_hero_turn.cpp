@@ -16,6 +16,7 @@
 #include "world/buildings/building.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
@@ -193,7 +194,7 @@ void CastWhenRich(HeroTurn& turn, const UnitLogicObject& hero, ComputerHeroSpell
 std::int32_t GetSpellEffectExpiry(const SpellEffectNode& node) { return node.expiry; }
 
 bool RunComputerHeroTurn(UnitLogicObject& hero) {
-  if (GetUnitTimerPercent(hero) != 0 || hero.IsObjectStowed() || !hero.HasDisplayObject()) {
+  if (GetUnitConversionPercent(hero) != 0 || hero.IsObjectStowed() || !hero.HasDisplayObject()) {
     return false;
   }
   const bool local = IsLocalPlayer(hero.GetObjectOwner());

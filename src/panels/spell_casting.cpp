@@ -16,6 +16,7 @@
 #include "data/rule_tables.h"
 #include "data/sides/side_resources.h"
 #include "heroes/hero_rows.h"
+#include "heroes/spells/casting.h"
 #include "net/send.h"
 #include "panels/icon_choice_panel.h"
 #include "panels/spell_book.h"
@@ -269,7 +270,7 @@ bool CastSpellFromBook(UnitLogicObject& caster, SpellId spell, GamePanel* book) 
     }
     case SpellTargeting::kCreateCreature:
       // A unit that is no hero pays for what it raises: the price of this spell's creature.
-      if (!caster.IsHero() && summon != nullptr && !CanPlayerAfford(owner, summon->code)) {
+      if (!caster.IsHero() && summon != nullptr && !CanPlayerAddToArmy(owner, summon->code)) {
         return true;
       }
       SendCast(SummonOrder(spell, owner, casterId, level, target));
@@ -283,7 +284,7 @@ bool CastSpellFromBook(UnitLogicObject& caster, SpellId spell, GamePanel* book) 
     case SpellTargeting::kSecondChoice:
     case SpellTargeting::kPortalChoice: {
       const bool undead = target.kind == SpellTargeting::kPortalChoice;
-      if (undead && !caster.IsHero() && !CanPlayerAfford(owner, kUnitChoiceCode)) return true;
+      if (undead && !caster.IsHero() && !CanPlayerAddToArmy(owner, kUnitChoiceCode)) return true;
       pendingCast = SummonOrder(spell, owner, casterId, level, target);
       CloseBook(book);
       const int interface = static_cast<int>(SpriteAction::kInterface);

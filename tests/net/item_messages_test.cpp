@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "core/files/binary_file.h"
+#include "data/object_removal.h"
 #include "heroes/hero_rows.h"
 #include "net/dispatch.h"
 #include "net/framed_messages.h"
@@ -8,8 +10,17 @@
 #include "net/message_routes.h"
 #include "net/messages/items.h"
 #include "net/send.h"
+#include "scenario/chunk.h"
+#include "scenario/saved_games/saved_objects.h"
+#include "sprites/object_grid.h"
+#include "sprites/objects/map_object.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
+#include "support/test_archives.h"
+#include "support/test_display.h"
+#include "support/test_map_view.h"
+#include "support/test_sprites.h"
+#include "world/objects/object_manager.h"
 #include "world/paths/path_grid.h"
 
 namespace kv {
@@ -113,6 +124,87 @@ TEST_F(ItemMessages, DroppedItemsFillOnlyTheFreeSlotsOfAChestLyingThere) {
     EXPECT_TRUE(GetPlayerHeroRow(1).items[static_cast<std::size_t>(slot)].IsEmpty()) << slot;
   }
   EXPECT_EQ(network.Peer().Sent<ClearCarriedSlotsMessage>().size(), 1u);
+}
+
+// The hero of side 1 drops the ring where nothing lies: the host makes a bag for it.
+PlacedItemLogicObject& DropRingIntoNewBag(Cell cell) {
+  EditPlayerHeroRow(1).items[8] = kRing;
+  DispatchGameMessage(FrameMessage(DropItemsMessage{.player = 1, .cell = cell}), kHostMachine);
+  PlacedItemLogicObject* bag = ThePathGrid().GetPathCell(cell).droppedItems;
+  if (bag == nullptr) throw std::runtime_error("no bag was made");
+  return *bag;
+}
+
+// A new bag needs a picture, and so a display, a sprite bank and the grid of the shown objects.
+class ItemMessagesWithBags : public ItemMessages {
+ protected:
+  ItemMessagesWithBags() { Component<ObjectGrid>::Create(64); }
+  ~ItemMessagesWithBags() override { Component<ObjectGrid>::Destroy(); }
+
+  TestArchives archives;
+  TestDisplay display{world.Home()};
+  TestMapView view{64};
+  TestSprites sprites{{}};
+};
+
+TEST_F(ItemMessagesWithBags, ItemsDroppedWhereNoBagLiesArriveInANewBagThatIsKnownByItsId) {
+  PlacedItemLogicObject& bag = DropRingIntoNewBag({20, 20});
+  const ObjectId id = bag.GetObjectId();
+  EXPECT_EQ(FindObjectById(id), &bag);
+  EXPECT_EQ(bag.data.slots[0], kRing);
+  EXPECT_EQ(bag.data.count, 1);
+  EXPECT_TRUE(GetPlayerHeroRow(1).items[8].IsEmpty());
+  const auto created = network.Peer().Sent<CreateChestMessage>();
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0].chest, id);
+
+  // Later messages about the bag find it too.
+  Receive(PutItemMessage{.item = kCloak,
+                         .itemNumber = kCloak.worldNumber,
+                         .slot = 1,
+                         .container = id,
+                         .intoChest = true,
+                         .chestCount = 2},
+          kHostMachine);
+  EXPECT_EQ(bag.data.slots[1], kCloak);
+  EXPECT_EQ(bag.data.count, 2);
+
+  // Emptied and taken away, it leaves its id used but with no object.
+  for (int slot = 0; slot < 2; ++slot) {
+    Receive(
+        EmptySlotMessage{.fromChest = true, .container = id, .slot = slot, .chestCount = 1 - slot});
+  }
+  EXPECT_TRUE(bag.data.empty);
+  RemoveObjectAndMapObject(&bag);
+  EXPECT_EQ(FindObjectById(id), nullptr);
+  EXPECT_TRUE(TheObjectManager().IsObjectIdUsed(id));
+  EXPECT_EQ(ThePathGrid().GetPathCell({20, 20}).droppedItems, nullptr);
+}
+
+TEST_F(ItemMessagesWithBags, ASavedBagIsKnownByItsIdAgainOnceLoaded) {
+  PlacedItemLogicObject& bag = DropRingIntoNewBag({21, 22});
+  const ObjectId id = bag.GetObjectId();
+  BinaryFile file;
+  ASSERT_TRUE(file.OpenBinaryFile("bag.sav", FileMode::kReplace));
+  ASSERT_TRUE(bag.GetDisplayObject().WriteSaveRecord(file));
+  ASSERT_TRUE(WriteChunkHeader(file, "ENDS"_cc, 0));
+  ASSERT_TRUE(file.CloseBinaryFile());
+  RemoveObjectAndMapObject(&bag);
+
+  ASSERT_TRUE(file.OpenBinaryFile("bag.sav", FileMode::kRead));
+  std::optional<ChunkHeader> current = ReadChunkHeader(file);
+  ASSERT_TRUE(current);
+  ASSERT_TRUE(RestoreSavedObjects(file, *current));
+  EXPECT_EQ(current->tag, "ENDS"_cc);
+  RegisterRestoredObjects();
+
+  auto* loaded = ObjectAs<PlacedItemLogicObject>(FindObjectById(id));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->data.slots[0], kRing);
+  EXPECT_EQ(ThePathGrid().GetPathCell({21, 22}).droppedItems, loaded);
+  Receive(EmptySlotMessage{.fromChest = true, .container = id, .slot = 0, .chestCount = 0});
+  EXPECT_TRUE(loaded->data.empty);
+  RemoveObjectAndMapObject(loaded);
 }
 
 TEST_F(ItemMessages, MalformedPayloadsAreDropped) {

@@ -99,7 +99,8 @@ TEST_F(Scenery, TreasureAlwaysBlocksAndAChestOnlyInTheEditor) {
        {Case{true, true, true}, Case{false, true, false}, Case{false, false, true}}) {
     SetBattleMode(test.battle);
     PlacedItemLogicObject item;
-    item.InitFromRecord({.isTreasure = test.treasure, .cell = {x, 3}}, picture, ObjectId{12'000});
+    ASSERT_TRUE(
+        item.InitFromRecord({.isTreasure = test.treasure, .cell = {x, 3}}, picture, kNoObject));
     item.MarkFootprint();
     EXPECT_EQ(At({x, 3}) == &item, test.blocks) << x;
     EXPECT_EQ(item.GetObjectOwner(), kNeutralPlayer);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "world/units/unit_queries.h"
+
 #include <vector>
 
 #include "battle/battle_state.h"
@@ -275,6 +277,27 @@ TEST_F(UnitOrders, AnAttackIsOnlyTakenAgainstWhatTheUnitCanReach) {
   EXPECT_TRUE(IssueUnitTargetOrder(monk, enemy));
   EXPECT_TRUE(footman.orders.IsEmpty());
   EXPECT_TRUE(monk.orders.IsEmpty());
+}
+
+TEST_F(UnitOrders, TheArmyTypeSaysWhichLayersAUnitStrikes) {
+  struct Case {
+    FourCc code;
+    AttackTargets targets;
+    bool ground;
+    bool air;
+  };
+  int x = 10;
+  for (const Case& test : {Case{"AHPX"_cc, AttackTargets::kNone, false, false},
+                           Case{"AHBX"_cc, AttackTargets::kGround, true, false},
+                           Case{"AHQX"_cc, AttackTargets::kAir, false, true},
+                           Case{"AHRX"_cc, AttackTargets::kBoth, true, true}}) {
+    ArmyType type = MakeArmyType(test.code);
+    type.targets = test.targets;
+    types.AddArmy(type);
+    const UnitLogicObject& unit = *Create({x += 2, 10}, 0, test.code);
+    EXPECT_EQ(CanAttackGroundTargets(unit), test.ground) << test.code.Text();
+    EXPECT_EQ(CanAttackFlyingTargets(unit), test.air) << test.code.Text();
+  }
 }
 
 TEST_F(UnitOrders, AnAutomaticAttackGoesBeforeAnInterruptibleMove) {

@@ -6,6 +6,7 @@
 #include "heroes/hero_rows.h"
 #include "support/bare_world.h"
 #include "world/combat/unit_statistics.h"
+#include "world/units/mana.h"
 #include "world/units/unit_life.h"
 
 namespace kv {
@@ -92,6 +93,19 @@ TEST_F(UnitStatistics, OnlyPlayersHaveMorale) {
   EXPECT_EQ(GetPlayerMorale(-1), 0);
   EXPECT_EQ(GetHeroMorale(unit), 0);
   EXPECT_EQ(GetHeroDiscount(unit), 0);
+}
+
+TEST_F(UnitStatistics, AHerosManaIsThatOfItsSidesRowAndAnyOtherUnitsItsOwn) {
+  unit.mana = {.current = 7, .maximum = 20};
+  EXPECT_EQ(GetUnitMana(unit), 7);
+
+  EditPlayerHeroRow(0).mana = 40;
+  unit.record.isHero = true;
+  EXPECT_EQ(GetUnitMana(unit), 40);
+  SetUnitMana(unit, 12);
+  EXPECT_EQ(GetPlayerHeroRow(0).mana, 12);
+  EXPECT_EQ(GetUnitMana(unit), 12);
+  EditPlayerHeroRow(0) = {};
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "world/units/experience.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
@@ -206,7 +207,7 @@ void CommandPanel::DrawInfoPage() {
 void CommandPanel::DrawSideSummary() {
   DisplaySystem& display = TheDisplay();
   const Rect info = layout_.Absolute(layout_.info);
-  const int command = GetPlayerCommandValue(GetLocalPlayer());
+  const int command = GetPlayerMorale(GetLocalPlayer());
   const int x = info.x + info.width / 2 - 15;
   int y = info.y + 10;
   display.DrawTextCentred(kSummaryFont, {x, y}, FormatGameString(kCommandLine, command));
@@ -259,7 +260,7 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
 
   const int x = info.x + 213;
   int y = info.y + 44;
-  const int percent = GetUnitTimerPercent(unit);
+  const int percent = GetUnitConversionPercent(unit);
   const auto line = [&](TextId label, const std::string& value) {
     display.DrawTextRight(kSmallFont, {x, y}, GetGameString(label, kShortTextLength));
     display.DrawTextLeft(kSmallFont, {x + 11, y}, value);

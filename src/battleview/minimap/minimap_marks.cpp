@@ -16,6 +16,7 @@
 #include "sprites/object_grid.h"
 #include "world/buildings/building.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
@@ -139,7 +140,7 @@ bool DrawMinimapUnits() {
     if (!IsUnitShown(unit)) return;
     const int colour = ColourIndexOf(unit.GetObjectOwner());
     Pixel shown = unit.IsHero() ? colours.lightSide[colour] : colours.side[colour];
-    const int timer = GetUnitTimerPercent(unit);
+    const int timer = GetUnitConversionPercent(unit);
     if (timer >= 2 && timer % 2 == 0) shown = colours.busyUnit;
     layer.Square(MinimapPixelOf(object.tile), kUnitDot, shown);
   });

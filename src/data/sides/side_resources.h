@@ -22,10 +22,6 @@ void SpendSideMetal(PlayerId player, int amount);
 void SpendSideCrystal(PlayerId player, int amount);
 void SpendSideStone(PlayerId player, int amount);
 
-// Whether the stock covers the type's price and what is already promised; the local player hears
-// when it does not.
-bool CanPlayerAfford(PlayerId player, FourCc code);
-
 // Changes are collected, and sent to everyone's statistics every few seconds.
 void ReportResourceDelta(PlayerId player, const ResourceAmounts& change, bool gained);
 void ResetResourceDeltaReports(bool keepTimer = false);

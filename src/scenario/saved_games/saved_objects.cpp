@@ -33,6 +33,13 @@
 namespace kv {
 namespace {
 
+// Chests are given the neutral side's ids, and no other object is.
+bool IsChestId(ObjectId id) {
+  const int index = ToIndex(id);
+  return index >= kNeutralPlayer * kObjectIdsPerPlayer &&
+         index < (kNeutralPlayer + 1) * kObjectIdsPerPlayer;
+}
+
 constexpr int kUnitStartRow = 4;
 
 bool IsOnMap(Point pixel) {
@@ -203,11 +210,14 @@ bool RestorePlacedItem(BinaryFile& file, ChunkHeader& current) {
                                                          .frame = picture.frame,
                                                          .id = saved.marks.id});
   if (display == nullptr) return false;
-  PlacedItemLogicObject* logic = AllocItemLogicObject(saved.contents, *display);
+  PlacedItemLogicObject* logic = AllocItemLogicObject(saved.contents, *display, kIdFromSavedGame);
   if (logic == nullptr) {
     ReleaseDisplayObject(*display);
     return false;
   }
+  // It is registered with the rest once all are made; one without an id of its own is not.
+  logic->SetObjectId(IsChestId(saved.chest) ? saved.chest
+                                            : TheObjectManager().AllocateUnregisteredId());
   display->Place(picture.position, logic);
   logic->AddToOwnerList();
   ThePathGrid().SetDroppedItems(WorldPixelToTile(picture.position), logic);
@@ -243,6 +253,9 @@ void RegisterRestoredObjects() {
   for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
     for (UnitLogicObject& unit : UnitsOf(owner)) manager.RegisterObjectId(unit);
     for (BuildingLogicObject& building : BuildingsOf(owner)) manager.RegisterObjectId(building);
+  }
+  for (PlacedItemLogicObject& chest : ObjectsOf<PlacedItemLogicObject>(kNeutralPlayer)) {
+    if (IsChestId(chest.GetObjectId())) manager.RegisterObjectId(chest);
   }
 }
 

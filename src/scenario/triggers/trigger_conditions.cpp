@@ -26,6 +26,7 @@
 #include "world/objects/object_manager.h"
 #include "world/orders/group_orders.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
@@ -329,7 +330,7 @@ void BuildingSelected(Check& check) {
 
 void SelectedUnitBusy(Check& check) {
   const auto* unit = ObjectAs<UnitLogicObject>(TheObjectManager().GetSelectionHead());
-  if (!unit || GetUnitTimerPercent(*unit) == 0) return;
+  if (!unit || GetUnitConversionPercent(*unit) == 0) return;
   if (check.AnyType() || IsTypeInGroupOrders(check.Code())) check.Fire();
 }
 

@@ -49,8 +49,9 @@ bool PlacedItemMapObject::WriteScenarioRecord(BinaryFile& file) const {
 }
 
 bool PlacedItemMapObject::WriteSaveRecord(BinaryFile& file) const {
-  const SavedPlacedItem saved{
+  SavedPlacedItem saved{
       {code, static_cast<int>(action), row, frame, position}, ContentsOf(logic), GetDisplayMarks()};
+  if (logic != nullptr && IsRegistryId(logic->GetObjectId())) saved.chest = logic->GetObjectId();
   return WriteChunk(file, SavedPlacedItem::kTag, saved) && WriteAttachedEffects(file);
 }
 

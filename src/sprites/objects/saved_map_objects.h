@@ -16,6 +16,7 @@
 #include "sprites/objects/frame_cycle.h"
 #include "sprites/sprite_action.h"
 #include "world/buildings/building_record.h"
+#include "world/object_id.h"
 #include "world/placed_item_data.h"
 
 namespace kv {
@@ -137,8 +138,14 @@ struct SavedPlacedItem {
   ScenarioScenery picture;
   PlacedItemData contents;
   DisplayMarks marks;
+  // A chest's id, in the last two bytes of its marks, which an item never uses otherwise. 0 (as in
+  // older files) is none: chests take the neutral side's ids.
+  ObjectId chest{0};
 
-  constexpr void Fields(auto& io) { io(picture, contents, marks); }
+  constexpr void Fields(auto& io) {
+    io(picture, contents, marks.id, marks.hidden, marks.shownRegardlessOfFog, marks.paletteOverride,
+       marks.paletteUntil, marks.messageCounter, As<std::int16_t>(chest));
+  }
 };
 static_assert(HasStoredSize<SavedPlacedItem>());
 

@@ -61,7 +61,7 @@ int BaseAttackDuration(const UnitLogicObject& unit) {
     const int skill = 100 + 4 * HeroAttackSpeedSkill();
     return 1000 - bonus * 10 * skill / 100;
   }
-  return std::max(1500 - 10 * GetPlayerCommandValue(owner), 500);
+  return std::max(1500 - 10 * GetPlayerMorale(owner), 500);
 }
 
 // A treasure of one resource is worth so much of it; its kind names which.

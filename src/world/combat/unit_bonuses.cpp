@@ -161,6 +161,13 @@ int GetUnitMaxMana(const UnitLogicObject& unit) {
   return unit.IsHero() ? GetPlayerHeroRow(unit.GetObjectOwner()).maxMana : unit.mana.maximum;
 }
 
+bool CanAttackGroundTargets(const UnitLogicObject& unit) {
+  return ReachesGround(unit.GetType().targets);
+}
+bool CanAttackFlyingTargets(const UnitLogicObject& unit) {
+  return ReachesAir(unit.GetType().targets);
+}
+
 bool HasGrantedRangedAttack(const UnitLogicObject& unit) {
   return unit.record.attack.range == 0 && unit.GetAttackValues(StatKind::kEffective).range > 0;
 }

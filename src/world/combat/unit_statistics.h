@@ -35,7 +35,6 @@ int GetHeroDiscount(const UnitLogicObject& unit);  // In per cent.
 int GetHeroSecondaryValue(const UnitLogicObject& unit);
 
 int GetPlayerMorale(PlayerId player);
-int GetPlayerCommandValue(PlayerId player);  // Of its hero, or what research gives it.
 int ApplyHeroPercentBonus(PlayerId player, int value);
 
 // Whether a living hero sees through concealment.

@@ -65,9 +65,7 @@ SceneryLogicObject* AllocSceneryLogicObject(PlayerId owner, MapObjectBase& displ
 
 PlacedItemLogicObject* AllocItemLogicObject(PlacedItemData data, MapObjectBase& displayObject,
                                             ObjectId id) {
-  PlacedItemLogicObject* item = GetObjectPools().items.Take();
-  if (item) item->InitFromRecord(data, displayObject, id);
-  return item;
+  return AllocRegistered(GetObjectPools().items, data, displayObject, id);
 }
 
 void ReleaseLogicObject(LogicObjectBase& object) {

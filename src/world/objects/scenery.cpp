@@ -81,10 +81,15 @@ void SceneryLogicObject::MarkFootprint() {
   if (HasSectorGraph()) RebuildSectorsInRect(area);
 }
 
-void PlacedItemLogicObject::InitFromRecord(const PlacedItemData& item, MapObjectBase& displayObject,
+bool PlacedItemLogicObject::InitFromRecord(const PlacedItemData& item, MapObjectBase& displayObject,
                                            ObjectId id) {
-  Init(kNeutralPlayer, displayObject, id);
+  if (id == kNoObject) {
+    Init(kNeutralPlayer, displayObject, id);
+  } else if (!InitRegistered(kNeutralPlayer, displayObject, id)) {
+    return false;
+  }
   data = item;
+  return true;
 }
 
 // A pile of treasure always stands in the way. A chest only does so in the editor, where it must

@@ -42,7 +42,9 @@ class PlacedItemLogicObject final : public InertLogicObject {
   static constexpr ObjectKind kKind = ObjectKind::kPlacedItem;
 
   PlacedItemLogicObject() : InertLogicObject(kKind) {}
-  void InitFromRecord(const PlacedItemData& item, MapObjectBase& displayObject, ObjectId id);
+  // A chest of the battle is registered under its id; one without an id (in the editor) is not.
+  [[nodiscard]] bool InitFromRecord(const PlacedItemData& item, MapObjectBase& displayObject,
+                                    ObjectId id);
 
   void MarkFootprint() override;
 

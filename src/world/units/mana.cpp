@@ -86,6 +86,13 @@ void SpendUnitMana(UnitLogicObject& unit, int amount) {
   TellPanel(unit);
 }
 
+int GetUnitMana(const UnitLogicObject& unit) {
+  if (unit.IsHero() && IsPlayer(unit.GetObjectOwner())) {
+    return GetPlayerHeroRow(unit.GetObjectOwner()).mana;
+  }
+  return unit.mana.current;
+}
+
 void SetUnitMana(UnitLogicObject& unit, int mana) {
   unit.mana.current = mana;
   if (unit.IsHero() && IsPlayer(unit.GetObjectOwner())) {

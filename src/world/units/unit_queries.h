@@ -25,10 +25,9 @@ bool HasGrantedRangedAttack(const UnitLogicObject& unit);  // Only by a spell or
 bool HasUnitTraitFromList(const UnitLogicObject& unit);    // Flaming missiles barely hurt it.
 bool CanUnitEmbark(const UnitLogicObject& unit);           // It fits into a garrison.
 
-int GetUnitBuildRate(const UnitLogicObject& unit);     // 0: it cannot build.
-int GetUnitBuilderKind(const UnitLogicObject& unit);   // The workers that it counts as in a mine.
-int GetUnitCountedSize(const UnitLogicObject& unit);   // Towards its side's army limit.
-int GetUnitTimerPercent(const UnitLogicObject& unit);  // Of its running timer; 0 when none runs.
+int GetUnitBuildRate(const UnitLogicObject& unit);    // 0: it cannot build.
+int GetUnitBuilderKind(const UnitLogicObject& unit);  // The workers that it counts as in a mine.
+int GetUnitCountedSize(const UnitLogicObject& unit);  // Towards its side's army limit.
 
 // How far each frame of its walk carries it.
 std::span<const std::uint8_t> GetUnitMovementProfile(const UnitLogicObject& unit);
