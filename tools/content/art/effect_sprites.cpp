@@ -295,9 +295,10 @@ Frame Boulder(const EffectRecipe& recipe, int row, int trail) {
   const float r = recipe.size;
   const vec3 middle(0, 0, r * 1.6f);
   if (trail > 0) {
-    const int dust = Add(frame, {.colour = vec3(0.6f, 0.55f, 0.47f)});
     const float fade = 1 - static_cast<float>(trail) / (kTrailImages + 1);
-    frame.parts.push_back(Ball(middle, vec3(r * 0.55f * fade + 0.6f), dust, r * 0.3f));
+    const int dust =
+        Add(frame, {.colour = glm::mix(vec3(0.36f, 0.38f, 0.26f), vec3(0.52f, 0.48f, 0.4f), fade)});
+    frame.parts.push_back(Ball(middle, vec3(r * 0.45f * fade + 0.5f), dust, r * 0.3f));
     return frame;
   }
   const int stone = Add(frame, {.colour = vec3(0.5f, 0.47f, 0.42f)});
