@@ -115,7 +115,15 @@ constexpr std::string_view kMissiles = R"(
   [[effect]]
   tag = "EMA0"
   kind = "arrow"
-  size = 15)";
+  size = 15
+  [[effect]]
+  tag = "EMC0"
+  kind = "spear"
+  size = 24
+  [[effect]]
+  tag = "EMC1"
+  kind = "boulder"
+  size = 6)";
 
 constexpr std::string_view kBuildings = R"(
   archive = "Assets/Sides/Test.xcr"
@@ -421,6 +429,72 @@ TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {
     EXPECT_LT(SolidPixels(bank, {arrow, SpriteAction::kStand, row, 5}, header.frameSize),
               SolidPixels(bank, {arrow, SpriteAction::kStand, row, 0}, header.frameSize))
         << row;
+  }
+}
+
+// What is thrown turns a quarter at each point of its flight: four rows, each with the missile and
+// its five trail images.
+TEST_F(Art, ASpearAndABoulderTumbleInFourRows) {
+  const std::string list = ReadList("Arrows.en");
+  for (const char* tag : {"EMC0", "EMC1"}) {
+    EXPECT_NE(list.find(std::string("<Missile id=\"") + tag + "\"/>"), std::string::npos) << list;
+  }
+  ASSERT_NE(
+      TheArchives().OpenXcrArchive("out/Assets/Effects/Arrows.xcr", {.findableByBareName = true}),
+      ArchiveId::kNone);
+  SpriteBank bank(1 << 24);
+  bank.AddSpriteCategoryCount(SpriteCategory::kMissile, 3);
+  bank.LoadSpriteAniHeader(SpriteCategory::kMissile, 1, "EMC0"_cc, "Arrows.xcr");
+  bank.LoadSpriteAniHeader(SpriteCategory::kMissile, 2, "EMC1"_cc, "Arrows.xcr");
+  // The box of what shows in a cell.
+  const auto reach = [&](const SpriteCell& cell, Size size) {
+    Point low{1 << 20, 1 << 20}, high{-1, -1};
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        if (!bank.HitTestSpritePixel(cell, {x, y}, false)) continue;
+        low = {std::min(low.x, x), std::min(low.y, y)};
+        high = {std::max(high.x, x), std::max(high.y, y)};
+      }
+    }
+    return Size{high.x - low.x + 1, high.y - low.y + 1};
+  };
+  for (const FourCc tag : {"EMC0"_cc, "EMC1"_cc}) {
+    SCOPED_TRACE(tag.Text());
+    const SpriteIndex missile = bank.FindSpriteByTag(tag);
+    ASSERT_EQ(bank.GetSpriteActionFrameCount(missile, SpriteAction::kStand), 6);
+    const AniActionEntry& header = bank.GetSpriteActionHeader(missile, SpriteAction::kStand);
+    const SpriteImage* sheet = bank.EnsureSpriteActionLoaded(missile, SpriteAction::kStand);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->Bounds().Extent().height, header.frameSize.height * 4);
+    for (int row = 0; row < 4; ++row) {
+      const SpriteCell flying{missile, SpriteAction::kStand, row, 0};
+      // Centred on its point of flight, and its trail fades to less than itself.
+      EXPECT_TRUE(bank.HitTestSpritePixel(flying, {header.hotspot.x, header.hotspot.y}, false))
+          << row;
+      EXPECT_LT(SolidPixels(bank, {missile, SpriteAction::kStand, row, 5}, header.frameSize),
+                SolidPixels(bank, flying, header.frameSize))
+          << row;
+    }
+  }
+  // The spear is long and thin, and turns: lying nearly flat in one row, nearly upright in the
+  // next.
+  const SpriteIndex spear = bank.FindSpriteByTag("EMC0"_cc);
+  const Size cell = bank.GetSpriteActionHeader(spear, SpriteAction::kStand).frameSize;
+  const Size flat = reach({spear, SpriteAction::kStand, 0, 0}, cell);
+  const Size upright = reach({spear, SpriteAction::kStand, 1, 0}, cell);
+  EXPECT_GT(flat.width, 2 * flat.height);
+  EXPECT_GT(upright.height, upright.width + 5);
+  EXPECT_GT(flat.width, 15);
+  // The boulder throws its shadow on the ground below it, and is a lump: about as high as wide.
+  const SpriteIndex boulder = bank.FindSpriteByTag("EMC1"_cc);
+  const Size rockCell = bank.GetSpriteActionHeader(boulder, SpriteAction::kStand).frameSize;
+  for (int row = 0; row < 4; ++row) {
+    const SpriteCell rock{boulder, SpriteAction::kStand, row, 0};
+    EXPECT_GT(SolidPixels(bank, rock, rockCell, true), SolidPixels(bank, rock, rockCell) + 10)
+        << row;
+    const Size lump = reach(rock, rockCell);
+    EXPECT_LT(lump.width, 2 * lump.height) << row;
+    EXPECT_LT(lump.height, 2 * lump.width) << row;
   }
 }
 

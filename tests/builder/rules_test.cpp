@@ -13,6 +13,7 @@
 #include "core/files/folders.h"
 #include "core/text/format.h"
 #include "data/codes.h"
+#include "data/effects/effect_looks.h"
 #include "data/research/research_costs.h"
 #include "data/sides/availability_table.h"
 #include "data/texts/help_texts.h"
@@ -242,6 +243,16 @@ TEST_F(GameRules, TypesKeepWithinWhatTheRulesAndTheWireAllow) {
   EXPECT_TRUE(FindHeroTypeIndex("AHHX"_cc));
 }
 
+// The orcs throw spears and boulders, not arrows.
+TEST_F(GameRules, ThrowersThrowTheirOwnMissiles) {
+  for (const auto& [thrower, missile] :
+       {std::pair{"AOOX"_cc, "EMC0"_cc}, std::pair{"AOJX"_cc, "EMC1"_cc}}) {
+    const ArmyType* type = GetArmyType(thrower);
+    ASSERT_NE(type, nullptr) << thrower.Text();
+    EXPECT_EQ(GetObjectEffectCode(type->attack, thrower, kNoPlayer), missile) << thrower.Text();
+  }
+}
+
 // Random maps look for mines by row.
 TEST_F(GameRules, MinesStandInTheirRows) {
   for (const auto& [first, letter] :
@@ -328,6 +339,13 @@ TEST_F(SmallRules, AMistakeIsReportedWhereItIsWritten) {
            {"[[unit]]\nrow = 1\ncode = 'AHBX'\nname = 'P'\njob = 'x'\nhit_points = 1\n"
             "speed = 40",
             "knight.toml:9: 'speed' should lie from 0 to 30"},
+           {"[[unit]]\nrow = 1\ncode = 'AHBX'\nname = 'P'\njob = 'x'\nhit_points = 1\n"
+            "throws = 'EMZ9'",
+            "knight.toml:3: EMZ9 (its missile) is neither drawn as a missile nor a unit"},
+           // A unit that is written, but not one that the game knows how to fling.
+           {"[[unit]]\nrow = 1\ncode = 'AHBX'\nname = 'P'\njob = 'x'\nhit_points = 1\n"
+            "throws = 'AHBX'",
+            "knight.toml:3: AHBX (its missile) is neither drawn as a missile nor a unit"},
        }) {
     home_.Write("content/rules/roster.toml", kRoster);
     home_.Write("content/rules/neutral.toml", kNeutral);
@@ -420,6 +438,60 @@ TEST_F(SmallRules, RacesShareUnitsAndBuildingsAndWordTheirOwnResearch) {
   FreeHelpTexts();
   FreeArmyTable();
   FreeBuildingTable();
+}
+
+// A unit names its own missile: one that the art draws, one that the game draws from what the art
+// draws, or a unit that the game flings. The game takes it for attacks of the unit's damage type.
+TEST_F(SmallRules, AUnitThrowsTheMissileThatItNames) {
+  home_.Write("content/rules/roster.toml",
+              "[knight]\nnumber = 0\nname = 'Knight'\nletter = 'H'\nkeep = 'K'\n"
+              "archive = 'Knights'\nhero = 'AKHX'\nunique = 'ATKX'\ntower = 'BWTK'\n");
+  home_.Write("content/art/effects/missiles.toml",
+              "archive = 'Assets/Effects/M.xcr'\n[[effect]]\ntag = 'EMC0'\nkind = 'spear'\n"
+              "[[effect]]\ntag = 'EMC1'\nkind = 'boulder'\n[[effect]]\ntag = 'EX01'\n"
+              "kind = 'explosion'\n");
+  std::string knight = SmallRace("knight", 'K', 0, 0,
+                                 "[[unit]]\nrow = 1\ncode = 'ACSH'\nname = 'Sheep'\njob = 'x'\n"
+                                 "hit_points = 1\npaid_in = { gold = 1 }\n");
+  struct Thrower {
+    int row;
+    const char* code;
+    const char* damageType;
+    const char* throws;
+  };
+  for (const Thrower& t :
+       {Thrower{2, "AHBX", "piercing", "EMC0"}, Thrower{3, "AHCX", "crushing", "EMMF"},
+        Thrower{4, "AHDX", "slashing", "ACSH"}}) {
+    knight += Format(
+        "[[unit]]\nrow = %d\ncode = '%s'\nname = 'x'\njob = 'x'\nhit_points = 1\n"
+        "damage = 5\ndamage_type = '%s'\nrange = 4\nthrows = '%s'\npaid_in = { gold = 1 }\n",
+        t.row, t.code, t.damageType, t.throws);
+  }
+  // An effect that is not a missile is not one to throw.
+  knight +=
+      "[[unit]]\nrow = 5\ncode = 'AHEX'\nname = 'x'\njob = 'x'\nhit_points = 1\n"
+      "throws = 'EX01'\npaid_in = { gold = 1 }\n";
+  home_.Write("content/rules/races/knight.toml", knight);
+  BuildReport built = BuildRules(GetInstallFolder() + "/content");
+  ASSERT_EQ(built.mistakes.size(), 1u) << testing::PrintToString(built.mistakes);
+  EXPECT_THAT(built.mistakes[0], HasSubstr("EX01 (its missile) is neither drawn"));
+
+  // The rules without it are sound; the game reads back what each unit throws.
+  knight.erase(knight.find("[[unit]]\nrow = 5"));
+  home_.Write("content/rules/races/knight.toml", knight);
+  built = BuildRules(GetInstallFolder() + "/content");
+  ASSERT_THAT(built.mistakes, IsEmpty());
+  TestArchives archives;
+  MountSides();
+  ASSERT_GT(LoadArmyTable(), 0);
+  const auto attack = [](DamageType type) { return AttackValues{.damage = 5, .damageType = type}; };
+  EXPECT_EQ(GetArmyMissileOverride("AHBX"_cc, attack(DamageType::kPiercing)), "EMC0"_cc);
+  EXPECT_EQ(GetArmyMissileOverride("AHCX"_cc, attack(DamageType::kCrushing)), "EMMF"_cc);
+  EXPECT_EQ(GetArmyMissileOverride("AHDX"_cc, attack(DamageType::kSlashing)), "ACSH"_cc);
+  // Only for attacks of its own damage type; a unit that names none has none.
+  EXPECT_EQ(GetArmyMissileOverride("AHBX"_cc, attack(DamageType::kFire)), FourCc{});
+  EXPECT_EQ(GetArmyMissileOverride("ATKX"_cc, attack(DamageType::kSlashing)), FourCc{});
+  FreeArmyTable();
 }
 
 }  // namespace

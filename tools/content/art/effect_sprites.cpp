@@ -236,6 +236,97 @@ Frame Bolt(const EffectRecipe& recipe, vec3 heading, int trail) {
   return frame;
 }
 
+// What tumbles turns a quarter at each point of its flight, in four rows.
+constexpr int kTumbleRows = 4;
+
+// The way a tumbling missile points in one row: it turns in the plane that faces the camera, so
+// that it shows as long in every row, and never stands straight up or lies flat.
+vec3 TumbleHeading(int row) {
+  const float angle = glm::radians(90.0f * row + 25.0f);
+  return {std::cos(angle), 0, std::sin(angle)};
+}
+
+// A long thin shaft with an iron point; its trail is a faded ghost of the shaft, shorter each
+// image.
+Frame Spear(const EffectRecipe& recipe, vec3 heading, int trail) {
+  Frame frame;
+  const float length = recipe.size;
+  if (trail > 0) {
+    const int ghost = Add(frame, {.colour = vec3(0.78f, 0.7f, 0.56f), .glow = 0.6f});
+    const float fade = 1 - static_cast<float>(trail) / (kTrailImages + 1);
+    Part part;
+    part.a = -heading * length * 0.4f * fade;
+    part.b = heading * length * 0.4f * fade;
+    part.radii = vec2(0.3f * fade + 0.2f);
+    part.material = ghost;
+    frame.parts.push_back(part);
+    return frame;
+  }
+  const int wood = Add(frame, {.colour = vec3(0.5f, 0.36f, 0.22f)});
+  const int iron = Add(frame, {.colour = vec3(0.55f, 0.56f, 0.58f), .metal = 0.7f, .shine = 0.5f});
+  const int binding = Add(frame, {.colour = vec3(0.3f, 0.2f, 0.14f)});
+  Part shaft;
+  shaft.a = -heading * length * 0.5f;
+  shaft.b = heading * length * 0.34f;
+  shaft.radii = vec2(0.55f, 0.5f);
+  shaft.material = wood;
+  frame.parts.push_back(shaft);
+  Part point;
+  point.kind = PartKind::kCone;
+  point.a = heading * length * 0.32f;
+  point.b = heading * length * 0.5f;
+  point.radii = vec2(1.3f, 0.05f);
+  point.material = iron;
+  frame.parts.push_back(point);
+  // A hide grip about its middle, where it was held.
+  Part grip;
+  grip.a = -heading * length * 0.08f;
+  grip.b = heading * length * 0.04f;
+  grip.radii = vec2(0.8f);
+  grip.material = binding;
+  frame.parts.push_back(grip);
+  return frame;
+}
+
+// A lump of rock, knobbly all over, turned a quarter more in each row; its trail is dust that
+// thins out. It flies above its own soft shadow.
+Frame Boulder(const EffectRecipe& recipe, int row, int trail) {
+  Frame frame;
+  const float r = recipe.size;
+  const vec3 middle(0, 0, r * 1.6f);
+  if (trail > 0) {
+    const float fade = 1 - static_cast<float>(trail) / (kTrailImages + 1);
+    const int dust =
+        Add(frame, {.colour = glm::mix(vec3(0.36f, 0.38f, 0.26f), vec3(0.52f, 0.48f, 0.4f), fade)});
+    frame.parts.push_back(Ball(middle, vec3(r * 0.45f * fade + 0.5f), dust, r * 0.3f));
+    return frame;
+  }
+  const int stone = Add(frame, {.colour = vec3(0.5f, 0.47f, 0.42f)});
+  const int dark = Add(frame, {.colour = vec3(0.34f, 0.31f, 0.28f)});
+  const mat3 turn = Pitch(90.0f * row + 15.0f) * Yaw(30);
+  frame.parts.push_back(Ball(middle, vec3(r, r * 0.85f, r * 0.8f), stone, r * 0.2f));
+  for (int i = 0; i < 7; ++i) {
+    // Knobs and flat faces stuck about the core, so that its outline is never round.
+    const float around = 6.283f * Scatter(recipe.seed, i, 1);
+    const float up = 2 * Scatter(recipe.seed, i, 2) - 1;
+    const float flat = std::sqrt(1 - up * up);
+    const vec3 out(std::cos(around) * flat, std::sin(around) * flat, up);
+    Part knob;
+    knob.kind = PartKind::kBox;
+    knob.a = middle + turn * (out * r * 0.62f);
+    knob.size = vec3(r * (0.3f + 0.25f * Scatter(recipe.seed, i, 3)),
+                     r * (0.25f + 0.2f * Scatter(recipe.seed, i, 4)),
+                     r * (0.25f + 0.2f * Scatter(recipe.seed, i, 5)));
+    knob.radii = vec2(r * 0.12f);
+    knob.axes =
+        turn * Yaw(360 * Scatter(recipe.seed, i, 6)) * Roll(60 * Scatter(recipe.seed, i, 7));
+    knob.material = i % 3 == 0 ? dark : stone;
+    knob.blend = r * 0.15f;
+    frame.parts.push_back(knob);
+  }
+  return frame;
+}
+
 IndexedPicture Light(const EffectRecipe& recipe, Size cell) {
   IndexedPicture sheet{{cell.width * recipe.frames, cell.height}, {}};
   sheet.codes.assign(static_cast<std::size_t>(sheet.size.width) * sheet.size.height,
@@ -514,11 +605,8 @@ Painting Paint(const EffectRecipe& recipe) {
 
 }  // namespace
 
-EffectRecipe ReadEffectRecipe(const Source& source) {
-  source.AllowOnly({"tag", "kind", "frames", "size", "height", "seed", "colour", "pointing"});
-  EffectRecipe recipe;
-  recipe.tag = FourCc::FromText(source["tag"].Text(4));
-  constexpr std::array<std::pair<std::string_view, EffectKind>, 11> kKinds{
+std::optional<EffectKind> FindEffectKind(std::string_view name) {
+  constexpr std::array<std::pair<std::string_view, EffectKind>, 13> kKinds{
       {{"explosion", EffectKind::kExplosion},
        {"fire", EffectKind::kFire},
        {"rubble", EffectKind::kRubble},
@@ -529,16 +617,25 @@ EffectRecipe ReadEffectRecipe(const Source& source) {
        {"marker", EffectKind::kMarker},
        {"status icons", EffectKind::kStatusIcons},
        {"arrow", EffectKind::kArrow},
-       {"bolt", EffectKind::kBolt}}};
-  const std::string kind = source["kind"].Text();
+       {"bolt", EffectKind::kBolt},
+       {"spear", EffectKind::kSpear},
+       {"boulder", EffectKind::kBoulder}}};
   const auto found =
-      std::ranges::find(kKinds, kind, &std::pair<std::string_view, EffectKind>::first);
-  if (found == kKinds.end()) {
+      std::ranges::find(kKinds, name, &std::pair<std::string_view, EffectKind>::first);
+  if (found == kKinds.end()) return std::nullopt;
+  return found->second;
+}
+
+EffectRecipe ReadEffectRecipe(const Source& source) {
+  source.AllowOnly({"tag", "kind", "frames", "size", "height", "seed", "colour", "pointing"});
+  EffectRecipe recipe;
+  recipe.tag = FourCc::FromText(source["tag"].Text(4));
+  if (const auto kind = FindEffectKind(source["kind"].Text())) {
+    recipe.kind = *kind;
+  } else {
     source["kind"].Complain(
         "an effect is an explosion, fire, rubble, light, footprints, blood, foundation, marker, "
-        "status icons, arrow or bolt");
-  } else {
-    recipe.kind = found->second;
+        "status icons, arrow, bolt, spear or boulder");
   }
   // Every effect needs two frames at least, or it never ends; a mark on the ground may have one.
   const bool flat = recipe.kind >= EffectKind::kFootprints && !IsMissile(recipe.kind);
@@ -568,34 +665,45 @@ std::vector<Product> MakeEffectSprites(const EffectRecipe& recipe, const std::st
     header.hotspot = {cell.width / 2, cell.height / 2};
     header.frameSize = cell;
   } else if (IsMissile(recipe.kind)) {
+    const int rows = IsTumbling(recipe.kind) ? kTumbleRows : kMissileRows;
     std::vector<Frame> frames;
-    for (int row = 0; row < kMissileRows; ++row) {
+    for (int row = 0; row < rows; ++row) {
       for (int i = 0; i < recipe.frames; ++i) {
-        const vec3 heading = MissileHeading(row);
-        frames.push_back(recipe.kind == EffectKind::kArrow ? Arrow(recipe, heading, i)
-                                                           : Bolt(recipe, heading, i));
+        switch (recipe.kind) {
+          case EffectKind::kArrow: frames.push_back(Arrow(recipe, MissileHeading(row), i)); break;
+          case EffectKind::kBolt: frames.push_back(Bolt(recipe, MissileHeading(row), i)); break;
+          case EffectKind::kSpear: frames.push_back(Spear(recipe, TumbleHeading(row), i)); break;
+          default: frames.push_back(Boulder(recipe, row, i)); break;
+        }
       }
     }
     Rect extent;
     for (const Frame& frame : frames) {
       extent = extent.Union(ScreenExtent(frame.parts, kEffectCamera));
     }
-    // Centred on the point of its flight, whichever way it faces.
-    const int half =
-        std::max({-extent.x, extent.x + extent.width, -extent.y, extent.y + extent.height});
+    // Centred on the point of its flight, whichever way it faces. A boulder's point is the middle
+    // of the rock, above the ground on which its shadow falls.
+    const bool shadowed = recipe.kind == EffectKind::kBoulder;
+    const int lift =
+        shadowed ? static_cast<int>(std::lround(recipe.size * 1.6f * kEffectCamera.heightScale))
+                 : 0;
+    const int half = std::max(
+        {-extent.x, extent.x + extent.width, -extent.y - lift, extent.y + extent.height + lift});
     const Size cell{2 * half, 2 * half};
     const Point hotspot{half, half};
+    const Point ground{half, half + lift};
     std::vector<Shot> shots;
-    for (const Frame& frame : frames) {
-      Scene scene{frame.parts, frame.materials, recipe.size};
-      scene.shadow = false;  // It is in the air.
-      shots.push_back(Render(scene, kEffectCamera, cell, hotspot));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      Scene scene{frames[i].parts, frames[i].materials, recipe.size};
+      // The others fly too high for one, and a trail of dust throws none.
+      scene.shadow = shadowed && i % recipe.frames == 0;
+      shots.push_back(Render(scene, kEffectCamera, cell, ground));
     }
     std::vector<const Shot*> all;
     for (const Shot& shot : shots) all.push_back(&shot);
     SpriteCoder coder(all);
     palettes = coder.Palettes();
-    sheet = CodeSheet(all, cell, kMissileRows, coder);
+    sheet = CodeSheet(all, cell, rows, coder);
     header.blendMode = EffectMode::kShadow;
     header.shadowMode = EffectMode::kNone;
     header.hotspot = hotspot;

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ struct UnitEntry : Described {
   bool veteran = true;
   int armySize = 1;
   Size footprint{1, 1};
-  int buildRate = 0;                       // Only a builder has one.
+  FourCc throws;      // Its own missile, instead of the one of its damage type.
+  int buildRate = 0;  // Only a builder has one.
   std::optional<std::array<int, 2>> mana;  // Highest and starting.
   bool castsOnItsOwn = false;
   bool general = false;
@@ -128,7 +130,8 @@ struct RosterEntry {
 
 struct RulesBook {
   std::map<std::string, RosterEntry> roster;
-  std::vector<RulesFile> files;  // The neutral file first, then the races in their order.
+  std::vector<RulesFile> files;    // The neutral file first, then the races in their order.
+  std::set<FourCc> drawnMissiles;  // What the art draws as missiles.
 };
 
 }  // namespace kv::content

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/codes.h"
+#include "data/effects/effect_looks.h"
+#include "sprites/missiles/missile_flight.h"
 
 namespace kv::content {
 namespace {
@@ -94,7 +96,13 @@ void RulesLayout::CheckReferences(const RulesFile& file) {
     for (const FourCc code : shared.needs) known(shared.place, code, "(a requirement)");
     for (const FourCc code : shared.make) known(shared.place, code, "(made here)");
   }
-  for (const UnitEntry& unit : file.units) checkDescribed(unit);
+  for (const UnitEntry& unit : file.units) {
+    checkDescribed(unit);
+    if (unit.throws && !IsMissileThere(unit.throws)) {
+      unit.place.Complain(unit.throws.Text() +
+                          " (its missile) is neither drawn as a missile nor a unit that is thrown");
+    }
+  }
   for (const ResearchEntry& research : file.researches) checkDescribed(research);
   for (const BuildingEntry& building : file.buildings) {
     checkDescribed(building);
@@ -103,6 +111,15 @@ void RulesLayout::CheckReferences(const RulesFile& file) {
   for (const auto& page : file.construction) {
     for (const FourCc code : page) known(file.place, code, "(in a construction page)");
   }
+}
+
+// A missile is drawn from the art's missiles, by the graphic that the game gives its code, or it
+// is a unit that the game flings, drawn as that unit.
+bool RulesLayout::IsMissileThere(FourCc missile) const {
+  if (book_.drawnMissiles.contains(GetMissileAnimation(missile).graphic)) return true;
+  const auto found = things_.find(missile);
+  return found != things_.end() && IsArmyCode(missile) &&
+         GetMissileFlight(missile).flags.Has(MissileFlag::kThrownUnit);
 }
 
 // Every code that the game names for the race must be there.

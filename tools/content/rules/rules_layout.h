@@ -34,6 +34,7 @@ class RulesLayout {
   void Index(const RulesFile& file);
   void CheckReferences(const RulesFile& file);
   void CheckRoster(const RulesFile& file);
+  bool IsMissileThere(FourCc missile) const;
   template <class Entry>
   void PlaceRows(std::vector<const Entry*>& rows, const char* what);
 

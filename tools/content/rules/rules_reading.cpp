@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "content/art/effect_sprites.h"
 #include "data/types/building_table.h"
 
 namespace kv::content {
@@ -150,13 +151,13 @@ std::string AbilityLetters(const Source& unit) {
 }
 
 UnitEntry ReadUnit(const Source& table) {
-  table.AllowOnly({"row",        "code",      "name",        "short",     "hotkey",
-                   "job",        "kin",       "build",       "alignment", "moves",
-                   "fights",     "elite",     "missile",     "titan",     "otherworldly",
-                   "hit_points", "combat",    "resistance",  "armour",    "speed",
-                   "sight",      "damage",    "damage_type", "range",     "targets",
-                   "army_size",  "footprint", "build_rate",  "mana",      "casts_on_its_own",
-                   "general",    "veteran",   "paid_in",     "requires",  "weight"});
+  table.AllowOnly(
+      {"row",     "code",      "name",         "short",      "hotkey",      "job",
+       "kin",     "build",     "alignment",    "moves",      "fights",      "elite",
+       "missile", "titan",     "otherworldly", "hit_points", "combat",      "resistance",
+       "armour",  "speed",     "sight",        "damage",     "damage_type", "range",
+       "targets", "army_size", "footprint",    "build_rate", "mana",        "casts_on_its_own",
+       "general", "veteran",   "paid_in",      "requires",   "weight",      "throws"});
   UnitEntry unit;
   ReadDescribed(table, kMaxUnitName, unit);
   unit.row = ReadBounded(table["row"], "row", 0, 199);
@@ -166,6 +167,7 @@ UnitEntry ReadUnit(const Source& table) {
   unit.veteran = !table["veteran"] || table["veteran"].Flag();
   unit.armySize = ReadBounded(table["army_size"], "army_size", 1, 4, 1);
   unit.footprint = ReadFootprint(table["footprint"], 2);
+  if (const Source throws = table["throws"]) unit.throws = ReadCode(throws);
   unit.buildRate = ReadBounded(table["build_rate"], "build_rate", 0, 19);
   if (const Source mana = table["mana"]) {
     unit.mana = {ReadBounded(mana[0], "mana", 0, 999), ReadBounded(mana[1], "mana", 0, 999)};
@@ -312,6 +314,15 @@ RulesBook ReadRulesBook(const Workshop& workshop) {
     }
   }
   for (const Source& file : rulesFiles) book.files.push_back(ReadRulesFile(file, book.roster));
+  // The art's own stage reports what is wrong with its effects.
+  for (const Source& file : workshop.ReadSources("art/effects")) {
+    for (const Source& effect : file["effect"].Items()) {
+      const auto kind = art::FindEffectKind(effect["kind"].Text());
+      if (kind && art::IsMissile(*kind)) {
+        book.drawnMissiles.insert(FourCc::FromText(effect["tag"].Text()));
+      }
+    }
+  }
   // The neutral file, then the races in their order, so that the headings are always numbered
   // alike.
   std::ranges::stable_sort(book.files, [](const RulesFile& a, const RulesFile& b) {

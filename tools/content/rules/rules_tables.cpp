@@ -63,6 +63,7 @@ constexpr std::size_t kName = 99;
 }  // namespace building_column
 
 constexpr char kNoDamageType = '-';
+constexpr std::string_view kDamageTypeLetters = "PIEFMCS";  // In the order of the types.
 constexpr std::string_view kNoCode = "----";
 constexpr std::string_view kTableEnd = "[END]\n";
 
@@ -99,7 +100,14 @@ std::string ArmyRow(const RulesLayout& layout, int row, std::string_view letters
   Line line;
   line.Put(kRow, Format("%03d", row)).Put(kCode, code.Text()).Put(kAbilities, letters);
   if (!isHero) line.Races(kRaces, With(layout.RacesOf(code), layout.OwnerOf(code)));
-  line.Put(kDamageType, std::string(1, kNoDamageType)).Put(kMissile, kNoCode);
+  // A unit's own missile goes with its damage type: the game asks for it by that type.
+  if (unit != nullptr && unit->throws) {
+    const auto type = static_cast<std::size_t>(unit->values.attack.damageType);
+    line.Put(kDamageType, std::string(1, kDamageTypeLetters.at(type)));
+    line.Put(kMissile, unit->throws.Text());
+  } else {
+    line.Put(kDamageType, std::string(1, kNoDamageType)).Put(kMissile, kNoCode);
+  }
   line.Put(kAttackDelay, "-");
   // The computer players look for the abilities of heroes as for those of casters.
   line.Flag(kAutoAbility, isHero || unit->castsOnItsOwn);
