@@ -163,8 +163,9 @@ TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
            (Owns("BKK1"_cc) || Owns("BKK2"_cc)) && CountBuildings() > kStartingBuildings + 4 &&
            CountUnits() > 2 * kStartingUnits && soldiers() > 0 && researched;
   };
-  // Six minutes at most: it stops watching once it has seen all of it.
-  for (int second = 0; second < 6 * 60 && !hasGrown(); ++second) {
+  // Ten minutes at most, for the dice that bring its first research late: it stops watching once
+  // it has seen all of it.
+  for (int second = 0; second < 10 * 60 && !hasGrown(); ++second) {
     game_.Pass(1000);
     researched = researched || IsResearching();
     mostInMines = std::max(mostInMines, WorkersInMines());

@@ -247,7 +247,8 @@ bool OrderHeroVisitShop(UnitLogicObject& hero, BuildingLogicObject& shop, QueueM
 
 bool OrderUnitCastSpell(UnitLogicObject& unit, SpellId spell, int level,
                         const SpellTarget& target) {
-  if (unit.IsObjectStowed()) return false;
+  // Casting is a thing seen on the field: a unit that is stowed, or has no picture there, cannot.
+  if (unit.IsObjectStowed() || !unit.HasDisplayObject()) return false;
   OrderQueue& orders = unit.orders;
   if (const UnitOrder* head = orders.GetOrderQueueHead();
       head != nullptr && head->kind == OrderKind::kCast && head->value == ToIndex(spell)) {
