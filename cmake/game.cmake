@@ -19,6 +19,12 @@ foreach(folder IN LISTS folders)
   list(APPEND game_folders kv_${folder})
 endforeach()
 
+# Every pixel of a battle's sprites and every byte of the archives that hold them passes through
+# these when a battle starts. They are optimised in the debugging and checking builds as well, so
+# that those start a battle in a moment and their tests can play whole battles.
+set_source_files_properties(src/sprites/graphics/sprite_image.cpp src/core/archives/archive_format.cpp
+  PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+
 # A thin archive, so that each executable takes only the objects that it reaches.
 add_library(kv_archive STATIC cmake/empty.cpp)
 target_link_libraries(kv_archive PUBLIC ${game_folders})

@@ -72,6 +72,9 @@ class StoryPanelsInBattle : public testing::Test {
     SetBattleOptions(options);
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game.Pass(500);
+    // A battle with no mission to tell greets the player with its goal instead.
+    greetedByGoal = OpenKind() == GamePanelKind::kMessageBox;
+    if (greetedByGoal) TheMapView().CloseMapViewPanel();
     RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
                           {.owner = GetLocalPlayer()});
     RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
@@ -91,11 +94,13 @@ class StoryPanelsInBattle : public testing::Test {
   }
 
   GameDriver game;
+  bool greetedByGoal = false;
 };
 
 // A rule set and a goal with texts open the mission at the start of the battle, which waits.
 TEST_F(StoryPanelsInBattle, TheMissionOpensAtTheStartPausesAndTurnsToItsRulesBeforeClosing) {
   StartBattle(GameType::kRazeBuildings, 3, true);
+  EXPECT_FALSE(greetedByGoal);
   const auto* mission = dynamic_cast<const MissionPanel*>(OpenPanel());
   ASSERT_NE(mission, nullptr);
   EXPECT_FALSE(mission->IsShowingRules());
@@ -126,8 +131,9 @@ TEST_F(StoryPanelsInBattle, TheMissionOpensAtTheStartPausesAndTurnsToItsRulesBef
   EXPECT_NE(GetGameSpeed(), GameSpeed::kPaused);
 }
 
-TEST_F(StoryPanelsInBattle, AnOrdinaryBattleOpensNoMissionButItsKeyShowsTheUsualRules) {
+TEST_F(StoryPanelsInBattle, AnOrdinaryBattleGreetsWithItsGoalAndItsKeyShowsTheUsualRules) {
   StartBattle();
+  EXPECT_TRUE(greetedByGoal);
   EXPECT_FALSE(OpenKind());
   game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
   game.Press(Key::kA + ('I' - 'A'));

@@ -114,24 +114,39 @@ bool SpriteImage::ReadRunLengths(ByteSpan file, PixelFormat format) {
 }
 
 // Gives what is left of the stream, or nothing if it breaks off or runs out of the sheet. Of a run
-// that goes on into the next strip, that strip's own stream has the rest.
+// that goes on into the next strip, that strip's own stream has the rest. Every pixel of every
+// sheet of a race passes through here when a battle starts, so it works on the bytes directly and
+// takes plain pixels a stretch at a time.
 std::optional<ByteSpan> SpriteImage::ReadStrip(ByteSpan stream, int strip, RleKind kind) {
   const int end = std::min((strip + 1) * kStripWidth, size_.width);
-  ByteReader reader(stream);
-  for (int x = strip * kStripWidth, codes = 0; x < end && !IsAtEndOfRow(reader.Rest()); ++codes) {
-    std::uint8_t code = 0;
-    if (codes == kMaxCodesInStrip || !reader.Read(code)) return std::nullopt;
-    if (!IsRunCode(code, kind)) {
-      AddPixel(x++, code, KindOfCode(code));
+  const std::uint8_t* const first = stream.data();
+  const std::uint8_t* const last = first + stream.size();
+  const std::uint8_t* at = first;
+  int x = strip * kStripWidth;
+  int codes = 0;
+  while (x < end) {
+    if (last - at >= 2 && at[0] == kEndMark[0] && at[1] == kEndMark[1]) break;
+    if (codes == kMaxCodesInStrip || at == last) return std::nullopt;
+    if (!IsRunCode(*at, kind)) {
+      // The end mark begins with a run code, so a stretch of plain pixels never hides one.
+      const std::uint8_t* stop = at;
+      const std::uint8_t* const limit =
+          at + std::min<std::ptrdiff_t>({last - at, end - x, kMaxCodesInStrip - codes});
+      while (stop != limit && !IsRunCode(*stop, kind)) ++stop;
+      AddPixels(x, ByteSpan(at, stop));
+      codes += static_cast<int>(stop - at);
+      x += static_cast<int>(stop - at);
+      at = stop;
       continue;
     }
-    std::uint8_t length = 0;
-    if (!reader.Read(length) || x + length > size_.width) return std::nullopt;
-    for (const int runEnd = std::min(x + length, end); x < runEnd; ++x) {
-      if (code == sprite_code::kShadowRun) AddPixel(x, code, RunKind::kShadowRun);
-    }
+    const std::uint8_t code = *at++;
+    ++codes;
+    if (at == last || x + *at > size_.width) return std::nullopt;
+    const int runEnd = std::min(x + *at++, end);
+    if (code == sprite_code::kShadowRun) AddShadowRun(x, runEnd - x);
+    x = runEnd;
   }
-  return reader.Rest();
+  return stream.subspan(static_cast<std::size_t>(at - first));
 }
 
 void SpriteImage::MarkStripStart() {
@@ -148,6 +163,42 @@ void SpriteImage::AddPixel(int x, std::uint8_t code, RunKind kind) {
   }
   ++runs_.back().length;
   codes_.push_back(code);
+}
+
+// Plain pixels side by side, each drawn by the rule that its code asks for.
+void SpriteImage::AddPixels(int x, ByteSpan pixels) {
+  const std::size_t firstCode = codes_.size();
+  codes_.insert(codes_.end(), pixels.begin(), pixels.end());
+  for (std::size_t i = 0; i < pixels.size();) {
+    const RunKind kind = KindOfCode(pixels[i]);
+    std::size_t next = i + 1;
+    while (next < pixels.size() && KindOfCode(pixels[next]) == kind) ++next;
+    AddRun(x + static_cast<int>(i), static_cast<std::uint32_t>(firstCode + i),
+           static_cast<int>(next - i), kind);
+    i = next;
+  }
+}
+
+void SpriteImage::AddShadowRun(int x, int length) {
+  if (length <= 0) return;
+  const std::size_t firstCode = codes_.size();
+  codes_.insert(codes_.end(), length, sprite_code::kShadowRun);
+  AddRun(x, static_cast<std::uint32_t>(firstCode), length, RunKind::kShadowRun);
+}
+
+// Joins the run before when it goes on from it; a strip never shares a run with the one before.
+void SpriteImage::AddRun(int x, std::uint32_t firstCode, int length, RunKind kind) {
+  if (runs_.size() > firstRuns_.back()) {
+    Run& before = runs_.back();
+    if (before.kind == kind && before.x + before.length == x) {
+      before.length = static_cast<std::uint8_t>(before.length + length);
+      return;
+    }
+  }
+  runs_.push_back({.firstCode = firstCode,
+                   .x = static_cast<std::uint16_t>(x),
+                   .length = static_cast<std::uint8_t>(length),
+                   .kind = kind});
 }
 
 }  // namespace kv

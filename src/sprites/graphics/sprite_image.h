@@ -62,6 +62,9 @@ class SpriteImage {
   std::optional<ByteSpan> ReadStrip(ByteSpan stream, int strip, RleKind kind);
   void MarkStripStart();
   void AddPixel(int x, std::uint8_t code, RunKind kind);
+  void AddPixels(int x, ByteSpan pixels);
+  void AddShadowRun(int x, int length);
+  void AddRun(int x, std::uint32_t firstCode, int length, RunKind kind);
 
   Size size_;
   bool isBitmap_ = false;
