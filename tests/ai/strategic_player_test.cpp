@@ -121,8 +121,11 @@ class KnightBattle : public ::testing::Test {
   GameDriver game_;
 };
 
+int CountBuildingsOf(PlayerId side) {
+  return static_cast<int>(std::ranges::distance(BuildingsOf(side)));
+}
 int CountUnits() { return static_cast<int>(std::ranges::distance(UnitsOf(kComputer))); }
-int CountBuildings() { return static_cast<int>(std::ranges::distance(BuildingsOf(kComputer))); }
+int CountBuildings() { return CountBuildingsOf(kComputer); }
 
 int WorkersInMines() {
   int workers = 0;
@@ -163,10 +166,17 @@ TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
            (Owns("BKK1"_cc) || Owns("BKK2"_cc)) && CountBuildings() > kStartingBuildings + 4 &&
            CountUnits() > 2 * kStartingUnits && soldiers() > 0 && researched;
   };
+  // Its soldiers soon go for the person's hall, and the battle would end with it: the hall is
+  // mended every second, so that the side goes on growing.
+  ASSERT_EQ(CountBuildingsOf(kPerson), 1);
+  BuildingLogicObject& personsHall = *BuildingsOf(kPerson).begin();
+  const int fullHealth = personsHall.GetHitPoints();
   // Ten minutes at most, for the dice that bring its first research late: it stops watching once
   // it has seen all of it.
   for (int second = 0; second < 10 * 60 && !hasGrown(); ++second) {
     game_.Pass(1000);
+    ASSERT_EQ(CountBuildingsOf(kPerson), 1) << "the person's hall fell at second " << second;
+    personsHall.SetHitPoints(fullHealth, nullptr);
     researched = researched || IsResearching();
     mostInMines = std::max(mostInMines, WorkersInMines());
   }
