@@ -271,9 +271,7 @@ using enum Form;
 constexpr auto kHurt = CountHealth::kHurt;
 constexpr auto kAlive = CountHealth::kAlive;
 
-constexpr SpellId Spell(int id) { return SpellId{static_cast<std::int16_t>(id)}; }
-
-// Stone in the tables of the Part is the side's crystal.
+// An ability that asks more of the side than mana pays in gold or in crystal.
 const std::array kHandlers = std::to_array<Handler>({
     {.name = "AutoEarthpower",
      .chance = 30,
