@@ -22,7 +22,7 @@ namespace kv {
 struct HeroRecord;
 
 namespace screen {
-inline constexpr ScreenId kGameSetup{340};
+inline constexpr ScreenId kGameSetup{342};
 inline constexpr ScreenId kBattleRules{344};
 }  // namespace screen
 

@@ -85,7 +85,7 @@ UnitLogicObject* LivingLocalHero() {
 class HeroPointPanel : public GamePanel {
  public:
   HeroPointPanel(PointKind kind, const PointPanelLayout& layout)
-      : GamePanel(GamePanelKind::kLevelUp, layout.size), kind_(kind), layout_(layout) {
+      : GamePanel(GamePanelKind::kLevelUp, layout.size), layout_(layout) {
     MoveTo(PlaceForScreen(layout.places));
     background_ = FindPanelSprite(layout.background);
     closeSprite_ = FindPanelSprite(kCloseButtonSprite);
@@ -378,7 +378,6 @@ class HeroPointPanel : public GamePanel {
     }
   }
 
-  PointKind kind_;
   const PointPanelLayout& layout_;
   SpriteIndex background_ = kNoSprite;
   SpriteIndex closeSprite_ = kNoSprite;

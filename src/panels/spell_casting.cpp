@@ -82,8 +82,6 @@ constexpr std::array kSummonSpells{
 };
 
 constexpr SpellId kWeatherSpell = Spell(28);
-constexpr SpellId kElementalSpell = Spell(29);
-constexpr SpellId kUndeadChoiceSpell = Spell(49);
 constexpr SpellId kArtifactSpell = Spell(78);
 
 const SummonSpell* FindSummonSpell(SpellId spell) {

@@ -37,7 +37,6 @@ constexpr std::array<std::uint8_t, 8> kAdvertMagic = {'K', 'V', '3', 'A', 'L', '
 
 constexpr std::size_t kLinkSlots = kMaxTransportMembers + 4;  // Room to turn late-comers away.
 constexpr int kQueryIntervalMs = 1000;
-constexpr int kCloseTimeoutMs = 100;
 // A silent link counts as broken after this long.
 constexpr enet_uint32 kTimeoutMinimumMs = 2000;
 constexpr enet_uint32 kTimeoutMaximumMs = 6000;

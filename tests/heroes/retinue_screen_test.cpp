@@ -141,5 +141,64 @@ TEST_F(RetinueScreenTest, ARenamedVeteranTakesNoReservedNameAndAtMostNineteenLet
   }
 }
 
+// The fallen: their rows, what the pointer shows of each, and the way back.
+TEST_F(RetinueScreenTest, TheFallenAreListedAndThePointerTellsWhereEachFell) {
+  constexpr ScreenId kList{252};
+  constexpr ScreenId kCounts{340};
+  HeroRecord hero = GetCurrentHero();
+  FormerUnitEntry& first = hero.formerUnits[0];
+  first = {.inUse = true, .battles = 3, .battleName = "Twin Fords", .code = "TPIK"_cc};
+  first.unit.level = 7;
+  first.unit.name = "Brannoc";
+  FormerUnitEntry& second = hero.formerUnits[1];
+  second = {.inUse = true, .battles = 1, .battleName = "Uncharted Lands", .code = "TPIK"_cc};
+  second.unit.name = "Edda";
+  SetCurrentHero(hero);
+  OpenRetinueScreen(RetinueMode::kReview, 0);
+  game_.Pass(1100);
+
+  game_.Click(ControlRef{kRetinue, ControlId{214}});
+  game_.Pass(100);
+  if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+  ASSERT_TRUE(IsOpen(kList));
+  ASSERT_TRUE(IsOpen(kCounts));
+  EXPECT_TRUE(IsUnitListScreenOpen());
+  EXPECT_FALSE(IsRetinueScreenOpen()) << "it waits behind the list";
+  EXPECT_EQ(TextOf({kList, ControlId{12079}, 0}), "Brannoc");
+  EXPECT_EQ(TextOf({kList, ControlId{12080}, 0}), "Level 8");
+  EXPECT_EQ(TextOf({kCounts, ControlId{12080}, 0}), "3 battles");
+  EXPECT_EQ(TextOf({kCounts, ControlId{12080}, 1}), "1 battle");
+  EXPECT_EQ(TextOf({kCounts, ControlId{12083}, 1}), "2");
+  EXPECT_EQ(TextOf({kCounts, ControlId{12083}, 2}), "");
+  EXPECT_EQ(TheInterface().FindScreenControl({kList, ControlId{218}, 2})->state,
+            ControlState::kDisabled);
+
+  const ControlRef chosenName{kList, ControlId{12015}};
+  const ControlRef whereItFell{kList, ControlId{12013}, 1};
+  const struct {
+    int row;
+    std::string name;
+    std::string place;
+  } kCases[] = {
+      {0, "Brannoc", "Fell at Twin Fords"}, {1, "Edda", "Fell in uncharted lands"}, {7, "", ""}};
+  for (const auto& pointed : kCases) {
+    game_.MoveTo(ControlRef{kList, ControlId{218}, pointed.row});
+    game_.Pass(100);
+    EXPECT_EQ(TextOf(chosenName), pointed.name) << pointed.row;
+    EXPECT_EQ(TextOf(whereItFell), pointed.place) << pointed.row;
+  }
+
+  game_.Click(ControlRef{kList, ControlId{75}});
+  game_.Pass(100);
+  EXPECT_FALSE(IsOpen(kList));
+  EXPECT_FALSE(IsOpen(kCounts));
+  EXPECT_TRUE(IsRetinueScreenOpen());
+  // The retinue screen listens again.
+  game_.Click(VeteranCard(0));
+  game_.Click(kLeave);
+  game_.Pass(200);
+  EXPECT_TRUE(IsOpen(screen::kMainMenu));
+}
+
 }  // namespace
 }  // namespace kv

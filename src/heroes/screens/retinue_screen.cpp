@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,13 @@
 #include "battle/battle_state.h"
 #include "core/game_mode.h"
 #include "core/text/format.h"
+#include "core/text/game_text.h"
 #include "data/texts/name_tables.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
+#include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -26,6 +29,9 @@
 #include "net/session/net_session.h"
 #include "net/session/start_barrier.h"
 #include "platform/platform.h"
+#include "sprites/graphics/ani_file.h"
+#include "sprites/sprite_bank.h"
+#include "sprites/sprite_renderer.h"
 
 namespace kv {
 namespace {
@@ -37,6 +43,8 @@ constexpr int kDepth = 2000;
 constexpr int kCardDepth = 2021;
 
 constexpr ControlId kLeave{75};
+constexpr ControlId kFormerUnits{214};
+constexpr ControlId kCompanyName{217};
 constexpr ControlId kCard{215};
 constexpr ControlId kRename{216};
 constexpr ControlId kPoints{12008};
@@ -47,6 +55,19 @@ constexpr ControlId kHints{12007};
 constexpr ControlId kCardName{12005};
 constexpr ScreenId kRenameDialog{250};
 constexpr ControlId kNameField{3017};
+constexpr ScreenId kCompanyDialog{251};
+constexpr ControlId kCompanyField{3018};
+constexpr Point kCompanyDialogAt{0, 5};
+constexpr ScreenId kDetailsPopup{300};
+constexpr int kPopupDepth = 33000;
+constexpr ControlId kDetailHeadings{12004};
+constexpr ControlId kDetailName{12002};
+constexpr ControlId kDetailValues{12037};
+constexpr Point kFurthestPopup{630, 450};
+constexpr Point kPopupBesidePointer{16, 20};
+constexpr int kPopupAfterTicks = 650;
+constexpr std::array<TextId, 5> kDetailWords{TextId{258}, TextId{259}, TextId{260}, TextId{261},
+                                             TextId{755}};
 constexpr int kDialogDepth = 3000;
 constexpr std::size_t kLongestName = 19;
 
@@ -63,6 +84,23 @@ constexpr StringTableId kArmyPointStrings{174};
 
 constexpr FontId kCostFont{5};
 constexpr FontId kValueFont{2};
+
+// The pictures on the cards.
+constexpr SurfaceId kRankStars{395};
+constexpr Rect kSmallStar{0, 0, 11, 14};
+constexpr Rect kLargeStar{10, 0, 16, 15};
+constexpr int kHighestShownLevel = 19;
+constexpr int kLevelsPerLargeStar = 5;
+constexpr SurfaceId kCombatIcon{396};
+constexpr Rect kCombatIconArea{0, 0, 12, 12};
+constexpr SurfaceId kVeteranFrames{400};
+constexpr Size kFrameSize{132, 109};
+constexpr Point kFrameOffset{-11, -2};
+constexpr SurfaceId kTooDear{401};
+constexpr Rect kTooDearArea{0, 0, 20, 22};
+constexpr Point kPictureOffset{2, 2};
+constexpr Point kDragOffset{-43, -43};  // Of a dragged card's picture, from the pointer.
+constexpr Point kDraggedCardOffset{-45, -45};
 
 // A click on leave this soon after opening is taken for one meant for the screen before.
 constexpr std::uint32_t kLeaveGuardMilliseconds = 1000;
@@ -83,6 +121,8 @@ struct RetinueScreenState {
   int pickedVeteran = -1;
   int pickedCandidate = -1;
   int renameTarget = -1;
+  int hoverTicks = 0;
+  Point pointer;
 };
 
 RetinueScreenState state;
@@ -118,6 +158,57 @@ int RecruitCost(int place) {
 
 std::string UnitName(const UnitRecord& unit) {
   return unit.name.IsEmpty() ? GetArmyNameText(unit.typeIndex) : unit.name.Text();
+}
+
+// What the details popup shows of a unit, or of a type that can be recruited.
+struct UnitDetails {
+  int typeIndex = 0;
+  std::array<int, 5> values{};  // Combat, health, speed, damage and range.
+};
+
+std::optional<UnitDetails> DetailedUnit(ScreenId card);
+
+// A card that is being carried follows the pointer.
+bool IsCarried(ScreenId card) {
+  return (state.pickedVeteran >= 0 && card == VeteranCard(state.pickedVeteran)) ||
+         (state.pickedCandidate >= 0 && card == LeftCard(state.pickedCandidate));
+}
+
+Point CardCorner(ScreenId card, Point resting) {
+  return IsCarried(card) ? state.pointer + kDragOffset - kPictureOffset : resting;
+}
+
+void DrawUnitPicture(FourCc code, Point corner) {
+  if (!HasSpriteBank()) return;
+  const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
+  if (sprite == kNoSprite) return;
+  DrawSprite({.sprite = sprite,
+              .action = SpriteAction::kInterface,
+              .frame = interface_frame::kPicture,
+              .position = corner + kPictureOffset,
+              .clip = TheDisplay().GetDisplayBounds()});
+}
+
+// A carried card draws its marks two pixels up and to the left, as if lifted.
+void DrawRank(int level, Point corner, bool carried) {
+  const Point lift = carried ? Point{-2, -2} : Point{};
+  DisplaySystem& display = TheDisplay();
+  level = std::min(level, kHighestShownLevel);
+  for (int k = 0; k < level / kLevelsPerLargeStar; ++k) {
+    display.BlitSurfaceKeyed(kRankStars, kLargeStar, kScreen,
+                             corner + lift + Point{65, 1 + 15 * k});
+  }
+  for (int k = 0; k < level % kLevelsPerLargeStar + 1; ++k) {
+    display.BlitSurfaceKeyed(kRankStars, kSmallStar, kScreen,
+                             corner + lift + Point{77, 1 + 15 * k});
+  }
+}
+
+void DrawCombatValue(int combat, Point corner, bool carried) {
+  const Point lift = carried ? Point{-2, -2} : Point{};
+  TheDisplay().BlitSurfaceKeyed(kCombatIcon, kCombatIconArea, kScreen,
+                                corner + lift + Point{4, 79});
+  TheDisplay().DrawTextLeft(kValueFont, corner + lift + Point{22, 80}, std::to_string(combat));
 }
 
 void OpenCards() {
@@ -246,6 +337,34 @@ void ExchangeWithCandidate(int slot, int candidate) {
   offered = former.inUse ? former.unit : EmptyCandidate();
 }
 
+UnitDetails DetailsOf(const UnitRecord& unit) {
+  return {unit.typeIndex,
+          {unit.combat, unit.maxHitPoints, unit.speed, unit.attack.damage, unit.attack.range}};
+}
+
+// What the details popup tells of the card on that screen, if anything.
+std::optional<UnitDetails> DetailedUnit(ScreenId card) {
+  const RetinueChoices& choices = GetRetinueChoices();
+  for (int n = 0; n < kRetinueSlotCount; ++n) {
+    if (card == VeteranCard(n)) {
+      const RetinueSlot& veteran = GetCurrentHero().retinue[n];
+      if (!veteran.inUse) return std::nullopt;
+      return DetailsOf(veteran.unit);
+    }
+    if (card != LeftCard(n)) continue;
+    if (!Recruiting()) {
+      if (choices.candidates[n].typeIndex < 0) return std::nullopt;
+      return DetailsOf(choices.candidates[n]);
+    }
+    const int type = choices.recruitTypes[n];
+    if (type < 0) return std::nullopt;
+    const ArmyType& army = GetArmyTypeAt(type);
+    return UnitDetails{
+        type, {army.combat, army.hitPoints, army.speed, army.attack.damage, army.attack.range}};
+  }
+  return std::nullopt;
+}
+
 void SaveReviewedHero() {
   HeroRecord& hero = EditCurrentHero();
   int& played = hero.achievements[Achievement::kBattlesFought];
@@ -328,13 +447,123 @@ void OpenRenameDialog(int n) {
   state.active = false;
 }
 
+void CloseCompanyDialog() {
+  {
+    ScreenChange change;
+    TheInterface().CloseInterfaceScreen(kCompanyDialog);
+  }
+  state.active = true;
+}
+
+// The retinue's name can be read before a battle, and changed after one.
+void HandleRetinueTextEvent(const InterfaceEvent& event) {
+  if (event.kind == InterfaceEventKind::kEventKey && event.Key() == InterfaceKeyCode::kEscape) {
+    CloseCompanyDialog();
+    return;
+  }
+  if (!event.IsCommittedEdit() || event.control != kCompanyField || Recruiting()) return;
+  const std::string typed =
+      TheInterface().GetEditFieldText({kCompanyDialog, kCompanyField}).value_or(std::string());
+  EditCurrentHero().retinueText = typed;
+  CloseCompanyDialog();
+}
+
+void OpenCompanyDialog() {
+  PlayClickSound();
+  ScreenChange change;
+  InterfaceSystem& interface = TheInterface();
+  if (!interface.OpenInterfaceScreen(kCompanyDialog, kCompanyDialogAt, kDialogDepth,
+                                     HandleRetinueTextEvent))
+    return;
+  const ControlRef field{kCompanyDialog, kCompanyField};
+  interface.SetEditFieldState(field, ControlState::kNormal);
+  interface.SetEditFieldText(field, GetCurrentHero().retinueText.View());
+  interface.FocusEditField(field, true);
+  state.active = false;
+}
+
+void HandleUnitDetailsEvent(const InterfaceEvent& event) {
+  if (event.kind != InterfaceEventKind::kEventPointerMove) return;
+  {
+    ScreenChange change;
+    TheInterface().CloseInterfaceScreen(kDetailsPopup);
+  }
+  state.active = true;
+  state.hoverTicks = 0;
+}
+
+void OpenDetailsPopup(const UnitDetails& unit) {
+  state.active = false;
+  // Just below and right of the pointer, so that the arrow hides none of it.
+  const Point wanted = state.pointer + kPopupBesidePointer;
+  const Point at{std::min(wanted.x, kFurthestPopup.x), std::min(wanted.y, kFurthestPopup.y)};
+  InterfaceSystem& interface = TheInterface();
+  ScreenChange change;
+  if (!interface.OpenInterfaceScreen(kDetailsPopup, at, kPopupDepth, HandleUnitDetailsEvent)) {
+    state.active = true;
+    return;
+  }
+  for (int i = 0; i < std::ssize(kDetailWords); ++i) {
+    SetText({kDetailsPopup, kDetailHeadings, i}, GetGameString(kDetailWords[i]));
+  }
+  SetText({kDetailsPopup, kDetailName}, GetArmyNameText(unit.typeIndex));
+  for (int i = 0; i < std::ssize(unit.values); ++i) {
+    SetText({kDetailsPopup, kDetailValues, i}, std::to_string(unit.values[i]));
+  }
+}
+
+// The details of the card under the pointer, once it has rested there a while.
+void CountHoverTick() {
+  if (state.pickedVeteran >= 0 || state.pickedCandidate >= 0) state.hoverTicks = 0;
+  if (++state.hoverTicks <= kPopupAfterTicks) return;
+  state.hoverTicks = 0;
+  const XciControlItem* under = TheInterface().FindInterfaceControlAt(state.pointer);
+  if (under == nullptr || under->screen == nullptr) return;
+  if (const std::optional<UnitDetails> unit = DetailedUnit(under->screen->number)) {
+    OpenDetailsPopup(*unit);
+  }
+}
+
+void OnPointerMoved(const InterfaceEvent& event) {
+  state.hoverTicks = 0;
+  state.pointer = event.position;
+  ScreenId carried{};
+  if (state.pickedVeteran >= 0) carried = VeteranCard(state.pickedVeteran);
+  if (state.pickedCandidate >= 0) carried = LeftCard(state.pickedCandidate);
+  if (carried == ScreenId{}) return;
+  InterfaceSystem& interface = TheInterface();
+  interface.MoveInterfaceScreen(carried, event.position + kDraggedCardOffset);
+  interface.SetInterfaceScreenDepth(carried, kDepth);
+  interface.RedrawInterfaceScreen(kRetinueScreen);
+}
+
 void HandleRetinueScreenEvent(const InterfaceEvent& event) {
   if (!state.active) return;
-  if (event.IsClickOn(kLeave)) Leave();
+  if (event.IsClickOn(kLeave)) {
+    Leave();
+  } else if (event.IsClickOn(kFormerUnits)) {
+    PlayClickSound();
+    DeactivateRetinueScreen();
+    OpenFormerUnitsScreen();
+  } else if (event.IsClickOn(kCompanyName) && state.pickedVeteran < 0 &&
+             state.pickedCandidate < 0) {
+    OpenCompanyDialog();
+  } else if (event.kind == InterfaceEventKind::kEventKey && event.Key() == FunctionKey(1)) {
+    static_cast<void>(
+        ShowScreenHelp(Recruiting() ? HelpPage::kArmyPoints : HelpPage::kRetinue, true));
+  } else if (event.kind == InterfaceEventKind::kEventPointerMove) {
+    OnPointerMoved(event);
+  }
+}
+
+void HandleCardTimeAndMoves(const InterfaceEvent& event) {
+  if (event.kind == InterfaceEventKind::kEventTimer) CountHoverTick();
+  if (event.kind == InterfaceEventKind::kEventPointerMove) OnPointerMoved(event);
 }
 
 void HandleVeteranCardEvent(int n, const InterfaceEvent& event) {
   if (!state.active) return;
+  HandleCardTimeAndMoves(event);
   if (event.IsClickOn(kRename) && !Recruiting() && state.pickedVeteran < 0 &&
       state.pickedCandidate < 0 && GetCurrentHero().retinue[n].inUse) {
     OpenRenameDialog(n);
@@ -359,7 +588,9 @@ void HandleVeteranCardEvent(int n, const InterfaceEvent& event) {
 }
 
 void HandleLeftCardEvent(int n, const InterfaceEvent& event) {
-  if (!state.active || !event.IsClickOn(kCard)) return;
+  if (!state.active) return;
+  HandleCardTimeAndMoves(event);
+  if (!event.IsClickOn(kCard)) return;
   PlayClickSound();
   RetinueChoices& choices = EditRetinueChoices();
   if (Recruiting()) {
@@ -414,6 +645,8 @@ void OpenRetinueScreen(RetinueMode mode, int armyPoints) {
       return;
     }
     TheInterface().SetButtonState({kRetinueScreen, kLeave}, ControlState::kNormal);
+    TheInterface().SetButtonState({kRetinueScreen, kFormerUnits}, ControlState::kNormal);
+    TheInterface().SetButtonState({kRetinueScreen, kCompanyName}, ControlState::kNormal);
     state.open = true;
     RefreshRetinueScreen();
   }
@@ -430,6 +663,8 @@ void CloseRetinueScreen(bool) {
     interface.CloseInterfaceScreen(LeftCard(n));
   }
   interface.CloseInterfaceScreen(kRenameDialog);
+  interface.CloseInterfaceScreen(kCompanyDialog);
+  interface.CloseInterfaceScreen(kDetailsPopup);
   interface.CloseInterfaceScreen(kRetinueScreen);
   state.renameTarget = -1;
 }
@@ -441,38 +676,63 @@ void ConfirmRetinueScreen() {
 }
 
 bool IsRetinueScreenOpen() { return state.open; }
+
+void DeactivateRetinueScreen() {
+  state.active = false;
+  state.open = false;
+}
+
+void ReactivateRetinueScreen() {
+  state.active = true;
+  state.open = true;
+  RefreshRetinueScreen();
+}
 bool IsRetinueScreenRecruiting() { return state.open && Recruiting(); }
 
 void DrawRetinueVeteranCard(int card) {
   if (card < 0 || card >= kRetinueSlotCount) return;
   const RetinueSlot& veteran = GetCurrentHero().retinue[card];
   if (!veteran.inUse) return;
-  const Point at{kVeteranX[card], kCardY[card]};
+  const bool carried = IsCarried(VeteranCard(card));
+  const Point at = CardCorner(VeteranCard(card), {kVeteranX[card], kCardY[card]});
+  DrawUnitPicture(veteran.code, at);
   if (Recruiting()) {
     if (const int cost = VeteranCost(card); cost > 0) {
       TheDisplay().DrawTextLeft(kCostFont, at + Point{4, 5}, CostText(cost));
     }
+    const bool chosen = GetRetinueChoices().veteranChosen[card];
+    if (chosen || !state.veteranSelectable[card]) {
+      const Rect frame{chosen ? 0 : kFrameSize.width, 0, kFrameSize.width, kFrameSize.height};
+      TheDisplay().BlitSurfaceKeyed(kVeteranFrames, frame, kScreen, at + kFrameOffset);
+    }
   }
-  TheDisplay().DrawTextLeft(kValueFont, at + Point{22, 80}, std::to_string(veteran.unit.combat));
+  DrawRank(veteran.unit.level, at, carried);
+  DrawCombatValue(veteran.unit.combat, at, carried);
 }
 
 void DrawRetinueRecruitCard(int card) {
   if (card < 0 || card >= kRetinueSlotCount) return;
   const RetinueChoices& choices = GetRetinueChoices();
-  const Point at{kLeftX[card], kCardY[card]};
+  const Point at = CardCorner(LeftCard(card), {kLeftX[card], kCardY[card]});
   if (Recruiting()) {
     const int type = choices.recruitTypes[card];
     if (type < 0) return;
+    DrawUnitPicture(GetArmyTypeAt(type).code, at);
     if (const int cost = RecruitCost(card); cost > 0) {
       TheDisplay().DrawTextLeft(kCostFont, at + Point{4, 5}, CostText(cost));
     }
-    TheDisplay().DrawTextLeft(kValueFont, at + Point{22, 80},
-                              std::to_string(GetArmyTypeAt(type).combat));
+    if (!state.recruitAffordable[card]) {
+      TheDisplay().BlitSurfaceKeyed(kTooDear, kTooDearArea, kScreen, at + Point{64, 4});
+    }
+    DrawCombatValue(GetArmyTypeAt(type).combat, at, false);
     return;
   }
   const UnitRecord& candidate = choices.candidates[card];
   if (candidate.typeIndex < 0) return;
-  TheDisplay().DrawTextLeft(kValueFont, at + Point{22, 80}, std::to_string(candidate.combat));
+  const bool carried = IsCarried(LeftCard(card));
+  DrawUnitPicture(GetArmyTypeAt(candidate.typeIndex).code, at);
+  DrawRank(candidate.level, at, carried);
+  DrawCombatValue(candidate.combat, at, carried);
 }
 
 }  // namespace kv

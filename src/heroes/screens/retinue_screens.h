@@ -3,6 +3,8 @@
 
 namespace kv {
 
+struct InterfaceEvent;
+
 // Recruiting comes before a battle, and a review after one.
 enum class RetinueMode { kReview, kRecruit };
 
@@ -13,6 +15,16 @@ void ConfirmRetinueScreen();
 
 bool IsRetinueScreenOpen();
 bool IsRetinueScreenRecruiting();
+// The hand-over to the screen of the fallen and back.
+void DeactivateRetinueScreen();
+void ReactivateRetinueScreen();
+
+// The hero's fallen veterans, over the retinue screen.
+void OpenFormerUnitsScreen();
+void CloseFormerUnitsScreen();
+void FillFormerUnitsScreen();
+void SelectFormerUnit(int entry);  // Or -1 for none.
+void HandleFormerUnitsEvent(const InterfaceEvent& event);
 bool IsUnitListScreenOpen();
 
 // For the controls that draw themselves.

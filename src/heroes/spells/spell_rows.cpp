@@ -37,7 +37,6 @@ constexpr ArmyFlags kLivingKin{ArmyFlag::kHuman,    ArmyFlag::kDwarf,   ArmyFlag
                                ArmyFlag::kWoodElf,  ArmyFlag::kDarkElf, ArmyFlag::kBarbarian,
                                ArmyFlag::kMinotaur, ArmyFlag::kSwarm,   ArmyFlag::kMonster,
                                ArmyFlag::kDragon,   ArmyFlag::kDaemon};
-constexpr ArmyFlags kLivingKinAndSaurians = kLivingKin | ArmyFlags{ArmyFlag::kSaurian};
 constexpr ArmyFlags kSmallOrMedium{ArmyFlag::kSmall, ArmyFlag::kMedium};
 constexpr ArmyFlags kTooStrongToTransform{ArmyFlag::kLarge, ArmyFlag::kHuge, ArmyFlag::kFlying,
                                           ArmyFlag::kMachine, ArmyFlag::kTitan};
