@@ -37,6 +37,7 @@ constexpr int kCostPerCrowns = 7;  // A cost of several crowns.
 constexpr StringTableId kCostStrings{317};
 constexpr int kOneCrown = 0;
 constexpr int kFree = 1;
+constexpr int kFightCaption = 2;
 constexpr TextId kReplayable{716};
 constexpr TextId kFirstDifficultyName{700};
 
@@ -46,6 +47,7 @@ constexpr FontId kDescriptionFont{23};
 constexpr int kCaptionRight = 225;
 constexpr int kValueLeft = 235;
 constexpr int kDescriptionWidth = 400;
+constexpr int kLastDescriptionLine = 345;  // Beneath it stands the choice of side.
 
 struct BattleScreen {
   std::string code;
@@ -122,6 +124,7 @@ void OpenCampaignBattleScreen(int location, std::string_view actionCode) {
   const bool affordable = GetCampaignGold() >= shown.record.cost;
   interface.SetButtonState({kBattleScreen, kFight},
                            affordable ? ControlState::kNormal : ControlState::kDisabled);
+  interface.SetButtonCaption({kBattleScreen, kFight}, String(kCostStrings, kFightCaption));
   interface.SetButtonState({kBattleScreen, kSide}, ControlState::kNormal);
   interface.SetButtonCaptionPlacement({kBattleScreen, kSide}, CaptionPlacement::kLeft);
   interface.SetControlValue({kBattleScreen, kTitle}, 1);
@@ -154,7 +157,7 @@ void DrawCampaignBattleScreen() {
   const std::string lines =
       WrapTextToLines(kDescriptionFont, action.description, kDescriptionWidth);
   int y = 265;
-  for (std::size_t start = 0;;) {
+  for (std::size_t start = 0; y <= kLastDescriptionLine;) {
     const std::size_t end = lines.find("\\n", start);
     display.DrawTextLeft(kDescriptionFont, {kValueLeft, y},
                          lines.substr(start, end == std::string::npos ? end : end - start));
