@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "battle/battle_world.h"
 #include "campaign/campaign_battle_start.h"
 #include "campaign/campaign_entry.h"
 #include "campaign/campaign_map_view.h"
@@ -12,10 +13,12 @@
 #include "campaign/location_menu.h"
 #include "campaign/scenario_files.h"
 #include "campaign/travel.h"
+#include "core/game_mode.h"
 #include "core/safe_point.h"
 #include "core/text/format.h"
 #include "core/text/language.h"
 #include "display/interface/interface_system.h"
+#include "frontend/game_setup.h"
 #include "frontend/help.h"
 #include "frontend/message_box.h"
 #include "frontend/tip_of_the_day.h"
@@ -95,7 +98,10 @@ std::vector<TestEntry> Campaign() {
         "<Ambush code=\"AMB_RAIDERS\"><Name>Raiders on the Strait</Name><Map code=\"MAP_RANDOM\"/>"
         "<Description>Three longships close in from the fog.</Description>"
         "<Chances ally=\"100\" friend=\"100\" neutral=\"100\" enemy=\"100\"/></Ambush>"},
-       {"random.map", "<Map code=\"MAP_RANDOM\"><Name file=\"random\"/></Map>"},
+       {"random.map",
+        "<Map code=\"MAP_RANDOM\"><Name file=\"random\"/><RandomData size=\"64\" terrain=\"1\" "
+        "resources=\"2\"/><Side id=\"0\" race=\"0\" team=\"1\"/>"
+        "<Side id=\"1\" race=\"5\" ai=\"2\"/></Map>"},
        {"Global.var", "<Globals><Variable index=\"0\" id=\"quest\" value=\"0\"/></Globals>"}});
   return entries;
 }
@@ -232,6 +238,26 @@ TEST_F(CampaignMapScreenTest, AnAmbushStopsTheJourneyHalfWay) {
   game_.Press(Key::kEscape);  // There is no way out.
   EXPECT_TRUE(IsOpen(kAmbush));
   Save("ambush");
+
+  game_.Click(ControlRef{kAmbush, ControlId{405}});
+  EXPECT_FALSE(IsCampaignMapOpen());
+  EXPECT_EQ(GetGameMode(), GameMode::kCampaign);
+  const PendingCampaignBattle& pending = TheCampaign().pending;
+  EXPECT_TRUE(pending.isAmbush);
+  EXPECT_EQ(pending.ambush.code, "AMB_RAIDERS");
+  EXPECT_EQ(pending.origin.code, "LOC_SUNDEREDISLE");
+  EXPECT_EQ(pending.destination.code, "LOC_ISLE");
+  EXPECT_EQ(pending.ambushLocation.code, "LOC_ISLE");
+  const GameSetupState& setup = TheGameSetup();
+  EXPECT_TRUE(setup.IsRandomMap());
+  EXPECT_EQ(setup.playerCount, 2);
+  EXPECT_EQ(setup.slots[1].race, Race::kOrc);
+  EXPECT_EQ(setup.slots[1].computerLevel, 2);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  game_.Pass(3000);
+  EXPECT_TRUE(IsBattleMode());
+  game_.Pass(500);
+  Save("ambush battle");
 }
 
 TEST_F(CampaignMapScreenTest, ABattleThatCostsMoreThanTheHeroHasCannotBeFought) {
