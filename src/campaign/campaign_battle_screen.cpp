@@ -10,6 +10,7 @@
 #include "campaign/location_menu.h"
 #include "campaign/screens/screen_drawing.h"
 #include "campaign/side_choice.h"
+#include "core/system/log_file.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "display/display_system.h"
@@ -89,7 +90,10 @@ void UpdateBattleSideCaption() {
 
 void FightCampaignBattle() {
   // Nothing is paid for a battle that cannot be fought; the hero stays on the map.
-  if (!IsCampaignBattleMapPlayable(shown.record.battleMap)) return;
+  if (!IsCampaignBattleMapPlayable(shown.record.battleMap)) {
+    WriteLogLine("Campaign: the battle %s has no map that can be played", shown.code);
+    return;
+  }
   SetCampaignGold(GetCampaignGold() - shown.record.cost);
   SetPendingCampaignAction(shown.action);
   SetPendingActionLocation(shown.location);

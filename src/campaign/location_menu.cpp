@@ -290,7 +290,7 @@ void RunChoiceAction(int location, int row) {
   SetCampaignMapStatusText("");
   // A choice without a second text shows one button, which counts as the second option.
   const bool single = entry.optionTexts[1].empty();
-  std::string first = single ? entry.optionTexts[0] : entry.optionTexts[0];
+  std::string first = entry.optionTexts[0];
   auto answer = [entry, location, single](bool firstChosen) {
     SetCampaignMapStatusText(std::nullopt);
     SetPendingCampaignAction(FindCampaignAction(entry.code));
