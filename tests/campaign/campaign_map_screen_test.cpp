@@ -54,9 +54,9 @@ std::string Link(std::string_view code, int days, std::string_view way) {
 std::vector<TestEntry> Campaign() {
   std::string actions =
       "<Action code=\"ACT_TALK\"/><Action code=\"ACT_FIGHT\"/>"
-      "<Action code=\"ACT_ASK\"/>";
+      "<Action code=\"ACT_ASK\"/><Action code=\"ACT_FORDS\"/>";
   std::vector<TestEntry> entries;
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < 8; ++i) {
     actions += Format("<Action code=\"ACT_MORE%d\"/>", i);
     entries.push_back({Format("more%d.act", i),
                        Format("<Action code=\"ACT_MORE%d\" type=\"message\"><Name>Rumour %d</Name>"
@@ -98,6 +98,12 @@ std::vector<TestEntry> Campaign() {
         "<Ambush code=\"AMB_RAIDERS\"><Name>Raiders on the Strait</Name><Map code=\"MAP_RANDOM\"/>"
         "<Description>Three longships close in from the fog.</Description>"
         "<Chances ally=\"100\" friend=\"100\" neutral=\"100\" enemy=\"100\"/></Ambush>"},
+       {"fords.act",
+        "<Action code=\"ACT_FORDS\" type=\"battle\"><Name>Cross the fords</Name>"
+        "<Map code=\"MAP_FORDS\"/><Cost data=\"60\"/></Action>"},
+       {"fords.map",
+        "<Map code=\"MAP_FORDS\"><Name file=\"Fords\"/><Battle level=\"3\"/>"
+        "<Side id=\"1\" race=\"2\" ai=\"4\" resources=\"3\"/></Map>"},
        {"random.map",
         "<Map code=\"MAP_RANDOM\"><Name file=\"random\"/><RandomData size=\"64\" terrain=\"1\" "
         "resources=\"2\"/><Side id=\"0\" race=\"0\" team=\"1\"/>"
@@ -118,6 +124,9 @@ fs::path InstallationWithCampaign() {
       continue;
     }
     fs::create_directories(made / "English");
+    fs::create_directories(made / "CampaignScenario");
+    fs::create_symlink(built / "Scenario" / "Twin Fords.SCN",
+                       made / "CampaignScenario" / "Fords.scn");
     for (const fs::directory_entry& word : fs::directory_iterator(entry.path())) {
       fs::create_symlink(word.path(), made / "English" / word.path().filename());
     }
@@ -192,7 +201,7 @@ TEST_F(CampaignMapScreenTest, TheMenuOfABusyPlaceKeepsToItsTenRows) {
   game_.Pass(100);
   Save("menu");
   EXPECT_EQ(Caption(0), "Talk to the fishers");
-  EXPECT_EQ(Caption(9), "Rumour 6");  // Twelve actions: the rest of the menu falls off.
+  EXPECT_EQ(Caption(9), "Rumour 5");
   game_.Press(Key::kEscape);
   EXPECT_FALSE(IsOpen(kPlaceMenu));
 
@@ -266,6 +275,40 @@ TEST_F(CampaignMapScreenTest, ABattleThatCostsMoreThanTheHeroHasCannotBeFought) 
   game_.Pass(100);
   Save("battle");
   EXPECT_EQ(TheInterface().FindScreenControl(kFight)->state, ControlState::kDisabled);
+}
+
+TEST_F(CampaignMapScreenTest, AFightPaysAndStartsTheScenarioOfTheBattleMap) {
+  SetCampaignGold(100);
+  OpenCampaignBattleScreen(TheCampaign().current.index, "ACT_FORDS");
+  ASSERT_EQ(TheInterface().FindScreenControl(kFight)->state, ControlState::kNormal);
+  game_.Click(kFight);
+  EXPECT_EQ(GetCampaignGold(), 40);
+  EXPECT_EQ(TheCampaign().pending.action.code, "ACT_FORDS");
+  EXPECT_FALSE(TheCampaign().pending.isAmbush);
+  const GameSetupState& setup = TheGameSetup();
+  EXPECT_EQ(setup.scenarioName, "Fords");
+  ASSERT_GE(setup.playerCount, 2);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  EXPECT_EQ(setup.slots[0].race, Race::kKnight);
+  EXPECT_EQ(setup.slots[0].playerName.View(), "Maren");
+  EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);
+  EXPECT_EQ(setup.slots[1].race, Race::kUndead);
+  EXPECT_EQ(setup.slots[1].computerLevel, 4);
+  EXPECT_EQ(setup.slots[1].resourceLevel, 3);
+  EXPECT_EQ(setup.options.buildLevel, 3);
+  game_.Pass(3000);
+  EXPECT_TRUE(IsBattleMode());
+}
+
+TEST_F(CampaignMapScreenTest, ABattleWhoseScenarioIsMissingTakesNothing) {
+  SetCampaignGold(100);
+  TheCampaign().battleMaps[static_cast<std::size_t>(FindCampaignBattleMap("MAP_FORDS"))].file =
+      "Lost";
+  OpenCampaignBattleScreen(TheCampaign().current.index, "ACT_FORDS");
+  game_.Click(kFight);
+  EXPECT_EQ(GetCampaignGold(), 100);
+  EXPECT_TRUE(IsCampaignMapOpen());
+  EXPECT_NE(GetGameMode(), GameMode::kCampaign);
 }
 
 TEST_F(CampaignMapScreenTest, AChoiceIsSavedAndOpensTheWayItPromised) {
