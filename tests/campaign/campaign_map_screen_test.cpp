@@ -193,6 +193,17 @@ TEST_F(CampaignMapScreenTest, TheMapOpensCentredOnTheHero) {
   EXPECT_EQ(GetCampaignMapView().scroll.x, 46);
   for (int i = 0; i < 20; ++i) game_.Press(Key::kRight);
   EXPECT_EQ(GetCampaignMapView().scroll.x, 400);
+
+  // The edges scroll too, but not while the hero is on the way.
+  game_.MoveTo(Point{400, 599});
+  game_.Pass(60);
+  const int scrolled = GetCampaignMapView().scroll.y;
+  EXPECT_GT(scrolled, 80);
+  SetCampaignMapInputEnabled(false);
+  game_.Pass(200);
+  game_.Press(Key::kUp);
+  EXPECT_EQ(GetCampaignMapView().scroll.y, scrolled);
+  SetCampaignMapInputEnabled(true);
 }
 
 TEST_F(CampaignMapScreenTest, TheMenuOfABusyPlaceKeepsToItsTenRows) {
