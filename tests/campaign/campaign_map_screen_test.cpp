@@ -322,6 +322,20 @@ TEST_F(CampaignMapScreenTest, ABattleWhoseScenarioIsMissingTakesNothing) {
   EXPECT_NE(GetGameMode(), GameMode::kCampaign);
 }
 
+TEST_F(CampaignMapScreenTest, ACampaignWithoutItsStartLeadsBackToTheMenu) {
+  LeaveCampaignMap();
+  std::vector<TestEntry> entries = Campaign();
+  std::erase_if(entries, [](const TestEntry& entry) { return entry.name == "start.loc"; });
+  ScratchHome::Write(GetCampaignArchivePath(), MakeArchive(entries));
+  SetCurrentHero(HeroRecord{.fileName = "Nell", .name = "Nell", .race = Race::kDwarf});
+  EnterCampaignMap("Nell");
+  EXPECT_FALSE(IsCampaignMapOpen());
+  EXPECT_FALSE(IsOpen(screen::kCampaignMap));
+  EXPECT_TRUE(IsMessageBoxOpen());
+  game_.Pass(100);
+  Save("no start");
+}
+
 TEST_F(CampaignMapScreenTest, AChoiceIsSavedAndOpensTheWayItPromised) {
   ClickPlace("LOC_SUNDEREDISLE");
   game_.Click(ControlRef{kPlaceMenu, kRow, 2});
