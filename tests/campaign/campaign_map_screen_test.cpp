@@ -118,6 +118,7 @@ fs::path InstallationWithCampaign() {
   const fs::path made = fs::temp_directory_path() / Format("vorundale-campaign-%d", getpid());
   fs::remove_all(made);
   fs::create_directories(made);
+  if (!fs::exists(built / "Scenario")) return made;  // Without content the game does not start.
   for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
     if (entry.path().filename() != "English") {
       fs::create_symlink(entry.path(), made / entry.path().filename());
