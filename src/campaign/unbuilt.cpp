@@ -2,6 +2,7 @@
 
 #include "campaign/campaign_battle.h"
 #include "campaign/campaign_entry.h"
+#include "campaign/campaign_pages.h"
 #include "campaign/campaign_rules.h"
 #include "campaign/cut_scenes.h"
 #include "campaign/screens/screen_drawing.h"
@@ -9,24 +10,9 @@
 
 namespace kv {
 
-bool TestCampaignCondition(int, const CampaignCondition&) { return false; }
-void RevealCampaignLocation(int) {}
 void PlayCampaignCutScene(std::string_view) {}
-const CampaignBattleSide* GetCampaignBattleSide(PlayerId) { return nullptr; }
-const CampaignBattleHero* GetCampaignBattleHero(PlayerId) { return nullptr; }
-int ApplyCampaignBattleResult(bool) { return 0; }
-std::string GetSelectedCampaignBattleMapCode() { return {}; }
-void SelectCampaignBattleMap(std::string_view) {}
-std::string GetCampaignMessageText() { return {}; }
 void FreeProvinceData() {}
-void EnterCampaignMap(std::string_view) {}
-void DrawCampaignWorldMap() {}
-void DrawCampaignMapLabels() {}
-void DrawLocationMenu() {}
-void DrawLocationMenuIcons() {}
 void DrawLocationScreen() {}
-void DrawCampaignAmbush() {}
-void DrawCampaignBattleScreen() {}
 void DrawDiplomacyScreen() {}
 void DrawJournalScreen() {}
 void DrawTavernScreen() {}
@@ -40,5 +26,17 @@ void DrawCampaignHintScreen() {}
 void DrawRetinueHireScreen() {}
 void DrawExperienceScreen() {}
 void StartConversationScript(std::string_view) {}
+void OpenLocationScreen(int) {}
+void OpenCampaignMenu() {}
+void OpenJournalScreen() {}
+void OpenMerchantScreen(int, int) {}
+void OpenTavernScreen(int, int) {}
+bool OpenExperienceActionScreen(int, int) { return false; }
+bool OpenRetinueActionScreen(int, int) { return false; }
+void OpenItemRewardScreen(int) {}
+void OpenCampaignResultScreen(std::string_view, std::string_view, std::string_view,
+                              std::string_view) {}
+void OpenDifficultyOfferDialog() {}
+void AppendCampaignJournalEntry(int, bool, bool) {}
 
 }  // namespace kv

@@ -1,0 +1,359 @@
+// The world map and what opens on it, played through the whole program.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "battle/battle_world.h"
+#include "campaign/campaign_battle_start.h"
+#include "campaign/campaign_entry.h"
+#include "campaign/campaign_map_view.h"
+#include "campaign/campaign_model.h"
+#include "campaign/campaign_rules.h"
+#include "campaign/location_menu.h"
+#include "campaign/scenario_files.h"
+#include "campaign/travel.h"
+#include "core/game_mode.h"
+#include "core/safe_point.h"
+#include "core/text/format.h"
+#include "core/text/language.h"
+#include "display/interface/interface_system.h"
+#include "frontend/game_setup.h"
+#include "frontend/help.h"
+#include "frontend/message_box.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "support/game_driver.h"
+#include "support/test_archives.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ScreenId kPlaceMenu{365};
+constexpr ScreenId kAmbush{368};
+constexpr ScreenId kBattlePage{366};
+constexpr ControlId kRow{404};
+constexpr ControlRef kFight{kBattlePage, ControlId{367}};
+
+std::string Place(std::string_view code, std::string_view name, Point at, std::string_view inside) {
+  return Format(
+      "<Location code=\"%s\"><Name>%s</Name><Diplomacy owner=\"1\" enemy=\"5\"/>"
+      "<Position x=\"%d\" y=\"%d\"/>%s</Location>",
+      code, name, at.x, at.y, inside);
+}
+
+std::string Link(std::string_view code, int days, std::string_view way) {
+  return Format("<Link code=\"%s\" traveltime=\"%d\">%s</Link>", code, days, way);
+}
+
+// The start with many things to do, a harbour a day's march east, a fort that stays shut, and
+// an island where the same road always meets raiders.
+std::vector<TestEntry> Campaign() {
+  std::string actions =
+      "<Action code=\"ACT_TALK\"/><Action code=\"ACT_FIGHT\"/>"
+      "<Action code=\"ACT_ASK\"/><Action code=\"ACT_FORDS\"/>";
+  std::vector<TestEntry> entries;
+  for (int i = 0; i < 8; ++i) {
+    actions += Format("<Action code=\"ACT_MORE%d\"/>", i);
+    entries.push_back({Format("more%d.act", i),
+                       Format("<Action code=\"ACT_MORE%d\" type=\"message\"><Name>Rumour %d</Name>"
+                              "<Message>Nothing much.</Message></Action>",
+                              i, i)});
+  }
+  entries.insert(
+      entries.end(),
+      {{"start.loc",
+        Place("LOC_SUNDEREDISLE", "Riven Shore", {420, 380},
+              "<Links>" + Link("LOC_HARBOUR", 1, "the Salt Road") +
+                  Link("LOC_FORT", 2, "the Cliff Path") + Link("LOC_ISLE", 3, "the Strait") +
+                  "</Links><Actions>" + actions + "</Actions>")},
+       {"harbour.loc",
+        Place("LOC_HARBOUR", "Tarrow Quay", {640, 420},
+              "<Links>" + Link("LOC_SUNDEREDISLE", 1, "the Salt Road") + "</Links>")},
+       {"fort.loc", Place("LOC_FORT", "Grey Fort", {360, 560},
+                          "<Links>" + Link("LOC_SUNDEREDISLE", 2, "the Cliff Path") +
+                              "</Links><Conditions><Condition type=\"check\" action=\"ge\" "
+                              "id=\"quest\" value=\"1\" global=\"1\"/></Conditions>")},
+       {"isle.loc", Place("LOC_ISLE", "Isle of Gulls", {220, 300},
+                          "<Links>" + Link("LOC_SUNDEREDISLE", 3, "the Strait") +
+                              "</Links><Ambushes><Ambush code=\"AMB_RAIDERS\" type=\"enter\"/>"
+                              "</Ambushes>")},
+       {"talk.act",
+        "<Action code=\"ACT_TALK\" type=\"message\"><Name>Talk to the fishers</Name>"
+        "<Message>The boats have not come back for three days.</Message></Action>"},
+       {"fight.act",
+        "<Action code=\"ACT_FIGHT\" type=\"battle\"><Name>Hold the beach</Name>"
+        "<Map code=\"MAP_RANDOM\"/><Cost data=\"500\"/>"
+        "<Description>Raiders land at dusk. Keep them from the village.</Description>"
+        "<Reward type=\"crowns\" data=\"300\">Spoils</Reward></Action>"},
+       {"ask.act",
+        "<Action code=\"ACT_ASK\" type=\"choice\"><Name>The elder's request</Name>"
+        "<Message>Will you guard the well tonight?</Message>"
+        "<Option choice=\"0\">Refuse</Option><Option choice=\"1\">Guard it</Option>"
+        "<Reward choice=\"1\" type=\"variable\" name=\"quest\" data=\"1\"/></Action>"},
+       {"raiders.amb",
+        "<Ambush code=\"AMB_RAIDERS\"><Name>Raiders on the Strait</Name><Map code=\"MAP_RANDOM\"/>"
+        "<Description>Three longships close in from the fog.</Description>"
+        "<Chances ally=\"100\" friend=\"100\" neutral=\"100\" enemy=\"100\"/></Ambush>"},
+       {"fords.act",
+        "<Action code=\"ACT_FORDS\" type=\"battle\"><Name>Cross the fords</Name>"
+        "<Map code=\"MAP_FORDS\"/><Cost data=\"60\"/></Action>"},
+       {"fords.map",
+        "<Map code=\"MAP_FORDS\"><Name file=\"Fords\"/><Battle level=\"3\"/>"
+        "<Side id=\"1\" race=\"2\" ai=\"4\" resources=\"3\"/></Map>"},
+       {"random.map",
+        "<Map code=\"MAP_RANDOM\"><Name file=\"random\"/><RandomData size=\"64\" terrain=\"1\" "
+        "resources=\"2\"/><Side id=\"0\" race=\"0\" team=\"1\"/>"
+        "<Side id=\"1\" race=\"5\" ai=\"2\"/></Map>"},
+       {"Global.var", "<Globals><Variable index=\"0\" id=\"quest\" value=\"0\"/></Globals>"}});
+  return entries;
+}
+
+// The built installation with a campaign of the test's own beside its words.
+fs::path InstallationWithCampaign() {
+  const fs::path built = BuildFolder() / "game";
+  const fs::path made = fs::temp_directory_path() / Format("vorundale-campaign-%d", getpid());
+  fs::remove_all(made);
+  fs::create_directories(made);
+  if (!fs::exists(built / "Scenario")) return made;  // Without content the game does not start.
+  for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+    if (entry.path().filename() != "English") {
+      fs::create_symlink(entry.path(), made / entry.path().filename());
+      continue;
+    }
+    fs::create_directories(made / "English");
+    fs::create_directories(made / "CampaignScenario");
+    fs::create_symlink(built / "Scenario" / "Twin Fords.SCN",
+                       made / "CampaignScenario" / "Fords.scn");
+    for (const fs::directory_entry& word : fs::directory_iterator(entry.path())) {
+      fs::create_symlink(word.path(), made / "English" / word.path().filename());
+    }
+  }
+  return made;
+}
+
+class CampaignMapScreenTest : public testing::Test {
+ protected:
+  CampaignMapScreenTest() : installation_(InstallationWithCampaign()), game_(installation_) {}
+  ~CampaignMapScreenTest() override { fs::remove_all(installation_); }
+
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    for (int i = 0; i < 4; ++i) {
+      if (TheInterface().IsInterfaceScreenOpen(screen::kTipOfTheDay)) game_.Press(Key::kEscape);
+      if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+    }
+    ScratchHome::Write(GetCampaignArchivePath(), MakeArchive(Campaign()));
+    ScratchHome::Write(LanguageFile("journal.xml"), "<Journal></Journal>");
+    SetCurrentHero(HeroRecord{.fileName = "Maren", .name = "Maren", .race = Race::kKnight});
+    game_.MoveTo(Point{400, 300});  // Away from the edges, which scroll the map.
+    EnterCampaignMap("Maren");
+    CloseHelp();
+    ASSERT_TRUE(IsCampaignMapOpen());
+  }
+
+  void CloseHelp() {
+    game_.Pass(100);
+    if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+  }
+
+  // Clicks the marker of a place, as it stands on the screen now.
+  void ClickPlace(std::string_view code) {
+    const int place = FindCampaignLocation(code);
+    const Point scroll = GetCampaignMapView().scroll;
+    game_.Click(Point{GetCampaignLocationX(place), GetCampaignLocationY(place)} - scroll +
+                Point{11, 11});
+  }
+
+  static bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
+  static std::string Caption(int row) {
+    return TheInterface().FindScreenControl({kPlaceMenu, kRow, row})->text;
+  }
+
+  void Save(std::string_view name) {
+    if (const char* folder = std::getenv("KV_CAMPAIGN_PNG")) {
+      game_.SavePng(fs::path(folder) / Format("%s.png", name));
+    }
+  }
+
+  fs::path installation_;
+  GameDriver game_;
+};
+
+TEST_F(CampaignMapScreenTest, TheMapOpensCentredOnTheHero) {
+  EXPECT_EQ(GetCampaignMapView().scroll, (Point{20, 80}));
+  EXPECT_EQ(TheCampaign().current.code, "LOC_SUNDEREDISLE");
+  game_.MoveTo(Point{400, 300});
+  game_.Pass(200);
+  Save("map");
+  TheCampaign().options.scrollStep = 2;
+  game_.Press(Key::kRight);
+  EXPECT_EQ(GetCampaignMapView().scroll.x, 46);
+  for (int i = 0; i < 20; ++i) game_.Press(Key::kRight);
+  EXPECT_EQ(GetCampaignMapView().scroll.x, 400);
+
+  // The edges scroll too, but not while the hero is on the way.
+  game_.MoveTo(Point{400, 599});
+  game_.Pass(60);
+  const int scrolled = GetCampaignMapView().scroll.y;
+  EXPECT_GT(scrolled, 80);
+  SetCampaignMapInputEnabled(false);
+  game_.Pass(200);
+  game_.Press(Key::kUp);
+  EXPECT_EQ(GetCampaignMapView().scroll.y, scrolled);
+  SetCampaignMapInputEnabled(true);
+}
+
+TEST_F(CampaignMapScreenTest, TheMenuOfABusyPlaceKeepsToItsTenRows) {
+  ClickPlace("LOC_SUNDEREDISLE");
+  ASSERT_TRUE(IsOpen(kPlaceMenu));
+  game_.Pass(100);
+  Save("menu");
+  EXPECT_EQ(Caption(0), "Talk to the fishers");
+  EXPECT_EQ(Caption(9), "Rumour 5");
+  game_.Press(Key::kEscape);
+  EXPECT_FALSE(IsOpen(kPlaceMenu));
+
+  ClickPlace("LOC_SUNDEREDISLE");
+  game_.Click(ControlRef{kPlaceMenu, kRow, 0});
+  EXPECT_FALSE(IsOpen(kPlaceMenu));
+  EXPECT_TRUE(IsMessageBoxOpen());
+  game_.Pass(100);
+  Save("message");
+}
+
+TEST_F(CampaignMapScreenTest, TheHeroArrivesOnlyWhenTheMarkerHas) {
+  ClickPlace("LOC_HARBOUR");
+  ASSERT_TRUE(IsOpen(kPlaceMenu));
+  EXPECT_EQ(Caption(0), "the Salt Road");
+  EXPECT_EQ(Caption(1), "Look around");
+  game_.Click(ControlRef{kPlaceMenu, kRow, 0});
+  game_.Pass(400);
+  EXPECT_EQ(TheCampaign().days, 0);
+  EXPECT_FALSE(GetCampaignMapView().inputEnabled);
+  game_.Pass(1000);
+  ReachSafePoint();
+  EXPECT_EQ(TheCampaign().current.code, "LOC_HARBOUR");
+  EXPECT_EQ(TheCampaign().days, 1);
+  EXPECT_TRUE(GetCampaignMapView().inputEnabled);
+}
+
+TEST_F(CampaignMapScreenTest, AJourneyToAPlaceAtTheSameSpotEndsAtOnce) {
+  TheCampaign().locations[static_cast<std::size_t>(FindCampaignLocation("LOC_HARBOUR"))].x = 420;
+  TheCampaign().locations[static_cast<std::size_t>(FindCampaignLocation("LOC_HARBOUR"))].y = 380;
+  StartCampaignTravel(FindCampaignLocation("LOC_HARBOUR"), 0);
+  game_.Pass(100);
+  EXPECT_EQ(TheCampaign().current.code, "LOC_HARBOUR");
+  EXPECT_TRUE(GetCampaignMapView().inputEnabled);
+}
+
+TEST_F(CampaignMapScreenTest, AnAmbushStopsTheJourneyHalfWay) {
+  ClickPlace("LOC_ISLE");
+  game_.Click(ControlRef{kPlaceMenu, kRow, 0});
+  game_.Pass(700);
+  ASSERT_TRUE(IsOpen(kAmbush));
+  EXPECT_EQ(TheCampaign().current.code, "LOC_SUNDEREDISLE");
+  game_.Press(Key::kEscape);  // There is no way out.
+  EXPECT_TRUE(IsOpen(kAmbush));
+  Save("ambush");
+
+  game_.Click(ControlRef{kAmbush, ControlId{405}});
+  EXPECT_FALSE(IsCampaignMapOpen());
+  EXPECT_EQ(GetGameMode(), GameMode::kCampaign);
+  const PendingCampaignBattle& pending = TheCampaign().pending;
+  EXPECT_TRUE(pending.isAmbush);
+  EXPECT_EQ(pending.ambush.code, "AMB_RAIDERS");
+  EXPECT_EQ(pending.origin.code, "LOC_SUNDEREDISLE");
+  EXPECT_EQ(pending.destination.code, "LOC_ISLE");
+  EXPECT_EQ(pending.ambushLocation.code, "LOC_ISLE");
+  const GameSetupState& setup = TheGameSetup();
+  EXPECT_TRUE(setup.IsRandomMap());
+  EXPECT_EQ(setup.playerCount, 2);
+  EXPECT_EQ(setup.slots[1].race, Race::kOrc);
+  EXPECT_EQ(setup.slots[1].computerLevel, 2);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  game_.Pass(3000);
+  EXPECT_TRUE(IsBattleMode());
+  game_.Pass(500);
+  Save("ambush battle");
+}
+
+TEST_F(CampaignMapScreenTest, ABattleThatCostsMoreThanTheHeroHasCannotBeFought) {
+  OpenCampaignBattleScreen(TheCampaign().current.index, "ACT_FIGHT");
+  ASSERT_TRUE(IsOpen(kBattlePage));
+  game_.Pass(100);
+  Save("battle");
+  EXPECT_EQ(TheInterface().FindScreenControl(kFight)->state, ControlState::kDisabled);
+}
+
+TEST_F(CampaignMapScreenTest, AFightPaysAndStartsTheScenarioOfTheBattleMap) {
+  SetCampaignGold(100);
+  OpenCampaignBattleScreen(TheCampaign().current.index, "ACT_FORDS");
+  ASSERT_EQ(TheInterface().FindScreenControl(kFight)->state, ControlState::kNormal);
+  game_.Click(kFight);
+  EXPECT_EQ(GetCampaignGold(), 40);
+  EXPECT_EQ(TheCampaign().pending.action.code, "ACT_FORDS");
+  EXPECT_FALSE(TheCampaign().pending.isAmbush);
+  const GameSetupState& setup = TheGameSetup();
+  EXPECT_EQ(setup.scenarioName, "Fords");
+  ASSERT_GE(setup.playerCount, 2);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  EXPECT_EQ(setup.slots[0].race, Race::kKnight);
+  EXPECT_EQ(setup.slots[0].playerName.View(), "Maren");
+  EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);
+  EXPECT_EQ(setup.slots[1].race, Race::kUndead);
+  EXPECT_EQ(setup.slots[1].computerLevel, 4);
+  EXPECT_EQ(setup.slots[1].resourceLevel, 3);
+  EXPECT_EQ(setup.options.buildLevel, 3);
+  game_.Pass(3000);
+  EXPECT_TRUE(IsBattleMode());
+}
+
+TEST_F(CampaignMapScreenTest, ABattleWhoseScenarioIsMissingTakesNothing) {
+  SetCampaignGold(100);
+  TheCampaign().battleMaps[static_cast<std::size_t>(FindCampaignBattleMap("MAP_FORDS"))].file =
+      "Lost";
+  OpenCampaignBattleScreen(TheCampaign().current.index, "ACT_FORDS");
+  game_.Click(kFight);
+  EXPECT_EQ(GetCampaignGold(), 100);
+  EXPECT_TRUE(IsCampaignMapOpen());
+  EXPECT_NE(GetGameMode(), GameMode::kCampaign);
+}
+
+TEST_F(CampaignMapScreenTest, ACampaignWithoutItsStartLeadsBackToTheMenu) {
+  LeaveCampaignMap();
+  std::vector<TestEntry> entries = Campaign();
+  std::erase_if(entries, [](const TestEntry& entry) { return entry.name == "start.loc"; });
+  ScratchHome::Write(GetCampaignArchivePath(), MakeArchive(entries));
+  SetCurrentHero(HeroRecord{.fileName = "Nell", .name = "Nell", .race = Race::kDwarf});
+  EnterCampaignMap("Nell");
+  EXPECT_FALSE(IsCampaignMapOpen());
+  EXPECT_FALSE(IsOpen(screen::kCampaignMap));
+  EXPECT_TRUE(IsMessageBoxOpen());
+  game_.Pass(100);
+  Save("no start");
+}
+
+TEST_F(CampaignMapScreenTest, AChoiceIsSavedAndOpensTheWayItPromised) {
+  ClickPlace("LOC_SUNDEREDISLE");
+  game_.Click(ControlRef{kPlaceMenu, kRow, 2});
+  ASSERT_TRUE(IsMessageBoxOpen());
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{641}});  // Refuse.
+  EXPECT_EQ(TheCampaign().globals[0].value, 0);
+  ClickPlace("LOC_SUNDEREDISLE");
+  game_.Click(ControlRef{kPlaceMenu, kRow, 2});
+  ASSERT_TRUE(IsMessageBoxOpen());
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{642}});  // Guard the well.
+  // The campaign as it was saved, read again.
+  ClearCampaignState();
+  ASSERT_TRUE(OpenCampaign(false));
+  EXPECT_EQ(TheCampaign().days, 2);
+  EXPECT_EQ(TheCampaign().globals[0].value, 1);
+  EXPECT_TRUE(IsCampaignLocationRevealed(FindCampaignLocation("LOC_FORT")));
+}
+
+}  // namespace
+}  // namespace kv
