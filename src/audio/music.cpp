@@ -72,6 +72,22 @@ void PlayMusicFile(Music& music, std::string_view path) {
   music.stopped = false;
 }
 
+// The music's service keeps the track decoded ahead. It is periodic work that the platform runs
+// from the main loop and also during every wait and loading step, so the music plays on while the
+// game is busy, and the track is never touched by two threads.
+void MusicServiceThread() {
+  if (HasMusic()) TheMusic().output->Serve();
+}
+
+void StartMusicThread(Music& music) {
+  music.service =
+      ThePlatform().StartTimer(kServicePeriodMs, TimerScope::kAlsoInWaits, MusicServiceThread);
+}
+
+void StopMusicThread(Music& music) {
+  ThePlatform().StopTimer(std::exchange(music.service, TimerId::kNone));
+}
+
 }  // namespace
 
 void StartMusicSystem() {
@@ -88,13 +104,12 @@ void StartMusicSystem() {
     ApplySoundtrackChoice(false);
   }
   ReadMusicConfig(false);
-  music.service = ThePlatform().StartTimer(kServicePeriodMs, TimerScope::kAlsoInWaits,
-                                           [&music] { music.output->Serve(); });
+  StartMusicThread(music);
 }
 
 void ShutdownMusicSystem() {
   if (!HasMusic()) return;
-  ThePlatform().StopTimer(TheMusic().service);
+  StopMusicThread(TheMusic());
   Component<Music>::Destroy();
 }
 
