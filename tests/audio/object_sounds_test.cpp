@@ -1,0 +1,124 @@
+#include "audio/object_sounds.h"
+
+#include "audio/sample_bank.h"
+#include "audio/sound_bench.h"
+#include "audio/sound_sets.h"
+#include "audio/world_sounds.h"
+#include "battle/battle_world.h"
+#include "sprites/objects/building_map_object.h"
+#include "sprites/objects/unit_map_object.h"
+#include "support/test_map_view.h"
+#include "support/test_types.h"
+#include "world/buildings/building.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr Cell kCentre{12, 9};
+constexpr FourCc kMill = "BTMX"_cc;
+
+class ObjectSoundsTest : public SoundBench {
+ protected:
+  ObjectSoundsTest()
+      : SoundBench({{"BTMXAmbient.wav", MakeTone(kEffectMs)},
+                    {"Death0.wav", MakeTone(kEffectMs)},
+                    {"Death1.wav", MakeTone(kEffectMs)}}) {
+    BuildingType mill = MakeBuildingType(kMill);
+    mill.ambientSound = true;
+    types_.AddBuilding(mill);
+    Start();
+    SetBattleMode(true);
+    LoadUnitSoundSet(false);
+    ResetWorldSounds();
+  }
+  ~ObjectSoundsTest() override {
+    StopWorldSounds();
+    UnloadUnitSoundSet();
+    SetBattleMode(false);
+  }
+
+  struct Walker {
+    UnitLogicObject logic;
+    UnitMapObject picture;
+  };
+
+  Walker& AddWalker(Cell tile) {
+    Walker& walker = *walkers_.emplace_back(std::make_unique<Walker>());
+    walker.picture.logic = &walker.logic;
+    walker.picture.tile = tile;
+    walker.picture.visible = true;
+    return walker;
+  }
+
+  void Frame() {
+    for (const auto& walker : walkers_) {
+      RequestUnitVoiceEvent(walker->picture, UnitSoundEventKind::kMovement);
+      UpdateUnitSound(walker->picture);
+    }
+    UpdateWorldSounds();
+  }
+
+  TestTypes types_;
+  TestMapView view_;
+  std::vector<std::unique_ptr<Walker>> walkers_;
+};
+
+TEST_F(ObjectSoundsTest, WalkersShareOneLoopThatGoesToAClearlyNearerOne) {
+  Walker& far = AddWalker(kCentre + Cell{10, 0});
+  Walker& nearish = AddWalker(kCentre + Cell{8, 0});
+  Frame();
+  Frame();
+  EXPECT_TRUE(far.picture.sounds.movementActive);
+  EXPECT_FALSE(nearish.picture.sounds.movementActive);
+  const float quiet = listener_.Listen().right;
+  EXPECT_GT(quiet, 0.05);
+
+  Walker& nearest = AddWalker(kCentre + Cell{2, 0});
+  Frame();
+  Frame();
+  EXPECT_TRUE(nearest.picture.sounds.movementActive);
+  EXPECT_FALSE(far.picture.sounds.movementActive);
+  EXPECT_GT(listener_.Listen().right, quiet * 1.2);
+
+  for (const auto& walker : walkers_) StopUnitSounds(walker->picture);
+  Frame();
+  for (const auto& walker : walkers_) StopUnitSounds(walker->picture);
+  UpdateWorldSounds();
+  listener_.Record(50);
+  EXPECT_TRUE(listener_.Listen().IsSilent());
+}
+
+TEST_F(ObjectSoundsTest, ABuildingWhoseAmbienceTheBankDroppedBindsAgainAndLeavesOthersAlone) {
+  ShutdownSampleBank();
+  InitSampleBank(2);
+  BuildingLogicObject logic;
+  BuildingMapObject picture;
+  picture.logic = &logic;
+  picture.typeIndex = *FindBuildingTypeIndex(kMill);
+  picture.tile = kCentre;
+  picture.visible = true;
+  UpdateBuildingSound(picture);
+  const ChannelId first = picture.sounds.ambientChannel;
+  ASSERT_NE(first, kNoChannel);
+
+  TickBankSlots();
+  GetBankSample({.category = BankCategory::kDeath, .index = 0});
+  const SoundId other = *GetBankSample({.category = BankCategory::kDeath, .index = 1});
+  SoundSystem& sound = TheSoundSystem();
+  const ChannelId taken = sound.BindSoundChannel(other, {});
+  ASSERT_EQ(taken, first);  // The dropped ambience gave its channel up.
+  sound.PlaySoundChannel(taken, kLoopForEver);
+
+  UpdateBuildingSound(picture);
+  EXPECT_NE(picture.sounds.ambientChannel, kNoChannel);
+  EXPECT_NE(picture.sounds.ambientChannel, taken);
+  picture.tile = kCentre + Cell{30, 0};
+  UpdateBuildingSound(picture);
+  EXPECT_EQ(picture.sounds.ambientChannel, kNoChannel);
+  EXPECT_TRUE(sound.GetChannelVolume(taken).has_value());
+  DetachObjectSounds(picture);
+}
+
+}  // namespace
+}  // namespace kv
