@@ -64,6 +64,8 @@ class SoundSystem {
   SoundSets& Sets() { return sets_; }
 
   void PauseAllSounds(bool pause);
+  // Holds a sound where it is, or lets it go on from there.
+  void PauseSoundChannel(ChannelId channel, bool pause);
   // Every 50 ms: reports and frees what has finished.
   void ServiceSoundChannels();
 

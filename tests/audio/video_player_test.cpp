@@ -1,11 +1,13 @@
 #include "audio/video_player.h"
 
 #include "audio/sound_bench.h"
+#include "audio/talking_head.h"
 #include "audio/test_video.h"
 #include "audio/video_captions.h"
 #include "core/colour_packing.h"
 #include "platform/files.h"
 #include "support/test_display.h"
+#include "support/test_map_view.h"
 
 namespace kv {
 namespace {
@@ -176,6 +178,35 @@ TEST_F(VideoPlayerTest, CaptionLinesFitTheirBoxAndAppearOneAfterAnother) {
   player->StopVideoPlayback(true);
   player->StopVideoPlayback(true);
   EXPECT_EQ(calls, (std::vector{false, true}));
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+class TalkingHeadTest : public VideoPlayerTest {
+ protected:
+  TestMapView view_;
+};
+
+TEST_F(TalkingHeadTest, OnlyAPlayableHeadOfTheCharactersFolderIsShown) {
+  ScratchHome::Write("Characters\\Sage.bik", MakeTestVideo({.size = {80, 90}}));
+  ScratchHome::Write("Characters\\Junk.bik", "not a video");
+  ScratchHome::Write("Escape.bik", MakeTestVideo({}));
+  for (const std::string_view name : {"..\\Escape", "Junk", "Nobody"}) {
+    StartPortraitVideo(name);
+    EXPECT_FALSE(IsPortraitVideoPlaying()) << name;
+  }
+  StartPortraitVideo("Sage");
+  EXPECT_TRUE(IsPortraitVideoPlaying());
+  Pass(1000);  // Twice through, 800 ms.
+  EXPECT_FALSE(IsPortraitVideoPlaying());
+
+  StartPortraitVideo("Sage");
+  EndPortraitVideo();
+  EXPECT_FALSE(IsPortraitVideoPlaying());
 }
 
 }  // namespace
