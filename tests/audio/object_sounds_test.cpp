@@ -3,19 +3,31 @@
 #include "audio/sample_bank.h"
 #include "audio/sound_bench.h"
 #include "audio/sound_sets.h"
+#include "audio/world_sound_state.h"
 #include "audio/world_sounds.h"
+#include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/objects/unit_map_object.h"
 #include "support/test_map_view.h"
 #include "support/test_types.h"
 #include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
 namespace kv {
 namespace {
 
 constexpr Cell kCentre{12, 9};
+
+// Lets a test give a logic object its picture, as the pools do.
+class Pairing : public LogicObjectBase {
+ public:
+  static void Pair(LogicObjectBase& object, MapObjectBase& picture) {
+    void (LogicObjectBase::*init)(PlayerId, MapObjectBase&, ObjectId) = &Pairing::Init;
+    (object.*init)(object.GetObjectOwner(), picture, object.GetObjectId());
+  }
+};
 constexpr FourCc kMill = "BTMX"_cc;
 
 class ObjectSoundsTest : public SoundBench {
@@ -23,7 +35,9 @@ class ObjectSoundsTest : public SoundBench {
   ObjectSoundsTest()
       : SoundBench({{"BTMXAmbient.wav", MakeTone(kEffectMs)},
                     {"Death0.wav", MakeTone(kEffectMs)},
-                    {"Death1.wav", MakeTone(kEffectMs)}}) {
+                    {"Death1.wav", MakeTone(kEffectMs)},
+                    {"HeartBeatFast.wav", MakeTone(100)},
+                    {"HeartBeatSlow.wav", MakeTone(100)}}) {
     BuildingType mill = MakeBuildingType(kMill);
     mill.ambientSound = true;
     types_.AddBuilding(mill);
@@ -118,6 +132,44 @@ TEST_F(ObjectSoundsTest, ABuildingWhoseAmbienceTheBankDroppedBindsAgainAndLeaves
   EXPECT_EQ(picture.sounds.ambientChannel, kNoChannel);
   EXPECT_TRUE(sound.GetChannelVolume(taken).has_value());
   DetachObjectSounds(picture);
+}
+
+TEST_F(ObjectSoundsTest, TheHeroHeartBeatsFasterWhenHurtAndFadesWhenLeftAlone) {
+  Component<ObjectManager>::Create();
+  Walker& hero = AddWalker(kCentre);
+  hero.logic.record.isHero = true;
+  hero.logic.record.maxHitPoints = hero.logic.record.hitPoints = 110;
+  Pairing::Pair(hero.logic, hero.picture);
+  SetHeroUnit(GetLocalPlayer(), &hero.logic);
+  const Heartbeat& heart = TheWorldSounds().heartbeat;
+  const auto beatsIn = [&](int milliseconds) {
+    int beats = 0;
+    for (int passed = 0; passed < milliseconds; passed += 10) {
+      const std::uint32_t last = heart.lastBeat;
+      home_.Machine().AdvanceClock(10);
+      UpdateHeroHeartbeat();
+      beats += heart.lastBeat != last ? 1 : 0;
+    }
+    return beats;
+  };
+
+  EXPECT_EQ(beatsIn(2000), 0);
+  hero.logic.record.hitPoints = 33;
+  EXPECT_EQ(beatsIn(2040), 4);  // 510 ms apart.
+  EXPECT_TRUE(heart.boundIsFast);
+  EXPECT_EQ(TheSoundSystem().GetChannelVolume(heart.channel), 95);
+  EXPECT_FALSE(heart.fading);
+  beatsIn(4000);
+  EXPECT_TRUE(heart.fading && heart.beating);
+  beatsIn(12000);
+  EXPECT_FALSE(heart.beating);
+
+  hero.logic.record.hitPoints = 0;
+  UpdateHeroHeartbeat();
+  EXPECT_EQ(heart.channel, kNoChannel);
+  SetHeroUnit(GetLocalPlayer(), nullptr);
+  walkers_.clear();
+  Component<ObjectManager>::Destroy();
 }
 
 }  // namespace
