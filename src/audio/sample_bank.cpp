@@ -267,9 +267,13 @@ std::optional<SoundId> LoadBankSample(const BankRequest& request, int slot,
 
 }  // namespace
 
-std::optional<SoundId> GetBankSample(const BankRequest& request) {
+std::optional<SoundId> GetBankSample(const BankRequest& asked) {
   SampleBank& bank = Bank();
-  if (!bank.setUp) return std::nullopt;
+  const auto category = static_cast<std::size_t>(asked.category);
+  if (!bank.setUp || category >= kCategories.size()) return std::nullopt;
+  // Only voices that a named character can have go by its name.
+  BankRequest request = asked;
+  if (kCategories[category].namedOffset < 0) request.unitName = {};
   const std::optional<int> slot = SlotOf(request, !request.unitName.empty());
   if (!slot) return std::nullopt;
 

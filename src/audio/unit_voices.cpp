@@ -94,11 +94,8 @@ struct Voice {
 void Speak(const UnitMapObject& picture, const UnitLogicObject& unit, const Voice& voice,
            int index) {
   const std::string_view name = HasNamedVoice(unit) ? unit.record.name.View() : std::string_view();
-  const std::optional<SoundId> sound =
-      GetBankSample({.category = voice.category,
-                     .index = index,
-                     .variant = voice.variant,
-                     .unitName = voice.category == BankCategory::kReadyVoice ? "" : name});
+  const std::optional<SoundId> sound = GetBankSample(
+      {.category = voice.category, .index = index, .variant = voice.variant, .unitName = name});
   if (!sound) return;
   SoundSystem& system = TheSoundSystem();
   const ChannelId channel = system.BindSoundChannel(*sound, {.group = voice.group});
