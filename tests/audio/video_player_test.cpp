@@ -141,8 +141,9 @@ TEST_F(VideoPlayerTest, ItsSoundPlaysThroughTheOutputAndEndsWithASkip) {
 // Each word fills a line of its own.
 std::string Lines(int count) {
   std::string text;
-  for (int line = 0; line < count; ++line)
-    text += std::string(60, static_cast<char>('a' + line)) + " ";
+  for (int line = 0; line < count; ++line) {
+    text.append(60, static_cast<char>('a' + line)).push_back(' ');
+  }
   return text;
 }
 
