@@ -77,6 +77,10 @@ void KeepAmbience(MapObjectBase& object, const BankRequest& request) {
   PlaceChannelAt(sounds.ambientChannel, object.tile);
 }
 
+void UpdateBuildingAmbientSound(BuildingMapObject& building) {
+  KeepAmbience(building, {.category = BankCategory::kBuildingAmbient, .index = building.typeIndex});
+}
+
 FireSoundSlot* FireSlotOf(const MapObjectBase& object) {
   for (FireSoundSlot& slot : TheWorldSounds().fires) {
     if (slot.inUse && slot.owner == &object) return &slot;
@@ -180,9 +184,7 @@ void UpdateBuildingSound(BuildingMapObject& picture) {
   if (!IsSounding()) return;
   ObjectSounds& sounds = picture.sounds;
   if (sounds.requests.Has(SoundRequest::kSelect)) PlayBuildingSelectSound(picture);
-  if (GetBuildingTypeAt(picture.typeIndex).ambientSound) {
-    KeepAmbience(picture, {.category = BankCategory::kBuildingAmbient, .index = picture.typeIndex});
-  }
+  if (GetBuildingTypeAt(picture.typeIndex).ambientSound) UpdateBuildingAmbientSound(picture);
   if (sounds.requests.Has(SoundRequest::kFireStart)) UpdateBuildingFireSound(picture);
   if (sounds.requests.Has(SoundRequest::kFireStop)) StopBuildingFireSound(picture);
   if (sounds.requests.Has(SoundRequest::kCollapse)) PlayBuildingCollapseSound(picture);

@@ -208,11 +208,11 @@ bool VideoPlayer::ShowDueFrames() {
     nextFrameTime_ += decoder_->FramePeriodMs();
     shown = true;
   }
-  if (shown) ShowFrame();
+  if (shown) CopyVideoFrame();
   return true;
 }
 
-void VideoPlayer::ShowFrame() {
+void VideoPlayer::CopyVideoFrame() {
   DisplaySystem& display = TheDisplay();
   const DisplayLock lock(display);
   const ConstPixelView frame(picture_.data(), size_, size_.width);

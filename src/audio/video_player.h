@@ -67,7 +67,7 @@ class VideoPlayer : public std::enable_shared_from_this<VideoPlayer> {
   bool OpenVideo();
   void RestoreDisplayMode();
   bool ShowDueFrames();
-  void ShowFrame();
+  void CopyVideoFrame();
   void StartSound();
 
   VideoFlags flags_;
