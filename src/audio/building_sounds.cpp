@@ -6,6 +6,7 @@
 #include "audio/movement_sounds.h"
 #include "audio/object_sounds.h"
 #include "audio/sample_bank.h"
+#include "audio/sound_dice.h"
 #include "audio/sound_sets.h"
 #include "audio/sound_system.h"
 #include "audio/talking_head.h"
@@ -13,7 +14,6 @@
 #include "audio/world_sounds.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_world.h"
-#include "core/dice.h"
 #include "core/settings/options.h"
 #include "data/types/building_type.h"
 #include "data/types/scenery_type.h"
@@ -174,7 +174,7 @@ void PlayBuildingCollapseSound(BuildingMapObject& picture) {
   picture.sounds.requests.Clear(SoundRequest::kCollapse);
   if (!IsInHearingBox(picture.tile)) return;
   const SoundId sound =
-      picture.code == kEggCode ? kEggDestroySound : kFallingSounds[RollDice(1, 2) - 1];
+      picture.code == kEggCode ? kEggDestroySound : kFallingSounds[RollSoundDice(2) - 1];
   PlayOnceAt(sound, SoundGroup::kAnnouncement, picture.tile);
 }
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "audio/sound_dice.h"
 #include "audio/sound_system.h"
 #include "audio/soundtrack.h"
 #include "core/component.h"
-#include "core/dice.h"
 #include "core/files/folders.h"
 #include "core/settings/options.h"
 #include "core/system/log_file.h"
@@ -45,7 +45,7 @@ std::optional<std::string> DrawAmbientTrack(Music& music) {
   if (count == 0) return std::nullopt;
   int index = 0;
   do {
-    index = RollDice(1, count, -1);
+    index = RollSoundDice(count) - 1;
   } while (index == music.lastAmbient && count > 1);
   music.lastAmbient = index;
   return music.soundtrack.ambient[index];

@@ -6,12 +6,12 @@
 #include "audio/movement_sounds.h"
 #include "audio/object_sounds.h"
 #include "audio/sample_bank.h"
+#include "audio/sound_dice.h"
 #include "audio/sound_system.h"
 #include "audio/world_sound_state.h"
 #include "audio/world_sounds.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_world.h"
-#include "core/dice.h"
 #include "core/settings/options.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
@@ -36,7 +36,7 @@ bool IsVoiceInputMode() {
 }
 
 // Selections and orders are answered always, or about two times in five.
-bool WantsAnswer() { return UnitSpeech() == Speech::kAll || RollDice(1, 5) <= 2; }
+bool WantsAnswer() { return UnitSpeech() == Speech::kAll || RollSoundDice(5) <= 2; }
 
 bool Throttle(int& counter, int gap) {
   if (counter <= gap) return false;
@@ -73,7 +73,7 @@ int TwoVariants(int roll, int threshold, int last) {
 int ChooseVariant(const UnitLogicObject& unit, const VariantOdds& odds, int last) {
   int count = GetArmyTypeAt(unit.tableIndex).voiceVariants;
   if (HasNamedVoice(unit) || VoiceIndex(unit) >= ArmyTypeCount()) count = 4;
-  const int roll = RollDice(1, 100);
+  const int roll = RollSoundDice(100);
   if (count <= 1) return 1;
   if (count == 2) return TwoVariants(roll, kTwoVariantThreshold, last);
   if (count == 3) {

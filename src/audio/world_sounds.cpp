@@ -8,6 +8,7 @@
 
 #include "audio/object_sounds.h"
 #include "audio/sample_bank.h"
+#include "audio/sound_dice.h"
 #include "audio/sound_sets.h"
 #include "audio/sound_system.h"
 #include "audio/world_sound_state.h"
@@ -17,7 +18,6 @@
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
 #include "core/component.h"
-#include "core/dice.h"
 #include "core/settings/options.h"
 #include "data/types/type_tables.h"
 #include "sprites/object_grid.h"
@@ -187,7 +187,7 @@ void PlayLocalHeroVoice(HeroVoice voice) {
   if (hero == nullptr) return;
   BankRequest request{.index = ArmyTypeCount() + hero->GetObjectOwner()};
   if (voice == HeroVoice::kCastingSpell) {
-    const int roll = RollDice(1, 100);
+    const int roll = RollSoundDice(100);
     request.category = BankCategory::kHeroSpellVoice;
     request.variant = roll <= 50 ? 1 : roll <= 90 ? 2 : 3;
   } else {

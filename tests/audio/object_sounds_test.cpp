@@ -7,6 +7,7 @@
 #include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "core/dice.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/objects/unit_map_object.h"
 #include "support/test_map_view.h"
@@ -132,6 +133,18 @@ TEST_F(ObjectSoundsTest, ABuildingWhoseAmbienceTheBankDroppedBindsAgainAndLeaves
   EXPECT_EQ(picture.sounds.ambientChannel, kNoChannel);
   EXPECT_TRUE(sound.GetChannelVolume(taken).has_value());
   DetachObjectSounds(picture);
+}
+
+TEST_F(ObjectSoundsTest, VoicesDrawOnDiceOfTheirOwn) {
+  Walker& unit = AddWalker(kCentre);
+  SeedRandom(1234, 5678);
+  const std::uint32_t before = GetRandomStateLow();
+  for (int selection = 0; selection < 20; ++selection) {
+    RequestUnitVoiceEvent(unit.picture, UnitSoundEventKind::kSelected);
+    TheWorldSounds().voiceCounter = 100;
+    UpdateUnitSound(unit.picture);
+  }
+  EXPECT_EQ(GetRandomStateLow(), before);
 }
 
 TEST_F(ObjectSoundsTest, TheHeroHeartBeatsFasterWhenHurtAndFadesWhenLeftAlone) {
