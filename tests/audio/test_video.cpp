@@ -61,9 +61,9 @@ void FillPicture(AVFrame& frame, Rgb colour) {
   }
   for (int row = 0; row < frame.height / 2; ++row) {
     std::fill_n(frame.data[1] + row * frame.linesize[1], frame.width / 2,
-                16 + (cb - 16) * 224 / 255);
+                128 + (cb - 128) * 224 / 255);
     std::fill_n(frame.data[2] + row * frame.linesize[2], frame.width / 2,
-                16 + (cr - 16) * 224 / 255);
+                128 + (cr - 128) * 224 / 255);
   }
 }
 
