@@ -132,7 +132,15 @@ TEST_F(ObjectSoundsTest, ABuildingWhoseAmbienceTheBankDroppedBindsAgainAndLeaves
   UpdateBuildingSound(picture);
   EXPECT_EQ(picture.sounds.ambientChannel, kNoChannel);
   EXPECT_TRUE(sound.GetChannelVolume(taken).has_value());
+
+  // A building that leaves the world takes its loop along.
+  picture.tile = kCentre;
+  UpdateBuildingSound(picture);
+  const ChannelId loop = picture.sounds.ambientChannel;
+  ASSERT_NE(loop, kNoChannel);
   DetachObjectSounds(picture);
+  EXPECT_FALSE(sound.GetChannelVolume(loop).has_value());
+  EXPECT_TRUE(sound.GetChannelVolume(taken).has_value());
 }
 
 TEST_F(ObjectSoundsTest, VoicesDrawOnDiceOfTheirOwn) {
