@@ -8,6 +8,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "core/dice.h"
+#include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/objects/unit_map_object.h"
 #include "support/test_map_view.h"
@@ -141,6 +142,23 @@ TEST_F(ObjectSoundsTest, ABuildingWhoseAmbienceTheBankDroppedBindsAgainAndLeaves
   DetachObjectSounds(picture);
   EXPECT_FALSE(sound.GetChannelVolume(loop).has_value());
   EXPECT_TRUE(sound.GetChannelVolume(taken).has_value());
+}
+
+TEST_F(ObjectSoundsTest, ClosingTheWorldSilencesTheLoopsOfItsBuildings) {
+  ObjectGrid& grid = Component<ObjectGrid>::Create(64);
+  BuildingLogicObject logic;
+  BuildingMapObject picture;
+  picture.logic = &logic;
+  picture.typeIndex = *FindBuildingTypeIndex(kMill);
+  picture.tile = kCentre;
+  picture.visible = true;
+  grid.InsertObjectInGridRow(picture);
+  UpdateBuildingSound(picture);
+  const ChannelId loop = picture.sounds.ambientChannel;
+  ASSERT_NE(loop, kNoChannel);
+  grid.ShutdownObjectGrid();
+  EXPECT_FALSE(TheSoundSystem().GetChannelVolume(loop).has_value());
+  Component<ObjectGrid>::Destroy();
 }
 
 TEST_F(ObjectSoundsTest, VoicesDrawOnDiceOfTheirOwn) {
