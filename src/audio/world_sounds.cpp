@@ -79,8 +79,6 @@ void ResetWorldSounds() {
 }
 
 void StopWorldSounds() {
-  // The loops of buildings and scenery would otherwise sound on after their world.
-  if (HasObjectGrid()) TheObjectGrid().ForEachObject(DetachObjectSounds);
   WorldSoundState& state = TheWorldSounds();
   SoundSystem& sound = TheSoundSystem();
   sound.CloseStreamChannel(std::exchange(state.terrain, {}).channel);
