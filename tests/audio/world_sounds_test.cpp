@@ -5,6 +5,8 @@
 #include "audio/sound_bench.h"
 #include "audio/world_sound_state.h"
 #include "battle/battle_display.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
 #include "core/text/language.h"
 #include "support/test_map_view.h"
 
@@ -77,6 +79,23 @@ TEST_F(WorldSoundsTest, AFullArmyIsAnnouncedOnceForEachSize) {
     EXPECT_EQ(IsHeard(), reset);
     listener_.Record(kEffectMs);
   }
+}
+
+TEST_F(WorldSoundsTest, TheGroundLoopsUnderABattleOnlyFromTheTerrainFolder) {
+  SetBattleMode(true);
+  ScratchHome::Write("SoundFX\\Terrain\\Plains.wav", MakeTone(kEffectMs));
+  ScratchHome::Write("Secret.wav", MakeTone(kEffectMs));
+  for (const auto& [ground, heard] : {std::pair{"..\\..\\Secret", false}, {"Plains", true}}) {
+    EditBattle().terrainName = ground;
+    UpdateTerrainAmbient();
+    listener_.Record(kEffectMs * 2);  // Past the end of one round.
+    EXPECT_EQ(IsHeard(), heard) << ground;
+  }
+  TheOptions().overallVolume = 0;
+  UpdateTerrainAmbient(true);
+  EXPECT_FALSE(IsHeard());
+  StopWorldSounds();
+  SetBattleMode(false);
 }
 
 }  // namespace
