@@ -8,6 +8,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "core/dice.h"
+#include "core/text/language.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/objects/unit_map_object.h"
@@ -31,6 +32,7 @@ class Pairing : public LogicObjectBase {
   }
 };
 constexpr FourCc kMill = "BTMX"_cc;
+constexpr FourCc kTalker = "ATLK"_cc;
 
 class ObjectSoundsTest : public SoundBench {
  protected:
@@ -40,6 +42,12 @@ class ObjectSoundsTest : public SoundBench {
                     {"Death1.wav", MakeTone(kEffectMs)},
                     {"HeartBeatFast.wav", MakeTone(100)},
                     {"HeartBeatSlow.wav", MakeTone(100)}}) {
+    ArmyType talker = MakeArmyType(kTalker);
+    talker.voiceVariants = 2;
+    types_.AddArmy(talker);
+    TestArchives::Mount(
+        "Assets\\Sides\\DefaultVoices" + std::string(LanguageCode()) + ".xcr",
+        {{"ATLKSelect1.wav", MakeTone(kEffectMs)}, {"ATLKSelect2.wav", MakeTone(kEffectMs)}});
     BuildingType mill = MakeBuildingType(kMill);
     mill.ambientSound = true;
     types_.AddBuilding(mill);
@@ -159,6 +167,34 @@ TEST_F(ObjectSoundsTest, ClosingTheWorldSilencesTheLoopsOfItsBuildings) {
   grid.ShutdownObjectGrid();
   EXPECT_FALSE(TheSoundSystem().GetChannelVolume(loop).has_value());
   Component<ObjectGrid>::Destroy();
+}
+
+TEST_F(ObjectSoundsTest, ATwoVoicedUnitAlternatesAndSelectionsCloseTogetherSpeakOnce) {
+  TheOptions().unitSpeech = 2;
+  Walker& unit = AddWalker(kCentre);
+  unit.logic.tableIndex = *FindArmyTypeIndex(kTalker);
+  std::vector<int> variants;
+  for (int selection = 0; selection < 5; ++selection) {
+    RequestUnitVoiceEvent(unit.picture, UnitSoundEventKind::kSelected);
+    TheWorldSounds().voiceCounter = 91;
+    UpdateUnitSound(unit.picture);
+    variants.push_back(unit.picture.sounds.lastSelectVariant);
+  }
+  for (std::size_t i = 1; i < variants.size(); ++i) EXPECT_NE(variants[i], variants[i - 1]);
+  EXPECT_TRUE(!listener_.Listen().IsSilent());
+
+  listener_.Record(kEffectMs);
+  TheSoundSystem().ServiceSoundChannels();
+  RequestUnitVoiceEvent(unit.picture, UnitSoundEventKind::kSelected);
+  UpdateUnitSound(unit.picture);  // The counter is still at 0.
+  EXPECT_EQ(unit.picture.sounds.lastSelectVariant, variants.back());
+  EXPECT_TRUE(listener_.Listen().IsSilent());
+
+  TheOptions().unitSpeech = 0;
+  TheWorldSounds().voiceCounter = 91;
+  RequestUnitVoiceEvent(unit.picture, UnitSoundEventKind::kSelected);
+  UpdateUnitSound(unit.picture);
+  EXPECT_TRUE(listener_.Listen().IsSilent());
 }
 
 TEST_F(ObjectSoundsTest, VoicesDrawOnDiceOfTheirOwn) {
