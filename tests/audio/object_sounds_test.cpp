@@ -197,6 +197,37 @@ TEST_F(ObjectSoundsTest, ATwoVoicedUnitAlternatesAndSelectionsCloseTogetherSpeak
   EXPECT_TRUE(listener_.Listen().IsSilent());
 }
 
+TEST_F(ObjectSoundsTest, TwoFiresSoundAtOnceAndANearerOneTakesOverAPlayingLoop) {
+  struct Burning {
+    BuildingLogicObject logic;
+    BuildingMapObject picture;
+  };
+  std::array<Burning, 3> buildings;
+  const std::array<Cell, 3> tiles{kCentre + Cell{6, 0}, kCentre + Cell{8, 0}, kCentre + Cell{5, 0}};
+  ChannelId firstLoop = kNoChannel;
+  for (std::size_t i = 0; i < buildings.size(); ++i) {
+    buildings[i].picture.logic = &buildings[i].logic;
+    buildings[i].picture.tile = tiles[i];
+    buildings[i].picture.visible = true;
+    RequestUnitVoiceEvent(buildings[i].picture, UnitSoundEventKind::kFireStart);
+    UpdateBuildingSound(buildings[i].picture);
+    if (i == 0) firstLoop = buildings[0].picture.sounds.fireChannel;
+  }
+  ASSERT_NE(firstLoop, kNoChannel);
+  EXPECT_NE(buildings[1].picture.sounds.fireChannel, kNoChannel);
+  EXPECT_EQ(buildings[2].picture.sounds.fireChannel, firstLoop);
+  EXPECT_EQ(buildings[0].picture.sounds.fireChannel, kNoChannel);
+  const ChannelId secondLoop = buildings[1].picture.sounds.fireChannel;
+
+  for (Burning& building : buildings) {
+    RequestUnitVoiceEvent(building.picture, UnitSoundEventKind::kFireStop, false);
+    UpdateBuildingSound(building.picture);
+  }
+  EXPECT_FALSE(TheSoundSystem().GetChannelVolume(firstLoop).has_value());
+  EXPECT_FALSE(TheSoundSystem().GetChannelVolume(secondLoop).has_value());
+  for (Burning& building : buildings) DetachObjectSounds(building.picture);
+}
+
 TEST_F(ObjectSoundsTest, VoicesDrawOnDiceOfTheirOwn) {
   Walker& unit = AddWalker(kCentre);
   SeedRandom(1234, 5678);
