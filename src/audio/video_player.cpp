@@ -200,8 +200,7 @@ bool VideoPlayer::StopVideoPlayback(bool quiet) {
 bool VideoPlayer::ShowDueFrames() {
   const std::uint32_t now = ThePlatform().Milliseconds();
   if (!HasReached(now, nextFrameTime_)) return true;
-  const PixelFormat format =
-      TheDisplay().GetPixelFormat() == PixelFormat::k555 ? PixelFormat::k555 : PixelFormat::k565;
+  const PixelFormat format = TheDisplay().GetPixelFormat();
   bool shown = false;
   while (HasReached(now, nextFrameTime_)) {
     if (!decoder_->NextFrame(format, picture_)) return false;

@@ -12,6 +12,7 @@
 namespace kv {
 
 class MapObjectBase;
+class UnitLogicObject;
 
 inline constexpr int kHearingBox = 25;  // Tiles from the view's centre, in each direction.
 inline constexpr int kVolumeSteps = 25;
@@ -94,7 +95,6 @@ void PlaceChannel(ChannelId channel, int distance, int pan);
 void PlaceChannelAt(ChannelId channel, Cell cell);
 
 // The local player's hero while it is on the map, or null.
-class UnitLogicObject;
 UnitLogicObject* LocalHero();
 
 // Frees the movement or fire slot of a channel that is taken for another sound.
