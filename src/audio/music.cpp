@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "audio/sound_dice.h"
 #include "audio/sound_system.h"
 #include "audio/soundtrack.h"
 #include "core/component.h"
-#include "core/dice.h"
 #include "core/files/folders.h"
 #include "core/settings/options.h"
 #include "core/system/log_file.h"
@@ -45,7 +45,7 @@ std::optional<std::string> DrawAmbientTrack(Music& music) {
   if (count == 0) return std::nullopt;
   int index = 0;
   do {
-    index = RollDice(1, count, -1);
+    index = RollSoundDice(count) - 1;
   } while (index == music.lastAmbient && count > 1);
   music.lastAmbient = index;
   return music.soundtrack.ambient[index];
@@ -72,6 +72,22 @@ void PlayMusicFile(Music& music, std::string_view path) {
   music.stopped = false;
 }
 
+// The music's service keeps the track decoded ahead. It is periodic work that the platform runs
+// from the main loop and also during every wait and loading step, so the music plays on while the
+// game is busy, and the track is never touched by two threads.
+void MusicServiceThread() {
+  if (HasMusic()) TheMusic().output->Serve();
+}
+
+void StartMusicThread(Music& music) {
+  music.service =
+      ThePlatform().StartTimer(kServicePeriodMs, TimerScope::kAlsoInWaits, MusicServiceThread);
+}
+
+void StopMusicThread(Music& music) {
+  ThePlatform().StopTimer(std::exchange(music.service, TimerId::kNone));
+}
+
 }  // namespace
 
 void StartMusicSystem() {
@@ -88,13 +104,12 @@ void StartMusicSystem() {
     ApplySoundtrackChoice(false);
   }
   ReadMusicConfig(false);
-  music.service = ThePlatform().StartTimer(kServicePeriodMs, TimerScope::kAlsoInWaits,
-                                           [&music] { music.output->Serve(); });
+  StartMusicThread(music);
 }
 
 void ShutdownMusicSystem() {
   if (!HasMusic()) return;
-  ThePlatform().StopTimer(TheMusic().service);
+  StopMusicThread(TheMusic());
   Component<Music>::Destroy();
 }
 

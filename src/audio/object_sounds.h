@@ -50,14 +50,23 @@ enum class SoundRequest : std::uint16_t {
 // Every display object holds one, which only this folder looks into.
 struct ObjectSounds {
   Flags<SoundRequest> requests;
+  // A unit's share of the movement loops, which the movement slots hold.
   UnitSoundEventKind movementKind = UnitSoundEventKind::kNone;
   bool movementRequested = false;
-  bool loopActive = false;  // A unit's footsteps, or the ambience of a building or of scenery.
-  ChannelId loopChannel = kNoChannel;
+  bool movementActive = false;
+  ChannelId movementChannel = kNoChannel;
   ChannelId fireChannel = kNoChannel;
-  int siteCheckCounter = 12;
+  // The ambience of a building or of scenery, with the binding that the channel had then: the
+  // sample bank may drop the sample, and the channel with it, at any time.
+  ChannelId ambientChannel = kNoChannel;
+  std::uint32_t ambientBinding = 0;
+  ChannelId effectLoopChannel = kNoChannel;
+  int soundUpdates = 0;
   int lastSelectVariant = 0;
   int lastOrderVariant = 0;
+  // Scenery that sounds now and then rather than in a loop.
+  int soundIntervalMs = 0;
+  std::uint32_t nextSoundTime = 0;
 };
 
 // `on` is false to end a movement or an effect's loop. Ignored outside a battle.

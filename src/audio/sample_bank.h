@@ -44,4 +44,7 @@ std::optional<SoundId> GetBankSample(const BankRequest& request);
 // Every 900 ms.
 void TickBankSlots();
 
+// Unloads the sample of a bank slot, if it is loaded.
+void UnloadBankSample(int slot);
+
 }  // namespace kv

@@ -85,7 +85,8 @@ ChannelId SoundSystem::Bind(SoundImage image, ChannelBinding binding) {
       .bound = std::move(image),
       .kind = in3d ? SoundChannel::Kind::k3d : SoundChannel::Kind::kPlain,
       .group = binding.group,
-      .isProtected = binding.isProtected};
+      .isProtected = binding.isProtected,
+      .binding = ++bindingsMade_};
   return channel;
 }
 
@@ -96,8 +97,10 @@ ChannelId SoundSystem::OpenStreamChannel(std::string_view path, SoundGroup group
       std::make_unique<Playback>(output_, std::make_shared<const Bytes>(std::move(*file)));
   const ChannelId channel = playback->HasSound() ? TakeChannel(group) : kNoChannel;
   if (channel == kNoChannel) return kNoChannel;
-  channels_[ToIndex(channel)] = {
-      .playback = std::move(playback), .kind = SoundChannel::Kind::kStream, .group = group};
+  channels_[ToIndex(channel)] = {.playback = std::move(playback),
+                                 .kind = SoundChannel::Kind::kStream,
+                                 .group = group,
+                                 .binding = ++bindingsMade_};
   return channel;
 }
 
@@ -136,6 +139,11 @@ void SoundSystem::CloseAllStreams() {
   for (SoundChannel& channel : channels_) {
     if (channel.kind == SoundChannel::Kind::kStream) channel = {};
   }
+}
+
+std::uint32_t SoundSystem::GetChannelBinding(ChannelId channel) const {
+  const SoundChannel* const used = ChannelInUse(channel);
+  return used != nullptr ? used->binding : 0;
 }
 
 void SoundSystem::SetChannelVolume(ChannelId channel, int volume) {

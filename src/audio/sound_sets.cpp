@@ -106,6 +106,14 @@ void Unload(SoundSet set) {
   }
 }
 
+// The panels' click shares the basic set's sound, and counts with the interface set.
+void ApplySetVolumes(SoundSet set) {
+  for (const FixedSound& row : kFixedSounds) {
+    if (row.set != set || !row.handle) continue;
+    TheSoundSystem().SetChannelVolume(Sets().channels[*row.handle], TheOptions().overallVolume);
+  }
+}
+
 }  // namespace
 
 void PlayInterfaceSound(InterfaceSound sound) {
@@ -132,11 +140,19 @@ void LoadSliderSound() { Load(kSlider); }
 void UnloadSliderSound() { Unload(kSlider); }
 
 void ApplyInterfaceVolumes() {
-  for (const ChannelId channel : Sets().channels) {
-    TheSoundSystem().SetChannelVolume(channel, TheOptions().overallVolume);
-  }
+  ApplyBasicInterfaceVolumes();
+  ApplyInterfaceSetVolumes();
+  ApplySliderVolume();
   if (HasGameViewOverlays()) TheGameViewOverlays().UpdateRainVolume();
 }
+
+void ApplyBasicInterfaceVolumes() { ApplySetVolumes(kBasic); }
+
+void ApplyInterfaceSetVolumes() {
+  if (Sets().loaded.Has(kInterface)) ApplySetVolumes(kInterface);
+}
+
+void ApplySliderVolume() { ApplySetVolumes(kSlider); }
 
 void LoadUnitSoundSet(bool editor) {
   if (Sets().loaded.Has(kBuildings)) return;

@@ -55,6 +55,10 @@ void UnloadSliderSound();
 
 // After the volume option has changed. It also reaches the rain.
 void ApplyInterfaceVolumes();
+// The same for one set each.
+void ApplyBasicInterfaceVolumes();
+void ApplyInterfaceSetVolumes();  // Only while the set is loaded.
+void ApplySliderVolume();
 
 // The footsteps, fires and heartbeats of a battle, and its sample bank.
 void LoadUnitSoundSet(bool editor);

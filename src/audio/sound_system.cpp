@@ -33,9 +33,13 @@ bool SoundSystem::OpenSoundOutput(bool want3d) {
 }
 
 void SoundSystem::PauseAllSounds(bool pause) {
-  for (SoundChannel& channel : channels_) {
-    if (channel.playing) channel.playback->SetPaused(pause);
+  for (int index = 0; index < std::ssize(channels_); ++index) {
+    if (channels_[index].playing) PauseSoundChannel(ChannelId{index}, pause);
   }
+}
+
+void SoundSystem::PauseSoundChannel(ChannelId channel, bool pause) {
+  if (SoundChannel* const used = ChannelInUse(channel)) used->playback->SetPaused(pause);
 }
 
 void SoundSystem::ServiceSoundChannels() {

@@ -64,6 +64,8 @@ class SoundSystem {
   SoundSets& Sets() { return sets_; }
 
   void PauseAllSounds(bool pause);
+  // Holds a sound where it is, or lets it go on from there.
+  void PauseSoundChannel(ChannelId channel, bool pause);
   // Every 50 ms: reports and frees what has finished.
   void ServiceSoundChannels();
 
@@ -83,6 +85,10 @@ class SoundSystem {
   void ReleaseSoundChannel(ChannelId channel);
   void CloseStreamChannel(ChannelId channel);
   void CloseAllStreams();
+
+  // Each binding of a channel has a number of its own, 0 for a free channel, by which whoever
+  // keeps a channel can tell that it was taken away and bound anew since.
+  std::uint32_t GetChannelBinding(ChannelId channel) const;
 
   void SetChannelVolume(ChannelId channel, int volume);
   std::optional<int> GetChannelVolume(ChannelId channel) const;
@@ -122,6 +128,7 @@ class SoundSystem {
     bool isProtected = false;
     bool playing = false;  // From its start until the service has reported its end.
     bool releaseWhenDone = false;
+    std::uint32_t binding = 0;
 
     bool HasJustEnded() const { return playing && playback->IsFinished(); }
   };
@@ -151,6 +158,7 @@ class SoundSystem {
   SoundSets sets_;
 
   std::vector<SoundChannel> channels_;
+  std::uint32_t bindingsMade_ = 0;
   ChannelCallback onSteal_;
   ChannelCallback onDone_;
 

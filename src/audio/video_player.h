@@ -4,13 +4,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/enums.h"
 #include "core/geometry.h"
 
 namespace kv {
 
+class Playback;
+class VideoDecoder;
 struct WindowEvent;
 
 enum class VideoFlag : std::uint32_t {
@@ -49,8 +54,41 @@ class VideoPlayer : public std::enable_shared_from_this<VideoPlayer> {
   [[nodiscard]] bool StartVideoPlayback(Point corner = kCentred, int restarts = 0);
   // A quiet stop does not call back. False when it was not playing.
   bool StopVideoPlayback(bool quiet);
-  bool IsVideoPlaying() const;
+  bool IsVideoPlaying() const { return playing_; }
+  // Kept from a start that failed: kCannotOpen when the file held no video.
+  int LastVideoError() const { return error_; }
+  Rect VideoRect() const { return Rect::At(corner_, size_); }
+
+  static constexpr int kCannotOpen = 2002;
+
+ private:
+  friend bool TickVideoPlayer(VideoPlayer& player);
+
+  bool OpenVideo();
+  void RestoreDisplayMode();
+  bool ShowDueFrames();
+  void CopyVideoFrame();
+  void StartSound();
+
+  VideoFlags flags_;
+  bool playing_ = false;
+  int error_ = 0;
+  int loopLimit_ = 0;
+  int loopCount_ = 0;
+  std::optional<Size> displayMode_;
+  Point corner_;
+  Size size_;
+  std::string path_;
+  std::shared_ptr<const std::vector<std::uint8_t>> file_;  // Read whole, at once with kPreload.
+  std::unique_ptr<VideoDecoder> decoder_;
+  std::unique_ptr<Playback> sound_;
+  std::vector<std::uint16_t> picture_;
+  std::uint32_t nextFrameTime_ = 0;
+  EndCallback onEnd_;
 };
+
+// True while it goes on.
+bool TickVideoPlayer(VideoPlayer& player);
 
 bool InitVideoSystem();
 void ShutdownVideoPlayers();

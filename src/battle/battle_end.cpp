@@ -1,6 +1,7 @@
 #include "battle/battle_end.h"
 
 #include "audio/sound_sets.h"
+#include "audio/talking_head.h"
 #include "battle/battle_display.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
@@ -62,6 +63,7 @@ void LeaveBattleSession() {
 }
 
 void TearDownBattle() {
+  EndPortraitVideo();
   CancelPause();
   CloseBattleScreen();
   DeleteBattleWorld(SpriteBankFate::kKeep);

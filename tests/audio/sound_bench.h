@@ -18,10 +18,11 @@ class SoundBench : public testing::Test {
  protected:
   static constexpr int kEffectMs = 300;
 
-  SoundBench() {
+  // The effects archive holds a tone under a few names, and whatever else a test needs.
+  explicit SoundBench(std::vector<TestEntry> effects = {}) {
     TheOptions() = {.musicVolume = 2, .overallVolume = kFullVolume};
     const Bytes tone = MakeTone(kEffectMs, {1, 8000});
-    std::vector<TestEntry> effects{{"Junk.wav", "not a sound"}};
+    effects.emplace_back("Junk.wav", "not a sound");
     for (const char* name : {"Tone.wav", "NewClick.wav", "Highlight.wav", "Fire.wav", "Walk.wav"}) {
       effects.emplace_back(name, tone);
     }

@@ -1,5 +1,7 @@
 #include "platform/sound/sound_decoder.h"
 
+#include "platform/sound/memory_input.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -17,9 +19,6 @@ namespace {
 
 constexpr std::size_t kOpeningSamples = 32768;
 
-// Playlists and other containers that refer to further files are not among them.
-constexpr const char* kContainers = "wav,mp3,ogg,flac";
-
 template <class T, void (*Free)(T**)>
 struct FreeWith {
   void operator()(T* object) const { Free(&object); }
@@ -27,52 +26,13 @@ struct FreeWith {
 template <class T, void (*Free)(T**)>
 using Owned = std::unique_ptr<T, FreeWith<T, Free>>;
 
-// Shows FFmpeg a block of memory as a file.
-class MemoryFile {
- public:
-  explicit MemoryFile(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
-    constexpr int kBufferSize = 4096;
-    io_ = avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(kBufferSize)), kBufferSize, 0,
-                             this, Read, nullptr, Seek);
-  }
-  MemoryFile(const MemoryFile&) = delete;
-  ~MemoryFile() {
-    av_freep(&io_->buffer);
-    avio_context_free(&io_);
-  }
-
-  AVIOContext* Io() const { return io_; }
-
- private:
-  static int Read(void* self, std::uint8_t* into, int wanted) {
-    MemoryFile& file = *static_cast<MemoryFile*>(self);
-    const auto count = std::min<std::int64_t>(wanted, std::ssize(file.bytes_) - file.position_);
-    if (count <= 0) return AVERROR_EOF;
-    std::ranges::copy(file.bytes_.subspan(file.position_, count), into);
-    file.position_ += count;
-    return static_cast<int>(count);
-  }
-
-  // FFmpeg turns every other kind of seek into one of these two.
-  static std::int64_t Seek(void* self, std::int64_t offset, int kind) {
-    MemoryFile& file = *static_cast<MemoryFile*>(self);
-    if (kind == AVSEEK_SIZE) return std::ssize(file.bytes_);
-    if (kind != SEEK_SET || offset < 0) return AVERROR(EINVAL);
-    return file.position_ = offset;
-  }
-
-  std::span<const std::uint8_t> bytes_;
-  std::int64_t position_ = 0;
-  AVIOContext* io_ = nullptr;
-};
-
 }  // namespace
 
 class SoundDecoder::Stream {
  public:
   explicit Stream(std::span<const std::uint8_t> bytes) : file_(bytes) {
-    av_log_set_level(AV_LOG_QUIET);
-    ended_ = !OpenContainer() || !OpenCodec();
+    container_.reset(file_.OpenContainer(kSoundContainers));
+    ended_ = !container_ || !OpenCodec();
   }
 
   // That of the first frame. Should later ones differ, they are converted to it.
@@ -84,15 +44,6 @@ class SoundDecoder::Stream {
   }
 
  private:
-  bool OpenContainer() {
-    AVFormatContext* container = avformat_alloc_context();
-    container->pb = file_.Io();
-    container->format_whitelist = av_strdup(kContainers);
-    if (avformat_open_input(&container, "", nullptr, nullptr) < 0) return false;
-    container_.reset(container);
-    return true;
-  }
-
   bool OpenCodec() {
     const std::span tracks(container_->streams, container_->nb_streams);
     const auto track = std::ranges::find(tracks, AVMEDIA_TYPE_AUDIO, [](const AVStream* each) {
@@ -149,7 +100,7 @@ class SoundDecoder::Stream {
     return true;
   }
 
-  MemoryFile file_;
+  MemoryInput file_;
   Owned<AVFormatContext, avformat_close_input> container_;
   Owned<AVCodecContext, avcodec_free_context> codec_;
   Owned<AVPacket, av_packet_free> packet_{av_packet_alloc()};
