@@ -2,6 +2,7 @@
 
 #include "campaign/campaign_battle.h"
 #include "campaign/campaign_entry.h"
+#include "campaign/campaign_map.h"
 #include "campaign/campaign_rules.h"
 #include "campaign/cut_scenes.h"
 #include "campaign/screens/screen_drawing.h"
@@ -24,21 +25,21 @@ void DrawCampaignWorldMap() {}
 void DrawCampaignMapLabels() {}
 void DrawLocationMenu() {}
 void DrawLocationMenuIcons() {}
-void DrawLocationScreen() {}
 void DrawCampaignAmbush() {}
 void DrawCampaignBattleScreen() {}
-void DrawDiplomacyScreen() {}
-void DrawJournalScreen() {}
-void DrawTavernScreen() {}
-void DrawMerchantScreen() {}
-void DrawItemSlotChoiceScreen() {}
-void DrawItemRewardScreen() {}
-void DrawCampaignItemsScreen() {}
-void DrawCampaignCompanionsScreen() {}
-void DrawCampaignBonusScreen() {}
-void DrawCampaignHintScreen() {}
-void DrawRetinueHireScreen() {}
 void DrawExperienceScreen() {}
 void StartConversationScript(std::string_view) {}
+CampaignRelationClass GetCampaignRelationClass(int) { return CampaignRelationClass::kNeutral; }
+int CountCampaignLocationMenuEntries(int) { return 0; }
+bool GetCampaignLocationMenuEntry(int, int, CampaignAction&) { return false; }
+int GetCampaignDay() { return 1; }
+int GetCampaignYear() { return 0; }
+void LeaveCampaignMap() {}
+void UpdateCampaignMapCaptions(bool) {}
+void SetCampaignMapStatusText(std::optional<std::string_view>) {}
+void SetCampaignMapInputEnabled(bool) {}
+bool AreCampaignSoundsEnabled() { return false; }
+void SetPendingCampaignAction(int) {}
+void SetPendingActionLocation(int) {}
 
 }  // namespace kv

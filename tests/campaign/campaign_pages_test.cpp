@@ -1,0 +1,211 @@
+// The campaign's pages over the map, played through the whole program.
+
+#include <gtest/gtest.h>
+
+#include "campaign/campaign_entry.h"
+#include "campaign/campaign_files.h"
+#include "campaign/campaign_model.h"
+#include "campaign/screens/campaign_pages.h"
+#include "campaign/screens/journal.h"
+#include "campaign/screens/shop_stock.h"
+#include "data/items/item_table.h"
+#include "data/mercenaries.h"
+#include "display/interface/interface_system.h"
+#include "frontend/message_box.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_inventory.h"
+#include "heroes/hero_record.h"
+#include "panels/hero_items.h"
+#include "platform/files.h"
+#include "support/game_driver.h"
+
+namespace kv {
+namespace {
+
+constexpr ScreenId kMerchant{371};
+constexpr ScreenId kTavern{370};
+constexpr ScreenId kJournal{369};
+constexpr ScreenId kItems{383};
+constexpr ControlId kBuy{415};
+constexpr ControlId kHire{413};
+constexpr ControlId kClose{374};
+
+// The first item of the table whose picture lies in that row.
+int ItemOfRow(int row, int skip = 0) {
+  for (int item = 1; item <= GetItemCount(); ++item) {
+    if (GetItemIconRow(item) == row && skip-- == 0) return item;
+  }
+  return 0;
+}
+
+ControlState StateOf(ControlRef ref) {
+  const XciControlItem* const item = TheInterface().FindScreenControl(ref);
+  return item != nullptr ? item->state : ControlState::kInactive;
+}
+
+class CampaignPages : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    game_.Click(ControlRef{screen::kTipOfTheDay, ControlId{396}});
+    game_.Press(Key::kEscape);
+    SetCurrentHero(HeroRecord{.fileName = "Maren", .name = "Maren", .race = Race::kUndead});
+    SetCampaignHeroName("Maren");
+    ClearCampaignState();
+    TheCampaign().crowns = 400;
+    ASSERT_TRUE(ReplaceFile(GetCampaignJournalPath(), std::string_view("<Journal></Journal>")));
+  }
+  void TearDown() override {
+    SetCampaignHeroName("");
+    ClearCampaignState();
+  }
+
+  void Look(std::string_view name) {
+    game_.Pass(300);
+    EXPECT_TRUE(game_.SavePng(BuildFolder() / ("campaign_" + std::string(name) + ".png")));
+  }
+
+  static CampaignAction Shop(CampaignActionType type, std::vector<int> offers,
+                             int itemsPrice = 100) {
+    CampaignAction shop{.code = "ACT_SHOP",
+                        .type = type,
+                        .name = "The Tallow Stall",
+                        .sellPrice = 40,
+                        .itemsPrice = itemsPrice};
+    for (const int offer : offers) shop.offers.push_back({.index = offer, .chance = 100});
+    return shop;
+  }
+
+  GameDriver game_;
+};
+
+TEST_F(CampaignPages, ABoughtItemStaysOnTheShelfAndCannotBeBoughtTwice) {
+  const int sword = ItemOfRow(0);
+  const int ring = ItemOfRow(5);
+  const CampaignAction shop = Shop(CampaignActionType::kMerchant, {sword, ring}, 150);
+  OpenShopScreen(shop);
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kMerchant));
+  Look("merchant");
+  const int price = GetMerchantPrice(sword, 150);
+  EXPECT_EQ(price, GetItemValue(sword) * 150 / 100);
+  ASSERT_EQ(StateOf({kMerchant, kBuy, 0}), ControlState::kNormal);
+
+  game_.Click(ControlRef{kMerchant, kBuy, 0});
+  EXPECT_EQ(GetCampaignGold(), 400 - price);
+  EXPECT_TRUE(HasHeroItem(GetCurrentHero(), sword));
+  EXPECT_EQ(StateOf({kMerchant, kBuy, 0}), ControlState::kDisabled);
+  game_.Click(ControlRef{kMerchant, kBuy, 0});
+  EXPECT_EQ(GetCampaignGold(), 400 - price);
+  Look("merchant_bought");
+
+  // Selling it back brings the buy-back share of its value.
+  game_.Click(ControlRef{kMerchant, ControlId{417}});
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(ScreenId{372}));
+  Look("item_sale");
+  game_.Click(ControlRef{ScreenId{372}, ControlId{414}});
+  ASSERT_TRUE(IsMessageBoxOpen());
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{641}});  // "No": nothing is sold.
+  EXPECT_TRUE(HasHeroItem(GetCurrentHero(), sword));
+}
+
+TEST_F(CampaignPages, TheSameShopShowsTheSameStockUntilTheSeedsAreDrawnAnew) {
+  CampaignAction shop = Shop(CampaignActionType::kMerchant, {});
+  shop.offers = {{.random = true, .chance = 100, .maxQuality = 4},
+                 {.random = true, .chance = 0},
+                 {.random = true, .chance = 100, .maxQuality = 4}};
+  const ShopOffers first = DrawShopStock(shop);
+  EXPECT_NE(GetMerchantSeedLow(), kShopSeedNotDrawn);
+  EXPECT_EQ(DrawShopStock(shop), first);
+  EXPECT_NE(first[0], kNoOffer);
+  EXPECT_NE(first[1], kNoOffer);
+  // The seeds reached the state file at the first visit.
+  ClearCampaignState();
+  TheCampaign().heroName = "Maren";
+  EXPECT_TRUE(FileExists(GetCampaignStatePath()));
+}
+
+TEST_F(CampaignPages, TheTavernHiresUntilBothPlacesAreTakenAndDismissesOnlyWhenAsked) {
+  const CampaignAction tavern = Shop(CampaignActionType::kMercenary, {2, 3});
+  OpenShopScreen(tavern);
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kTavern));
+  Look("tavern");
+  game_.Click(ControlRef{kTavern, kHire, 0});
+  EXPECT_TRUE(IsCampaignCompanion(2));
+  EXPECT_EQ(GetCampaignGold(), 400 - GetMercenaryRecord(2).cost);
+  EXPECT_EQ(StateOf({kTavern, kHire, 0}), ControlState::kDisabled);  // Already with the hero.
+  game_.Click(ControlRef{kTavern, kHire, 1});
+  EXPECT_TRUE(IsCampaignCompanion(3));
+  Look("tavern_full");
+
+  game_.Click(ControlRef{kTavern, ControlId{416}});
+  Look("tavern_companions");
+  game_.Click(ControlRef{kTavern, kHire, 1});
+  ASSERT_TRUE(IsMessageBoxOpen());
+  CloseMessageBox();
+  EXPECT_EQ(CountCampaignCompanions(), 2);
+}
+
+TEST_F(CampaignPages, TheJournalOpensOnItsLastPageAndPagesByTwo) {
+  std::string journal = "<Journal>";
+  for (int entry = 0; entry < 5; ++entry) {
+    CampaignJournalText text{.present = true, .important = entry % 2 == 0};
+    text.paragraphs[0] = "Entry " + std::to_string(entry) + " & the <tide>";
+    journal =
+        AppendJournalText(journal + (entry == 0 ? "</Journal>" : ""),
+                          FormatJournalEntry(text, "Year 1, day " + std::to_string(entry), ""));
+  }
+  ASSERT_TRUE(ReplaceFile(GetCampaignJournalPath(), journal));
+  OpenJournalScreen();
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kJournal));
+  Look("journal");
+  EXPECT_EQ(GetJournalPage().first, 3);
+  EXPECT_EQ(StateOf({kJournal, ControlId{409}}), ControlState::kDisabled);
+  game_.Click(ControlRef{kJournal, ControlId{407}});
+  game_.Click(ControlRef{kJournal, ControlId{407}});
+  EXPECT_EQ(GetJournalPage().first, 0);
+  EXPECT_EQ(StateOf({kJournal, ControlId{408}}), ControlState::kDisabled);
+  game_.Click(ControlRef{kJournal, ControlId{409}});
+  game_.Click(ControlRef{kJournal, ControlId{409}});
+  EXPECT_EQ(GetJournalPage().first, 3);
+  EXPECT_EQ((*GetJournalPage().shown)[4].paragraphs[0], "Entry 4 & the <tide>");
+
+  game_.Click(ControlRef{kJournal, ControlId{412}});
+  EXPECT_EQ(GetJournalPage().shown->size(), 3u);
+  EXPECT_EQ(GetJournalPage().first, 1);
+  game_.Press(Key::kEscape);
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(kJournal));
+}
+
+TEST_F(CampaignPages, AnItemMovesOnlyWhereBothItemsFit) {
+  const int sword = ItemOfRow(0);
+  const int helmet = ItemOfRow(6);
+  HeroRecord& hero = EditCurrentHero();
+  hero.pack[4] = {.item = helmet, .worldNumber = helmet};  // Slot 15.
+  hero.items[1] = {.item = ItemOfRow(2), .worldNumber = ItemOfRow(2)};
+  hero.items[2] = {.item = sword, .worldNumber = sword};
+  OpenCampaignItemsScreen();
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kItems));
+  const ControlRef pack15{kItems, ControlId{431}, 15};
+  game_.Click(pack15);
+  EXPECT_EQ(StateOf({kItems, ControlId{432}, 0}), ControlState::kNormal);    // The head.
+  EXPECT_EQ(StateOf({kItems, ControlId{431}, 1}), ControlState::kDisabled);  // The body.
+  EXPECT_EQ(StateOf({kItems, ControlId{431}, 20}), ControlState::kNormal);   // An empty pack slot.
+  Look("items_picked");
+  game_.Click(ControlRef{kItems, ControlId{432}, 0});
+  EXPECT_EQ(GetCurrentHero().items[0].item, helmet);
+  EXPECT_EQ(GetCurrentHero().pack[4].item, 0);
+
+  // A weapon cannot go where the helmet sits, nor the helmet into the weapon's hand.
+  game_.Click(ControlRef{kItems, ControlId{431}, 2});
+  EXPECT_EQ(StateOf({kItems, ControlId{432}, 0}), ControlState::kDisabled);
+  game_.Click(ControlRef{kItems, ControlId{431}, 2});  // Dropped.
+  EXPECT_EQ(GetCurrentHero().items[2].item, sword);
+  game_.MoveTo(ControlRef{kItems, ControlId{431}, 2});
+  Look("items");
+  game_.Click(ControlRef{kItems, kClose});
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(kItems));
+}
+
+}  // namespace
+}  // namespace kv
