@@ -5,9 +5,11 @@
 #include "campaign/campaign_entry.h"
 #include "campaign/campaign_files.h"
 #include "campaign/campaign_model.h"
+#include "campaign/campaign_rules.h"
 #include "campaign/screens/campaign_pages.h"
 #include "campaign/screens/journal.h"
 #include "campaign/screens/shop_stock.h"
+#include "core/text/format.h"
 #include "data/items/item_table.h"
 #include "data/mercenaries.h"
 #include "display/interface/interface_system.h"
@@ -177,6 +179,30 @@ TEST_F(CampaignPages, TheJournalOpensOnItsLastPageAndPagesByTwo) {
   EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(kJournal));
 }
 
+TEST_F(CampaignPages, ABattleOutcomeIsDatedAndAppendedToTheHerosJournal) {
+  CampaignAction fight{.code = "ACT_FIGHT", .type = CampaignActionType::kBattle};
+  fight.outcomes[0].journal = {.present = true, .important = true, .paragraphs = {"Won."}};
+  fight.outcomes[0].rewards = {{.kind = CampaignRewardKind::kVideo, .name = "Dawn.bik"}};
+  fight.outcomes[1].journal = {.present = true, .paragraphs = {"Lost."}};
+  TheCampaign().actions = {fight};
+  ASSERT_TRUE(AppendCampaignJournalEntry(0, 1, false));
+  ASSERT_TRUE(AppendCampaignJournalEntry(0, 0, false));
+  const std::vector<JournalEntry> entries =
+      ParseJournalEntries(ReadTextFile(GetCampaignJournalPath()).value_or(""));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_TRUE(entries[0].important);
+  EXPECT_EQ(entries[0].paragraphs[0], "Won.");
+  EXPECT_EQ(entries[0].video, "Dawn.bik");
+  EXPECT_EQ(entries[0].heading, Format("Year %d, day %d", GetCampaignYear(), GetCampaignDay()));
+  EXPECT_FALSE(entries[1].important);
+  EXPECT_EQ(entries[1].paragraphs[0], "Lost.");
+
+  // Without its file nothing is written, and nothing is made up.
+  ASSERT_TRUE(DeleteFileByName(GetCampaignJournalPath()));
+  EXPECT_FALSE(AppendCampaignJournalEntry(0, 1, false));
+  EXPECT_FALSE(FileExists(GetCampaignJournalPath()));
+}
+
 TEST_F(CampaignPages, AnItemMovesOnlyWhereBothItemsFit) {
   const int sword = ItemOfRow(0);
   const int helmet = ItemOfRow(6);
@@ -205,6 +231,119 @@ TEST_F(CampaignPages, AnItemMovesOnlyWhereBothItemsFit) {
   Look("items");
   game_.Click(ControlRef{kItems, kClose});
   EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(kItems));
+}
+
+TEST_F(CampaignPages, AFullHeroMakesRoomForARewardByThrowingAnItemAway) {
+  const int reward = ItemOfRow(0, 1);
+  HeroRecord& hero = EditCurrentHero();
+  for (int slot = 0; slot < kHeroItemSlots; ++slot) {
+    const int item = ItemOfRow(1, slot);
+    hero.items[slot] = {.item = item, .worldNumber = item};
+  }
+  OpenItemRewardScreen(reward);
+  const ScreenId rewardScreen{376};
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(rewardScreen));
+  EXPECT_EQ(StateOf({rewardScreen, ControlId{415}}), ControlState::kDisabled);
+  Look("item_reward_full");
+
+  game_.Click(ControlRef{rewardScreen, ControlId{417}});
+  const ScreenId slotScreen{372};
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(slotScreen));
+  Look("item_discard");
+  game_.Click(ControlRef{slotScreen, ControlId{418}, 2});
+  game_.Click(ControlRef{slotScreen, ControlId{414}});
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(slotScreen));
+  ASSERT_TRUE(IsMessageBoxOpen());
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{642}});
+  EXPECT_TRUE(GetCurrentHero().items[2].IsEmpty());
+  EXPECT_EQ(StateOf({rewardScreen, ControlId{415}}), ControlState::kNormal);
+  Look("item_reward");
+  game_.Click(ControlRef{rewardScreen, ControlId{415}});
+  EXPECT_EQ(GetCurrentHero().items[2].item, reward);
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(rewardScreen));
+}
+
+TEST_F(CampaignPages, ANewVeteranTakesTheChosenPlaceAtItsLevel) {
+  HeroRecord& hero = EditCurrentHero();
+  for (RetinueSlot& slot : hero.retinue)
+    slot = {.inUse = true, .battles = 3, .code = FourCc{"AHKX"_cc}};
+  CampaignAction offer{.code = "ACT_RECRUIT",
+                       .type = CampaignActionType::kRetinue,
+                       .name = "A sellsword",
+                       .cost = 120,
+                       .unitName = "Brannoc",
+                       .level = 3,
+                       .unitCode = "AHKX"_cc};
+  TheCampaign().actions.push_back(offer);
+  OpenRetinueReplaceScreen(-1, 0);
+  const ScreenId replaceScreen{379};
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(replaceScreen));
+  Look("retinue_replace");
+  game_.Click(ControlRef{replaceScreen, ControlId{423}, 5});
+  game_.Click(ControlRef{replaceScreen, ControlId{422}});
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(replaceScreen));
+  const RetinueSlot& slot = GetCurrentHero().retinue[5];
+  EXPECT_EQ(slot.unit.name.View(), "Brannoc");
+  EXPECT_EQ(slot.unit.level, 2);  // Level 3.
+  EXPECT_EQ(slot.unit.experience, 10);
+  EXPECT_EQ(slot.battles, 0);
+  EXPECT_EQ(GetCurrentHero().retinue[4].battles, 3);
+  EXPECT_EQ(GetCampaignGold(), 400 - 120);
+}
+
+TEST_F(CampaignPages, TheListsAndNoticesOpenAndClose) {
+  CampaignState& state = TheCampaign();
+  state.bonuses = {{.name = "Iron Skin", .description = "+2 armour"}, {.name = "Fleet Foot"}};
+  state.bonusEarned[0] = true;
+  CampaignLocation place{.code = "LOC_REEDS", .name = "The Whispering Reeds", .owner = 7};
+  place.description = {"Tall reeds hide the paths of the marsh folk, who watch every stranger.",
+                       "A ferry waits at the far bank.", "", ""};
+  state.locations.push_back(place);
+
+  struct Page {
+    std::string_view name;
+    void (*open)();
+    ScreenId screen;
+    ControlRef close;
+  };
+  const Page pages[] = {
+      {"bonuses", OpenCampaignBonusScreen, ScreenId{374}, {ScreenId{374}, kClose}},
+      {"relations", OpenDiplomacyScreen, ScreenId{364}, {ScreenId{364}, kClose}},
+      {"hint", OpenCampaignHintScreen, ScreenId{384}, {ScreenId{384}, ControlId{367}}},
+      {"location", [] { OpenLocationScreen(0); }, ScreenId{367}, {ScreenId{367}, kClose}},
+      {"options", OpenCampaignOptionsScreen, ScreenId{363}, {ScreenId{363}, ControlId{368}}},
+      {"result",
+       [] {
+         OpenCampaignResultScreen("The Fey now call you a friend.", "The Swarm hates you.", "", "");
+       },
+       ScreenId{381},
+       {ScreenId{381}, kClose}},
+      {"difficulty", OpenDifficultyOfferDialog, ScreenId{382}, {ScreenId{382}, ControlId{310}}},
+      {"menu", OpenCampaignMenu, ScreenId{391}, {ScreenId{391}, ControlId{246}}},
+  };
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.name);
+    page.open();
+    ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(page.screen));
+    Look(page.name);
+    game_.Click(page.close);
+    EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(page.screen));
+  }
+  // With no hint at all there is no further level to ask for.
+  OpenCampaignHintScreen();
+  EXPECT_EQ(StateOf({ScreenId{384}, ControlId{435}}), ControlState::kDisabled);
+}
+
+TEST_F(CampaignPages, TheDifficultyOfferLowersTheDifficultyOnlyWhenThereIsRoom) {
+  TheCampaign().options.difficulty = 0;
+  OpenDifficultyOfferDialog();
+  EXPECT_EQ(StateOf({ScreenId{382}, ControlId{430}}), ControlState::kDisabled);
+  game_.Click(ControlRef{ScreenId{382}, ControlId{310}});
+  TheCampaign().options.difficulty = 2;
+  OpenDifficultyOfferDialog();
+  game_.Click(ControlRef{ScreenId{382}, ControlId{430}});
+  EXPECT_EQ(TheCampaign().options.difficulty, 0);
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(ScreenId{382}));
 }
 
 }  // namespace

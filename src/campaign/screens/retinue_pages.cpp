@@ -49,7 +49,7 @@ constexpr int kReplaceDepth = 25000;
 constexpr StringTableId kReplaceWords{332};
 constexpr int kRowGroup = 0;
 constexpr int kRowShown = 10;
-constexpr int kReplaceTextWidth = 400;
+constexpr int kReplaceTextWidth = 290;  // What the two text labels hold.
 
 struct RetinueOffer {
   CampaignAction action;
