@@ -15,6 +15,8 @@ void SetCampaignMapStatusText(std::optional<std::string_view> text);
 // While a page lies over the map without holding all input, the map ignores the pointer.
 void SetCampaignMapInputEnabled(bool enabled);
 bool AreCampaignSoundsEnabled();
+// The map's menu button, which a page that leaves the map visible takes away for a while.
+void SetCampaignMapMenuEnabled(bool enabled);
 
 // What a campaign result is about to apply.
 void SetPendingCampaignAction(int action);

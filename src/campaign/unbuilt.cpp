@@ -38,6 +38,7 @@ void LeaveCampaignMap() {}
 void UpdateCampaignMapCaptions(bool) {}
 void SetCampaignMapStatusText(std::optional<std::string_view>) {}
 void SetCampaignMapInputEnabled(bool) {}
+void SetCampaignMapMenuEnabled(bool) {}
 bool AreCampaignSoundsEnabled() { return false; }
 void SetPendingCampaignAction(int) {}
 void SetPendingActionLocation(int) {}

@@ -25,8 +25,6 @@ namespace {
 using namespace campaign_page;
 
 constexpr ScreenId kItemsScreen{383};
-constexpr ScreenId kMapScreen{361};
-constexpr ControlId kMapMenuButton{397};
 constexpr ControlId kTallSlot{431};
 constexpr ControlId kSquareSlot{432};
 constexpr ControlId kItemArea{246};
@@ -114,7 +112,7 @@ void EnableItemSwapTargets() {
 void CloseCampaignItemsScreen() {
   InterfaceSystem& interface = TheInterface();
   interface.CloseInterfaceScreen(kItemsScreen);
-  interface.SetButtonState({kMapScreen, kMapMenuButton, 0}, ControlState::kNormal);
+  SetCampaignMapMenuEnabled(true);
   SetCampaignMapStatusText(std::nullopt);
   SetCampaignMapInputEnabled(true);
   SaveCurrentHero();
@@ -276,7 +274,7 @@ void OpenCampaignItemsScreen() {
     SetCampaignMapInputEnabled(true);
     return;
   }
-  interface.SetButtonState({kMapScreen, kMapMenuButton, 0}, ControlState::kDisabled);
+  SetCampaignMapMenuEnabled(false);
   interface.SetButtonState({kItemsScreen, kClose, 0}, ControlState::kNormal);
   interface.SetButtonState({kItemsScreen, kItemArea, kItemAreaIndex}, ControlState::kNormal);
   SetCampaignMapStatusText(PageString(kItemsWords, 1));

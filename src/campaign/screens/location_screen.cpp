@@ -20,7 +20,6 @@ namespace {
 using namespace campaign_page;
 
 constexpr ScreenId kLocationScreen{367};
-constexpr ScreenId kMapScreen{361};
 constexpr Point kCorner{200, 87};
 constexpr int kDepth = 11000;
 
@@ -130,7 +129,6 @@ void OpenLocationScreen(int location) {
     return;
   interface.SetTopScreenModal();
   interface.SetButtonState({kLocationScreen, kClose, 0}, ControlState::kNormal);
-  interface.RedrawInterfaceScreen(kMapScreen);
   interface.RedrawInterfaceScreen(kLocationScreen);
 }
 
