@@ -13,11 +13,13 @@
 #include "data/items/item_table.h"
 #include "data/mercenaries.h"
 #include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_inventory.h"
 #include "heroes/hero_record.h"
+#include "heroes/retinue/retinue.h"
 #include "panels/hero_items.h"
 #include "platform/files.h"
 #include "support/game_driver.h"
@@ -332,6 +334,40 @@ TEST_F(CampaignPages, TheListsAndNoticesOpenAndClose) {
   // With no hint at all there is no further level to ask for.
   OpenCampaignHintScreen();
   EXPECT_EQ(StateOf({ScreenId{384}, ControlId{435}}), ControlState::kDisabled);
+}
+
+TEST_F(CampaignPages, OnlyTheCompanionsThatWereTakenAlongComeIntoTheBattle) {
+  TheCampaign().companions = {-1, 4};
+  OpenCampaignCompanionsScreen();
+  const ScreenId companions{373};
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(companions));
+  EXPECT_EQ(StateOf({companions, ControlId{413}, 0}), ControlState::kDisabled);
+  game_.Click(ControlRef{companions, ControlId{413}, 1});
+  Look("companions");
+  game_.Click(ControlRef{companions, kClose});
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(companions));
+  EXPECT_FALSE(IsCompanionChosen(0));
+  EXPECT_TRUE(IsCompanionChosen(1));
+}
+
+TEST_F(CampaignPages, AnOptionTakesEffectAtOnceAndReachesTheFileOnlyWithOk) {
+  const ScreenId options{363};
+  OpenCampaignOptionsScreen();
+  const XciControlItem* const size = TheInterface().FindScreenControl({options, ControlId{381}, 2});
+  ASSERT_NE(size, nullptr);
+  const Point at = size->Area().Centre();
+  game_.Click(ControlRef{options, ControlId{381}, 2});
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
+  Look("options_sizes");
+  game_.Click(at + Point{8, 20 + 10});  // The second row.
+  EXPECT_EQ(TheCampaign().options.screenSize, 1);
+  game_.Click(ControlRef{options, ControlId{368}});
+  EXPECT_EQ(TheCampaign().options.screenSize, 1);
+  EXPECT_FALSE(FileExists(GetCampaignStatePath()));
+
+  OpenCampaignOptionsScreen();
+  game_.Click(ControlRef{options, ControlId{367}});
+  EXPECT_TRUE(FileExists(GetCampaignStatePath()));
 }
 
 TEST_F(CampaignPages, TheDifficultyOfferLowersTheDifficultyOnlyWhenThereIsRoom) {

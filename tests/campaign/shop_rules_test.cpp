@@ -18,7 +18,8 @@ class ShopRules : public testing::Test {
  protected:
   ShopRules() {
     ItemTable table;
-    for (const auto& [value, row] : {std::pair{120, kWeaponRow}, {150, kRingRow}, {30000, kRingRow}})
+    for (const auto& [value, row] :
+         {std::pair{120, kWeaponRow}, {150, kRingRow}, {30000, kRingRow}})
       table.items.push_back({.name = "x", .iconRow = row, .value = value, .weight = 1});
     SetItemTable(table);
     ClearCampaignState();
@@ -38,8 +39,8 @@ TEST_F(ShopRules, PricesAreAShareOfTheValueWithinSixteenBits) {
     int percent;
     int price;
   };
-  for (const Case& c : {Case{1, 150, 180}, {2, 40, 60}, {2, 33, 49}, {3, 200, 32767}, {2, -5, 0},
-                        {99, 100, 0}}) {
+  for (const Case& c :
+       {Case{1, 150, 180}, {2, 40, 60}, {2, 33, 49}, {3, 200, 32767}, {2, -5, 0}, {99, 100, 0}}) {
     SCOPED_TRACE(c.item * 1000 + c.percent);
     EXPECT_EQ(GetMerchantPrice(c.item, c.percent), c.price);
   }
@@ -47,8 +48,10 @@ TEST_F(ShopRules, PricesAreAShareOfTheValueWithinSixteenBits) {
 
 TEST_F(ShopRules, AnOfferBelowTheRollIsPassedOverAndOnlyTwoFit) {
   CampaignAction shop{.type = CampaignActionType::kMerchant, .name = "Stall"};
-  shop.offers = {{.index = 1, .chance = 100}, {.index = 2, .chance = 0},
-                 {.index = 3, .chance = 100}, {.index = 2, .chance = 100}};
+  shop.offers = {{.index = 1, .chance = 100},
+                 {.index = 2, .chance = 0},
+                 {.index = 3, .chance = 100},
+                 {.index = 2, .chance = 100}};
   EXPECT_EQ(DrawShopStock(shop), (ShopOffers{1, 3}));
   EXPECT_NE(GetMerchantSeedLow(), kShopSeedNotDrawn);
   EXPECT_EQ(GetTavernSeedLow(), kShopSeedNotDrawn);

@@ -50,16 +50,19 @@ void TakeRewardItem() {
   }
 }
 
+// The box closes itself; giving up closes the reward with it, and the item is lost.
+void HandleItemRefusalAnswer(bool keep) {
+  if (keep) return;
+  PlayClickSound();
+  CloseCampaignPage(kRewardScreen);
+}
+
 void AskToGiveUp() {
   ShowMessageBox({.title = PageString(kRewardWords, 0),
                   .lines = {PageString(kQuestionWords, 1)},
                   .firstButton = PageString(kAnswerWords, kNoWord),
                   .secondButton = PageString(kAnswerWords, kYesWord),
-                  .onAnswer = [](bool keep) {
-                    if (keep) return;
-                    PlayClickSound();
-                    CloseCampaignPage(kRewardScreen);
-                  }});
+                  .onAnswer = HandleItemRefusalAnswer});
 }
 
 void HandleItemRewardScreenEvent(const InterfaceEvent& event) {

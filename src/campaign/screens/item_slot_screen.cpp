@@ -104,6 +104,10 @@ void RemoveChosenItem() {
   if (TheInterface().IsInterfaceScreenOpen(kSlotScreen)) ShowItemSlotList(-1);
 }
 
+void HandleItemSlotAnswer(bool keep) {
+  if (!keep) RemoveChosenItem();
+}
+
 void ConfirmItemSlotChoice() {
   if (SelectedItem() <= 0) return;
   const bool discard = Discarding();
@@ -112,9 +116,7 @@ void ConfirmItemSlotChoice() {
        .lines = {discard ? PageString(kDiscardWords, 7) : PageString(kItemWords, 6)},
        .firstButton = PageString(kAnswerWords, kNoWord),
        .secondButton = discard ? PageString(kDiscardWords, 6) : PageString(kSellWords, 3),
-       .onAnswer = [](bool keep) {
-         if (!keep) RemoveChosenItem();
-       }});
+       .onAnswer = HandleItemSlotAnswer});
 }
 
 void HandleItemSlotEvent(const InterfaceEvent& event) {

@@ -43,12 +43,12 @@ constexpr int kNoFittingSlotWord = 3;
 
 constexpr std::string_view kSound = "Merchant.wav";
 
-struct MerchantStock {
+struct ShopStock {
   ShopOffers offers{kNoOffer, kNoOffer};
   int sparkle = 0;
   CampaignAction entry;
 };
-MerchantStock stock;
+ShopStock stock;
 
 ControlRef On(ControlId control, int index = 0) { return {kMerchantScreen, control, index}; }
 

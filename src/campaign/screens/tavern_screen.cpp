@@ -54,13 +54,13 @@ constexpr std::string_view kSound = "Tavern.wav";
 
 enum class TavernMode { kCompanions, kHire };
 
-struct TavernStock {
+struct ShopStock {
   ShopOffers offers{kNoOffer, kNoOffer};
   std::array<std::optional<MercenaryRecord>, kShopOffers> records;
   CampaignAction entry;
   TavernMode mode = TavernMode::kHire;
 };
-TavernStock stock;
+ShopStock stock;
 
 ControlRef On(ControlId control, int index = 0) { return {kTavernScreen, control, index}; }
 
