@@ -100,7 +100,10 @@ void HandleMerchantScreenEvent(const InterfaceEvent& event) {
 }  // namespace
 
 void OpenMerchantForEntry(const CampaignAction& entry) {
-  TheDisplay().EnsureSurfaceLoaded(kItemPictures);
+  DisplaySystem& display = TheDisplay();
+  display.EnsureSurfaceLoaded(kItemPictures);
+  display.EnsureSurfaceLoaded(kDimming);
+  display.EnsureSurfaceLoaded(kSparkles);
   SetCampaignMapStatusText("");
   stock.entry = entry;
   stock.sparkle = 0;

@@ -148,7 +148,10 @@ void OpenTavernScreen(int location, int row) {
 
 void OpenTavernForEntry(const CampaignAction& entry) {
   stock.mode = TavernMode::kHire;
-  TheDisplay().EnsureSurfaceLoaded(kRacePortraits);
+  DisplaySystem& display = TheDisplay();
+  display.EnsureSurfaceLoaded(kRacePortraits);
+  display.EnsureSurfaceLoaded(kDimming);
+  display.EnsureSurfaceLoaded(kSparkles);
   SetCampaignMapStatusText("");
   stock.entry = entry;
   stock.offers = DrawShopStock(entry);
