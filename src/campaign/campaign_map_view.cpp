@@ -8,9 +8,10 @@
 #include "audio/sound_system.h"
 #include "campaign/campaign_entry.h"
 #include "campaign/campaign_model.h"
-#include "campaign/campaign_pages.h"
 #include "campaign/campaign_rules.h"
 #include "campaign/location_menu.h"
+#include "campaign/screens/campaign_pages.h"
+#include "campaign/screens/journal.h"
 #include "core/component.h"
 #include "core/system/log_file.h"
 #include "core/text/format.h"
@@ -186,6 +187,11 @@ void CentreCampaignMap(int location) {
 }
 
 void SetCampaignMapInputEnabled(bool enabled) { view.inputEnabled = enabled; }
+
+void SetCampaignMapMenuEnabled(bool enabled) {
+  TheInterface().SetButtonState(On(kMenuButton),
+                                enabled ? ControlState::kNormal : ControlState::kDisabled);
+}
 
 Point CampaignMarkerScreenPosition(Point mapPoint) {
   return mapPoint - view.scroll - Point{kCampaignMarkerSize, kCampaignMarkerSize};

@@ -44,6 +44,8 @@ void MoveHeroMarker();
 int GetCampaignCurrentLocation();
 std::string GetCampaignLocationName(int location);
 bool AreCampaignSoundsEnabled();
+// The map's menu button, which a page that leaves the map in view takes away for a while.
+void SetCampaignMapMenuEnabled(bool enabled);
 // Plays one of the campaign's sounds, while the campaign's sounds are on.
 void PlayCampaignSound(std::string_view file);
 

@@ -11,6 +11,7 @@
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "platform/files.h"
+#include "support/game_driver.h"
 
 namespace kv {
 namespace {
@@ -27,10 +28,12 @@ CampaignCondition Effect(CampaignConditionKind kind, int value) {
           .value = value};
 }
 
-// A road from the hero's place 0 to place 1; place 2 waits behind it.
+// A road from the hero's place 0 to place 1; place 2 waits behind it. The whole program runs
+// beneath, for the pages that a result opens.
 class CampaignResultsTest : public testing::Test {
  protected:
-  CampaignResultsTest() {
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
     CampaignState& state = TheCampaign();
     state.globals = {{"deeds", 0}};
     state.locations = {
@@ -51,6 +54,8 @@ class CampaignResultsTest : public testing::Test {
     state.ambushes = {{.code = "AMB_RAIDERS", .battleMapCode = "", .conditions = {}}};
     state.ambushes[0].outcomes[0].rewards = {{.kind = CampaignRewardKind::kCrowns, .data = 7}};
   }
+
+  GameDriver game_;
 
   static void Ambushed() {
     PendingCampaignBattle& pending = TheCampaign().pending;
