@@ -12,25 +12,70 @@ extern "C" {
 namespace kv::content::sound {
 namespace {
 
+// A file in memory that the muxer may seek in, so that it can go back and write the length and the
+// index that players use to know where the end is.
+class MemoryOutput {
+ public:
+  MemoryOutput() {
+    constexpr int kBufferSize = 65536;
+    io_ = avio_alloc_context(static_cast<std::uint8_t*>(av_malloc(kBufferSize)), kBufferSize, 1,
+                             this, nullptr, Write, Seek);
+  }
+  MemoryOutput(const MemoryOutput&) = delete;
+  ~MemoryOutput() {
+    av_freep(&io_->buffer);
+    avio_context_free(&io_);
+  }
+
+  AVIOContext* Io() const { return io_; }
+  Bytes Take() {
+    avio_flush(io_);
+    return std::move(bytes_);
+  }
+
+ private:
+  static int Write(void* self, std::uint8_t* from, int count) {
+    MemoryOutput& out = *static_cast<MemoryOutput*>(self);
+    const auto end = out.position_ + static_cast<std::size_t>(count);
+    if (out.bytes_.size() < end) out.bytes_.resize(end);
+    std::copy(from, from + count, out.bytes_.begin() + static_cast<std::ptrdiff_t>(out.position_));
+    out.position_ = end;
+    return count;
+  }
+  static std::int64_t Seek(void* self, std::int64_t offset, int whence) {
+    MemoryOutput& out = *static_cast<MemoryOutput*>(self);
+    switch (whence & ~AVSEEK_FORCE) {
+      case AVSEEK_SIZE: return static_cast<std::int64_t>(out.bytes_.size());
+      case SEEK_SET: break;
+      case SEEK_CUR: offset += static_cast<std::int64_t>(out.position_); break;
+      case SEEK_END: offset += static_cast<std::int64_t>(out.bytes_.size()); break;
+      default: return -1;
+    }
+    if (offset < 0) return -1;
+    out.position_ = static_cast<std::size_t>(offset);
+    return offset;
+  }
+
+  AVIOContext* io_ = nullptr;
+  Bytes bytes_;
+  std::size_t position_ = 0;
+};
+
 // One output file in memory, with its streams and their encoders.
 class Writer {
  public:
   Writer(const char* container, std::string& failure) : failure_(failure) {
     av_log_set_level(AV_LOG_QUIET);
-    if (avformat_alloc_output_context2(&file_, nullptr, container, nullptr) < 0 ||
-        avio_open_dyn_buf(&file_->pb) < 0) {
+    if (avformat_alloc_output_context2(&file_, nullptr, container, nullptr) < 0) {
       failure_ = std::string("no ") + container + " writer";
       ok_ = false;
+      return;
     }
+    file_->pb = output_.Io();
   }
   Writer(const Writer&) = delete;
   ~Writer() {
     for (AVCodecContext*& codec : codecs_) avcodec_free_context(&codec);
-    if (file_ != nullptr && file_->pb != nullptr) {
-      std::uint8_t* buffer = nullptr;
-      avio_close_dyn_buf(file_->pb, &buffer);
-      av_free(buffer);
-    }
     avformat_free_context(file_);
   }
 
@@ -82,12 +127,7 @@ class Writer {
 
   Bytes Finish() {
     if (!ok_ || av_write_trailer(file_) < 0) return {};
-    std::uint8_t* buffer = nullptr;
-    const int size = avio_close_dyn_buf(file_->pb, &buffer);
-    file_->pb = nullptr;
-    Bytes bytes(buffer, buffer + std::max(size, 0));
-    av_free(buffer);
-    return bytes;
+    return output_.Take();
   }
 
  private:
@@ -98,6 +138,7 @@ class Writer {
   }
 
   std::string& failure_;
+  MemoryOutput output_;
   AVFormatContext* file_ = nullptr;
   std::vector<AVCodecContext*> codecs_;
   bool ok_ = true;

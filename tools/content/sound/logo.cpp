@@ -59,8 +59,12 @@ VideoFrame Paint(const LogoRecipe& logo, const std::vector<Segment>& star, doubl
       const double angle =
           std::fmod(std::atan2(dx, -dy) + 2 * std::numbers::pi, 2 * std::numbers::pi);
       const double vignette = 1 - 0.6 * SmoothStep(100, 420, r);
-      double ringLight = angle <= drawn ? std::exp(-std::pow((r - kRingRadius) / 3.5, 2)) : 0;
-      ringLight += angle <= drawn ? 0.35 * std::exp(-std::pow((r - kRingRadius) / 14, 2)) : 0;
+      // The line is drawn round with a soft tip; its glow swells with it everywhere at once.
+      const bool closed = drawn >= 2 * std::numbers::pi - 1e-6;
+      const double line = closed ? 1 : 1 - SmoothStep(drawn - 0.12, drawn, angle);
+      double ringLight = line * std::exp(-std::pow((r - kRingRadius) / 3.5, 2));
+      ringLight +=
+          drawn / (2 * std::numbers::pi) * 0.35 * std::exp(-std::pow((r - kRingRadius) / 14, 2));
       double starLight = 0;
       if (starShown > 0 && r < kRingRadius) {
         double nearest = 1e9;
