@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <mutex>
 
 extern "C" {
@@ -55,6 +56,13 @@ LoadedVoice& VoiceNamed(std::string_view name) {
 
 Wave Say(std::string_view words, const Speaker& speaker) {
   const std::scoped_lock turn(SpeechTurn());
+  // Peoples of one kin live on many sides, and say the same lines in the same voice: each is
+  // spoken once a run.
+  static std::map<std::string, Wave> said;
+  const std::string key = speaker.voice + "|" + std::to_string(speaker.f0) + "|" +
+                          std::to_string(speaker.f0Range) + "|" + std::to_string(speaker.slowness) +
+                          "|" + std::string(words);
+  if (const auto found = said.find(key); found != said.end()) return found->second;
   LoadedVoice& loaded = VoiceNamed(IsSpeakerVoice(speaker.voice) ? speaker.voice : "rms");
   cst_features* const features = loaded.voice->features;
   feat_set_float(features, "duration_stretch", static_cast<float>(speaker.slowness));
@@ -68,7 +76,7 @@ Wave Say(std::string_view words, const Speaker& speaker) {
   for (int i = 0; i < spoken->num_samples; ++i)
     wave.samples.push_back(spoken->samples[i] / 32768.0F);
   delete_wave(spoken);
-  return wave;
+  return said.emplace(key, std::move(wave)).first->second;
 }
 
 namespace {
