@@ -55,6 +55,12 @@ bool IsBareMp3Name(std::string_view name) {
          EndsWithNoCase(name, ".mp3");
 }
 
+// A place inside the installation, as "SoundFX/Terrain" or "Assets/SoundFX.xcr".
+bool StaysInside(std::string_view path) {
+  return !path.starts_with('/') && path.find('\\') == std::string_view::npos &&
+         path.find(':') == std::string_view::npos && path.find("..") == std::string_view::npos;
+}
+
 }  // namespace
 
 void PlanSoundEffects(Workshop& workshop) {
@@ -63,6 +69,10 @@ void PlanSoundEffects(Workshop& workshop) {
     const std::string archive = file["archive"] ? file["archive"].Text() : "";
     const std::string folder = file["folder"] ? file["folder"].Text() : "";
     if (archive.empty() == folder.empty()) file.Complain("needs either an archive or a folder");
+    if (!StaysInside(archive) || !StaysInside(folder)) {
+      file.Complain("its archive or folder must lie inside the installation, written with /");
+      continue;
+    }
     for (const Source& entry : file["sound"].Items()) {
       const std::vector<std::string> names = NamesOf(entry);
       const Recipe recipe = ReadRecipe(entry);
@@ -342,6 +352,10 @@ void PlanAnnouncements(Workshop& workshop) {
   for (const Source& file : workshop.ReadSources("sound/announcements")) {
     file.AllowOnly({"archive", "speaker", "lines"});
     const std::string archive = file["archive"].Text();
+    if (archive.empty() || !StaysInside(archive)) {
+      file["archive"].Complain("needs an archive inside the installation, written with /");
+      continue;
+    }
     std::map<int, std::string> lines;
     for (const auto& [id, text] : file["lines"].NumberedEntries()) lines[id] = text.Text();
     for (const auto& [prefix, speakerSource] : file["speaker"].Entries()) {
