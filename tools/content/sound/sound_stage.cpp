@@ -1,5 +1,6 @@
 #include "content/sound/sound_stage.h"
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -59,6 +60,19 @@ bool IsBareMp3Name(std::string_view name) {
 bool StaysInside(std::string_view path) {
   return !path.starts_with('/') && path.find('\\') == std::string_view::npos &&
          path.find(':') == std::string_view::npos && path.find("..") == std::string_view::npos;
+}
+
+// An encoder that is missing leaves the file out, which the installation's tests then miss, and
+// says why.
+std::vector<Product> WhatWasMade(const std::string& path, Bytes content,
+                                 const std::string& failure) {
+  if (content.empty()) {
+    std::cerr << path
+              << " is not made: " << (failure.empty() ? "the encoder wrote nothing" : failure)
+              << '\n';
+    return {};
+  }
+  return {Product::File(path, std::move(content))};
 }
 
 }  // namespace
@@ -393,7 +407,7 @@ void PlanMusic(Workshop& workshop) {
                        FitLevel(played.samples, -16, kPeakCeilingDecibels);
                        std::string failure;
                        Bytes mp3 = EncodeMp3(played, kMusicBitsPerSecond, failure);
-                       return std::vector{Product::File("Music/" + name, std::move(mp3))};
+                       return WhatWasMade("Music/" + name, std::move(mp3), failure);
                      }});
   }
   for (const Source& file : workshop.ReadSources("sound/soundtrack")) {
@@ -426,7 +440,7 @@ void PlanVideos(Workshop& workshop) {
     workshop.Add(Job{"video " + name, file.Fingerprint(), [logo, sound, name] {
                        std::string failure;
                        Bytes video = EncodeVideo(MakeLogoVideo(logo, sound), failure);
-                       return std::vector{Product::File("Video/" + name, std::move(video))};
+                       return WhatWasMade("Video/" + name, std::move(video), failure);
                      }});
   }
 }
