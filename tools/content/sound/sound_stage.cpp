@@ -330,8 +330,10 @@ void PlanVoices(Workshop& workshop) {
         continue;
       }
       const std::string code = unit["code"].Text();
+      // The same kin on two sides, as the men of the Vale and of the Empire, sound a little apart.
+      const double sideTape = 1 + 0.04 * WanderOf(side);
       groups[{drawn.contains(code) ? side : "Default", kin}].push_back(
-          {code, TapeOf(unit["build"].Text(), code)});
+          {code, TapeOf(unit["build"].Text(), code) * sideTape});
     }
   }
   for (auto& [key, speakers] : groups) {
