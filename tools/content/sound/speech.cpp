@@ -43,9 +43,10 @@ LoadedVoice& VoiceNamed(std::string_view name) {
   static bool started = false;
   if (!std::exchange(started, true)) flite_init();
   const auto entry = std::ranges::find(kVoices, name, &VoiceEntry::name);
-  LoadedVoice& loaded = voices[entry != kVoices.end() ? entry - kVoices.begin() : 0];
+  const auto index = entry != kVoices.end() ? entry - kVoices.begin() : 0;
+  LoadedVoice& loaded = voices[index];
   if (loaded.voice == nullptr) {
-    loaded.voice = entry->registerVoice(nullptr);
+    loaded.voice = kVoices[index].registerVoice(nullptr);
     loaded.f0 = get_param_float(loaded.voice->features, "int_f0_target_mean", 100);
     loaded.f0Range = get_param_float(loaded.voice->features, "int_f0_target_stddev", 12);
   }
