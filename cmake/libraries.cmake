@@ -15,5 +15,9 @@ kv_find_libraries(platform_libraries sdl2 zlib openal libavformat libavcodec lib
 kv_find_libraries(core_libraries fmt)
 kv_find_libraries(display_libraries freetype2)
 kv_find_libraries(heroes_libraries libsodium)
-kv_find_libraries(builder_libraries tomlplusplus libsodium libpng)
+kv_find_libraries(builder_libraries tomlplusplus libsodium libpng fluidsynth libavformat libavcodec
+                  libavutil)
+# Speech has no pkg-config file: its voices and the library itself.
+target_link_libraries(builder_libraries INTERFACE flite_cmu_us_rms flite_cmu_us_awb flite_cmu_us_slt
+                      flite_cmu_us_kal16 flite_usenglish flite_cmulex flite)
 kv_find_libraries(test_libraries gmock gtest_main libpng)

@@ -8,6 +8,7 @@
 #include "content/panels/panel_stage.h"
 #include "content/personalities/personality_stage.h"
 #include "content/rules/rules_stage.h"
+#include "content/sound/sound_stage.h"
 #include "content/words/word_stages.h"
 #include "platform/files.h"
 
@@ -97,6 +98,30 @@ std::vector<Stage> AllStages() {
        {"tools/content/maps", "tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
         "src/scenario/random_maps/map_template.h", "src/scenario/scenario_records.h",
         "src/scenario/side_slot.h"}},
+      {PlanSoundEffects,
+       {"tools/content/sound/synthesis.h", "tools/content/sound/synthesis.cpp",
+        "tools/content/sound/dsp.h", "tools/content/sound/dsp.cpp", "tools/content/sound/wave.cpp",
+        "tools/content/sound/sound_reading.cpp"}},
+      {PlanBuildingSounds,
+       {"tools/content/sound/synthesis.h", "tools/content/sound/synthesis.cpp",
+        "tools/content/sound/dsp.h", "tools/content/sound/dsp.cpp", "tools/content/sound/wave.cpp",
+        "tools/content/sound/sound_reading.cpp", "tools/content/sound/sound_stage.cpp"}},
+      {PlanVoices,
+       {"tools/content/sound/speech.h", "tools/content/sound/speech.cpp",
+        "tools/content/sound/dsp.h", "tools/content/sound/dsp.cpp", "tools/content/sound/wave.cpp",
+        "tools/content/sound/sound_reading.cpp", "tools/content/sound/sound_stage.cpp"}},
+      {PlanAnnouncements,
+       {"tools/content/sound/speech.h", "tools/content/sound/speech.cpp",
+        "tools/content/sound/dsp.h", "tools/content/sound/dsp.cpp", "tools/content/sound/wave.cpp",
+        "tools/content/sound/sound_reading.cpp"}},
+      {PlanMusic,
+       {"tools/content/sound/score.h", "tools/content/sound/score.cpp",
+        "tools/content/sound/encoding.cpp", "tools/content/sound/dsp.cpp",
+        "tools/content/sound/sound_reading.cpp"}},
+      {PlanVideos,
+       {"tools/content/sound/logo.h", "tools/content/sound/logo.cpp",
+        "tools/content/sound/encoding.cpp", "tools/content/sound/synthesis.cpp",
+        "tools/content/sound/dsp.cpp", "tools/content/sound/sound_reading.cpp"}},
   };
 }
 
