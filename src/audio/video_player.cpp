@@ -261,6 +261,8 @@ void ShutdownVideoPlayers() {
   for (const std::shared_ptr<VideoPlayer>& player : players) player->StopVideoPlayback(true);
 }
 
+bool IsAnyVideoPlaying() { return Videos().activeCount > 0; }
+
 bool HandleVideoSkipInput(const WindowEvent& event) {
   VideoSystemState& videos = Videos();
   if (videos.activeCount <= 0) return false;

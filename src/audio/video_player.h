@@ -98,5 +98,6 @@ void RefreshVideoSurfaces();
 
 // True when a playing video has swallowed the event, whether or not it was skipped by it.
 bool HandleVideoSkipInput(const WindowEvent& event);
+bool IsAnyVideoPlaying();
 
 }  // namespace kv

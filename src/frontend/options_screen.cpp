@@ -1,4 +1,5 @@
 // The options of the game that the main menu offers: the battle's screen, speed, sound and habits.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ constexpr StringTableId kMachineWords{485};
 constexpr int kDepth = 1100;
 constexpr int kChoiceCount = 5;
 constexpr int kScrollRateStep = 2;  // Scrolling goes 2, 4 ... 10 pixels a step.
+// The sounds' volume runs from 0 to 127; its five choices are steps of a quarter.
+constexpr int kSoundVolumeStep = 32;
+constexpr int kLoudest = 127;
+
+int SoundVolumeChoice(int volume) {
+  return std::clamp((volume + kSoundVolumeStep / 2) / kSoundVolumeStep, 0, 4);
+}
 
 // Each row of choices: its words, and where the choice lives in the options.
 struct OptionRow {
@@ -57,9 +65,9 @@ constexpr std::array<OptionRow, kChoiceCount> kRows{{
        o.musicVolume = static_cast<std::int16_t>(c);
        SetMusicVolume(c);
      }},
-    {kVolumes, 5, [](const GameOptions& o) -> int { return o.overallVolume; },
+    {kVolumes, 5, [](const GameOptions& o) -> int { return SoundVolumeChoice(o.overallVolume); },
      [](GameOptions& o, int c) {
-       o.overallVolume = static_cast<std::int16_t>(c);
+       o.overallVolume = static_cast<std::int16_t>(std::min(c * kSoundVolumeStep, kLoudest));
        ApplyInterfaceVolumes();
      }},
     {kScrollRates, 5,

@@ -46,6 +46,13 @@ TEST(OptionsScreen, ChoicesAreAppliedAndKept) {
   EXPECT_EQ(GetScreenWidthSetting(), 1600);
   Choose(game, kGameSpeed, 4);
   Choose(game, kScrolling, 0);
+  // The sounds run from silence to 127 in quarters, whatever the choice's number.
+  EXPECT_EQ(TheOptions().overallVolume, 120) << "a first start is loud enough to hear";
+  Choose(game, kSounds, 2);
+  EXPECT_EQ(TheOptions().overallVolume, 64);
+  Choose(game, kSounds, 4);
+  EXPECT_EQ(TheOptions().overallVolume, 127);
+  Choose(game, kSounds, 3);
   const bool blood = TheOptions().blood;
   game.Click(kBlood);
   EXPECT_NE(TheOptions().blood, blood);
@@ -58,6 +65,7 @@ TEST(OptionsScreen, ChoicesAreAppliedAndKept) {
   EXPECT_EQ(TheOptions().resolutionSelected, 3);
   EXPECT_EQ(TheOptions().gameSpeed, 4);
   EXPECT_EQ(TheOptions().scrollRate, 2);
+  EXPECT_EQ(TheOptions().overallVolume, 96);
   EXPECT_NE(TheOptions().blood, blood);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/application.h"
+#include "audio/video_player.h"
 #include "display/interface/interface_system.h"
 #include "display/pixel_format.h"
 
@@ -26,6 +27,9 @@ GameDriver::~GameDriver() {
 bool GameDriver::Start(std::string_view commandLine) {
   if (std::exchange(hasRun_, true)) home_.Restart();
   running_ = StartApplication(commandLine);
+  // The logo greets every fresh home; tests begin where it leads, so it is skipped as a player
+  // would skip it.
+  if (running_ && IsAnyVideoPlaying()) Press(Key::kEscape);
   return running_;
 }
 
