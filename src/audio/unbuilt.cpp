@@ -29,6 +29,10 @@ void ShutdownVideoPlayers() {}
 void TickVideoPlayers() {}
 void RefreshVideoSurfaces() {}
 bool HandleVideoSkipInput(const WindowEvent&) { return false; }
+void SetVideoCaptionArea(Rect, int, int, FontId) {}
+void SetVideoCaptionText(std::string_view) {}
+void SetVideoCaptionCallback(int, int, VideoCaptionCallback) {}
+void CloseVideoCaptions() {}
 void ResetWorldSounds() {}
 void StopWorldSounds() {}
 void PlaySoundAtTile(std::string_view, Cell) {}

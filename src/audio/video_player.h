@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/content_ids.h"
 #include "core/enums.h"
 #include "core/geometry.h"
 
@@ -60,5 +61,15 @@ void RefreshVideoSurfaces();
 
 // True when a playing video has swallowed the event, whether or not it was skipped by it.
 bool HandleVideoSkipInput(const WindowEvent& event);
+
+// The one caption box under a playing video. Setting the area clears the box; a text wraps into
+// at most four lines, one more shown every line interval. The callback hears false each tick once
+// the caption's time is over, and true once when the box closes because the video stopped.
+using VideoCaptionCallback = std::function<void(bool videoStopped)>;
+void SetVideoCaptionArea(Rect area, int lineStep, int unused, FontId font);
+// An empty text hides the box without calling back.
+void SetVideoCaptionText(std::string_view text);
+void SetVideoCaptionCallback(int durationMs, int lineIntervalMs, VideoCaptionCallback callback);
+void CloseVideoCaptions();
 
 }  // namespace kv

@@ -11,14 +11,12 @@ namespace kv {
 
 bool TestCampaignCondition(int, const CampaignCondition&) { return false; }
 void RevealCampaignLocation(int) {}
-void PlayCampaignCutScene(std::string_view) {}
 const CampaignBattleSide* GetCampaignBattleSide(PlayerId) { return nullptr; }
 const CampaignBattleHero* GetCampaignBattleHero(PlayerId) { return nullptr; }
 int ApplyCampaignBattleResult(bool) { return 0; }
 std::string GetSelectedCampaignBattleMapCode() { return {}; }
 void SelectCampaignBattleMap(std::string_view) {}
 std::string GetCampaignMessageText() { return {}; }
-void FreeProvinceData() {}
 void EnterCampaignMap(std::string_view) {}
 void DrawCampaignWorldMap() {}
 void DrawCampaignMapLabels() {}
@@ -39,6 +37,5 @@ void DrawCampaignBonusScreen() {}
 void DrawCampaignHintScreen() {}
 void DrawRetinueHireScreen() {}
 void DrawExperienceScreen() {}
-void StartConversationScript(std::string_view) {}
 
 }  // namespace kv
