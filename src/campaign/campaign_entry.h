@@ -11,6 +11,11 @@ void SetCampaignHeroName(std::string_view name);
 bool OpenCampaign(bool start);
 void EnterCampaignMap(std::string_view heroName);
 
+// The line at the foot of the campaign map; nothing puts back its usual words.
+void SetCampaignMapStatusText(std::optional<std::string_view> text);
+// The date and the crowns, after they changed; `centre` also brings the hero into view.
+void UpdateCampaignMapCaptions(bool centre);
+
 // A mercenary's index for slot 0 or 1.
 inline constexpr int kCampaignCompanionSlots = 2;
 std::optional<int> GetCampaignCompanion(int slot);

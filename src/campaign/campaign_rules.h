@@ -3,6 +3,7 @@
 
 namespace kv {
 
+struct CampaignAction;
 struct CampaignCondition;
 
 // Whether the condition holds at the location; a variable that is not global is that location's.
@@ -12,5 +13,8 @@ bool TestCampaignCondition(int location, const CampaignCondition& condition);
 // campaign is saved.
 void SetCampaignCurrentLocation(int location, bool reveal);
 void RevealCampaignLocation(int location);
+
+// Entry n of the location's menu, an action or one of the fixed rows; false when there is none.
+bool GetCampaignLocationMenuEntry(int location, int n, CampaignAction& entry);
 
 }  // namespace kv

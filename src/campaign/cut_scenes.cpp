@@ -12,6 +12,7 @@
 #include "core/system/log_file.h"
 #include "core/text/language.h"
 #include "core/xml/xml_document.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 
 namespace kv {
@@ -38,6 +39,7 @@ struct CutSceneState {
   int captionIndex = 0;
   ChannelId narration = kNoChannel;
   bool idle = true;
+  bool holdsScreen = false;  // Without a display there is no screen change to hold.
 };
 
 CutSceneState cutScene;
@@ -129,7 +131,8 @@ void PlayCampaignCutScene(std::string_view video) {
   const auto player = std::make_shared<VideoPlayer>(path, kCutSceneFlags);
   LoadCutSceneCaptions(captions);
   cutScene.idle = false;
-  BeginScreenChange();
+  cutScene.holdsScreen = Component<DisplaySystem>::Exists();
+  if (cutScene.holdsScreen) BeginScreenChange();
   PauseMusic();
   player->SetVideoSize(kVideoDisplaySize);
   player->SetVideoEndCallback([](bool) { EndCampaignCutScene(); });
@@ -158,7 +161,8 @@ void AdvanceCutSceneCaption(bool aborted) {
 
 void EndCampaignCutScene() {
   if (cutScene.idle) return;
-  EndScreenChange();
+  if (cutScene.holdsScreen) EndScreenChange();
+  cutScene.holdsScreen = false;
   cutScene.idle = true;
   SetVideoCaptionText({});
   StopNarration();

@@ -18,6 +18,10 @@ std::string GetSelectedCampaignBattleMapCode() { return {}; }
 void SelectCampaignBattleMap(std::string_view) {}
 std::string GetCampaignMessageText() { return {}; }
 void EnterCampaignMap(std::string_view) {}
+void OpenCampaignCompanionsScreen() {}
+void SetCampaignMapStatusText(std::optional<std::string_view>) {}
+void UpdateCampaignMapCaptions(bool) {}
+bool GetCampaignLocationMenuEntry(int, int, CampaignAction&) { return false; }
 void DrawCampaignWorldMap() {}
 void DrawCampaignMapLabels() {}
 void DrawLocationMenu() {}
@@ -36,6 +40,5 @@ void DrawCampaignCompanionsScreen() {}
 void DrawCampaignBonusScreen() {}
 void DrawCampaignHintScreen() {}
 void DrawRetinueHireScreen() {}
-void DrawExperienceScreen() {}
 
 }  // namespace kv

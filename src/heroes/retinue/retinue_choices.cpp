@@ -14,6 +14,7 @@
 #include "heroes/hero_record.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/retinue_screens.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -90,6 +91,7 @@ void BuyRetinuePoints(int points, int price) {
   SetCampaignGold(GetCampaignGold() - price);
   SaveCampaignState();
   choices.points += points;
+  if (IsRetinueScreenOpen()) RefreshRetinueScreen();
   static_cast<void>(SaveCurrentHero());
 }
 

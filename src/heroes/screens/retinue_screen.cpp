@@ -9,6 +9,7 @@
 #include "audio/sound_sets.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
+#include "campaign/campaign_entry.h"
 #include "core/game_mode.h"
 #include "core/text/format.h"
 #include "data/texts/name_tables.h"
@@ -201,6 +202,8 @@ void ShowPoints() {
   SetText({kRetinueScreen, kPoints}, text);
 }
 
+}  // namespace
+
 void RefreshRetinueScreen() {
   OpenCards();
   FillLabels();
@@ -219,6 +222,8 @@ void RefreshRetinueScreen() {
   ShowPoints();
   TheInterface().RedrawInterfaceScreen(kRetinueScreen);
 }
+
+namespace {
 
 void ClearPicks() {
   state.pickedVeteran = -1;
@@ -418,6 +423,12 @@ void OpenRetinueScreen(RetinueMode mode, int armyPoints) {
     RefreshRetinueScreen();
   }
   state.openedAt = ThePlatform().Milliseconds();
+  // Before a campaign battle the crowns may buy points, and the companions be called.
+  if (GetGameMode() == GameMode::kCampaign && Recruiting() &&
+      !OpenCrownsOfferScreen(GetRetinuePoints()) &&
+      (GetCampaignCompanion(0) || GetCampaignCompanion(1))) {
+    OpenCampaignCompanionsScreen();
+  }
 }
 
 void CloseRetinueScreen(bool) {
