@@ -8,6 +8,7 @@
 #include "battle/panel/help_level.h"
 #include "battleview/map_view.h"
 #include "campaign/story_panels.h"
+#include "core/archives/xcr_manager.h"
 #include "core/settings/options.h"
 #include "core/system/log_file.h"
 #include "display/display_system.h"
@@ -41,6 +42,24 @@ std::uint32_t Now() { return ThePlatform().Milliseconds(); }
 
 void ClearHelpBoxForPanel() {
   if (GetHelpLevel() >= HelpLevel::kFull) ShowObjectHelp(nullptr);
+}
+
+// A speaker whose portrait the game does not have is shown by the surface's own picture.
+void ShowSpeakerPortrait(int portrait) {
+  if (!Component<DisplaySystem>::Exists()) return;
+  DisplaySystem& display = TheDisplay();
+  static const SurfaceDefinition standIn = [&] {
+    for (const SurfaceDefinition& surface : display.GetGraphicsConfig().surfaces) {
+      if (surface.identifier == ToIndex(kPortraitSurface)) return surface;
+    }
+    return SurfaceDefinition{};
+  }();
+  const std::string picture = Format("Portrait%02d.bmp", portrait);
+  const bool hasPicture =
+      Component<XcrManager>::Exists() && TheArchives().HasXcrEntry(kPortraitArchive, picture);
+  display.SetSurfaceArchiveName(kPortraitSurface,
+                                hasPicture ? kPortraitArchive : standIn.archiveName.View());
+  display.SetSurfaceImageFile(kPortraitSurface, hasPicture ? picture : standIn.imageFile.Text());
 }
 
 ConversationHero CurrentConversationHero() {
@@ -136,10 +155,7 @@ void ConversationPanel::ShowNextConversationMessage() {
   text_ = message->text;
   MoveTo(positions_[static_cast<std::size_t>(speaker_)]);
   if (Component<DisplaySystem>::Exists()) {
-    DisplaySystem& display = TheDisplay();
-    display.SetSurfaceArchiveName(kPortraitSurface, kPortraitArchive);
-    display.SetSurfaceImageFile(kPortraitSurface,
-                                Format("Portrait%02d.bmp", Character(speaker_).portrait));
+    ShowSpeakerPortrait(Character(speaker_).portrait);
     lines_ = FormatWrappedText({text_}, kTextFont, kTextWidth);
   } else {
     lines_ = {};
