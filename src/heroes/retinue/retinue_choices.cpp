@@ -8,6 +8,7 @@
 #include "campaign/campaign_entry.h"
 #include "data/sides/player_bonus_record.h"
 #include "data/types/type_tables.h"
+#include "display/interface/interface_system.h"
 #include "heroes/attribute_formulas.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_bonuses.h"
@@ -91,7 +92,7 @@ void BuyRetinuePoints(int points, int price) {
   SetCampaignGold(GetCampaignGold() - price);
   SaveCampaignState();
   choices.points += points;
-  if (IsRetinueScreenOpen()) RefreshRetinueScreen();
+  if (IsRetinueScreenOpen() && Component<InterfaceSystem>::Exists()) RefreshRetinueScreen();
   static_cast<void>(SaveCurrentHero());
 }
 
