@@ -26,7 +26,9 @@ constexpr std::string_view kMapFile = "Data\\Quovane.prv";
 constexpr std::string_view kRecordFile = "Data\\Quovane.cmp";
 constexpr std::string_view kTextFile = "Quovane.cfg";
 constexpr std::size_t kMapBytes = 800 * 600;
-constexpr int kCopyMarks = 4;  // Random bytes after the records of the hero's copy.
+constexpr int kCopyMarks = 4;
+constexpr std::size_t kMaxProvinces =
+    32767;  // The count is kept in 16 bits.  // Random bytes after the records of the hero's copy.
 
 // Keys are 19 characters, a separator, then the text. The first 13 tell the field; the province's
 // number stands in the three characters before the closing bracket, a scenario's in the 14th.
@@ -65,7 +67,13 @@ bool MakeHeroCopy(const std::string& path) {
 }
 
 std::vector<ProvinceRecord> ReadRecords(ByteSpan bytes) {
-  std::vector<ProvinceRecord> records(bytes.size() / ProvinceRecord::kStoredSize);
+  std::size_t count = bytes.size() / ProvinceRecord::kStoredSize;
+  if (count > kMaxProvinces) {
+    WriteLogLine("Provinces: only the first %d of %d provinces are kept",
+                 static_cast<int>(kMaxProvinces), static_cast<int>(count));
+    count = kMaxProvinces;
+  }
+  std::vector<ProvinceRecord> records(count);
   for (std::size_t i = 0; i < records.size(); ++i) {
     static_cast<void>(ReadRecord(bytes.subspan(i * ProvinceRecord::kStoredSize), records[i]));
   }

@@ -7,6 +7,7 @@
 #include "campaign/story_panels.h"
 #include "core/files/folders.h"
 #include "core/game_clock.h"
+#include "core/text/format.h"
 #include "display/interface/interface_event.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -160,6 +161,19 @@ TEST_F(ConversationInBattle, ShowsTheLinesForThisHeroAndRaisesItsFlagAsItCloses)
   EXPECT_TRUE(panel->OnButtonUp(release));
   EXPECT_EQ(Open(), nullptr);
   EXPECT_EQ(GetGameSpeed(), GameSpeed::kNormal);
+}
+
+TEST_F(ConversationInBattle, EightSpeakersStepDownByTwentyFivePixels) {
+  std::string script = "<NIS>";
+  for (int id = 1; id < 8; ++id) script += Format("<Character id=\"%d\">C%d</Character>", id, id);
+  WriteScript("crowd.nis", script + "<Message character=\"7\">All here.</Message></NIS>");
+  StartConversationScript("crowd.nis");
+  ConversationPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->SpeakerPosition(1), (Point{70, 95}));
+  EXPECT_EQ(panel->SpeakerPosition(7), (Point{70, 245}));
+  EXPECT_EQ(panel->Area().TopLeft(), (Point{70, 245}));
+  EXPECT_EQ(panel->SpeakerName(), "C7");
 }
 
 TEST_F(ConversationInBattle, EscClosesAtOnceAndRaisesTheFlag) {
