@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/content_ids.h"
 #include "core/enums.h"
 #include "core/geometry.h"
 

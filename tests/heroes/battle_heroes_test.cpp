@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "battleview/map_view.h"
+#include "panels/game_panel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -203,7 +205,13 @@ TEST(BattleResults, AWonBattleRewardsTheHeroAndTheArchiveKeepsIt) {
   // The conquest is noticed once the fallen have left the field.
   for (int second = 0; second < 180 && !IsBattleDecided(); ++second) game.Pass(1000);
   ASSERT_TRUE(IsBattleDecided());
-  game.Pass(500);
+  // The victory's fanfare plays out before its picture comes.
+  const auto pictureShown = [] {
+    const GamePanel* panel = TheMapView().GetOpenGameDialog();
+    return panel != nullptr && panel->GetGameDialogKind() == GamePanelKind::kPicture;
+  };
+  for (int second = 0; second < 60 && !pictureShown(); ++second) game.Pass(1000);
+  ASSERT_TRUE(pictureShown());
   EXPECT_TRUE(game.SavePng(BuildFolder() / "battle_won_picture.png"));
   // Esc on the victory picture leaves the battle at once, and the results follow.
   const int earnedInBattle = GetCurrentHero().experience;

@@ -8,12 +8,14 @@
 #include "campaign/campaign_entry.h"
 #include "data/sides/player_bonus_record.h"
 #include "data/types/type_tables.h"
+#include "display/interface/interface_system.h"
 #include "heroes/attribute_formulas.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_bonuses.h"
 #include "heroes/hero_record.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/retinue_screens.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -90,6 +92,7 @@ void BuyRetinuePoints(int points, int price) {
   SetCampaignGold(GetCampaignGold() - price);
   SaveCampaignState();
   choices.points += points;
+  if (IsRetinueScreenOpen() && Component<InterfaceSystem>::Exists()) RefreshRetinueScreen();
   static_cast<void>(SaveCurrentHero());
 }
 

@@ -10,6 +10,7 @@
 #include "audio/sound_sets.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
+#include "campaign/campaign_entry.h"
 #include "core/game_mode.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
@@ -292,6 +293,8 @@ void ShowPoints() {
   SetText({kRetinueScreen, kPoints}, text);
 }
 
+}  // namespace
+
 void RefreshRetinueScreen() {
   OpenCards();
   FillLabels();
@@ -310,6 +313,8 @@ void RefreshRetinueScreen() {
   ShowPoints();
   TheInterface().RedrawInterfaceScreen(kRetinueScreen);
 }
+
+namespace {
 
 void ClearPicks() {
   state.pickedVeteran = -1;
@@ -651,6 +656,12 @@ void OpenRetinueScreen(RetinueMode mode, int armyPoints) {
     RefreshRetinueScreen();
   }
   state.openedAt = ThePlatform().Milliseconds();
+  // Before a campaign battle the crowns may buy points, and the companions be called.
+  if (GetGameMode() == GameMode::kCampaign && Recruiting() &&
+      !OpenCrownsOfferScreen(GetRetinuePoints()) &&
+      (GetCampaignCompanion(0) || GetCampaignCompanion(1))) {
+    OpenCampaignCompanionsScreen();
+  }
 }
 
 void CloseRetinueScreen(bool) {

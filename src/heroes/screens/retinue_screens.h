@@ -12,6 +12,8 @@ void OpenRetinueScreen(RetinueMode mode, int armyPoints);
 void CloseRetinueScreen(bool releaseSprites);
 // As if its confirming button had been clicked.
 void ConfirmRetinueScreen();
+// After the points or the cards changed.
+void RefreshRetinueScreen();
 
 bool IsRetinueScreenOpen();
 bool IsRetinueScreenRecruiting();
