@@ -161,7 +161,7 @@ class ModelBuilder {
       part.bone = static_cast<int>(bone.value_or(Bone::kPelvis));
     }
     model_.parts.push_back(part);
-    if (source["mirror"].Flag()) model_.parts.push_back(Mirrored(part));
+    if (source["mirror"].Flag()) model_.parts.push_back(Mirrored(part, offset.x));
   }
 
   // A crown of single leaves: `count` small flat ellipsoids, `leaf` long, scattered through the
@@ -199,11 +199,12 @@ class ModelBuilder {
     }
   }
 
-  static Part Mirrored(Part part) {
+  // The other side of a piece is across its own middle, `across`, wherever the piece was put.
+  static Part Mirrored(Part part, float across) {
     const mat3 flip(vec3(-1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1));
-    part.a.x = -part.a.x;
-    part.b.x = -part.b.x;
-    part.c.x = -part.c.x;
+    part.a.x = 2 * across - part.a.x;
+    part.b.x = 2 * across - part.b.x;
+    part.c.x = 2 * across - part.c.x;
     part.axes = flip * part.axes * flip;
     part.bone = static_cast<int>(MirroredBone(static_cast<Bone>(part.bone)));
     return part;

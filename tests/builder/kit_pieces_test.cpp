@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/art/model.h"
+#include "core/files/folders.h"
+#include "support/scratch_home.h"
+
+namespace kv::content::art {
+namespace {
+
+// A pair of posts, one given and one mirrored, either side of the piece's own middle.
+constexpr std::string_view kKit = R"(
+  [material.wood]
+  colour = "#806040"
+  [piece.posts]
+  parts = [{ capsule = [[2, 1, 0], [3, 1, 6]], radii = 0.5, material = "wood", mirror = true }])";
+
+std::vector<Part> PartsOf(ScratchHome& home, Mistakes& mistakes, std::string_view model) {
+  home.Write("kit.toml", kKit);
+  home.Write("model.toml", model);
+  const std::filesystem::path folder(GetInstallFolder());
+  const Kit kit = ReadKit({Source::Read(folder / "kit.toml", mistakes)});
+  return ReadModelParts(Source::Read(folder / "model.toml", mistakes), kit, false).parts;
+}
+
+TEST(KitPieces, AMirroredPartStaysWithItsPieceWhereverThePieceIsPut) {
+  struct Case {
+    std::string_view model;
+    float given, mirrored;  // Where the posts' feet stand across.
+  };
+  for (const Case& c :
+       {Case{R"(pieces = ["posts"])", 2, -2},
+        Case{R"(pieces = [{ name = "posts", at = [40, -8, 0] }])", 42, 38},
+        Case{R"(pieces = [{ name = "posts", at = [-30, 0, 5], scale = 2 }])", -26, -34}}) {
+    ScratchHome home;
+    Mistakes mistakes;
+    const std::vector<Part> parts = PartsOf(home, mistakes, c.model);
+    ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+    ASSERT_EQ(parts.size(), 2u) << c.model;
+    EXPECT_FLOAT_EQ(parts[0].a.x, c.given) << c.model;
+    EXPECT_FLOAT_EQ(parts[1].a.x, c.mirrored) << c.model;
+    // Only across is mirrored: the other side stands as far back and as high.
+    EXPECT_FLOAT_EQ(parts[1].a.y, parts[0].a.y) << c.model;
+    EXPECT_FLOAT_EQ(parts[1].b.z, parts[0].b.z) << c.model;
+  }
+}
+
+}  // namespace
+}  // namespace kv::content::art
