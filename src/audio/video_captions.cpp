@@ -69,7 +69,8 @@ void SetVideoCaptionArea(const Rect& area, int lineStep, FontId font) {
 
 void SetVideoCaptionText(std::optional<std::string_view> text) {
   VideoCaptionOverlay& overlay = Overlay();
-  if (!text || text->empty()) {
+  // Without a display there is no video to lay words over.
+  if (!text || text->empty() || !Component<DisplaySystem>::Exists()) {
     overlay.active = false;
     return;
   }

@@ -233,7 +233,7 @@ std::optional<SideSlotTable> ReadBattleMapScenarioSides(const CampaignBattleMap&
 
 }  // namespace
 
-int ApplyCampaignActionResult(const CampaignAction& action, bool outcome) {
+CampaignResultPages ApplyCampaignActionRules(const CampaignAction& action, bool outcome) {
   texts.rewardMessage.clear();
   texts.relations = {};
   NotedRewards noted;
@@ -249,17 +249,28 @@ int ApplyCampaignActionResult(const CampaignAction& action, bool outcome) {
   AppendJournal(action, outcome);
   AddCampaignDays(DaysOf(action));
   RevealCampaignLocation(action.location);
-  if (!noted.video.empty()) PlayCampaignCutScene(noted.video);
-  if (noted.item >= 0) OpenItemRewardScreen(noted.item);
-  if (noted.relationChanged) {
+  return {.experience = noted.experience,
+          .video = noted.video,
+          .item = noted.item,
+          .relationChanged = noted.relationChanged,
+          // Only a lost battle: its page speaks of the hero's fall, which a choice is not.
+          .offerEasier = !outcome && action.type == CampaignActionType::kBattle &&
+                         GetCurrentHero().achievements[Achievement::kBattlesFought] <=
+                             kMaxBattlesForDifficultyOffer};
+}
+
+int ApplyCampaignActionResult(const CampaignAction& action, bool outcome) {
+  const CampaignResultPages pages = ApplyCampaignActionRules(action, outcome);
+  // As with the relations' words: without the interface the results hold and no page opens.
+  if (!Component<InterfaceSystem>::Exists()) return pages.experience;
+  if (!pages.video.empty()) PlayCampaignCutScene(pages.video);
+  if (pages.item >= 0) OpenItemRewardScreen(pages.item);
+  if (pages.relationChanged) {
     const auto& message = texts.relations.texts;
     OpenCampaignResultScreen(message[0], message[1], message[2], message[3]);
   }
-  if (!outcome &&
-      GetCurrentHero().achievements[Achievement::kBattlesFought] <= kMaxBattlesForDifficultyOffer) {
-    OpenDifficultyOfferDialog();
-  }
-  return noted.experience;
+  if (pages.offerEasier) OpenDifficultyOfferDialog();
+  return pages.experience;
 }
 
 int ApplyCampaignBattleResult(bool won) {

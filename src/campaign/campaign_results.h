@@ -12,8 +12,19 @@ struct CampaignAction;
 struct CampaignAmbushRoll;
 enum class Race : std::int32_t;
 
-// `outcome` is a battle won, or the second option of a choice. Gives the experience that was added
-// to the hero.
+// What a result leaves for the pages over the map to show.
+struct CampaignResultPages {
+  int experience = 0;  // Added to the hero.
+  std::string video;   // A cut scene to play.
+  int item = -1;       // An item granted, for the reward page.
+  bool relationChanged = false;
+  bool offerEasier = false;  // An early defeat: the offer of an easier campaign.
+};
+
+// `outcome` is a battle won, or the second option of a choice. Only the rules: the campaign, the
+// hero and the journal change, and nothing opens.
+CampaignResultPages ApplyCampaignActionRules(const CampaignAction& action, bool outcome);
+// The rules, then the pages that they call for. Gives the experience that was added to the hero.
 int ApplyCampaignActionResult(const CampaignAction& action, bool outcome);
 
 // The position of the ambush that strikes in the origin's or the destination's list, or -1.

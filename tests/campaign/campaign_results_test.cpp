@@ -11,7 +11,6 @@
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "platform/files.h"
-#include "support/game_driver.h"
 
 namespace kv {
 namespace {
@@ -28,12 +27,10 @@ CampaignCondition Effect(CampaignConditionKind kind, int value) {
           .value = value};
 }
 
-// A road from the hero's place 0 to place 1; place 2 waits behind it. The whole program runs
-// beneath, for the pages that a result opens.
+// A road from the hero's place 0 to place 1; place 2 waits behind it.
 class CampaignResultsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
+  CampaignResultsTest() {
     CampaignState& state = TheCampaign();
     state.globals = {{"deeds", 0}};
     state.locations = {
@@ -54,8 +51,6 @@ class CampaignResultsTest : public testing::Test {
     state.ambushes = {{.code = "AMB_RAIDERS", .battleMapCode = "", .conditions = {}}};
     state.ambushes[0].outcomes[0].rewards = {{.kind = CampaignRewardKind::kCrowns, .data = 7}};
   }
-
-  GameDriver game_;
 
   static void Ambushed() {
     PendingCampaignBattle& pending = TheCampaign().pending;
@@ -85,7 +80,7 @@ TEST_F(CampaignResultsTest, DiplomacyMovesWithinItsBounds) {
     CampaignAction choice{.type = CampaignActionType::kChoice};
     choice.outcomes[1].diplomacy = {c.change};
     TheCampaign().diplomacy[0] = c.before;
-    ApplyCampaignActionResult(choice, true);
+    ApplyCampaignActionRules(choice, true);
     EXPECT_EQ(TheCampaign().diplomacy[0], c.after) << c.before;
   }
 }
@@ -96,7 +91,7 @@ TEST_F(CampaignResultsTest, OnlyChangedRelationsAreToldAndAtMostFour) {
     choice.outcomes[0].diplomacy.push_back(Change(side, 1, 0, 20));
   choice.outcomes[0].diplomacy.push_back(Change(9, 1, 0, 20));  // Stays neutral.
   TheCampaign().diplomacy = {14, 14, 14, 14, 14};
-  ApplyCampaignActionResult(choice, false);
+  ApplyCampaignActionRules(choice, false);
   EXPECT_EQ(GetCampaignRelationMessages().count, 4);
   EXPECT_EQ(TheCampaign().diplomacy[4], 15);
   EXPECT_EQ(TheCampaign().diplomacy[9], 1);
@@ -153,7 +148,7 @@ TEST_F(CampaignResultsTest, AnAmbushFromAnEarlierRunStartsFromWhereTheHeroStands
 
 TEST_F(CampaignResultsTest, AChoiceLeavesTheShopsAlone) {
   CampaignAction choice{.code = "ACT_ASK", .type = CampaignActionType::kChoice};
-  ApplyCampaignActionResult(choice, true);
+  ApplyCampaignActionRules(choice, true);
   EXPECT_EQ(TheCampaign().seeds.merchantA, 5);
   EXPECT_EQ(TheCampaign().days, 1);
 }
