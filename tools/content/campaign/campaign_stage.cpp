@@ -15,6 +15,7 @@
 #include "core/text/format.h"
 #include "core/xml/xml_document.h"
 #include "platform/files.h"
+#include "scenario/scenario_header.h"
 
 namespace kv::content {
 namespace {
@@ -103,6 +104,7 @@ struct Known {
   std::map<std::string, int> mercenaries;  // Likewise.
   std::set<std::string> units;
   std::map<std::string, std::string> maps;  // Skirmish map name: its scenario's path.
+  std::map<std::string, int> sides;         // Skirmish map name: how many sides it has.
 };
 
 std::map<std::string, int> NamesInTable(const Workshop& workshop, std::string_view file,
@@ -137,6 +139,8 @@ Known FindKnown(Workshop& workshop) {
     if (product.path.starts_with("Scenario/") && product.path.ends_with(".SCN")) {
       const std::string name = product.path.substr(9, product.path.size() - 13);
       known.maps[name] = product.path;
+      ScenarioHeader header;
+      if (ReadRecord(ByteSpan(product.content), header)) known.sides[name] = header.playerCount;
     }
   }
   return known;
@@ -240,6 +244,7 @@ class Writer {
                std::optional<int> choice) const;
   XmlTag Journal(const Source& journal, std::string_view code) const;
   std::vector<std::string> PlacesNaming(std::string_view code, std::string_view list) const;
+  static void CheckOnce(const Source& action, std::string_view code, std::string_view kind);
 
   void WriteLocation(const std::string& code, const Source& place);
   void WriteAction(const std::string& code, const Source& action);
@@ -398,6 +403,26 @@ void Writer::Outcome(XmlTag& into, const Source& outcome, std::string_view code,
   }
 }
 
+// A battle, a choice or a hire happens once only by its conditions: a test that it has not
+// happened, and an effect that marks it. A choice's first option counts as a defeat.
+void Writer::CheckOnce(const Source& action, std::string_view code, std::string_view kind) {
+  if (kind != "battle" && kind != "choice" && kind != "retinue") return;
+  if (action["replayable"].Flag()) return;
+  bool tested = false;
+  bool marked = false;
+  bool markedOnDefeat = false;
+  for (const Source& condition : action["conditions"].Items()) {
+    tested |= static_cast<bool>(condition["check"]);
+    marked |= static_cast<bool>(condition["victory"]);
+    markedOnDefeat |= static_cast<bool>(condition["defeat"]);
+  }
+  if (!tested || !marked || (kind == "choice" && !markedOnDefeat)) {
+    Complain(action, code,
+             kind == "choice" ? "a choice made once tests a variable and sets it on either option"
+                              : "an action done once tests a variable and sets it on victory");
+  }
+}
+
 void Writer::WriteLocation(const std::string& code, const Source& place) {
   place.AllowOnly({"code", "name", "description", "owner", "enemy", "at", "label", "links",
                    "ambushes", "actions", "variables", "conditions"});
@@ -496,6 +521,7 @@ void Writer::WriteAction(const std::string& code, const Source& action) {
   root.Add(XmlTag("Name").Text(action["name"].Text(47)));
   root.Add(XmlTag("Help").Text(action["help"].Text(127)));
   Conditions(root, action["conditions"], code, places, true);
+  CheckOnce(action, code, kind);
   if (kind == "message" || kind == "choice" || kind == "xp" || kind == "retinue") {
     root.Add(XmlTag("Message").Text(action["message"].Text(1023)));
   }
@@ -662,6 +688,10 @@ void Writer::WriteBattleMap(const std::string& code, const Source& map) {
     // A random map has as many sides as the leading slots that are given.
     if (id < 0 || id > 7 || (random && id != expected)) {
       Complain(side["id"], code, "sides are numbered 0 to 7, and on a random map without a gap");
+    }
+    // The set-up takes no more sides from a scenario than it has.
+    if (!random && known_.sides.contains(file) && id >= known_.sides.at(file)) {
+      Complain(side["id"], code, Format("%s has only %d sides", file, known_.sides.at(file)));
     }
     ++expected;
     XmlTag tag("Side");
