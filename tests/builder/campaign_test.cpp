@@ -105,26 +105,27 @@ TEST_P(BrokenRecord, IsNamedByFileAndCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     CampaignStage, BrokenRecord,
-    testing::Values(BrokenCase{"a way to nowhere",
-                               R"([[location]]
+    testing::Values(
+        BrokenCase{"a way to nowhere",
+                   R"([[location]]
 code = "LOC_X"
 name = "X"
 owner = "orc"
 enemy = "orc"
 at = [1, 1]
 links = [{ to = "LOC_NOWHERE", days = 1, way = "w", sea = true }])",
-                               "LOC_X: no place LOC_NOWHERE"},
-                    BrokenCase{"a land way written at one end",
-                               R"([[location]]
+                   "LOC_X: no place LOC_NOWHERE"},
+        BrokenCase{"a land way written at one end",
+                   R"([[location]]
 code = "LOC_X"
 name = "X"
 owner = "orc"
 enemy = "orc"
 at = [1, 1]
 links = [{ to = "LOC_SUNDEREDISLE", days = 1, way = "w" }])",
-                               "LOC_X: a way by land is written at both its ends"},
-                    BrokenCase{"an item that the table lacks",
-                               R"([[location]]
+                   "LOC_X: a way by land is written at both its ends"},
+        BrokenCase{"an item that the table lacks",
+                   R"([[location]]
 code = "LOC_X"
 name = "X"
 owner = "orc"
@@ -135,14 +136,14 @@ actions = ["ACT_X"]
 code = "ACT_X"
 type = "merchant"
 offers = [{ item = "Sword of Nobody" }])",
-                               "ACT_X: no item is named Sword of Nobody"},
-                    BrokenCase{"a field that no map draws",
-                               R"([[battle_map]]
+                   "ACT_X: no item is named Sword of Nobody"},
+        BrokenCase{"a field that no map draws",
+                   R"([[battle_map]]
 code = "MAP_X"
 file = "Nowhere Fields")",
-                               "MAP_X: no map of content/maps is named Nowhere Fields"},
-                    BrokenCase{"a unit that no race raises",
-                               R"([[location]]
+                   "MAP_X: no map of content/maps is named Nowhere Fields"},
+        BrokenCase{"a unit that no race raises",
+                   R"([[location]]
 code = "LOC_X"
 name = "X"
 owner = "orc"
@@ -154,19 +155,18 @@ code = "ACT_X"
 type = "retinue"
 race = "orc"
 unit = { code = "AZZZ", level = 1, name = "Nobody" })",
-                               "ACT_X: no unit has the code AZZZ"},
-                    BrokenCase{
-                        "a variable that nobody keeps",
-                        R"([[location]]
+                   "ACT_X: no unit has the code AZZZ"},
+        BrokenCase{"a variable that nobody keeps",
+                   R"([[location]]
 code = "LOC_X"
 name = "X"
 owner = "orc"
 enemy = "orc"
 at = [1, 1]
 conditions = [{ check = "nothing", is = "eq", value = 1 }])",
-                        "LOC_X: no global variable and no variable of LOC_X is named nothing"},
-                    BrokenCase{"a video without its cut scene",
-                               R"([[location]]
+                   "LOC_X: no global variable and no variable of LOC_X is named nothing"},
+        BrokenCase{"a video without its cut scene",
+                   R"([[location]]
 code = "LOC_X"
 name = "X"
 owner = "orc"
@@ -178,9 +178,9 @@ code = "ACT_X"
 type = "battle"
 map = "MAP_WRECKERS"
 victory.rewards = [{ video = "Nothing.bik" }])",
-                               "ACT_X: no cut scene is written for that video"},
-                    BrokenCase{"a variable won in an ambush",
-                               R"([[location]]
+                   "ACT_X: no cut scene is written for that video"},
+        BrokenCase{"a variable won in an ambush",
+                   R"([[location]]
 code = "LOC_X"
 name = "X"
 owner = "orc"
@@ -192,14 +192,33 @@ code = "AMB_X"
 chances = [1, 1, 1, 1]
 map = "MAP_WRECKERS"
 victory.rewards = [{ variable = "boat", value = 1 }])",
-                               "AMB_X: an ambush gives no variables and no bonuses"},
-                    BrokenCase{"a code given twice",
-                               R"([[battle_map]]
+                   "AMB_X: an ambush gives no variables and no bonuses"},
+        BrokenCase{"a side that the scenario lacks",
+                   R"([[battle_map]]
+code = "MAP_X"
+file = "Twin Fords"
+sides = [{ id = 0 }, { id = 2, race = "orc" }])",
+                   "MAP_X: Twin Fords has only 2 sides"},
+        BrokenCase{"a battle that never ends",
+                   R"([[location]]
+code = "LOC_X"
+name = "X"
+owner = "orc"
+enemy = "orc"
+at = [1, 1]
+actions = ["ACT_X"]
+[[action]]
+code = "ACT_X"
+type = "battle"
+map = "MAP_WRECKERS")",
+                   "ACT_X: an action done once tests a variable and sets it on victory"},
+        BrokenCase{"a code given twice",
+                   R"([[battle_map]]
 code = "MAP_WRECKERS"
 file = "random"
 random = { size = 64, terrain = "clear" }
 sides = [{ id = 0 }, { id = 1, race = "orc" }])",
-                               "battle map MAP_WRECKERS is already given at"}),
+                   "battle map MAP_WRECKERS is already given at"}),
     [](const testing::TestParamInfo<BrokenCase>& info) {
       std::string name(info.param.what);
       std::ranges::replace(name, ' ', '_');
