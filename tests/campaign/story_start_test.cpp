@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
+#include "battle/battle_world.h"
 #include "campaign/campaign_files.h"
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
 #include "display/interface/interface_system.h"
+#include "frontend/game_setup.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "frontend/tip_of_the_day.h"
@@ -27,6 +29,8 @@ constexpr ControlRef kCreateHero{screen::kQuickHeroCreation, ControlId{75}};
 constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
 constexpr ScreenId kPlaceMenu{365};
 constexpr ControlId kRow{404};
+constexpr ScreenId kBattlePage{366};
+constexpr ControlRef kFight{kBattlePage, ControlId{367}};
 
 bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
 
@@ -79,6 +83,23 @@ TEST_F(StoryStart, TheMainMenuLeadsANewHeroOntoTheHolm) {
   EXPECT_EQ(Row(0), "Hear the fisher's tale");
   EXPECT_EQ(Row(1), "Drive off the wreckers");
   Shoot("02_place_menu");
+
+  // The first battle, on the field that its map names, against the wreckers.
+  game.Click(ControlRef{kPlaceMenu, kRow, 1});
+  game.Pass(100);
+  ASSERT_TRUE(IsOpen(kBattlePage));
+  Shoot("03_battle_page");
+  game.Click(kFight);
+  EXPECT_EQ(TheCampaign().pending.action.code, "ACT_WRECKERS");
+  const GameSetupState& setup = TheGameSetup();
+  EXPECT_EQ(setup.scenarioName, "Twin Fords");
+  ASSERT_EQ(setup.playerCount, 2);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);
+  EXPECT_EQ(setup.slots[1].race, Race::kOrc);
+  EXPECT_NE(setup.slots[0].team, setup.slots[1].team);
+  game.Pass(3000);
+  EXPECT_TRUE(IsBattleMode());
 }
 
 }  // namespace

@@ -569,6 +569,11 @@ void Writer::WriteAction(const std::string& code, const Source& action) {
     const Source victory = action["victory"];
     victory.AllowOnly({"rewards", "diplomacy", "journal"});
     Outcome(root, victory, code, false, std::nullopt);
+    // The battle's page sums up what it brings by the short text of its first reward.
+    const std::vector<Source> rewards = victory["rewards"].Items();
+    if (!rewards.empty() && !rewards.front()["short"]) {
+      Complain(rewards.front(), code, "a battle's first reward has the short text of its page");
+    }
     if (victory["journal"]) root.Add(Journal(victory["journal"], code).Set("type", "victory"));
     if (const Source defeat = action["defeat"]) {
       defeat.AllowOnly({"journal"});
