@@ -44,9 +44,15 @@ void ChooseSingleBattle() {
   OpenHeroRosterScreen(RosterPurpose::kSingleBattle);
 }
 
+void ChooseCampaign() {
+  const ScreenChange change;
+  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+  OpenHeroRosterScreen(RosterPurpose::kCampaign);
+}
+
 constexpr auto kEntries = std::to_array<MenuEntry>({
     {kSingleBattle, ChooseSingleBattle},
-    {kCampaign},
+    {kCampaign, ChooseCampaign},
     {kMultiplayer},
     {kTutorial},
     {kOptions, ShowOptionsScreen},

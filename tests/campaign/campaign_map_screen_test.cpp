@@ -120,6 +120,8 @@ fs::path InstallationWithCampaign() {
   fs::create_directories(made);
   if (!fs::exists(built / "Scenario")) return made;  // Without content the game does not start.
   for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+    // The test's own campaign is fought on a scenario folder of its own.
+    if (entry.path().filename() == "CampaignScenario") continue;
     if (entry.path().filename() != "English") {
       fs::create_symlink(entry.path(), made / entry.path().filename());
       continue;

@@ -1,6 +1,7 @@
 #include "content/stages.h"
 
 #include "content/art/art_stage.h"
+#include "content/campaign/campaign_stage.h"
 #include "content/features/feature_stage.h"
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
@@ -94,6 +95,8 @@ std::vector<Stage> AllStages() {
        {"tools/content/maps", "tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
         "src/scenario/scenario_file.cpp", "src/scenario/scenario_records.h",
         "src/scenario/scenario_header.h", "src/scenario/side_slot.h"}},
+      // After the maps, whose scenario files the campaign's battles are fought on.
+      {PlanCampaign, {"tools/content/campaign"}},
       {PlanRandomMapTemplates,
        {"tools/content/maps", "tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
         "src/scenario/random_maps/map_template.h", "src/scenario/scenario_records.h",

@@ -1,0 +1,106 @@
+// A new player starts the campaign from the main menu, as installed, and finds the hero on the
+// first place of the story with its menu.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "battle/battle_world.h"
+#include "campaign/campaign_files.h"
+#include "campaign/campaign_map_view.h"
+#include "campaign/campaign_model.h"
+#include "display/interface/interface_system.h"
+#include "frontend/game_setup.h"
+#include "frontend/help.h"
+#include "frontend/main_menu.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "heroes/screens/hero_screens.h"
+#include "support/game_driver.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ControlRef kCampaignButton{screen::kMainMenu, ControlId{602}};
+constexpr ControlRef kCreateHero{screen::kQuickHeroCreation, ControlId{75}};
+constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
+constexpr ScreenId kPlaceMenu{365};
+constexpr ControlId kRow{404};
+constexpr ScreenId kBattlePage{366};
+constexpr ControlRef kFight{kBattlePage, ControlId{367}};
+
+bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
+
+class StoryStart : public testing::Test {
+ protected:
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      game.Pass(100);
+      if (IsOpen(screen::kTipOfTheDay)) game.Press(Key::kEscape);
+      if (IsScreenHelpOpen()) game.Click(kCloseHelp);
+    }
+  }
+  void Shoot(std::string_view name) {
+    const fs::path folder = BuildFolder() / "campaign_story";
+    fs::create_directories(folder);
+    EXPECT_TRUE(game.SavePng(folder / (std::string(name) + ".png"))) << name;
+  }
+  std::string Row(int row) {
+    const XciControlItem* item = TheInterface().FindScreenControl({kPlaceMenu, kRow, row});
+    return item == nullptr ? std::string() : item->text;
+  }
+
+  GameDriver game;
+};
+
+TEST_F(StoryStart, TheMainMenuLeadsANewHeroOntoTheHolm) {
+  ASSERT_TRUE(game.Start());
+  Settle();
+  game.Click(kCampaignButton);
+  Settle();
+  ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation)) << "a new player has no hero to pick";
+  game.Type("Orla");
+  game.Click(kCreateHero);
+  game.MoveTo(Point{400, 300});  // Away from the edges, which scroll the map.
+  Settle();
+  ASSERT_TRUE(IsCampaignMapOpen());
+  EXPECT_EQ(TheCampaign().heroName, GetCurrentHero().fileName.View());
+  EXPECT_EQ(TheCampaign().current.code, kCampaignStartLocation);
+  EXPECT_GE(TheCampaign().locations.size(), 16U);
+  const int start = TheCampaign().current.index;
+  EXPECT_EQ(TheCampaign().locations[static_cast<std::size_t>(start)].name, "Brackwater Holm");
+  Shoot("01_map");
+
+  // The place's own menu: what it offers, then reading of it and closing.
+  const Point scroll = GetCampaignMapView().scroll;
+  game.Click(Point{GetCampaignLocationX(start), GetCampaignLocationY(start)} - scroll +
+             Point{11, 11});
+  game.Pass(100);
+  ASSERT_TRUE(IsOpen(kPlaceMenu));
+  EXPECT_EQ(Row(0), "Hear the fisher's tale");
+  EXPECT_EQ(Row(1), "Drive off the wreckers");
+  Shoot("02_place_menu");
+
+  // The first battle, on the field that its map names, against the wreckers.
+  game.Click(ControlRef{kPlaceMenu, kRow, 1});
+  game.Pass(100);
+  ASSERT_TRUE(IsOpen(kBattlePage));
+  Shoot("03_battle_page");
+  game.Click(kFight);
+  EXPECT_EQ(TheCampaign().pending.action.code, "ACT_WRECKERS");
+  const GameSetupState& setup = TheGameSetup();
+  EXPECT_EQ(setup.scenarioName, "Twin Fords");
+  ASSERT_EQ(setup.playerCount, 2);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);
+  EXPECT_EQ(setup.slots[1].race, Race::kOrc);
+  EXPECT_NE(setup.slots[0].team, setup.slots[1].team);
+  game.Pass(3000);
+  EXPECT_TRUE(IsBattleMode());
+}
+
+}  // namespace
+}  // namespace kv
