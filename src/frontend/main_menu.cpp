@@ -44,10 +44,16 @@ void ChooseSingleBattle() {
   OpenHeroRosterScreen(RosterPurpose::kSingleBattle);
 }
 
+void ChooseMultiplayer() {
+  const ScreenChange change;
+  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+  OpenHeroRosterScreen(RosterPurpose::kMultiplayer);
+}
+
 constexpr auto kEntries = std::to_array<MenuEntry>({
     {kSingleBattle, ChooseSingleBattle},
     {kCampaign},
-    {kMultiplayer},
+    {kMultiplayer, ChooseMultiplayer},
     {kTutorial},
     {kOptions, ShowOptionsScreen},
     {kCredits, ShowCredits},
