@@ -185,7 +185,7 @@ void Follow() {
   }
   if (connection.attempt != Attempt::kConnecting) return;
   if (GetSetupStage() == SetupStage::kNone) {
-    if (const std::string failure = TakeJoinFailure(); !failure.empty()) return Fail(failure);
+    if (const std::optional<std::string> failure = TakeJoinFailure()) return Fail(*failure);
   }
   if (seated && GetSetupStage() == SetupStage::kNone) {
     BeginJoinHandshake();

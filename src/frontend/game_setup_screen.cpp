@@ -461,6 +461,17 @@ void ShowHeadings() {
   }
 }
 
+// A joiner leads its row with its own hero's race, unless the scenario fixes the race.
+void ClaimHeroRace() {
+  for (PlayerId side = 0; side < kSideCount; ++side) {
+    const GameSetupSlot& slot = TheGameSetup().slots[side];
+    if (slot.kind != SetupSlotKind::kHuman || slot.playerId != LocalPosition()) continue;
+    if (!slot.raceLocked && IsRace(shown.heroRace) && slot.race != shown.heroRace) {
+      ChangeRow(side, [side] { EditGameSetup().slots[side].race = shown.heroRace; });
+    }
+  }
+}
+
 // The local game runs in a session of its own, in which this machine hosts and plays.
 void HostLocalSession(const GameSetupRequest& request, const HeroRecord& hero) {
   NetSession& session = TheNetSession();
@@ -473,6 +484,7 @@ void HostLocalSession(const GameSetupRequest& request, const HeroRecord& hero) {
 
 void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero,
                          bool reloadSounds) {
+  if (!Component<InterfaceSystem>::Exists()) return;
   // The main menu may have let the basic sounds go.
   if (reloadSounds) {
     ResetInterfaceSoundHandles();
@@ -502,6 +514,7 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
   if (!request.localOnly) OpenChat();
   if (!joined) return ChooseScenario(0);
   if (!TakeSetupScenario(TheNetSetup().scenario)) ShowWholeSetup();
+  ClaimHeroRace();
 }
 
 bool TakeSetupScenario(const SetupScenarioRecord& scenario) {

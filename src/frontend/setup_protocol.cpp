@@ -114,7 +114,7 @@ NetSetupState& TheNetSetup() { return net; }
 
 SetupStage GetSetupStage() { return net.stage; }
 bool IsNetworkSetupActive() { return net.stage != SetupStage::kNone; }
-std::string TakeJoinFailure() { return std::exchange(net.failure, {}); }
+std::optional<std::string> TakeJoinFailure() { return std::exchange(net.failure, {}); }
 
 SetupRowRecord MakeRowRecord(int row) {
   const GameSetupSlot& slot = TheGameSetup().slots[row];

@@ -25,7 +25,7 @@ enum class SetupStage {
 SetupStage GetSetupStage();
 bool IsNetworkSetupActive();
 // Why a join came to nothing, as a text for the player, once; empty while it may still succeed.
-std::string TakeJoinFailure();
+std::optional<std::string> TakeJoinFailure();
 
 // The host's set-up screen opens with the hero in the first row.
 void BeginHostedSetup();

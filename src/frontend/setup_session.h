@@ -24,7 +24,7 @@ struct IncomingScenarioFile {
 struct NetSetupState {
   SetupStage stage = SetupStage::kNone;
   std::uint32_t stageStartMs = 0;  // When the handshake or the file began; for giving up.
-  std::string failure;
+  std::optional<std::string> failure;
   std::array<bool, kMaxSessionPlayers> ready{};  // By session position.
   std::vector<std::string> chat;
   SetupScenarioRecord scenario;  // What the host has chosen.

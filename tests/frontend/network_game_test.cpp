@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/wait.h>
+
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <cstdlib>
@@ -39,6 +41,7 @@ constexpr ControlRef kScenarioList{screen::kGameSetup, ControlId{21583}};
 constexpr ControlRef kStartButton{screen::kGameSetup, ControlId{658}};
 constexpr ControlRef kBackButton{screen::kGameSetup, ControlId{656}};
 constexpr ControlRef kChatField{ScreenId{353}, ControlId{5433}};
+constexpr ScreenId kGameLeftScreen{168};
 constexpr int kListRowHeight = 20;
 constexpr std::string_view kOwnScenario = "Far Shore";
 
@@ -145,14 +148,27 @@ int Joiner(GameDriver& game) {
   return 0;
 }
 
-// Runs the host here and the joiner in a child, both inside the namespace of this process.
-int RunPair(const Steps& host, const Steps& joiner) {
-  const pid_t child = fork();
-  if (child == 0) _exit(RunGame("Brannoc", Race::kBarbarian, joiner));
-  const int hostResult = RunGame("Ysolde", Race::kDwarf, host);
+// A machine that the test kills on purpose has done its part.
+int Outcome(pid_t child) {
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 99;
-  return hostResult != 0 ? hostResult : WEXITSTATUS(status);
+  if (waitpid(child, &status, 0) != child) return 99;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+pid_t RunInChild(std::string_view hero, Race race, const Steps& steps) {
+  const pid_t child = fork();
+  if (child == 0) _exit(RunGame(hero, race, steps));
+  return child;
+}
+
+// The host and the joiner, each in a process of its own.
+int RunPair(const Steps& host, const Steps& joiner) {
+  const pid_t hostProcess = RunInChild("Ysolde", Race::kDwarf, host);
+  const pid_t joinerProcess = RunInChild("Brannoc", Race::kBarbarian, joiner);
+  const int hostResult = Outcome(hostProcess);
+  const int joinerResult = Outcome(joinerProcess);
+  return hostResult != 0 ? hostResult : joinerResult;
 }
 
 // The whole pair runs in a child with a network of its own, so that it meets no other game.
@@ -167,8 +183,116 @@ int RunInNamespace(const Steps& host, const Steps& joiner) {
   return WEXITSTATUS(status);
 }
 
+// The first steps of the host and of the joiner, for the tests of machines that are killed.
+int HostUntilJoined(GameDriver& game) {
+  game.Click(kHostButton);
+  if (!PassUntil(game, IsGameSetupScreenOpen)) return 31;
+  const auto joined = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman; };
+  if (!PassUntil(game, joined)) return 32;
+  return 0;
+}
+
+int JoinUntilSetup(GameDriver& game) {
+  game.Click(kAddressField);
+  game.Type("127.0.0.1");
+  game.Click(kJoinButton);
+  return PassUntil(game, IsGameSetupScreenOpen) ? 0 : 41;
+}
+
+// A process that dies without a word, as a killed one does.
+[[noreturn]] void Die() {
+  raise(SIGKILL);
+  _exit(1);
+}
+
+bool IsToldOfTheEnd() {
+  return (TheInterface().IsInterfaceScreenOpen(screen::kMainMenu) && IsMessageBoxOpen()) ||
+         TheInterface().IsInterfaceScreenOpen(kGameLeftScreen);
+}
+
 TEST(NetworkGame, AJoinerGetsTheScenarioChatsAndBothStartTheBattle) {
   const int result = RunInNamespace(Host, Joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(NetworkGame, AJoinerKilledInTheSetupLeavesItsRowToTheComputer) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostUntilJoined(game)) return failed;
+    const auto freed = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kComputer; };
+    if (!PassUntil(game, freed, 20000)) return 1;
+    if (!IsGameSetupScreenOpen() || TheNetSession().GetSlotCount() != 1) return 2;
+    return 0;
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinUntilSetup(game)) return failed;
+    PassForReal(game, 500);
+    Die();
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  // The joiner's own end is its kill, which the host's result does not hide.
+  EXPECT_EQ(result, 0);
+}
+
+TEST(NetworkGame, AHostKilledInTheSetupSendsTheJoinerBackWithANote) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostUntilJoined(game)) return failed;
+    PassForReal(game, 1000);
+    Die();
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinUntilSetup(game)) return failed;
+    if (!PassUntil(game, IsToldOfTheEnd, 20000)) return 1;
+    (void)game.SavePng(BuildFolder() / "network_host_gone.png");
+    return IsGameSetupScreenOpen() ? 2 : 0;
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+// The host dies as soon as it has told everyone to start.
+TEST(NetworkGame, AHostKilledAsTheBattleLoadsLeavesTheJoinerToldNotWaiting) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostUntilJoined(game)) return failed;
+    if (!PassUntil(game, AreAllPlayersReady)) return 1;
+    game.Click(kStartButton);
+    Die();
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinUntilSetup(game)) return failed;
+    game.Click(kStartButton);
+    if (!PassUntil(game, IsToldOfTheEnd, 30000)) return 1;
+    (void)game.SavePng(BuildFolder() / "network_host_gone_loading.png");
+    return IsBattleUnderWay() ? 2 : 0;
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+TEST(NetworkGame, AJoinerKilledAsTheBattleLoadsLeavesTheHostPlaying) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostUntilJoined(game)) return failed;
+    if (!PassUntil(game, AreAllPlayersReady)) return 1;
+    game.Click(kStartButton);
+    if (!PassUntil(game, IsBattleUnderWay, 30000)) return 2;
+    return IsComputerPlayer(1) || !IsSidePresent(1) ? 0 : 3;
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinUntilSetup(game)) return failed;
+    game.Click(kStartButton);
+    if (!PassUntil(game, [] { return !IsGameSetupScreenOpen(); })) return 1;
+    Die();
+  };
+  const int result = RunInNamespace(host, joiner);
   if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }
