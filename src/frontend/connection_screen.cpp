@@ -228,14 +228,35 @@ void ShowWords() {
 
 }  // namespace
 
-void OpenMultiplayerConnectionScreen() {
-  connection = {};
+namespace {
+
+bool OpenConnectionScreen() {
   SetGameMode(GameMode::kMultiplayer);
-  ResetPeer();
   const ScreenChange change;
   TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-  if (!TheInterface().OpenInterfaceScreen(kConnectionScreen, {}, kDepth, OnConnectionEvent)) return;
+  if (!TheInterface().OpenInterfaceScreen(kConnectionScreen, {}, kDepth, OnConnectionEvent)) {
+    return false;
+  }
   ShowWords();
+  return true;
+}
+
+}  // namespace
+
+// The lobby has already begun to host or to join; the screen follows how that goes.
+void OpenLobbyConnectionScreen(bool hosting, bool started) {
+  connection = {};
+  if (!OpenConnectionScreen()) return;
+  if (!started) return Fail(GetGameString(hosting ? kHostFailedText : kConnectFailedText));
+  connection.attempt = hosting ? Attempt::kHosting : Attempt::kConnecting;
+  SetStatus(GetGameString(kConnectingText));
+  EnableButtons(false);
+}
+
+void OpenMultiplayerConnectionScreen() {
+  connection = {};
+  ResetPeer();
+  if (!OpenConnectionScreen()) return;
   SearchLocalNetwork();
   if (const std::optional<std::string> address = TheNetSession().GetLocalAddresses()) {
     TheInterface().SetLabelText(On(kStatus, 1), FormatGameString(kOwnAddressText, *address));

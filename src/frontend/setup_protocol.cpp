@@ -44,6 +44,9 @@ constexpr std::uint32_t kJoinPatienceMs = 20000;
 constexpr std::size_t kChatLinesKept = 3;
 
 NetSetupState net;
+std::optional<PeerId> earlyJoiner;
+
+void AnswerJoinStart(PeerId joiner, int position);
 
 std::uint32_t Now() { return ThePlatform().Milliseconds(); }
 
@@ -96,15 +99,16 @@ void LeaveToMainMenu(TextId why) {
   });
 }
 
-// The joiner's own row, as the host has put it.
-std::optional<int> LocalRow() {
-  const int position = LocalPosition();
+std::optional<int> RowOfPosition(int position) {
   for (int row = 0; row < kSetupRowCount; ++row) {
     const GameSetupSlot& slot = TheGameSetup().slots[row];
     if (slot.kind == SetupSlotKind::kHuman && slot.playerId == position) return row;
   }
   return std::nullopt;
 }
+
+// The joiner's own row, as the host has put it.
+std::optional<int> LocalRow() { return RowOfPosition(LocalPosition()); }
 
 void ClearReadyMarks() { net.ready = {}; }
 
@@ -145,6 +149,9 @@ void BeginHostedSetup() {
   SetStage(SetupStage::kInSetup);
   SetGameMode(GameMode::kMultiplayer);
   OpenGameSetupScreen(GameSetupRequest{.localOnly = false}, GetCurrentHero(), false);
+  const std::optional<PeerId> joiner = std::exchange(earlyJoiner, std::nullopt);
+  if (const std::optional<int> position = joiner ? Session().GetPositionOf(*joiner) : std::nullopt)
+    AnswerJoinStart(*joiner, *position);
 }
 
 void BeginJoinHandshake() {
@@ -190,18 +197,18 @@ void FinishNetworkSetup() { net = {}; }
 
 bool IsSetupInputAllowed() { return net.joiningPosition < 0 && net.busy == 0 && net.scenarioReady; }
 
+namespace {
+
 // The host answers a newcomer, or turns it away.
-void HandleJoinStartMessage(const JoinStartMessage&) {
-  const std::optional<int> position = SenderPosition();
-  if (!IsHostHere() || net.stage != SetupStage::kInSetup || !position) return;
-  const SendOptions toJoiner{.to = SenderId(), .urgent = true, .runHere = false};
-  if (net.joiningPosition >= 0 && net.joiningPosition != *position) {
+void AnswerJoinStart(PeerId joiner, int position) {
+  const SendOptions toJoiner{.to = joiner, .urgent = true, .runHere = false};
+  if (net.joiningPosition >= 0 && net.joiningPosition != position) {
     return SendGameMessage(KickMessage{.value = ToIndex(JoinRefusal::kStarting)}, toJoiner);
   }
-  if (!FindFreeRow()) {
+  if (!net.admitted[position] && !FindFreeRow()) {
     return SendGameMessage(JoinRefusedMessage{.why = JoinRefusal::kFull}, toJoiner);
   }
-  net.joiningPosition = *position;
+  net.joiningPosition = position;
   SendGameMessage(BusyStartMessage{}, {.runHere = false});
   SlotKindsMessage kinds;
   const GameSetupState& setup = TheGameSetup();
@@ -211,6 +218,16 @@ void HandleJoinStartMessage(const JoinStartMessage&) {
     kinds.computers[row] = setup.aiSettings[row];
   }
   SendGameMessage(kinds, toJoiner);
+}
+
+}  // namespace
+
+// A newcomer may ask before the host's own set-up screen is up; it is answered once it is.
+void HandleJoinStartMessage(const JoinStartMessage&) {
+  const std::optional<int> position = SenderPosition();
+  if (!IsHostHere() || !position) return;
+  if (net.stage == SetupStage::kNone && !Session().IsLocalOnly()) earlyJoiner = SenderId();
+  if (net.stage == SetupStage::kInSetup) AnswerJoinStart(SenderId(), *position);
 }
 
 void HandleSlotKindsMessage(const SlotKindsMessage& message) {
@@ -270,7 +287,8 @@ void HandleJoinSettings(const JoinSettingsMessage& message) {
 // The joiner takes the first row that no person plays; everyone else learns of it at once.
 void HandleJoinerIdentity(const JoinerIdentityMessage&) {
   if (!IsJoinerAsking()) return;
-  const std::optional<int> row = FindFreeRow();
+  std::optional<int> row = RowOfPosition(net.joiningPosition);
+  if (!row) row = FindFreeRow();
   const PeerId joiner = SenderId();
   if (!row) {
     net.joiningPosition = -1;
@@ -281,6 +299,7 @@ void HandleJoinerIdentity(const JoinerIdentityMessage&) {
   slot.kind = SetupSlotKind::kHuman;
   slot.playerId = net.joiningPosition;
   slot.playerName = Session().GetPlayerName(net.joiningPosition);
+  net.admitted[net.joiningPosition] = true;
   BroadcastRow(*row);
   for (int each = 0; each < kSetupRowCount; ++each) {
     SendGameMessage(SlotTableMessage{.row = each, .record = MakeRowRecord(each)},
@@ -379,6 +398,8 @@ void HandleSetupPlayerLeft(int position) {
   }
   std::shift_left(net.ready.begin() + position, net.ready.end(), 1);
   net.ready.back() = false;
+  std::shift_left(net.admitted.begin() + position, net.admitted.end(), 1);
+  net.admitted.back() = false;
   if (net.joiningPosition == position) net.joiningPosition = -1;
   if (net.joiningPosition > position) --net.joiningPosition;
   if (net.answers[position]) net.answers[position].reset();
@@ -390,6 +411,7 @@ void HandleSetupPlayerLeft(int position) {
 void AnnounceSetupScenarioChoice() {
   if (!IsHostHere() || net.stage != SetupStage::kInSetup) return;
   for (int position = 1; position < Session().GetSlotCount(); ++position) {
+    if (!net.admitted[position]) continue;
     const std::optional<int> row = FindFreeRow();
     if (!row) break;
     GameSetupSlot& slot = EditGameSetup().slots[*row];

@@ -25,7 +25,8 @@ struct NetSetupState {
   SetupStage stage = SetupStage::kNone;
   std::uint32_t stageStartMs = 0;  // When the handshake or the file began; for giving up.
   std::optional<std::string> failure;
-  std::array<bool, kMaxSessionPlayers> ready{};  // By session position.
+  std::array<bool, kMaxSessionPlayers> ready{};     // By session position.
+  std::array<bool, kMaxSessionPlayers> admitted{};  // Given a row by the host's handshake.
   std::vector<std::string> chat;
   SetupScenarioRecord scenario;  // What the host has chosen.
   bool scenarioReady = true;     // Every machine has it.

@@ -252,6 +252,16 @@ TEST_F(HostingMachine, LetsANewcomerIntoTheFirstFreeRowAndTellsEveryone) {
   EXPECT_TRUE(IsSetupInputAllowed());
 }
 
+// The host's screen may still be on its way when the first machine asks to be let in.
+TEST_F(HostingMachine, AnswersANewcomerThatAskedBeforeTheSetUpWasUp) {
+  TheNetSetup().stage = SetupStage::kNone;
+  Arrive(JoinStartMessage{}, kSecondMachine);
+  EXPECT_TRUE(network.Peer().Sent<SlotKindsMessage>().empty());
+  BeginHostedSetup();
+  ASSERT_EQ(network.Peer().Sent<SlotKindsMessage>().size(), 1u);
+  EXPECT_EQ(network.Peer().sent.back().to, kSecondMachine);
+}
+
 TEST_F(HostingMachine, TurnsAwayANewcomerWhenEveryRowIsTaken) {
   EditGameSetup().slots[1].kind = SetupSlotKind::kHuman;
   EditGameSetup().slots[1].playerId = kSecondPosition;
