@@ -58,6 +58,7 @@ void StartNetworkGame();
 bool IsSetupInputAllowed();
 // The machine at this position has left the set-up.
 void HandleSetupPlayerLeft(int position);
+void ClearRemoteSlotAnswers(int position);
 
 // The check value of a scenario file, for telling whether two machines have the same one.
 std::uint32_t ComputeScenarioCheckValue(std::span<const std::uint8_t> bytes);

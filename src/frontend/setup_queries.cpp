@@ -108,6 +108,16 @@ void HandleSlotQueryAnswer(const SlotQueryAnswer& message) {
   }
 }
 
+// A machine has left the set-up: its row is freed, and the host asks every machine which row it
+// plays, to put right whatever the departure has confused.
+void ClearRemoteSlotAnswers(int position) {
+  queries.rowAnswers = {};
+  HandleSetupPlayerLeft(position);
+  if (InSetup() && TheNetSession().IsHost()) {
+    SendGameMessage(SlotQueryMessage{}, {.runHere = false});
+  }
+}
+
 void HandleSlotValuesMessage(const SlotValuesMessage& message) { queries.slotValues = message; }
 void HandleSettingsBlockMessage(const SettingsBlockMessage& message) {
   queries.settingsBlock = message;

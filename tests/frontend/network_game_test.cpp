@@ -120,7 +120,12 @@ int Host(GameDriver& game) {
   return 0;
 }
 
+// A joiner's patience runs on its own clock, which an idle headless game races through; so it
+// sets out once the host, in real time, has had its moment to open the game.
+void LetTheHostOpen(GameDriver& game) { PassForReal(game, 3000); }
+
 int Joiner(GameDriver& game) {
+  LetTheHostOpen(game);
   game.Click(kAddressField);
   game.Type("127.0.0.1");
   game.Click(kJoinButton);
@@ -193,6 +198,7 @@ int HostUntilJoined(GameDriver& game) {
 }
 
 int JoinUntilSetup(GameDriver& game) {
+  LetTheHostOpen(game);
   game.Click(kAddressField);
   game.Type("127.0.0.1");
   game.Click(kJoinButton);

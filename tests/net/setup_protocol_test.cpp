@@ -332,6 +332,8 @@ TEST_F(HostingMachine, FreesTheRowOfAPlayerWhoLeaves) {
   EXPECT_EQ(TheGameSetup().slots[1].kind, SetupSlotKind::kComputer);
   EXPECT_EQ(GetSetupChatLines().size(), 1u);  // Who has left.
   EXPECT_FALSE(network.Peer().Sent<PlayerRowUpdate>().empty());
+  // Everyone who stays says which row it plays.
+  EXPECT_EQ(network.Peer().Sent<SlotQueryMessage>().size(), 1u);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void HandlePlayerLeft(const DepartedPlayer& player) {
   // Without its host the set-up cannot go on; otherwise it frees the leaver's row.
   if (IsNetworkSetupActive() && !session.IsGameInProgress()) {
     if (player.position == 0) return HandleLeaveSetupMessage();
-    return HandleSetupPlayerLeft(player.position);
+    return ClearRemoteSlotAnswers(player.position);
   }
   if (IsGameSetupScreenOpen() || !session.IsGameInProgress()) return;
 
