@@ -290,7 +290,10 @@ TEST(NetworkGame, AJoinerKilledAsTheBattleLoadsLeavesTheHostPlaying) {
     if (!PassUntil(game, AreAllPlayersReady)) return 1;
     game.Click(kStartButton);
     if (!PassUntil(game, IsBattleUnderWay, 30000)) return 2;
-    return IsComputerPlayer(1) || !IsSidePresent(1) ? 0 : 3;
+    // The joiner may have died before or after its battle began; either way its side is
+    // taken out or played on by the computer.
+    const auto handedOver = [] { return IsComputerPlayer(1) || !IsSidePresent(1); };
+    return PassUntil(game, handedOver, 20000) ? 0 : 3;
   };
   const Steps joiner = [](GameDriver& game) {
     if (const int failed = JoinUntilSetup(game)) return failed;
