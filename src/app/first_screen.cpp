@@ -12,7 +12,6 @@
 #include "core/system/display_modes.h"
 #include "core/system/log_file.h"
 #include "core/system/process_state.h"
-#include "frontend/game_setup.h"
 #include "frontend/main_menu.h"
 #include "frontend/pointer_hook.h"
 #include "heroes/current_hero.h"
@@ -37,14 +36,14 @@ constexpr VideoFlags kLogoFlags{
 
 void EnterThroughLobby() {
   WriteLogLine("Enter through lobby...");
-  ApplyLobbySettings();
+  const bool started = ApplyLobbySettings();
   SetCurrentHero(LoadPreselectedHeroRecord().value_or(HeroRecord()));
   WriteLogLine("Preselected hero loaded: <%s>", GetCurrentHero().name);
   SetGameMode(GameMode::kMultiplayer);
   InstallFrontEndPointer();
   PlayMusicTrack(MusicTrackKind::kIntro);
   FinishStartingUp();
-  OpenGameSetupScreen(GameSetupRequest{.localOnly = false}, GetCurrentHero(), false);
+  OpenLobbyConnectionScreen(GetLobbySettings()->host, started);
 }
 
 std::optional<std::string> FindLogoVideo(std::string_view name) {

@@ -7,6 +7,7 @@
 #include "core/game_mode.h"
 #include "core/geometry.h"
 #include "core/text/format.h"
+#include "core/text/game_text.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
@@ -18,6 +19,8 @@
 #include "frontend/message_box.h"
 #include "frontend/screen_drawing.h"
 #include "frontend/setup_choices.h"
+#include "frontend/setup_protocol.h"
+#include "frontend/setup_session.h"
 #include "frontend/setup_words.h"
 #include "heroes/hero_record.h"
 #include "net/messages/session.h"
@@ -54,6 +57,17 @@ constexpr ControlId kStart{658};
 constexpr ControlId kRulesHeading{21591};
 constexpr ControlId kRuleBox{659};  // Battle rules, then the advanced options.
 constexpr ControlId kRulesClose{660};
+constexpr ScreenId kChatScreen{353};
+constexpr ControlId kChatLine{5432};  // Three rows, the newest last.
+constexpr ControlId kChatField{5433};
+constexpr ControlId kNetworkNote{5434};
+
+constexpr TextId kReadyText{2922};
+constexpr TextId kNotReadyText{2923};
+constexpr TextId kWaitingText{2924};
+constexpr TextId kNetworkTitleText{2912};
+constexpr TextId kJoiningText{2925};
+constexpr TextId kChatHint{2921};
 
 constexpr SurfaceId kUnchartedPicture{550};
 
@@ -90,24 +104,48 @@ void Enable(ControlRef ref, bool enabled, bool visible = true) {
 
 void Caption(ControlRef ref, std::string_view text) { TheInterface().SetButtonCaption(ref, text); }
 
+bool IsNetworkSetup() { return !TheGameSetup().localSession; }
+bool IsClient() { return IsNetworkSetup() && !TheNetSession().IsHost(); }
+int LocalPosition() { return TheNetSession().GetLocalPlayerSlot().value_or(0); }
+
+// In a network game each person sets only their own row, and the host the computers' rows,
+// while nobody is joining.
+bool MayEditRow(const GameSetupSlot& slot) {
+  if (!IsNetworkSetup()) return true;
+  if (!IsSetupInputAllowed()) return false;
+  const bool own = slot.kind == SetupSlotKind::kHuman && slot.playerId == LocalPosition();
+  return own || (!IsClient() && slot.kind != SetupSlotKind::kHuman);
+}
+
+std::string RowPlayerName(const GameSetupSlot& slot) {
+  std::string name = GetSlotKindName(slot);
+  if (IsNetworkSetup() && slot.kind == SetupSlotKind::kHuman && IsPositionReady(slot.playerId)) {
+    name += " *";
+  }
+  return name;
+}
+
 void ShowSlot(PlayerId side) {
   const GameSetupState& setup = TheGameSetup();
   const GameSetupSlot& slot = setup.slots[side];
   const bool visible = slot.inUse && side < setup.playerCount;
   const bool playing = visible && slot.IsPlaying();
   const bool computer = slot.kind == SetupSlotKind::kComputer;
-  Caption(On(kPlayer, side), GetSlotKindName(slot));
+  Caption(On(kPlayer, side), RowPlayerName(slot));
   Caption(On(kRace, side), GetSetupRaceName(slot.race));
   Caption(On(kColour, side), GetColourName(slot.colour));
   Caption(On(kTeam, side), GetTeamName(slot.team));
   Caption(On(kResources, side), GetResourceLevelName(slot.resourceLevel));
   // The hero's own row is this player's; a computer's level may be fixed by the scenario.
   const bool human = slot.kind == SetupSlotKind::kHuman;
-  Enable(On(kPlayer, side), !human && !(computer && slot.computerLevelLocked), visible);
-  Enable(On(kRace, side), playing && !slot.raceLocked, visible);
-  Enable(On(kColour, side), playing, visible);
-  Enable(On(kTeam, side), playing && !slot.teamLocked, visible);
-  Enable(On(kResources, side), playing && !slot.resourceLevelLocked, visible);
+  const bool editable = playing && MayEditRow(slot);
+  Enable(On(kPlayer, side),
+         !human && !(computer && slot.computerLevelLocked) && MayEditRow(slot) && !IsClient(),
+         visible);
+  Enable(On(kRace, side), editable && !slot.raceLocked, visible);
+  Enable(On(kColour, side), editable, visible);
+  Enable(On(kTeam, side), editable && !slot.teamLocked, visible);
+  Enable(On(kResources, side), editable && !slot.resourceLevelLocked && !IsClient(), visible);
 }
 
 void ShowScenario() {
@@ -137,10 +175,47 @@ void ShowOptions() {
   interface.SetControlValue(On(kHiddenMap), options.hiddenMap);
   interface.SetControlValue(On(kSites), options.sitesEnabled);
   interface.SetControlValue(On(kHandicap), options.handicap);
+  const bool mayChange = !IsClient() && (!IsNetworkSetup() || IsSetupInputAllowed());
   for (const ControlId control : {kGameTypeButton, kBuildLevelButton, kArmyPointsButton, kFog,
-                                  kHiddenMap, kSites, kHandicap, kRules, kBack}) {
-    Enable(On(control), true);
+                                  kHiddenMap, kSites, kHandicap, kRules}) {
+    Enable(On(control), mayChange);
   }
+  Enable(On(kBack), true);
+  TheInterface().SetListState(On(kScenarioList),
+                              mayChange ? ControlState::kNormal : ControlState::kDisabled);
+}
+
+ControlRef OnChat(ControlId control, int index = 0) { return {kChatScreen, control, index}; }
+
+void ShowChat() {
+  InterfaceSystem& interface = TheInterface();
+  const bool network = IsNetworkSetup();
+  if (!interface.IsInterfaceScreenOpen(kChatScreen)) return;
+  const std::vector<std::string>& lines = GetSetupChatLines();
+  const int first = static_cast<int>(lines.size()) - 3;
+  for (int row = 0; row < 3; ++row) {
+    const int line = first + row;
+    interface.SetLabelText(OnChat(kChatLine, row), line >= 0 ? lines[line] : "");
+  }
+  std::string note;
+  if (network && !IsSetupInputAllowed())
+    note = GetGameString(kJoiningText);
+  else if (network && !IsClient() && !AreAllPlayersReady())
+    note = GetGameString(kWaitingText);
+  else if (network && lines.empty())
+    note = GetGameString(kChatHint);
+  interface.SetLabelText(OnChat(kNetworkNote), note);
+}
+
+// The host starts; everyone else says that they are ready.
+void ShowStartButton() {
+  if (!IsNetworkSetup()) return Enable(On(kStart), CanStartSetup());
+  if (IsClient()) {
+    const bool ready = IsPositionReady(LocalPosition());
+    Caption(On(kStart), GetGameString(ready ? kNotReadyText : kReadyText));
+    return Enable(On(kStart), IsSetupInputAllowed() && TheGameSetup().scenarioIndex >= 0);
+  }
+  Enable(On(kStart), CanStartSetup() && AreAllPlayersReady() && IsSetupInputAllowed());
 }
 
 void ShowWholeSetup() {
@@ -148,7 +223,8 @@ void ShowWholeSetup() {
   for (PlayerId side = 0; side < kSideCount; ++side) ShowSlot(side);
   ShowScenario();
   ShowOptions();
-  Enable(On(kStart), CanStartSetup());
+  ShowChat();
+  ShowStartButton();
 }
 
 void ChooseScenario(int index) {
@@ -156,8 +232,28 @@ void ChooseScenario(int index) {
     EditGameSetup().scenarioIndex = -1;
     shown.preview.reset();
   }
+  if (IsNetworkSetup()) {
+    GameSetupSlot& own = EditGameSetup().slots[0];
+    if (own.kind == SetupSlotKind::kHuman) own.playerId = LocalPosition();
+    AnnounceSetupScenarioChoice();
+  }
   TheInterface().SetListSelection(On(kScenarioList), EditGameSetup().scenarioIndex);
   ShowWholeSetup();
+}
+
+// Runs a change of the set-up here; in a network game it goes to the others, or, from a
+// client, to the host, which may refuse it. A client shows the change once the host agrees.
+void ChangeRow(PlayerId side, const std::function<void()>& change) {
+  if (!IsNetworkSetup()) return change();
+  if (!IsClient()) {
+    change();
+    for (int row = 0; row < kSetupRowCount; ++row) SendSetupRow(row);
+    return;
+  }
+  const auto before = TheGameSetup().slots;
+  change();
+  SendSetupRow(side);
+  EditGameSetup().slots = before;
 }
 
 // A pop-up of choices at the pointer; the pick changes the set-up and the screen shows it.
@@ -168,22 +264,26 @@ void Offer(const std::vector<std::string>& rows, Point at, std::function<void(in
     if (row < 0 || !TheInterface().IsInterfaceScreenOpen(screen::kGameSetup)) return;
     PlayClickSound();
     apply(row);
+    if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
     ShowWholeSetup();
   });
 }
 
 void OfferSlotChoice(ControlId control, PlayerId side, Point at) {
   GameSetupSlot& slot = EditGameSetup().slots[side];
+  const auto offer = [side, at](const std::vector<std::string>& rows, auto apply) {
+    Offer(rows, at, [side, apply](int row) { ChangeRow(side, [&] { apply(row); }); });
+  };
   if (control == kPlayer) {
-    Offer(GetSlotKindChoices(), at, [&slot](int row) { ApplySlotKindChoice(slot, row); });
+    offer(GetSlotKindChoices(), [&slot](int row) { ApplySlotKindChoice(slot, row); });
   } else if (control == kRace) {
-    Offer(GetRaceChoices(), at, [&slot](int row) { slot.race = RaceOfChoice(row); });
+    offer(GetRaceChoices(), [&slot](int row) { slot.race = RaceOfChoice(row); });
   } else if (control == kColour) {
-    Offer(GetColourChoices(), at, [side](int row) { SwapSlotColour(side, ColourOfChoice(row)); });
+    offer(GetColourChoices(), [side](int row) { SwapSlotColour(side, ColourOfChoice(row)); });
   } else if (control == kTeam) {
-    Offer(GetTeamChoices(), at, [&slot](int row) { slot.team = row; });
+    offer(GetTeamChoices(), [&slot](int row) { slot.team = row; });
   } else if (control == kResources) {
-    Offer(GetResourceLevelChoices(), at, [&slot](int row) { slot.resourceLevel = row; });
+    offer(GetResourceLevelChoices(), [&slot](int row) { slot.resourceLevel = row; });
   }
 }
 
@@ -208,21 +308,58 @@ void ToggleOption(ControlId control, bool on) {
   if (control == kSites) options.sitesEnabled = on;
   if (control == kHandicap) options.handicap = on;
   PlayClickSound();
+  if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
 }
 
+// The host's going ends the game for everyone; anyone else just leaves it.
 void LeaveSetup() {
   PlayClickSound();
+  if (IsNetworkSetup() && !IsClient()) {
+    SendGameMessage(LeaveSetupMessage{}, {.runHere = false});
+  }
+  if (IsNetworkSetup()) EndNetworkSetup();
   CloseGameSetupScreen();
   ShowMainMenu();
 }
 
 // Every machine hears that the game begins; here, the only one.
 void PressStart() {
+  if (IsClient()) {
+    PlayClickSound();
+    return SetLocalSetupReady(!IsPositionReady(LocalPosition()));
+  }
   if (!CanStartSetup() || std::exchange(shown.starting, true)) return;
+  if (IsNetworkSetup() && (!AreAllPlayersReady() || !IsSetupInputAllowed())) {
+    shown.starting = false;
+    return;
+  }
   PlayClickSound();
   SaveAdvancedOptions(TheGameSetup().advanced);
   Enable(On(kStart), false);
+  if (IsNetworkSetup()) return StartNetworkGame();
   SendGameMessage(StartGameMessage{});
+}
+
+void SendChat() {
+  InterfaceSystem& interface = TheInterface();
+  const std::string text = interface.GetEditFieldText(OnChat(kChatField)).value_or("");
+  SendSetupChatLine(text);
+  interface.SetEditFieldText(OnChat(kChatField), "");
+  interface.FocusEditField(OnChat(kChatField), true);
+}
+
+void OnChatEvent(const InterfaceEvent& event) {
+  if (event.kind == InterfaceEventKind::kEventEditKey && event.control == kChatField &&
+      event.value == ToIndex(InterfaceKeyCode::kEnter)) {
+    SendChat();
+  }
+}
+
+void OpenChat() {
+  InterfaceSystem& interface = TheInterface();
+  if (!interface.OpenInterfaceScreen(kChatScreen, {}, kDepth + 1, OnChatEvent)) return;
+  interface.SetEditFieldState(OnChat(kChatField), ControlState::kNormal);
+  interface.SetEditFieldText(OnChat(kChatField), "");
 }
 
 // The rules screen.
@@ -251,6 +388,7 @@ void OnRulesEvent(const InterfaceEvent& event) {
   } else if (event.IsClickOn(kRulesClose)) {
     PlayClickSound();
     TheInterface().CloseInterfaceScreen(screen::kBattleRules);
+    if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
   }
 }
 
@@ -281,8 +419,9 @@ bool IsCovered() {
 void OnSetupEvent(const InterfaceEvent& event) {
   // A network game starts from here, outside the session's pump.
   if (std::exchange(shown.startPending, false)) return HandleStartGameMessage();
-  if (IsCovered()) return;
   using enum InterfaceEventKind;
+  if (event.kind == kEventTimer) return;
+  if (IsCovered()) return;
   if (event.kind == kEventRowSelected && event.control == kScenarioList) {
     PlayClickSound();
     return ChooseScenario(TheInterface().GetListSelection(On(kScenarioList)));
@@ -310,7 +449,8 @@ void FillScenarioList() {
 
 void ShowHeadings() {
   InterfaceSystem& interface = TheInterface();
-  interface.SetLabelText(On(kTitle), GetSetupWord(SetupWord::kTitle));
+  interface.SetLabelText(On(kTitle), IsNetworkSetup() ? GetGameString(kNetworkTitleText)
+                                                      : GetSetupWord(SetupWord::kTitle));
   interface.SetLabelAlignment(On(kTitle), TextAlignment::kCentre);
   interface.SetLabelText(On(kListHeading), GetSetupWord(SetupWord::kScenarios));
   for (int column = 0; column < kSetupColumnCount; ++column) {
@@ -318,6 +458,17 @@ void ShowHeadings() {
   }
   for (int row = 0; row < kSetupOptionCaptionCount; ++row) {
     interface.SetLabelText(On(kOptionCaption, row), GetSetupOptionCaption(row));
+  }
+}
+
+// A joiner leads its row with its own hero's race, unless the scenario fixes the race.
+void ClaimHeroRace() {
+  for (PlayerId side = 0; side < kSideCount; ++side) {
+    const GameSetupSlot& slot = TheGameSetup().slots[side];
+    if (slot.kind != SetupSlotKind::kHuman || slot.playerId != LocalPosition()) continue;
+    if (!slot.raceLocked && IsRace(shown.heroRace) && slot.race != shown.heroRace) {
+      ChangeRow(side, [side] { EditGameSetup().slots[side].race = shown.heroRace; });
+    }
   }
 }
 
@@ -333,6 +484,7 @@ void HostLocalSession(const GameSetupRequest& request, const HeroRecord& hero) {
 
 void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero,
                          bool reloadSounds) {
+  if (!Component<InterfaceSystem>::Exists()) return;
   // The main menu may have let the basic sounds go.
   if (reloadSounds) {
     ResetInterfaceSoundHandles();
@@ -343,12 +495,15 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
     SetGameMode(GameMode::kSkirmish);
     HostLocalSession(request, hero);
   }
-  ClearGameSetup();
+  // A machine that has joined keeps what the host told it.
+  const bool joined = !request.localOnly && !TheNetSession().IsHost();
+  if (!joined) ClearGameSetup();
   ClearPlayerLoadingPercents();
   GameSetupState& setup = EditGameSetup();
   setup.heroName = hero.name;
-  setup.advanced = TheAdvancedOptions();
+  if (!joined) setup.advanced = TheAdvancedOptions();
   setup.localSession = request.localOnly;
+  setup.host = !joined;
   shown = {.heroRace = hero.race};
 
   const ScreenChange change;
@@ -356,7 +511,38 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
   if (!TheInterface().OpenInterfaceScreen(screen::kGameSetup, {}, kDepth, OnSetupEvent)) return;
   ShowHeadings();
   FillScenarioList();
-  ChooseScenario(0);
+  if (!request.localOnly) OpenChat();
+  if (!joined) return ChooseScenario(0);
+  if (!TakeSetupScenario(TheNetSetup().scenario)) ShowWholeSetup();
+  ClaimHeroRace();
+}
+
+bool TakeSetupScenario(const SetupScenarioRecord& scenario) {
+  const std::optional<int> index =
+      TheScenarioList().FindScenarioByFileName(scenario.fileName.Text() + ".SCN");
+  const auto rows = TheGameSetup().slots;
+  const GameOptionsBlock options = TheGameSetup().options;
+  const bool taken = index && ChooseSetupScenario(*index, shown.heroRace, shown.preview);
+  GameSetupState& setup = EditGameSetup();
+  for (int row = 0; row < kSetupSlotCount; ++row) {
+    const bool inUse = setup.slots[row].inUse;
+    setup.slots[row] = rows[row];
+    setup.slots[row].inUse = inUse;
+  }
+  setup.options = options;
+  if (!taken) {
+    setup.scenarioIndex = -1;
+    shown.preview.reset();
+  }
+  if (IsGameSetupScreenOpen()) {
+    TheInterface().SetListSelection(On(kScenarioList), setup.scenarioIndex);
+    ShowWholeSetup();
+  }
+  return taken;
+}
+
+void RefreshNetworkSetupScreen() {
+  if (IsGameSetupScreenOpen()) ShowWholeSetup();
 }
 
 bool IsGameSetupScreenOpen() {
@@ -367,6 +553,7 @@ bool IsGameSetupScreenOpen() {
 void CloseGameSetupScreen() {
   if (!IsGameSetupScreenOpen()) return;
   TheInterface().CloseInterfaceScreen(screen::kBattleRules);
+  TheInterface().CloseInterfaceScreen(kChatScreen);
   TheInterface().CloseInterfaceScreen(screen::kGameSetup);
 }
 

@@ -10,6 +10,7 @@
 #include "core/settings/options.h"
 #include "frontend/game_setup.h"
 #include "frontend/loading_screen.h"
+#include "frontend/setup_protocol.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "net/session/net_session.h"
@@ -103,6 +104,7 @@ void PrepareNewBattle(const GameSetupState& state) {
 void StartGameFromSetup() {
   const GameSetupState& state = TheGameSetup();
   if (GetGameMode() == GameMode::kNone) SetGameMode(GameMode::kSkirmish);
+  FinishNetworkSetup();
   PrepareNewBattle(state);
   CloseGameSetupScreen();
   OpenLoadingScreen();

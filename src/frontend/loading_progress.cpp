@@ -19,6 +19,10 @@ void CompletePlayerLoading(PlayerId side) {
   progress[side] = {.finished = true, .percent = 100};
 }
 
+void SetPlayerLoadingPercent(PlayerId side, int percent) {
+  if (IsPlayer(side) && !progress[side].finished) progress[side].percent = percent;
+}
+
 void ClearPlayerLoadingPercents() {
   for (PlayerId side = 0; side < kSideCount; ++side) progress[side].percent = 0;
 }

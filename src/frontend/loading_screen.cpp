@@ -3,9 +3,14 @@
 
 #include <algorithm>
 
+#include "battle/battle_state.h"
+#include "core/text/format.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
+#include "frontend/setup_protocol.h"
+#include "net/send.h"
+#include "net/session/net_session.h"
 #include "scenario/scenario_list.h"
 
 namespace kv {
@@ -13,10 +18,27 @@ namespace {
 
 constexpr ControlId kMeter{21570};
 constexpr ControlId kScenarioName{21571};
+constexpr ControlId kPlayerRow{5431};  // One for each side that a person plays.
 
 constexpr int kDepth = 30000;
 
 constexpr ControlRef kMeterRef{screen::kLoading, kMeter};
+
+bool IsNetworkGame() { return !TheNetSession().IsLocalOnly(); }
+
+// In a network game each player's row tells how far that machine has got.
+void ShowPlayerRows() {
+  if (!IsLoadingScreenOpen()) return;
+  InterfaceSystem& interface = TheInterface();
+  int row = 0;
+  for (PlayerId side = 0; side < kSideCount && IsNetworkGame(); ++side) {
+    if (!IsSidePresent(side) || IsComputerPlayer(side)) continue;
+    const LoadingProgress& progress = GetPlayerLoadingProgress(side);
+    interface.SetLabelText({screen::kLoading, kPlayerRow, row++},
+                           Format("%s: %d %%", GetPlayerName(side), progress.percent));
+  }
+  for (; row < kSideCount; ++row) interface.SetLabelText({screen::kLoading, kPlayerRow, row}, "");
+}
 
 }  // namespace
 
@@ -36,6 +58,7 @@ void OpenLoadingScreen() {
                                              : GetScenarioDisplayNameFor(setup.scenarioName));
   interface.SetControlValue(kMeterRef, 0);
   interface.SetButtonState(kMeterRef, ControlState::kNormal);
+  ShowPlayerRows();
   TheDisplay().PresentDisplayFrame();
 }
 
@@ -50,8 +73,24 @@ int GetLoadingScreenPercent() {
 // The load blocks the main loop, so each step shows itself at once.
 void UpdateLoadingProgress(int percent) {
   if (!IsLoadingScreenOpen()) return;
-  TheInterface().SetControlValue(kMeterRef, std::clamp(percent, 0, 100));
+  percent = std::clamp(percent, 0, 100);
+  TheInterface().SetControlValue(kMeterRef, percent);
+  if (IsNetworkGame() && IsSide(GetLocalPlayer())) {
+    SendGameMessage(LoadProgressMessage{.percent = percent, .player = GetLocalPlayer()});
+    if (percent == 100) SendGameMessage(LoadDoneMessage{.player = GetLocalPlayer()});
+  }
+  ShowPlayerRows();
   TheDisplay().PresentDisplayFrame();
+}
+
+void HandleLoadProgressMessage(const LoadProgressMessage& message) {
+  SetPlayerLoadingPercent(message.player, message.percent);
+  ShowPlayerRows();
+}
+
+void HandleLoadDoneMessage(const LoadDoneMessage& message) {
+  CompletePlayerLoading(message.player);
+  ShowPlayerRows();
 }
 
 }  // namespace kv

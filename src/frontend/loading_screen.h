@@ -30,6 +30,7 @@ const LoadingProgress& GetPlayerLoadingProgress(PlayerId player);
 // The screen no longer waits for a side whose player has left. A number that is no player is
 // ignored.
 void CompletePlayerLoading(PlayerId side);
+void SetPlayerLoadingPercent(PlayerId side, int percent);
 // Of sides 0 to 5, when the game set-up opens.
 void ClearPlayerLoadingPercents();
 // When a new battle starts: nobody has loaded anything yet.

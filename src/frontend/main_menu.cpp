@@ -38,22 +38,17 @@ struct MenuEntry {
 };
 
 // Every game begins with the hero to play it with.
-void ChooseSingleBattle() {
+template <RosterPurpose kPurpose>
+void ChooseHeroFor() {
   const ScreenChange change;
   TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-  OpenHeroRosterScreen(RosterPurpose::kSingleBattle);
-}
-
-void ChooseCampaign() {
-  const ScreenChange change;
-  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-  OpenHeroRosterScreen(RosterPurpose::kCampaign);
+  OpenHeroRosterScreen(kPurpose);
 }
 
 constexpr auto kEntries = std::to_array<MenuEntry>({
-    {kSingleBattle, ChooseSingleBattle},
-    {kCampaign, ChooseCampaign},
-    {kMultiplayer},
+    {kSingleBattle, ChooseHeroFor<RosterPurpose::kSingleBattle>},
+    {kCampaign, ChooseHeroFor<RosterPurpose::kCampaign>},
+    {kMultiplayer, ChooseHeroFor<RosterPurpose::kMultiplayer>},
     {kTutorial},
     {kOptions, ShowOptionsScreen},
     {kCredits, ShowCredits},

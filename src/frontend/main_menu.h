@@ -14,6 +14,8 @@ inline constexpr ScreenId kOptions{346};
 void ShowMainMenu();
 
 void OpenMultiplayerConnectionScreen();
+// After a lobby launch, which has begun to host or to join (or failed to).
+void OpenLobbyConnectionScreen(bool hosting, bool started);
 
 // The game's options, over the main menu. They are saved as it closes.
 void ShowOptionsScreen();

@@ -9,9 +9,7 @@
 
 namespace kv {
 
-void OpenMultiplayerConnectionScreen() {}
 void RememberLoadedHero(const HeroRecord&) {}
-void HandleLeaveSetupMessage() {}
 bool IsRandomMapMusicChosen() { return false; }
 void DrawFloatingLabels() {}
 

@@ -8,6 +8,7 @@
 #include "battle/battle_world.h"
 #include "core/game_mode.h"
 #include "frontend/game_setup.h"
+#include "frontend/setup_protocol.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/authority.h"
 #include "net/creation.h"
@@ -23,6 +24,7 @@
 #include "net/messages/creation.h"
 #include "net/messages/hero_row.h"
 #include "net/messages/session.h"
+#include "net/messages/setup.h"
 #include "net/object_sync.h"
 #include "net/session/departures.h"
 #include "net/session/net_session.h"
@@ -76,6 +78,15 @@ constexpr auto kHolderOfPosition = [](const auto& message, PeerId sender) {
 };
 
 constexpr auto kAsker = [](const auto& request, PeerId sender) { return request.asker == sender; };
+
+// A set-up message to the host comes from a machine that the host has seated.
+constexpr auto kSeated = [](const auto&, PeerId sender) {
+  return TheNetSession().GetPositionOf(sender).has_value();
+};
+
+constexpr auto kLoaderOfSide = [](const auto& message, PeerId sender) {
+  return IsPlayerRunBy(message.player, sender);
+};
 
 template <GameMessage Message, void (*Handler)(const Message&), const auto& MaySend = kAnyone>
 Outcome Run(ByteSpan payload, PeerId sender) {
@@ -249,7 +260,55 @@ constexpr std::array kRoutes{
     Route<ScoreBoxMessage, HandleScoreBoxMessage>(),
     Route<PlayerSummaryMessage, HandlePlayerSummaryMessage>(kAnyTime),
 
-    Route<StartGameMessage, StartGame>(kAnyTime),
+    Route<PlayerRowUpdate, HandlePlayerRowUpdate, kHost>(kAnyTime),
+    Route<JoinRequestMessage, HandleJoinRequest, kSeated>(kAnyTime),
+    Route<JoinSettingsMessage, HandleJoinSettings, kHost>(kAnyTime),
+    Route<JoinerIdentityMessage, HandleJoinerIdentity, kSeated>(kAnyTime),
+    Route<SlotTableMessage, HandleSlotTableMessage, kHost>(kAnyTime),
+    Route<SetupOptionMessage, HandleSetupOptionMessage, kHost>(kAnyTime),
+    Route<JoinStartMessage, HandleJoinStartMessage, kSeated>(kAnyTime),
+    Route<SlotKindsMessage, HandleSlotKindsMessage, kHost>(kAnyTime),
+    Route<SetupSignal<MessageId{3009}>, IgnoreSetupMessage3009>(kAnyTime),
+    Route<SetupSignal<MessageId{3010}>, IgnoreSetupMessage3010>(kAnyTime),
+    Route<JoinRefusedMessage, HandleJoinRefusedMessage, kHost>(kAnyTime),
+    Route<ChatLineMessage, HandleChatLineMessage, kHolderOfPosition>(kAnyTime),
+    Route<LeaveSetupMessage, HandleLeaveSetupMessage, kHost>(kAnyTime),
+    Route<StartGameMessage, StartGame, kHost>(kAnyTime),
+    Route<ScenarioChosenMessage, HandleScenarioChosenMessage, kHost>(kAnyTime),
+    Route<ScenarioInfoMessage, HandleScenarioInfoMessage, kHost>(kAnyTime),
+    Route<ScenarioInfoRequest, HandleScenarioInfoRequest, kSeated>(kAnyTime),
+    Route<ScenarioFileNeeded, HandleScenarioFileNeeded, kSeated>(kAnyTime),
+    Route<ScenarioPresentMessage, HandleScenarioPresentMessage, kSeated>(kAnyTime),
+    Route<ScenarioReadyMessage, HandleScenarioReadyMessage, kHost>(kAnyTime),
+    Route<ScenarioFilePart, HandleScenarioFilePart, kHost>(kAnyTime),
+    Route<ScenarioProposalMessage, HandleScenarioProposalMessage, kHost>(kAnyTime),
+    Route<ScenarioProposalAnswer, HandleScenarioProposalAnswer, kHolderOfPosition>(kAnyTime),
+    Route<ScenarioFileRequest, HandleScenarioFileRequest, kSeated>(kAnyTime),
+    Route<BusyStartMessage, HandleBusyStartMessage, kSeated>(kAnyTime),
+    Route<BusyEndMessage, HandleBusyEndMessage, kSeated>(kAnyTime),
+    Route<PlayerReadyMessage, HandlePlayerReadyMessage, kHolderOfPosition>(kAnyTime),
+    Route<RandomMapParamsMessage, HandleRandomMapParamsMessage, kHost>(kAnyTime),
+    Route<BusyQueryMessage, HandleBusyQuery, kSeated>(kAnyTime),
+    Route<BusyAnswerMessage, HandleBusyAnswer, kSeated>(kAnyTime),
+    Route<KickMessage, HandleKickMessage, kHost>(kAnyTime),
+    Route<AllianceTableRequest, HandleAllianceTableRequest, kSeated>(kAnyTime),
+    Route<AllianceTableMessage, HandleAllianceTableMessage, kHost>(kAnyTime),
+    Route<PlayerInfoRequest, HandlePlayerInfoRequest, kAsker>(kAnyTime),
+    Route<PlayerInfoMessage, HandlePlayerInfoMessage, kHolderOfPosition>(kAnyTime),
+    Route<SlotClaimRequest, HandleSlotClaimRequest, kSeated>(kAnyTime),
+    Route<ComputerSlotSettings, HandleComputerSlotSettings, kHost>(kAnyTime),
+    Route<SlotRequestMessage, HandleSlotRequestMessage, kHost>(kAnyTime),
+    Route<SlotRequestAnswer, HandleSlotRequestAnswer, kSeated>(kAnyTime),
+    Route<GameReadyMessage, HandleGameReadyMessage, kHost>(kAnyTime),
+    Route<SlotClaimRefused, HandleSlotClaimRefused, kHost>(kAnyTime),
+    Route<SlotQueryMessage, HandleSlotQuery, kHost>(kAnyTime),
+    Route<SlotQueryAnswer, HandleSlotQueryAnswer, kSeated>(kAnyTime),
+    Route<SlotValuesMessage, HandleSlotValuesMessage, kHost>(kAnyTime),
+    Route<SettingsBlockMessage, HandleSettingsBlockMessage, kHost>(kAnyTime),
+    Route<SetupFlagsMessage, HandleSetupFlagsMessage, kHost>(kAnyTime),
+
+    Route<LoadProgressMessage, HandleLoadProgressMessage, kLoaderOfSide>(kAtOnce),
+    Route<LoadDoneMessage, HandleLoadDoneMessage, kLoaderOfSide>(kAtOnce),
     Route<StartStage1Message, HandleStartStage1, kRunnerOfSide>(kAnyTime),
     Route<StartStage2Message, HandleStartStage2, kRunnerOfSide>(kAnyTime),
     Route<StartStage3Message, HandleStartStage3, kRunnerOfSide>(kAnyTime),

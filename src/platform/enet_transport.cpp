@@ -511,7 +511,10 @@ void EnetTransport::ChooseNewHost() {
   MemberId oldest = localId_;
   for (const Member& member : members_) oldest = std::min(oldest, member.id);
   hostId_ = oldest;
-  if (IsHost()) nextId_ = std::max(nextId_, 1 + std::ranges::max(members_, {}, &Member::id).id);
+  // A machine left alone keeps its count; there is nobody else to number after.
+  if (IsHost() && !members_.empty()) {
+    nextId_ = std::max(nextId_, 1 + std::ranges::max(members_, {}, &Member::id).id);
+  }
   listener_.OnHostChanged(hostId_);
 }
 

@@ -21,6 +21,7 @@
 #include "net/messages/sides.h"
 #include "net/messages/status_effects.h"
 #include "net/send.h"
+#include "net/session/net_session.h"
 #include "net/session/ready_marks.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
@@ -282,8 +283,9 @@ TEST_F(StartOfPlay, TheHostStartsOnceEveryMachineIsReady) {
 TEST_F(StartOfPlay, AMachineThatLeavesIsNotAwaited) {
   SendGameMessage(BattleReadyMessage{.position = 0});
   DispatchGameMessage(FrameMessage(BattleReadyMessage{.position = 2}), kThirdMachine);
-  // The second machine goes, and the third moves up into its place.
-  network.Peer().players = {kHostMachine, kThirdMachine};
+  // The second machine goes, and the third moves up into its place. While the departure is
+  // reported the peer still counts the machine that left.
+  TheNetSession().ApplyPlayerOrderList({{kHostMachine, kThirdMachine}, 2});
   RemoveReadyEntry(1);
   EXPECT_EQ(network.Peer().Sent<BattleStartMessage>().size(), 1u);
 }

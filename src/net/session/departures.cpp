@@ -8,6 +8,7 @@
 #include "battleview/map_view.h"
 #include "core/text/game_text.h"
 #include "frontend/game_setup.h"
+#include "frontend/setup_protocol.h"
 #include "heroes/screens/retinue_screens.h"
 #include "net/authority.h"
 #include "net/dispatch.h"
@@ -63,7 +64,11 @@ bool IsLeftBehind(PlayerId owner) {
 
 void HandlePlayerLeft(const DepartedPlayer& player) {
   NetSession& session = TheNetSession();
-  // The set-up keeps its own rows, which its own messages put right.
+  // Without its host the set-up cannot go on; otherwise it frees the leaver's row.
+  if (IsNetworkSetupActive() && !session.IsGameInProgress()) {
+    if (player.position == 0) return HandleLeaveSetupMessage();
+    return ClearRemoteSlotAnswers(player.position);
+  }
   if (IsGameSetupScreenOpen() || !session.IsGameInProgress()) return;
 
   if (player.position == 0 && !IsBattleUnderWay()) return RequestStartAbort(true);
@@ -93,7 +98,7 @@ void HandlePlayerDroppedMessage(PlayerId side) {
 }
 
 void AnnounceNewHost() {
-  if (IsGameSetupScreenOpen()) return SendGameMessage(HostLostMessage{});
+  if (IsGameSetupScreenOpen() || IsNetworkSetupActive()) return SendGameMessage(HostLostMessage{});
   if (!TheNetSession().IsGameInProgress() || !HasBattleWorld()) return;
   if (IsBattleDecided()) {
     const GamePanel* open = HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr;

@@ -31,7 +31,8 @@ void StartIfAllReady(bool orFirstPosition = false) {
   const bool mayStart =
       IsSessionHost() || (orFirstPosition && TheNetSession().GetLocalPlayerSlot() == 0);
   if (!mayStart || battleStarted) return;
-  const int players = std::min(TheNetSession().GetPlayerCount(), kReadyMarkCount);
+  // By positions: while a machine's departure is being reported the peer still counts it.
+  const int players = std::min(TheNetSession().GetSlotCount(), kReadyMarkCount);
   if (!std::all_of(readyMarks.begin(), readyMarks.begin() + players, std::identity{})) return;
   SendGameMessage(BattleStartMessage{});
 }

@@ -1,0 +1,310 @@
+// Two whole games, each in a process of its own, in a network namespace that the test makes: one
+// hosts, the other finds it by address, joins, receives the scenario that it lacks, chats, says
+// that it is ready, and both start the battle.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
+
+#include <unistd.h>
+#include <csignal>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "core/files/folders.h"
+#include "display/interface/interface_system.h"
+#include "frontend/game_setup.h"
+#include "frontend/main_menu.h"
+#include "frontend/message_box.h"
+#include "frontend/setup_protocol.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "net/session/net_session.h"
+#include "net/session/ready_marks.h"
+#include "platform/files.h"
+#include "scenario/scenario_list.h"
+#include "support/game_driver.h"
+
+namespace kv {
+namespace {
+
+constexpr ScreenId kConnection{352};
+constexpr ControlRef kShowTips{screen::kTipOfTheDay, ControlId{396}};
+constexpr ControlRef kAddressField{kConnection, ControlId{5407}};
+constexpr ControlRef kHostButton{kConnection, ControlId{5408}};
+constexpr ControlRef kJoinButton{kConnection, ControlId{5409}};
+constexpr ControlRef kScenarioList{screen::kGameSetup, ControlId{21583}};
+constexpr ControlRef kStartButton{screen::kGameSetup, ControlId{658}};
+constexpr ControlRef kBackButton{screen::kGameSetup, ControlId{656}};
+constexpr ControlRef kChatField{ScreenId{353}, ControlId{5433}};
+constexpr ScreenId kGameLeftScreen{168};
+constexpr int kListRowHeight = 20;
+constexpr std::string_view kOwnScenario = "Far Shore";
+
+// What a child process reports: 0 when all went well, otherwise the step that failed.
+using Steps = std::function<int(GameDriver&)>;
+
+// The clock of a headless game runs far ahead of the real one while it idles, so the waits for
+// the other process are counted in real time.
+bool PassUntil(GameDriver& game, const std::function<bool()>& done, int limitMs = 60000) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) return false;
+    game.Pass(50);
+  }
+  return true;
+}
+
+void PassForReal(GameDriver& game, int milliseconds) {
+  (void)PassUntil(
+      game, [] { return false; }, milliseconds);
+}
+
+HeroRecord MakeHero(std::string_view name, Race race) {
+  HeroRecord hero;
+  hero.name = name;
+  hero.fileName = name;
+  hero.race = race;
+  hero.level = 2;
+  return hero;
+}
+
+int RunGame(std::string_view heroName, Race race, const Steps& steps) {
+  GameDriver game;
+  if (!game.Start()) return 90;
+  game.Click(kShowTips);
+  game.Press(Key::kEscape);
+  SetCurrentHero(MakeHero(heroName, race));
+  OpenMultiplayerConnectionScreen();
+  game.Pass(100);
+  if (!TheInterface().IsInterfaceScreenOpen(kConnection)) return 91;
+  return steps(game);
+}
+
+bool IsBattleUnderWay() { return HasBattleWorld() && IsBattleStarted(); }
+
+// The host brings a scenario of its own, which the joiner has never seen.
+int Host(GameDriver& game) {
+  const std::optional<Bytes> map =
+      ReadWholeFile(FindGameFile("Twin Fords.SCN", FileCategory::kScenario));
+  if (!map) return 1;
+  ScratchHome::Write(JoinPath(GetScenarioFolder(FolderIndex::kUser), "Far Shore.SCN"), *map);
+  game.Click(kHostButton);
+  if (!PassUntil(game, IsGameSetupScreenOpen)) return 2;
+  TheScenarioList().RebuildScenarioList();
+  const std::optional<int> row = TheScenarioList().FindScenarioByFileName("Far Shore.SCN");
+  if (!row) return 3;
+  const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
+  game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
+  if (TheGameSetup().scenarioName != kOwnScenario) return 4;
+
+  const auto joined = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman; };
+  if (!PassUntil(game, joined)) return 5;
+  const auto heard = [] {
+    const std::vector<std::string>& lines = GetSetupChatLines();
+    return !lines.empty() && lines.back() == "Brannoc: Well met";
+  };
+  if (!PassUntil(game, heard)) return 6;
+  if (!PassUntil(game, AreAllPlayersReady)) return 7;
+  game.Pass(200);
+  (void)game.SavePng(BuildFolder() / "network_setup_host.png");
+  game.Click(kStartButton);
+  if (!PassUntil(game, IsBattleUnderWay)) return 8;
+  if (GetLocalPlayer() != 0 || GetPlayerName(1) != "Brannoc" || IsComputerPlayer(1)) return 9;
+  // The joiner may still be on its way into the battle.
+  PassForReal(game, 8000);
+  return 0;
+}
+
+// A joiner's patience runs on its own clock, which an idle headless game races through; so it
+// sets out once the host, in real time, has had its moment to open the game.
+void LetTheHostOpen(GameDriver& game) { PassForReal(game, 3000); }
+
+int Joiner(GameDriver& game) {
+  LetTheHostOpen(game);
+  game.Click(kAddressField);
+  game.Type("127.0.0.1");
+  game.Click(kJoinButton);
+  game.Pass(500);
+  (void)game.SavePng(BuildFolder() / "network_connection.png");
+  if (!PassUntil(game, IsGameSetupScreenOpen)) return 11;
+  // The scenario came from the host, into the player's own folder.
+  const std::string received =
+      JoinPath(GetScenarioFolder(FolderIndex::kUser), std::string(kOwnScenario) + ".SCN");
+  if (!FileExists(received)) return 12;
+  if (TheGameSetup().scenarioName != kOwnScenario || TheGameSetup().scenarioIndex < 0) return 13;
+  const GameSetupSlot& own = TheGameSetup().slots[1];
+  if (own.kind != SetupSlotKind::kHuman || own.playerName != "Brannoc") return 14;
+  if (TheGameSetup().slots[0].playerName != "Ysolde") return 15;
+
+  game.Click(kChatField);
+  game.Type("Well met");
+  game.Press(Key::kEnter);
+  game.Pass(200);
+  game.Click(kStartButton);  // "Ready".
+  if (!PassUntil(game, [] { return IsPositionReady(1); })) return 16;
+  (void)game.SavePng(BuildFolder() / "network_setup_joiner.png");
+  if (!PassUntil(game, IsBattleUnderWay)) return 17;
+  if (GetLocalPlayer() != 1 || GetPlayerName(0) != "Ysolde") return 18;
+  return 0;
+}
+
+// A machine that the test kills on purpose has done its part.
+int Outcome(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return 99;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+pid_t RunInChild(std::string_view hero, Race race, const Steps& steps) {
+  const pid_t child = fork();
+  if (child == 0) _exit(RunGame(hero, race, steps));
+  return child;
+}
+
+// The host and the joiner, each in a process of its own.
+int RunPair(const Steps& host, const Steps& joiner) {
+  const pid_t hostProcess = RunInChild("Ysolde", Race::kDwarf, host);
+  const pid_t joinerProcess = RunInChild("Brannoc", Race::kBarbarian, joiner);
+  const int hostResult = Outcome(hostProcess);
+  const int joinerResult = Outcome(joinerProcess);
+  return hostResult != 0 ? hostResult : joinerResult;
+}
+
+// The whole pair runs in a child with a network of its own, so that it meets no other game.
+int RunInNamespace(const Steps& host, const Steps& joiner) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
+    _exit(RunPair(host, joiner));
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
+  return WEXITSTATUS(status);
+}
+
+// The first steps of the host and of the joiner, for the tests of machines that are killed.
+int HostUntilJoined(GameDriver& game) {
+  game.Click(kHostButton);
+  if (!PassUntil(game, IsGameSetupScreenOpen)) return 31;
+  const auto joined = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman; };
+  if (!PassUntil(game, joined)) return 32;
+  return 0;
+}
+
+int JoinUntilSetup(GameDriver& game) {
+  LetTheHostOpen(game);
+  game.Click(kAddressField);
+  game.Type("127.0.0.1");
+  game.Click(kJoinButton);
+  return PassUntil(game, IsGameSetupScreenOpen) ? 0 : 41;
+}
+
+// A process that dies without a word, as a killed one does.
+[[noreturn]] void Die() {
+  raise(SIGKILL);
+  _exit(1);
+}
+
+bool IsToldOfTheEnd() {
+  return (TheInterface().IsInterfaceScreenOpen(screen::kMainMenu) && IsMessageBoxOpen()) ||
+         TheInterface().IsInterfaceScreenOpen(kGameLeftScreen);
+}
+
+TEST(NetworkGame, AJoinerGetsTheScenarioChatsAndBothStartTheBattle) {
+  const int result = RunInNamespace(Host, Joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(NetworkGame, AJoinerKilledInTheSetupLeavesItsRowToTheComputer) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostUntilJoined(game)) return failed;
+    const auto freed = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kComputer; };
+    if (!PassUntil(game, freed, 20000)) return 1;
+    if (!IsGameSetupScreenOpen() || TheNetSession().GetSlotCount() != 1) return 2;
+    return 0;
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinUntilSetup(game)) return failed;
+    PassForReal(game, 500);
+    Die();
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  // The joiner's own end is its kill, which the host's result does not hide.
+  EXPECT_EQ(result, 0);
+}
+
+TEST(NetworkGame, AHostKilledInTheSetupSendsTheJoinerBackWithANote) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostUntilJoined(game)) return failed;
+    PassForReal(game, 1000);
+    Die();
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinUntilSetup(game)) return failed;
+    if (!PassUntil(game, IsToldOfTheEnd, 20000)) return 1;
+    (void)game.SavePng(BuildFolder() / "network_host_gone.png");
+    return IsGameSetupScreenOpen() ? 2 : 0;
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+// The host dies as soon as it has told everyone to start.
+TEST(NetworkGame, AHostKilledAsTheBattleLoadsLeavesTheJoinerToldNotWaiting) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostUntilJoined(game)) return failed;
+    if (!PassUntil(game, AreAllPlayersReady)) return 1;
+    game.Click(kStartButton);
+    Die();
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinUntilSetup(game)) return failed;
+    game.Click(kStartButton);
+    if (!PassUntil(game, IsToldOfTheEnd, 30000)) return 1;
+    (void)game.SavePng(BuildFolder() / "network_host_gone_loading.png");
+    return IsBattleUnderWay() ? 2 : 0;
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+TEST(NetworkGame, AJoinerKilledAsTheBattleLoadsLeavesTheHostPlaying) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostUntilJoined(game)) return failed;
+    if (!PassUntil(game, AreAllPlayersReady)) return 1;
+    game.Click(kStartButton);
+    if (!PassUntil(game, IsBattleUnderWay, 30000)) return 2;
+    // The joiner may have died before or after its battle began; either way its side is
+    // taken out or played on by the computer.
+    const auto handedOver = [] { return IsComputerPlayer(1) || !IsSidePresent(1); };
+    return PassUntil(game, handedOver, 20000) ? 0 : 3;
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinUntilSetup(game)) return failed;
+    game.Click(kStartButton);
+    if (!PassUntil(game, [] { return !IsGameSetupScreenOpen(); })) return 1;
+    Die();
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace kv
