@@ -156,7 +156,7 @@ std::string FileName(const BankRequest& request) {
     case kDeathblow: return unit() + "Deathblow.wav";
     case kAnnouncement: return AnnouncementPrefix() + number + ".wav";
     case kIdleAmbient: return unit() + "Ambient.wav";
-    case kBuildVoice: return unit() + (request.variant == 0 ? "Build.wav" : "CantBuild.wav");
+    case kBuildVoice: return unit() + (request.variant == 0 ? "Build" : "CantBuild") + ".wav";
     case kHeroSpellVoice: return unit() + "Spell" + variant + ".wav";
     case kConversionVoice: return unit() + "Conversion.wav";
     case kHeroManaVoice: return unit() + "Mana.wav";

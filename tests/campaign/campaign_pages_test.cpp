@@ -6,6 +6,7 @@
 #include "campaign/campaign_files.h"
 #include "campaign/campaign_model.h"
 #include "campaign/campaign_rules.h"
+#include "campaign/scenario_files.h"
 #include "campaign/screens/campaign_pages.h"
 #include "campaign/screens/journal.h"
 #include "campaign/screens/shop_stock.h"
@@ -331,9 +332,15 @@ TEST_F(CampaignPages, TheListsAndNoticesOpenAndClose) {
     game_.Click(page.close);
     EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(page.screen));
   }
-  // With no hint at all there is no further level to ask for.
+  // The next button leads through the hint's levels, down to the plain answer, and is grey there
+  // (or at once, where there is no hint at all).
   OpenCampaignHintScreen();
-  EXPECT_EQ(StateOf({ScreenId{384}, ControlId{435}}), ControlState::kDisabled);
+  const ControlRef next{ScreenId{384}, ControlId{435}};
+  for (int level = 0; level + 1 < GetCampaignHint(0).levels; ++level) {
+    ASSERT_EQ(StateOf(next), ControlState::kNormal) << level;
+    game_.Click(next);
+  }
+  EXPECT_EQ(StateOf(next), ControlState::kDisabled);
 }
 
 TEST_F(CampaignPages, OnlyTheCompanionsThatWereTakenAlongComeIntoTheBattle) {
