@@ -39,7 +39,7 @@ start
 kill -TERM $!
 expect_clean_exit SIGTERM
 
-# Close the tip by its key, then click Quit.
+# Skip the logo and close the tip by their key, then click Quit.
 start
-xdotool mousemove 660 510 sleep 0.5 key Escape sleep 0.5 click 1
+xdotool mousemove 660 510 sleep 0.5 key Escape sleep 1 key Escape sleep 0.5 click 1
 expect_clean_exit Quit
