@@ -34,6 +34,7 @@ class CampaignResultsTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.Start());
+    BeginSmallCampaign();
     CampaignState& state = TheCampaign();
     state.globals = {{"deeds", 0}};
     state.locations = {
@@ -55,6 +56,8 @@ class CampaignResultsTest : public testing::Test {
     state.ambushes[0].outcomes[0].rewards = {{.kind = CampaignRewardKind::kCrowns, .data = 7}};
   }
 
+  void TearDown() override { EndSmallCampaign(); }
+
   GameDriver game_;
 
   static void Ambushed() {
@@ -65,8 +68,6 @@ class CampaignResultsTest : public testing::Test {
     pending.destination = {1, "LOC_B"};
     pending.ambushLocation = {0, "LOC_A"};
   }
-
-  CampaignWorld world_;
 };
 
 TEST_F(CampaignResultsTest, DiplomacyMovesWithinItsBounds) {
