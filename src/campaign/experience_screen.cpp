@@ -34,7 +34,7 @@ constexpr SurfaceId kTrainerPictures{735};
 constexpr Size kTrainerCell{70, 110};
 constexpr Point kTrainerAt{270, 276};
 constexpr StringTableId kExperienceStrings{330};
-constexpr int kTrainCaption = 8;
+constexpr int kTrainCaption = 6;
 constexpr int kExperiencePerStep = 10;
 constexpr std::string_view kTrainerSound = "xp.wav";
 
