@@ -253,10 +253,8 @@ CampaignResultPages ApplyCampaignActionRules(const CampaignAction& action, bool 
           .video = noted.video,
           .item = noted.item,
           .relationChanged = noted.relationChanged,
-          // Only a lost battle: its page speaks of the hero's fall, which a choice is not.
-          .offerEasier = !outcome && action.type == CampaignActionType::kBattle &&
-                         GetCurrentHero().achievements[Achievement::kBattlesFought] <=
-                             kMaxBattlesForDifficultyOffer};
+          .offerEasier = !outcome && GetCurrentHero().achievements[Achievement::kBattlesFought] <=
+                                         kMaxBattlesForDifficultyOffer};
 }
 
 int ApplyCampaignActionResult(const CampaignAction& action, bool outcome) {

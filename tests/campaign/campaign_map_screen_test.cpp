@@ -345,6 +345,9 @@ TEST_F(CampaignMapScreenTest, AChoiceIsSavedAndOpensTheWayItPromised) {
   ASSERT_TRUE(IsMessageBoxOpen());
   game_.Click(ControlRef{screen::kMessageBox, ControlId{641}});  // Refuse.
   EXPECT_EQ(TheCampaign().globals[0].value, 0);
+  // The first option counts as a defeat, and a new hero is offered an easier road.
+  ASSERT_TRUE(IsOpen(ScreenId{382}));
+  game_.Click(ControlRef{ScreenId{382}, ControlId{310}});
   ClickPlace("LOC_SUNDEREDISLE");
   game_.Click(ControlRef{kPlaceMenu, kRow, 2});
   ASSERT_TRUE(IsMessageBoxOpen());

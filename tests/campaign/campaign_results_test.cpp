@@ -11,6 +11,7 @@
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "platform/files.h"
+#include "support/game_driver.h"
 
 namespace kv {
 namespace {
@@ -27,10 +28,13 @@ CampaignCondition Effect(CampaignConditionKind kind, int value) {
           .value = value};
 }
 
-// A road from the hero's place 0 to place 1; place 2 waits behind it.
+// A road from the hero's place 0 to place 1; place 2 waits behind it. The whole program runs
+// beneath, for the pages that a result opens.
 class CampaignResultsTest : public testing::Test {
  protected:
-  CampaignResultsTest() {
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    BeginSmallCampaign();
     CampaignState& state = TheCampaign();
     state.globals = {{"deeds", 0}};
     state.locations = {
@@ -52,6 +56,10 @@ class CampaignResultsTest : public testing::Test {
     state.ambushes[0].outcomes[0].rewards = {{.kind = CampaignRewardKind::kCrowns, .data = 7}};
   }
 
+  void TearDown() override { EndSmallCampaign(); }
+
+  GameDriver game_;
+
   static void Ambushed() {
     PendingCampaignBattle& pending = TheCampaign().pending;
     pending.isAmbush = true;
@@ -60,8 +68,6 @@ class CampaignResultsTest : public testing::Test {
     pending.destination = {1, "LOC_B"};
     pending.ambushLocation = {0, "LOC_A"};
   }
-
-  CampaignWorld world_;
 };
 
 TEST_F(CampaignResultsTest, DiplomacyMovesWithinItsBounds) {
@@ -80,7 +86,7 @@ TEST_F(CampaignResultsTest, DiplomacyMovesWithinItsBounds) {
     CampaignAction choice{.type = CampaignActionType::kChoice};
     choice.outcomes[1].diplomacy = {c.change};
     TheCampaign().diplomacy[0] = c.before;
-    ApplyCampaignActionRules(choice, true);
+    ApplyCampaignActionResult(choice, true);
     EXPECT_EQ(TheCampaign().diplomacy[0], c.after) << c.before;
   }
 }
@@ -91,7 +97,7 @@ TEST_F(CampaignResultsTest, OnlyChangedRelationsAreToldAndAtMostFour) {
     choice.outcomes[0].diplomacy.push_back(Change(side, 1, 0, 20));
   choice.outcomes[0].diplomacy.push_back(Change(9, 1, 0, 20));  // Stays neutral.
   TheCampaign().diplomacy = {14, 14, 14, 14, 14};
-  ApplyCampaignActionRules(choice, false);
+  ApplyCampaignActionResult(choice, false);
   EXPECT_EQ(GetCampaignRelationMessages().count, 4);
   EXPECT_EQ(TheCampaign().diplomacy[4], 15);
   EXPECT_EQ(TheCampaign().diplomacy[9], 1);
@@ -148,7 +154,7 @@ TEST_F(CampaignResultsTest, AnAmbushFromAnEarlierRunStartsFromWhereTheHeroStands
 
 TEST_F(CampaignResultsTest, AChoiceLeavesTheShopsAlone) {
   CampaignAction choice{.code = "ACT_ASK", .type = CampaignActionType::kChoice};
-  ApplyCampaignActionRules(choice, true);
+  ApplyCampaignActionResult(choice, true);
   EXPECT_EQ(TheCampaign().seeds.merchantA, 5);
   EXPECT_EQ(TheCampaign().days, 1);
 }

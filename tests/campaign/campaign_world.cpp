@@ -59,21 +59,25 @@ std::vector<TestEntry> SmallCampaignEntries() {
   };
 }
 
-CampaignWorld::CampaignWorld() {
+void BeginSmallCampaign() {
   CreateUserFolders();
-  WriteArchive(SmallCampaignEntries());
+  CampaignWorld::WriteArchive(SmallCampaignEntries());
   ScratchHome::Write("English\\journal.xml", "<Journal></Journal>");
   SetCurrentHero(HeroRecord{.fileName = "Maren", .name = "Maren", .race = Race::kUndead});
   SetCampaignHeroName("Maren");
   ClearCampaignState();
 }
 
-CampaignWorld::~CampaignWorld() {
+void EndSmallCampaign() {
   SetCampaignHeroName("");
   ClearCampaignState();
   TheCampaign().pending = {};
   SetCurrentHero({});
 }
+
+CampaignWorld::CampaignWorld() { BeginSmallCampaign(); }
+
+CampaignWorld::~CampaignWorld() { EndSmallCampaign(); }
 
 void CampaignWorld::WriteArchive(const std::vector<TestEntry>& entries) {
   ScratchHome::Write(GetCampaignArchivePath(), MakeArchive(entries));

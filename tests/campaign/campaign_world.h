@@ -15,6 +15,12 @@ std::vector<TestEntry> SmallCampaignEntries();
 
 std::string LocationXml(std::string_view code, std::string_view inside = "");
 
+// The small campaign on whatever installation is in use, with the hero Maren on its start; the
+// end forgets the campaign and the hero again.
+void BeginSmallCampaign();
+void EndSmallCampaign();
+
+// The small campaign in a scratch installation of its own, for tests without the whole program.
 class CampaignWorld {
  public:
   CampaignWorld();

@@ -47,6 +47,9 @@ constexpr TextId kPartOfSetText{1102};
 constexpr TextId kTheSetText{1103};
 constexpr FontId kSetHeadingFont{30};
 constexpr FontId kSetNameFont6{6};
+// The item's lines share the dark well below the pack with the set's light texts, so they take
+// the light partner of the shops' dark ink.
+constexpr FontId kWellLineFont{20};
 constexpr int kDescriptionCentre = 586;
 
 // Where the slots lie on the screen, as the figure and the pack show them.
@@ -205,7 +208,7 @@ void DrawItemLines(int item, FontId nameFont) {
   DisplaySystem& display = TheDisplay();
   display.DrawTextCentred(nameFont, {kDescriptionCentre, 420}, GetItemName(item));
   for (int power = 0; power < GetItemPowerCount(item); ++power)
-    display.DrawTextCentred(kLineFont, {kDescriptionCentre, 440 + 16 * power},
+    display.DrawTextCentred(kWellLineFont, {kDescriptionCentre, 440 + 16 * power},
                             GetItemDescriptionLine(item, power));
 }
 
