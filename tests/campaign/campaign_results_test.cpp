@@ -11,7 +11,6 @@
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "platform/files.h"
-#include "support/game_driver.h"
 
 namespace kv {
 namespace {
@@ -28,13 +27,10 @@ CampaignCondition Effect(CampaignConditionKind kind, int value) {
           .value = value};
 }
 
-// A road from the hero's place 0 to place 1; place 2 waits behind it. The whole program runs
-// beneath, for the pages that a result opens.
+// A road from the hero's place 0 to place 1; place 2 waits behind it.
 class CampaignResultsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.Start());
-    BeginSmallCampaign();
+  CampaignResultsTest() {
     CampaignState& state = TheCampaign();
     state.globals = {{"deeds", 0}};
     state.locations = {
@@ -56,10 +52,6 @@ class CampaignResultsTest : public testing::Test {
     state.ambushes[0].outcomes[0].rewards = {{.kind = CampaignRewardKind::kCrowns, .data = 7}};
   }
 
-  void TearDown() override { EndSmallCampaign(); }
-
-  GameDriver game_;
-
   static void Ambushed() {
     PendingCampaignBattle& pending = TheCampaign().pending;
     pending.isAmbush = true;
@@ -68,6 +60,8 @@ class CampaignResultsTest : public testing::Test {
     pending.destination = {1, "LOC_B"};
     pending.ambushLocation = {0, "LOC_A"};
   }
+
+  CampaignWorld world_;
 };
 
 TEST_F(CampaignResultsTest, DiplomacyMovesWithinItsBounds) {
@@ -86,7 +80,7 @@ TEST_F(CampaignResultsTest, DiplomacyMovesWithinItsBounds) {
     CampaignAction choice{.type = CampaignActionType::kChoice};
     choice.outcomes[1].diplomacy = {c.change};
     TheCampaign().diplomacy[0] = c.before;
-    ApplyCampaignActionResult(choice, true);
+    ApplyCampaignActionRules(choice, true);
     EXPECT_EQ(TheCampaign().diplomacy[0], c.after) << c.before;
   }
 }
@@ -97,7 +91,7 @@ TEST_F(CampaignResultsTest, OnlyChangedRelationsAreToldAndAtMostFour) {
     choice.outcomes[0].diplomacy.push_back(Change(side, 1, 0, 20));
   choice.outcomes[0].diplomacy.push_back(Change(9, 1, 0, 20));  // Stays neutral.
   TheCampaign().diplomacy = {14, 14, 14, 14, 14};
-  ApplyCampaignActionResult(choice, false);
+  ApplyCampaignActionRules(choice, false);
   EXPECT_EQ(GetCampaignRelationMessages().count, 4);
   EXPECT_EQ(TheCampaign().diplomacy[4], 15);
   EXPECT_EQ(TheCampaign().diplomacy[9], 1);
@@ -154,7 +148,7 @@ TEST_F(CampaignResultsTest, AnAmbushFromAnEarlierRunStartsFromWhereTheHeroStands
 
 TEST_F(CampaignResultsTest, AChoiceLeavesTheShopsAlone) {
   CampaignAction choice{.code = "ACT_ASK", .type = CampaignActionType::kChoice};
-  ApplyCampaignActionResult(choice, true);
+  ApplyCampaignActionRules(choice, true);
   EXPECT_EQ(TheCampaign().seeds.merchantA, 5);
   EXPECT_EQ(TheCampaign().days, 1);
 }

@@ -2,23 +2,20 @@
 
 #include "campaign/cut_scenes.h"
 #include "core/text/language.h"
-#include "support/game_driver.h"
 #include "support/scratch_home.h"
 
 namespace kv {
 namespace {
 
-// The captions are laid out in the display's fonts, so the whole program runs beneath.
 class CutSceneTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(game_.Start()); }
   void TearDown() override { FreeCutSceneCaptions(); }
 
   static void WriteScript(std::string_view name, std::string_view text) {
     ScratchHome::Write(LanguageFile("Campaign\\" + std::string(name) + ".xml"), text);
   }
 
-  GameDriver game_;
+  ScratchHome home_;
 };
 
 constexpr std::string_view kThreeCaptions =
