@@ -216,7 +216,16 @@ bool IsToldOfTheEnd() {
          TheInterface().IsInterfaceScreenOpen(kGameLeftScreen);
 }
 
+// The checking build runs two whole games many times slower than the set-up's waits allow for: a
+// joiner's patience, counted on its own quick clock, runs out before the slowed host answers.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTooSlowForTheWaits = true;
+#else
+constexpr bool kTooSlowForTheWaits = false;
+#endif
+
 TEST(NetworkGame, AJoinerGetsTheScenarioChatsAndBothStartTheBattle) {
+  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for the set-up's waits";
   const int result = RunInNamespace(Host, Joiner);
   if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
