@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "core/archives/xcr_manager.h"
 #include "core/text/game_text.h"
 #include "core/text/language.h"
 #include "core/text/scanning.h"
@@ -20,6 +21,8 @@
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
+#include "display/surfaces/bmp_image.h"
+#include "heroes/hero_looks.h"
 #include "platform/files.h"
 #include "support/game_driver.h"
 
@@ -89,6 +92,28 @@ TEST(ContentLint, EverythingThatTheCodeNamesExists) {
     }
   }
   EXPECT_THAT(missing, testing::ContainerEq(kExceptions));
+}
+
+// Every portrait that a race offers is a picture that fills the hero screens' portrait boxes.
+TEST(ContentLint, EveryPortraitThatARaceOffersIsThere) {
+  constexpr Size kPortraitBox{98, 98};
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  std::set<std::string> faults;
+  for (const Race race : kAllRaces) {
+    for (const int portrait : GetRacePortraits(race)) {
+      const std::string name = PortraitFileName(portrait);
+      const std::optional<Bytes> file = TheArchives().ReadWholeEntry("Portraits.xcr", name);
+      const std::optional<PixelBuffer> picture =
+          file ? DecodeBmp(*file, PixelFormat::k565) : std::nullopt;
+      if (!picture) {
+        faults.insert(name + " is missing");
+      } else if (picture->Extent() != kPortraitBox) {
+        faults.insert(name + " has the wrong size");
+      }
+    }
+  }
+  EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 // Codes of units and buildings that the code names, which are no types: chunk tags of saved

@@ -5,6 +5,7 @@
 
 #include "content/art/building_sprites.h"
 #include "content/art/effect_sprites.h"
+#include "content/art/hero_portraits.h"
 #include "content/art/model.h"
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
@@ -119,6 +120,41 @@ void PlanEffectSprites(Workshop& workshop) {
     }
     workshop.Add(
         Product::TextFile(archive.substr(0, archive.size() - 4) + ".en", list + "</Effects>\n"));
+  }
+}
+
+// Each portrait is one job, into the one archive of them all. A number given twice would leave one
+// of the two unseen, so it is a mistake.
+void PlanPortraits(Workshop& workshop) {
+  const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
+  const Kit kit = ReadKit(kitFiles);
+  std::string kitPrint;
+  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
+  std::map<std::string, std::shared_ptr<const Rig>> rigs;
+  std::map<std::string, std::string> rigPrints;
+  for (const Source& file : workshop.ReadSources("art/rigs")) {
+    const std::string name = file["name"].Text();
+    rigs[name] = std::make_shared<const Rig>(ReadRig(file));
+    rigPrints[name] = file.Fingerprint();
+  }
+  for (const Source& file : workshop.ReadSources("art/portraits")) {
+    file.AllowOnly({"archive", "portrait"});
+    const std::string archive = file["archive"].Text();
+    std::set<int> given;
+    for (const Source& source : file["portrait"].Items()) {
+      PortraitRecipe recipe = ReadPortraitRecipe(source, kit, rigs);
+      if (!given.insert(recipe.number).second) {
+        source["number"].Complain("this portrait is given twice");
+        continue;
+      }
+      if (recipe.model.parts.empty()) continue;
+      workshop.Add(
+          Job{"portrait " + std::to_string(recipe.number),
+              archive + source.Fingerprint() + kitPrint + rigPrints[source["look"]["rig"].Text()],
+              [recipe = std::move(recipe), archive] {
+                return std::vector<Product>{MakePortrait(recipe, archive)};
+              }});
+    }
   }
 }
 

@@ -1,4 +1,5 @@
-// The sprites and terrain that are rendered from the models and recipes under content/art.
+// The sprites, terrain and hero portraits that are rendered from the models and recipes under
+// content/art.
 #pragma once
 
 #include "content/frame/workshop.h"
@@ -10,5 +11,6 @@ void PlanBuildingSprites(Workshop& workshop);
 void PlanScenerySprites(Workshop& workshop);
 void PlanEffectSprites(Workshop& workshop);
 void PlanTerrain(Workshop& workshop);
+void PlanPortraits(Workshop& workshop);
 
 }  // namespace kv::content

@@ -11,6 +11,7 @@
 #include "content/painting/noise.h"
 #include "core/colour_packing.h"
 #include "core/text/format.h"
+#include "display/surfaces/bmp_image.h"
 #include "sprites/graphics/colour_ramps.h"
 #include "sprites/graphics/indexed_picture.h"
 #include "sprites/graphics/sprite_image.h"
@@ -181,6 +182,46 @@ std::optional<Picture> ShowLake(const std::vector<Product>& products, const std:
   return lake;
 }
 
+// Every hero portrait in one sheet, ten to a row in the order of their numbers, as the game
+// decodes them for its screen.
+std::optional<Picture> ShowPortraits(const std::vector<Product>& products) {
+  constexpr int kColumns = 10;
+  constexpr int kGap = 4;
+  std::map<std::string, const Product*> portraits;
+  for (const Product& product : products) {
+    if (product.inArchive && product.path.ends_with("Portraits.xcr")) {
+      portraits[product.entry] = &product;
+    }
+  }
+  std::vector<PixelBuffer> pictures;
+  Size cell;
+  for (const auto& [entry, product] : portraits) {
+    std::optional<PixelBuffer> picture = DecodeBmp(product->content, PixelFormat::k565);
+    if (!picture) continue;
+    cell.width = std::max(cell.width, picture->Extent().width);
+    cell.height = std::max(cell.height, picture->Extent().height);
+    pictures.push_back(std::move(*picture));
+  }
+  if (pictures.empty()) return std::nullopt;
+  const int rows = (static_cast<int>(pictures.size()) + kColumns - 1) / kColumns;
+  const Size size{kGap + kColumns * (cell.width + kGap), kGap + rows * (cell.height + kGap)};
+  Picture sheet{
+      size, std::vector<Rgb>(static_cast<std::size_t>(size.width) * size.height, Rgb{40, 36, 32})};
+  for (int i = 0; i < std::ssize(pictures); ++i) {
+    const Point corner{kGap + i % kColumns * (cell.width + kGap),
+                       kGap + i / kColumns * (cell.height + kGap)};
+    const Size extent = pictures[i].Extent();
+    const std::span<const Pixel> pixels = pictures[i].Pixels();
+    for (int y = 0; y < extent.height; ++y) {
+      for (int x = 0; x < extent.width; ++x) {
+        sheet.At(corner.x + x, corner.y + y) =
+            FromPixel(pixels[static_cast<std::size_t>(y) * extent.width + x]);
+      }
+    }
+  }
+  return sheet;
+}
+
 }  // namespace
 
 int WriteContactSheets(const std::vector<Product>& products, const std::filesystem::path& folder) {
@@ -216,6 +257,9 @@ int WriteContactSheets(const std::vector<Product>& products, const std::filesyst
       written += WritePng(*lake, 1,
                           folder / (std::filesystem::path(family).stem().string() + "_lake.png"));
     }
+  }
+  if (const auto portraits = ShowPortraits(products)) {
+    written += WritePng(*portraits, 1, folder / "Portraits.png");
   }
   return written;
 }

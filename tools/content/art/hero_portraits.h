@@ -1,0 +1,29 @@
+// The heroes' portraits: head and shoulders of a hero model, lit as the units are but seen from
+// nearer the ground, on a painted backdrop, as the pictures that the hero screens show.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/art/model.h"
+#include "content/frame/workshop.h"
+
+namespace kv::content::art {
+
+struct PortraitRecipe {
+  int number = 0;
+  Model model;       // Its rig's stand is the pose.
+  float turn = 200;  // Degrees clockwise from north that the hero faces: a little off the viewer.
+  vec3 backdropTop{0.3f}, backdropBottom{0.1f};
+  vec3 side{0.2f, 0.3f, 0.7f};  // What the side-coloured parts wear.
+};
+
+inline constexpr int kPortraitCount = 90;
+
+PortraitRecipe ReadPortraitRecipe(const Source& source, const Kit& kit,
+                                  const std::map<std::string, std::shared_ptr<const Rig>>& rigs);
+
+// "Portrait%02d.bmp" in `archive`.
+Product MakePortrait(const PortraitRecipe& recipe, const std::string& archive);
+
+}  // namespace kv::content::art
