@@ -85,6 +85,10 @@ void AssignStartingBehaviour(UnitLogicObject& unit) {
   if (GetGameMode() == GameMode::kTutorial && !IsLocalPlayer(unit.GetObjectOwner())) {
     unit.behaviourMode = kTutorialComputerProfile;
   }
+  // The unit behaves as its mode says from the start, as the command panel shows it. It stands
+  // nowhere yet, so its first update takes the place where it was put for its home.
+  profiles.AssignUnitAiProfile(unit.GetObjectId(), unit.behaviourMode, kNoObject);
+  unit.home = kNoCell;
 }
 
 void MarkTitan(UnitLogicObject& unit) {

@@ -31,6 +31,8 @@ void CopyValues(const FightingValues& values, auto& type) {
   type.targets = values.targets;
 }
 
+constexpr int kStandsGuard = 1;
+
 ArmyType MakeArmyRecord(const UnitEntry& unit) {
   const Price price = PriceUnit(unit);
   ArmyType type{.code = unit.code,
@@ -49,6 +51,9 @@ ArmyType MakeArmyRecord(const UnitEntry& unit) {
                 .selectionMarker = SelectionMarker(unit.armySize)};
   CopyValues(unit.values, type);
   if (unit.buildRate > 0) type.abilities[0] = {AbilityId::kBuild, unit.buildRate};
+  // Workers and animals keep out of harm's way; every other unit stands guard where it is and
+  // fights what comes near. The game reads any value but 0 as its guardian behaviour.
+  if (unit.buildRate == 0 && !IsCritter(unit.code)) type.defaultBehaviour = kStandsGuard;
   // Every walk frame moves the unit as far as the others.
   type.walkWeights.fill(1);
   return type;
