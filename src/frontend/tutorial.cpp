@@ -34,7 +34,7 @@ constexpr std::array<TutorialBattle, 3> kBattles{{
     {"Lord of Brackenford", 1},
 }};
 
-// The player leads the Knights against the Orcs, who only hold their ground and strike back.
+// The player leads the Knights against the Orcs.
 constexpr Race kPlayerRace = Race::kKnight;
 constexpr Race kEnemyRace = Race::kOrc;
 
@@ -78,10 +78,11 @@ void FillTutorialSetup(int localSlot) {
   FillSlot(player, kPlayerRace, 0, localSlot);
   player.kind = SetupSlotKind::kHuman;
   player.playerName = GetCurrentHero().name.View();
+  // Nobody leads the enemy: no computer player and no hero of its own, so that its units only
+  // stand where the map puts them until the lesson comes to them.
   GameSetupSlot& enemy = setup.slots[1];
-  FillSlot(enemy, kEnemyRace, 1, localSlot);
-  enemy.kind = SetupSlotKind::kComputer;
-  enemy.computerLevel = kPassiveComputerLevel;
+  FillSlot(enemy, kEnemyRace, 1, localSlot + 1);
+  enemy.kind = SetupSlotKind::kHuman;
 }
 
 void StartLesson() {
