@@ -15,6 +15,7 @@
 #include "frontend/help.h"
 #include "frontend/pointer_hook.h"
 #include "frontend/tip_of_the_day.h"
+#include "frontend/tutorial.h"
 #include "heroes/screens/hero_screens.h"
 #include "net/session/lobby.h"
 #include "net/session/net_session.h"
@@ -49,7 +50,7 @@ constexpr auto kEntries = std::to_array<MenuEntry>({
     {kSingleBattle, ChooseHeroFor<RosterPurpose::kSingleBattle>},
     {kCampaign, ChooseHeroFor<RosterPurpose::kCampaign>},
     {kMultiplayer, ChooseHeroFor<RosterPurpose::kMultiplayer>},
-    {kTutorial},
+    {kTutorial, StartTutorial},
     {kOptions, ShowOptionsScreen},
     {kCredits, ShowCredits},
     {kQuit, RequestProgramQuit},

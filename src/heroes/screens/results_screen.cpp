@@ -18,6 +18,7 @@
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "frontend/pointer_hook.h"
+#include "frontend/tutorial.h"
 #include "heroes/battle_results.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -249,7 +250,7 @@ void OpenVictoryDefeatScreen(bool won) {
   if (!row.absent) EditCurrentHero().items = row.items;
   if (TheBattle().gameMode == GameMode::kTutorial) {
     TheNetSession().CancelHostSearch();
-    ShowMainMenu();
+    ContinueTutorial(won);
     return;
   }
 

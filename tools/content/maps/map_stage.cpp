@@ -2,6 +2,8 @@
 // The shores follow from where land meets water, so a map names only land and water.
 #include "content/maps/map_stage.h"
 
+#include "content/maps/map_triggers.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -562,7 +564,9 @@ Bytes JoinObjects(std::vector<Placed> placed) {
 
 void PlanMap(Workshop& workshop, const Source& file) {
   file.AllowOnly({"name", "description", "size", "terrain", "ground", "scenery", "stands", "sides",
-                  "objects"});
+                  "objects", "tutorial", "triggers"});
+  // A tutorial battle is won and lost by its own triggers, and is found in a folder of its own.
+  const bool tutorial = file["tutorial"].Flag();
   ScenarioParts parts;
   const std::string name = file["name"].Text(ScenarioHeader{}.name.kMaxLength);
   if (name.empty() || name.find_first_of("\\/:*?\"<>|.") != std::string::npos) {
@@ -588,7 +592,7 @@ void PlanMap(Workshop& workshop, const Source& file) {
   parts.header.playerCount = sideCount;
   parts.header.mapWidth = parts.header.mapHeight = size;
   parts.header.placeHeroes = true;
-  parts.header.standardVictoryRules = true;
+  parts.header.standardVictoryRules = !tutorial;
   parts.header.spareFlags[1] = 1;  // As a new scenario of the editor has it.
   parts.terrain = ground.Paint(*pieces, file["ground"]);
   std::vector<Placed> objects = ReadObjects(file, size, ground, sideCount);
@@ -602,7 +606,8 @@ void PlanMap(Workshop& workshop, const Source& file) {
   // The first trigger is the standard victory: the last side standing wins.
   parts.triggers.push_back(
       {.condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true});
-  workshop.Add(Product::File("Scenario/" + name + ".SCN",
+  for (TriggerRecord& record : ReadMapTriggers(file, size)) parts.triggers.push_back(record);
+  workshop.Add(Product::File((tutorial ? "Tutorial/" : "Scenario/") + name + ".SCN",
                              WithPreview(AssembleScenarioFile(std::move(parts)), preview)));
 }
 

@@ -1,0 +1,234 @@
+// The first tutorial battle played from the main menu through its pages to victory, with the
+// pointer and the keys alone, and on into the second.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "battle/battle_display.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/map_view.h"
+#include "battleview/tiles.h"
+#include "core/game_mode.h"
+#include "data/fresh_records.h"
+#include "data/sides/side_resources.h"
+#include "data/unit_record.h"
+#include "display/interface/interface_system.h"
+#include "frontend/help.h"
+#include "frontend/main_menu.h"
+#include "frontend/tip_of_the_day.h"
+#include "net/creation.h"
+#include "panels/game_panel.h"
+#include "scenario/statistics.h"
+#include "support/game_driver.h"
+#include "world/buildings/building_record.h"
+#include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ControlRef kTutorialButton{screen::kMainMenu, ControlId{604}};
+constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
+constexpr Point kPageClose{79 + 15, 345 + 15};
+constexpr PlayerId kPlayer = 0;
+constexpr PlayerId kGoblins = kNeutralPlayer;
+
+const GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
+
+bool IsPageOpen() {
+  const GamePanel* panel = OpenPanel();
+  return panel != nullptr && panel->GetGameDialogKind() == GamePanelKind::kTutorialText;
+}
+
+// The middle of a tile, where the window shows it now.
+Point OnScreen(Cell tile) {
+  return TheMapView().TileToViewPixel(tile) + Point{kTileSize.width / 2, kTileSize.height / 2};
+}
+
+int MenAtArms() {
+  int count = 0;
+  for (UnitLogicObject& unit : UnitsOf(kPlayer)) count += unit.GetObjectCode() == "AHKX"_cc;
+  return count;
+}
+
+class Tutorial : public testing::Test {
+ protected:
+  Tutorial() { fs::create_directories(kPictures); }
+
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      if (TheInterface().IsInterfaceScreenOpen(screen::kTipOfTheDay)) game.Press(Key::kEscape);
+      if (IsScreenHelpOpen()) game.Click(kCloseHelp);
+    }
+  }
+
+  void Shoot(const std::string& step) {
+    EXPECT_TRUE(game.SavePng(kPictures / (step + ".png"))) << step;
+  }
+
+  // Triggers are looked at every few seconds.
+  bool WaitForPage(int seconds = 12) {
+    for (int tenth = 0; tenth < seconds * 10 && !IsPageOpen(); ++tenth) {
+      game.Pass(100);
+      ProcessCreationQueues();
+    }
+    return IsPageOpen();
+  }
+
+  void ReadAndClosePage(const std::string& step, int seconds = 12) {
+    if (!WaitForPage(seconds)) {
+      Shoot("failed_" + step);
+      FAIL() << step;
+    }
+    game.Pass(200);
+    Shoot(step);
+    game.Click(OpenPanel()->Area().TopLeft() + kPageClose);
+    game.Pass(100);
+    EXPECT_FALSE(IsPageOpen()) << "the close button of " << step << " did nothing";
+  }
+
+  void MiddleOfTheMap() { game.MoveTo(Point{game.Shown().width / 2, game.Shown().height / 3}); }
+
+  // The view scrolls while the pointer rests on an edge of the window.
+  void ScrollTo(Cell origin) {
+    const int right = game.Shown().width - 1;
+    const int bottom = game.Shown().height - 1;
+    for (int step = 0; step < 100; ++step) {
+      const Cell now = TheMapView().GetViewOrigin();
+      if (now.x >= origin.x && now.y >= origin.y) break;
+      game.MoveTo(
+          Point{now.x < origin.x ? right : right / 2, now.y < origin.y ? bottom : bottom / 3});
+      game.Pass(100);
+    }
+    MiddleOfTheMap();
+    game.Pass(100);
+  }
+
+  // Only what the map shows can be clicked; the command panel lies below it.
+  static bool IsInView(Cell tile) {
+    const Point at = OnScreen(tile);
+    return at.x >= 0 && at.y >= 0 && at.x < GetBattleViewSize().width &&
+           at.y < GetBattleViewSize().height;
+  }
+
+  // Every step with the pointer and the keys, as a new player takes it.
+  void PlayTheFirstBattle() {
+    ASSERT_TRUE(game.Start());
+    Settle();
+    const XciControlItem* const button = TheInterface().FindScreenControl(kTutorialButton);
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->state, ControlState::kNormal);
+    game.Click(kTutorialButton);
+    game.Pass(1000);
+    Settle();
+    ASSERT_TRUE(HasBattleWorld());
+    EXPECT_EQ(GetGameMode(), GameMode::kTutorial);
+    MiddleOfTheMap();
+    ReadAndClosePage("1_welcome");
+
+    // A box dragged around the four men-at-arms, leaving out the hero.
+    game.MoveTo(OnScreen({14, 29}));
+    game.Hold();
+    game.Pass(50);
+    game.MoveTo(OnScreen({18, 36}));
+    game.Pass(50);
+    game.Release();
+    game.Pass(100);
+    EXPECT_GE(CountSelectedObjects(), 4);
+    ReadAndClosePage("2_move");
+
+    // Off to the ford: the view follows the pointer to the edge, and a right-click sends them.
+    ScrollTo({30, 0});
+    // A long march halts about halfway, where the men wait for the order to be given again.
+    game.Click(OnScreen({44, 36}), MouseButton::kRight);
+    game.Pass(7000);
+    game.Click(OnScreen({44, 36}), MouseButton::kRight);
+    ReadAndClosePage("3_attack", 60);
+
+    // Each goblin in turn, until the lesson says it is over.
+    for (int tick = 0; tick < 120 && !IsPageOpen(); ++tick) {
+      if (tick % 6 == 0) {
+        for (UnitLogicObject& goblin : UnitsOf(kGoblins)) {
+          if (!goblin.IsObjectAlive() || !IsInView(goblin.GetObjectCell())) continue;
+          game.Click(OnScreen(goblin.GetObjectCell()), MouseButton::kRight);
+          break;
+        }
+      }
+      game.Pass(500);
+    }
+    EXPECT_GE(GetSideStatistics(kPlayer).armies.destroyedBySide[kGoblins].total, 3);
+    EXPECT_GT(MenAtArms(), 0);
+    ReadAndClosePage("4_done");
+
+    // The victory's picture waits for a click, and then the second battle begins.
+    for (int second = 0; second < 10 && OpenPanel() == nullptr; ++second) game.Pass(1000);
+    ASSERT_NE(OpenPanel(), nullptr);
+    EXPECT_EQ(OpenPanel()->GetGameDialogKind(), GamePanelKind::kPicture);
+    Shoot("5_victory");
+    game.Click(OpenPanel()->Area().Centre());
+    game.Pass(3000);
+    Settle();
+    ASSERT_TRUE(HasBattleWorld());
+    EXPECT_EQ(TheBattle().header.name.View(), "Gold of Brackenford");
+    MiddleOfTheMap();
+    ReadAndClosePage("6_second_battle");
+  }
+
+  const fs::path kPictures = BuildFolder() / "tutorial";
+  GameDriver game;
+};
+
+TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSecond) {
+  PlayTheFirstBattle();
+}
+
+// The second battle's lessons as its triggers see them: the hall, the new peasant and the gold
+// come here from the rules, so that only the pages are the player's.
+TEST_F(Tutorial, TheSecondBattleWaitsForTheMineTheHallThePeasantAndTheGold) {
+  PlayTheFirstBattle();
+  ASSERT_FALSE(HasFailure());
+  // The hero, chosen with a box, is sent to the diggings with a right-click.
+  UnitLogicObject* const hero = GetHeroUnit(kPlayer);
+  ASSERT_NE(hero, nullptr);
+  const Cell at = hero->GetObjectCell();
+  game.MoveTo(OnScreen(at - Cell{1, 2}));
+  game.Hold();
+  game.Pass(50);
+  game.MoveTo(OnScreen(at + Cell{1, 1}));
+  game.Pass(50);
+  game.Release();
+  game.Pass(100);
+  EXPECT_EQ(CountSelectedObjects(), 1);
+  game.Click(OnScreen({27, 30}), MouseButton::kRight);
+  ReadAndClosePage("7_build", 40);
+
+  RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({16, 28}),
+                        InitStructureFromType(kPlayer, "BKK0"_cc));
+  ProcessCreationQueues();
+  ReadAndClosePage("8_train");
+
+  RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre({18, 30}),
+                    InitUnitFromType(kPlayer, "AHBX"_cc));
+  ProcessCreationQueues();
+  ReadAndClosePage("9_mine");
+
+  AddSideResources(kPlayer, {.gold = 700});
+  ReadAndClosePage("10_economy_done");
+  for (int second = 0; second < 10 && OpenPanel() == nullptr; ++second) game.Pass(1000);
+  ASSERT_NE(OpenPanel(), nullptr);
+  game.Click(OpenPanel()->Area().Centre());
+  game.Pass(3000);
+  Settle();
+  ASSERT_TRUE(HasBattleWorld());
+  EXPECT_EQ(TheBattle().header.name.View(), "Lord of Brackenford");
+  MiddleOfTheMap();
+  ReadAndClosePage("11_third_battle");
+}
+
+}  // namespace
+}  // namespace kv
