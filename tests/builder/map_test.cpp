@@ -141,8 +141,9 @@ int Steps(Cell from, Cell to) {
   return static_cast<int>(std::lround(std::hypot(from.x - to.x, from.y - to.y)));
 }
 
-// Every installed map gives each side the same: mines of more than one resource near its start,
-// each as far as the matching mine of every other side, and mines that no side has to itself.
+// Every installed skirmish map gives each side the same: mines of more than one resource near its
+// start, each as far as the matching mine of every other side, and mines that no side has to
+// itself.
 TEST(Maps, EveryMapIsFairToItsSides) {
   ScratchHome home;
   const Compiled compiled = Compile({RepositoryFolder() / "content"});
@@ -150,6 +151,8 @@ TEST(Maps, EveryMapIsFairToItsSides) {
   std::set<int> sizes;
   std::set<int> sideCounts;
   for (const auto& [path, bytes] : compiled.files) {
+    // The tutorial's battles are lessons, laid out for the one side that learns.
+    if (path.starts_with("Tutorial/")) continue;
     SCOPED_TRACE(path);
     ScratchHome::Write("map.SCN", bytes);
     BinaryFile file;
