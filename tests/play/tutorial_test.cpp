@@ -165,8 +165,9 @@ class Tutorial : public testing::Test {
     EXPECT_GT(MenAtArms(), 0);
     ReadAndClosePage("4_done");
 
-    // The victory's picture waits for a click, and then the second battle begins.
-    for (int second = 0; second < 10 && OpenPanel() == nullptr; ++second) game.Pass(1000);
+    // The victory's picture comes once its fanfare has played, waits for a click, and then the
+    // second battle begins.
+    for (int second = 0; second < 60 && OpenPanel() == nullptr; ++second) game.Pass(1000);
     ASSERT_NE(OpenPanel(), nullptr);
     EXPECT_EQ(OpenPanel()->GetGameDialogKind(), GamePanelKind::kPicture);
     Shoot("5_victory");
@@ -182,10 +183,6 @@ class Tutorial : public testing::Test {
   const fs::path kPictures = BuildFolder() / "tutorial";
   GameDriver game;
 };
-
-TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSecond) {
-  PlayTheFirstBattle();
-}
 
 // The second battle's lessons as its triggers see them: the hall, the new peasant and the gold
 // come here from the rules, so that only the pages are the player's.
@@ -228,6 +225,10 @@ TEST_F(Tutorial, TheSecondBattleWaitsForTheMineTheHallThePeasantAndTheGold) {
   EXPECT_EQ(TheBattle().header.name.View(), "Lord of Brackenford");
   MiddleOfTheMap();
   ReadAndClosePage("11_third_battle");
+}
+
+TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSecond) {
+  PlayTheFirstBattle();
 }
 
 }  // namespace
