@@ -2,8 +2,10 @@
 // hosts, the other finds it by address, joins, receives the scenario that it lacks, chats, says
 // that it is ready, and both start the battle.
 #include <gtest/gtest.h>
+
 #include <sched.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include <unistd.h>
 #include <csignal>
@@ -48,13 +50,19 @@ constexpr std::string_view kOwnScenario = "Far Shore";
 // What a child process reports: 0 when all went well, otherwise the step that failed.
 using Steps = std::function<int(GameDriver&)>;
 
-// The clock of a headless game runs far ahead of the real one while it idles, so the waits for
-// the other process are counted in real time.
+// The clock of a headless game runs far ahead of the real one while it idles, and the game's own
+// waits for the other machine count on it: so the game is held back to the real clock, and the
+// test's waits for the other process are counted in real time too.
 bool PassUntil(GameDriver& game, const std::function<bool()>& done, int limitMs = 60000) {
+  constexpr int kStepMs = 50;
   const auto start = std::chrono::steady_clock::now();
+  auto played = std::chrono::milliseconds(0);
   while (!done()) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) return false;
-    game.Pass(50);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (spent > std::chrono::milliseconds(limitMs)) return false;
+    if (played > spent) std::this_thread::sleep_for(played - spent);
+    game.Pass(kStepMs);
+    played += std::chrono::milliseconds(kStepMs);
   }
   return true;
 }
