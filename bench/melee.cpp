@@ -24,6 +24,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/tiles.h"
+#include "core/dice.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/safe_point.h"
@@ -48,6 +49,7 @@ constexpr PlayerId kWest = 0;  // The person.
 constexpr PlayerId kEast = 1;  // A computer side.
 constexpr int kMapSize = 256;
 constexpr std::uint32_t kMapSeed = 20261229;
+constexpr std::uint32_t kFightSeed = 1229;
 constexpr int kTickMs = 25;
 constexpr int kFightMs = 60'000;
 constexpr int kOrdersEveryMs = 1000;
@@ -252,6 +254,10 @@ std::optional<Melee> Fight(HeadlessGame& game, int units) {
   for (const PlayerId side : {kWest, kEast}) PlaceArmy(side, *field, units / 2);
   ProcessCreationQueues();
 
+  // The same fight on every run, so that two runs time the same work. The process's first roll
+  // would take its seed from the calendar, so that one is thrown away first.
+  (void)RollDice(1, 2);
+  SeedRandom(kFightSeed, kFightSeed);
   using Clock = std::chrono::steady_clock;
   Melee melee{.units = CountFighters()};
   for (int elapsed = 0; elapsed < kFightMs; elapsed += kTickMs) {

@@ -91,6 +91,48 @@ TEST_F(UnitOrders, AWaitEndsWithTheNextStep) {
   EXPECT_EQ(Walk(unit).back(), (Cell{14, 10}));
 }
 
+// Units come into the waiting list and leave it in any order, twice over, or by leaving the world;
+// each is counted down once a pass, and only while it is in the list.
+TEST_F(UnitOrders, EachWaitingUnitIsCountedOnceAndOnlyWhileItWaits) {
+  std::vector<UnitLogicObject*> units;
+  for (int i = 0; i < 12; ++i) {
+    UnitLogicObject* unit = Create({4 + 4 * (i % 6), 10 + 4 * (i / 6)});
+    ASSERT_NE(unit, nullptr);
+    unit->orders.AppendOrder(
+        {.kind = OrderKind::kMove, .cell = unit->GetObjectCell() + Cell{1, 0}});
+    StartUnitWait(*unit, 3);
+    units.push_back(unit);
+  }
+  StartUnitWait(*units[0], 3);  // Already in the list.
+  for (std::size_t i = 1; i < units.size(); i += 2) EndUnitWait(*units[i], AfterWait::kStayIdle);
+  StartUnitWait(*units[1], 2);  // Back at the end of the list.
+  RemoveObjectPair(units[2], &units[2]->GetDisplayObject());
+  std::vector<UnitLogicObject*> stillWaiting;
+  for (std::size_t i = 0; i < units.size(); i += 2) {
+    if (i != 2) stillWaiting.push_back(units[i]);
+  }
+
+  TheObjectManager().UpdateWaitingUnits();
+  TheObjectManager().UpdateWaitingUnits();
+  EXPECT_FALSE(units[1]->wait.waiting);
+  EXPECT_EQ(units[1]->currentStep.kind, OrderKind::kMove);
+  for (std::size_t i = 3; i < units.size(); i += 2) EXPECT_FALSE(units[i]->wait.waiting) << i;
+  for (const UnitLogicObject* unit : stillWaiting) {
+    EXPECT_TRUE(unit->wait.waiting);
+    EXPECT_EQ(unit->wait.counter, 1);
+  }
+  TheObjectManager().UpdateWaitingUnits();
+  for (const UnitLogicObject* unit : stillWaiting) {
+    EXPECT_FALSE(unit->wait.waiting);
+    EXPECT_EQ(unit->currentStep.kind, OrderKind::kMove);
+  }
+  TheObjectManager().UpdateWaitingUnits();  // Nobody is left to count down.
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (i == 2) continue;
+    EXPECT_EQ(units[i]->wait.counter, -1) << i;
+  }
+}
+
 TEST_F(UnitOrders, OrdersGoWhereTheirQueueModeSays) {
   struct Case {
     const char* name;

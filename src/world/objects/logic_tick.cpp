@@ -60,21 +60,35 @@ bool ObjectManager::HasArmyRoom(PlayerId player, int amount) const {
 }
 
 void ObjectManager::AddWaitingUnit(UnitLogicObject& unit) {
-  if (std::ranges::count(waitingUnits_, &unit) == 0) waitingUnits_.push_back(&unit);
+  if (unit.wait.listPlace >= 0) return;
+  unit.wait.listPlace = static_cast<int>(waitingUnits_.size());
+  waitingUnits_.push_back(&unit);
 }
 
 void ObjectManager::RemoveWaitingUnit(const UnitLogicObject& unit) {
-  std::erase(waitingUnits_, &unit);
+  const int place = unit.wait.listPlace;
+  if (place < 0) return;
+  waitingUnits_[static_cast<std::size_t>(place)]->wait.listPlace = -1;
+  waitingUnits_[static_cast<std::size_t>(place)] = nullptr;
+  if (++waitingGaps_ > static_cast<int>(waitingUnits_.size()) / 2) CloseWaitingGaps();
+}
+
+void ObjectManager::CloseWaitingGaps() {
+  std::erase(waitingUnits_, nullptr);
+  waitingGaps_ = 0;
+  for (std::size_t place = 0; place < waitingUnits_.size(); ++place) {
+    waitingUnits_[place]->wait.listPlace = static_cast<int>(place);
+  }
 }
 
 void ObjectManager::UpdateWaitingUnits() {
   // A unit's next step changes the list, so all are counted down before any takes one.
   std::vector<UnitLogicObject*> due;
   for (UnitLogicObject* unit : std::views::reverse(waitingUnits_)) {
-    if (--unit->wait.counter == 0) due.push_back(unit);
+    if (unit != nullptr && --unit->wait.counter == 0) due.push_back(unit);
   }
   for (UnitLogicObject* unit : due) {
-    if (unit->wait.counter == 0 && std::ranges::count(waitingUnits_, unit) > 0) {
+    if (unit->wait.counter == 0 && unit->wait.listPlace >= 0) {
       EndUnitWait(*unit, AfterWait::kTakeStep);
     }
   }

@@ -33,7 +33,11 @@ ObjectManager::ObjectManager() : registry_(kObjectIdCount) {
 
 void ObjectManager::DestroyAllObjects() {
   if (HasPathGrid()) ThePathGrid().ClearPathGridMarks();  // Quicker than object by object.
+  for (UnitLogicObject* unit : waitingUnits_) {
+    if (unit != nullptr) unit->wait.listPlace = -1;
+  }
   waitingUnits_.clear();
+  waitingGaps_ = 0;
   for (const OwnerList& list : ownerLists_) {
     while (LogicObjectBase* object = list.head) {
       RemoveFromSelection(*object);

@@ -110,7 +110,12 @@ class ObjectManager {
   LogicObjectBase* selectionHead_ = nullptr;
   PerPlayer<int> nextLogicTime_{};
   int reservedArmySize_ = 0;
-  std::vector<UnitLogicObject*> waitingUnits_;  // The newest last.
+  void CloseWaitingGaps();
+
+  // The newest last. One that leaves leaves a gap, so that the others keep their places and a unit
+  // finds its own at once; the gaps are closed when they are many.
+  std::vector<UnitLogicObject*> waitingUnits_;
+  int waitingGaps_ = 0;
 };
 
 ObjectManager& TheObjectManager();

@@ -148,7 +148,9 @@ bool IsPlausible(const UnitSaveBody& body) {
 // What the body and the unit hold alike, for both directions: `transfer` copies one field of
 // either into its partner.
 void PairFields(auto& body, auto& unit, auto transfer) {
-  transfer(body.wait, unit.wait);
+  // Not its place in the waiting list, which belongs to this world alone.
+  transfer(body.wait.waiting, unit.wait.waiting);
+  transfer(body.wait.counter, unit.wait.counter);
   transfer(body.behaviourMode, unit.behaviourMode);
   transfer(body.pendingHitPoints, unit.pendingHit.hitPoints);
   transfer(body.ailmentTime, unit.ailmentTime);

@@ -21,7 +21,8 @@ class LogicObjectBase;
 // In the object manager's waiting list.
 struct UnitWait {
   bool waiting = false;
-  int counter = -1;  // The passes that are left.
+  int counter = -1;    // The passes that are left.
+  int listPlace = -1;  // Where it stands in the list, or -1 when it is not in it.
 };
 
 // What is being played, and what has arrived meanwhile. A newer action replaces the one that waits.
