@@ -74,6 +74,11 @@ bool StartBattle() {
   lineUp.computerLed[kEast] = true;
   lineUp.playerCount = 2;
   SetBattleLineUp(lineUp);
+  // The same battle on every run, so that two runs time the same work. The first roll of each kind
+  // of dice in a process takes its seed from the clock, so those are thrown away first.
+  (void)RollDice(1, 2);
+  (void)RollDiceLcg(1, 2);
+  SeedRandom(kFightSeed, kFightSeed);
   SeedDiceLcg(kMapSeed);
   return StartRandomMapBattle(
       {.family = TerrainFamily::kGrass, .mapSize = kMapSize, .resourceLevel = 1});
@@ -204,6 +209,24 @@ int CountFighters() {
   return count;
 }
 
+// A digest of where every unit stands and how it fares, so that a change that is meant to make the
+// rules faster can show that the fight came out the same.
+std::uint32_t DigestOutcome() {
+  std::uint32_t digest = 2166136261u;
+  const auto mix = [&](int value) {
+    digest = (digest ^ static_cast<std::uint32_t>(value)) * 16777619u;
+  };
+  for (const PlayerId side : {kWest, kEast}) {
+    for (const UnitLogicObject& unit : UnitsOf(side)) {
+      for (const int value : {static_cast<int>(unit.GetObjectId()), unit.GetObjectCell().x,
+                              unit.GetObjectCell().y, unit.GetHitPoints(), GetUnitLevel(unit)}) {
+        mix(value);
+      }
+    }
+  }
+  return digest;
+}
+
 int CountRisen() {
   int count = 0;
   for (const PlayerId side : {kWest, kEast}) {
@@ -227,6 +250,7 @@ struct Melee {
   int units = 0;  // When the fight began.
   int fallen = 0;
   int risen = 0;  // Survivors that gained a level.
+  std::uint32_t outcome = 0;
   std::vector<double> milliseconds;
   long unitTicks = 0;  // Each tick counts the units that are still fighting in it.
 
@@ -254,10 +278,6 @@ std::optional<Melee> Fight(HeadlessGame& game, int units) {
   for (const PlayerId side : {kWest, kEast}) PlaceArmy(side, *field, units / 2);
   ProcessCreationQueues();
 
-  // The same fight on every run, so that two runs time the same work. The process's first roll
-  // would take its seed from the calendar, so that one is thrown away first.
-  (void)RollDice(1, 2);
-  SeedRandom(kFightSeed, kFightSeed);
   using Clock = std::chrono::steady_clock;
   Melee melee{.units = CountFighters()};
   for (int elapsed = 0; elapsed < kFightMs; elapsed += kTickMs) {
@@ -270,14 +290,16 @@ std::optional<Melee> Fight(HeadlessGame& game, int units) {
   }
   melee.fallen = melee.units - CountFighters();
   melee.risen = CountRisen();
+  melee.outcome = DigestOutcome();
   DeleteBattleWorld(SpriteBankFate::kDelete);
   game.Stop();
   return melee;
 }
 
 void Describe(std::string_view name, const Melee& melee) {
-  std::cout << Format("melee.%s_units %d, of whom %d fell and %d gained a level in %d s\n", name,
-                      melee.units, melee.fallen, melee.risen, kFightMs / 1000);
+  std::cout << Format(
+      "melee.%s_units %d, of whom %d fell and %d gained a level in %d s (outcome %08x)\n", name,
+      melee.units, melee.fallen, melee.risen, kFightMs / 1000, melee.outcome);
 }
 
 }  // namespace
