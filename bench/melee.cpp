@@ -1,6 +1,7 @@
 // What the rules cost a tick while two armies of mixed races fight it out, with 300 units and with
-// 1,200. Each army has men on foot and shooters of two races; they march at each other across open
-// ground, and the fight has its deaths and its levels.
+// 1,200. Each army has men on foot and shooters of two races, drawn up facing the other across open
+// ground; each unit that stands idle is sent at the nearest enemy, and the fight has its deaths and
+// its levels.
 //
 // The battle runs on the headless platform, and the benchmark steps it itself instead of through
 // the main loop, so that nothing is drawn. A tick of 25 ms is what a frame does for the world and
