@@ -312,6 +312,10 @@ int main() {
   const std::optional<Melee> small = Fight(game, 300);
   const std::optional<Melee> large = Fight(game, 1200);
   if (!small || !large) return EXIT_FAILURE;
+  if (small->fallen == 0 || large->fallen == 0) {
+    std::cerr << "The armies did not come to blows, so there is nothing to time\n";
+    return EXIT_FAILURE;
+  }
 
   Describe("small", *small);
   Describe("large", *large);
