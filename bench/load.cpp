@@ -132,8 +132,11 @@ int main() {
     waitsAtLoad.push_back(times.loading.waited);
   }
 
-  std::cout << Format("load.fixed_waits_of_start %.3g s, of loading %.3g s, left out\n",
-                      Median(waitsAtStart), Median(waitsAtLoad));
+  std::cout << Format(
+      "load.waited %.3g s while starting and %.3g s while loading, by the game's clock (fixed "
+      "waits "
+      "and the main loop's rests, left out of the figures)\n",
+      Median(waitsAtStart), Median(waitsAtLoad));
   Figures figures;
   figures.AtMost("load.generate_and_start", Median(starts), "s", 1.5);
   figures.AtMost("load.save", Median(savings), "s", 0.2);
