@@ -185,6 +185,10 @@ class Tutorial : public testing::Test {
   GameDriver game;
 };
 
+TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSecond) {
+  PlayTheFirstBattle();
+}
+
 // The second battle's lessons as its triggers see them: the hall, the new peasant and the gold
 // come here from the rules, so that only the pages are the player's.
 TEST_F(Tutorial, TheSecondBattleWaitsForTheMineTheHallThePeasantAndTheGold) {
@@ -226,10 +230,6 @@ TEST_F(Tutorial, TheSecondBattleWaitsForTheMineTheHallThePeasantAndTheGold) {
   EXPECT_EQ(TheBattle().header.name.View(), "Lord of Brackenford");
   MiddleOfTheMap();
   ReadAndClosePage("11_third_battle");
-}
-
-TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSecond) {
-  PlayTheFirstBattle();
 }
 
 }  // namespace
