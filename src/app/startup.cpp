@@ -31,6 +31,7 @@
 #include "display/fonts/font_system.h"
 #include "display/interface/interface_system.h"
 #include "net/session/net_session.h"
+#include "scenario/victory.h"
 
 namespace kv {
 namespace {
@@ -204,6 +205,7 @@ void PrepareFirstUse() {
     TheInterface().DefineFontFamily(font, narrower);
 
   WriteLogLine("Performing state initialization");
+  ForgetLastEndSound();
   SetTaskSwitching(false);
   WriteLogLine("Task switching is OFF");
   InitVideoSystem();

@@ -22,7 +22,6 @@
 #include "data/research/research.h"
 #include "data/sides/side_resources.h"
 #include "display/display_system.h"
-#include "frontend/game_setup.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
@@ -85,7 +84,7 @@ void DrawFirstFrame() {
 
 void ChooseAmbience() {
   const EaxRoom room = AnalyseMapTerrain();
-  if (!IsRandomMapMusicChosen() && TheSoundSystem().Is3DSoundEnabled()) {
+  if (TheSoundSystem().Is3DSoundEnabled()) {
     TheSoundSystem().SetEaxEnvironment(room);
   }
 }

@@ -19,7 +19,8 @@ constexpr Size kView{800, 600};
 constexpr FontId kCurrentNameFont{43};
 constexpr FontId kReachableNameFont{32};
 constexpr FontId kRevealedNameFont{33};
-constexpr int kNameRise = 15;
+// Names stand below their markers, clear of the hero's pennant, which rises above.
+constexpr int kNameDrop = kCampaignMarkerSize + 1;
 
 // A way is drawn as a core of six strokes, a red halo of four lighter ones and two dark edges.
 constexpr std::array<Point, 6> kCoreOffsets{
@@ -129,7 +130,7 @@ void DrawCampaignMapLabels() {
                         : status == CampaignLocationStatus::kReachable ? kReachableNameFont
                                                                        : kRevealedNameFont;
     TheDisplay().DrawTextCentred(
-        font, Corner(place, scroll) + Point{kCampaignMarkerSize / 2, -kNameRise}, place.name);
+        font, Corner(place, scroll) + Point{kCampaignMarkerSize / 2, kNameDrop}, place.name);
   }
 }
 

@@ -121,7 +121,4 @@ int GetSetupPlayerCount();
 // While the battle is still being set up; afterwards ask IsComputerPlayer.
 bool IsSlotComputerPlayer(PlayerId side);
 
-// Whether the set-up has chosen the sound of a random map itself.
-bool IsRandomMapMusicChosen();
-
 }  // namespace kv

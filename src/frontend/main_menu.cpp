@@ -9,9 +9,11 @@
 #include "core/settings/options.h"
 #include "core/system/heap.h"
 #include "core/system/process_state.h"
+#include "core/text/game_text.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/credits.h"
+#include "frontend/floating_labels.h"
 #include "frontend/help.h"
 #include "frontend/pointer_hook.h"
 #include "frontend/tip_of_the_day.h"
@@ -30,13 +32,18 @@ constexpr ControlId kTutorial{604};
 constexpr ControlId kOptions{605};
 constexpr ControlId kCredits{606};
 constexpr ControlId kQuit{607};
+constexpr ControlId kPanel{21602};
+constexpr ControlId kLabels{21563};
 
 constexpr int kDepth = 100;
 
 struct MenuEntry {
   ControlId button;
+  TextId description;
   void (*choose)() = nullptr;  // An entry that leads nowhere is greyed out.
 };
+
+constexpr int kLabelGap = 14;  // Between a label and the menu's panel.
 
 // Every game begins with the hero to play it with.
 template <RosterPurpose kPurpose>
@@ -47,21 +54,37 @@ void ChooseHeroFor() {
 }
 
 constexpr auto kEntries = std::to_array<MenuEntry>({
-    {kSingleBattle, ChooseHeroFor<RosterPurpose::kSingleBattle>},
-    {kCampaign, ChooseHeroFor<RosterPurpose::kCampaign>},
-    {kMultiplayer, ChooseHeroFor<RosterPurpose::kMultiplayer>},
-    {kTutorial, StartTutorial},
-    {kOptions, ShowOptionsScreen},
-    {kCredits, ShowCredits},
-    {kQuit, RequestProgramQuit},
+    {kSingleBattle, TextId{3640}, ChooseHeroFor<RosterPurpose::kSingleBattle>},
+    {kCampaign, TextId{3641}, ChooseHeroFor<RosterPurpose::kCampaign>},
+    {kMultiplayer, TextId{3642}, ChooseHeroFor<RosterPurpose::kMultiplayer>},
+    {kTutorial, TextId{3643}, StartTutorial},
+    {kOptions, TextId{3644}, ShowOptionsScreen},
+    {kCredits, TextId{3645}, ShowCredits},
+    {kQuit, TextId{3646}, RequestProgramQuit},
 });
 
+// Beside the panel, level with the button.
+void DescribeEntry(const MenuEntry& entry) {
+  const XciControlItem* const panel = TheInterface().FindScreenControl({screen::kMainMenu, kPanel});
+  const XciControlItem* const button =
+      TheInterface().FindScreenControl({screen::kMainMenu, entry.button});
+  if (panel == nullptr || button == nullptr) return;
+  ShowFloatingLabel({panel->Area().x - kLabelGap, button->Area().Centre().y},
+                    GetGameString(entry.description));
+}
+
 void OnMainMenuEvent(const InterfaceEvent& event) {
-  if (event.kind == InterfaceEventKind::kEventHover && event.control != kNoControl) {
-    PlayInterfaceSound(InterfaceSound::kHighlight);
+  if (event.kind == InterfaceEventKind::kEventHover) {
+    HideFloatingLabels();
+    for (const MenuEntry& entry : kEntries) {
+      if (event.control == entry.button) DescribeEntry(entry);
+    }
+    TheInterface().RedrawInterfaceControl({screen::kMainMenu, kLabels});
+    if (event.control != kNoControl) PlayInterfaceSound(InterfaceSound::kHighlight);
   }
   for (const MenuEntry& entry : kEntries) {
     if (!event.IsClickOn(entry.button) || entry.choose == nullptr) continue;
+    HideFloatingLabels();
     PlayClickSound();
     entry.choose();
   }
@@ -73,6 +96,7 @@ void OpenMenuScreen() {
   display.SetSurfaceMemoryBudget(TheMemoryBudget().displayCacheInMenus);
   if (display.IsDisplayBlanked()) display.SetDisplayBlank(false);
 
+  HideFloatingLabels();
   InstallFrontEndPointer();
   TheInterface().OpenInterfaceScreen(screen::kMainMenu, {}, kDepth, OnMainMenuEvent);
   for (const MenuEntry& entry : kEntries) {

@@ -20,10 +20,6 @@ void OpenLobbyConnectionScreen(bool hosting, bool started);
 // The game's options, over the main menu. They are saved as it closes.
 void ShowOptionsScreen();
 
-struct HeroRecord;
-// The name and identity of the hero now played, for those that must tell it from a namesake.
-void RememberLoadedHero(const HeroRecord& hero);
-
 // The figures of the battle that has just ended, over its results.
 void ShowStatisticsScreen(bool won);
 

@@ -117,6 +117,8 @@ void ResetEndOfBattleState() {
   state.decided = false;
 }
 
+void ForgetLastEndSound() { State().lastEndSoundTime = 0; }
+
 void EndScenarioKeepResults() { EndBattle(BattleEnding::kVictory); }
 
 void EndScenarioAndReset() {

@@ -20,6 +20,9 @@ void ClearLocalSideResult();
 
 // For a new or loaded battle.
 void ResetEndOfBattleState();
+// When the game starts: the time of the last end sound, which the battles share, counts on a clock
+// that starts again.
+void ForgetLastEndSound();
 
 // End the battle as a victory and as a defeat, and lead to the results.
 void EndScenarioKeepResults();

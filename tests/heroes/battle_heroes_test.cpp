@@ -22,6 +22,7 @@
 #include "net/creation.h"
 #include "scenario/statistics.h"
 #include "scenario/victory.h"
+#include "frontend/help.h"
 #include "support/game_driver.h"
 #include "world/combat/unit_death.h"
 #include "world/objects/object_manager.h"
@@ -29,6 +30,11 @@
 
 namespace kv {
 namespace {
+
+// The results show their page of advice the first time.
+void CloseHelpPage(GameDriver& game) {
+  if (IsScreenHelpOpen()) game.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+}
 
 constexpr PlayerId kHuman = 0;
 constexpr PlayerId kComputer = 1;
@@ -218,6 +224,7 @@ TEST(BattleResults, AWonBattleRewardsTheHeroAndTheArchiveKeepsIt) {
   game.Press(Key::kEscape);
   game.Pass(1500);
   ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kResults));
+  CloseHelpPage(game);
   EXPECT_FALSE(HasBattleWorld());
 
   const SideStatistics& figures = GetSideStatistics(kHuman);
@@ -307,6 +314,7 @@ TEST(BattleResults, AFallenHeroThatIsLostWhenItDiesIsDeletedForGood) {
   if (HasBattleWorld()) EndScenarioAndReset();
   game.Pass(1500);
   ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kResults));
+  CloseHelpPage(game);
   EXPECT_TRUE(GetBattleAwards().heroLost);
   EXPECT_EQ(GetBattleAwards().experience[kHuman], 0);
   EXPECT_TRUE(LoadHeroRoster().empty());

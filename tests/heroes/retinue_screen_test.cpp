@@ -159,7 +159,11 @@ TEST_F(RetinueScreenTest, TheFallenAreListedAndThePointerTellsWhereEachFell) {
 
   game_.Click(ControlRef{kRetinue, ControlId{214}});
   game_.Pass(100);
-  if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+  // The graveyard's page of advice comes first; its close button may lie over a row.
+  for (int page = 0; page < 3 && IsScreenHelpOpen(); ++page) {
+    game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+  }
+  game_.MoveTo(Point{0, 0});
   ASSERT_TRUE(IsOpen(kList));
   ASSERT_TRUE(IsOpen(kCounts));
   EXPECT_TRUE(IsUnitListScreenOpen());

@@ -211,6 +211,7 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   game.Pass(2000);
   ASSERT_FALSE(HasBattleWorld());
   ASSERT_TRUE(IsOpen(kResults));
+  Settle();
   EXPECT_EQ(TheInterface().FindScreenControl(kResultTitle)->text,
             TheInterface().GetInterfaceString(kResultStrings, GetParam().resultString));
   Shoot(std::string("07_results_") + GetParam().name);

@@ -144,7 +144,8 @@ class Tutorial : public testing::Test {
 
     // Off to the ford: the view follows the pointer to the edge, and a right-click sends them.
     ScrollTo({30, 0});
-    // A long march halts about halfway, where the men wait for the order to be given again.
+    // The click lands on a goblin at the ford, which comes to meet them halfway; once it has
+    // fallen the men stand, and the order is given again.
     game.Click(OnScreen({44, 36}), MouseButton::kRight);
     game.Pass(7000);
     game.Click(OnScreen({44, 36}), MouseButton::kRight);
@@ -183,6 +184,10 @@ class Tutorial : public testing::Test {
   const fs::path kPictures = BuildFolder() / "tutorial";
   GameDriver game;
 };
+
+TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSecond) {
+  PlayTheFirstBattle();
+}
 
 // The second battle's lessons as its triggers see them: the hall, the new peasant and the gold
 // come here from the rules, so that only the pages are the player's.
@@ -225,10 +230,6 @@ TEST_F(Tutorial, TheSecondBattleWaitsForTheMineTheHallThePeasantAndTheGold) {
   EXPECT_EQ(TheBattle().header.name.View(), "Lord of Brackenford");
   MiddleOfTheMap();
   ReadAndClosePage("11_third_battle");
-}
-
-TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSecond) {
-  PlayTheFirstBattle();
 }
 
 }  // namespace

@@ -255,7 +255,6 @@ void PlayShownHero(bool passwordGiven) {
   SetButtons(ControlState::kDisabled);
   SetCurrentHero(hero);
   roster.heroPicked = true;
-  RememberLoadedHero(hero);
   SavePreselectedHero(hero.name.View());
   const bool campaign = roster.campaign;
   const bool multiplayer = roster.multiplayer;
@@ -282,7 +281,6 @@ void LoadShownHeroGame() {
   SavePreselectedHero(hero.name.View());
   SetCurrentHero(hero);
   roster.heroPicked = true;
-  RememberLoadedHero(hero);
   {
     const ScreenChange change;
     StartLocalSession();

@@ -10,10 +10,11 @@ namespace kv {
 
 void DecorationMapObject::Init(const MapObjectStart& start) {
   MapObjectBase::Init(start);
-  const auto known = std::ranges::find(kDecorationCodes, code);
-  typeIndex =
-      known != kDecorationCodes.end() ? static_cast<int>(known - kDecorationCodes.begin()) : 0;
-  spriteIndex = known != kDecorationCodes.end()
+  const auto known = std::ranges::find(kDecorationCodeTable, code);
+  typeIndex = known != kDecorationCodeTable.end()
+                  ? static_cast<int>(known - kDecorationCodeTable.begin())
+                  : 0;
+  spriteIndex = known != kDecorationCodeTable.end()
                     ? TheSpriteBank().GetSpriteIndex(SpriteCategory::kEditor, typeIndex)
                     : kNoSprite;
   logic = nullptr;
