@@ -50,14 +50,15 @@ Listener::Listener(HeadlessPlatform& machine) : machine_(machine) {
   machine.Pretend().soundDevice = std::move(device);
 }
 
-std::vector<std::int16_t> Listener::Record(int milliseconds) {
+std::vector<std::int16_t> Listener::Record(int milliseconds,
+                                           const std::function<void(int milliseconds)>& pass) {
   constexpr int kStepMs = 10;
   constexpr std::size_t kStepSamples =
       kMixFormat.channels * kMixFormat.framesPerSecond * kStepMs / 1000;
   std::vector<std::int16_t> mix(milliseconds / kStepMs * kStepSamples);
   for (std::size_t done = 0; done < mix.size(); done += kStepSamples) {
     device_->Render(std::span(mix).subspan(done, kStepSamples));
-    machine_.Wait(kStepMs);
+    pass ? pass(kStepMs) : machine_.Wait(kStepMs);
   }
   return mix;
 }

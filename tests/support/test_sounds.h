@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/stored_record.h"
@@ -26,8 +27,10 @@ class Listener {
  public:
   explicit Listener(HeadlessPlatform& machine);
 
-  // Both advance the clock, with the timers that run during a wait.
-  std::vector<std::int16_t> Record(int milliseconds);
+  // Both advance the clock, with the timers that run during a wait, or by the given steps, which
+  // may run the whole game.
+  std::vector<std::int16_t> Record(int milliseconds,
+                                   const std::function<void(int milliseconds)>& pass = {});
   // Ignores the first moment, in which a change of volume or place is still fading in.
   Heard Listen(int milliseconds = 100);
 
