@@ -11,6 +11,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/input/game_command.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/settings/options.h"
@@ -142,7 +143,7 @@ TEST_F(BattleMix, FightsAreHeardFromTheirSideOfTheViewAndNothingClips) {
   EXPECT_LT(peak_, 32767) << "the mix reached full scale";
 }
 
-TEST_F(BattleMix, ASelectedSoldierAnswers) {
+TEST_F(BattleMix, ASoldierAnswersWhenChosenAndWhenSent) {
   StartFightAt(TheMapView().GetViewWidthTiles() + 20);  // Out of earshot, only to have a soldier.
   UnitLogicObject* soldier = nullptr;
   for (UnitLogicObject& unit : UnitsOf(kPerson)) {
@@ -154,7 +155,32 @@ TEST_F(BattleMix, ASelectedSoldierAnswers) {
   ASSERT_TRUE(soldier->Select(Voice::kSpeak));
   const Loudness answer = Hear(1500);
   EXPECT_GT(answer.Total(), 4 * before.Total() + 1);
-  EXPECT_LT(answer.peak, 32767);
+  Hear(3000);
+
+  const Loudness waiting = Hear(1500);
+  GameCommand move{.kind = CommandKind::kMove, .cell = soldier->GetObjectCell() + Cell{0, 3}};
+  ExecuteGameCommand(move);
+  const Loudness sent = Hear(1500);
+  EXPECT_GT(sent.Total(), 4 * waiting.Total() + 1);
+  EXPECT_LT(peak_, 32767);
+}
+
+// The battle's music: a track, the few quiet seconds after it, and the next.
+TEST_F(BattleMix, OneTrackOfMusicFollowsAnother) {
+  TheOptions().musicVolume = 2;
+  SetMusicVolume(2);
+  Hear(9000);                       // Past the call to arms that opens the battle.
+  constexpr double kSilence = 1e6;  // Over a second: a few steps of the smallest sample.
+  enum class Stage { kFirstTrack, kBetween, kSecondTrack } stage = Stage::kFirstTrack;
+  int heardSeconds = 0;
+  for (int second = 0; second < 180 && stage != Stage::kSecondTrack; ++second) {
+    const bool playing = Hear(1000).Total() > kSilence;
+    if (stage == Stage::kFirstTrack && playing) ++heardSeconds;
+    if (stage == Stage::kFirstTrack && !playing && heardSeconds > 60) stage = Stage::kBetween;
+    if (stage == Stage::kBetween && playing) stage = Stage::kSecondTrack;
+  }
+  EXPECT_EQ(stage, Stage::kSecondTrack) << heardSeconds << " seconds of the first track";
+  EXPECT_LT(peak_, 32767) << "the mix reached full scale";
 }
 
 }  // namespace
