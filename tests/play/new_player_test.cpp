@@ -77,12 +77,9 @@ struct Road {
   const char* name;
   PlayerId beaten;
   int resultString;
-  // How long the machine has been on. The end of a battle ignores a second end within a second
-  // of the last by the machine's clock, and here each road runs in one process on a new clock.
-  std::uint32_t uptimeMs;
 };
 constexpr StringTableId kResultStrings{23};
-constexpr Road kRoads[] = {{"Won", kOpponent, 4, 0}, {"Lost", kPlayer, 5, 3'600'000}};
+constexpr Road kRoads[] = {{"Won", kOpponent, 4}, {"Lost", kPlayer, 5}};
 
 class NewPlayer : public testing::TestWithParam<Road> {
  protected:
@@ -139,7 +136,6 @@ class NewPlayer : public testing::TestWithParam<Road> {
 
 TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   const bool won = GetParam().beaten == kOpponent;
-  game.Home().Machine().AdvanceClock(GetParam().uptimeMs);
   ASSERT_TRUE(game.Start());
   Settle();
   Shoot("01_main_menu");
