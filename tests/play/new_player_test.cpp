@@ -7,6 +7,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
+#include "data/sides/side_resources.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
 #include "frontend/game_setup.h"
@@ -53,6 +54,10 @@ constexpr ControlId kPointsDone{367};
 constexpr ScreenId kRetinue{233};
 constexpr ControlRef kLeaveRetinue{kRetinue, ControlId{75}};
 constexpr int kRowHeight = 20;
+// The game's menu: the middle of its rows, and the load panel's button.
+constexpr Point kMenuLoad{193, 99};
+constexpr Point kMenuSave{193, 136};
+constexpr Point kLoadButton{196, 334};
 
 bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
 
@@ -130,6 +135,19 @@ class NewPlayer : public testing::TestWithParam<Road> {
     return shown;
   }
 
+  // Alt+G opens the game's menu; the click is at a place within the panel that opens.
+  void ClickInMenu(Point inPanel) {
+    game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
+    game.Press(Key::kA + ('G' - 'A'));
+    game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});
+    game.Pass(100);
+    const GamePanel* menu = TheMapView().GetOpenGameDialog();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetGameDialogKind(), GamePanelKind::kGameMenu);
+    game.Click(menu->Area().TopLeft() + inPanel);
+    game.Pass(100);
+  }
+
   const fs::path kPictures = BuildFolder() / "new_player";
   GameDriver game;
 };
@@ -189,6 +207,27 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   game.Press(Key::kEscape);
   game.Pass(200);
   EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr);
+
+  // Saved from the menu; the stock then changes, and the load from the menu brings it back.
+  const int savedGold = GetSideSlot(kPlayer).stock.gold;
+  ClickInMenu(kMenuSave);
+  game.Pass(500);
+  AddSideResources(kPlayer, {.gold = 250});
+  ASSERT_NE(GetSideSlot(kPlayer).stock.gold, savedGold);
+  ClickInMenu(kMenuLoad);
+  const GamePanel* load = TheMapView().GetOpenGameDialog();
+  ASSERT_NE(load, nullptr);
+  ASSERT_EQ(load->GetGameDialogKind(), GamePanelKind::kLoadGame);
+  Shoot("05_load");
+  game.Click(load->Area().TopLeft() + kLoadButton);
+  game.Pass(3000);
+  Settle();
+  ASSERT_TRUE(HasBattleWorld());
+  EXPECT_EQ(GetSideSlot(kPlayer).stock.gold, savedGold);
+  if (TheMapView().GetOpenGameDialog() != nullptr) game.Press(Key::kEscape);
+  game.Pass(500);
+  game.MoveTo(Point{game.Shown().width / 2, game.Shown().height / 3});
+  Shoot("05_loaded");
 
   BeatSide(GetParam().beaten);
   // The fall of the last of a side is noticed, and its picture shown after the jingle, within
