@@ -39,6 +39,9 @@ constexpr PlayerId kOpponent = 1;
 
 constexpr ControlRef kSingleBattle{screen::kMainMenu, ControlId{601}};
 constexpr ControlRef kCreateHero{screen::kQuickHeroCreation, ControlId{75}};
+constexpr ControlRef kPlayHero{screen::kHeroRoster, ControlId{75}};
+constexpr ScreenId kNewOrSaved{1};
+constexpr ControlRef kNewBattle{kNewOrSaved, ControlId{370}};
 constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
 constexpr ControlRef kScenarioList{screen::kGameSetup, ControlId{21583}};
 constexpr ControlRef kOpponentKind{screen::kGameSetup, ControlId{644}, kOpponent};
@@ -107,6 +110,14 @@ class NewPlayer : public testing::TestWithParam<Road> {
     return item != nullptr ? item->Area().Centre() : Point{};
   }
 
+  void ChooseScenario(std::string_view name) {
+    const std::optional<int> row = TheScenarioList().FindScenarioByName(name);
+    ASSERT_TRUE(row.has_value());
+    const XciControlItem* const list = TheInterface().FindScreenControl(kScenarioList);
+    ASSERT_NE(list, nullptr);
+    game.Click(list->Area().TopLeft() + Point{40, *row * kRowHeight + kRowHeight / 2});
+  }
+
   // Opens the pop-up of a button and picks one of its rows.
   void Choose(ControlRef button, int row) {
     const Point at = CentreOf(button);
@@ -169,11 +180,7 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   EXPECT_EQ(GetCurrentHero().name.View(), "Tamsin");
   ASSERT_TRUE(IsOpen(screen::kGameSetup)) << "the new hero goes straight to the set-up";
 
-  const std::optional<int> row = TheScenarioList().FindScenarioByName("Twin Fords");
-  ASSERT_TRUE(row.has_value());
-  const XciControlItem* const list = TheInterface().FindScreenControl(kScenarioList);
-  ASSERT_NE(list, nullptr);
-  game.Click(list->Area().TopLeft() + Point{40, *row * kRowHeight + kRowHeight / 2});
+  ChooseScenario("Twin Fords");
   Choose(kOpponentKind, 3);  // The computer, level 3.
   Choose(kArmyPoints, 0);    // None, so that no retinue is chosen before the battle.
   Shoot("03_game_setup");
@@ -276,6 +283,32 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   Shoot("10_main_menu");
   EXPECT_TRUE(IsOpen(screen::kMainMenu));
   EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesWon], won ? 1 : 0);
+
+  // And another: the hero is in the roster now.
+  game.Click(kSingleBattle);
+  game.Pass(100);
+  Settle();
+  Shoot("11_roster");
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  game.Click(kPlayHero);
+  game.Pass(100);
+  // A lost battle gave no experience, so the battle saved in it is still there to take up.
+  EXPECT_EQ(IsOpen(kNewOrSaved), !won);
+  if (IsOpen(kNewOrSaved)) {
+    Shoot("12_new_or_saved");
+    game.Click(kNewBattle);
+    game.Pass(100);
+  }
+  Settle();
+  Shoot("12_game_setup");
+  ASSERT_TRUE(IsOpen(screen::kGameSetup));
+  ChooseScenario("Twin Fords");
+  game.Click(kStart);
+  game.Pass(1000);
+  Settle();
+  ASSERT_TRUE(HasBattleWorld());
+  EXPECT_EQ(TheBattle().header.name.View(), "Twin Fords");
+  Shoot("13_another_battle");
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, NewPlayer, testing::ValuesIn(kRoads),
