@@ -1,5 +1,6 @@
 // What reading a scenario's terrain, sides and objects does to the world.
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "battle/battle_state.h"
@@ -12,6 +13,7 @@
 #include "data/experience.h"
 #include "data/items/item_table.h"
 #include "data/types/feature_table.h"
+#include "data/types/type_tables.h"
 #include "net/authority.h"
 #include "net/creation.h"
 #include "net/messages/items.h"
@@ -120,6 +122,10 @@ bool ReadUnit(BinaryFile& file) {
     return false;
   }
   UnitRecord& record = unit.record;
+  // The code says what the unit is; the statistics count it by the index, which a file may lack.
+  if (!record.isHero) {
+    if (const std::optional<int> type = FindArmyTypeIndex(unit.code)) record.typeIndex = *type;
+  }
   if (IsBattleMode()) {
     // The level gains of the present rules apply to a stored unit as well.
     const int level = record.level;

@@ -2,12 +2,14 @@
 // pointer and the keys alone, and on into the second.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/game_mode.h"
@@ -21,8 +23,10 @@
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "scenario/statistics.h"
+#include "sprites/objects/map_object.h"
 #include "support/game_driver.h"
 #include "world/buildings/building_record.h"
+#include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/units/unit.h"
@@ -37,6 +41,7 @@ constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
 constexpr Point kPageClose{79 + 15, 345 + 15};
 constexpr PlayerId kPlayer = 0;
 constexpr PlayerId kGoblins = kNeutralPlayer;
+constexpr PlayerId kEnemy = 1;
 
 const GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
 
@@ -98,12 +103,17 @@ class Tutorial : public testing::Test {
   void ScrollTo(Cell origin) {
     const int right = game.Shown().width - 1;
     const int bottom = game.Shown().height - 1;
-    for (int step = 0; step < 100; ++step) {
+    // The view moves some tiles at each pass of the main loop, so near enough is there.
+    constexpr int kNear = 4;
+    const auto towards = [](int now, int goal, int low, int middle, int high) {
+      return now < goal - kNear ? high : now > goal + kNear ? low : middle;
+    };
+    for (int step = 0; step < 500; ++step) {
       const Cell now = TheMapView().GetViewOrigin();
-      if (now.x >= origin.x && now.y >= origin.y) break;
-      game.MoveTo(
-          Point{now.x < origin.x ? right : right / 2, now.y < origin.y ? bottom : bottom / 3});
-      game.Pass(100);
+      if (std::abs(now.x - origin.x) <= kNear && std::abs(now.y - origin.y) <= kNear) break;
+      game.MoveTo(Point{towards(now.x, origin.x, 0, right / 2, right),
+                        towards(now.y, origin.y, 0, bottom / 3, bottom)});
+      game.Pass(10);
     }
     MiddleOfTheMap();
     game.Pass(100);
@@ -143,7 +153,7 @@ class Tutorial : public testing::Test {
     ReadAndClosePage("2_move");
 
     // Off to the ford: the view follows the pointer to the edge, and a right-click sends them.
-    ScrollTo({30, 0});
+    ScrollTo({30, TheMapView().GetViewOrigin().y});
     // The click lands on a goblin at the ford, which comes to meet them halfway; once it has
     // fallen the men stand, and the order is given again.
     game.Click(OnScreen({44, 36}), MouseButton::kRight);
@@ -181,6 +191,57 @@ class Tutorial : public testing::Test {
     ReadAndClosePage("6_second_battle");
   }
 
+  // The second battle's lessons as its triggers see them: the hall, the new peasant and the gold
+  // come here from the rules, so that only the pages are the player's.
+  void PlayTheSecondBattle() {
+    // The hero, chosen with a box, is sent to the diggings with a right-click.
+    UnitLogicObject* const hero = GetHeroUnit(kPlayer);
+    ASSERT_NE(hero, nullptr);
+    const Cell at = hero->GetObjectCell();
+    game.MoveTo(OnScreen(at - Cell{1, 2}));
+    game.Hold();
+    game.Pass(50);
+    game.MoveTo(OnScreen(at + Cell{1, 1}));
+    game.Pass(50);
+    game.Release();
+    game.Pass(100);
+    EXPECT_EQ(CountSelectedObjects(), 1);
+    game.Click(OnScreen({27, 30}), MouseButton::kRight);
+    ReadAndClosePage("7_build", 40);
+
+    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({16, 28}),
+                          InitStructureFromType(kPlayer, "BKK0"_cc));
+    ProcessCreationQueues();
+    ReadAndClosePage("8_train");
+
+    RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre({18, 30}),
+                      InitUnitFromType(kPlayer, "AHBX"_cc));
+    ProcessCreationQueues();
+    ReadAndClosePage("9_mine");
+
+    AddSideResources(kPlayer, {.gold = 700});
+    ReadAndClosePage("10_economy_done");
+    for (int second = 0; second < 10 && OpenPanel() == nullptr; ++second) game.Pass(1000);
+    ASSERT_NE(OpenPanel(), nullptr);
+    game.Click(OpenPanel()->Area().Centre());
+    game.Pass(3000);
+    Settle();
+    ASSERT_TRUE(HasBattleWorld());
+    EXPECT_EQ(TheBattle().header.name.View(), "Lord of Brackenford");
+    MiddleOfTheMap();
+    ReadAndClosePage("11_third_battle");
+  }
+
+  // Chooses the hero with a click on the middle of its figure.
+  void ChooseTheHero() {
+    UnitLogicObject* const hero = GetHeroUnit(kPlayer);
+    ASSERT_NE(hero, nullptr);
+    game.Click(hero->GetDisplayObject().bounds.Centre() - TheMapView().GetViewOriginPixels());
+    game.Pass(100);
+    EXPECT_EQ(CountSelectedObjects(), 1);
+    EXPECT_TRUE(hero->IsObjectSelected());
+  }
+
   const fs::path kPictures = BuildFolder() / "tutorial";
   GameDriver game;
 };
@@ -189,47 +250,57 @@ TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSec
   PlayTheFirstBattle();
 }
 
-// The second battle's lessons as its triggers see them: the hall, the new peasant and the gold
-// come here from the rules, so that only the pages are the player's.
 TEST_F(Tutorial, TheSecondBattleWaitsForTheMineTheHallThePeasantAndTheGold) {
   PlayTheFirstBattle();
   ASSERT_FALSE(HasFailure());
-  // The hero, chosen with a box, is sent to the diggings with a right-click.
-  UnitLogicObject* const hero = GetHeroUnit(kPlayer);
+  PlayTheSecondBattle();
+}
+
+// The hero's lesson to its end, and the tutorial with it: the band in the pass is broken by the
+// rules, so that only the hero's steps, its command and the pages are the player's.
+TEST_F(Tutorial, TheThirdBattleTeachesTheHeroAndFinishesTheTutorial) {
+  PlayTheFirstBattle();
+  ASSERT_FALSE(HasFailure());
+  PlayTheSecondBattle();
+  ASSERT_FALSE(HasFailure());
+
+  // The selection stays while the view moves on to where the hero is sent.
+  ChooseTheHero();
+  ScrollTo({20, 32});
+  game.Click(OnScreen({37, 44}), MouseButton::kRight);
+  ReadAndClosePage("12_cairn", 60);
+
+  // The hero goes to stand beside the mine, and is told to win it over.
+  ChooseTheHero();
+  ScrollTo({20, 22});
+  game.Click(OnScreen({36, 33}), MouseButton::kRight);
+  const UnitLogicObject* const hero = GetHeroUnit(kPlayer);
   ASSERT_NE(hero, nullptr);
-  const Cell at = hero->GetObjectCell();
-  game.MoveTo(OnScreen(at - Cell{1, 2}));
-  game.Hold();
-  game.Pass(50);
-  game.MoveTo(OnScreen(at + Cell{1, 1}));
-  game.Pass(50);
-  game.Release();
-  game.Pass(100);
-  EXPECT_EQ(CountSelectedObjects(), 1);
-  game.Click(OnScreen({27, 30}), MouseButton::kRight);
-  ReadAndClosePage("7_build", 40);
+  for (int second = 0; second < 30 && StepsBetween(hero->GetObjectCell(), {36, 33}) > 1; ++second) {
+    game.Pass(1000);
+  }
+  EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kConvert));
+  ReadAndClosePage("13_won_over", 90);
 
-  RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({16, 28}),
-                        InitStructureFromType(kPlayer, "BKK0"_cc));
-  ProcessCreationQueues();
-  ReadAndClosePage("8_train");
-
-  RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre({18, 30}),
-                    InitUnitFromType(kPlayer, "AHBX"_cc));
-  ProcessCreationQueues();
-  ReadAndClosePage("9_mine");
-
-  AddSideResources(kPlayer, {.gold = 700});
-  ReadAndClosePage("10_economy_done");
-  for (int second = 0; second < 10 && OpenPanel() == nullptr; ++second) game.Pass(1000);
+  int broken = 0;
+  for (UnitLogicObject& unit : UnitsOf(kEnemy)) {
+    if (unit.GetObjectCode() == "AOIX"_cc) {
+      unit.SetHitPoints(0, GetHeroUnit(kPlayer));
+      ++broken;
+    }
+  }
+  EXPECT_EQ(broken, 3);
+  game.Pass(3000);
+  ReadAndClosePage("14_tutorial_done", 30);
+  for (int second = 0; second < 30 && OpenPanel() == nullptr; ++second) game.Pass(1000);
   ASSERT_NE(OpenPanel(), nullptr);
+  EXPECT_EQ(OpenPanel()->GetGameDialogKind(), GamePanelKind::kPicture);
   game.Click(OpenPanel()->Area().Centre());
   game.Pass(3000);
   Settle();
-  ASSERT_TRUE(HasBattleWorld());
-  EXPECT_EQ(TheBattle().header.name.View(), "Lord of Brackenford");
-  MiddleOfTheMap();
-  ReadAndClosePage("11_third_battle");
+  Shoot("15_after_the_tutorial");
+  EXPECT_FALSE(HasBattleWorld());
+  EXPECT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kMainMenu));
 }
 
 }  // namespace
