@@ -188,7 +188,8 @@ class TerrainPainter {
   vec3 Sand(vec2 pixel) const {
     const auto dune = [](vec2 at) { return WrappingClouds(at, {3, 2}, 3, 400); };
     const float slope = Facing(pixel, dune);
-    const float bend = WrappingClouds(pixel, {4, 3}, 2, 410) + WrappingClouds(pixel, {9, 7}, 1, 415);
+    const float bend =
+        WrappingClouds(pixel, {4, 3}, 2, 410) + WrappingClouds(pixel, {9, 7}, 1, 415);
     const float phase = 2 * kPi * (pixel.x * 19 / kWidth + pixel.y * 27 / kHeight) + bend * 12;
     // A gentle rise towards the wind and a sharp lip in the lee.
     const float ripple = std::sin(phase) + 0.35f * std::sin(2 * phase);
@@ -229,8 +230,9 @@ class TerrainPainter {
     const float edge = glm::smoothstep(0.8f, 0.83f, plate);
     // Loose plates are thin and let the dark water through; the shore's ice is thick and white.
     const float thick = glm::smoothstep(0.0f, 0.6f, 1 - depth);
-    const vec3 ice = glm::mix(glm::mix(recipe_.shallowWater, recipe_.foam, 0.55f), recipe_.foam, thick) *
-                     (0.88f + 0.12f * WrappingClouds(pixel, {24, 18}, 2, 610));
+    const vec3 ice =
+        glm::mix(glm::mix(recipe_.shallowWater, recipe_.foam, 0.55f), recipe_.foam, thick) *
+        (0.88f + 0.12f * WrappingClouds(pixel, {24, 18}, 2, 610));
     return glm::mix(colour * 0.8f, ice, edge);
   }
 
@@ -244,7 +246,8 @@ class TerrainPainter {
     const float heat =
         std::clamp(glm::smoothstep(0.62f, 0.95f, crack) * pulse + depth * 0.25f * swell, 0.f, 1.f);
     const vec3 crust = recipe_.deepWater * (0.8f + 0.4f * WrappingClouds(pixel, {30, 22}, 2, 720));
-    const vec3 glow = glm::mix(recipe_.shallowWater, recipe_.foam, glm::smoothstep(0.7f, 1.f, heat));
+    const vec3 glow =
+        glm::mix(recipe_.shallowWater, recipe_.foam, glm::smoothstep(0.7f, 1.f, heat));
     return glm::mix(crust, glow, glm::smoothstep(0.2f, 0.6f, heat));
   }
 
@@ -321,8 +324,8 @@ TerrainPiece PieceRecord(const TerrainRecipe& recipe, const TerrainPieceKind& ki
 }  // namespace
 
 TerrainRecipe ReadTerrainRecipe(const Source& source) {
-  source.AllowOnly({"family", "letter", "types", "ground", "ice_floes", "molten", "colours", "blades",
-                    "shore_reach", "variants"});
+  source.AllowOnly({"family", "letter", "types", "ground", "ice_floes", "molten", "colours",
+                    "blades", "shore_reach", "variants"});
   TerrainRecipe recipe;
   recipe.family = source["family"].Text();
   recipe.letter = source["letter"].Text(1).empty() ? 'G' : source["letter"].Text(1)[0];
