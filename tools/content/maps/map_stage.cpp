@@ -674,9 +674,17 @@ void PlanTemplateFamily(Workshop& workshop, const Source& family) {
     family["terrain"].Complain("no terrain recipe of content/art/terrain has that family");
     return;
   }
+  // A feature of another family would be missing wherever this family's scenery is all there is.
+  const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, family["terrain"].Text());
   std::vector<FourCc> scenery;
-  for (const Source& code : family["scenery"].Items())
-    scenery.push_back(FourCc::FromText(code.Text()));
+  for (const Source& code : family["scenery"].Items()) {
+    const FourCc tag = FourCc::FromText(code.Text());
+    if (features.contains(tag)) {
+      scenery.push_back(tag);
+    } else {
+      code.Complain("the family's terrain has no feature of that code");
+    }
+  }
   const std::vector<Source> grounds = family["templates"].Items();
   if (grounds.empty()) {
     family["templates"].Complain("a family needs at least one template");
