@@ -167,7 +167,7 @@ class TerrainPainter {
   }
 
   // Drifts laid by the wind, long across the view and sharp along their crests, lit from the
-  // upper left; bare ground shows where the wind has scoured the snow away.
+  // upper left, with glints of frost.
   vec3 Snow(vec2 pixel) const {
     const auto drift = [](vec2 at) {
       const float crest = Crest(WrappingClouds(at, {5, 11}, 2, 310));
@@ -176,9 +176,6 @@ class TerrainPainter {
     const float light = std::clamp(0.62f + Facing(pixel, drift) * 4.5f, 0.0f, 1.0f);
     const float fine = WrappingClouds(pixel, {40, 30}, 2, 320);
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, light * 0.8f + fine * 0.2f);
-    const float bare = glm::smoothstep(0.8f, 0.9f, WrappingClouds(pixel, {6, 5}, 4, 330));
-    const vec3 earth = recipe_.soil * (0.75f + 0.5f * Grain(pixel, 335));
-    colour = glm::mix(colour, glm::mix(earth, colour, 0.35f), bare);
     if (Grain(pixel, 340) > 0.994f) colour = glm::mix(colour, vec3(1), 0.7f);  // Frost glints.
     return colour;
   }
@@ -197,10 +194,6 @@ class TerrainPainter {
     const float fine = WrappingClouds(pixel, {40, 30}, 2, 430);
     const float tone = 0.45f + slope * 11 + ripple * 0.13f * (1 - calm * 0.6f) + fine * 0.12f;
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, std::clamp(tone, 0.0f, 1.0f));
-    // Flats of gravel, each stone a pixel or two of its own shade.
-    const float gravel = glm::smoothstep(0.76f, 0.9f, WrappingClouds(pixel, {7, 5}, 4, 440));
-    const float stone = Grain(pixel, 445);
-    if (stone < gravel * 0.45f) colour = recipe_.soil * (0.7f + stone * 1.2f);
     colour *= 0.96f + 0.08f * Grain(pixel, 450);
     return colour;
   }
@@ -221,11 +214,13 @@ class TerrainPainter {
   }
 
   // Plates of ice, each with a darker rim where it sits in the water. They drift more slowly
-  // than the ripples, and crowd together in the shallows.
+  // than the ripples.
   vec3 Floes(vec2 pixel, int frame, float depth, vec3 colour) const {
     const vec2 drift = vec2(2, 1) * static_cast<float>(frame);
-    // Thick near the shore, where the lake has frozen, and a few loose plates out on it.
-    const float plate = WrappingClouds(pixel + drift, {9, 7}, 3, 600) + (1 - depth) * 0.5f;
+    // Thick near the shore, where the lake has frozen, thinning out into loose plates; the open
+    // water has none, since a plate there would come back on every piece of it, in a grid.
+    const float plate =
+        WrappingClouds(pixel + drift, {9, 7}, 3, 600) + (1 - depth) * 0.5f - depth * 0.3f;
     if (plate < 0.8f) return colour;
     const float edge = glm::smoothstep(0.8f, 0.83f, plate);
     // Loose plates are thin and let the dark water through; the shore's ice is thick and white.
