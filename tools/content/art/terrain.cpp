@@ -28,15 +28,6 @@ constexpr std::uint8_t kShallowGround = 6;
 constexpr float kDeep = 0.56f;     // Of the shore's water, where a tile is too deep to walk.
 constexpr float kShallow = 0.47f;  // Where the sand ends.
 
-// A corner counts only when neither side beside it is water: a side's shore covers the corner.
-unsigned Canonical(unsigned neighbours) {
-  for (int corner = 1; corner < kNeighbourCount; corner += 2) {
-    const unsigned sides = 1U << (corner - 1) | 1U << ((corner + 1) % kNeighbourCount);
-    if (neighbours & sides) neighbours &= ~(1U << corner);
-  }
-  return neighbours;
-}
-
 // Noise that wraps round the cell, so that the right edge of one piece goes on into the left
 // edge of the next. `cells` is how many features lie across the piece.
 float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed) {
@@ -198,7 +189,7 @@ class TerrainPainter {
     return colour;
   }
 
-  // Ash and cinders, dark and dull, with the odd crack still glowing.
+  // Ash and cinders, dark and dull, heaped in low drifts.
   vec3 Ash(vec2 pixel) const {
     const auto heap = [](vec2 at) { return WrappingClouds(at, {5, 4}, 3, 500); };
     const float light = std::clamp(0.5f + Facing(pixel, heap) * 10, 0.0f, 1.0f);
@@ -206,11 +197,7 @@ class TerrainPainter {
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, light * 0.7f + fine * 0.3f);
     const float cinders = glm::smoothstep(0.66f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 520));
     colour = glm::mix(colour, recipe_.soil, cinders * 0.6f);
-    colour *= 0.9f + 0.2f * Grain(pixel, 530);
-    const float crack = Crest(WrappingClouds(pixel, {7, 5}, 3, 540));
-    const float open = glm::smoothstep(0.72f, 0.82f, WrappingClouds(pixel, {3, 2}, 2, 550));
-    const float glow = glm::smoothstep(0.93f, 0.99f, crack) * open;
-    return glm::mix(colour, recipe_.shallowWater, glow * 0.8f);
+    return colour * (0.9f + 0.2f * Grain(pixel, 530));
   }
 
   // Plates of ice, each with a darker rim where it sits in the water. They drift more slowly
@@ -232,18 +219,20 @@ class TerrainPainter {
   }
 
   // Lava: a black crust broken into plates, glowing along its cracks, the glow breathing from
-  // frame to frame. Deep in the flow the crust is thinner.
+  // frame to frame.
   vec3 Lava(vec2 pixel, int frame, float depth) const {
-    const vec2 drift = vec2(3, 1) * static_cast<float>(frame);
-    const float crack = Crest(WrappingClouds(pixel + drift, {9, 7}, 3, 700));
+    const vec2 drift = vec2(2, 1) * static_cast<float>(frame);
+    const float crack = Crest(WrappingClouds(pixel + drift, {7, 5}, 3, 700));
     const float swell = WrappingClouds(pixel - drift * 0.5f, {4, 3}, 3, 710);
-    const float pulse = 0.85f + 0.15f * std::sin(frame * kPi / 2 + swell * 6);
+    const float pulse = 0.8f + 0.2f * std::sin(frame * kPi / 2 + swell * 6);
+    // Near the bank the crust is thin and the flow shows through.
+    const float thin = (1 - depth) * 0.35f;
     const float heat =
-        std::clamp(glm::smoothstep(0.62f, 0.95f, crack) * pulse + depth * 0.25f * swell, 0.f, 1.f);
-    const vec3 crust = recipe_.deepWater * (0.8f + 0.4f * WrappingClouds(pixel, {30, 22}, 2, 720));
+        std::clamp(glm::smoothstep(0.86f, 0.98f, crack + thin * 0.3f) * pulse + thin, 0.f, 1.f);
+    const vec3 crust = recipe_.deepWater * (0.7f + 0.5f * WrappingClouds(pixel, {30, 22}, 2, 720));
     const vec3 glow =
-        glm::mix(recipe_.shallowWater, recipe_.foam, glm::smoothstep(0.7f, 1.f, heat));
-    return glm::mix(crust, glow, glm::smoothstep(0.2f, 0.6f, heat));
+        glm::mix(recipe_.shallowWater, recipe_.foam, glm::smoothstep(0.75f, 1.f, heat));
+    return glm::mix(crust, glow, glm::smoothstep(0.15f, 0.6f, heat));
   }
 
   // How much the ground faces the light of the upper left, from the slope of its height.
@@ -318,6 +307,15 @@ TerrainPiece PieceRecord(const TerrainRecipe& recipe, const TerrainPieceKind& ki
 
 }  // namespace
 
+// A corner counts only when neither side beside it is water: a side's shore covers the corner.
+unsigned CanonicalShore(unsigned neighbours) {
+  for (int corner = 1; corner < kNeighbourCount; corner += 2) {
+    const unsigned sides = 1U << (corner - 1) | 1U << ((corner + 1) % kNeighbourCount);
+    if (neighbours & sides) neighbours &= ~(1U << corner);
+  }
+  return neighbours;
+}
+
 TerrainRecipe ReadTerrainRecipe(const Source& source) {
   source.AllowOnly({"family", "letter", "types", "ground", "ice_floes", "molten", "colours",
                     "blades", "shore_reach", "variants"});
@@ -372,9 +370,12 @@ std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe) {
   }
   const std::string water = Format("T%sW0", letter);
   kinds.push_back({water, water, true, 0, 0});
+  // One piece for each way of lying that looks different: the others would only fill slots, of
+  // which the game has room for four families' worth.
   for (unsigned neighbours = 1; neighbours < 1U << kNeighbourCount; ++neighbours) {
-    kinds.push_back({Format("S%s%02X", letter, neighbours),
-                     Format("T%s%02X", letter, Canonical(neighbours)), false, 0, neighbours});
+    if (CanonicalShore(neighbours) != neighbours) continue;
+    kinds.push_back({Format("S%s%02X", letter, neighbours), Format("T%s%02X", letter, neighbours),
+                     false, 0, neighbours});
   }
   return kinds;
 }

@@ -51,6 +51,10 @@ struct TerrainPieceKind {
 
 std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe);
 
+// The neighbours that decide how a shore looks: a corner of water beside a side of water adds
+// nothing, so only the shores of these are listed.
+unsigned CanonicalShore(unsigned neighbours);
+
 // The colours of every picture of the family.
 std::array<Rgb, kPaletteSize> FitTerrainPalette(const TerrainRecipe& recipe);
 
