@@ -51,7 +51,7 @@ TEST(Features, EveryFamilyLoadsWithItsRecords) {
     if (!GetFeatureTypeRecord(row).isFeature)
       headings.emplace(GetFeatureTypeRecord(row).text.View());
   }
-  for (const char* family : {"-- TEMPERATE --", "-- SNOW --", "-- DESERT --"}) {
+  for (const char* family : {"-- TEMPERATE --", "-- SNOW --", "-- DESERT --", "-- VOLCANIC --"}) {
     EXPECT_TRUE(headings.contains(family)) << family;
   }
   int walkable = 0;
