@@ -371,7 +371,7 @@ std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe) {
   const std::string water = Format("T%sW0", letter);
   kinds.push_back({water, water, true, 0, 0});
   // One piece for each way of lying that looks different. Listing every way would take 255 of
-  // the game's 1024 slots for pieces, and only four families would fit.
+  // the game's 1024 slots for pieces, and not even four families would fit.
   for (unsigned neighbours = 1; neighbours < 1U << kNeighbourCount; ++neighbours) {
     if (CanonicalShore(neighbours) != neighbours) continue;
     kinds.push_back({Format("S%s%02X", letter, neighbours), Format("T%s%02X", letter, neighbours),
