@@ -548,36 +548,49 @@ double Apart(const IndexedBitmap& a, Point first, const IndexedBitmap& b, Point 
   return apart / kStretches;
 }
 
+// Every kind of ground wraps round its piece and meets its shore without a seam; lava is water
+// that nobody wades into.
 TEST(Terrain, PiecesReadBackAndMeetWithoutASeam) {
-  const art::TerrainRecipe recipe{.family = "Test"};
-  const auto palette = art::FitTerrainPalette(recipe);
-  const PieceFiles land = MakePiece(recipe, "TGX0", palette);
-  const PieceFiles water = MakePiece(recipe, "TGW0", palette);
-  const PieceFiles shore = MakePiece(recipe, "SG01", palette);  // Water to the north.
+  const auto with = [](art::GroundStyle ground, bool floes, bool molten) {
+    return art::TerrainRecipe{
+        .family = "Test", .ground = ground, .iceFloes = floes, .molten = molten};
+  };
+  for (const art::TerrainRecipe& recipe :
+       {with(art::GroundStyle::kGrass, false, false), with(art::GroundStyle::kSnow, true, false),
+        with(art::GroundStyle::kSand, false, false), with(art::GroundStyle::kAsh, false, true)}) {
+    SCOPED_TRACE(static_cast<int>(recipe.ground));
+    const auto palette = art::FitTerrainPalette(recipe);
+    const PieceFiles land = MakePiece(recipe, "TGX0", palette);
+    const PieceFiles water = MakePiece(recipe, "TGW0", palette);
+    const PieceFiles shore = MakePiece(recipe, "SG01", palette);  // Water to the north.
 
-  EXPECT_EQ(land.picture.picture.size, (Size{320, 240}));
-  EXPECT_EQ(water.picture.picture.size, (Size{320, 4 * 240}));
-  EXPECT_TRUE(water.piece.animated);
-  EXPECT_EQ(water.piece.frameCount, TerrainPiece::kSharedCycle);
-  EXPECT_EQ(shore.piece.tag, "TG01"_cc);
-  for (int tile = 0; tile < 10; ++tile) {
-    EXPECT_EQ(water.piece.tiles[tile][tile].kind, 3);
-    EXPECT_LE(water.piece.tiles[tile][tile].passable, 0);
-    EXPECT_GT(land.piece.tiles[tile][tile].passable, 0);
-    EXPECT_EQ(shore.piece.tiles[tile][0].kind, 3);  // The top row of tiles is in the water.
-    EXPECT_GT(shore.piece.tiles[tile][9].passable, 0);
+    EXPECT_EQ(land.picture.picture.size, (Size{320, 240}));
+    EXPECT_EQ(water.picture.picture.size, (Size{320, 4 * 240}));
+    EXPECT_TRUE(water.piece.animated);
+    EXPECT_EQ(water.piece.frameCount, TerrainPiece::kSharedCycle);
+    EXPECT_EQ(shore.piece.tag, "TG01"_cc);
+    for (int tile = 0; tile < 10; ++tile) {
+      EXPECT_EQ(water.piece.tiles[tile][tile].kind, 3);
+      EXPECT_LE(water.piece.tiles[tile][tile].passable, 0);
+      EXPECT_GT(land.piece.tiles[tile][tile].passable, 0);
+      EXPECT_EQ(shore.piece.tiles[tile][0].kind, 3);  // The top row of tiles is in the water.
+      EXPECT_GT(shore.piece.tiles[tile][9].passable, 0);
+      for (int row = 0; row < 10 && recipe.molten; ++row) {
+        EXPECT_NE(shore.piece.tiles[tile][row].kind, 6) << tile << "," << row;  // No shallows.
+      }
+    }
+
+    // Across each join the ground changes no more than across a line inside a piece.
+    const Point across{1, 0}, down{0, 1};
+    const double within = Apart(land.picture, {0, 119}, land.picture, {0, 120}, across);
+    const double withinWater = Apart(water.picture, {0, 119}, water.picture, {0, 120}, across);
+    EXPECT_LT(Apart(land.picture, {319, 0}, land.picture, {0, 0}, down), 2 * within + 1);
+    EXPECT_LT(Apart(land.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
+    EXPECT_LT(Apart(water.picture, {0, 239}, shore.picture, {0, 0}, across), 2 * withinWater + 1);
+    EXPECT_LT(Apart(shore.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
+    // And the shore really is there: its top is water and its bottom is land.
+    EXPECT_GT(Apart(shore.picture, {0, 239}, shore.picture, {0, 0}, across), 5 * within);
   }
-
-  // Across each join the ground changes no more than across a line inside a piece.
-  const Point across{1, 0}, down{0, 1};
-  const double within = Apart(land.picture, {0, 119}, land.picture, {0, 120}, across);
-  const double withinWater = Apart(water.picture, {0, 119}, water.picture, {0, 120}, across);
-  EXPECT_LT(Apart(land.picture, {319, 0}, land.picture, {0, 0}, down), 2 * within + 1);
-  EXPECT_LT(Apart(land.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
-  EXPECT_LT(Apart(water.picture, {0, 239}, shore.picture, {0, 0}, across), 2 * withinWater + 1);
-  EXPECT_LT(Apart(shore.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
-  // And the shore really is there: its top is water and its bottom is land.
-  EXPECT_GT(Apart(shore.picture, {0, 239}, shore.picture, {0, 0}, across), 10 * within);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "content/features/feature_stage.h"
 #include "content/frame/build.h"
 #include "core/archives/xcr_manager.h"
@@ -43,7 +46,14 @@ TEST(Features, EveryFamilyLoadsWithItsRecords) {
   MountFeatures();
   const int rows = LoadFeatureTable();
   ASSERT_GT(rows, 0);
-  EXPECT_EQ(GetFeatureTypeRecord(0).text.View(), "-- TEMPERATE --");
+  std::set<std::string> headings;
+  for (int row = 0; row < rows; ++row) {
+    if (!GetFeatureTypeRecord(row).isFeature)
+      headings.emplace(GetFeatureTypeRecord(row).text.View());
+  }
+  for (const char* family : {"-- TEMPERATE --", "-- SNOW --", "-- DESERT --", "-- VOLCANIC --"}) {
+    EXPECT_TRUE(headings.contains(family)) << family;
+  }
   int walkable = 0;
   for (int slot = 0; slot < SceneryTypeCount(); ++slot) {
     const SceneryType& type = GetSceneryTypeAt(slot);
@@ -57,7 +67,7 @@ TEST(Features, EveryFamilyLoadsWithItsRecords) {
   EXPECT_GE(SceneryTypeCount(), 20);
   EXPECT_GT(walkable, 0);
   EXPECT_LT(walkable, SceneryTypeCount());
-  EXPECT_EQ(GetSceneryTypeAt(*FindFeatureTypeIndex("FPB2"_cc) - 1).footprint.width, 3);
+  EXPECT_EQ(GetSceneryTypeAt(*FindSceneryTypeIndex("FPB2"_cc)).footprint.width, 3);
   FreeFeatureTypes();
 }
 

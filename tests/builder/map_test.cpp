@@ -372,6 +372,34 @@ TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {
   EXPECT_TRUE(reported("cover is 1 to 100"));
 }
 
+// A random map's family draws its accents from its own terrain's scenery.
+TEST(Maps, TemplatesTakeTheirSceneryFromTheirOwnFamily) {
+  ScratchHome home;
+  ScratchHome::Write("content/random_maps/mixed.toml", R"(
+    [[families]]
+    base = "snow"
+    terrain = "Snow"
+    scenery = ["FPP4", "FPB0"]
+    templates = [["...", ".~.", "..."]])");
+  Mistakes mistakes;
+  Workshop workshop(
+      {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"},
+      mistakes);
+  PlanRandomMapTemplates(workshop);
+  const auto reported = [&](std::string_view words) {
+    return std::ranges::any_of(mistakes.All(), [&](const std::string& mistake) {
+      return mistake.find("mixed.toml") != std::string::npos &&
+             mistake.find(words) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(reported("no feature of that code")) << testing::PrintToString(mistakes.All());
+  EXPECT_EQ(std::ranges::count_if(mistakes.All(),
+                                  [](const std::string& mistake) {
+                                    return mistake.find("templates.toml") != std::string::npos;
+                                  }),
+            0);
+}
+
 TEST(Maps, MistakesAreReportedWithTheirPlace) {
   ScratchHome home;
   ScratchHome::Write("content/maps/bad.toml", R"(

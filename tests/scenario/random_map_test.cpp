@@ -89,13 +89,17 @@ TEST_F(RandomMapTest, EverySizeGivesEachStartRoomAMineAndAWayToTheOthers) {
     TerrainFamily family;
     int size;
     int sides;
+    char ground;  // The letter of the terrain family that its pieces come from.
   };
-  for (const auto [family, size, sides] :
-       {Case{TerrainFamily::kGrass, 64, 2}, Case{TerrainFamily::kLava, 128, 3},
-        Case{TerrainFamily::kWater, 192, 4}, Case{TerrainFamily::kJungle, 256, 4}}) {
+  for (const auto [family, size, sides, ground] :
+       {Case{TerrainFamily::kGrass, 64, 2, 'G'}, Case{TerrainFamily::kLava, 128, 3, 'D'},
+        Case{TerrainFamily::kWater, 192, 4, 'G'}, Case{TerrainFamily::kJungle, 256, 4, 'G'},
+        Case{TerrainFamily::kSnow, 128, 2, 'I'}, Case{TerrainFamily::kSand, 256, 4, 'S'},
+        Case{TerrainFamily::kOasis, 192, 3, 'S'}}) {
     SCOPED_TRACE(size);
     ASSERT_TRUE(Start(family, size, sides, 77));
     EXPECT_TRUE(TheMapView().IsScenarioLoaded());
+    for (const FourCc tag : Terrain()) EXPECT_EQ(tag[1], ground) << tag.Text();
     EXPECT_EQ(TheTriggerTable().count, 1);
     std::vector<Cell> starts;
     for (const PlayerId side : GetPresentSides()) starts.push_back(GetSideSlot(side).start);

@@ -28,15 +28,6 @@ constexpr std::uint8_t kShallowGround = 6;
 constexpr float kDeep = 0.56f;     // Of the shore's water, where a tile is too deep to walk.
 constexpr float kShallow = 0.47f;  // Where the sand ends.
 
-// A corner counts only when neither side beside it is water: a side's shore covers the corner.
-unsigned Canonical(unsigned neighbours) {
-  for (int corner = 1; corner < kNeighbourCount; corner += 2) {
-    const unsigned sides = 1U << (corner - 1) | 1U << ((corner + 1) % kNeighbourCount);
-    if (neighbours & sides) neighbours &= ~(1U << corner);
-  }
-  return neighbours;
-}
-
 // Noise that wraps round the cell, so that the right edge of one piece goes on into the left
 // edge of the next. `cells` is how many features lie across the piece.
 float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed) {
@@ -110,23 +101,20 @@ class TerrainPainter {
   explicit TerrainPainter(const TerrainRecipe& recipe) : recipe_(recipe), blades_(recipe.blades) {}
 
   vec3 Land(vec2 pixel, int variant) const {
-    // Low contrast at the scale of the piece, so that its repeats do not show; the grain and the
-    // blades carry the look.
-    const float patches = WrappingClouds(pixel, {4, 3}, 4, 1);
-    const float fine = WrappingClouds(pixel, {32, 24}, 2, 9);
-    vec3 colour =
-        glm::mix(recipe_.grassDark, recipe_.grassLight, 0.3f + patches * 0.4f + fine * 0.3f);
-    const float bare = glm::smoothstep(0.62f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 20));
-    colour = glm::mix(colour, recipe_.soil, bare * 0.35f);
-    const int x = Wrap(static_cast<int>(pixel.x), kWidth),
-              y = Wrap(static_cast<int>(pixel.y), kHeight);
-    colour *= 1 + blades_.light[y * kWidth + x] * (1 - bare * 0.5f);
+    vec3 colour;
+    switch (recipe_.ground) {
+      case GroundStyle::kGrass: colour = Grass(pixel); break;
+      case GroundStyle::kSnow: colour = Snow(pixel); break;
+      case GroundStyle::kSand: colour = Sand(pixel); break;
+      case GroundStyle::kAsh: colour = Ash(pixel); break;
+    }
     if (variant > 0) colour = Variation(pixel, variant, colour);
     return colour;
   }
 
   // Ripples drift with the frames; the noise is shifted, not changed, so it still wraps.
   vec3 Water(vec2 pixel, int frame, float depth) const {
+    if (recipe_.molten) return Lava(pixel, frame, depth);
     const vec2 drift = vec2(7, 3) * static_cast<float>(frame);
     const float ripple = std::pow(Crest(WrappingClouds(pixel + drift, {10, 8}, 3, 30)), 3.0f);
     const float swell = WrappingClouds(pixel - drift * 0.5f, {4, 3}, 3, 40);
@@ -134,6 +122,7 @@ class TerrainPainter {
                            std::clamp(depth * 0.85f + swell * 0.3f - 0.1f, 0.0f, 1.0f));
     colour *= 0.93f + 0.14f * ripple;
     if (ripple > 0.85f) colour = glm::mix(colour, recipe_.foam, (ripple - 0.85f) * 1.2f);
+    if (recipe_.iceFloes) colour = Floes(pixel, frame, depth, colour);
     return colour;
   }
 
@@ -155,6 +144,118 @@ class TerrainPainter {
   }
 
  private:
+  vec3 Grass(vec2 pixel) const {
+    // Low contrast at the scale of the piece, so that its repeats do not show; the grain and the
+    // blades carry the look.
+    const float patches = WrappingClouds(pixel, {4, 3}, 4, 1);
+    const float fine = WrappingClouds(pixel, {32, 24}, 2, 9);
+    vec3 colour =
+        glm::mix(recipe_.grassDark, recipe_.grassLight, 0.3f + patches * 0.4f + fine * 0.3f);
+    const float bare = glm::smoothstep(0.62f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 20));
+    colour = glm::mix(colour, recipe_.soil, bare * 0.35f);
+    colour *= 1 + Blade(pixel) * (1 - bare * 0.5f);
+    return colour;
+  }
+
+  // Drifts laid by the wind, long across the view and sharp along their crests, lit from the
+  // upper left, with glints of frost.
+  vec3 Snow(vec2 pixel) const {
+    const auto drift = [](vec2 at) {
+      const float crest = Crest(WrappingClouds(at, {5, 11}, 2, 310));
+      return WrappingClouds(at, {4, 7}, 3, 300) * 0.5f + crest * crest * 0.5f;
+    };
+    const float light = std::clamp(0.62f + Facing(pixel, drift) * 4.5f, 0.0f, 1.0f);
+    const float fine = WrappingClouds(pixel, {40, 30}, 2, 320);
+    vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, light * 0.8f + fine * 0.2f);
+    if (Grain(pixel, 340) > 0.994f) colour = glm::mix(colour, vec3(1), 0.7f);  // Frost glints.
+    return colour;
+  }
+
+  // Broad dunes, and over them ripples that the wind combed in one direction, bent by noise.
+  // The ripples run a whole number of times across the piece, so that they wrap with it.
+  vec3 Sand(vec2 pixel) const {
+    const auto dune = [](vec2 at) { return WrappingClouds(at, {3, 2}, 3, 400); };
+    const float slope = Facing(pixel, dune);
+    const float bend =
+        WrappingClouds(pixel, {4, 3}, 2, 410) + WrappingClouds(pixel, {9, 7}, 1, 415);
+    const float phase = 2 * kPi * (pixel.x * 19 / kWidth + pixel.y * 27 / kHeight) + bend * 12;
+    // A gentle rise towards the wind and a sharp lip in the lee.
+    const float ripple = std::sin(phase) + 0.35f * std::sin(2 * phase);
+    const float calm = glm::smoothstep(0.35f, 0.7f, WrappingClouds(pixel, {6, 4}, 2, 420));
+    const float fine = WrappingClouds(pixel, {40, 30}, 2, 430);
+    const float tone = 0.45f + slope * 11 + ripple * 0.13f * (1 - calm * 0.6f) + fine * 0.12f;
+    vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, std::clamp(tone, 0.0f, 1.0f));
+    colour *= 0.96f + 0.08f * Grain(pixel, 450);
+    return colour;
+  }
+
+  // Ash and cinders, dark and dull, heaped in low drifts.
+  vec3 Ash(vec2 pixel) const {
+    const auto heap = [](vec2 at) { return WrappingClouds(at, {5, 4}, 3, 500); };
+    const float light = std::clamp(0.5f + Facing(pixel, heap) * 10, 0.0f, 1.0f);
+    const float fine = WrappingClouds(pixel, {40, 30}, 2, 510);
+    vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, light * 0.7f + fine * 0.3f);
+    const float cinders = glm::smoothstep(0.66f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 520));
+    colour = glm::mix(colour, recipe_.soil, cinders * 0.6f);
+    return colour * (0.9f + 0.2f * Grain(pixel, 530));
+  }
+
+  // Plates of ice, each with a darker rim where it sits in the water. They drift more slowly
+  // than the ripples.
+  vec3 Floes(vec2 pixel, int frame, float depth, vec3 colour) const {
+    const vec2 drift = vec2(2, 1) * static_cast<float>(frame);
+    // Thick near the shore, where the lake has frozen, thinning out into loose plates; the open
+    // water has none, since a plate there would come back on every piece of it, in a grid.
+    const float plate =
+        WrappingClouds(pixel + drift, {9, 7}, 3, 600) + (1 - depth) * 0.5f - depth * 0.3f;
+    if (plate < 0.8f) return colour;
+    const float edge = glm::smoothstep(0.8f, 0.83f, plate);
+    // Loose plates are thin and let the dark water through; the shore's ice is thick and white.
+    const float thick = glm::smoothstep(0.0f, 0.6f, 1 - depth);
+    const vec3 ice =
+        glm::mix(glm::mix(recipe_.shallowWater, recipe_.foam, 0.55f), recipe_.foam, thick) *
+        (0.88f + 0.12f * WrappingClouds(pixel, {24, 18}, 2, 610));
+    return glm::mix(colour * 0.8f, ice, edge);
+  }
+
+  // Lava: a black crust broken into plates, glowing along its cracks, the glow breathing from
+  // frame to frame.
+  vec3 Lava(vec2 pixel, int frame, float depth) const {
+    const vec2 drift = vec2(2, 1) * static_cast<float>(frame);
+    const float crack = Crest(WrappingClouds(pixel + drift, {7, 5}, 3, 700));
+    const float swell = WrappingClouds(pixel - drift * 0.5f, {4, 3}, 3, 710);
+    const float pulse = 0.8f + 0.2f * std::sin(frame * kPi / 2 + swell * 6);
+    // Near the bank the crust is thin and the flow shows through.
+    const float thin = (1 - depth) * 0.35f;
+    const float heat =
+        std::clamp(glm::smoothstep(0.86f, 0.98f, crack + thin * 0.3f) * pulse + thin, 0.f, 1.f);
+    const vec3 crust = recipe_.deepWater * (0.7f + 0.5f * WrappingClouds(pixel, {30, 22}, 2, 720));
+    const vec3 glow =
+        glm::mix(recipe_.shallowWater, recipe_.foam, glm::smoothstep(0.75f, 1.f, heat));
+    return glm::mix(crust, glow, glm::smoothstep(0.15f, 0.6f, heat));
+  }
+
+  // How much the ground faces the light of the upper left, from the slope of its height.
+  template <class Height>
+  static float Facing(vec2 pixel, const Height& height) {
+    constexpr float kStep = 2;
+    const float dx = height(pixel + vec2(kStep, 0)) - height(pixel - vec2(kStep, 0));
+    const float dy = height(pixel + vec2(0, kStep)) - height(pixel - vec2(0, kStep));
+    return (dx + dy) * 0.5f;  // Rising away from the light, the ground turns towards it.
+  }
+
+  // Each pixel's own grain, the same across every piece.
+  static float Grain(vec2 pixel, int seed) {
+    return Hash(Wrap(static_cast<int>(pixel.x), kWidth) + seed * 1000,
+                Wrap(static_cast<int>(pixel.y), kHeight) + seed);
+  }
+
+  float Blade(vec2 pixel) const {
+    const int x = Wrap(static_cast<int>(pixel.x), kWidth),
+              y = Wrap(static_cast<int>(pixel.y), kHeight);
+    return blades_.light[y * kWidth + x];
+  }
+
   // Each variant has its own lighter and darker stretches and a few flowers, all away from the
   // edges, so that the plain pieces stay alike where they meet.
   vec3 Variation(vec2 pixel, int variant, vec3 colour) const {
@@ -166,8 +267,7 @@ class TerrainPainter {
     const glm::ivec2 cell(glm::floor(pixel / 6.0f));
     if (window < 1 || Hash(cell.x + variant * 1000, cell.y) > 0.02f) return colour;
     if (glm::length(pixel - (vec2(cell) + 0.5f) * 6.0f) > 1.2f) return colour;
-    return Hash(cell.x, cell.y + variant) < 0.5f ? vec3(0.86f, 0.8f, 0.42f)
-                                                 : vec3(0.82f, 0.82f, 0.86f);
+    return Hash(cell.x, cell.y + variant) < 0.5f ? recipe_.speck : recipe_.otherSpeck;
   }
 
   const TerrainRecipe& recipe_;
@@ -194,8 +294,9 @@ TerrainPiece PieceRecord(const TerrainRecipe& recipe, const TerrainPieceKind& ki
       const vec2 middle((x % kTerrainCellTiles + 0.5f) * kTileSize.width,
                         (y % kTerrainCellTiles + 0.5f) * kTileSize.height);
       const float water = kind.water ? 1 : ShoreWater(middle, kind.neighbours, recipe.shoreReach);
-      // Beside deep water the shallows can be waded, with a splash.
-      const std::uint8_t ground = water > kDeep      ? kWaterGround
+      // Beside deep water the shallows can be waded, with a splash; nobody wades in lava.
+      const float deep = recipe.molten ? kShallow : kDeep;
+      const std::uint8_t ground = water > deep       ? kWaterGround
                                   : water > kShallow ? kShallowGround
                                                      : kPlainGround;
       piece.tiles[x][y] = {0, ground, static_cast<std::int8_t>(ground != kWaterGround)};
@@ -206,8 +307,18 @@ TerrainPiece PieceRecord(const TerrainRecipe& recipe, const TerrainPieceKind& ki
 
 }  // namespace
 
+// A corner counts only when neither side beside it is water: a side's shore covers the corner.
+unsigned CanonicalShore(unsigned neighbours) {
+  for (int corner = 1; corner < kNeighbourCount; corner += 2) {
+    const unsigned sides = 1U << (corner - 1) | 1U << ((corner + 1) % kNeighbourCount);
+    if (neighbours & sides) neighbours &= ~(1U << corner);
+  }
+  return neighbours;
+}
+
 TerrainRecipe ReadTerrainRecipe(const Source& source) {
-  source.AllowOnly({"family", "letter", "types", "colours", "blades", "shore_reach", "variants"});
+  source.AllowOnly({"family", "letter", "types", "ground", "ice_floes", "molten", "colours",
+                    "blades", "shore_reach", "variants"});
   TerrainRecipe recipe;
   recipe.family = source["family"].Text();
   recipe.letter = source["letter"].Text(1).empty() ? 'G' : source["letter"].Text(1)[0];
@@ -215,9 +326,23 @@ TerrainRecipe ReadTerrainRecipe(const Source& source) {
   recipe.group = types["group"].Int(recipe.group);
   recipe.land = types["land"].Int(recipe.land);
   recipe.water = types["water"].Int(recipe.water);
-  constexpr std::array<std::pair<std::string_view, vec3 TerrainRecipe::*>, 7> kColours{{
+  constexpr std::array<Named<GroundStyle>, 4> kGrounds{{
+      {"grass", GroundStyle::kGrass},
+      {"snow", GroundStyle::kSnow},
+      {"sand", GroundStyle::kSand},
+      {"ash", GroundStyle::kAsh},
+  }};
+  if (const Source ground = source["ground"]) recipe.ground = ground.OneOf(kGrounds).value;
+  recipe.iceFloes = source["ice_floes"].Flag();
+  recipe.molten = source["molten"].Flag();
+  // The ground's two tones are the grass's in a green family.
+  constexpr std::array<std::pair<std::string_view, vec3 TerrainRecipe::*>, 11> kColours{{
       {"grass_dark", &TerrainRecipe::grassDark},
       {"grass_light", &TerrainRecipe::grassLight},
+      {"ground_dark", &TerrainRecipe::grassDark},
+      {"ground_light", &TerrainRecipe::grassLight},
+      {"speck", &TerrainRecipe::speck},
+      {"other_speck", &TerrainRecipe::otherSpeck},
       {"soil", &TerrainRecipe::soil},
       {"sand", &TerrainRecipe::sand},
       {"deep_water", &TerrainRecipe::deepWater},
@@ -245,9 +370,12 @@ std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe) {
   }
   const std::string water = Format("T%sW0", letter);
   kinds.push_back({water, water, true, 0, 0});
+  // One piece for each way of lying that looks different. Listing every way would take 255 of
+  // the game's 1024 slots for pieces, and not even four families would fit.
   for (unsigned neighbours = 1; neighbours < 1U << kNeighbourCount; ++neighbours) {
-    kinds.push_back({Format("S%s%02X", letter, neighbours),
-                     Format("T%s%02X", letter, Canonical(neighbours)), false, 0, neighbours});
+    if (CanonicalShore(neighbours) != neighbours) continue;
+    kinds.push_back({Format("S%s%02X", letter, neighbours), Format("T%s%02X", letter, neighbours),
+                     false, 0, neighbours});
   }
   return kinds;
 }

@@ -14,6 +14,9 @@
 
 namespace kv::content::art {
 
+// What the land of a family is made of, which decides how its texture is drawn.
+enum class GroundStyle { kGrass, kSnow, kSand, kAsh };
+
 struct TerrainRecipe {
   std::string family;  // Names the archive and its list, in "Assets/Terrain".
   int group = 1;       // Terrain type numbers: the family, its land and its water.
@@ -23,6 +26,12 @@ struct TerrainRecipe {
   vec3 grassDark{0.2f, 0.3f, 0.1f}, grassLight{0.4f, 0.5f, 0.2f};
   vec3 soil{0.35f, 0.28f, 0.18f}, sand{0.6f, 0.52f, 0.36f};
   vec3 deepWater{0.08f, 0.2f, 0.28f}, shallowWater{0.2f, 0.38f, 0.42f}, foam{0.8f, 0.85f, 0.8f};
+  // The small things strewn over the kinds of land other than the first: flowers on grass,
+  // pebbles on sand, twigs on snow.
+  vec3 speck{0.86f, 0.8f, 0.42f}, otherSpeck{0.82f, 0.82f, 0.86f};
+  GroundStyle ground = GroundStyle::kGrass;
+  bool iceFloes = false;  // Plates of ice drift on the water.
+  bool molten = false;    // The water is lava: a black crust over a glow, cracked open.
   int blades = 9000;
   float shoreReach = 110;  // Pixels from a cell of water to where its shore ends.
   int variants = 3;        // Plain pieces of land.
@@ -41,6 +50,10 @@ struct TerrainPieceKind {
 };
 
 std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe);
+
+// The neighbours that decide how a shore looks: a corner of water beside a side of water adds
+// nothing, so only the shores of these are listed.
+unsigned CanonicalShore(unsigned neighbours);
 
 // The colours of every picture of the family.
 std::array<Rgb, kPaletteSize> FitTerrainPalette(const TerrainRecipe& recipe);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "battleview/terrain/terrain_records.h"
+#include "content/art/terrain.h"
 #include "content/painting/noise.h"
 #include "core/colour_packing.h"
 #include "core/text/format.h"
@@ -166,9 +167,11 @@ std::optional<Picture> ShowLake(const std::vector<Product>& products, const std:
       unsigned around = 0;
       for (int i = 0; i < 8; ++i)
         around |= isWater(x + kAround[i].x, y + kAround[i].y) ? 1U << i : 0;
+      // A shore is listed once for each look, under the neighbours that decide it.
       const std::string piece = isWater(x, y) ? Format("T%cW0", letter)
-                                : around != 0 ? Format("S%c%02X", letter, around)
-                                              : Format("T%cX%d", letter, (x * 7 + y * 3) % 3);
+                                : around != 0
+                                    ? Format("S%c%02X", letter, art::CanonicalShore(around))
+                                    : Format("T%cX%d", letter, (x * 7 + y * 3) % 3);
       const auto picture = pictures.find(tags[piece]);
       if (picture == pictures.end()) continue;
       for (int py = 0; py < cell.height; ++py) {

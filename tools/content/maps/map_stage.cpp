@@ -80,7 +80,7 @@ constexpr std::array<Cell, 8> kNeighbours{
 struct FamilyPieces {
   std::vector<FourCc> land;
   FourCc water;
-  std::map<unsigned, FourCc> shores;  // By the neighbours that are water.
+  std::map<unsigned, FourCc> shores;  // By the neighbours that decide how they look.
   // What the set-up's preview shows of them.
   Rgb grass, shore, deepWater;
 };
@@ -156,8 +156,9 @@ class Ground {
     }
     if (letter == kWater) {
       painted.tag = pieces.water;
-    } else if (neighbours != 0 && pieces.shores.contains(neighbours)) {
-      painted.tag = pieces.shores.at(neighbours);
+    } else if (const auto shore = pieces.shores.find(art::CanonicalShore(neighbours));
+               neighbours != 0 && shore != pieces.shores.end()) {
+      painted.tag = shore->second;
     } else {
       // Without a digit the variants take turns, so that no two neighbours are alike.
       const int count = static_cast<int>(pieces.land.size());
@@ -674,9 +675,17 @@ void PlanTemplateFamily(Workshop& workshop, const Source& family) {
     family["terrain"].Complain("no terrain recipe of content/art/terrain has that family");
     return;
   }
+  // A feature of another family would be missing wherever this family's scenery is all there is.
+  const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, family["terrain"].Text());
   std::vector<FourCc> scenery;
-  for (const Source& code : family["scenery"].Items())
-    scenery.push_back(FourCc::FromText(code.Text()));
+  for (const Source& code : family["scenery"].Items()) {
+    const FourCc tag = FourCc::FromText(code.Text());
+    if (features.contains(tag)) {
+      scenery.push_back(tag);
+    } else {
+      code.Complain("the family's terrain has no feature of that code");
+    }
+  }
   const std::vector<Source> grounds = family["templates"].Items();
   if (grounds.empty()) {
     family["templates"].Complain("a family needs at least one template");
