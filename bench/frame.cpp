@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "app/application.h"
@@ -171,6 +172,13 @@ int main() {
   const int drops = TheGameViewOverlays().GetRainDropCount();
   const Size screen = TheDisplay().GetDisplayPrimarySurface().Extent();
   const Timings timings = TimeFrames(machine);
+  // The same scene gives the same picture, run after run: a change that makes drawing faster must
+  // leave this as it was.
+  std::uint64_t picture = 1469598103934665603u;
+  const PixelView shown = TheDisplay().GetDisplayPrimarySurface();
+  for (int y = 0; y < shown.Height(); ++y) {
+    for (const Pixel pixel : shown.Row(y)) picture = (picture ^ pixel) * 1099511628211u;
+  }
   DeleteBattleWorld(SpriteBankFate::kDelete);
   ShutdownApplication();
   InstallPlatform(nullptr);
@@ -178,8 +186,10 @@ int main() {
 
   const double redraw = 1000 * Median(timings.redraws);
   const double copy = 1000 * Median(timings.copies);
-  std::cout << Format("frame.scene %d x %d, %d troops placed, %d objects in view, %d rain drops\n",
-                      screen.width, screen.height, placed, inView, drops);
+  std::cout << Format(
+      "frame.scene %d x %d, %d troops placed, %d objects in view, %d rain drops, "
+      "picture %s\n",
+      screen.width, screen.height, placed, inView, drops, std::to_string(picture));
   std::cout << Format("frame.copy_median %.3f ms\n", copy);
   Figures figures;
   figures.AtMost("frame.redraw_median", redraw, "ms", 5);
