@@ -146,6 +146,13 @@ int main() {
   HeadlessPlatform& machine = *platform;
   InstallPlatform(std::move(platform));
   if (!StartApplication("vorundale")) return EXIT_FAILURE;
+  const auto fail = [](const char* why) {
+    std::cerr << why << "\n";
+    if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
+    ShutdownApplication();
+    InstallPlatform(nullptr);
+    return EXIT_FAILURE;
+  };
   if (IsAnyVideoPlaying()) {  // The logo, skipped as a player would.
     for (const auto kind : {WindowEvent::Kind::kKeyDown, WindowEvent::Kind::kKeyUp}) {
       machine.Inject({.kind = kind, .key = Key::kEscape});
@@ -160,14 +167,15 @@ int main() {
 
   // The pointer rests in the middle, where it does not scroll the view.
   machine.Inject({.kind = WindowEvent::Kind::kPointerMove, .pointer = {kScreenWidth / 2, 500}});
-  if (!StartFoggyBattle() || !Run(machine, 500)) {
-    std::cerr << "the battle did not start\n";
-    return EXIT_FAILURE;
-  }
+  if (!StartFoggyBattle() || !Run(machine, 500)) return fail("the battle did not start");
+  // The goal of the battle greets the player, who reads it and puts it away.
+  TheMapView().CloseMapViewPanel();
+  if (!Run(machine, 100) || TheMapView().GetOpenGameDialog() != nullptr)
+    return fail("a panel stays open");
   const int placed = FillViewWithTroops();
   TheGameViewOverlays().StartHeavyRain();
   // Long enough for the rain to thicken and the sight to spread.
-  if (!Run(machine, 3000)) return EXIT_FAILURE;
+  if (!Run(machine, 3000)) return fail("the game closed");
   const int inView = ObjectsInView();
   const int drops = TheGameViewOverlays().GetRainDropCount();
   const Size screen = TheDisplay().GetDisplayPrimarySurface().Extent();
