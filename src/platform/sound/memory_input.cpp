@@ -2,10 +2,12 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 }
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace kv {
 
@@ -20,12 +22,30 @@ MemoryInput::~MemoryInput() {
   avio_context_free(&io_);
 }
 
+// Every sound of the game is a wave file. Guessing the container tries each that FFmpeg knows on
+// the first bytes, which costs more than decoding a short sound, so a wave is named at once; any
+// other file is still guessed, within the list.
+const AVInputFormat* MemoryInput::RecogniseContainer(const char* containers) const {
+  constexpr std::string_view kRiff = "RIFF";
+  constexpr std::string_view kWave = "WAVE";
+  constexpr std::size_t kWaveTagAt = 8;
+  const auto has = [this](std::size_t at, std::string_view tag) {
+    return bytes_.size() >= at + tag.size() &&
+           std::equal(tag.begin(), tag.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  if (!has(0, kRiff) || !has(kWaveTagAt, kWave)) return nullptr;
+  if (av_match_list("wav", containers, ',') <= 0) return nullptr;
+  return av_find_input_format("wav");
+}
+
 AVFormatContext* MemoryInput::OpenContainer(const char* containers) {
   av_log_set_level(AV_LOG_QUIET);
   AVFormatContext* container = avformat_alloc_context();
   container->pb = io_;
   container->format_whitelist = av_strdup(containers);
-  if (avformat_open_input(&container, "", nullptr, nullptr) < 0) return nullptr;
+  if (avformat_open_input(&container, "", RecogniseContainer(containers), nullptr) < 0) {
+    return nullptr;
+  }
   return container;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 
 struct AVFormatContext;
+struct AVInputFormat;
 struct AVIOContext;
 
 namespace kv {
@@ -24,6 +25,8 @@ class MemoryInput {
   AVFormatContext* OpenContainer(const char* containers);
 
  private:
+  // Null when the bytes must be guessed.
+  const AVInputFormat* RecogniseContainer(const char* containers) const;
   static int Read(void* self, std::uint8_t* into, int wanted);
   static std::int64_t Seek(void* self, std::int64_t offset, int kind);
 
