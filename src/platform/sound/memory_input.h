@@ -2,7 +2,9 @@
 // of them can refer to a further file or an address.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 struct AVFormatContext;
@@ -27,6 +29,7 @@ class MemoryInput {
  private:
   // Null when the bytes must be guessed.
   const AVInputFormat* RecogniseContainer(const char* containers) const;
+  std::optional<std::size_t> AfterId3Tag() const;  // Where the audio starts, after the tag.
   static int Read(void* self, std::uint8_t* into, int wanted);
   static std::int64_t Seek(void* self, std::int64_t offset, int kind);
 
