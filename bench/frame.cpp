@@ -174,7 +174,7 @@ int main() {
     return fail("a panel stays open");
   const int placed = FillViewWithTroops();
   TheGameViewOverlays().StartHeavyRain();
-  // Long enough for the rain to thicken and the sight to spread.
+  // Long enough for the sight to spread and the rain to set in; it grows on while it is timed.
   if (!Run(machine, 3000)) return fail("the game closed");
   const int inView = ObjectsInView();
   const int drops = TheGameViewOverlays().GetRainDropCount();
@@ -182,10 +182,12 @@ int main() {
   const Timings timings = TimeFrames(machine);
   // The same scene gives the same picture, run after run: a change that makes drawing faster must
   // leave this as it was.
-  std::uint64_t picture = 1469598103934665603u;
+  constexpr std::uint64_t kFnvBasis = 14695981039346656037u;
+  constexpr std::uint64_t kFnvPrime = 1099511628211u;
+  std::uint64_t picture = kFnvBasis;
   const PixelView shown = TheDisplay().GetDisplayPrimarySurface();
   for (int y = 0; y < shown.Height(); ++y) {
-    for (const Pixel pixel : shown.Row(y)) picture = (picture ^ pixel) * 1099511628211u;
+    for (const Pixel pixel : shown.Row(y)) picture = (picture ^ pixel) * kFnvPrime;
   }
   DeleteBattleWorld(SpriteBankFate::kDelete);
   ShutdownApplication();
