@@ -24,9 +24,9 @@ MemoryInput::~MemoryInput() {
 }
 
 // The game's sounds are wave files and its music is MP3 behind a tag. Guessing the container
-// tries each that FFmpeg knows on ever more of the bytes, which for MP3 costs more than a tenth of
-// a second, so these two are named at once when their first bytes leave no doubt. Any other file
-// is still guessed, within the list.
+// tries each that FFmpeg knows on the bytes, which costs more than decoding a short sound, so these
+// two are named at once when their first bytes leave no doubt. Any other file is still guessed,
+// within the list.
 const AVInputFormat* MemoryInput::RecogniseContainer(const char* containers) const {
   const auto has = [this](std::size_t at, std::string_view tag) {
     return bytes_.size() >= at + tag.size() &&

@@ -56,12 +56,10 @@ constexpr Pixel GatherSixteenths(Codec, std::uint32_t spread) {
   return static_cast<Pixel>(channels | channels >> 16);
 }
 
-}  // namespace blend
-
-namespace blend {
 // What a shadow of each level leaves of the colour under it. At namespace scope, so that a loop
 // over a run of shadow does not build the table again for every pixel.
 inline constexpr std::array<int, kEffectLevels> kSixteenthsLeft{2, 4, 6, 8, 10, 12, 14, 15};
+
 }  // namespace blend
 
 // Levels run from 1 to 8. The darkest shadow is level 1; for the others that is the faintest.
