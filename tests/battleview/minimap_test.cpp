@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "battle/battle_state.h"
@@ -81,6 +82,33 @@ TEST_F(Minimap, EachTileOfASmallMapIsABlockOfItsMeanColour) {
   EXPECT_EQ(GetTileAverageColour({12, 3}), mean);
   EXPECT_EQ(LayerAt(surface::kMinimapTerrain, {40, 0}), 0xFFFF);  // It has no picture.
   EXPECT_EQ(LayerAt(surface::kMinimapTerrain, {127, 127}), Colour(40));
+}
+
+// A picture whose every tile has a colour of its own, so that a tile painted from another part
+// of its piece, or from another piece, shows.
+TEST(MinimapOfVariedGround, EveryTileIsPaintedWithItsOwnMean) {
+  DisplayBench bench(MinimapSurfaces());
+  const TestMapView view(
+      64, {MakeTerrainPiece("TSTR"_cc)},
+      {MakeTerrainPicture(kDefaultTerrainPiece, {320, 240},
+                          [](Point at) { return 20 + at.x / 32 + at.y / 24 * 10 + at.x % 3; }),
+       MakeTerrainPicture("TSTR"_cc, {320, 240},
+                          [](Point at) { return 130 + at.x / 32 + at.y / 24 * 10; })});
+  for (const Cell cell : {Cell{0, 0}, Cell{5, 2}, Cell{13, 9}}) {
+    TheMapView().SetTerrainCellPiece(cell, 1);
+  }
+  ASSERT_TRUE(CreateMinimap(0, {}));
+  ASSERT_TRUE(UpdateMinimapTerrain());
+  std::set<Pixel> colours;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Pixel shown = TestDisplay::PixelAt(surface::kMinimapTerrain, {2 * x, 2 * y});
+      ASSERT_EQ(shown, GetTileAverageColour({x, y})) << x << ", " << y;
+      colours.insert(shown);
+    }
+  }
+  EXPECT_GT(colours.size(), 100u);
+  EXPECT_TRUE(DestroyMinimap());
 }
 
 TEST_F(Minimap, AChangedAreaIsPaintedAlone) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/archives/xcr_manager.h"
 #include "support/full_disk.h"
 #include "support/scratch_home.h"
@@ -115,6 +117,16 @@ TEST_F(Archives, AFullDiskLeavesTheArchiveWhole) {
 
 TEST(ArchiveFormat, ChecksumIsOfLittleEndianWords) {
   EXPECT_EQ(XcrChecksum(Bytes{1, 2, 3, 4, 0x10}), 0x04030211u);
+  // Every length, so that whole words and the bytes after them all count in their place.
+  std::mt19937 random(11);
+  Bytes bytes;
+  for (int length = 0; length <= 40; ++length) {
+    std::uint32_t wanted = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      wanted ^= std::uint32_t{bytes[i]} << (8 * (i % 4));
+    EXPECT_EQ(XcrChecksum(bytes), wanted) << length;
+    bytes.push_back(static_cast<std::uint8_t>(random()));
+  }
 }
 
 }  // namespace

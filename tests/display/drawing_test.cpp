@@ -154,6 +154,39 @@ TEST_P(Drawing, KeysShadowsAndIndexedImages) {
   EXPECT_EQ(ChannelsAt({1, 4}), (Channels{31, 0, 0}));
 }
 
+// Keyed copies go several pixels at a time: every width, offset and near miss of the key must
+// give what a pixel-by-pixel copy gives. In 555 the top bit is no part of the colour.
+TEST_P(Drawing, AKeyedCopyKeepsTheTargetExactlyWhereTheKeyIs) {
+  const Pixel key = Packed(kMagenta);
+  std::mt19937 random(7);
+  ForEachPixel(Pixels(kSource), [&](Pixel& pixel) {
+    const Pixel nearMiss = static_cast<Pixel>(key ^ (1u << (random() % 16)));
+    const Pixel choices[] = {key, static_cast<Pixel>(key | 0x8000), nearMiss,
+                             static_cast<Pixel>(random())};
+    pixel = choices[random() % 4];
+  });
+  for (int width = 1; width <= 11; ++width) {
+    for (const int left : {0, 1, 3}) {
+      ForEachPixel(Pixels(kTarget), [&](Pixel& pixel) { pixel = static_cast<Pixel>(random()); });
+      const PixelBuffer before(ConstPixelView(Pixels(kTarget)));
+      display.BlitSurfaceKeyed(kSource, {left, 0, width, kSourceSize.height}, kTarget, {2, 1});
+      for (int y = 0; y < kTargetSize.height; ++y) {
+        for (int x = 0; x < kTargetSize.width; ++x) {
+          const bool inside = x >= 2 && x < 2 + width && y >= 1 && y < 1 + kSourceSize.height;
+          const Point at{left + x - 2, y - 1};
+          const Pixel from = inside ? Pixels(kSource)[at] : Pixel{};
+          const bool keyed =
+              GetParam() == PixelFormat::k555 ? ((from ^ key) & 0x7FFF) == 0 : from == key;
+          const Point here{x, y};
+          const Pixel wanted = !inside || keyed ? before.View()[here] : from;
+          const Pixel shown = Pixels(kTarget)[{x, y}];
+          ASSERT_EQ(shown, wanted) << width << " from " << left << " at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST_P(Drawing, LevelsWeighSourceAgainstTarget) {
   Clear(kSource, {0, 255, 0});
   for (const auto& [level, green] :

@@ -26,6 +26,14 @@ Bytes MakeMp3(int frames) {
   return file.Written();
 }
 
+// As the game's music has it: a tag of 35 bytes, and then the frames.
+Bytes WithId3Tag(const Bytes& audio) {
+  Bytes file{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 35};
+  file.resize(file.size() + 35);
+  file.insert(file.end(), audio.begin(), audio.end());
+  return file;
+}
+
 TEST(SoundDecoderTest, DecodesByContentAndRewindsExactly) {
   struct Case {
     Bytes file;
@@ -35,7 +43,8 @@ TEST(SoundDecoderTest, DecodesByContentAndRewindsExactly) {
   for (const Case& each : {Case{MakeTone(100, {1, 22050}), {1, 22050}, 2205},
                            Case{MakeTone(3000, {2, 8000}), {2, 8000}, 48000},
                            Case{MakeTone(100, {6, 8000}), {2, 8000}, 1600},
-                           Case{MakeMp3(40), {2, 44100}, 40 * 2 * 1152}}) {
+                           Case{MakeMp3(40), {2, 44100}, 40 * 2 * 1152},
+                           Case{WithId3Tag(MakeMp3(40)), {2, 44100}, 40 * 2 * 1152}}) {
     SoundDecoder decoder(ImageOf(each.file));
     EXPECT_EQ(decoder.Format().channels, each.format.channels);
     EXPECT_EQ(decoder.Format().framesPerSecond, each.format.framesPerSecond);

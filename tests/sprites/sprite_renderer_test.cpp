@@ -80,6 +80,22 @@ TEST_F(SpriteRenderer, EachRangeOfCodesFollowsItsMode) {
   }
 }
 
+// Levels come in stretches and change within one run; each pixel takes its own.
+TEST_F(SpriteRenderer, EveryPixelOfARunOfLevelsTakesItsOwnLevel) {
+  const Bytes codes{239, 239, 240, 246, 246, 246, 243, 239, 244, 244};
+  const int width = static_cast<int>(codes.size());
+  Use(IndexedPicture{{width, 1}, codes}, {.frameSize = {width, 1}});
+  for (const EffectMode mode : {kShadow, kRedTint}) {
+    Pixels wanted;
+    for (const int code : codes) {
+      const int level = code - 239 + 1;
+      wanted.push_back(mode == kShadow ? DarkenPixel(kCodec, kGround, level)
+                                       : TintPixelRed(kCodec, kGround, level));
+    }
+    EXPECT_EQ(Draw({.sprite = 0, .shadowMode = mode}, {0, 0, width, 1}), wanted) << ToIndex(mode);
+  }
+}
+
 TEST_F(SpriteRenderer, OptionsHideOnlyTheGraphicsOwnEffects) {
   Use(kOneOfEach, {.blendMode = kShadow, .shadowMode = kLight, .frameSize = {4, 1}});
   const Pixels whole = Draw({.sprite = 0});

@@ -2,6 +2,8 @@
 #include "battleview/minimap/minimap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "battleview/fog/fog_grey.h"
 #include "battleview/fog_of_war.h"
@@ -184,20 +186,36 @@ void SetMinimapLayout() {
   minimap.colours = PackColours(display.GetPixelFormat());
 }
 
-// The daylight colours of the tile's picture, averaged. The minimap does not follow the light.
-Pixel GetTileAverageColour(Cell tile) {
-  constexpr Pixel kNoPicture = 0xFFFF;
-  MapView& view = TheMapView();
-  const TerrainImage* image = view.LoadTerrainPieceImage(view.GetTerrainPieceIndexAt(tile));
-  if (image == nullptr) return kNoPicture;
+namespace {
+
+// Where in which piece's picture a tile's ground is drawn.
+struct TileSample {
+  int slot = 0;
+  Cell inPiece;
+
+  std::uint32_t Key() const {
+    return static_cast<std::uint32_t>(slot) << 16 | static_cast<std::uint32_t>(inPiece.y) << 8 |
+           static_cast<std::uint32_t>(inPiece.x);
+  }
+};
+
+TileSample SampleOf(Cell tile) {
+  const MapView& view = TheMapView();
   const TerrainQuadrant quadrant = view.GetTerrainCellVariantAt(tile);
   const bool right =
       quadrant == TerrainQuadrant::kTopRight || quadrant == TerrainQuadrant::kBottomRight;
   const bool lower =
       quadrant == TerrainQuadrant::kBottomLeft || quadrant == TerrainQuadrant::kBottomRight;
-  const Cell inPiece{tile.x % kTerrainCellTiles + (right ? kTerrainCellTiles : 0),
-                     tile.y % kTerrainCellTiles + (lower ? kTerrainCellTiles : 0)};
-  const Rect source = Rect::At(TileToWorldPixel(inPiece), kTileSize);
+  return {view.GetTerrainPieceIndexAt(tile),
+          {tile.x % kTerrainCellTiles + (right ? kTerrainCellTiles : 0),
+           tile.y % kTerrainCellTiles + (lower ? kTerrainCellTiles : 0)}};
+}
+
+Pixel AverageColourOf(const TileSample& sample) {
+  constexpr Pixel kNoPicture = 0xFFFF;
+  const TerrainImage* image = TheMapView().LoadTerrainPieceImage(sample.slot);
+  if (image == nullptr) return kNoPicture;
+  const Rect source = Rect::At(TileToWorldPixel(sample.inPiece), kTileSize);
   if (source.Intersection(Rect::At({}, image->picture.size)) != source) return kNoPicture;
 
   const Palette& palette = (*image->palettes)[LightingPalette::kDay];
@@ -216,6 +234,11 @@ Pixel GetTileAverageColour(Cell tile) {
   });
 }
 
+}  // namespace
+
+// The daylight colours of the tile's picture, averaged. The minimap does not follow the light.
+Pixel GetTileAverageColour(Cell tile) { return AverageColourOf(SampleOf(tile)); }
+
 bool UpdateMinimapTerrain(std::optional<CellRect> tiles) {
   if (!minimap.created || !HasMapView()) return false;
   const MinimapLayer layer(surface::kMinimapTerrain, false);
@@ -227,8 +250,14 @@ bool UpdateMinimapTerrain(std::optional<CellRect> tiles) {
     area.width = std::min(area.Right(), view.GetMapWidthTiles()) - area.x;
     area.height = std::min(area.Bottom(), view.GetMapHeightTiles()) - area.y;
   }
+  // A large map repeats the same few parts of its pieces many thousand times, so each part is
+  // averaged once in a painting. Between paintings a piece's picture may change, so none is kept.
+  std::unordered_map<std::uint32_t, Pixel> averages;
   ForEachShownTile(minimap.sizeClass, area, [&](Cell tile, const Rect& pixels) {
-    layer.Fill(pixels, GetTileAverageColour(tile));
+    const TileSample sample = SampleOf(tile);
+    const auto [known, added] = averages.try_emplace(sample.Key());
+    if (added) known->second = AverageColourOf(sample);
+    layer.Fill(pixels, known->second);
   });
   return true;
 }

@@ -34,11 +34,22 @@ void XcrSubstitutionTable::Unscramble(std::span<std::uint8_t> bytes) {
   for (std::uint8_t& byte : bytes) byte = table.plain_[byte];
 }
 
+// Every entry is checked as it is read, sprites during play among them, so the words are taken
+// eight bytes at a time: their two halves fold into the same sum. Bytes past the last whole word
+// go one by one, as the rule has them.
 std::uint32_t XcrChecksum(ByteSpan stored) {
-  std::uint32_t checksum = 0;
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    checksum ^= std::uint32_t{stored[i]} << (8 * (i % 4));
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  std::uint64_t words = 0;
+  std::size_t i = 0;
+  for (; i + kWord <= stored.size(); i += kWord) {
+    std::uint64_t word = 0;
+    for (std::size_t byte = 0; byte < kWord; ++byte) {
+      word |= std::uint64_t{stored[i + byte]} << (8 * byte);
+    }
+    words ^= word;
   }
+  std::uint32_t checksum = static_cast<std::uint32_t>(words ^ words >> 32);
+  for (; i < stored.size(); ++i) checksum ^= std::uint32_t{stored[i]} << (8 * (i % 4));
   return checksum;
 }
 

@@ -1,4 +1,7 @@
 // Copies from one surface to another.
+#include <cstdint>
+#include <cstring>
+
 #include "core/enums.h"
 #include "display/drawing/painter.h"
 
@@ -27,9 +30,29 @@ void BlitIndexedImage(const QzbImage& image, const Rect& from, PixelView target)
   });
 }
 
+// Eight pixels at a time: a lane whose colour is the key keeps the target's pixel. The minimap
+// lays several keyed layers on every frame, so this loop is a hot one.
 void CopyKeyed(auto codec, PixelView source, PixelView target, Pixel key) {
-  ForEachPixelPair(source, target,
-                   [&](Pixel from, Pixel& to) { to = codec.IsSameColour(from, key) ? to : from; });
+  using Lanes = Pixel __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(Pixel);
+  constexpr Pixel kColourBits = decltype(codec)::kIs555 ? 0x7FFF : 0xFFFF;
+  const Lanes keys = Lanes{} + static_cast<Pixel>(key & kColourBits);
+  const Lanes colourBits = Lanes{} + kColourBits;
+  for (int y = 0; y < source.Height(); ++y) {
+    const std::span<Pixel> from = source.Row(y);
+    const std::span<Pixel> to = target.Row(y);
+    std::size_t x = 0;
+    for (; x + kLanes <= from.size(); x += kLanes) {
+      Lanes over;
+      Lanes under;
+      std::memcpy(&over, &from[x], sizeof over);
+      std::memcpy(&under, &to[x], sizeof under);
+      const Lanes kept = __builtin_convertvector((over & colourBits) == keys, Lanes);
+      const Lanes mixed = (under & kept) | (over & ~kept);
+      std::memcpy(&to[x], &mixed, sizeof mixed);
+    }
+    for (; x < from.size(); ++x) to[x] = codec.IsSameColour(from[x], key) ? to[x] : from[x];
+  }
 }
 
 // Blends and shadows skip magenta, whatever key the source has.

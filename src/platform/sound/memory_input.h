@@ -2,10 +2,13 @@
 // of them can refer to a further file or an address.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 struct AVFormatContext;
+struct AVInputFormat;
 struct AVIOContext;
 
 namespace kv {
@@ -24,6 +27,9 @@ class MemoryInput {
   AVFormatContext* OpenContainer(const char* containers);
 
  private:
+  // Null when the bytes must be guessed.
+  const AVInputFormat* RecogniseContainer(const char* containers) const;
+  std::optional<std::size_t> AfterId3Tag() const;  // Where the audio starts, after the tag.
   static int Read(void* self, std::uint8_t* into, int wanted);
   static std::int64_t Seek(void* self, std::int64_t offset, int kind);
 

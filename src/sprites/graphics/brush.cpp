@@ -73,9 +73,18 @@ class StrokeChooser {
   }
 
  private:
+  // A shadow or a tint is mostly one level across many pixels, so the level is found once for each
+  // stretch of equal codes, and the loop over that stretch is a tight one.
   template <Pixel (*Operation)(Codec, Pixel, int)>
-  static Pixel AtLevel(const BrushSettings&, int, int code, Pixel under) {
-    return Operation({}, under, LevelOf(code));
+  static void AtLevel(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> target) {
+    for (std::size_t first = 0; first < codes.size();) {
+      const std::uint8_t code = codes[first];
+      std::size_t end = first + 1;
+      while (end < codes.size() && codes[end] == code) ++end;
+      const int level = LevelOf(code);
+      for (std::size_t x = first; x < end; ++x) target[x] = Operation({}, target[x], level);
+      first = end;
+    }
   }
   static Pixel Mix(const BrushSettings& settings, int weight, int code, Pixel under) {
     return BlendPixel(Codec{}, settings.palette[code], under, weight);
@@ -93,10 +102,10 @@ class StrokeChooser {
   // Nothing for a mode that does not single out its range.
   static std::optional<Stroke> ForRange(EffectMode mode) {
     constexpr std::array<Brush::Loop, 7> kLevelLoops{
-        PaintRun<AtLevel<DarkenPixel<Codec>>>,    PaintRun<AtLevel<LightenPixel<Codec>>>,
-        PaintRun<AtLevel<TintPixelRed<Codec>>>,   PaintRun<AtLevel<TintPixelGreen<Codec>>>,
-        PaintRun<AtLevel<TintPixelBlue<Codec>>>,  PaintRun<AtLevel<TintPixelPurple<Codec>>>,
-        PaintRun<AtLevel<TintPixelYellow<Codec>>>};
+        AtLevel<DarkenPixel<Codec>>,    AtLevel<LightenPixel<Codec>>,
+        AtLevel<TintPixelRed<Codec>>,   AtLevel<TintPixelGreen<Codec>>,
+        AtLevel<TintPixelBlue<Codec>>,  AtLevel<TintPixelPurple<Codec>>,
+        AtLevel<TintPixelYellow<Codec>>};
     if (IsBetween(mode, kShadow, kYellowTint)) {
       return Stroke{kLevelLoops[ToIndex(mode) - ToIndex(kShadow)]};
     }
