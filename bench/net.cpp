@@ -135,14 +135,17 @@ int PlaceArmies() {
     ArmyStrength army = GetArmyStrength(side);
     army.limit = std::max(army.limit, army.size + 2 * kUnitsPerSide);
     SetArmyStrength(side, army);
-    for (int unit = 0; unit < kUnitsPerSide; ++unit) {
-      const Cell near{kCamps[side].x + unit % 10, kCamps[side].y + unit / 10};
+    // Woods and rocks leave some cells of a camp bare; its rows go on until it has its hundred.
+    int sidePlaced = 0;
+    for (int cell = 0; sidePlaced < kUnitsPerSide && cell < 3 * kUnitsPerSide; ++cell) {
+      const Cell near{kCamps[side].x + cell % 10, kCamps[side].y + cell / 10};
       const std::optional<Cell> spot = FindFreeMapSpot(near);
       if (!spot) continue;
       RequestCreateUnit(kSoldier, TileToWorldPixelCentre(*spot), InitUnitFromType(side, kSoldier));
       ProcessCreationQueues();  // So that the next one finds this one's cell taken.
-      ++placed;
+      ++sidePlaced;
     }
+    placed += sidePlaced;
   }
   return placed;
 }
