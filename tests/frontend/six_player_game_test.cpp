@@ -1,7 +1,8 @@
 // Six whole games, each in a process of its own, in a network namespace that the test makes and
-// whose loopback loses one packet in twenty: one hosts the six-sided map, five join by address,
-// and all play the battle, with the computer running the neutral side on the host. At a moment
-// when nobody gives orders every machine writes down what it sees, and the test compares them.
+// in whose battle one datagram in twenty is lost: one hosts the six-sided map, five join by
+// address, and each raises a few soldiers, marches them and buys something. Once nobody gives
+// orders every machine writes down what it sees, and the test compares them; then the joiners
+// resign one after another, and all must hear the same winner.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -20,9 +21,13 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "battleview/tiles.h"
+#include "data/fresh_records.h"
+#include "data/placement.h"
 #include "data/sides/side_resources.h"
 #include "frontend/network_players.h"
 #include "frontend/setup_protocol.h"
+#include "net/creation.h"
 #include "net/dispatch.h"
 #include "net/messages/sides.h"
 #include "net/send.h"
@@ -32,6 +37,8 @@
 #include "scenario/scenario_list.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/order_intake.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -41,8 +48,12 @@ namespace fs = std::filesystem;
 
 constexpr int kMachines = 6;
 constexpr std::string_view kMap = "Sixfold Crown";
+constexpr std::string_view kMapFile = "Sixfold Crown.SCN";
 constexpr int kLossPercent = 5;
-constexpr int kBattleMs = 10000;  // Real time from the moment that all six are in the battle.
+constexpr int kBattleMs = 12000;
+constexpr std::size_t kSoldiers = 4;
+constexpr FourCc kSoldier = "AHBX"_cc;
+constexpr int kMarchCells = 6;  // Real time from the moment that all six are in the battle.
 
 fs::path reportFolder;
 
@@ -145,14 +156,50 @@ std::vector<std::string> DescribeResult() {
   return lines;
 }
 
+std::vector<UnitLogicObject*> OwnSoldiers() {
+  std::vector<UnitLogicObject*> soldiers;
+  for (int index = 0; index < kObjectIdCount; ++index) {
+    auto* unit = ObjectAs<UnitLogicObject>(FindObjectById(ObjectId{index}));
+    if (unit && unit->GetObjectOwner() == GetLocalPlayer() && !unit->IsHero()) {
+      soldiers.push_back(unit);
+    }
+  }
+  return soldiers;
+}
+
+// A few soldiers of this machine's side, sent a short march east of their hero. The others see
+// them only through the messages of their creation and of their steps.
+int RaiseAndMarchSoldiers(GameDriver& game) {
+  const auto heroHere = [] { return GetHeroUnit(GetLocalPlayer()) != nullptr; };
+  if (!PassUntil(game, heroHere, 10000)) return 56;
+  const Cell camp = GetHeroUnit(GetLocalPlayer())->GetObjectCell();
+  for (std::size_t soldier = 0; soldier < kSoldiers; ++soldier) {
+    const int row = static_cast<int>(soldier) - 2;
+    const std::optional<Cell> spot = FindFreeMapSpot({camp.x + 2, camp.y + row});
+    if (!spot) return 57;
+    RequestCreateUnit(kSoldier, TileToWorldPixelCentre(*spot),
+                      InitUnitFromType(GetLocalPlayer(), kSoldier));
+  }
+  const auto raised = [] { return OwnSoldiers().size() == kSoldiers; };
+  if (!PassUntil(game, raised, 10000)) return 58;
+  for (UnitLogicObject* unit : OwnSoldiers()) {
+    const Cell from = unit->GetObjectCell();
+    if (!IssueUnitOrder(*unit, {from.x + kMarchCells, from.y})) return 59;
+  }
+  return 0;
+}
+
 // What every machine does once its battle is under way.
 int PlayTheBattle(GameDriver& game) {
+  // The set-up ran on a sound network; the battle runs on a poor one.
+  SetIncomingDatagramLoss(kLossPercent);
   const int position = LocalPosition();
   if (position < 0) return 50;
   WriteReport("started", position, {});
   if (!PassUntil(
           game, [] { return AllReported("started"); }, 90000))
     return 51;
+  if (const int failed = RaiseAndMarchSoldiers(game)) return failed;
   // Each buys something of its own, which the others learn of only from its stock.
   const auto spent = static_cast<std::int16_t>(10 * (position + 1));
   SpendSideResources(GetLocalPlayer(), {.gold = spent,
@@ -188,8 +235,7 @@ int Host(GameDriver& game) {
   WatchHandledMessages(Watch);
   game.Click(kHostButton);
   if (!PassUntil(game, IsGameSetupScreenOpen)) return 1;
-  const std::optional<int> row =
-      TheScenarioList().FindScenarioByFileName(std::string(kMap) + ".SCN");
+  const std::optional<int> row = TheScenarioList().FindScenarioByFileName(kMapFile);
   if (!row) return 2;
   const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
   game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
@@ -244,13 +290,12 @@ int RunSix() {
   return first;
 }
 
-// The six run in a child with a network of its own. The transport of every game throws away one
-// datagram in twenty of those that reach it, as a poor network would.
+// The six run in a child with a network of its own. Once in the battle, the transport of every
+// game throws away one datagram in twenty of those that reach it, as a poor network would.
 int RunInLossyNamespace() {
   const pid_t child = fork();
   if (child == 0) {
     if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
-    SetIncomingDatagramLoss(kLossPercent);
     _exit(RunSix());
   }
   int status = 0;
@@ -308,7 +353,7 @@ TEST(SixPlayerGame, AllAgreeOnTheWorldAndTheStocksAndEndWithOneWinnerDespiteLost
   ASSERT_EQ(result, 0);
 
   const std::vector<std::string> hostObjects = ReadReport("objects", 0);
-  EXPECT_GT(hostObjects.size(), 12u);
+  EXPECT_GE(hostObjects.size(), 31u + kMachines * (1u + kSoldiers));
   for (int position = 1; position < kMachines; ++position) {
     EXPECT_EQ(ReadReport("objects", position), hostObjects) << "machine " << position;
   }
