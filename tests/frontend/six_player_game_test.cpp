@@ -50,15 +50,15 @@ constexpr int kMachines = 6;
 constexpr std::string_view kMap = "Sixfold Crown";
 constexpr std::string_view kMapFile = "Sixfold Crown.SCN";
 constexpr int kLossPercent = 5;
-constexpr int kBattleMs = 12000;
+constexpr int kBattleMs = 12000;  // Real time from the moment that the soldiers set out.
 constexpr std::size_t kSoldiers = 4;
 constexpr FourCc kSoldier = "AHBX"_cc;
-constexpr int kMarchCells = 6;  // Real time from the moment that all six are in the battle.
+constexpr int kMarchCells = 6;
 
 fs::path reportFolder;
 
-// What this machine saw of the stocks: every 530 that it handled, its own included, with the
-// stock of the side straight after; and the winner named by 450, once.
+// What this machine saw: every 530 that it handled, its own included, with the stock of the side
+// straight after; and every result that 450 told, the first winner apart.
 struct Watched {
   std::vector<std::string> stocks;
   int winner = -1;
