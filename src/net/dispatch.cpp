@@ -15,6 +15,7 @@ namespace kv {
 namespace {
 
 std::optional<PeerId> currentSender;
+HandledMessageWatch handledWatch = nullptr;
 
 // The payload of a bundle is a count, and then each message behind its length.
 void DispatchBundle(ByteReader bundle, PeerId sender) {
@@ -40,6 +41,8 @@ void Run(const MessageRoute& route, ByteSpan payload, PeerId sender) {
   const std::optional<PeerId> outerSender = std::exchange(currentSender, sender);
   const MessageRoute::Outcome outcome = route.run(payload, sender);
   currentSender = outerSender;
+  if (handledWatch && outcome == MessageRoute::Outcome::kHandled)
+    handledWatch(route.id, payload, sender);
 
   // Rubbish from elsewhere could flood the log; from this machine it points at a fault or bad data.
   if (outcome == MessageRoute::Outcome::kOutOfRange &&
@@ -71,6 +74,8 @@ void DispatchGameMessage(ByteSpan message, PeerId sender) {
   if (route->when == kInBattle && !HasBattleWorld()) return;
   Run(*route, reader.Rest(), sender);
 }
+
+void WatchHandledMessages(HandledMessageWatch watch) { handledWatch = watch; }
 
 PeerId GetMessageSender() {
   return currentSender ? *currentSender : TheNetSession().GetLocalPlayerId();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/stored_record.h"
+#include "net/message_id.h"
 #include "net/peer_id.h"
 
 namespace kv {
@@ -13,6 +14,11 @@ void ReceiveSessionMessage(ByteSpan packet, PeerId sender);
 // too short or out of range, when its sender may not send it, or when it needs a battle and there
 // is none. Handlers can therefore trust their payloads.
 void DispatchGameMessage(ByteSpan message, PeerId sender);
+
+// Told of every message once its handler has run, this machine's own included; for tools that
+// watch a game from outside, such as the network tests. Null stops it.
+using HandledMessageWatch = void (*)(MessageId id, ByteSpan payload, PeerId sender);
+void WatchHandledMessages(HandledMessageWatch watch);
 
 // Who sent the message whose handler is running; outside a handler, this machine.
 PeerId GetMessageSender();

@@ -4,6 +4,7 @@
 // host's word changes who is in the session, except that a link that breaks means its member left.
 
 #include <enet/enet.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -166,12 +167,35 @@ class EnetTransport final : public NetTransport {
   bool querySent_ = false;
 };
 
+struct DatagramLoss {
+  int percent = 0;
+  std::minstd_rand dice{static_cast<std::minstd_rand::result_type>(getpid())};
+};
+
+DatagramLoss& Loss() {
+  static DatagramLoss loss;
+  return loss;
+}
+
+// ENet takes a datagram that the hook claims as dealt with, and forgets it.
+bool LoseDatagram() {
+  DatagramLoss& loss = Loss();
+  return loss.percent > 0 && static_cast<int>(loss.dice() % 100) < loss.percent;
+}
+
 int InterceptQuery(ENetHost* host, ENetEvent*) {
+  if (LoseDatagram()) return 1;
   for (auto& [enetHost, transport] : Registry()) {
     if (enetHost == host) return transport->AnswerQuery();
   }
   return 0;
 }
+
+}  // namespace
+
+void SetIncomingDatagramLoss(int percent) { Loss().percent = std::clamp(percent, 0, 100); }
+
+namespace {
 
 bool EnetTransport::OpenHost(const TransportAddress& bindTo) {
   Close();

@@ -94,6 +94,10 @@ class NetTransport {
 
 std::unique_ptr<NetTransport> CreateNetTransport(TransportListener& listener);
 
+// For tests of a poor network: this share of the datagrams that reach any transport of this
+// process, in per cent, is thrown away unread, as a lossy link would do. Zero loses nothing.
+void SetIncomingDatagramLoss(int percent);
+
 // This machine's first IPv4 address other than loopback, as dotted text.
 std::optional<std::string> FindLocalAddress();
 

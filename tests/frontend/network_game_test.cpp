@@ -21,6 +21,7 @@
 #include "frontend/game_setup.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
+#include "frontend/network_players.h"
 #include "frontend/setup_protocol.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
@@ -34,66 +35,9 @@
 namespace kv {
 namespace {
 
-constexpr ScreenId kConnection{352};
-constexpr ControlRef kShowTips{screen::kTipOfTheDay, ControlId{396}};
-constexpr ControlRef kAddressField{kConnection, ControlId{5407}};
-constexpr ControlRef kHostButton{kConnection, ControlId{5408}};
-constexpr ControlRef kJoinButton{kConnection, ControlId{5409}};
-constexpr ControlRef kScenarioList{screen::kGameSetup, ControlId{21583}};
-constexpr ControlRef kStartButton{screen::kGameSetup, ControlId{658}};
-constexpr ControlRef kBackButton{screen::kGameSetup, ControlId{656}};
-constexpr ControlRef kChatField{ScreenId{353}, ControlId{5433}};
-constexpr ScreenId kGameLeftScreen{168};
-constexpr int kListRowHeight = 20;
+using namespace network_players;
+
 constexpr std::string_view kOwnScenario = "Far Shore";
-
-// What a child process reports: 0 when all went well, otherwise the step that failed.
-using Steps = std::function<int(GameDriver&)>;
-
-// The clock of a headless game runs far ahead of the real one while it idles, and the game's own
-// waits for the other machine count on it: so the game is held back to the real clock, and the
-// test's waits for the other process are counted in real time too.
-bool PassUntil(GameDriver& game, const std::function<bool()>& done, int limitMs = 60000) {
-  constexpr int kStepMs = 50;
-  const auto start = std::chrono::steady_clock::now();
-  auto played = std::chrono::milliseconds(0);
-  while (!done()) {
-    const auto spent = std::chrono::steady_clock::now() - start;
-    if (spent > std::chrono::milliseconds(limitMs)) return false;
-    if (played > spent) std::this_thread::sleep_for(played - spent);
-    game.Pass(kStepMs);
-    played += std::chrono::milliseconds(kStepMs);
-  }
-  return true;
-}
-
-void PassForReal(GameDriver& game, int milliseconds) {
-  (void)PassUntil(
-      game, [] { return false; }, milliseconds);
-}
-
-HeroRecord MakeHero(std::string_view name, Race race) {
-  HeroRecord hero;
-  hero.name = name;
-  hero.fileName = name;
-  hero.race = race;
-  hero.level = 2;
-  return hero;
-}
-
-int RunGame(std::string_view heroName, Race race, const Steps& steps) {
-  GameDriver game;
-  if (!game.Start()) return 90;
-  game.Click(kShowTips);
-  game.Press(Key::kEscape);
-  SetCurrentHero(MakeHero(heroName, race));
-  OpenMultiplayerConnectionScreen();
-  game.Pass(100);
-  if (!TheInterface().IsInterfaceScreenOpen(kConnection)) return 91;
-  return steps(game);
-}
-
-bool IsBattleUnderWay() { return HasBattleWorld() && IsBattleStarted(); }
 
 // The host brings a scenario of its own, which the joiner has never seen.
 int Host(GameDriver& game) {
@@ -128,10 +72,6 @@ int Host(GameDriver& game) {
   return 0;
 }
 
-// A joiner's patience runs on its own clock, which an idle headless game races through; so it
-// sets out once the host, in real time, has had its moment to open the game.
-void LetTheHostOpen(GameDriver& game) { PassForReal(game, 3000); }
-
 int Joiner(GameDriver& game) {
   LetTheHostOpen(game);
   game.Click(kAddressField);
@@ -159,20 +99,6 @@ int Joiner(GameDriver& game) {
   if (!PassUntil(game, IsBattleUnderWay)) return 17;
   if (GetLocalPlayer() != 1 || GetPlayerName(0) != "Ysolde") return 18;
   return 0;
-}
-
-// A machine that the test kills on purpose has done its part.
-int Outcome(pid_t child) {
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return 99;
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return 0;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
-
-pid_t RunInChild(std::string_view hero, Race race, const Steps& steps) {
-  const pid_t child = fork();
-  if (child == 0) _exit(RunGame(hero, race, steps));
-  return child;
 }
 
 // The host and the joiner, each in a process of its own.
@@ -317,6 +243,69 @@ TEST(NetworkGame, AJoinerKilledAsTheBattleLoadsLeavesTheHostPlaying) {
     game.Click(kStartButton);
     if (!PassUntil(game, [] { return !IsGameSetupScreenOpen(); })) return 1;
     Die();
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// Both sides start the battle, then one of the two is killed in it.
+int HostIntoBattle(GameDriver& game) {
+  if (const int failed = HostUntilJoined(game)) return failed;
+  if (!PassUntil(game, AreAllPlayersReady)) return 21;
+  game.Click(kStartButton);
+  return PassUntil(game, IsBattleUnderWay, 30000) ? 0 : 22;
+}
+
+int JoinIntoBattle(GameDriver& game) {
+  if (const int failed = JoinUntilSetup(game)) return failed;
+  game.Click(kStartButton);  // "Ready".
+  return PassUntil(game, IsBattleUnderWay, 30000) ? 0 : 23;
+}
+
+TEST(NetworkGame, AJoinerKilledInBattleLeavesItsSideToTheComputer) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostIntoBattle(game)) return failed;
+    if (!PassUntil(
+            game, [] { return IsComputerPlayer(1); }, 20000))
+      return 1;
+    // The host plays on, and the battle with it.
+    PassForReal(game, 2000);
+    return IsBattleUnderWay() && TheNetSession().IsHost() ? 0 : 2;
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinIntoBattle(game)) return failed;
+    PassForReal(game, 2000);
+    Die();
+  };
+  const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+TEST(NetworkGame, AHostKilledInBattleLeavesTheJoinerPlayingAsTheNewHost) {
+  const Steps host = [](GameDriver& game) {
+    if (const int failed = HostIntoBattle(game)) return failed;
+    PassForReal(game, 2000);
+    Die();
+  };
+  const Steps joiner = [](GameDriver& game) {
+    if (const int failed = JoinIntoBattle(game)) return failed;
+    if (!PassUntil(
+            game, [] { return TheNetSession().IsHost(); }, 20000))
+      return 1;
+    if (!PassUntil(
+            game, [] { return IsComputerPlayer(0); }, 5000))
+      return 2;
+    PassForReal(game, 2000);
+    (void)game.SavePng(BuildFolder() / "network_host_gone_battle.png");
+    return IsBattleUnderWay() ? 0 : 3;
   };
   const int result = RunInNamespace(host, joiner);
   if (result == 77) GTEST_SKIP() << "network namespaces are not available here";

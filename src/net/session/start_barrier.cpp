@@ -92,6 +92,9 @@ void StartBattleAfterBarrier() {
   }
   CloseWaitScreen();
   InitBattle();
+  // The battle's first frame, which would lift the blank, was shown while this machine waited;
+  // left up, the blank would hold back the battle's play steps, the triggers among them.
+  if (Component<DisplaySystem>::Exists()) TheDisplay().SetDisplayBlank(false);
 }
 
 void TrySendStartStage3() {

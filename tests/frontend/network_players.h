@@ -1,0 +1,118 @@
+// What the tests of whole network games share: the controls that they press, a child process for
+// each machine, and a clock that holds each game to the real one.
+#pragma once
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string_view>
+#include <thread>
+
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "display/interface/interface_system.h"
+#include "frontend/game_setup.h"
+#include "frontend/main_menu.h"
+#include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_creation.h"
+#include "heroes/hero_record.h"
+#include "net/session/ready_marks.h"
+#include "support/game_driver.h"
+
+namespace kv::network_players {
+
+inline constexpr ScreenId kConnection{352};
+inline constexpr ControlRef kShowTips{screen::kTipOfTheDay, ControlId{396}};
+inline constexpr ControlRef kAddressField{kConnection, ControlId{5407}};
+inline constexpr ControlRef kHostButton{kConnection, ControlId{5408}};
+inline constexpr ControlRef kJoinButton{kConnection, ControlId{5409}};
+inline constexpr ControlRef kScenarioList{screen::kGameSetup, ControlId{21583}};
+inline constexpr ControlRef kStartButton{screen::kGameSetup, ControlId{658}};
+inline constexpr ControlRef kBackButton{screen::kGameSetup, ControlId{656}};
+inline constexpr ControlRef kChatField{ScreenId{353}, ControlId{5433}};
+inline constexpr ScreenId kGameLeftScreen{168};
+inline constexpr int kListRowHeight = 20;
+
+// What a child process reports: 0 when all went well, otherwise the step that failed.
+using Steps = std::function<int(GameDriver&)>;
+
+// The clock of a headless game runs far ahead of the real one while it idles, and the game's own
+// waits for the other machines count on it: so the game is held back to the real clock, and the
+// test's waits for the other processes are counted in real time too.
+inline bool PassUntil(GameDriver& game, const std::function<bool()>& done, int limitMs = 60000) {
+  constexpr int kStepMs = 50;
+  const auto start = std::chrono::steady_clock::now();
+  auto played = std::chrono::milliseconds(0);
+  while (!done()) {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (spent > std::chrono::milliseconds(limitMs)) return false;
+    if (played > spent) std::this_thread::sleep_for(played - spent);
+    game.Pass(kStepMs);
+    played += std::chrono::milliseconds(kStepMs);
+  }
+  return true;
+}
+
+inline void PassForReal(GameDriver& game, int milliseconds) {
+  (void)PassUntil(
+      game, [] { return false; }, milliseconds);
+}
+
+// A hero as the creation screen makes one, so that it can take the field.
+inline HeroRecord MakeHero(std::string_view name, Race race) {
+  HeroRecord hero;
+  ApplyRaceToHeroRecord(race, hero);
+  BuildStartingSkills(hero);
+  ComputeBaseAttributes(hero);
+  hero.name = name;
+  hero.fileName = name;
+  hero.race = race;
+  hero.level = 2;
+  return hero;
+}
+
+// Starts a game at the connection screen, with the hero of that name.
+inline int RunGame(std::string_view heroName, Race race, const Steps& steps) {
+  GameDriver game;
+  if (!game.Start()) return 90;
+  game.Click(kShowTips);
+  game.Press(Key::kEscape);
+  SetCurrentHero(MakeHero(heroName, race));
+  OpenMultiplayerConnectionScreen();
+  game.Pass(100);
+  if (!TheInterface().IsInterfaceScreenOpen(kConnection)) return 91;
+  return steps(game);
+}
+
+inline bool IsBattleUnderWay() { return HasBattleWorld() && IsBattleStarted(); }
+
+// A machine that the test kills on purpose has done its part.
+inline int Outcome(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return 99;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+inline pid_t RunInChild(std::string_view hero, Race race, const Steps& steps) {
+  const pid_t child = fork();
+  if (child == 0) _exit(RunGame(hero, race, steps));
+  return child;
+}
+
+// A joiner's patience runs on its own clock, which an idle headless game races through; so it
+// sets out once the host, in real time, has had its moment to open the game.
+inline void LetTheHostOpen(GameDriver& game) { PassForReal(game, 3000); }
+
+inline void JoinByAddress(GameDriver& game, std::string_view address) {
+  game.Click(kAddressField);
+  game.Type(address);
+  game.Click(kJoinButton);
+}
+
+}  // namespace kv::network_players
