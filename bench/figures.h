@@ -17,6 +17,12 @@ class Figures {
     missed_ = missed_ || value > target;
   }
 
+  void AtLeast(std::string_view name, double value, std::string_view unit, double target) {
+    std::cout << Format("%s %.3g %s (target: at least %g)%s\n", name, value, unit, target,
+                        value >= target ? "" : " MISSED");
+    missed_ = missed_ || value < target;
+  }
+
   int ExitCode() const { return missed_ ? EXIT_FAILURE : EXIT_SUCCESS; }
 
  private:
