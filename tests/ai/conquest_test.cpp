@@ -40,9 +40,9 @@ constexpr int kShelteredSeconds = 15 * 60;
 // Races whose computer players do not yet finish the side in time. Each builds and sends its
 // armies, and most win the hall over, but the armies then stand off from the guards, or scatter
 // into small groups that never close on them, until the time is up.
-constexpr std::array kUnfinishedRaces{
-    Race::kMinotaur,  Race::kHighElf, Race::kWoodElf, Race::kDarkElf, Race::kFey,
-    Race::kDarkDwarf, Race::kDaemon,  Race::kSaurian, Race::kSwarm,   Race::kBlightfolk};
+constexpr std::array kUnfinishedRaces{Race::kMinotaur, Race::kHighElf,   Race::kWoodElf,
+                                      Race::kFey,      Race::kDarkDwarf, Race::kDaemon,
+                                      Race::kSaurian,  Race::kSwarm,     Race::kBlightfolk};
 
 // What the computer side has shown, at its most, while the battle ran.
 struct Progress {
@@ -152,6 +152,30 @@ TEST_P(Conquest, TheComputerBuildsResearchesAndDestroysAnIdleSide) {
   EXPECT_GE(progress.soldiers, kGuards / 2);
   RecordProperty("seconds", progress.seconds);
 }
+
+// The elves' workers merge four into one once they have the research for it. Merging waits for
+// workers with nothing to do, which busy mines seldom leave, so the side must not go on training
+// workers in the hope of a merge.
+class ElfWorkers : public Conquest {};
+
+TEST_P(ElfWorkers, TheSideTrainsNoMoreWorkersThanItCanMerge) {
+  constexpr int kSeconds = 25 * 60;
+  constexpr int kMostWorkers = 12;  // Four at work, four to merge, and a few in training.
+  int most = 0;
+  for (int second = 0; second < kSeconds && HasBattleWorld() && !IsSideOut(kIdle); ++second) {
+    game_.Pass(1000);
+    if (!HasBattleWorld()) break;
+    const int workers =
+        static_cast<int>(std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
+          return unit.GetObjectCode() == "AEBX"_cc;
+        }));
+    most = std::max(most, workers);
+  }
+  EXPECT_GE(most, 4);
+  EXPECT_LE(most, kMostWorkers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Elves, ElfWorkers, ::testing::Values(Race::kHighElf, Race::kDarkElf));
 
 constexpr const char* kRaceNames[kRaceCount] = {
     "Knight",  "Dwarf", "Undead",    "Barbarian", "Minotaur", "Orc",     "HighElf", "WoodElf",
