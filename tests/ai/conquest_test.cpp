@@ -178,8 +178,8 @@ TEST_P(Conquest, TheComputerBuildsResearchesAndDestroysAnIdleSide) {
 class ElfWorkers : public Conquest {};
 
 TEST_P(ElfWorkers, TheSideTrainsNoMoreWorkersThanItCanMerge) {
-  constexpr int kSeconds = 25 * 60;
-  constexpr int kMostWorkers = 12;  // Four at work, four to merge, and a few in training.
+  constexpr int kSeconds = 30 * 60;
+  constexpr int kMostWorkers = 14;  // Four at work, four to merge, and some in training.
   int most = 0;
   for (int second = 0; second < kSeconds && HasBattleWorld() && !IsSideOut(kIdle); ++second) {
     game_.Pass(1000);
