@@ -54,6 +54,13 @@ TEST(MapPainting, EachLayerKindChangesWhereItLiesAndNowhereElse) {
       {R"({ tint = [[0, 0], [40, 0], [40, 80], [0, 80]], colour = "#808080", strength = 0.8, softness = 2, ragged = 3 })",
        {10, 10, 24, 60},
        {50, 0, 70, 80}},
+      // Over land only: the sea around it stays as it was, and so do marks laid with `above`.
+      {R"({ tint = [[0, 0], [120, 0], [120, 80], [0, 80]], colour = "#808080", above = 1 })",
+       {16, 16, 38, 48},
+       {66, 0, 54, 80}},
+      {R"({ marks = "tree", over = [[0, 0], [120, 0], [120, 80], [0, 80]], size = 6, above = 3 })",
+       {16, 16, 38, 48},
+       {70, 0, 50, 80}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.layer);

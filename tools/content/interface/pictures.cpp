@@ -65,7 +65,16 @@ std::vector<vec2> ReadSpots(const Source& list) {
 }
 
 Shape ReadOutline(const Source& layer) {
-  if (layer["polygon"]) return Polygon(ReadSpots(layer["polygon"]));
+  if (layer["polygon"]) {
+    std::vector<vec2> corners = ReadSpots(layer["polygon"]);
+    if (const float sway = layer["sway"].Real(0); sway > 0 && !corners.empty()) {
+      // A coast drawn by hand: the way round is shaken as a line would be, and closed again.
+      corners.push_back(corners.front());
+      corners = Meander(corners, sway, layer["seed"].Int(1));
+      corners.pop_back();
+    }
+    return Polygon(corners);
+  }
   if (layer["stroke"]) return Stroke(ReadSpots(layer["stroke"]), layer["width"].Real());
   if (layer["disc"]) return Disc(ReadSpot(layer["disc"]), layer["radius"].Real());
   if (layer["lettering"]) {
@@ -104,8 +113,8 @@ void LayRipples(Relief& relief, const Shape& shape, const Source& ripples) {
 
 // Many small signs, scattered over an area, set out along a line, or at the points given.
 void LayMarks(Relief& relief, const Source& layer) {
-  layer.AllowOnly(
-      {"marks", "over", "along", "at", "spacing", "sway", "size", "colour", "outline", "seed"});
+  layer.AllowOnly({"marks", "over", "along", "at", "spacing", "sway", "size", "colour", "outline",
+                   "seed", "above"});
   const MarkStyle style{layer["marks"].OneOf(kMarks).value, layer["size"].Real(8),
                         Tint(layer["colour"].Colour(Rgb{90, 110, 60})), layer["outline"].Real(0)};
   const int seed = layer["seed"].Int(1);
@@ -118,8 +127,12 @@ void LayMarks(Relief& relief, const Source& layer) {
   } else {
     feet = ReadSpots(layer["at"]);
   }
-  for (std::size_t i = 0; i < feet.size(); ++i)
-    LayMark(relief, style, feet[i], seed * 1000 + static_cast<int>(i));
+  // A wood drawn over a coast keeps to the land.
+  const float above = layer["above"].Real(-1e6f);
+  for (std::size_t i = 0; i < feet.size(); ++i) {
+    if (relief.HeightAt(feet[i]) > above)
+      LayMark(relief, style, feet[i], seed * 1000 + static_cast<int>(i));
+  }
 }
 
 void LayRiverLayer(Relief& relief, const Source& layer) {
@@ -131,16 +144,18 @@ void LayRiverLayer(Relief& relief, const Source& layer) {
 }
 
 void LayTint(Relief& relief, const Source& layer) {
-  layer.AllowOnly({"tint", "colour", "strength", "softness", "ragged"});
+  layer.AllowOnly({"tint", "colour", "strength", "softness", "ragged", "above"});
   relief.Tint(Polygon(ReadSpots(layer["tint"])), Tint(layer["colour"].Colour()),
-              layer["strength"].Real(1), layer["softness"].Real(1), layer["ragged"].Real(0));
+              layer["strength"].Real(1), layer["softness"].Real(1), layer["ragged"].Real(0),
+              layer["above"].Real(-1e6f));
 }
 
 // `time` runs from 0 to 1 over the frames.
 void LayShape(Relief& relief, const Source& layer, float ground, float time) {
-  layer.AllowOnly({"polygon", "stroke", "disc", "lettering", "box", "width",   "radius",
-                   "face",    "at",     "size", "tracking",  "rim", "turn",    "spin",
-                   "of",      "colour", "rise", "bevel",     "cut", "outline", "ripples"});
+  layer.AllowOnly({"polygon", "stroke",  "disc",    "lettering", "box",      "width",
+                   "radius",  "face",    "at",      "size",      "tracking", "rim",
+                   "turn",    "spin",    "of",      "colour",    "rise",     "bevel",
+                   "cut",     "outline", "ripples", "sway",      "seed"});
   Shape shape = ReadOutline(layer);
   if (layer["ripples"]) LayRipples(relief, shape, layer["ripples"]);
   if (layer["rim"]) shape = Rim(shape, layer["rim"].Real());

@@ -55,10 +55,12 @@ void Relief::Scorch(const Shape& shape, float reach, vec3 tint) {
   });
 }
 
-void Relief::Tint(const Shape& shape, vec3 tint, float strength, float softness, float ragged) {
+void Relief::Tint(const Shape& shape, vec3 tint, float strength, float softness, float ragged,
+                  float above) {
   const auto luma = [](vec3 colour) { return glm::dot(colour, vec3(0.3f, 0.55f, 0.15f)); };
   const float tintLuma = std::max(luma(tint), 0.05f);
   ForEachTexelIn(shape.bounds.Inset(-softness - ragged), [&](vec2 at, Texel& texel) {
+    if (texel.height <= above) return;
     const float depth = -shape.distance(at) + ragged * (2 * Clouds(at / 28.0f, 4) - 1);
     const float share = strength * glm::smoothstep(-softness, softness, depth);
     if (share <= 0) return;
