@@ -72,34 +72,45 @@ std::set<std::string> ConversationNames() {
   return names;
 }
 
-// The Holm is fought in the campaign alone: its wreckers talk as the hero lands, their chief's
-// fall wins it and the hero's loses it, on top of the last side standing.
-TEST(CampaignMaps, TheHolmIsWonAndLostAsItsStorySays) {
+// The campaign's own battlefields are fought there alone: a conversation opens each, the fall of
+// the enemy's hero wins it and the hero's own loses it, on top of the last side standing.
+TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
+  struct Case {
+    std::string_view map;
+    std::string_view conversation;
+  };
   ScratchHome home;
   const Compiled compiled = Compile({RepositoryFolder() / "content"});
   ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
-  EXPECT_FALSE(compiled.files.contains("Scenario/Brackwater Holm.SCN"));
-  ASSERT_TRUE(compiled.files.contains("CampaignScenario/Brackwater Holm.scn"));
-  const Bytes& bytes = compiled.files.at("CampaignScenario/Brackwater Holm.scn");
-  ScenarioHeader header;
-  ASSERT_TRUE(ReadRecord(ByteSpan(bytes), header));
-  EXPECT_EQ(header.playerCount, 2);
-  EXPECT_TRUE(header.standardVictoryRules);
+  const std::set<std::string> conversations = ConversationNames();
+  for (const auto& [map, conversation] :
+       {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"}}) {
+    SCOPED_TRACE(map);
+    const std::string name(map);
+    EXPECT_FALSE(compiled.files.contains("Scenario/" + name + ".SCN"));
+    ASSERT_TRUE(compiled.files.contains("CampaignScenario/" + name + ".scn"));
+    const Bytes& bytes = compiled.files.at("CampaignScenario/" + name + ".scn");
+    ScenarioHeader header;
+    ASSERT_TRUE(ReadRecord(ByteSpan(bytes), header));
+    EXPECT_EQ(header.playerCount, 2);
+    EXPECT_TRUE(header.standardVictoryRules);
 
-  const auto triggers = TriggersOf(bytes);
-  const TriggerRecord* talk = Doing(triggers, kStartConversation);
-  ASSERT_NE(talk, nullptr);
-  EXPECT_EQ(talk->condition.kind, TriggerConditionKind::kTimerOnly);
-  const auto spoken = std::ranges::find(talk->actions, kStartConversation, &TriggerAction::kind);
-  EXPECT_TRUE(ConversationNames().contains(std::string(spoken->name.View())));
+    const auto triggers = TriggersOf(bytes);
+    const TriggerRecord* talk = Doing(triggers, kStartConversation);
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->condition.kind, TriggerConditionKind::kTimerOnly);
+    const auto spoken = std::ranges::find(talk->actions, kStartConversation, &TriggerAction::kind);
+    EXPECT_EQ(spoken->name.View(), conversation);
+    EXPECT_TRUE(conversations.contains(std::string(conversation)));
 
-  const TriggerRecord* won = Doing(triggers, kVictory);
-  const TriggerRecord* lost = Doing(triggers, kDefeat);
-  ASSERT_TRUE(won && lost);
-  for (const auto& [trigger, fallen] : {std::pair{won, 1}, std::pair{lost, 0}}) {
-    EXPECT_EQ(trigger->condition.kind, TriggerConditionKind::kHeroDead);
-    EXPECT_EQ(trigger->condition.parameter, fallen);
-    EXPECT_EQ(trigger->actions[0].targetSide, 0);
+    const TriggerRecord* won = Doing(triggers, kVictory);
+    const TriggerRecord* lost = Doing(triggers, kDefeat);
+    ASSERT_TRUE(won && lost);
+    for (const auto& [trigger, fallen] : {std::pair{won, 1}, std::pair{lost, 0}}) {
+      EXPECT_EQ(trigger->condition.kind, TriggerConditionKind::kHeroDead);
+      EXPECT_EQ(trigger->condition.parameter, fallen);
+      EXPECT_EQ(trigger->actions[0].targetSide, 0);
+    }
   }
 }
 
