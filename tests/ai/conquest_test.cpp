@@ -74,9 +74,18 @@ struct Progress {
   int seconds = 0;  // Until the idle side was out.
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHalfAnHourIsTooLong = true;
+#else
+constexpr bool kHalfAnHourIsTooLong = false;
+#endif
+
 class Conquest : public ::testing::TestWithParam<Race> {
  protected:
   void SetUp() override {
+    // Each of these plays up to half an hour of a battle, which the sanitizers slow too far; the
+    // release run plays them all.
+    if (kHalfAnHourIsTooLong) GTEST_SKIP() << "too long under the sanitizers";
     ASSERT_TRUE(game_.Start());
     BattleLineUp lineUp;
     for (const PlayerId side : {kIdle, kComputer}) {
