@@ -60,6 +60,9 @@ bool IsSetupInputAllowed();
 void HandleSetupPlayerLeft(int position);
 void ClearRemoteSlotAnswers(int position);
 
+// The hero that the machine at a position has shown, once it has answered.
+std::optional<PlayerInfoMessage> GetPlayerHeroSummary(int position);
+
 // The check value of a scenario file, for telling whether two machines have the same one.
 std::uint32_t ComputeScenarioCheckValue(std::span<const std::uint8_t> bytes);
 // Whether a name from a peer may become a file in the player's scenario folder.

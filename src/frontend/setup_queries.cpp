@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/game_setup.h"
+#include "frontend/hero_summary.h"
 #include "frontend/setup_session.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -41,18 +42,30 @@ void IgnoreSetupMessage3009(const SetupSignal<MessageId{3009}>&) {}
 void IgnoreSetupMessage3010(const SetupSignal<MessageId{3010}>&) {}
 
 void HandlePlayerInfoRequest(const PlayerInfoRequest& request) {
-  if (!InSetup()) return;
+  if (!InSetup() || LocalPosition() < 0) return;
   const HeroRecord& hero = GetCurrentHero();
   SendGameMessage(PlayerInfoMessage{.position = LocalPosition(),
                                     .name = hero.name.View(),
                                     .race = hero.race,
                                     .level = hero.level,
-                                    .portrait = hero.portrait},
+                                    .portrait = hero.portrait,
+                                    .heroClass = hero.heroClass,
+                                    .attributes = hero.attributes,
+                                    .figure = hero.unitCode,
+                                    .skills = hero.skills},
                   {.to = request.asker, .runHere = false});
 }
 
+// Only the hero that this player asked for opens the summary; others are kept quietly.
 void HandlePlayerInfoMessage(const PlayerInfoMessage& message) {
-  if (InSetup()) queries.heroes[message.position] = message;
+  if (!InSetup()) return;
+  queries.heroes[message.position] = message;
+  if (message.position == GetAskedHeroPosition()) ShowHeroSummary(message);
+}
+
+std::optional<PlayerInfoMessage> GetPlayerHeroSummary(int position) {
+  if (!IsSessionPosition(position)) return std::nullopt;
+  return queries.heroes[position];
 }
 
 void HandleComputerSlotSettings(const ComputerSlotSettings& message) {
@@ -112,6 +125,9 @@ void HandleSlotQueryAnswer(const SlotQueryAnswer& message) {
 // plays, to put right whatever the departure has confused.
 void ClearRemoteSlotAnswers(int position) {
   queries.rowAnswers = {};
+  // The positions behind the leaver move up, so what they told of their heroes no longer fits.
+  queries.heroes = {};
+  if (GetAskedHeroPosition() >= 0) CloseHeroSummary();
   HandleSetupPlayerLeft(position);
   if (InSetup() && TheNetSession().IsHost()) {
     SendGameMessage(SlotQueryMessage{}, {.runHere = false});
