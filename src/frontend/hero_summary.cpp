@@ -53,8 +53,8 @@ void OnSummaryEvent(const InterfaceEvent& event) {
 
 void ShowFacts(const PlayerInfoMessage& hero) {
   Label(On(kHeroName), hero.name.View(), true);
-  Label(On(kFacts, 0), FormatGameString(kBroughtByText,
-                                        TheNetSession().GetPlayerName(hero.position)));
+  Label(On(kFacts, 0),
+        FormatGameString(kBroughtByText, TheNetSession().GetPlayerName(hero.position)));
   Label(On(kFacts, 1), hero.race == Race::kNone ? std::string() : GetRaceName(hero.race));
   Label(On(kFacts, 2), FormatGameString(kLevelText, hero.level, GetClassName(hero.heroClass)));
   for (const HeroAttribute attribute : kAllHeroAttributes) {
@@ -110,7 +110,8 @@ void ShowHeroSummary(const PlayerInfoMessage& hero) {
 void CloseHeroSummary() {
   askedPosition = -1;
   if (std::exchange(figuresOpen, false)) CloseHeroFigures();
-  if (Component<InterfaceSystem>::Exists()) TheInterface().CloseInterfaceScreen(screen::kHeroSummary);
+  if (Component<InterfaceSystem>::Exists())
+    TheInterface().CloseInterfaceScreen(screen::kHeroSummary);
 }
 
 }  // namespace kv

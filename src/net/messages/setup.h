@@ -373,9 +373,9 @@ struct PlayerInfoMessage {
     };
     return IsSessionPosition(position) && (race == Race::kNone || IsRace(race)) &&
            IsCountUpTo(level, kMaxLevel) && portrait >= 0 && IsHeroClass(heroClass) &&
-           std::ranges::all_of(attributes, [](int value) {
-             return IsCountUpTo(value, kMaxAttribute);
-           }) && std::ranges::all_of(skills, skillIsValid);
+           std::ranges::all_of(attributes,
+                               [](int value) { return IsCountUpTo(value, kMaxAttribute); }) &&
+           std::ranges::all_of(skills, skillIsValid);
   }
   constexpr void Fields(auto& io) {
     using wire::Short;
