@@ -12,6 +12,7 @@
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
+#include "frontend/game_ready_screen.h"
 #include "frontend/game_setup.h"
 #include "frontend/help.h"
 #include "frontend/hero_summary.h"
@@ -424,7 +425,8 @@ bool IsCovered() {
   InterfaceSystem& interface = TheInterface();
   return interface.IsInterfaceScreenOpen(screen::kBattleRules) ||
          interface.IsInterfaceScreenOpen(screen::kPopupMenu) || IsMessageBoxOpen() ||
-         IsScreenHelpOpen() || interface.IsInterfaceScreenOpen(screen::kHeroSummary);
+         IsScreenHelpOpen() || interface.IsInterfaceScreenOpen(screen::kHeroSummary) ||
+         interface.IsInterfaceScreenOpen(screen::kGameReady);
 }
 
 void OnSetupEvent(const InterfaceEvent& event) {
@@ -564,6 +566,7 @@ bool IsGameSetupScreenOpen() {
 void CloseGameSetupScreen() {
   if (!IsGameSetupScreenOpen()) return;
   CloseHeroSummary();
+  CloseGameReadyScreen();
   TheInterface().CloseInterfaceScreen(screen::kBattleRules);
   TheInterface().CloseInterfaceScreen(kChatScreen);
   TheInterface().CloseInterfaceScreen(screen::kGameSetup);

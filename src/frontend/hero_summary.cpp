@@ -89,6 +89,7 @@ void AskForPlayerHero(int position) {
 }
 
 int GetAskedHeroPosition() { return askedPosition; }
+void ForgetAskedHero() { askedPosition = -1; }
 
 void ShowHeroSummary(const PlayerInfoMessage& hero) {
   askedPosition = -1;

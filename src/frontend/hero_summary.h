@@ -15,6 +15,8 @@ inline constexpr ScreenId kHeroSummary{343};
 void AskForPlayerHero(int position);
 // The position whose hero this machine waits for, or -1.
 int GetAskedHeroPosition();
+// The answer to an earlier question no longer opens the summary.
+void ForgetAskedHero();
 // Opens the summary over the set-up screen, or shows another hero in it.
 void ShowHeroSummary(const PlayerInfoMessage& hero);
 void CloseHeroSummary();

@@ -54,6 +54,12 @@ bool IsPositionReady(int position);
 bool AreAllPlayersReady();
 // The host's start: the seed and map, and then the start on every machine.
 void StartNetworkGame();
+// From the host's start until the battle begins: the machines confirm their rows, and every
+// machine shows that the game is ready for a few seconds.
+bool IsNetworkGameStartUnderWay();
+int GetGameReadySecondsLeft();
+// Ends the game-ready screen once it has shown long enough; the host then starts the game.
+void CheckGameReadyCount();
 // Whether the host may change the set-up now: no machine is joining or receiving a file.
 bool IsSetupInputAllowed();
 // The machine at this position has left the set-up.

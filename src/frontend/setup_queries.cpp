@@ -2,6 +2,8 @@
 // plays, a computer row's settings, and the host's values at the start.
 #include <algorithm>
 
+#include "core/safe_point.h"
+#include "frontend/game_ready_screen.h"
 #include "frontend/game_setup.h"
 #include "frontend/hero_summary.h"
 #include "frontend/setup_session.h"
@@ -10,6 +12,7 @@
 #include "net/dispatch.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
+#include "platform/platform.h"
 
 namespace kv {
 namespace {
@@ -20,7 +23,13 @@ struct QueryState {
   SlotValuesMessage slotValues;
   SettingsBlockMessage settingsBlock;
   SetupFlagsMessage setupFlags;
+  bool gathering = false;                         // The host waits for every machine's row.
+  std::optional<std::uint32_t> gameReadySinceMs;  // While the game-ready screen shows.
 };
+
+// Long enough for everyone to see that the battle is about to begin.
+constexpr std::uint32_t kGameReadyShowMs = 5000;
+constexpr int kEveryoneReady = 1;
 
 QueryState queries;
 
@@ -35,6 +44,8 @@ std::optional<int> LocalRow() {
 }
 
 bool InSetup() { return GetSetupStage() == SetupStage::kInSetup; }
+
+std::uint32_t Now() { return ThePlatform().Milliseconds(); }
 
 }  // namespace
 
@@ -82,18 +93,49 @@ void HandleSlotRequestMessage(const SlotRequestMessage&) {
 
 void HandleSlotRequestAnswer(const SlotRequestAnswer& message) {
   const std::optional<int> position = TheNetSession().GetPositionOf(GetMessageSender());
-  if (!InSetup() || !TheNetSession().IsHost() || !position) return;
+  if (!InSetup() || !TheNetSession().IsHost() || !queries.gathering || !position) return;
   queries.rowAnswers[*position] = message.row;
   for (int each = 1; each < TheNetSession().GetSlotCount(); ++each) {
     if (!queries.rowAnswers[each]) return;
   }
   queries.rowAnswers = {};
-  SendGameMessage(GameReadyMessage{.value = 1});
+  queries.gathering = false;
+  SendGameMessage(GameReadyMessage{.value = kEveryoneReady});
 }
 
-// Every machine has answered for its row: the host may start.
-void HandleGameReadyMessage(const GameReadyMessage&) {
-  if (InSetup()) RefreshNetworkSetupScreen();
+// Every machine has answered for its row: the battle begins once everyone has seen so.
+void HandleGameReadyMessage(const GameReadyMessage& message) {
+  if (!InSetup()) return;
+  queries.gameReadySinceMs = Now();
+  ShowGameReadyScreen(message.value);
+}
+
+void BeginNetworkGameStart() {
+  queries.rowAnswers = {};
+  queries.gameReadySinceMs.reset();
+  if (TheNetSession().GetSlotCount() <= 1) return SendNetworkGameStart();
+  queries.gathering = true;
+  SendGameMessage(SlotRequestMessage{}, {.runHere = false});
+}
+
+bool IsNetworkGameStartUnderWay() { return queries.gathering || queries.gameReadySinceMs; }
+
+int GetGameReadySecondsLeft() {
+  if (!queries.gameReadySinceMs) return 0;
+  const std::uint32_t shown = Now() - *queries.gameReadySinceMs;
+  return shown >= kGameReadyShowMs ? 0 : static_cast<int>((kGameReadyShowMs - shown + 999) / 1000);
+}
+
+void CheckGameReadyCount() {
+  if (!queries.gameReadySinceMs || Now() - *queries.gameReadySinceMs < kGameReadyShowMs) return;
+  queries.gameReadySinceMs.reset();
+  CloseGameReadyScreen();
+  if (InSetup() && TheNetSession().IsHost()) SendNetworkGameStart();
+}
+
+void ResetSetupQueries() {
+  queries = {};
+  ForgetAskedHero();
 }
 
 void HandleSlotQuery(const SlotQueryMessage&) {
@@ -125,9 +167,16 @@ void HandleSlotQueryAnswer(const SlotQueryAnswer& message) {
 // plays, to put right whatever the departure has confused.
 void ClearRemoteSlotAnswers(int position) {
   queries.rowAnswers = {};
+  // A start under way waits for nobody who has gone: the host starts again when it will.
+  queries.gathering = false;
+  queries.gameReadySinceMs.reset();
   // The positions behind the leaver move up, so what they told of their heroes no longer fits.
   queries.heroes = {};
-  if (GetAskedHeroPosition() >= 0) CloseHeroSummary();
+  ForgetAskedHero();
+  RunAtSafePoint([] {
+    CloseGameReadyScreen();
+    RefreshNetworkSetupScreen();
+  });
   HandleSetupPlayerLeft(position);
   if (InSetup() && TheNetSession().IsHost()) {
     SendGameMessage(SlotQueryMessage{}, {.runHere = false});
