@@ -15,6 +15,7 @@ constexpr ControlId kHeadline{5512};
 constexpr ControlId kCountdown{5513};
 constexpr TextId kEveryoneReadyText{3506};
 constexpr TextId kCountdownText{3507};
+constexpr TextId kLastSecondText{3508};
 constexpr int kLampWidth = 64;  // The lamp's picture holds its three states side by side.
 constexpr int kLampStates = 3;
 constexpr int kEveryoneLit = 1;
@@ -24,8 +25,9 @@ constexpr ControlRef On(ControlId control) { return {screen::kGameReady, control
 
 void ShowCountdown() {
   InterfaceSystem& interface = TheInterface();
-  interface.SetLabelText(On(kCountdown),
-                         FormatGameString(kCountdownText, GetGameReadySecondsLeft()));
+  const int seconds = GetGameReadySecondsLeft();
+  interface.SetLabelText(On(kCountdown), seconds > 1 ? FormatGameString(kCountdownText, seconds)
+                                                     : GetGameString(kLastSecondText));
   interface.SetLabelAlignment(On(kCountdown), TextAlignment::kCentre);
 }
 
