@@ -517,8 +517,8 @@ void StartNetworkGame() {
   BeginNetworkGameStart();
 }
 
-// Which row each machine plays, the seed and the map, and then the start on every machine. A
-// player who stopped being ready meanwhile stops the start.
+// Which row each machine plays, the rules, the seed and the map, and then the start on every
+// machine. A player who stopped being ready meanwhile stops the start.
 void SendNetworkGameStart() {
   if (!IsHostHere() || !AreAllPlayersReady()) return RefreshNetworkSetupScreen();
   SlotValuesMessage rows{.hostValue = LocalRow().value_or(0)};
@@ -526,6 +526,8 @@ void SendNetworkGameStart() {
     rows.rowValues[row] = static_cast<std::int16_t>(MakeRowRecord(row).position);
   }
   SendGameMessage(rows);
+  SendGameMessage(SettingsBlockMessage{.advanced = TheGameSetup().advanced}, {.runHere = false});
+  SendGameMessage(MakeSetupFlags(), {.runHere = false});
   const RandomMapParameters& map = TheGameSetup().randomMap;
   SendGameMessage(RandomMapParamsMessage{.seed = GetClockSeconds(),
                                          .family = ToIndex(map.family),

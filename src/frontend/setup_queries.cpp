@@ -184,9 +184,35 @@ void ClearRemoteSlotAnswers(int position) {
 }
 
 void HandleSlotValuesMessage(const SlotValuesMessage& message) { queries.slotValues = message; }
+
+// The host's last word on the rules before the battle: every machine starts with the same ones.
 void HandleSettingsBlockMessage(const SettingsBlockMessage& message) {
+  if (!InSetup() || TheNetSession().IsHost()) return;
   queries.settingsBlock = message;
+  EditGameSetup().advanced = message.advanced;
 }
-void HandleSetupFlagsMessage(const SetupFlagsMessage& message) { queries.setupFlags = message; }
+
+void HandleSetupFlagsMessage(const SetupFlagsMessage& message) {
+  if (!InSetup() || TheNetSession().IsHost()) return;
+  queries.setupFlags = message;
+  SetupFlagsMessage flags = message;
+  GameOptionsBlock& options = EditGameSetup().options;
+  options.fogMode = flags.Flag(SetupFlag::kFog) ? FogMode::kOn : FogMode::kOff;
+  options.hiddenMap = flags.Flag(SetupFlag::kHiddenMap);
+  options.sitesEnabled = flags.Flag(SetupFlag::kSites);
+  options.handicap = flags.Flag(SetupFlag::kHandicap);
+  for (const BattleRule rule : kAllBattleRules) options.rules[rule] = flags.Rule(rule);
+}
+
+SetupFlagsMessage MakeSetupFlags() {
+  const GameOptionsBlock& options = TheGameSetup().options;
+  SetupFlagsMessage flags;
+  flags.Flag(SetupFlag::kFog) = options.fogMode != FogMode::kOff;
+  flags.Flag(SetupFlag::kHiddenMap) = options.hiddenMap;
+  flags.Flag(SetupFlag::kSites) = options.sitesEnabled;
+  flags.Flag(SetupFlag::kHandicap) = options.handicap;
+  for (const BattleRule rule : kAllBattleRules) flags.Rule(rule) = options.rules[rule];
+  return flags;
+}
 
 }  // namespace kv

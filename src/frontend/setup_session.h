@@ -60,5 +60,6 @@ void BeginNetworkGameStart();
 void SendNetworkGameStart();
 // Forgets the questions of an earlier set-up, and closes the screens that they opened.
 void ResetSetupQueries();
+SetupFlagsMessage MakeSetupFlags();
 
 }  // namespace kv

@@ -67,6 +67,10 @@ class HostStartsTheGame : public GameStartRound {
 };
 
 TEST_F(HostStartsTheGame, StartsOnlyAfterEveryRowIsConfirmedAndTheReadyScreenHasShown) {
+  EditGameSetup().advanced.randomWeather = false;
+  EditGameSetup().advanced.tournamentModePoints = 40;
+  EditGameSetup().options.hiddenMap = true;
+  EditGameSetup().options.rules[BattleRule{6}] = true;
   StartNetworkGame();
   EXPECT_EQ(network.Peer().Sent<SlotRequestMessage>().size(), 1u);
   EXPECT_TRUE(IsNetworkGameStartUnderWay());
@@ -92,6 +96,15 @@ TEST_F(HostStartsTheGame, StartsOnlyAfterEveryRowIsConfirmedAndTheReadyScreenHas
   EXPECT_EQ(rows[0].hostValue, 0);
   const std::array<std::int16_t, kSetupRowCount> positions{0, 1, 2, -1, -1, -1};
   EXPECT_EQ(rows[0].rowValues, positions);
+  const std::vector<SettingsBlockMessage> settings = network.Peer().Sent<SettingsBlockMessage>();
+  ASSERT_EQ(settings.size(), 1u);
+  EXPECT_FALSE(settings[0].advanced.randomWeather);
+  EXPECT_EQ(settings[0].advanced.tournamentModePoints, 40);
+  std::vector<SetupFlagsMessage> flags = network.Peer().Sent<SetupFlagsMessage>();
+  ASSERT_EQ(flags.size(), 1u);
+  EXPECT_TRUE(flags[0].Flag(SetupFlag::kHiddenMap));
+  EXPECT_FALSE(flags[0].Flag(SetupFlag::kFog));
+  EXPECT_TRUE(flags[0].Rule(BattleRule{6}));
   EXPECT_FALSE(IsNetworkGameStartUnderWay());
 }
 
@@ -147,6 +160,26 @@ TEST_F(ClientAwaitsTheStart, CountsDownWithoutStartingOnItsOwn) {
   Wait(5000);
   EXPECT_FALSE(IsNetworkGameStartUnderWay());
   EXPECT_TRUE(network.Peer().Sent<StartGameMessage>().empty());
+}
+
+// The host's rules at the start hold on every machine; nobody else may set them.
+TEST_F(ClientAwaitsTheStart, TakesTheHostsRulesAtTheStart) {
+  SettingsBlockMessage settings;
+  settings.advanced.noItems = true;
+  SetupFlagsMessage flags;
+  flags.Flag(SetupFlag::kSites) = true;
+  flags.Rule(BattleRule{2}) = true;
+  Arrive(settings, kThirdMachine);
+  Arrive(flags, kThirdMachine);
+  EXPECT_FALSE(TheGameSetup().advanced.noItems);
+  EXPECT_FALSE(TheGameSetup().options.sitesEnabled);
+
+  Arrive(settings, kHostMachine);
+  Arrive(flags, kHostMachine);
+  EXPECT_TRUE(TheGameSetup().advanced.noItems);
+  EXPECT_TRUE(TheGameSetup().options.sitesEnabled);
+  EXPECT_TRUE(TheGameSetup().options.rules[BattleRule{2}]);
+  EXPECT_FALSE(TheGameSetup().options.rules[BattleRule{3}]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/fixed_text.h"
+#include "core/settings/options.h"
 #include "data/race.h"
 #include "heroes/bonus_type.h"
 #include "heroes/hero_attribute.h"
@@ -432,22 +433,33 @@ struct SlotValuesMessage {
 };
 static_assert(HasStoredSize<SlotValuesMessage>());
 
-struct SettingsBlockMessage {  // 3045
+// 3045: the advanced options of the rules screen, as the host has them at the start.
+struct SettingsBlockMessage {
   static constexpr MessageId kId = MessageId::kSettingsBlock;
   static constexpr std::size_t kStoredSize = 10;
+  static constexpr int kMaxTournamentPoints = 1000;
 
-  std::array<std::uint8_t, 10> block{};
-  constexpr void Fields(auto& io) { io(block); }
+  AdvancedOptions advanced;
+
+  bool IsValid() const { return IsCountUpTo(advanced.tournamentModePoints, kMaxTournamentPoints); }
+  constexpr void Fields(auto& io) { io(advanced); }
 };
 static_assert(HasStoredSize<SettingsBlockMessage>());
 
-struct SetupFlagsMessage {  // 3046
+// 3046: the set-up's switches as the host has them at the start, one byte each.
+enum class SetupFlag { kFog, kHiddenMap, kSites, kHandicap, kFirstRule };
+struct SetupFlagsMessage {
   static constexpr MessageId kId = MessageId::kSetupFlags;
   static constexpr std::size_t kStoredSize = 14;
+  static constexpr int kFlagCount = 14;  // The last three are spare.
 
-  std::array<bool, 14> flags{};
+  std::array<bool, kFlagCount> flags{};
+
+  bool& Flag(SetupFlag flag) { return flags[ToIndex(flag)]; }
+  bool& Rule(BattleRule rule) { return flags[ToIndex(SetupFlag::kFirstRule) + ToIndex(rule)]; }
   constexpr void Fields(auto& io) { io(flags); }
 };
+static_assert(ToIndex(SetupFlag::kFirstRule) + kBattleRuleCount <= SetupFlagsMessage::kFlagCount);
 static_assert(HasStoredSize<SetupFlagsMessage>());
 
 // 4000, 4001: how far a player has got with loading the battle.
