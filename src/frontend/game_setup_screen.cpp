@@ -433,7 +433,10 @@ void OnSetupEvent(const InterfaceEvent& event) {
   // A network game starts from here, outside the session's pump.
   if (std::exchange(shown.startPending, false)) return HandleStartGameMessage();
   using enum InterfaceEventKind;
-  if (event.kind == kEventTimer) return;
+  if (event.kind == kEventTimer) {
+    if (IsNetworkSetup()) CheckGameReadyCount();
+    return;
+  }
   if (IsCovered()) return;
   if (event.kind == kEventRowSelected && event.control == kScenarioList) {
     PlayClickSound();

@@ -58,7 +58,8 @@ void StartNetworkGame();
 // machine shows that the game is ready for a few seconds.
 bool IsNetworkGameStartUnderWay();
 int GetGameReadySecondsLeft();
-// Ends the game-ready screen once it has shown long enough; the host then starts the game.
+// Ends the game-ready screen once it has shown long enough, and the host then starts the game;
+// or gives up waiting for a machine that does not confirm its row.
 void CheckGameReadyCount();
 // Whether the host may change the set-up now: no machine is joining or receiving a file.
 bool IsSetupInputAllowed();

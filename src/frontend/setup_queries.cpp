@@ -23,13 +23,15 @@ struct QueryState {
   SlotValuesMessage slotValues;
   SettingsBlockMessage settingsBlock;
   SetupFlagsMessage setupFlags;
-  bool gathering = false;                         // The host waits for every machine's row.
+  std::optional<std::uint32_t> gatheringSinceMs;  // The host waits for every machine's row.
   std::optional<std::uint32_t> gameReadySinceMs;  // While the game-ready screen shows.
 };
 
 // Long enough for everyone to see that the battle is about to begin.
 constexpr std::uint32_t kGameReadyShowMs = 5000;
 constexpr int kEveryoneReady = 1;
+// A machine that has not confirmed its row by then holds up nobody: the host may start again.
+constexpr std::uint32_t kRowAnswerPatienceMs = 10000;
 
 QueryState queries;
 
@@ -93,13 +95,13 @@ void HandleSlotRequestMessage(const SlotRequestMessage&) {
 
 void HandleSlotRequestAnswer(const SlotRequestAnswer& message) {
   const std::optional<int> position = TheNetSession().GetPositionOf(GetMessageSender());
-  if (!InSetup() || !TheNetSession().IsHost() || !queries.gathering || !position) return;
+  if (!InSetup() || !TheNetSession().IsHost() || !queries.gatheringSinceMs || !position) return;
   queries.rowAnswers[*position] = message.row;
   for (int each = 1; each < TheNetSession().GetSlotCount(); ++each) {
     if (!queries.rowAnswers[each]) return;
   }
   queries.rowAnswers = {};
-  queries.gathering = false;
+  queries.gatheringSinceMs.reset();
   SendGameMessage(GameReadyMessage{.value = kEveryoneReady});
 }
 
@@ -114,11 +116,11 @@ void BeginNetworkGameStart() {
   queries.rowAnswers = {};
   queries.gameReadySinceMs.reset();
   if (TheNetSession().GetSlotCount() <= 1) return SendNetworkGameStart();
-  queries.gathering = true;
+  queries.gatheringSinceMs = Now();
   SendGameMessage(SlotRequestMessage{}, {.runHere = false});
 }
 
-bool IsNetworkGameStartUnderWay() { return queries.gathering || queries.gameReadySinceMs; }
+bool IsNetworkGameStartUnderWay() { return queries.gatheringSinceMs || queries.gameReadySinceMs; }
 
 int GetGameReadySecondsLeft() {
   if (!queries.gameReadySinceMs) return 0;
@@ -127,6 +129,11 @@ int GetGameReadySecondsLeft() {
 }
 
 void CheckGameReadyCount() {
+  if (queries.gatheringSinceMs && Now() - *queries.gatheringSinceMs > kRowAnswerPatienceMs) {
+    queries.gatheringSinceMs.reset();
+    queries.rowAnswers = {};
+    RefreshNetworkSetupScreen();
+  }
   if (!queries.gameReadySinceMs || Now() - *queries.gameReadySinceMs < kGameReadyShowMs) return;
   queries.gameReadySinceMs.reset();
   CloseGameReadyScreen();
@@ -168,7 +175,7 @@ void HandleSlotQueryAnswer(const SlotQueryAnswer& message) {
 void ClearRemoteSlotAnswers(int position) {
   queries.rowAnswers = {};
   // A start under way waits for nobody who has gone: the host starts again when it will.
-  queries.gathering = false;
+  queries.gatheringSinceMs.reset();
   queries.gameReadySinceMs.reset();
   // The positions behind the leaver move up, so what they told of their heroes no longer fits.
   queries.heroes = {};

@@ -128,6 +128,20 @@ TEST_F(HostStartsTheGame, AMachineThatLeavesDuringTheCountStopsTheStart) {
   EXPECT_FALSE(IsNetworkGameStartUnderWay());
 }
 
+// A machine that never confirms its row holds up the set-up only for a while.
+TEST_F(HostStartsTheGame, GivesUpOnAMachineThatDoesNotAnswer) {
+  StartNetworkGame();
+  Arrive(SlotRequestAnswer{.row = 1}, kSecondMachine);
+  Wait(9000);
+  EXPECT_FALSE(IsSetupInputAllowed());
+  Wait(2000);
+  EXPECT_TRUE(IsSetupInputAllowed());
+  Arrive(SlotRequestAnswer{.row = 2}, kThirdMachine);
+  EXPECT_TRUE(network.Peer().Sent<GameReadyMessage>().empty());
+  StartNetworkGame();
+  EXPECT_EQ(network.Peer().Sent<SlotRequestMessage>().size(), 2u);
+}
+
 TEST_F(HostStartsTheGame, APlayerWhoIsNoLongerReadyStopsTheStart) {
   StartNetworkGame();
   AllAnswer();
