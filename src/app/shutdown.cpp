@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "audio/music.h"
+#include "audio/sample_bank.h"
 #include "audio/sound_system.h"
 #include "audio/video_player.h"
 #include "battle/battle_world.h"
@@ -23,6 +24,8 @@ namespace {
 // Each goes before those that it uses.
 void DestroyComponents() {
   WriteLogLine("Close sound systems");
+  // The bank's samples are the sound system's sounds, and go with them.
+  ShutdownSampleBank();
   Component<SoundSystem>::Destroy();
   WriteLogLine("Close interface system");
   Component<InterfaceSystem>::Destroy();

@@ -13,32 +13,50 @@ namespace {
 
 using enum SoundSet;
 
+// Where each interface handle is kept.
+enum class Handle {
+  kBoom,
+  kNewClick,
+  kError,
+  kHighlight,
+  kHighlightL,
+  kHighlightR,
+  kFade,
+  kStatPop,
+  kPanelClick,
+  kFthSoft,
+  kPageTurn,
+  kPageTurn2,
+  kSlideOpt,
+};
+static_assert(ToIndex(Handle::kSlideOpt) + 1 == kInterfaceChannelCount);
+
 constexpr int kSampleBankCapacity = 40;
 
 struct FixedSound {
   SoundSet set;
   SoundId sound;
   std::string_view file;  // Empty where the sound is another set's.
-  std::optional<InterfaceSound> handle;
+  std::optional<Handle> handle;
 };
 
 // The interface sounds get their channels in this order, which tells when there are only eight.
 constexpr auto kFixedSounds = std::to_array<FixedSound>({
-    {kBasic, SoundId{21}, "Error.wav", InterfaceSound::kError},
-    {kBasic, SoundId{0}, "Boom.wav", InterfaceSound::kBoom},
-    {kBasic, SoundId{3}, "NewClick.wav", InterfaceSound::kNewClick},
+    {kBasic, SoundId{21}, "Error.wav", Handle::kError},
+    {kBasic, SoundId{0}, "Boom.wav", Handle::kBoom},
+    {kBasic, SoundId{3}, "NewClick.wav", Handle::kNewClick},
 
-    {kInterface, SoundId{4}, "Highlight.wav", InterfaceSound::kHighlight},
-    {kInterface, SoundId{5}, "HighlightL.wav", InterfaceSound::kHighlightL},
-    {kInterface, SoundId{6}, "HighlightR.wav", InterfaceSound::kHighlightR},
-    {kInterface, SoundId{9}, "Fade.wav", InterfaceSound::kFade},
-    {kInterface, SoundId{10}, "StatPop.wav", InterfaceSound::kStatPop},
-    {kInterface, SoundId{3}, "", InterfaceSound::kPanelClick},
-    {kInterface, SoundId{19}, "FthSoft.wav", InterfaceSound::kFthSoft},
-    {kInterface, SoundId{1}, "PageTurn.wav", InterfaceSound::kPageTurn},
-    {kInterface, SoundId{2}, "PageTurn2.wav", InterfaceSound::kPageTurn2},
+    {kInterface, SoundId{4}, "Highlight.wav", Handle::kHighlight},
+    {kInterface, SoundId{5}, "HighlightL.wav", Handle::kHighlightL},
+    {kInterface, SoundId{6}, "HighlightR.wav", Handle::kHighlightR},
+    {kInterface, SoundId{9}, "Fade.wav", Handle::kFade},
+    {kInterface, SoundId{10}, "StatPop.wav", Handle::kStatPop},
+    {kInterface, SoundId{3}, "", Handle::kPanelClick},
+    {kInterface, SoundId{19}, "FthSoft.wav", Handle::kFthSoft},
+    {kInterface, SoundId{1}, "PageTurn.wav", Handle::kPageTurn},
+    {kInterface, SoundId{2}, "PageTurn2.wav", Handle::kPageTurn2},
 
-    {kSlider, SoundId{20}, "SlideOpt.wav", InterfaceSound::kSlideOpt},
+    {kSlider, SoundId{20}, "SlideOpt.wav", Handle::kSlideOpt},
 
     {kUnits, SoundId{52}, "Scream.wav"},
     {kUnits, SoundId{53}, "Trot.wav"},
@@ -69,11 +87,13 @@ constexpr auto kFixedSounds = std::to_array<FixedSound>({
 
 SoundSets& Sets() { return TheSoundSystem().Sets(); }
 
+ChannelId& ChannelOf(Handle handle) { return Sets().channels[ToIndex(handle)]; }
+
 // Looks at every loaded set, since the panels' click comes and goes with the basic one.
 void BindMissingHandles() {
   for (const FixedSound& row : kFixedSounds) {
     if (!row.handle || !Sets().loaded.Has(row.set)) continue;
-    ChannelId& channel = Sets().channels[*row.handle];
+    ChannelId& channel = ChannelOf(*row.handle);
     if (channel != kNoChannel) continue;
     channel = TheSoundSystem().BindSoundChannel(
         row.sound, {.group = SoundGroup::kInterface, .isProtected = true});
@@ -81,8 +101,8 @@ void BindMissingHandles() {
   }
 }
 
-void ReleaseHandle(InterfaceSound handle) {
-  TheSoundSystem().ReleaseSoundChannel(std::exchange(Sets().channels[handle], kNoChannel));
+void ReleaseHandle(Handle handle) {
+  TheSoundSystem().ReleaseSoundChannel(std::exchange(ChannelOf(handle), kNoChannel));
 }
 
 void Load(SoundSet set) {
@@ -110,24 +130,36 @@ void Unload(SoundSet set) {
 void ApplySetVolumes(SoundSet set) {
   for (const FixedSound& row : kFixedSounds) {
     if (row.set != set || !row.handle) continue;
-    TheSoundSystem().SetChannelVolume(Sets().channels[*row.handle], TheOptions().overallVolume);
+    TheSoundSystem().SetChannelVolume(ChannelOf(*row.handle), TheOptions().overallVolume);
   }
 }
 
 }  // namespace
 
-void PlayInterfaceSound(InterfaceSound sound) {
-  TheSoundSystem().PlaySoundChannel(Sets().channels[sound]);
-}
+ChannelId BoomChannel() { return ChannelOf(Handle::kBoom); }
+ChannelId NewClickChannel() { return ChannelOf(Handle::kNewClick); }
+ChannelId ErrorChannel() { return ChannelOf(Handle::kError); }
+ChannelId HighlightChannel() { return ChannelOf(Handle::kHighlight); }
+ChannelId HighlightLChannel() { return ChannelOf(Handle::kHighlightL); }
+ChannelId HighlightRChannel() { return ChannelOf(Handle::kHighlightR); }
+ChannelId FadeChannel() { return ChannelOf(Handle::kFade); }
+ChannelId StatPopChannel() { return ChannelOf(Handle::kStatPop); }
+ChannelId PanelClickChannel() { return ChannelOf(Handle::kPanelClick); }
+ChannelId FthSoftChannel() { return ChannelOf(Handle::kFthSoft); }
+ChannelId PageTurnChannel() { return ChannelOf(Handle::kPageTurn); }
+ChannelId PageTurn2Channel() { return ChannelOf(Handle::kPageTurn2); }
+ChannelId SlideOptChannel() { return ChannelOf(Handle::kSlideOpt); }
+
+void PlayInterfaceSound(ChannelId handle) { TheSoundSystem().PlaySoundChannel(handle); }
 
 void ResetInterfaceSoundHandles() {
-  if (!std::exchange(Sets().handlesWereReset, true)) Sets().channels.rows.fill(kNoChannel);
+  if (!std::exchange(Sets().handlesWereReset, true)) Sets().channels.fill(kNoChannel);
 }
 
 void LoadBasicInterfaceSounds() { Load(kBasic); }
 
 void UnloadBasicInterfaceSounds() {
-  ReleaseHandle(InterfaceSound::kPanelClick);
+  ReleaseHandle(Handle::kPanelClick);
   Unload(kBasic);
 }
 

@@ -8,41 +8,40 @@
 
 namespace kv {
 
-enum class InterfaceSound {
-  // The basic set, which is always there.
-  kBoom,
-  kNewClick,
-  kError,
-  // The interface set, for the menus.
-  kHighlight,
-  kHighlightL,
-  kHighlightR,
-  kFade,
-  kStatPop,
-  kPanelClick,
-  kFthSoft,
-  kPageTurn,
-  kPageTurn2,
-  // The slider's.
-  kSlideOpt,
-};
-
-inline constexpr std::size_t kInterfaceSoundCount = ToIndex(InterfaceSound::kSlideOpt) + 1;
+// The channels that the interface sounds stay bound to, protected, while their set is loaded.
+inline constexpr std::size_t kInterfaceChannelCount = 13;
 
 enum class SoundSet { kBasic = 1, kInterface = 2, kSlider = 4, kUnits = 8, kBuildings = 16 };
 
 // What is loaded, and on which channels. It lives in the sound system, and so ends with it.
 struct SoundSets {
-  SoundSets() { channels.rows.fill(kNoChannel); }
+  SoundSets() { channels.fill(kNoChannel); }
 
   Flags<SoundSet> loaded;
-  EnumArray<InterfaceSound, ChannelId, kInterfaceSoundCount> channels;
+  std::array<ChannelId, kInterfaceChannelCount> channels;
   bool handlesWereReset = false;
 };
 
-// Silent while its set is not loaded.
-void PlayInterfaceSound(InterfaceSound sound);
-inline void PlayClickSound() { PlayInterfaceSound(InterfaceSound::kNewClick); }
+// Each is kNoChannel while its set is not loaded. The basic set:
+ChannelId BoomChannel();
+ChannelId NewClickChannel();
+ChannelId ErrorChannel();
+// The interface set, for the menus and the hero screens:
+ChannelId HighlightChannel();
+ChannelId HighlightLChannel();
+ChannelId HighlightRChannel();
+ChannelId FadeChannel();
+ChannelId StatPopChannel();
+ChannelId PanelClickChannel();  // The basic set's click, bound once more.
+ChannelId FthSoftChannel();
+ChannelId PageTurnChannel();
+ChannelId PageTurn2Channel();
+// The options slider's:
+ChannelId SlideOptChannel();
+
+// Silent while the handle is not bound.
+void PlayInterfaceSound(ChannelId handle);
+inline void PlayClickSound() { PlayInterfaceSound(NewClickChannel()); }
 
 // Only the first call counts.
 void ResetInterfaceSoundHandles();

@@ -80,7 +80,7 @@ void OnMainMenuEvent(const InterfaceEvent& event) {
       if (event.control == entry.button) DescribeEntry(entry);
     }
     TheInterface().RedrawInterfaceControl({screen::kMainMenu, kLabels});
-    if (event.control != kNoControl) PlayInterfaceSound(InterfaceSound::kHighlight);
+    if (event.control != kNoControl) PlayInterfaceSound(HighlightChannel());
   }
   for (const MenuEntry& entry : kEntries) {
     if (!event.IsClickOn(entry.button) || entry.choose == nullptr) continue;

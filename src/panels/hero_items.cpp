@@ -58,7 +58,7 @@ bool UseHeroManaPotion(PlayerId player) {
   if (hero == nullptr) return false;
   PlayerHeroRow& row = EditPlayerHeroRow(player);
   if (row.manaPotions <= 0) {
-    PlayInterfaceSound(InterfaceSound::kError);
+    PlayInterfaceSound(ErrorChannel());
     return false;
   }
   int amount = GetBestKeepLevel(player) * kManaPerKeepLevel + kManaBase;
@@ -86,7 +86,7 @@ bool UseHeroStockedConsumable(PlayerId player) {
   if (hero == nullptr) return false;
   PlayerHeroRow& row = EditPlayerHeroRow(player);
   if (row.healingPotions <= 0) {
-    PlayInterfaceSound(InterfaceSound::kError);
+    PlayInterfaceSound(ErrorChannel());
     return false;
   }
   const int strength = GetBestKeepLevel(player) * kHealingPerKeepLevel + kHealingBase;

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "audio/music.h"
+#include "audio/sound_sets.h"
+#include "audio/sound_system.h"
+#include "audio/world_sound_state.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
@@ -52,7 +55,7 @@ Loudness Measure(const std::vector<std::int16_t>& mix) {
 class BattleMix : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_.Start());
+    ASSERT_TRUE(game_.Start(commandLine_));
     game_.Press(Key::kEscape);
     // The music would cover what is to be heard of the field.
     TheOptions().musicVolume = 0;
@@ -84,11 +87,11 @@ class BattleMix : public testing::Test {
     }
   }
 
-  // Three soldiers of each side, face to face, a little below the middle row of the view.
-  void StartFightAt(int viewColumn) {
+  // A few soldiers of each side, face to face, from a little below the middle row of the view.
+  void StartFightAt(int viewColumn, int rows = 3) {
     const Cell origin = TheMapView().GetViewOrigin();
     const int row = origin.y + TheMapView().GetViewHeightTiles() / 2;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < rows; ++i) {
       Place("AHKX"_cc, kPerson, {origin.x + viewColumn - 1, row + i});
       Place("AOSX"_cc, kEnemy, {origin.x + viewColumn + 1, row + i});
     }
@@ -113,6 +116,7 @@ class BattleMix : public testing::Test {
     return loudness;
   }
 
+  std::string_view commandLine_ = "vorundale";
   GameDriver game_;
   Listener listener_{game_.Home().Machine()};
   int peak_ = 0;
@@ -181,6 +185,57 @@ TEST_F(BattleMix, OneTrackOfMusicFollowsAnother) {
   }
   EXPECT_EQ(stage, Stage::kSecondTrack) << heardSeconds << " seconds of the first track";
   EXPECT_LT(peak_, 32767) << "the mix reached full scale";
+}
+
+// With the eight channels of the simple sound, a crowded fight takes them all, and what weighs more
+// takes one from it.
+class BattleMixOnFewChannels : public BattleMix {
+ protected:
+  BattleMixOnFewChannels() { commandLine_ = "vorundale SIMPLESOUND"; }
+};
+
+// The voice counter's count since the last voice, above which a soldier answers.
+constexpr int kVoiceQuiet = 90;
+
+TEST_F(BattleMixOnFewChannels, ASoldiersAnswerTakesAChannelFromTheFight) {
+  std::vector<ChannelId> stolen;
+  TheSoundSystem().SetChannelStealCallback([&stolen](ChannelId channel) {
+    stolen.push_back(channel);
+    FreeStolenWorldSoundSlot(channel);
+  });
+  Hear(9000);
+  const int width = TheMapView().GetViewWidthTiles();
+  for (const int column : {2, width / 4, width / 2, 3 * width / 4, width - 3}) {
+    StartFightAt(column, 6);
+  }
+  const Loudness fight = Hear(2000);
+  ASSERT_TRUE(stolen.empty()) << "a blow took a channel from another";
+
+  // Blows come and go, and a soldier answers only when no voice has been heard for a while: ask
+  // for an answer when both hold, and every channel is busy with the fight.
+  const auto allBusy = [] {
+    SoundSystem& sound = TheSoundSystem();
+    const ChannelId probe = sound.BindSoundChannel(kFireSound, {.group = SoundGroup::kMovement});
+    sound.ReleaseSoundChannel(probe);
+    return probe == kNoChannel;
+  };
+  Loudness answered;
+  for (int step = 0; step < 500 && stolen.empty(); ++step) {
+    if (TheWorldSounds().voiceCounter <= kVoiceQuiet || !allBusy()) {
+      Hear(20);
+      continue;
+    }
+    UnitLogicObject* soldier = nullptr;
+    for (UnitLogicObject& unit : UnitsOf(kPerson)) {
+      if (!unit.IsHero() && !unit.IsDying() && !unit.IsObjectSelected()) soldier = &unit;
+    }
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_TRUE(soldier->Select(Voice::kSpeak));
+    answered = Hear(600);
+  }
+  ASSERT_EQ(stolen.size(), 1u) << "an answer took a channel from the fight";
+  EXPECT_GT(answered.Total() / 600, 1.25 * fight.Total() / 2000) << "the answer is heard over it";
+  EXPECT_LT(peak_, 32767);
 }
 
 }  // namespace

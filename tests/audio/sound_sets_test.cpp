@@ -5,8 +5,8 @@ namespace {
 
 class SoundSetsTest : public SoundBench {
  protected:
-  float LoudnessOf(InterfaceSound sound) {
-    PlayInterfaceSound(sound);
+  float LoudnessOf(ChannelId handle) {
+    PlayInterfaceSound(handle);
     const Heard heard = listener_.Listen(kEffectMs + 50);
     return heard.IsSilent() ? 0 : heard.left;
   }
@@ -23,17 +23,17 @@ TEST_F(SoundSetsTest, InterfaceSoundsPlayWhileLoadedAtTheChosenVolume) {
   ResetInterfaceSoundHandles();
   LoadBasicInterfaceSounds();
   ResetInterfaceSoundHandles();
-  const float full = LoudnessOf(InterfaceSound::kNewClick);
+  const float full = LoudnessOf(NewClickChannel());
   EXPECT_GT(full, 0);
-  EXPECT_EQ(LoudnessOf(InterfaceSound::kHighlight), 0);
+  EXPECT_EQ(LoudnessOf(HighlightChannel()), 0);
 
   TheOptions().overallVolume = 64;
   LoadInterfaceSoundSet();
-  EXPECT_NEAR(LoudnessOf(InterfaceSound::kHighlight), full / 2, 0.01);
+  EXPECT_NEAR(LoudnessOf(HighlightChannel()), full / 2, 0.01);
   ApplyInterfaceVolumes();
   UnloadInterfaceSoundSet();
-  EXPECT_NEAR(LoudnessOf(InterfaceSound::kNewClick), full / 2, 0.01);
-  EXPECT_EQ(LoudnessOf(InterfaceSound::kHighlight), 0);
+  EXPECT_NEAR(LoudnessOf(NewClickChannel()), full / 2, 0.01);
+  EXPECT_EQ(LoudnessOf(HighlightChannel()), 0);
 }
 
 TEST_F(SoundSetsTest, ThePanelClickComesAndGoesWithTheBasicSet) {
@@ -44,9 +44,9 @@ TEST_F(SoundSetsTest, ThePanelClickComesAndGoesWithTheBasicSet) {
   // Another sound takes the freed channels, and must not be played in its place.
   sound.LoadSound("Tone.wav", SoundId{100}, SoundSource::kEffects);
   for (int i = 0; i < 2; ++i) sound.BindSoundChannel(SoundId{100}, {});
-  EXPECT_EQ(LoudnessOf(InterfaceSound::kPanelClick), 0);
+  EXPECT_EQ(LoudnessOf(PanelClickChannel()), 0);
   LoadBasicInterfaceSounds();
-  EXPECT_GT(LoudnessOf(InterfaceSound::kPanelClick), 0);
+  EXPECT_GT(LoudnessOf(PanelClickChannel()), 0);
 }
 
 TEST_F(SoundSetsTest, TheUnitSetLoadsOnceAndLeavesNothingBehind) {

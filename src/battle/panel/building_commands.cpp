@@ -149,7 +149,7 @@ void OpenRepairPanelForSelection(int) {
 void StartKeepQuestOffer(int) {
   BuildingLogicObject* building = SelectedBuilding();
   if (building && GetBuildingTimerPercent(*building) == 0) {
-    if (!StartKeepConversion(*building)) PlayInterfaceSound(InterfaceSound::kError);
+    if (!StartKeepConversion(*building)) PlayInterfaceSound(ErrorChannel());
   }
   RefreshForSelection();
 }

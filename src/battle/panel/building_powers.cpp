@@ -217,7 +217,7 @@ void RunSpellButton(const SpellButton& button, std::uint32_t& nextPress) {
   nextPress = now + kNextPressDelay;
   if (!CanPay(button.resource, button.price)) return;
   if (button.ownTest != nullptr && !button.ownTest(*building)) {
-    PlayInterfaceSound(InterfaceSound::kError);
+    PlayInterfaceSound(ErrorChannel());
     return;
   }
   button.cast(*building);
@@ -469,7 +469,7 @@ void SelectNextIdleBuilder() {
   const std::uint32_t now = Now();
   if (lastError != 0 && now - lastError <= static_cast<std::uint32_t>(kNextPressDelay)) return;
   lastError = now;
-  PlayInterfaceSound(InterfaceSound::kError);
+  PlayInterfaceSound(ErrorChannel());
 }
 
 void SendUnitManaMessage(const UnitLogicObject& unit) {

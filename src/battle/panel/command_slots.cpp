@@ -223,7 +223,7 @@ void SelectNextIdleBuilder(int) {
     passed = true;
   }
   static RateLimiter refusals;  // A held key would otherwise sound on every repeat.
-  if (refusals.Allow()) PlayInterfaceSound(InterfaceSound::kError);
+  if (refusals.Allow()) PlayInterfaceSound(ErrorChannel());
 }
 
 }  // namespace kv

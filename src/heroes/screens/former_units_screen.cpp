@@ -111,14 +111,14 @@ void RefreshChosen() {
 
 void OnHover(ControlId control, int index) {
   if (control == kLeave) {
-    if (state.hovered != kLeave) PlayInterfaceSound(InterfaceSound::kHighlight);
+    if (state.hovered != kLeave) PlayInterfaceSound(HighlightChannel());
     state.hovered = kLeave;
     return;
   }
   state.hovered = kNoControl;
   if (control == kRow) {
     SelectFormerUnit(Entry(index) != nullptr ? index : -1);
-    PlayInterfaceSound(InterfaceSound::kHighlightL);
+    PlayInterfaceSound(HighlightLChannel());
   } else if (control == kRestOfList) {
     SelectFormerUnit(-1);
   }

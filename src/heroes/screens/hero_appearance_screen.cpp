@@ -251,7 +251,7 @@ void CloseHeroAppearanceScreen() {
   // Only a digest is kept, and only of what was typed here; an untouched field changes nothing.
   if (shown.hero != nullptr && shown.passwordTyped &&
       !SetHeroPassword(*shown.hero, shown.typedPassword)) {
-    PlayInterfaceSound(InterfaceSound::kError);
+    PlayInterfaceSound(ErrorChannel());
   }
   // The screen beneath shows the new looks.
   if (shown.hero != nullptr) ShowHeroPortrait(shown.hero->portrait, shown.hero->unitCode);

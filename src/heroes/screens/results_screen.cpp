@@ -195,10 +195,10 @@ void OnHover(ControlId control) {
   if (control == state.hover) return;
   state.hover = control;
   if (control == kContinue) {
-    PlayInterfaceSound(InterfaceSound::kHighlightR);
+    PlayInterfaceSound(HighlightRChannel());
     SetText(kHints, 1, String(kHoverStrings, kContinueHover));
   } else if (control == kStatistics) {
-    PlayInterfaceSound(InterfaceSound::kHighlightL);
+    PlayInterfaceSound(HighlightLChannel());
     SetText(kHints, 1, String(kHoverStrings, kStatisticsHover));
   } else {
     SetText(kHints, 1, "");

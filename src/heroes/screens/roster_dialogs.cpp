@@ -141,7 +141,7 @@ void AcceptPassword() {
     TheInterface().SetEditFieldText(field, "");
     TheInterface().FocusEditField(field, true);
     prompt.typed.clear();
-    return PlayInterfaceSound(InterfaceSound::kError);
+    return PlayInterfaceSound(ErrorChannel());
   }
   switch (prompt.purpose) {
     case PromptPurpose::kDelete:
