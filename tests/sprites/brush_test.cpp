@@ -48,5 +48,21 @@ TEST(Brush, ShadowRunsDarkenEveryPixelByItsOwnLevel) {
   }
 }
 
+// Plain colours of runs of every length, from a palette whose every entry differs.
+TEST(Brush, ColourRunsTakeTheirColoursFromThePalette) {
+  Palette palette;
+  for (int code = 0; code < kPaletteSize; ++code)
+    palette[code] = static_cast<Pixel>(code * 257 + 1);
+  const Brush brush(PixelFormat::k565, {.palette = palette});
+  for (std::size_t length = 1; length <= 40; ++length) {
+    Bytes codes(length);
+    for (std::size_t i = 0; i < length; ++i) codes[i] = static_cast<std::uint8_t>(i * 37 + length);
+    std::vector<Pixel> pixels(length + 1, 0);
+    brush.Paint(RunKind::kColours, codes, std::span(pixels).first(length));
+    for (std::size_t i = 0; i < length; ++i) ASSERT_EQ(pixels[i], palette[codes[i]]) << length;
+    EXPECT_EQ(pixels.back(), 0) << length;
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -96,14 +96,25 @@ void DarkenLevels(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> ta
   for (; x < codes.size(); ++x) target[x] = DarkenPixel(Codec{}, target[x], LevelOf(codes[x]));
 }
 
-Pixel Opaque(const BrushSettings& settings, int, int code, Pixel) { return settings.palette[code]; }
+// Most of what a battle draws. Eight colours are looked up before they are stored together.
+void PaintOpaque(const BrushSettings& settings, int, ByteSpan codes, std::span<Pixel> target) {
+  constexpr std::size_t kLanes = 8;
+  const Palette& palette = settings.palette;
+  std::size_t x = 0;
+  for (; x + kLanes <= codes.size(); x += kLanes) {
+    std::array<Pixel, kLanes> colours;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) colours[lane] = palette[codes[x + lane]];
+    std::memcpy(&target[x], colours.data(), sizeof colours);
+  }
+  for (; x < codes.size(); ++x) target[x] = palette[codes[x]];
+}
 
 template <class Codec>
 class StrokeChooser {
  public:
   static Brush::Strokes Choose(const BrushSettings& settings) {
     const std::optional<int> weight = WholeSpriteWeight(settings);
-    const Stroke whole = weight ? Translucent(*weight) : Stroke{PaintRun<Opaque>};
+    const Stroke whole = weight ? Translucent(*weight) : Stroke{PaintOpaque};
     // A glow yields to translucency in the plain colours, but not in the effect ranges.
     const Stroke levels = settings.blendMode == kGlow ? Stroke{PaintRun<Glow>} : whole;
 
@@ -164,7 +175,7 @@ class StrokeChooser {
 
   static Stroke ForShadowRuns(const BrushSettings& settings) {
     if (settings.blendMode == kShadow) return {PaintRun<Halve>};
-    if (settings.blendMode == kNone && settings.shadowMode == kNone) return {PaintRun<Opaque>};
+    if (settings.blendMode == kNone && settings.shadowMode == kNone) return {PaintOpaque};
     return {SkipRun};
   }
 };
