@@ -17,10 +17,27 @@ constexpr std::array<int, kClearFogShade + 1> kBrightness{0, 2, 4, 7, 9, 12, 14,
 
 // Scales each channel where it lies, so that a green of six bits keeps them all. Eight pixels at a
 // time, in 16-bit lanes: a fog's soft edge lies over much of a crowded view.
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using ShadeLanes = std::uint8_t __attribute__((vector_size(8)));
+constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
+
+// The brightness table, worked out in each lane: twice the shade, and one more from shade 3 on
+// and another from 5 on.
+template <class T>
+constexpr T BrightnessOf(T shade) {
+  const T one = T{} + 1;
+  const T none{};
+  return shade * 2 + (shade >= 3 ? one : none) + (shade >= 5 ? one : none);
+}
+static_assert([] {
+  for (int shade = 0; shade <= kClearFogShade; ++shade) {
+    if (BrightnessOf(shade) != kBrightness[shade]) return false;
+  }
+  return true;
+}());
+
 template <class Codec>
 void DarkenRow(std::span<const std::uint8_t> shades, std::span<Pixel> row) {
-  using Lanes = std::uint16_t __attribute__((vector_size(16)));
-  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
   constexpr int kRedShift = Codec::kIs555 ? 10 : 11;
   constexpr std::uint16_t kGreenMask = Codec::kIs555 ? 31 : 63;
   const auto scale = [](std::uint16_t pixel, std::uint16_t brightness) {
@@ -32,10 +49,10 @@ void DarkenRow(std::span<const std::uint8_t> shades, std::span<Pixel> row) {
   std::size_t x = 0;
   for (; x + kLanes <= row.size(); x += kLanes) {
     Lanes pixel;
-    Lanes brightness;
+    ShadeLanes shade;
     std::memcpy(&pixel, &row[x], sizeof pixel);
-    for (std::size_t lane = 0; lane < kLanes; ++lane)
-      brightness[lane] = kBrightness[shades[x + lane]];
+    std::memcpy(&shade, &shades[x], sizeof shade);
+    const Lanes brightness = BrightnessOf(__builtin_convertvector(shade, Lanes));
     const Lanes red = (pixel >> kRedShift & 31) * brightness >> 4;
     const Lanes green = (pixel >> 5 & kGreenMask) * brightness >> 4;
     const Lanes blue = (pixel & 31) * brightness >> 4;
