@@ -211,6 +211,14 @@ TEST_F(DrawnFog, AWholePieceShadesEachPixelAsAlone) {
       }
     }
   }
+  // A target larger than what is left of the cell gets only that.
+  PixelBuffer large({kFogCellPixels.width + 20, kFogCellPixels.height + 10});
+  FillPixels(large.View(), kRed);
+  pictures.BlitFogPiece(0, {10, 5}, large.View());
+  EXPECT_EQ((large.View()[{0, 0}]), 0);
+  EXPECT_EQ((large.View()[{0, kFogCellPixels.height - 5}]), kRed);
+  // Columns 10 and 11 of each row are wholly covered.
+  EXPECT_EQ(std::ranges::count(large.Pixels(), 0), 2 * (kFogCellPixels.height - 5));
   // Shade 3 leaves seven sixteenths of each channel.
   Pixel white = 0xFFFF;
   pictures.BlitFogPiece(0, {36, 0}, {&white, {1, 1}, 1});
