@@ -59,13 +59,10 @@ const Palette& PreparePalette(SpriteImage& image, const SpriteDraw& draw, PixelF
 }
 
 void PaintRows(const SpriteImage& image, Point source, const Brush& brush, PixelView target) {
-  for (int y = 0; y < target.Height(); ++y) {
-    const std::span<Pixel> row = target.Row(y);
-    image.ForEachRun(source.y + y, source.x, source.x + target.Width(),
-                     [&](RunKind kind, int x, ByteSpan codes) {
-                       brush.Paint(kind, codes, row.subspan(x - source.x, codes.size()));
-                     });
-  }
+  image.ForEachRunInRows(source.y, target.Height(), source.x, source.x + target.Width(),
+                         [&](int y, RunKind kind, int x, ByteSpan codes) {
+                           brush.Paint(kind, codes, {&target.Row(y)[x - source.x], codes.size()});
+                         });
 }
 
 }  // namespace

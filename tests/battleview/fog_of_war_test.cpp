@@ -188,6 +188,43 @@ TEST_F(DrawnFog, PiecesAreMirroredAndInverted) {
   EXPECT_EQ(blit(&FogPictures::BlitShroudPiece, 1, 12), kRed);
 }
 
+// A whole cell is shaded row by row; each pixel must come out as it does when drawn alone.
+TEST_F(DrawnFog, AWholePieceShadesEachPixelAsAlone) {
+  MountPictures();
+  FogPictures pictures;
+  PixelBuffer ground(kFogCellPixels);
+  ForEachPixel(ground.View(), [seed = 0u](Pixel& pixel) mutable {
+    seed = seed * 1103515245u + 12345u;
+    pixel = static_cast<Pixel>(seed >> 16);
+  });
+  for (const auto layer : {&FogPictures::BlitFogPiece, &FogPictures::BlitShroudPiece}) {
+    // Plain, inverted, and turned over either way or both.
+    for (const int code : {0, 1, 2, 5, 7, 46, 47}) {
+      PixelBuffer whole = ground;
+      (pictures.*layer)(static_cast<FogPieceCode>(code), {}, whole.View());
+      for (int y = 0; y < kFogCellPixels.height; ++y) {
+        for (int x = 0; x < kFogCellPixels.width; ++x) {
+          Pixel alone = ground.View()[{x, y}];
+          (pictures.*layer)(static_cast<FogPieceCode>(code), {x, y}, {&alone, {1, 1}, 1});
+          ASSERT_EQ((whole.View()[{x, y}]), alone) << code << " at " << x << ", " << y;
+        }
+      }
+    }
+  }
+  // A target larger than what is left of the cell gets only that.
+  PixelBuffer large({kFogCellPixels.width + 20, kFogCellPixels.height + 10});
+  FillPixels(large.View(), kRed);
+  pictures.BlitFogPiece(0, {10, 5}, large.View());
+  EXPECT_EQ((large.View()[{0, 0}]), 0);
+  EXPECT_EQ((large.View()[{0, kFogCellPixels.height - 5}]), kRed);
+  // Columns 10 and 11 of each row are wholly covered.
+  EXPECT_EQ(std::ranges::count(large.Pixels(), 0), 2 * (kFogCellPixels.height - 5));
+  // Shade 3 leaves seven sixteenths of each channel.
+  Pixel white = 0xFFFF;
+  pictures.BlitFogPiece(0, {36, 0}, {&white, {1, 1}, 1});
+  EXPECT_EQ(white, 13 << 11 | 27 << 5 | 13);
+}
+
 TEST_F(DrawnFog, DrawnInPartsItIsTheSameAndStaysInTheView) {
   MountPictures();
   TheMapView().SetViewOrigin({4, 5});

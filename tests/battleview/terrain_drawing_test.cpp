@@ -163,6 +163,70 @@ TEST_F(TerrainDrawing, TheBudgetEvictsThePictureDrawnLongestAgo) {
   EXPECT_EQ(map.LoadTerrainPieceImage(1), nullptr);
 }
 
+// A picture keeps its pixels for the last three lights it was drawn in, and pays for them from the
+// budget; without room it is still drawn right.
+TEST_F(TerrainDrawing, KeptPixelsComeFromTheBudget) {
+  const TestMapView view(64, {}, {FramesPicture(kDefaultTerrainPiece, kOneCell, 1, 77)});
+  const TestSprites sprites({});
+  MapView& map = TheMapView();
+  std::array<Rgb, kPaletteSize> colours{};
+  for (int code = 0; code < kPaletteSize; ++code) colours[code] = TerrainTestColour(code);
+  const LightingPalettes palettes = MakeTerrainPalettes(colours, PixelFormat::k565);
+  constexpr int kCodes = 320 * 240;
+  constexpr int kPixels = 2 * kCodes;
+
+  using enum LightingPalette;
+  const struct {
+    LightingPalette light;
+    std::int64_t bytes;
+  } steps[] = {{kDay, kCodes + kPixels},           {kNight, kCodes + 2 * kPixels},
+               {kDay, kCodes + 2 * kPixels},       {kFlash, kCodes + 3 * kPixels},
+               {kEarlyDusk, kCodes + 3 * kPixels}, {kNight, kCodes + 3 * kPixels},
+               {kDay, kCodes + 3 * kPixels}};
+  for (const int budget : {64 << 20, kCodes + kPixels / 2}) {
+    map.SetTerrainImageBudget(budget);
+    for (const auto& [light, bytes] : steps) {
+      TheSpriteBank().SetLightingPalette(light);
+      map.DrawTerrain(kView);
+      EXPECT_EQ(ScreenAt({700, 400}), palettes[light][77]) << ToIndex(light) << ", " << budget;
+      EXPECT_EQ(map.GetTerrainImageBytes(), budget == kCodes + kPixels / 2 ? kCodes : bytes)
+          << ToIndex(light);
+    }
+  }
+}
+
+// Pixels take the room of pixels that have not been drawn for a while, and never a picture's.
+TEST_F(TerrainDrawing, PixelsMakeRoomOnlyFromPixelsDrawnLongAgo) {
+  const TestMapView view(64, {MakeTerrainPiece("TTWO"_cc)},
+                         {FramesPicture(kDefaultTerrainPiece, kOneCell, 1, 1),
+                          FramesPicture("TTWO"_cc, kOneCell, 1, 2)});
+  const TestSprites sprites({});
+  MapView& map = TheMapView();
+  constexpr int kCodes = 320 * 240;
+  const auto showOnly = [&](int slot) {
+    for (int x = 0; x < 30; x += 10) {
+      for (int y = 0; y < 20; y += 10) map.SetTerrainCellPiece({x, y}, slot);
+    }
+    map.DrawTerrain(kView);
+    EXPECT_EQ(ScreenAt({700, 400}), Packed(slot + 1));
+  };
+  for (const bool aged : {false, true}) {
+    map.SetTerrainImageBudget(4 * kCodes);
+    map.AnimateTerrainCells();
+    showOnly(0);
+    EXPECT_EQ(map.GetTerrainImageBytes(), 3 * kCodes);
+    if (aged) {
+      Advance(kTerrainAgeingMs);
+      map.AnimateTerrainCells();
+    }
+    showOnly(1);
+    ASSERT_NE(map.GetTerrainPieceImage(0), nullptr);
+    EXPECT_EQ(map.GetTerrainPieceImage(0)->shown.size(), aged ? 0 : 1);
+    EXPECT_EQ(map.GetTerrainPieceImage(1)->shown.size(), aged ? 1 : 0);
+    EXPECT_EQ(map.GetTerrainImageBytes(), 4 * kCodes);
+  }
+}
+
 // Out of sight the ground is grey, and darker at night; the light itself is a palette.
 TEST_F(TerrainDrawing, LightAndShroudChooseThePalette) {
   const TestMapView view(64, {}, {FramesPicture(kDefaultTerrainPiece, kOneCell, 1, 77)});

@@ -1,5 +1,9 @@
 #include "battleview/fog/fog_pictures.h"
 
+#include <cstdint>
+#include <cstring>
+#include <span>
+
 #include "battleview/fog/fog_grey.h"
 #include "core/archives/xcr_manager.h"
 #include "display/display_system.h"
@@ -11,14 +15,53 @@ namespace {
 // How much of a colour each shade leaves, in sixteenths.
 constexpr std::array<int, kClearFogShade + 1> kBrightness{0, 2, 4, 7, 9, 12, 14, 16};
 
-// Scales each channel where it lies, so that a green of six bits keeps them all.
+// Scales each channel where it lies, so that a green of six bits keeps them all. Eight pixels at a
+// time, in 16-bit lanes: a fog's soft edge lies over much of a crowded view.
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using ShadeLanes = std::uint8_t __attribute__((vector_size(8)));
+constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
+
+// The brightness table, worked out in each lane: twice the shade, and one more from shade 3 on
+// and another from 5 on.
+template <class T>
+constexpr T BrightnessOf(T shade) {
+  const T one = T{} + 1;
+  const T none{};
+  return shade * 2 + (shade >= 3 ? one : none) + (shade >= 5 ? one : none);
+}
+static_assert([] {
+  for (int shade = 0; shade <= kClearFogShade; ++shade) {
+    if (BrightnessOf(shade) != kBrightness[shade]) return false;
+  }
+  return true;
+}());
+
 template <class Codec>
-Pixel Darken(Pixel pixel, int shade) {
-  const auto scale = [&](int mask) {
-    return (pixel & mask) * kBrightness[shade] / kFullWeight & mask;
+void DarkenRow(std::span<const std::uint8_t> shades, std::span<Pixel> row) {
+  constexpr int kRedShift = Codec::kIs555 ? 10 : 11;
+  constexpr std::uint16_t kGreenMask = Codec::kIs555 ? 31 : 63;
+  const auto scale = [](std::uint16_t pixel, std::uint16_t brightness) {
+    const int red = (pixel >> kRedShift & 31) * brightness / kFullWeight;
+    const int green = (pixel >> 5 & kGreenMask) * brightness / kFullWeight;
+    const int blue = (pixel & 31) * brightness / kFullWeight;
+    return static_cast<Pixel>(red << kRedShift | green << 5 | blue);
   };
-  return static_cast<Pixel>(Codec::kIs555 ? scale(0x7C00) | scale(0x03E0) | scale(0x001F)
-                                          : scale(0xF800) | scale(0x07E0) | scale(0x001F));
+  std::size_t x = 0;
+  for (; x + kLanes <= row.size(); x += kLanes) {
+    Lanes pixel;
+    ShadeLanes shade;
+    std::memcpy(&pixel, &row[x], sizeof pixel);
+    std::memcpy(&shade, &shades[x], sizeof shade);
+    const Lanes brightness = BrightnessOf(__builtin_convertvector(shade, Lanes));
+    const Lanes red = (pixel >> kRedShift & 31) * brightness >> 4;
+    const Lanes green = (pixel >> 5 & kGreenMask) * brightness >> 4;
+    const Lanes blue = (pixel & 31) * brightness >> 4;
+    const Lanes shaded = red << kRedShift | green << 5 | blue;
+    std::memcpy(&row[x], &shaded, sizeof shaded);
+  }
+  for (; x < row.size(); ++x) {
+    row[x] = scale(row[x], static_cast<std::uint16_t>(kBrightness[shades[x]]));
+  }
 }
 
 }  // namespace
@@ -44,7 +87,11 @@ const IndexedBitmap* FogPictures::LoadFogBitmap(int picture) {
   return bitmap ? &*bitmap : nullptr;
 }
 
-void FogPictures::BlitPiece(FogPieceCode code, Point from, PixelView target, auto shade) {
+// Each row's codes are first read in the order that the piece is drawn, turned over if it is an
+// inverted piece; a row without plain colours is then shaded whole.
+void FogPictures::BlitPiece(FogPieceCode code, Point from, PixelView givenTarget, auto shadeRow) {
+  const PixelView target = givenTarget.Part(
+      Rect::At({}, {kFogCellPixels.width - from.x, kFogCellPixels.height - from.y}));
   const FogPieceDescriptor piece = DescribeFogPiece(code);
   const IndexedBitmap* bitmap = LoadFogBitmap(piece.picture);
   if (!bitmap) return;
@@ -52,18 +99,31 @@ void FogPictures::BlitPiece(FogPieceCode code, Point from, PixelView target, aut
   const PixelFormat format = TheDisplay().GetPixelFormat();
   const int firstColumn = piece.mirrorX ? kFogCellPixels.width - 1 - from.x : from.x;
   const int columnStep = piece.mirrorX ? -1 : 1;
+  std::array<std::uint8_t, kFogCellPixels.width> shades;
   for (int y = 0; y < target.Height(); ++y) {
     const int row = from.y + y;
     const ByteSpan codes =
         bitmap->picture.Row(piece.mirrorY ? kFogCellPixels.height - 1 - row : row);
+    const std::span<Pixel> pixels = target.Row(y);
+    const std::span<std::uint8_t> rowShades = std::span(shades).first(pixels.size());
+    bool colours = false;
     int column = firstColumn;
-    for (Pixel& pixel : target.Row(y)) {
+    for (std::uint8_t& shade : rowShades) {
       const int value = codes[column];
       column += columnStep;
-      if (value > kClearFogShade) {
-        pixel = PackColour(format, bitmap->colours[value]);
+      colours |= value > kClearFogShade;
+      shade = static_cast<std::uint8_t>(
+          piece.invert && value <= kClearFogShade ? kClearFogShade - value : value);
+    }
+    if (!colours) {
+      shadeRow(rowShades, pixels);
+      continue;
+    }
+    for (std::size_t x = 0; x < pixels.size(); ++x) {
+      if (rowShades[x] > kClearFogShade) {
+        pixels[x] = PackColour(format, bitmap->colours[rowShades[x]]);
       } else {
-        pixel = shade(pixel, piece.invert ? kClearFogShade - value : value);
+        shadeRow(rowShades.subspan(x, 1), pixels.subspan(x, 1));
       }
     }
   }
@@ -72,7 +132,9 @@ void FogPictures::BlitPiece(FogPieceCode code, Point from, PixelView target, aut
 void FogPictures::BlitShroudPiece(FogPieceCode code, Point from, PixelView target) {
   const std::span<const FogGreyLevels> greys = GetFogGreyTable(TheDisplay().GetPixelFormat());
   BlitPiece(code, from, target,
-            [greys](Pixel pixel, int shade) { return greys[pixel][shade / 2]; });
+            [greys](std::span<const std::uint8_t> shades, std::span<Pixel> row) {
+              for (std::size_t x = 0; x < row.size(); ++x) row[x] = greys[row[x]][shades[x] / 2];
+            });
 }
 
 void FogPictures::BlitFogPiece(FogPieceCode code, Point from, PixelView target) {
@@ -80,10 +142,8 @@ void FogPictures::BlitFogPiece(FogPieceCode code, Point from, PixelView target) 
     if (LoadFogBitmap(DescribeFogPiece(code).picture)) FillPixels(target, 0);
     return;
   }
-  WithPixelFormat(TheDisplay().GetPixelFormat(), [&]<class Codec>(Codec) {
-    BlitPiece(code, from, target,
-              [](Pixel pixel, int shade) { return Darken<Codec>(pixel, shade); });
-  });
+  WithPixelFormat(TheDisplay().GetPixelFormat(),
+                  [&]<class Codec>(Codec) { BlitPiece(code, from, target, DarkenRow<Codec>); });
 }
 
 }  // namespace kv

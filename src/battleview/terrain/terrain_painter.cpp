@@ -73,6 +73,16 @@ void Convert(const IndexedPicture& picture, const Palette& palette, Point source
 
 std::uint32_t Now() { return ThePlatform().Milliseconds(); }
 
+std::int64_t PictureBytes(const IndexedPicture& picture) {
+  return std::int64_t{picture.size.width} * picture.size.height;
+}
+
+// What an image costs of the budget: its codes, and its pixels under each light that it keeps.
+std::int64_t ImageBytes(const TerrainImage& image) {
+  return PictureBytes(image.picture) *
+         (1 + static_cast<std::int64_t>(image.shown.size() * sizeof(Pixel)));
+}
+
 }  // namespace
 
 LightingPalettes MakeTerrainPalettes(const std::array<Rgb, kPaletteSize>& colours,
@@ -124,7 +134,7 @@ void TerrainPainter::DrawTerrain(const Rect& clip) {
 
 // The picture's palette is chosen for the light, and for each tile that the shroud covers whole.
 void TerrainPainter::DrawTerrainPieceRect(PixelView view, const PieceArea& area) {
-  const TerrainImage* image = LoadTerrainPieceImage(area.slot);
+  TerrainImage* image = LoadImage(area.slot);
   if (image == nullptr) return;
   // A damaged map may ask for a frame that the picture lacks: only what it has is drawn.
   const Rect inView = area.target.Intersection(view.Bounds());
@@ -145,9 +155,8 @@ void TerrainPainter::DrawTerrainPieceRect(PixelView view, const PieceArea& area)
 
   // Only a tile whose fog cell is wholly covered is grey here; at the edge of sight the shroud's
   // pieces grey the rest. So a small rectangle out of sight is drawn as the whole view draws it.
-  const LightingPalettes& palettes = *image->palettes;
   if (fog == ShroudState::kInSight) {
-    Convert(image->picture, palettes[light], source.TopLeft(), view.Part(target));
+    PaintPicture(*image, light, source.TopLeft(), view.Part(target));
   } else {
     const Cell firstTile = WorldPixelToTile(world.TopLeft());
     const Cell lastTile = WorldPixelToTile({world.Right() - 1, world.Bottom() - 1});
@@ -157,8 +166,8 @@ void TerrainPainter::DrawTerrainPieceRect(PixelView view, const PieceArea& area)
                   const Rect part = Rect::At(TileToWorldPixel(tile), kTileSize).Intersection(world);
                   const bool covered = TheFogOfWar().IsShroudCellCovered(tile);
                   const Point from = source.TopLeft() + (part.TopLeft() - world.TopLeft());
-                  Convert(image->picture, palettes[covered ? grey : light], from,
-                          view.Part(part.Moved(-originPixels)));
+                  PaintPicture(*image, covered ? grey : light, from,
+                               view.Part(part.Moved(-originPixels)));
                 });
   }
 
@@ -170,18 +179,55 @@ void TerrainPainter::DrawTerrainPieceRect(PixelView view, const PieceArea& area)
   }
 }
 
-const TerrainImage* TerrainPainter::LoadTerrainPieceImage(int slot) {
+// A picture without room for its pixels is converted as it is drawn.
+void TerrainPainter::PaintPicture(TerrainImage& image, LightingPalette light, Point source,
+                                  PixelView target) {
+  const ConstPixelView shown = ShownPixels(image, light);
+  if (shown.Width() == 0) {
+    Convert(image.picture, (*image.palettes)[light], source, target);
+    return;
+  }
+  CopyPixels(shown.Part(Rect::At(source, target.Extent())), target);
+}
+
+// Makes the picture's pixels under the light the first time it is drawn in it, in place of those
+// of the light drawn longest ago once it keeps as many as it may. Empty if there is no room.
+ConstPixelView TerrainPainter::ShownPixels(TerrainImage& image, LightingPalette light) {
+  ++drawCount_;
+  const auto found =
+      std::ranges::find(image.shown, light, [](const ShownTerrain& kept) { return kept.light; });
+  if (found != image.shown.end()) {
+    found->lastDrawn = drawCount_;
+    return found->pixels.View();
+  }
+  const std::int64_t bytes = PictureBytes(image.picture) * std::int64_t{sizeof(Pixel)};
+  if (image.shown.size() == kShownLights) {
+    const auto oldest = std::ranges::min_element(image.shown, {}, &ShownTerrain::lastDrawn);
+    usedBytes_ -= bytes;
+    image.shown.erase(oldest);
+  }
+  if (!MakeRoomForPixels(bytes)) return {};
+  usedBytes_ += bytes;
+  ShownTerrain& made =
+      image.shown.emplace_back(ShownTerrain{light, PixelBuffer(image.picture.size), drawCount_});
+  Convert(image.picture, (*image.palettes)[light], {}, made.pixels.View());
+  return made.pixels.View();
+}
+
+const TerrainImage* TerrainPainter::LoadTerrainPieceImage(int slot) { return LoadImage(slot); }
+
+TerrainImage* TerrainPainter::LoadImage(int slot) {
   if (const auto found = images_.find(slot); found != images_.end()) {
     found->second.age = 0;
     return &found->second;
   }
   std::optional<IndexedBitmap> bitmap = ReadTerrainBitmap(slot);
   if (!bitmap) return nullptr;
-  const std::int64_t bytes = std::int64_t{bitmap->picture.size.width} * bitmap->picture.size.height;
+  const std::int64_t bytes = PictureBytes(bitmap->picture);
   if (!MakeRoomFor(bytes)) return nullptr;
   std::shared_ptr<const LightingPalettes> palettes = PalettesFor(slot, *bitmap);
   usedBytes_ += bytes;
-  return &(images_[slot] = {std::move(bitmap->picture), std::move(palettes), 0});
+  return &(images_[slot] = {std::move(bitmap->picture), std::move(palettes), 0, {}});
 }
 
 const TerrainImage* TerrainPainter::GetTerrainPieceImage(int slot) const {
@@ -226,9 +272,26 @@ bool TerrainPainter::MakeRoomFor(std::int64_t bytes) {
     const auto oldest = std::ranges::max_element(images_, [](const auto& one, const auto& other) {
       return one.second.age < other.second.age;
     });
-    const Size size = oldest->second.picture.size;
-    usedBytes_ -= std::int64_t{size.width} * size.height;
+    usedBytes_ -= ImageBytes(oldest->second);
     images_.erase(oldest);
+  }
+  return true;
+}
+
+// Pixels are only a quicker way to draw, so they never take a picture's place, nor that of pixels
+// drawn in the present ageing period: pictures that take turns in a full budget would otherwise
+// convert themselves whole on every frame.
+bool TerrainPainter::MakeRoomForPixels(std::int64_t bytes) {
+  while (usedBytes_ + bytes > budgetBytes_) {
+    TerrainImage* oldest = nullptr;
+    for (auto& [slot, image] : images_) {
+      if (image.age > 0 && !image.shown.empty() && (!oldest || image.age > oldest->age)) {
+        oldest = &image;
+      }
+    }
+    if (oldest == nullptr) return false;
+    usedBytes_ -= ImageBytes(*oldest) - PictureBytes(oldest->picture);
+    oldest->shown.clear();
   }
   return true;
 }

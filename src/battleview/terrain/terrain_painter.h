@@ -1,11 +1,14 @@
 // Draws and animates the terrain. Its pictures are loaded on demand within a budget, and each has
-// a palette for every light, so that night and fog cost nothing for each pixel.
+// a palette for every light, so that night and fog cost nothing for each pixel. A picture keeps
+// itself in screen pixels for the few lights it was last drawn in, within the same budget, so that
+// drawing it is a copy of rows.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/geometry.h"
 #include "display/pixel_view.h"
@@ -20,11 +23,22 @@ class MapCamera;
 class TerrainMap;
 struct TerrainCell;
 
+// The whole picture under one light.
+struct ShownTerrain {
+  LightingPalette light = LightingPalette::kDay;
+  PixelBuffer pixels;
+  std::uint64_t lastDrawn = 0;
+};
+
 struct TerrainImage {
   IndexedPicture picture;
   std::shared_ptr<const LightingPalettes> palettes;  // Its own, or those of its group.
   int age = 0;                                       // Periods since it was last drawn.
+  std::vector<ShownTerrain> shown;                   // At most kShownLights.
 };
+
+// The present light, its grey out of sight, and a flash of lightning.
+inline constexpr std::size_t kShownLights = 3;
 
 // The frames of a piece that shares the common water cycle, and the cycle's steps.
 inline constexpr int kSharedCycleFrames = 4;
@@ -63,9 +77,13 @@ class TerrainPainter {
   };
 
   void DrawTerrainPieceRect(PixelView view, const PieceArea& area);
+  void PaintPicture(TerrainImage& image, LightingPalette light, Point source, PixelView target);
+  ConstPixelView ShownPixels(TerrainImage& image, LightingPalette light);
+  TerrainImage* LoadImage(int slot);
   std::optional<IndexedBitmap> ReadTerrainBitmap(int slot) const;
   std::shared_ptr<const LightingPalettes> PalettesFor(int slot, const IndexedBitmap& bitmap);
   bool MakeRoomFor(std::int64_t bytes);
+  bool MakeRoomForPixels(std::int64_t bytes);
   void AgeTerrainImages(std::uint32_t now);
   bool StepSharedCycle(std::uint32_t now);
   void AnimateCell(Cell cell, bool sharedStepped, std::uint32_t now);
@@ -81,6 +99,7 @@ class TerrainPainter {
   std::int64_t budgetBytes_ = 0;
   std::int64_t usedBytes_ = 0;
   std::optional<std::uint32_t> nextAgeing_;
+  std::uint64_t drawCount_ = 0;
 
   bool animated_ = true;
   int sharedStep_ = 0;

@@ -1,6 +1,9 @@
 #include "sprites/graphics/brush.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "sprites/graphics/pixel_blends.h"
@@ -53,14 +56,65 @@ void PaintRun(const BrushSettings& settings, int weight, ByteSpan codes, std::sp
 
 void SkipRun(const BrushSettings&, int, ByteSpan, std::span<Pixel>) {}
 
-Pixel Opaque(const BrushSettings& settings, int, int code, Pixel) { return settings.palette[code]; }
+// The ground shadows of a crowded battle are the busiest loop of its frame, and at their soft
+// edges the level changes nearly from pixel to pixel. So eight pixels are darkened side by side,
+// each by its own level, channel by channel in 16-bit lanes. DarkenPixel rounds the deep levels
+// down and the light ones up; rounding up is rounding down once 15 sixteenths are added.
+template <class Codec>
+void DarkenLevels(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> target) {
+  using Lanes = std::uint16_t __attribute__((vector_size(16)));
+  using CodeLanes = std::uint8_t __attribute__((vector_size(8)));
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
+  constexpr int kRedShift = Codec::kIs555 ? 10 : 11;
+  constexpr std::uint16_t kGreenMask = Codec::kIs555 ? 31 : 63;
+  constexpr std::uint16_t kRoundUp = kFullWeight - 1;
+  constexpr std::uint16_t kFirstCode = sprite_code::kFirstShadowModeLevel;
+  constexpr std::uint16_t kLevelBits = kEffectLevels - 1;
+  constexpr std::uint16_t kDeepSteps = blend::kLastDeepLevel;
+  // The spare top bit of a 555 pixel survives a light shadow, as it does in DarkenPixel.
+  constexpr std::uint16_t kSpareBit = Codec::kIs555 ? 0x8000 : 0;
+  static_assert(std::ranges::equal(blend::kSixteenthsLeft,
+                                   std::array{2, 4, 6, 8, 10, 12, 14, kFullWeight - 1}));
+
+  std::size_t x = 0;
+  for (; x + kLanes <= codes.size(); x += kLanes) {
+    CodeLanes code;
+    Lanes pixel;
+    std::memcpy(&code, &codes[x], sizeof code);
+    std::memcpy(&pixel, &target[x], sizeof pixel);
+    // Level 1 to 8 as 0 to 7. Levels leave twice their number in sixteenths, but the faintest 15.
+    const Lanes step = (__builtin_convertvector(code, Lanes) - kFirstCode) & kLevelBits;
+    const Lanes left = step * 2 + 2 + reinterpret_cast<Lanes>(step == kLevelBits);
+    const Lanes light = reinterpret_cast<Lanes>(step >= kDeepSteps);
+    const Lanes bias = light & kRoundUp;
+    const Lanes red = ((pixel >> kRedShift & 31) * left + bias) >> 4;
+    const Lanes green = ((pixel >> 5 & kGreenMask) * left + bias) >> 4;
+    const Lanes blue = ((pixel & 31) * left + bias) >> 4;
+    const Lanes shaded = red << kRedShift | green << 5 | blue | (pixel & light & kSpareBit);
+    std::memcpy(&target[x], &shaded, sizeof shaded);
+  }
+  for (; x < codes.size(); ++x) target[x] = DarkenPixel(Codec{}, target[x], LevelOf(codes[x]));
+}
+
+// Most of what a battle draws. Eight colours are looked up before they are stored together.
+void PaintOpaque(const BrushSettings& settings, int, ByteSpan codes, std::span<Pixel> target) {
+  constexpr std::size_t kLanes = 8;
+  const Palette& palette = settings.palette;
+  std::size_t x = 0;
+  for (; x + kLanes <= codes.size(); x += kLanes) {
+    std::array<Pixel, kLanes> colours;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) colours[lane] = palette[codes[x + lane]];
+    std::memcpy(&target[x], colours.data(), sizeof colours);
+  }
+  for (; x < codes.size(); ++x) target[x] = palette[codes[x]];
+}
 
 template <class Codec>
 class StrokeChooser {
  public:
   static Brush::Strokes Choose(const BrushSettings& settings) {
     const std::optional<int> weight = WholeSpriteWeight(settings);
-    const Stroke whole = weight ? Translucent(*weight) : Stroke{PaintRun<Opaque>};
+    const Stroke whole = weight ? Translucent(*weight) : Stroke{PaintOpaque};
     // A glow yields to translucency in the plain colours, but not in the effect ranges.
     const Stroke levels = settings.blendMode == kGlow ? Stroke{PaintRun<Glow>} : whole;
 
@@ -73,7 +127,7 @@ class StrokeChooser {
   }
 
  private:
-  // A shadow or a tint is mostly one level across many pixels, so the level is found once for each
+  // A light or a tint is mostly one level across many pixels, so the level is found once for each
   // stretch of equal codes, and the loop over that stretch is a tight one.
   template <Pixel (*Operation)(Codec, Pixel, int)>
   static void AtLevel(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> target) {
@@ -101,11 +155,13 @@ class StrokeChooser {
 
   // Nothing for a mode that does not single out its range.
   static std::optional<Stroke> ForRange(EffectMode mode) {
-    constexpr std::array<Brush::Loop, 7> kLevelLoops{
-        AtLevel<DarkenPixel<Codec>>,    AtLevel<LightenPixel<Codec>>,
-        AtLevel<TintPixelRed<Codec>>,   AtLevel<TintPixelGreen<Codec>>,
-        AtLevel<TintPixelBlue<Codec>>,  AtLevel<TintPixelPurple<Codec>>,
-        AtLevel<TintPixelYellow<Codec>>};
+    constexpr std::array<Brush::Loop, 7> kLevelLoops{DarkenLevels<Codec>,
+                                                     AtLevel<LightenPixel<Codec>>,
+                                                     AtLevel<TintPixelRed<Codec>>,
+                                                     AtLevel<TintPixelGreen<Codec>>,
+                                                     AtLevel<TintPixelBlue<Codec>>,
+                                                     AtLevel<TintPixelPurple<Codec>>,
+                                                     AtLevel<TintPixelYellow<Codec>>};
     if (IsBetween(mode, kShadow, kYellowTint)) {
       return Stroke{kLevelLoops[ToIndex(mode) - ToIndex(kShadow)]};
     }
@@ -119,7 +175,7 @@ class StrokeChooser {
 
   static Stroke ForShadowRuns(const BrushSettings& settings) {
     if (settings.blendMode == kShadow) return {PaintRun<Halve>};
-    if (settings.blendMode == kNone && settings.shadowMode == kNone) return {PaintRun<Opaque>};
+    if (settings.blendMode == kNone && settings.shadowMode == kNone) return {PaintOpaque};
     return {SkipRun};
   }
 };

@@ -59,16 +59,16 @@ constexpr Pixel GatherSixteenths(Codec, std::uint32_t spread) {
 // What a shadow of each level leaves of the colour under it. At namespace scope, so that a loop
 // over a run of shadow does not build the table again for every pixel.
 inline constexpr std::array<int, kEffectLevels> kSixteenthsLeft{2, 4, 6, 8, 10, 12, 14, 15};
+// Light shadows take a share away, and so round the other way from deep ones.
+inline constexpr int kLastDeepLevel = 4;
 
 }  // namespace blend
 
 // Levels run from 1 to 8. The darkest shadow is level 1; for the others that is the faintest.
 constexpr Pixel DarkenPixel(auto codec, Pixel pixel, int level) {
-  // Light shadows take a share away, and so round the other way from deep ones.
-  constexpr int kLastDeepLevel = 4;
   const int left = blend::kSixteenthsLeft[level - 1];
   const std::uint32_t spread = blend::Spread(codec, pixel);
-  if (level <= kLastDeepLevel) return blend::GatherSixteenths(codec, spread * left);
+  if (level <= blend::kLastDeepLevel) return blend::GatherSixteenths(codec, spread * left);
   return static_cast<Pixel>(pixel - blend::GatherSixteenths(codec, spread * (kFullWeight - left)));
 }
 constexpr Pixel LightenPixel(auto codec, Pixel pixel, int level) {

@@ -34,15 +34,30 @@ class SpriteImage {
 
   // Calls `visit(kind, x, codes)` for what row y has from `left` up to `right`, all within bounds.
   void ForEachRun(int y, int left, int right, auto visit) const {
-    const std::size_t row = static_cast<std::size_t>(y) * StripCount(size_.width);
-    const std::uint32_t end = firstRuns_[row + StripCount(right)];
-    for (std::uint32_t i = firstRuns_[row + left / kStripWidth]; i < end; ++i) {
-      const Run& run = runs_[i];
-      if (run.x >= right) return;
-      const int from = std::max<int>(run.x, left);
-      const int to = std::min(run.x + run.length, right);
-      if (from >= to) continue;
-      visit(run.kind, from, ByteSpan(codes_).subspan(run.firstCode + from - run.x, to - from));
+    ForEachRunInRows(y, 1, left, right,
+                     [&](int, RunKind kind, int x, ByteSpan codes) { visit(kind, x, codes); });
+  }
+
+  // The same for `height` rows from `top` on, with `visit(row, kind, x, codes)`; the row counts
+  // from 0 at the top.
+  void ForEachRunInRows(int top, int height, int left, int right, auto visit) const {
+    const std::size_t strips = StripCount(size_.width);
+    const std::size_t firstStrip = left / kStripWidth;
+    const std::size_t endStrip = StripCount(right);
+    const std::uint32_t* starts = firstRuns_.data() + static_cast<std::size_t>(top) * strips;
+    const std::uint8_t* const codes = codes_.data();
+    for (int y = 0; y < height; ++y, starts += strips) {
+      const std::uint32_t end = starts[endStrip];
+      for (std::uint32_t i = starts[firstStrip]; i < end; ++i) {
+        const Run& run = runs_[i];
+        if (run.x >= right) break;
+        const int from = std::max<int>(run.x, left);
+        const int to = std::min(run.x + run.length, right);
+        if (from >= to) continue;
+        visit(
+            y, run.kind, from,
+            ByteSpan(codes + run.firstCode + (from - run.x), static_cast<std::size_t>(to - from)));
+      }
     }
   }
 
