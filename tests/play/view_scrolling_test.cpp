@@ -1,8 +1,10 @@
-// The view follows a pointer held at the edge of the screen at a pace that a player can aim by:
-// one scroll step for each tick of the battle, however often the main loop goes round.
+// The ways a player moves the view: a pointer held at the edge of the screen, at a pace that a
+// player can aim by (one scroll step for each tick of the battle, however often the main loop goes
+// round), and a click on the minimap.
 #include <gtest/gtest.h>
 
 #include "ai/river_battle.h"
+#include "battle/panel/command_panel_state.h"
 #include "battleview/map_view.h"
 #include "core/settings/options.h"
 
@@ -13,7 +15,7 @@ constexpr int kTickMs = 50;
 constexpr Point kMiddle{400, 200};
 constexpr Cell kStart{19, 22};  // Far enough from every side of the 64-tile map.
 
-class EdgeScrolling : public RiverBattle {
+class ViewScrolling : public RiverBattle {
  protected:
   // How far the view goes while the pointer rests at one spot for the given time.
   Cell Travel(Point at, int milliseconds) {
@@ -28,7 +30,7 @@ class EdgeScrolling : public RiverBattle {
   }
 };
 
-TEST_F(EdgeScrolling, EachTickMovesTheViewByTheScrollRate) {
+TEST_F(ViewScrolling, EachTickMovesTheViewByTheScrollRate) {
   constexpr int kHeldMs = 150;
   constexpr int kTicks = kHeldMs / kTickMs;
   const int right = TheMapView().GetMapViewScreenWidth() - 1;
@@ -52,6 +54,21 @@ TEST_F(EdgeScrolling, EachTickMovesTheViewByTheScrollRate) {
         }
       }
     }
+  }
+}
+
+TEST_F(ViewScrolling, AClickOnTheMinimapCentresTheViewThere) {
+  const Rect minimap = FindCommandPanel()->Layout().minimap;
+  const int tiles = TheMapView().GetMapWidthTiles();
+  // Points whose tiles a centred view can reach, away from the edges of the map.
+  for (const Point at : {Point{48, 40}, Point{64, 64}, Point{80, 88}}) {
+    SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+    game_.Click(minimap.TopLeft() + at);
+    game_.Pass(kTickMs);
+    const Cell centre = TheMapView().GetViewCentreTile();
+    const Cell wanted{at.x * tiles / minimap.width, at.y * tiles / minimap.height};
+    EXPECT_NEAR(centre.x, wanted.x, 1);
+    EXPECT_NEAR(centre.y, wanted.y, 1);
   }
 }
 
