@@ -99,10 +99,12 @@ void BindSpellKeys() {
 
 }  // namespace
 
+// Scrolling never brings the last column and row of the map into view, and neither does the first
+// view: from one tile further the first push to the right or down would move the view back.
 Cell GetOpeningViewOrigin(Cell start, Size view, int mapSize) {
   const auto along = [mapSize](int tile, int viewPixels, int tilePixels) {
     const int centred = tile - viewPixels / (2 * tilePixels);
-    return std::max(0, std::min(centred, mapSize - viewPixels / tilePixels));
+    return std::max(0, std::min(centred, mapSize - viewPixels / tilePixels - 1));
   };
   return {along(start.x, view.width, kTileSize.width),
           along(start.y, view.height, kTileSize.height)};

@@ -1,5 +1,7 @@
 #include "battle/battle_screen.h"
 
+#include <utility>
+
 #include "battle/battle_display.h"
 #include "battle/battle_end.h"
 #include "battle/battle_services.h"
@@ -80,6 +82,9 @@ struct BattleScreen {
   int triggerSteps = 0;
   int idleTicks = 0;
   int occupantTicks = 0;
+  // The view moves by one scroll step for each tick of the battle, whoever takes it: the tick
+  // itself, or the main loop between ticks when the tick does not keep the view.
+  bool scrollStepDue = false;
   std::optional<int> timeLimit;
 };
 
@@ -175,6 +180,7 @@ void StepTriggersAndStatistics() {
 // The edges of the screen scroll the view, and so do the arrow keys while the tick runs.
 void ScrollByPointer(Point pointer, bool withArrowKeys) {
   if (!HasMapView() || IsDragSelecting()) return;
+  if (!std::exchange(screen.scrollStepDue, false)) return;
   MapView& view = TheMapView();
   const int step = IsWallLineDragging() ? 1 : TheOptions().scrollRate;
   Cell target = view.GetViewOrigin();
@@ -288,6 +294,7 @@ void EnterNetworkBattle() {
 
 void RunBattleTick(const InterfaceEvent& event) {
   if (!HasObjectManager()) return;
+  screen.scrollStepDue = true;
   const int now = GetGameClock();
   if (screen.inputMode == BattleInputMode::kPlaying && !IsBlanked()) RunPlaySteps(event);
   if (screen.inputMode == BattleInputMode::kPlaying) RunWorld(now);

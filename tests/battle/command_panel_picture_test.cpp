@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace {
 
 using surface::kPanelButtons;
 using surface::kPanelIcons;
+using surface::kPanelMarks;
 using surface::kPanelSmallButtons;
 
 struct Width {
@@ -132,6 +134,44 @@ INSTANTIATE_TEST_SUITE_P(, CommandPanelPicture,
                          [](const auto& info) {
                            return "Width" + std::to_string(info.param.asked);
                          });
+
+// The bars and the quest's clock copy their digits out of the marks one cell at a time, so each
+// digit must lie whole in its cell: its ink is one run of columns, clear of the cell's sides.
+TEST(PanelMarks, EachDigitLiesWholeInItsCell) {
+  ScratchHome home{BuildFolder() / "game"};
+  TestArchives archives;
+  ASSERT_NE(TheArchives().OpenXcrArchive("Assets/Graphics.xcr", {.findableByBareName = true}),
+            ArchiveId::kNone);
+  TestDisplay display{home, {.surfaces = {{.id = kPanelMarks, .size = {1, 1}, .keyed = true}}}};
+  ASSERT_TRUE(TheDisplay().SetSurfaceArchiveName(kPanelMarks, "Graphics.xcr"));
+  ASSERT_TRUE(TheDisplay().SetSurfaceImageFile(kPanelMarks, "panel marks.bmp"));
+  ASSERT_TRUE(TheDisplay().EnsureSurfaceLoaded(kPanelMarks));
+  const Pixel clear = PackColour(TheDisplay().GetPixelFormat(), kMagenta);
+
+  struct Row {
+    int top;
+    int height;
+  };
+  constexpr int kFirstDigit = 184;
+  constexpr int kDigitWidth = 6;
+  for (const auto& [top, height] : {Row{16, 9}, Row{25, 8}}) {
+    for (int digit = 0; digit < 10; ++digit) {
+      SCOPED_TRACE(testing::Message() << "digit " << digit << " of the row at " << top);
+      std::vector<bool> inked(kDigitWidth);
+      for (int column = 0; column < kDigitWidth; ++column) {
+        for (int y = top; y < top + height; ++y) {
+          const Point at{kFirstDigit + digit * kDigitWidth + column, y};
+          if (TestDisplay::PixelAt(kPanelMarks, at) != clear) inked[column] = true;
+        }
+      }
+      EXPECT_FALSE(inked.front() && inked.back()) << "it runs over a side";
+      const auto first = std::find(inked.begin(), inked.end(), true);
+      const auto last = std::find(inked.rbegin(), inked.rend(), true).base();
+      ASSERT_LT(first, last) << "no ink";
+      EXPECT_TRUE(std::all_of(first, last, [](bool on) { return on; })) << "it is in two pieces";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kv

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "battle/battle_display.h"
 #include "battle/battle_start.h"
 #include "battle/map_analysis.h"
 #include "battle/map_structures.h"
+#include "battleview/map_camera.h"
 
 namespace kv {
 namespace {
@@ -40,8 +42,20 @@ TEST(MapStructures, MinesGrowWithRichesPlayersAndRoom) {
 TEST(OpeningView, CentresOnTheStartWithinTheMap) {
   constexpr Size kView{800, 456};
   EXPECT_EQ(GetOpeningViewOrigin({30, 30}, kView, 64), (Cell{18, 21}));
-  EXPECT_EQ(GetOpeningViewOrigin({63, 63}, kView, 64), (Cell{39, 45}));
   EXPECT_EQ(GetOpeningViewOrigin({2, 2}, kView, 64), (Cell{0, 0}));
+}
+
+// Near the far corner the first view is as far as a scroll goes, so that pushing the view right or
+// down from there never moves it back.
+TEST(OpeningView, StopsWhereTheScrollStops) {
+  for (const Size view : {Size{800, 456}, Size{1024, 624}, Size{1280, 880}, Size{1600, 1056}}) {
+    SCOPED_TRACE(view.width);
+    MapCamera camera({view.width, view.height + kCommandPanelHeight},
+                     {0, 0, view.width, view.height}, {64, 64});
+    const Cell opening = GetOpeningViewOrigin({63, 63}, view, 64);
+    camera.SetMapViewScrollTarget(opening + Cell{1, 1});
+    EXPECT_EQ(camera.GetMapViewScrollTarget(), opening);
+  }
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ void CommandPanel::InvalidateSection(PanelSection section) {
 }
 
 void CommandPanel::InvalidateAll() {
+  backgroundDirty_ = true;
   for (int i = 0; i < kSectionCount; ++i) InvalidateSection(static_cast<PanelSection>(i));
 }
 

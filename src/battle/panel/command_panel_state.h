@@ -224,6 +224,7 @@ class CommandPanel {
   void ExpirePages(std::uint32_t now);
 
   void DrawBackground(PanelSection section);
+  Rect WholePanelRect() const;
   void DrawHeroArea();
   void DrawBar(const Rect& bar, int value, int maximum, int fullRow);
   void DrawSlots();
@@ -252,6 +253,9 @@ class CommandPanel {
   std::array<std::int16_t, kSectionCount> values_{};
   std::array<bool, kSectionCount> draw_{};
   std::array<bool, kSectionCount> dirty_{};
+  // The panel's picture under all of it, for a whole redraw: the sections cover only their parts.
+  bool backgroundDirty_ = false;
+  bool backgroundDraw_ = false;
   CommandSlots slots_;
   int hoverSlot_ = -1;
   bool slotPressed_ = false;

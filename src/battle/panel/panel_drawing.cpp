@@ -1,5 +1,6 @@
 // The panel's place on each screen size, and its picture.
 #include <string>
+#include <utility>
 
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
@@ -157,6 +158,10 @@ void CommandPanel::UpdateTick() {
   static constexpr PanelSection kOrder[] = {PanelSection::kMinimap,   PanelSection::kHero,
                                             PanelSection::kInfo,      PanelSection::kSlots,
                                             PanelSection::kRightArea, PanelSection::kLeftArea};
+  if (std::exchange(backgroundDirty_, false)) {
+    backgroundDraw_ = true;
+    TheDisplay().InvalidateDisplayRect(WholePanelRect());
+  }
   for (PanelSection section : kOrder) {
     if (!dirty_[Index(section)]) continue;
     dirty_[Index(section)] = false;
@@ -172,6 +177,11 @@ void CommandPanel::Draw() {
   if (display.IsDisplayBlanked()) return;
   const ScopedDrawClip clip(display, layout_.clip);
   if (tooltipShown_ || tooltipRestorePending_) DrawCommandTooltip(false);
+  if (std::exchange(backgroundDraw_, false)) {
+    const Rect whole = WholePanelRect();
+    display.BlitSurface(surface::kPanelBackground, whole.Moved({0, kPanelOverhang - whole.y}),
+                        kScreen, whole.TopLeft());
+  }
   for (PanelSection section :
        {PanelSection::kInfo, PanelSection::kRightArea, PanelSection::kLeftArea}) {
     if (draw_[Index(section)]) DrawBackground(section);
@@ -190,6 +200,10 @@ void CommandPanel::Draw() {
     DrawSmallButtons();
   }
   if (tooltipShown_) DrawCommandTooltip(true);
+}
+
+Rect CommandPanel::WholePanelRect() const {
+  return {0, layout_.panelTop, layout_.clip.width, kCommandPanelHeight};
 }
 
 // The panel's picture reaches above its top line by the overhang.

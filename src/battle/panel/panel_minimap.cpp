@@ -59,8 +59,12 @@ void HandleMinimapEvent(const InterfaceEvent& event) {
 // The minimap's screen sits over the panel's own picture, where the layout puts the minimap.
 void OpenPanelMinimapScreen(const PanelLayout& layout) {
   if (!Component<InterfaceSystem>::Exists()) return;
-  (void)TheInterface().OpenInterfaceScreen(screen::kMinimap, layout.minimap.TopLeft(),
-                                           kMinimapDepth, HandleMinimapEvent);
+  InterfaceSystem& interface = TheInterface();
+  (void)interface.OpenInterfaceScreen(screen::kMinimap, layout.minimap.TopLeft(), kMinimapDepth,
+                                      HandleMinimapEvent);
+  // Its hot area is dead until woken, and the panel's own would take the presses instead.
+  (void)interface.SetButtonState({screen::kMinimap, control::kMinimapPicture},
+                                 ControlState::kNormal);
 }
 
 void CloseCommandPanel() {
