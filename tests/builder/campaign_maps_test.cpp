@@ -78,13 +78,16 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
   struct Case {
     std::string_view map;
     std::string_view conversation;
+    int sides = 2;
+    int foe = 1;  // Whose hero's fall wins it.
   };
   ScratchHome home;
   const Compiled compiled = Compile({RepositoryFolder() / "content"});
   ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
   const std::set<std::string> conversations = ConversationNames();
-  for (const auto& [map, conversation] :
-       {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"}}) {
+  for (const auto& [map, conversation, sides, foe] :
+       {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"},
+        Case{"Thornwold", "thornwold.nis", 3, 2}}) {
     SCOPED_TRACE(map);
     const std::string name(map);
     EXPECT_FALSE(compiled.files.contains("Scenario/" + name + ".SCN"));
@@ -92,7 +95,7 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
     const Bytes& bytes = compiled.files.at("CampaignScenario/" + name + ".scn");
     ScenarioHeader header;
     ASSERT_TRUE(ReadRecord(ByteSpan(bytes), header));
-    EXPECT_EQ(header.playerCount, 2);
+    EXPECT_EQ(header.playerCount, sides);
     EXPECT_TRUE(header.standardVictoryRules);
 
     const auto triggers = TriggersOf(bytes);
@@ -106,7 +109,7 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
     const TriggerRecord* won = Doing(triggers, kVictory);
     const TriggerRecord* lost = Doing(triggers, kDefeat);
     ASSERT_TRUE(won && lost);
-    for (const auto& [trigger, fallen] : {std::pair{won, 1}, std::pair{lost, 0}}) {
+    for (const auto& [trigger, fallen] : {std::pair{won, foe}, std::pair{lost, 0}}) {
       EXPECT_EQ(trigger->condition.kind, TriggerConditionKind::kHeroDead);
       EXPECT_EQ(trigger->condition.parameter, fallen);
       EXPECT_EQ(trigger->actions[0].targetSide, 0);

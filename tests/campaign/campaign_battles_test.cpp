@@ -1,5 +1,6 @@
 // The battles that have maps of their own, fought from the place's menu as a new player meets
-// them: somebody speaks as the hero arrives, and the fall of either side's hero decides it.
+// them: somebody speaks as the hero arrives, and the fall of the enemy's captain or of the hero
+// decides it, which the campaign then counts as a victory or a defeat.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/screens/hero_screens.h"
+#include "panels/game_panel.h"
 #include "scenario/victory.h"
 #include "support/game_driver.h"
 #include "world/units/unit.h"
@@ -32,10 +34,29 @@ bool IsConversationOpen() {
   return dynamic_cast<ConversationPanel*>(TheMapView().GetOpenGameDialog()) != nullptr;
 }
 
+// The picture of the victory or the defeat, over the field.
+bool IsEndPictureShown() {
+  const GamePanel* panel = TheMapView().GetOpenGameDialog();
+  return IsBattleDecided() && panel && panel->GetGameDialogKind() == GamePanelKind::kPicture;
+}
+
+// Every variable of the story, global and of each place: a won battle moves the story on, a lost
+// one leaves it where it was.
+std::vector<int> StoryVariables() {
+  std::vector<int> values;
+  for (const CampaignVariable& variable : TheCampaign().globals) values.push_back(variable.value);
+  for (const CampaignLocation& place : TheCampaign().locations) {
+    for (const CampaignVariable& variable : place.variables) values.push_back(variable.value);
+  }
+  return values;
+}
+
 struct Battle {
   std::string_view place;
   int row;  // Of the place's menu.
   std::string_view map;
+  PlayerId foe = 1;                                     // Whose hero's fall wins the fight.
+  std::vector<std::pair<std::string_view, int>> story;  // The variables that open the battle.
 };
 
 class CampaignBattle {
@@ -59,6 +80,11 @@ class CampaignBattle {
     game.MoveTo(Point{400, 300});  // Away from the edges, which scroll the map.
     Settle();
     ASSERT_TRUE(IsCampaignMapOpen());
+    for (const auto& [variable, value] : battle.story) {
+      const int index = FindCampaignGlobalVariable(variable);
+      ASSERT_GE(index, 0) << variable;
+      TheCampaign().globals[static_cast<std::size_t>(index)].value = value;
+    }
     const auto& places = TheCampaign().locations;
     const auto place = std::ranges::find(places, battle.place, &CampaignLocation::code);
     ASSERT_NE(place, places.end());
@@ -82,11 +108,18 @@ class CampaignBattle {
 };
 
 TEST(CampaignBattles, SomebodySpeaksAndTheFallOfAHeroDecidesTheFight) {
-  const Battle kBattles[] = {{"LOC_SUNDEREDISLE", 1, "Brackwater Holm"},
-                             {"LOC_FENWATCH", 0, "Fenwatch Tower"}};
+  const Battle kBattles[] = {
+      {"LOC_SUNDEREDISLE", 1, "Brackwater Holm"},
+      {"LOC_FENWATCH", 0, "Fenwatch Tower"},
+      {"LOC_THORNWOLD", 0, "Thornwold", 2, {{"pact", 1}}},
+      {"LOC_THORNWOLD", 0, "Thornwold", 2, {{"pact", 2}}},
+  };
   for (const Battle& battle : kBattles) {
-    for (const PlayerId fallen : {1, 0}) {
-      SCOPED_TRACE(testing::Message() << battle.map << ", side " << fallen << " falls");
+    for (const PlayerId fallen : {battle.foe, PlayerId{0}}) {
+      testing::Message trace;
+      trace << battle.map << ", side " << fallen << " falls";
+      for (const auto& [variable, value] : battle.story) trace << ", " << variable << " " << value;
+      SCOPED_TRACE(trace);
       CampaignBattle fight;
       GameDriver& game = fight.game;
       fight.GoToBattle(battle);
@@ -102,14 +135,19 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfAHeroDecidesTheFight) {
         game.Pass(500);
       }
       game.Pass(3000);
-      EXPECT_FALSE(HasLocalSideWon() || HasLocalSideLost()) << "decided before anyone fell";
+      EXPECT_FALSE(IsBattleDecided()) << "decided before anyone fell";
 
       UnitLogicObject* hero = GetHeroUnit(fallen);
       ASSERT_NE(hero, nullptr);
+      const std::vector<int> before = StoryVariables();
       hero->SetHitPoints(0, nullptr);
+      for (int i = 0; i < 10 && !IsEndPictureShown(); ++i) game.Pass(500);
+      ASSERT_TRUE(IsEndPictureShown()) << "the fall decided nothing";
+      game.Press(Key::kEscape);
       game.Pass(2000);
-      EXPECT_EQ(HasLocalSideWon(), fallen == 1);
-      EXPECT_EQ(HasLocalSideLost(), fallen == 0);
+      ASSERT_TRUE(IsResultsScreenOpen());
+      EXPECT_EQ(StoryVariables() != before, fallen == battle.foe)
+          << "the campaign took the result the wrong way";
     }
   }
 }
