@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -52,9 +53,11 @@ std::vector<TriggerRecord> TriggersOf(const Bytes& file) {
   return triggers;
 }
 
-// The trigger that does `kind`, and what it waits for.
-const TriggerRecord* Doing(const std::vector<TriggerRecord>& triggers, TriggerActionKind kind) {
+// The first trigger that does `kind`, of those that wait for `when` if it is given.
+const TriggerRecord* Doing(const std::vector<TriggerRecord>& triggers, TriggerActionKind kind,
+                           std::optional<TriggerConditionKind> when = std::nullopt) {
   const auto found = std::ranges::find_if(triggers, [&](const TriggerRecord& trigger) {
+    if (when && trigger.condition.kind != *when) return false;
     return std::ranges::any_of(trigger.actions, [&](const TriggerAction& action) {
       return action.inUse && action.kind == kind;
     });
@@ -87,7 +90,7 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
   const std::set<std::string> conversations = ConversationNames();
   for (const auto& [map, conversation, sides, foe] :
        {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"},
-        Case{"Thornwold", "thornwold.nis", 3, 2}}) {
+        Case{"Thornwold", "thornwold.nis", 3, 2}, Case{"Emberdeep", "emberdeep.nis", 4, 2}}) {
     SCOPED_TRACE(map);
     const std::string name(map);
     EXPECT_FALSE(compiled.files.contains("Scenario/" + name + ".SCN"));
@@ -106,11 +109,10 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
     EXPECT_EQ(spoken->name.View(), conversation);
     EXPECT_TRUE(conversations.contains(std::string(conversation)));
 
-    const TriggerRecord* won = Doing(triggers, kVictory);
-    const TriggerRecord* lost = Doing(triggers, kDefeat);
+    const TriggerRecord* won = Doing(triggers, kVictory, TriggerConditionKind::kHeroDead);
+    const TriggerRecord* lost = Doing(triggers, kDefeat, TriggerConditionKind::kHeroDead);
     ASSERT_TRUE(won && lost);
     for (const auto& [trigger, fallen] : {std::pair{won, foe}, std::pair{lost, 0}}) {
-      EXPECT_EQ(trigger->condition.kind, TriggerConditionKind::kHeroDead);
       EXPECT_EQ(trigger->condition.parameter, fallen);
       EXPECT_EQ(trigger->actions[0].targetSide, 0);
     }

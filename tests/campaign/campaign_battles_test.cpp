@@ -113,6 +113,8 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfAHeroDecidesTheFight) {
       {"LOC_FENWATCH", 0, "Fenwatch Tower"},
       {"LOC_THORNWOLD", 0, "Thornwold", 2, {{"pact", 1}}},
       {"LOC_THORNWOLD", 0, "Thornwold", 2, {{"pact", 2}}},
+      {"LOC_EMBERDEEP", 0, "Emberdeep", 2, {{"pact", 2}}},
+      {"LOC_EMBERDEEP", 0, "Emberdeep", 2, {{"pact", 1}}},
   };
   for (const Battle& battle : kBattles) {
     for (const PlayerId fallen : {battle.foe, PlayerId{0}}) {
