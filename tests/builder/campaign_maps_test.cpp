@@ -76,13 +76,14 @@ std::set<std::string> ConversationNames() {
 }
 
 // The campaign's own battlefields are fought there alone: a conversation opens each, the fall of
-// the enemy's hero wins it and the hero's own loses it, on top of the last side standing.
+// the enemy's hero (or whatever more its story asks) wins it and the hero's own loses it, on top
+// of the last side standing.
 TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
   struct Case {
     std::string_view map;
     std::string_view conversation;
     int sides = 2;
-    int foe = 1;  // Whose hero's fall wins it.
+    int foe = 1;  // Whose hero's fall wins it, or -1 where the story wants more.
   };
   ScratchHome home;
   const Compiled compiled = Compile({RepositoryFolder() / "content"});
@@ -90,7 +91,8 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
   const std::set<std::string> conversations = ConversationNames();
   for (const auto& [map, conversation, sides, foe] :
        {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"},
-        Case{"Thornwold", "thornwold.nis", 3, 2}, Case{"Emberdeep", "emberdeep.nis", 4, 2}}) {
+        Case{"Thornwold", "thornwold.nis", 3, 2}, Case{"Emberdeep", "emberdeep.nis", 4, 2},
+        Case{"Marrowgate", "marrowgate.nis", 4, -1}}) {
     SCOPED_TRACE(map);
     const std::string name(map);
     EXPECT_FALSE(compiled.files.contains("Scenario/" + name + ".SCN"));
@@ -109,12 +111,15 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
     EXPECT_EQ(spoken->name.View(), conversation);
     EXPECT_TRUE(conversations.contains(std::string(conversation)));
 
-    const TriggerRecord* won = Doing(triggers, kVictory, TriggerConditionKind::kHeroDead);
+    const TriggerRecord* won = Doing(triggers, kVictory);
     const TriggerRecord* lost = Doing(triggers, kDefeat, TriggerConditionKind::kHeroDead);
     ASSERT_TRUE(won && lost);
-    for (const auto& [trigger, fallen] : {std::pair{won, foe}, std::pair{lost, 0}}) {
-      EXPECT_EQ(trigger->condition.parameter, fallen);
-      EXPECT_EQ(trigger->actions[0].targetSide, 0);
+    EXPECT_EQ(won->actions[0].targetSide, 0);
+    EXPECT_EQ(lost->actions[0].targetSide, 0);
+    EXPECT_EQ(lost->condition.parameter, 0);
+    if (foe >= 0) {
+      EXPECT_EQ(won->condition.kind, TriggerConditionKind::kHeroDead);
+      EXPECT_EQ(won->condition.parameter, foe);
     }
   }
 }

@@ -55,7 +55,7 @@ struct Battle {
   std::string_view place;
   int row;  // Of the place's menu.
   std::string_view map;
-  PlayerId foe = 1;                                     // Whose hero's fall wins the fight.
+  std::vector<PlayerId> foes = {1};                     // The captains whose fall wins the fight.
   std::vector<std::pair<std::string_view, int>> story;  // The variables that open the battle.
 };
 
@@ -107,19 +107,20 @@ class CampaignBattle {
   GameDriver game;
 };
 
-TEST(CampaignBattles, SomebodySpeaksAndTheFallOfAHeroDecidesTheFight) {
+TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
   const Battle kBattles[] = {
       {"LOC_SUNDEREDISLE", 1, "Brackwater Holm"},
       {"LOC_FENWATCH", 0, "Fenwatch Tower"},
-      {"LOC_THORNWOLD", 0, "Thornwold", 2, {{"pact", 1}}},
-      {"LOC_THORNWOLD", 0, "Thornwold", 2, {{"pact", 2}}},
-      {"LOC_EMBERDEEP", 0, "Emberdeep", 2, {{"pact", 2}}},
-      {"LOC_EMBERDEEP", 0, "Emberdeep", 2, {{"pact", 1}}},
+      {"LOC_THORNWOLD", 0, "Thornwold", {2}, {{"pact", 1}}},
+      {"LOC_THORNWOLD", 0, "Thornwold", {2}, {{"pact", 2}}},
+      {"LOC_EMBERDEEP", 0, "Emberdeep", {2}, {{"pact", 2}}},
+      {"LOC_EMBERDEEP", 0, "Emberdeep", {2}, {{"pact", 1}}},
+      {"LOC_MARROWGATE", 0, "Marrowgate", {1, 2, 3}},
   };
   for (const Battle& battle : kBattles) {
-    for (const PlayerId fallen : {battle.foe, PlayerId{0}}) {
+    for (const bool won : {true, false}) {
       testing::Message trace;
-      trace << battle.map << ", side " << fallen << " falls";
+      trace << battle.map << (won ? ", won" : ", lost");
       for (const auto& [variable, value] : battle.story) trace << ", " << variable << " " << value;
       SCOPED_TRACE(trace);
       CampaignBattle fight;
@@ -139,17 +140,21 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfAHeroDecidesTheFight) {
       game.Pass(3000);
       EXPECT_FALSE(IsBattleDecided()) << "decided before anyone fell";
 
-      UnitLogicObject* hero = GetHeroUnit(fallen);
-      ASSERT_NE(hero, nullptr);
       const std::vector<int> before = StoryVariables();
-      hero->SetHitPoints(0, nullptr);
+      const std::vector<PlayerId> fallen = won ? battle.foes : std::vector<PlayerId>{0};
+      for (const PlayerId side : fallen) {
+        EXPECT_FALSE(IsBattleDecided()) << "decided before side " << side << " fell";
+        UnitLogicObject* hero = GetHeroUnit(side);
+        ASSERT_NE(hero, nullptr) << side;
+        hero->SetHitPoints(0, nullptr);
+        game.Pass(2000);
+      }
       for (int i = 0; i < 10 && !IsEndPictureShown(); ++i) game.Pass(500);
       ASSERT_TRUE(IsEndPictureShown()) << "the fall decided nothing";
       game.Press(Key::kEscape);
       game.Pass(2000);
       ASSERT_TRUE(IsResultsScreenOpen());
-      EXPECT_EQ(StoryVariables() != before, fallen == battle.foe)
-          << "the campaign took the result the wrong way";
+      EXPECT_EQ(StoryVariables() != before, won) << "the campaign took the result the wrong way";
     }
   }
 }
