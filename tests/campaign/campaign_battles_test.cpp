@@ -116,6 +116,8 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
       {"LOC_EMBERDEEP", 0, "Emberdeep", {2}, {{"pact", 2}}},
       {"LOC_EMBERDEEP", 0, "Emberdeep", {2}, {{"pact", 1}}},
       {"LOC_MARROWGATE", 0, "Marrowgate", {1, 2, 3}},
+      {"LOC_ASHENKEEP", 0, "Ashen Keep Postern", {3}, {{"turncoat", 1}}},
+      {"LOC_ASHENKEEP", 0, "Ashen Keep", {3}, {{"turncoat", 2}}},
   };
   for (const Battle& battle : kBattles) {
     for (const bool won : {true, false}) {
