@@ -93,7 +93,8 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
        {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"},
         Case{"Thornwold", "thornwold.nis", 3, 2}, Case{"Emberdeep", "emberdeep.nis", 4, 2},
         Case{"Marrowgate", "marrowgate.nis", 4, -1}, Case{"Ashen Keep", "ashenkeep.nis", 4, 3},
-        Case{"Ashen Keep Postern", "ashenkeep.nis", 4, 3}}) {
+        Case{"Ashen Keep Postern", "ashenkeep.nis", 4, 3},
+        Case{"Ithmar's Spire", "spire.nis", 6, -1}}) {
     SCOPED_TRACE(map);
     const std::string name(map);
     EXPECT_FALSE(compiled.files.contains("Scenario/" + name + ".SCN"));

@@ -20,6 +20,7 @@
 #include "panels/game_panel.h"
 #include "scenario/victory.h"
 #include "support/game_driver.h"
+#include "world/orders/order_intake.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -57,6 +58,7 @@ struct Battle {
   std::string_view map;
   std::vector<PlayerId> foes = {1};                     // The captains whose fall wins the fight.
   std::vector<std::pair<std::string_view, int>> story;  // The variables that open the battle.
+  std::optional<Cell> goal = {};  // Where the hero wins by going, if not by the captains' fall.
 };
 
 class CampaignBattle {
@@ -118,6 +120,7 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
       {"LOC_MARROWGATE", 0, "Marrowgate", {1, 2, 3}},
       {"LOC_ASHENKEEP", 0, "Ashen Keep Postern", {3}, {{"turncoat", 1}}},
       {"LOC_ASHENKEEP", 0, "Ashen Keep", {3}, {{"turncoat", 2}}},
+      {"LOC_SPIRE", 0, "Ithmar's Spire", {}, {}, Cell{64, 60}},
   };
   for (const Battle& battle : kBattles) {
     for (const bool won : {true, false}) {
@@ -144,6 +147,12 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
 
       const std::vector<int> before = StoryVariables();
       const std::vector<PlayerId> fallen = won ? battle.foes : std::vector<PlayerId>{0};
+      if (won && battle.goal) {
+        UnitLogicObject* hero = GetHeroUnit(0);
+        ASSERT_NE(hero, nullptr);
+        ASSERT_TRUE(IssueUnitOrder(*hero, *battle.goal));
+        for (int i = 0; i < 240 && !IsBattleDecided(); ++i) game.Pass(1000);
+      }
       for (const PlayerId side : fallen) {
         EXPECT_FALSE(IsBattleDecided()) << "decided before side " << side << " fell";
         UnitLogicObject* hero = GetHeroUnit(side);
