@@ -7,19 +7,23 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
+#include "battleview/tiles.h"
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
 #include "campaign/campaign_rules.h"
 #include "campaign/conversation_panel.h"
+#include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/screens/hero_screens.h"
+#include "net/creation.h"
 #include "panels/game_panel.h"
 #include "scenario/victory.h"
 #include "support/game_driver.h"
+#include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
 #include "world/units/unit.h"
 
@@ -168,6 +172,40 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
       EXPECT_EQ(StoryVariables() != before, won) << "the campaign took the result the wrong way";
     }
   }
+}
+
+// The ember of the Deep is lost once a goblin reaches the head of its shaft, whoever is winning.
+TEST(CampaignBattles, AGoblinAtTheHeadOfTheShaftLosesTheEmber) {
+  constexpr PlayerId kGoblins = 2;
+  constexpr Cell kBesideTheShaft{63, 73};
+  constexpr Cell kHeadOfTheShaft{70, 73};
+  CampaignBattle fight;
+  GameDriver& game = fight.game;
+  fight.GoToBattle({"LOC_EMBERDEEP", 0, "Emberdeep", {kGoblins}, {{"pact", 2}}});
+  if (testing::Test::HasFatalFailure()) return;
+  for (int i = 0; i < 10 && !IsConversationOpen(); ++i) game.Pass(500);
+  for (int line = 0; line < 6 && IsConversationOpen(); ++line) {
+    game.Press(Key::kEnter);
+    game.Pass(500);
+  }
+  const std::vector<int> before = StoryVariables();
+  RequestCreateUnit("AOSX"_cc, TileToWorldPixelCentre(kBesideTheShaft),
+                    InitUnitFromType(kGoblins, "AOSX"_cc));
+  ProcessCreationQueues();
+  game.Pass(500);
+  EXPECT_FALSE(IsBattleDecided()) << "decided while the goblin stood beside the shaft";
+  UnitLogicObject* goblin = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(kGoblins)) {
+    if (!unit.IsHero()) goblin = &unit;
+  }
+  ASSERT_NE(goblin, nullptr);
+  ASSERT_TRUE(IssueUnitOrder(*goblin, kHeadOfTheShaft));
+  for (int i = 0; i < 30 && !IsEndPictureShown(); ++i) game.Pass(500);
+  ASSERT_TRUE(IsEndPictureShown()) << "the goblin reached the shaft and nothing happened";
+  game.Press(Key::kEscape);
+  game.Pass(2000);
+  ASSERT_TRUE(IsResultsScreenOpen());
+  EXPECT_EQ(StoryVariables(), before) << "the ember was lost, yet counted as won";
 }
 
 }  // namespace
