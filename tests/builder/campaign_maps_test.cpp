@@ -92,6 +92,8 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
   for (const auto& [map, conversation, sides, foe] :
        {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"},
         Case{"Thornwold", "thornwold.nis", 3, 2}, Case{"Emberdeep", "emberdeep.nis", 4, 2},
+        Case{"Thornwold Unbidden", "thornwold_foe.nis", 3, -1},
+        Case{"Emberdeep Unbidden", "emberdeep_foe.nis", 4, -1},
         Case{"Marrowgate", "marrowgate.nis", 4, -1}, Case{"Ashen Keep", "ashenkeep.nis", 4, 3},
         Case{"Ashen Keep Postern", "ashenkeep.nis", 4, 3},
         Case{"Ithmar's Spire", "spire.nis", 6, -1}}) {
