@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -52,9 +53,11 @@ std::vector<TriggerRecord> TriggersOf(const Bytes& file) {
   return triggers;
 }
 
-// The trigger that does `kind`, and what it waits for.
-const TriggerRecord* Doing(const std::vector<TriggerRecord>& triggers, TriggerActionKind kind) {
+// The first trigger that does `kind`, of those that wait for `when` if it is given.
+const TriggerRecord* Doing(const std::vector<TriggerRecord>& triggers, TriggerActionKind kind,
+                           std::optional<TriggerConditionKind> when = std::nullopt) {
   const auto found = std::ranges::find_if(triggers, [&](const TriggerRecord& trigger) {
+    if (when && trigger.condition.kind != *when) return false;
     return std::ranges::any_of(trigger.actions, [&](const TriggerAction& action) {
       return action.inUse && action.kind == kind;
     });
@@ -73,18 +76,27 @@ std::set<std::string> ConversationNames() {
 }
 
 // The campaign's own battlefields are fought there alone: a conversation opens each, the fall of
-// the enemy's hero wins it and the hero's own loses it, on top of the last side standing.
+// the enemy's hero (or whatever more its story asks) wins it and the hero's own loses it, on top
+// of the last side standing.
 TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
   struct Case {
     std::string_view map;
     std::string_view conversation;
+    int sides = 2;
+    int foe = 1;  // Whose hero's fall wins it, or -1 where the story wants more.
   };
   ScratchHome home;
   const Compiled compiled = Compile({RepositoryFolder() / "content"});
   ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
   const std::set<std::string> conversations = ConversationNames();
-  for (const auto& [map, conversation] :
-       {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"}}) {
+  for (const auto& [map, conversation, sides, foe] :
+       {Case{"Brackwater Holm", "wreckers.nis"}, Case{"Fenwatch Tower", "fenwatch.nis"},
+        Case{"Thornwold", "thornwold.nis", 3, 2}, Case{"Emberdeep", "emberdeep.nis", 4, 2},
+        Case{"Thornwold Unbidden", "thornwold_foe.nis", 3, -1},
+        Case{"Emberdeep Unbidden", "emberdeep_foe.nis", 4, -1},
+        Case{"Marrowgate", "marrowgate.nis", 4, -1}, Case{"Ashen Keep", "ashenkeep.nis", 4, 3},
+        Case{"Ashen Keep Postern", "ashenkeep.nis", 4, 3},
+        Case{"Ithmar's Spire", "spire.nis", 6, -1}}) {
     SCOPED_TRACE(map);
     const std::string name(map);
     EXPECT_FALSE(compiled.files.contains("Scenario/" + name + ".SCN"));
@@ -92,7 +104,7 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
     const Bytes& bytes = compiled.files.at("CampaignScenario/" + name + ".scn");
     ScenarioHeader header;
     ASSERT_TRUE(ReadRecord(ByteSpan(bytes), header));
-    EXPECT_EQ(header.playerCount, 2);
+    EXPECT_EQ(header.playerCount, sides);
     EXPECT_TRUE(header.standardVictoryRules);
 
     const auto triggers = TriggersOf(bytes);
@@ -104,12 +116,14 @@ TEST(CampaignMaps, EachIsWonAndLostAsItsStorySays) {
     EXPECT_TRUE(conversations.contains(std::string(conversation)));
 
     const TriggerRecord* won = Doing(triggers, kVictory);
-    const TriggerRecord* lost = Doing(triggers, kDefeat);
+    const TriggerRecord* lost = Doing(triggers, kDefeat, TriggerConditionKind::kHeroDead);
     ASSERT_TRUE(won && lost);
-    for (const auto& [trigger, fallen] : {std::pair{won, 1}, std::pair{lost, 0}}) {
-      EXPECT_EQ(trigger->condition.kind, TriggerConditionKind::kHeroDead);
-      EXPECT_EQ(trigger->condition.parameter, fallen);
-      EXPECT_EQ(trigger->actions[0].targetSide, 0);
+    EXPECT_EQ(won->actions[0].targetSide, 0);
+    EXPECT_EQ(lost->actions[0].targetSide, 0);
+    EXPECT_EQ(lost->condition.parameter, 0);
+    if (foe >= 0) {
+      EXPECT_EQ(won->condition.kind, TriggerConditionKind::kHeroDead);
+      EXPECT_EQ(won->condition.parameter, foe);
     }
   }
 }

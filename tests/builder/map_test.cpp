@@ -401,6 +401,98 @@ TEST(Maps, TemplatesTakeTheirSceneryFromTheirOwnFamily) {
             0);
 }
 
+// A small ground with a mine, and a map on it whose own triggers replace the ground's.
+constexpr std::string_view kLentGround = R"(
+    name = "Lent Ground"
+    description = "Two sides across a field."
+    size = 64
+    terrain = "Temperate"
+    campaign = true
+    ground = [".......", ".......", ".......", ".......", ".......", ".......", "......."]
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [5, 5] },
+             { race = "dwarf", colour = 1, resources = 2, start = [50, 50] }]
+    objects = [{ kind = "building", code = "BRG1", at = [30, 30] }]
+    [[triggers]]
+    name = "Early"
+    when = "time"
+    seconds = 10
+    then = [{ do = "victory", side = 1 }])";
+constexpr std::string_view kOwnTriggers = R"(
+    [[triggers]]
+    name = "Late"
+    when = "time"
+    seconds = 600
+    then = [{ do = "victory", side = 0 }])";
+
+TEST(Maps, AMapThatSharesGroundIsBuiltAsIfItHeldItsWholeCopy) {
+  ScratchHome home;
+  const auto compile = [] {
+    return Compile(
+        {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
+  };
+  const std::string copy = std::string(kLentGround)
+                               .replace(kLentGround.find("Lent Ground"),
+                                        std::string_view("Lent Ground").size(), "Borrowed");
+  ScratchHome::Write("content/maps/borrowed.toml",
+                     copy.substr(0, copy.find("[[triggers]]")) + std::string(kOwnTriggers));
+  const Compiled whole = compile();
+  ASSERT_EQ(whole.mistakes, std::vector<std::string>{});
+
+  ScratchHome::Write("content/maps/lent.toml", kLentGround);
+  ScratchHome::Write("content/maps/borrowed.toml",
+                     "shares = \"lent\"\nname = \"Borrowed\"\n" + std::string(kOwnTriggers));
+  const Compiled shared = compile();
+  ASSERT_EQ(shared.mistakes, std::vector<std::string>{});
+  EXPECT_EQ(shared.files.at("CampaignScenario/Borrowed.scn"),
+            whole.files.at("CampaignScenario/Borrowed.scn"));
+  // The lending map is built as it stands: past the header, where the names are, only the
+  // triggers tell the two apart.
+  ASSERT_TRUE(shared.files.contains("CampaignScenario/Lent Ground.scn"));
+  const auto body = [&](const std::string& path) {
+    const Bytes& file = shared.files.at(path);
+    return Bytes(file.begin() + ScenarioHeader::kStoredSize, file.end());
+  };
+  EXPECT_NE(body("CampaignScenario/Lent Ground.scn"), body("CampaignScenario/Borrowed.scn"));
+}
+
+TEST(Maps, OnlyAMapThatHoldsItsOwnGroundCanLendIt) {
+  ScratchHome home;
+  ScratchHome::Write("content/maps/lent.toml", kLentGround);
+  ScratchHome::Write("content/maps/borrowed.toml", "shares = \"lent\"\nname = \"Borrowed\"");
+  const struct {
+    std::string_view file;
+    std::string_view text;
+    std::string_view complaint;
+  } kRefused[] = {
+      {"chain.toml", "shares = \"borrowed\"\nname = \"Chain\"", "takes its own ground"},
+      {"nowhere.toml", "shares = \"nowhere fields\"\nname = \"Nowhere\"", "no map of content/maps"},
+      {"ring_a.toml", "shares = \"ring_b\"\nname = \"Ring A\"", "takes its own ground"},
+      {"ring_b.toml", "shares = \"ring_a\"\nname = \"Ring B\"", "takes its own ground"},
+      {"itself.toml", "shares = \"itself\"\nname = \"Itself\"", "takes its own ground"},
+      {"number.toml", "shares = 3\nname = \"Number\"", "should be a text"},
+  };
+  for (const auto& refused : kRefused)
+    ScratchHome::Write("content/maps/" + std::string(refused.file), refused.text);
+  const Compiled compiled = Compile(
+      {std::filesystem::path(GetInstallFolder()) / "content", RepositoryFolder() / "content"});
+  for (const auto& refused : kRefused) {
+    EXPECT_TRUE(std::ranges::any_of(
+        compiled.mistakes,
+        [&](const std::string& mistake) {
+          return mistake.starts_with(
+                     (std::filesystem::path(GetInstallFolder()) / "content/maps" / refused.file)
+                         .string() +
+                     ":1: 'shares'") &&
+                 mistake.find(refused.complaint) != std::string::npos;
+        }))
+        << refused.file << testing::PrintToString(compiled.mistakes);
+  }
+  EXPECT_EQ(compiled.mistakes.size(), std::size(kRefused));
+  EXPECT_TRUE(compiled.files.contains("CampaignScenario/Borrowed.scn"));
+  for (const std::string_view name : {"Chain", "Nowhere", "Ring A", "Ring B", "Itself", "Number"})
+    EXPECT_FALSE(compiled.files.contains("CampaignScenario/" + std::string(name) + ".scn")) << name;
+}
+
 TEST(Maps, MistakesAreReportedWithTheirPlace) {
   ScratchHome home;
   ScratchHome::Write("content/maps/bad.toml", R"(

@@ -1,23 +1,30 @@
 // The battles that have maps of their own, fought from the place's menu as a new player meets
-// them: somebody speaks as the hero arrives, and the fall of either side's hero decides it.
+// them: somebody speaks as the hero arrives, and the fall of the enemy's captain or of the hero
+// decides it, which the campaign then counts as a victory or a defeat.
 
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
+#include "battleview/tiles.h"
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
 #include "campaign/campaign_rules.h"
 #include "campaign/conversation_panel.h"
+#include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/screens/hero_screens.h"
+#include "net/creation.h"
+#include "panels/game_panel.h"
 #include "scenario/victory.h"
 #include "support/game_driver.h"
+#include "world/objects/object_manager.h"
+#include "world/orders/order_intake.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -32,10 +39,30 @@ bool IsConversationOpen() {
   return dynamic_cast<ConversationPanel*>(TheMapView().GetOpenGameDialog()) != nullptr;
 }
 
+// The picture of the victory or the defeat, over the field.
+bool IsEndPictureShown() {
+  const GamePanel* panel = TheMapView().GetOpenGameDialog();
+  return IsBattleDecided() && panel && panel->GetGameDialogKind() == GamePanelKind::kPicture;
+}
+
+// Every variable of the story, global and of each place: a won battle moves the story on, a lost
+// one leaves it where it was.
+std::vector<int> StoryVariables() {
+  std::vector<int> values;
+  for (const CampaignVariable& variable : TheCampaign().globals) values.push_back(variable.value);
+  for (const CampaignLocation& place : TheCampaign().locations) {
+    for (const CampaignVariable& variable : place.variables) values.push_back(variable.value);
+  }
+  return values;
+}
+
 struct Battle {
   std::string_view place;
   int row;  // Of the place's menu.
   std::string_view map;
+  std::vector<PlayerId> foes = {1};                     // The captains whose fall wins the fight.
+  std::vector<std::pair<std::string_view, int>> story;  // The variables that open the battle.
+  std::optional<Cell> goal = {};  // Where the hero wins by going, if not by the captains' fall.
 };
 
 class CampaignBattle {
@@ -59,6 +86,11 @@ class CampaignBattle {
     game.MoveTo(Point{400, 300});  // Away from the edges, which scroll the map.
     Settle();
     ASSERT_TRUE(IsCampaignMapOpen());
+    for (const auto& [variable, value] : battle.story) {
+      const int index = FindCampaignGlobalVariable(variable);
+      ASSERT_GE(index, 0) << variable;
+      TheCampaign().globals[static_cast<std::size_t>(index)].value = value;
+    }
     const auto& places = TheCampaign().locations;
     const auto place = std::ranges::find(places, battle.place, &CampaignLocation::code);
     ASSERT_NE(place, places.end());
@@ -81,12 +113,25 @@ class CampaignBattle {
   GameDriver game;
 };
 
-TEST(CampaignBattles, SomebodySpeaksAndTheFallOfAHeroDecidesTheFight) {
-  const Battle kBattles[] = {{"LOC_SUNDEREDISLE", 1, "Brackwater Holm"},
-                             {"LOC_FENWATCH", 0, "Fenwatch Tower"}};
+TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
+  const Battle kBattles[] = {
+      {"LOC_SUNDEREDISLE", 1, "Brackwater Holm"},
+      {"LOC_FENWATCH", 0, "Fenwatch Tower"},
+      {"LOC_THORNWOLD", 0, "Thornwold", {2}, {{"pact", 1}}},
+      {"LOC_THORNWOLD", 0, "Thornwold Unbidden", {}, {{"pact", 2}}, Cell{62, 50}},
+      {"LOC_EMBERDEEP", 0, "Emberdeep", {2}, {{"pact", 2}}},
+      {"LOC_EMBERDEEP", 0, "Emberdeep Unbidden", {}, {{"pact", 1}}, Cell{70, 73}},
+      {"LOC_MARROWGATE", 0, "Marrowgate", {1, 2, 3}},
+      {"LOC_ASHENKEEP", 0, "Ashen Keep Postern", {3}, {{"turncoat", 1}}},
+      {"LOC_ASHENKEEP", 0, "Ashen Keep", {3}, {{"turncoat", 2}}},
+      {"LOC_SPIRE", 0, "Ithmar's Spire", {}, {}, Cell{64, 60}},
+  };
   for (const Battle& battle : kBattles) {
-    for (const PlayerId fallen : {1, 0}) {
-      SCOPED_TRACE(testing::Message() << battle.map << ", side " << fallen << " falls");
+    for (const bool won : {true, false}) {
+      testing::Message trace;
+      trace << battle.map << (won ? ", won" : ", lost");
+      for (const auto& [variable, value] : battle.story) trace << ", " << variable << " " << value;
+      SCOPED_TRACE(trace);
       CampaignBattle fight;
       GameDriver& game = fight.game;
       fight.GoToBattle(battle);
@@ -102,16 +147,65 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfAHeroDecidesTheFight) {
         game.Pass(500);
       }
       game.Pass(3000);
-      EXPECT_FALSE(HasLocalSideWon() || HasLocalSideLost()) << "decided before anyone fell";
+      EXPECT_FALSE(IsBattleDecided()) << "decided before anyone fell";
 
-      UnitLogicObject* hero = GetHeroUnit(fallen);
-      ASSERT_NE(hero, nullptr);
-      hero->SetHitPoints(0, nullptr);
+      const std::vector<int> before = StoryVariables();
+      const std::vector<PlayerId> fallen = won ? battle.foes : std::vector<PlayerId>{0};
+      if (won && battle.goal) {
+        UnitLogicObject* hero = GetHeroUnit(0);
+        ASSERT_NE(hero, nullptr);
+        ASSERT_TRUE(IssueUnitOrder(*hero, *battle.goal));
+        for (int i = 0; i < 240 && !IsBattleDecided(); ++i) game.Pass(1000);
+      }
+      for (const PlayerId side : fallen) {
+        EXPECT_FALSE(IsBattleDecided()) << "decided before side " << side << " fell";
+        UnitLogicObject* hero = GetHeroUnit(side);
+        ASSERT_NE(hero, nullptr) << side;
+        hero->SetHitPoints(0, nullptr);
+        game.Pass(2000);
+      }
+      for (int i = 0; i < 10 && !IsEndPictureShown(); ++i) game.Pass(500);
+      ASSERT_TRUE(IsEndPictureShown()) << "the fall decided nothing";
+      game.Press(Key::kEscape);
       game.Pass(2000);
-      EXPECT_EQ(HasLocalSideWon(), fallen == 1);
-      EXPECT_EQ(HasLocalSideLost(), fallen == 0);
+      ASSERT_TRUE(IsResultsScreenOpen());
+      EXPECT_EQ(StoryVariables() != before, won) << "the campaign took the result the wrong way";
     }
   }
+}
+
+// The ember of the Deep is lost once a goblin reaches the head of its shaft, whoever is winning.
+TEST(CampaignBattles, AGoblinAtTheHeadOfTheShaftLosesTheEmber) {
+  constexpr PlayerId kGoblins = 2;
+  constexpr Cell kBesideTheShaft{63, 73};
+  constexpr Cell kHeadOfTheShaft{70, 73};
+  CampaignBattle fight;
+  GameDriver& game = fight.game;
+  fight.GoToBattle({"LOC_EMBERDEEP", 0, "Emberdeep", {kGoblins}, {{"pact", 2}}});
+  if (testing::Test::HasFatalFailure()) return;
+  for (int i = 0; i < 10 && !IsConversationOpen(); ++i) game.Pass(500);
+  for (int line = 0; line < 6 && IsConversationOpen(); ++line) {
+    game.Press(Key::kEnter);
+    game.Pass(500);
+  }
+  const std::vector<int> before = StoryVariables();
+  RequestCreateUnit("AOSX"_cc, TileToWorldPixelCentre(kBesideTheShaft),
+                    InitUnitFromType(kGoblins, "AOSX"_cc));
+  ProcessCreationQueues();
+  game.Pass(500);
+  EXPECT_FALSE(IsBattleDecided()) << "decided while the goblin stood beside the shaft";
+  UnitLogicObject* goblin = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(kGoblins)) {
+    if (!unit.IsHero()) goblin = &unit;
+  }
+  ASSERT_NE(goblin, nullptr);
+  ASSERT_TRUE(IssueUnitOrder(*goblin, kHeadOfTheShaft));
+  for (int i = 0; i < 30 && !IsEndPictureShown(); ++i) game.Pass(500);
+  ASSERT_TRUE(IsEndPictureShown()) << "the goblin reached the shaft and nothing happened";
+  game.Press(Key::kEscape);
+  game.Pass(2000);
+  ASSERT_TRUE(IsResultsScreenOpen());
+  EXPECT_EQ(StoryVariables(), before) << "the ember was lost, yet counted as won";
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "battle/map_structures.h"
@@ -45,6 +48,26 @@ constexpr int kStartClearing = 2;
 constexpr int kBuildingClearing = 3;
 // The shore is painted some tiles into the land beside the water: stands keep off it.
 constexpr int kShoreTiles = 4;
+
+// A map as the builder reads it. A map that shares its ground with another names that one in
+// `shares`; each of its own top-level keys then replaces the other's whole, a list of tables
+// included, so that nothing is spliced and a reader sees at once which file says what.
+class MapSource {
+ public:
+  explicit MapSource(Source own, Source shared = {})
+      : own_(std::move(own)), shared_(std::move(shared)) {}
+
+  // A key that neither file gives is missing from this map's own file, and is reported there.
+  Source operator[](std::string_view key) const {
+    Source mine = own_[key];
+    return mine || !shared_ ? mine : shared_[key];
+  }
+  const Source& Own() const { return own_; }
+
+ private:
+  Source own_;
+  Source shared_;
+};
 
 constexpr std::array<Named<Race>, kRaceCount> kRaces{{
     {"knight", Race::kKnight},
@@ -191,7 +214,7 @@ std::optional<Cell> ReadTile(const Source& source, int mapSize, const Ground& gr
   return tile;
 }
 
-SideSlotTable ReadSides(const Source& file, int mapSize, const Ground& ground, int& count) {
+SideSlotTable ReadSides(const MapSource& file, int mapSize, const Ground& ground, int& count) {
   SideSlotTable sides{};
   const std::vector<Source> listed = file["sides"].Items();
   if (std::ssize(listed) < 2 || std::ssize(listed) > kSideCount) {
@@ -256,7 +279,7 @@ FourCc ChunkTagOf(const Bytes& chunk) {
   return ReadRecord(chunk, header) ? header.tag : FourCc{};
 }
 
-std::vector<Placed> ReadObjects(const Source& file, int mapSize, const Ground& ground,
+std::vector<Placed> ReadObjects(const MapSource& file, int mapSize, const Ground& ground,
                                 int sideCount) {
   std::vector<Placed> placed;
   for (const Source& object : file["objects"].Items()) {
@@ -362,7 +385,7 @@ unsigned ScatterAt(Cell tile) {
 // features of its stand, the larger first where they fit, so that a stand of full cover is a wood
 // that nothing walks through. Features keep to the land and to squares of their own letter, and
 // leave room around the starts and the buildings.
-std::vector<Placed> PlaceStands(const Source& file, int mapSize, const Ground& ground,
+std::vector<Placed> PlaceStands(const MapSource& file, int mapSize, const Ground& ground,
                                 const std::map<FourCc, FeatureShape>& features,
                                 const std::vector<Placed>& objects, const SideSlotTable& sides) {
   std::vector<Placed> placed;
@@ -464,7 +487,7 @@ std::vector<Placed> PlaceStands(const Source& file, int mapSize, const Ground& g
 }
 
 // The game makes no more features than its pool holds, and drops the rest without a word.
-void CheckSceneryCount(const Source& file, const std::vector<Placed>& objects) {
+void CheckSceneryCount(const MapSource& file, const std::vector<Placed>& objects) {
   const auto scenery = std::ranges::count_if(
       objects, [](const Placed& one) { return ChunkTagOf(one.chunk) == ScenarioScenery::kTag; });
   if (scenery > kMaxSceneryObjects) {
@@ -563,9 +586,9 @@ Bytes JoinObjects(std::vector<Placed> placed) {
   return objects;
 }
 
-void PlanMap(Workshop& workshop, const Source& file) {
-  file.AllowOnly({"name", "description", "size", "terrain", "ground", "scenery", "stands", "sides",
-                  "objects", "tutorial", "campaign", "triggers"});
+void PlanMap(Workshop& workshop, const MapSource& file) {
+  file.Own().AllowOnly({"shares", "name", "description", "size", "terrain", "ground", "scenery",
+                        "stands", "sides", "objects", "tutorial", "campaign", "triggers"});
   // A tutorial battle is won and lost by its own triggers, and is found in a folder of its own.
   const bool tutorial = file["tutorial"].Flag();
   // A battle of the campaign is fought only there, so the skirmish set-up never lists it.
@@ -609,11 +632,32 @@ void PlanMap(Workshop& workshop, const Source& file) {
   // The first trigger is the standard victory: the last side standing wins.
   parts.triggers.push_back(
       {.condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true});
-  for (TriggerRecord& record : ReadMapTriggers(file, size)) parts.triggers.push_back(record);
+  for (TriggerRecord& record : ReadMapTriggers(file["triggers"], size))
+    parts.triggers.push_back(record);
   const std::string path = tutorial   ? "Tutorial/" + name + ".SCN"
                            : campaign ? "CampaignScenario/" + name + ".scn"
                                       : "Scenario/" + name + ".SCN";
   workshop.Add(Product::File(path, WithPreview(AssembleScenarioFile(std::move(parts)), preview)));
+}
+
+// One map lends its ground to others, and a map that borrows lends to none, so that what a map
+// holds is always in one of two files, and no ring of maps can form.
+std::optional<MapSource> WithSharedGround(const Source& file,
+                                          const std::vector<std::pair<std::string, Source>>& maps) {
+  const Source shares = file["shares"];
+  if (!shares) return MapSource(file);
+  const std::string name = shares.Text();
+  const auto shared = std::ranges::find(maps, name, &std::pair<std::string, Source>::first);
+  if (shared == maps.end()) {
+    if (shares.IsText()) shares.Complain("'shares' names no map of content/maps: '" + name + "'");
+    return std::nullopt;
+  }
+  if (shared->second["shares"]) {
+    shares.Complain("'shares' names '" + name +
+                    "', which takes its own ground from another map; name that one");
+    return std::nullopt;
+  }
+  return MapSource(file, shared->second);
 }
 
 // An edge's code tells which of its three cells are water, so that a river only meets a river.
@@ -706,7 +750,16 @@ void PlanTemplateFamily(Workshop& workshop, const Source& family) {
 }  // namespace
 
 void PlanMaps(Workshop& workshop) {
-  for (const Source& file : workshop.ReadSources("maps")) PlanMap(workshop, file);
+  // A map is known by its file's name in the folder, without ".toml": "emberdeep".
+  std::vector<std::pair<std::string, Source>> maps;
+  for (const Workshop::SourceFile& file : workshop.ListFiles("maps")) {
+    if (file.path.extension() != ".toml") continue;
+    std::filesystem::path name = file.nameInRoom;
+    maps.emplace_back(name.replace_extension().generic_string(), workshop.ReadSource(file));
+  }
+  for (const auto& [name, file] : maps) {
+    if (const std::optional<MapSource> map = WithSharedGround(file, maps)) PlanMap(workshop, *map);
+  }
 }
 
 void PlanRandomMapTemplates(Workshop& workshop) {

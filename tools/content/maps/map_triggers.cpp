@@ -205,9 +205,9 @@ TriggerRecord ReadTrigger(const Source& source, int mapSize) {
 
 }  // namespace
 
-std::vector<TriggerRecord> ReadMapTriggers(const Source& file, int mapSize) {
+std::vector<TriggerRecord> ReadMapTriggers(const Source& triggers, int mapSize) {
   std::vector<TriggerRecord> records;
-  for (const Source& trigger : file["triggers"].Items()) {
+  for (const Source& trigger : triggers.Items()) {
     if (std::ssize(records) + 1 == kMaxTriggers) {
       trigger.Complain(Format("a map holds at most %d triggers", kMaxTriggers - 1));
       break;

@@ -8,7 +8,7 @@
 
 namespace kv::content {
 
-// The map's `triggers`, after the first record, which holds the standard victory.
-std::vector<TriggerRecord> ReadMapTriggers(const Source& file, int mapSize);
+// The records of a map's `triggers` list, which follow the first, the standard victory.
+std::vector<TriggerRecord> ReadMapTriggers(const Source& triggers, int mapSize);
 
 }  // namespace kv::content
