@@ -22,6 +22,7 @@
 #include "data/fresh_records.h"
 #include "display/display_system.h"
 #include "figures.h"
+#include "headless_game.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_creation.h"
 #include "heroes/hero_record.h"
@@ -135,31 +136,14 @@ Timings TimeFrames(HeadlessPlatform& machine) {
 
 int main() {
   using namespace kv;
-  const auto home = std::filesystem::temp_directory_path() / "vorundale-frame-bench";
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_DOCUMENTS_DIR");
-  auto platform =
-      std::make_unique<HeadlessPlatform>(ExecutablePath().parent_path().parent_path() / "game");
-  HeadlessPlatform& machine = *platform;
-  InstallPlatform(std::move(platform));
-  if (!StartApplication("vorundale")) return EXIT_FAILURE;
+  HeadlessGame game;
+  if (!game.Start()) return EXIT_FAILURE;
+  HeadlessPlatform& machine = game.Machine();
   const auto fail = [](const char* why) {
     std::cerr << why << "\n";
     if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
-    ShutdownApplication();
-    InstallPlatform(nullptr);
     return EXIT_FAILURE;
   };
-  if (IsAnyVideoPlaying()) {  // The logo, skipped as a player would.
-    for (const auto kind : {WindowEvent::Kind::kKeyDown, WindowEvent::Kind::kKeyUp}) {
-      machine.Inject({.kind = kind, .key = Key::kEscape});
-      while (machine.HasEvents() && StepMainLoop()) {
-      }
-    }
-  }
   HeroRecord hero;
   hero.name = hero.fileName = "Maelis";
   ApplyRaceToHeroRecord(Race::kKnight, hero);
@@ -190,9 +174,6 @@ int main() {
     for (const Pixel pixel : shown.Row(y)) picture = (picture ^ pixel) * kFnvPrime;
   }
   DeleteBattleWorld(SpriteBankFate::kDelete);
-  ShutdownApplication();
-  InstallPlatform(nullptr);
-  std::filesystem::remove_all(home);
 
   const double redraw = 1000 * Median(timings.redraws);
   const double copy = 1000 * Median(timings.copies);

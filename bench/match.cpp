@@ -25,6 +25,7 @@
 #include "battle/battle_world.h"
 #include "core/system/process_state.h"
 #include "figures.h"
+#include "headless_game.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_creation.h"
 #include "heroes/hero_record.h"
@@ -163,25 +164,9 @@ bool PlayMatch(HeadlessPlatform& machine, MatchFigures& figures) {
 
 int main() {
   using namespace kv;
-  const auto home = std::filesystem::temp_directory_path() / "vorundale-match-bench";
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_DOCUMENTS_DIR");
-  auto platform =
-      std::make_unique<HeadlessPlatform>(ExecutablePath().parent_path().parent_path() / "game");
-  HeadlessPlatform& machine = *platform;
-  InstallPlatform(std::move(platform));
-  if (!StartApplication("vorundale")) return EXIT_FAILURE;
-  if (IsAnyVideoPlaying()) {  // The logo, skipped as a player would.
-    for (const auto kind : {WindowEvent::Kind::kKeyDown, WindowEvent::Kind::kKeyUp}) {
-      machine.Inject({.kind = kind, .key = Key::kEscape});
-      while (machine.HasEvents() && StepMainLoop()) {
-      }
-    }
-  }
-
+  HeadlessGame game;
+  if (!game.Start()) return EXIT_FAILURE;
+  HeadlessPlatform& machine = game.Machine();
   HeroRecord hero;
   hero.name = hero.fileName = "Maelis";
   ApplyRaceToHeroRecord(Race::kKnight, hero);
@@ -208,9 +193,7 @@ int main() {
     total.drawingSeconds += figures.drawingSeconds;
     total.worstTickSeconds = std::max(total.worstTickSeconds, figures.worstTickSeconds);
   }
-  ShutdownApplication();
-  InstallPlatform(nullptr);
-  std::filesystem::remove_all(home);
+  game.Stop();
 
   Figures figures;
   figures.AtLeast("match.game_seconds_per_processor_second", total.gameSeconds / total.busySeconds,

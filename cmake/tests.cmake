@@ -30,7 +30,7 @@ target_include_directories(control_gallery PRIVATE tests)
 target_link_libraries(control_gallery PRIVATE kv_game)
 set_target_properties(control_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY gallery)
 add_custom_target(gallery_content
-  COMMAND content_builder ${PROJECT_SOURCE_DIR} gallery ${PROJECT_SOURCE_DIR}/tests/play/gallery
+  COMMAND ${KV_RUN_CONTENT_BUILDER} ${PROJECT_SOURCE_DIR} gallery ${PROJECT_SOURCE_DIR}/tests/play/gallery
   DEPENDS content)
 
 add_test(NAME window

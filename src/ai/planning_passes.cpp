@@ -27,6 +27,7 @@ namespace {
 
 constexpr FourCc kElfMergeResearch = "PWSP"_cc;
 constexpr int kElfMergeCount = 4;
+constexpr int kElfWorkersKept = 4;
 
 constexpr int kBonusPerMillisecond = 1024;
 constexpr int kNewUnitBonus = 100;
@@ -119,7 +120,9 @@ void StrategicAiPlayer::WorkerPass() {
   const UnitWant* merged = FindUnitWant(kElfMergedWorker);
   if (workerCode_ == kElfWorker && merged != nullptr && merged->available) {
     if (worker.count > 3) MergeElfWorkers();
-    priority = 100;
+    // Enough for one merge beside the four that stay at work. Merging waits for idle workers,
+    // and without this bound the side would train workers and nothing else.
+    priority = n < kElfWorkersKept + kElfMergeCount ? 100 : 0;
   } else {
     if (workerCode_ == kElfWorker) d = 0;
     priority = n < 4 ? 100 : d < 1 ? 0 : std::min(100, d / 4 + 50);

@@ -83,6 +83,12 @@ void SoundSystem::UnloadSound(SoundId sound) {
   *slot = {};
 }
 
+void SoundSystem::UnloadAllSounds() {
+  for (const LoadedSoundSlot& slot : slots_) {
+    if (slot.image) UnloadSound(slot.sound);
+  }
+}
+
 ChannelId SoundSystem::PlaySoundFile(std::string_view name, const SoundFileOptions& options) {
   LoadedSoundSlot* const slot =
       LoadIntoFreeSlot(name, SoundId{kFirstTemporaryId + temporarySoundsPlayed_}, options.source);

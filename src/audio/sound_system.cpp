@@ -23,6 +23,15 @@ SoundSystem::SoundSystem(int channelCount, bool enabled)
   channels_.resize(simple_ ? kSimpleSoundChannels : std::clamp(channelCount, 1, kMaxChannels));
 }
 
+SoundSystem::~SoundSystem() { CloseSoundOutput(); }
+
+void SoundSystem::CloseSoundOutput() {
+  if (!output_) return;
+  UnloadAllSounds();
+  CloseAllStreams();
+  output_.reset();
+}
+
 bool SoundSystem::OpenSoundOutput(bool want3d) {
   if (!enabled_ || output_) return true;
   output_ = std::make_shared<SoundOutput>();

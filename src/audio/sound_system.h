@@ -53,6 +53,7 @@ class SoundSystem {
 
   explicit SoundSystem(int channelCount = kDefaultChannelCount, bool enabled = false);
   SoundSystem(const SoundSystem&) = delete;
+  ~SoundSystem();
 
   // Also succeeds while disabled, and without a sound card.
   [[nodiscard]] bool OpenSoundOutput(bool want3d);
@@ -132,6 +133,10 @@ class SoundSystem {
 
     bool HasJustEnded() const { return playing && playback->IsFinished(); }
   };
+
+  // Every sound and stream goes before the output that mixes them.
+  void CloseSoundOutput();
+  void UnloadAllSounds();
 
   LoadedSoundSlot* LoadIntoFreeSlot(std::string_view name, SoundId sound, SoundSource source);
   LoadedSoundSlot* FindSlot(SoundId sound);

@@ -12,8 +12,10 @@
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
+#include "frontend/game_ready_screen.h"
 #include "frontend/game_setup.h"
 #include "frontend/help.h"
+#include "frontend/hero_summary.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
@@ -117,6 +119,11 @@ bool MayEditRow(const GameSetupSlot& slot) {
   return own || (!IsClient() && slot.kind != SetupSlotKind::kHuman);
 }
 
+// Another person's row shows, on a click, the hero that they bring.
+bool IsOtherPerson(const GameSetupSlot& slot) {
+  return IsNetworkSetup() && slot.kind == SetupSlotKind::kHuman && slot.playerId != LocalPosition();
+}
+
 std::string RowPlayerName(const GameSetupSlot& slot) {
   std::string name = GetSlotKindName(slot);
   if (IsNetworkSetup() && slot.kind == SetupSlotKind::kHuman && IsPositionReady(slot.playerId)) {
@@ -140,7 +147,8 @@ void ShowSlot(PlayerId side) {
   const bool human = slot.kind == SetupSlotKind::kHuman;
   const bool editable = playing && MayEditRow(slot);
   Enable(On(kPlayer, side),
-         !human && !(computer && slot.computerLevelLocked) && MayEditRow(slot) && !IsClient(),
+         IsOtherPerson(slot) ||
+             (!human && !(computer && slot.computerLevelLocked) && MayEditRow(slot) && !IsClient()),
          visible);
   Enable(On(kRace, side), editable && !slot.raceLocked, visible);
   Enable(On(kColour, side), editable, visible);
@@ -271,6 +279,10 @@ void Offer(const std::vector<std::string>& rows, Point at, std::function<void(in
 
 void OfferSlotChoice(ControlId control, PlayerId side, Point at) {
   GameSetupSlot& slot = EditGameSetup().slots[side];
+  if (control == kPlayer && IsOtherPerson(slot)) {
+    PlayClickSound();
+    return AskForPlayerHero(slot.playerId);
+  }
   const auto offer = [side, at](const std::vector<std::string>& rows, auto apply) {
     Offer(rows, at, [side, apply](int row) { ChangeRow(side, [&] { apply(row); }); });
   };
@@ -413,14 +425,18 @@ bool IsCovered() {
   InterfaceSystem& interface = TheInterface();
   return interface.IsInterfaceScreenOpen(screen::kBattleRules) ||
          interface.IsInterfaceScreenOpen(screen::kPopupMenu) || IsMessageBoxOpen() ||
-         IsScreenHelpOpen();
+         IsScreenHelpOpen() || interface.IsInterfaceScreenOpen(screen::kHeroSummary) ||
+         interface.IsInterfaceScreenOpen(screen::kGameReady);
 }
 
 void OnSetupEvent(const InterfaceEvent& event) {
   // A network game starts from here, outside the session's pump.
   if (std::exchange(shown.startPending, false)) return HandleStartGameMessage();
   using enum InterfaceEventKind;
-  if (event.kind == kEventTimer) return;
+  if (event.kind == kEventTimer) {
+    if (IsNetworkSetup()) CheckGameReadyCount();
+    return;
+  }
   if (IsCovered()) return;
   if (event.kind == kEventRowSelected && event.control == kScenarioList) {
     PlayClickSound();
@@ -552,6 +568,8 @@ bool IsGameSetupScreenOpen() {
 
 void CloseGameSetupScreen() {
   if (!IsGameSetupScreenOpen()) return;
+  CloseHeroSummary();
+  CloseGameReadyScreen();
   TheInterface().CloseInterfaceScreen(screen::kBattleRules);
   TheInterface().CloseInterfaceScreen(kChatScreen);
   TheInterface().CloseInterfaceScreen(screen::kGameSetup);

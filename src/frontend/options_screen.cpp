@@ -35,7 +35,8 @@ constexpr StringTableId kMachineWords{485};
 
 constexpr int kDepth = 1100;
 constexpr int kChoiceCount = 5;
-constexpr int kScrollRateStep = 2;  // Scrolling goes 2, 4 ... 10 pixels a step.
+// The five scrolling choices are 1 to 5 tiles a step, as the battle's own options give them.
+constexpr int kSlowestScrollRate = 1;
 // The sounds' volume runs from 0 to 127; its five choices are steps of a quarter.
 constexpr int kSoundVolumeStep = 32;
 constexpr int kLoudest = 127;
@@ -71,9 +72,11 @@ constexpr std::array<OptionRow, kChoiceCount> kRows{{
        ApplyInterfaceVolumes();
      }},
     {kScrollRates, 5,
-     [](const GameOptions& o) -> int { return o.scrollRate / kScrollRateStep - 1; },
+     [](const GameOptions& o) -> int {
+       return std::clamp(o.scrollRate - kSlowestScrollRate, 0, kChoiceCount - 1);
+     },
      [](GameOptions& o, int c) {
-       o.scrollRate = static_cast<std::int16_t>((c + 1) * kScrollRateStep);
+       o.scrollRate = static_cast<std::int16_t>(c + kSlowestScrollRate);
      }},
 }};
 

@@ -146,6 +146,7 @@ void ApplyRowRecord(int row, const SetupRowRecord& record) {
 
 void BeginHostedSetup() {
   net = {};
+  ResetSetupQueries();
   SetStage(SetupStage::kInSetup);
   SetGameMode(GameMode::kMultiplayer);
   OpenGameSetupScreen(GameSetupRequest{.localOnly = false}, GetCurrentHero(), false);
@@ -156,6 +157,7 @@ void BeginHostedSetup() {
 
 void BeginJoinHandshake() {
   net = {};
+  ResetSetupQueries();
   SetStage(SetupStage::kJoining);
   SetGameMode(GameMode::kMultiplayer);
   ClearGameSetup();
@@ -190,12 +192,19 @@ void EnterJoinedSetup() {
 
 void EndNetworkSetup() {
   net = {};
+  ResetSetupQueries();
   Session().RequestLeaveSession();
 }
 
-void FinishNetworkSetup() { net = {}; }
+void FinishNetworkSetup() {
+  net = {};
+  ResetSetupQueries();
+}
 
-bool IsSetupInputAllowed() { return net.joiningPosition < 0 && net.busy == 0 && net.scenarioReady; }
+bool IsSetupInputAllowed() {
+  return net.joiningPosition < 0 && net.busy == 0 && net.scenarioReady &&
+         !IsNetworkGameStartUnderWay();
+}
 
 namespace {
 
@@ -505,6 +514,20 @@ bool AreAllPlayersReady() {
 
 void StartNetworkGame() {
   if (!IsHostHere() || !AreAllPlayersReady() || !IsSetupInputAllowed()) return;
+  BeginNetworkGameStart();
+}
+
+// Which row each machine plays, the rules, the seed and the map, and then the start on every
+// machine. A player who stopped being ready meanwhile stops the start.
+void SendNetworkGameStart() {
+  if (!IsHostHere() || !AreAllPlayersReady()) return RefreshNetworkSetupScreen();
+  SlotValuesMessage rows{.hostValue = LocalRow().value_or(0)};
+  for (int row = 0; row < kSetupRowCount; ++row) {
+    rows.rowValues[row] = static_cast<std::int16_t>(MakeRowRecord(row).position);
+  }
+  SendGameMessage(rows);
+  SendGameMessage(SettingsBlockMessage{.advanced = TheGameSetup().advanced}, {.runHere = false});
+  SendGameMessage(MakeSetupFlags(), {.runHere = false});
   const RandomMapParameters& map = TheGameSetup().randomMap;
   SendGameMessage(RandomMapParamsMessage{.seed = GetClockSeconds(),
                                          .family = ToIndex(map.family),

@@ -54,11 +54,21 @@ bool IsPositionReady(int position);
 bool AreAllPlayersReady();
 // The host's start: the seed and map, and then the start on every machine.
 void StartNetworkGame();
+// From the host's start until the battle begins: the machines confirm their rows, and every
+// machine shows that the game is ready for a few seconds.
+bool IsNetworkGameStartUnderWay();
+int GetGameReadySecondsLeft();
+// Ends the game-ready screen once it has shown long enough, and the host then starts the game;
+// or gives up waiting for a machine that does not confirm its row.
+void CheckGameReadyCount();
 // Whether the host may change the set-up now: no machine is joining or receiving a file.
 bool IsSetupInputAllowed();
 // The machine at this position has left the set-up.
 void HandleSetupPlayerLeft(int position);
 void ClearRemoteSlotAnswers(int position);
+
+// The hero that the machine at a position has shown, once it has answered.
+std::optional<PlayerInfoMessage> GetPlayerHeroSummary(int position);
 
 // The check value of a scenario file, for telling whether two machines have the same one.
 std::uint32_t ComputeScenarioCheckValue(std::span<const std::uint8_t> bytes);

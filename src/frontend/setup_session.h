@@ -54,5 +54,12 @@ bool HasSetupScenarioFile(const SetupScenarioRecord& scenario);
 // cannot read it. The set-up screen's own.
 bool TakeSetupScenario(const SetupScenarioRecord& scenario);
 void BeginScenarioDownload(const SetupScenarioRecord& scenario);
+// The host's start: every machine says which row it plays, then the game-ready screen shows on
+// each for a moment, and then the host sends the start itself.
+void BeginNetworkGameStart();
+void SendNetworkGameStart();
+// Forgets the questions of an earlier set-up, and closes the screens that they opened.
+void ResetSetupQueries();
+SetupFlagsMessage MakeSetupFlags();
 
 }  // namespace kv

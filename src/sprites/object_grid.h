@@ -131,7 +131,7 @@ class ObjectGrid {
   CellRect ViewWindow() const;
 
   // The parts of a frame's update.
-  void VisitSitesOfLocalHero() const;
+  void CheckHeroSiteVisit() const;
   void SweepEffects(int now);
   void UpdateActiveList(int now);
   void LeaveThroughActiveList(MapObjectBase& object);

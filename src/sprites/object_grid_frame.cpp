@@ -112,7 +112,7 @@ void ObjectGrid::UpdateObjectGrid() {
     TheObjectManager().UpdateWaitingUnits();
   }
   // The local hero's look for chests goes at its own pace, with or without sound.
-  if (frameCounter_ % kSiteCheckPeriod == 0 && IsBattleMode()) VisitSitesOfLocalHero();
+  if (frameCounter_ % kSiteCheckPeriod == 0 && IsBattleMode()) CheckHeroSiteVisit();
 
   sweepCounter_ = (sweepCounter_ + 1) % kSweepPeriod;
   if (sweepCounter_ == 0) SweepEffects(now);
@@ -120,7 +120,7 @@ void ObjectGrid::UpdateObjectGrid() {
   UpdateAroundView(now);
 }
 
-void ObjectGrid::VisitSitesOfLocalHero() const {
+void ObjectGrid::CheckHeroSiteVisit() const {
   UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   if (hero == nullptr || !hero->IsObjectAlive() || !hero->HasDisplayObject()) return;
   if (auto* display = MapObjectAs<UnitMapObject>(&hero->GetDisplayObject())) {

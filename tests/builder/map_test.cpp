@@ -151,8 +151,9 @@ TEST(Maps, EveryMapIsFairToItsSides) {
   std::set<int> sizes;
   std::set<int> sideCounts;
   for (const auto& [path, bytes] : compiled.files) {
-    // The tutorial's battles are lessons, laid out for the one side that learns.
-    if (path.starts_with("Tutorial/")) continue;
+    // The tutorial's battles are lessons, laid out for the one side that learns, and the
+    // campaign's own battlefields tell a story in which the sides are not meant to be equal.
+    if (path.starts_with("Tutorial/") || path.starts_with("CampaignScenario/")) continue;
     SCOPED_TRACE(path);
     ScratchHome::Write("map.SCN", bytes);
     BinaryFile file;

@@ -15,6 +15,7 @@
 #include "data/mercenaries.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
+#include "frontend/help.h"
 #include "frontend/message_box.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
@@ -215,6 +216,8 @@ TEST_F(CampaignPages, AnItemMovesOnlyWhereBothItemsFit) {
   hero.items[2] = {.item = sword, .worldNumber = sword};
   OpenCampaignItemsScreen();
   ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kItems));
+  // Its page of advice comes the first time.
+  if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
   const ControlRef pack15{kItems, ControlId{431}, 15};
   game_.Click(pack15);
   EXPECT_EQ(StateOf({kItems, ControlId{432}, 0}), ControlState::kNormal);    // The head.

@@ -92,7 +92,7 @@ TEST_F(StoryStart, TheMainMenuLeadsANewHeroOntoTheHolm) {
   game.Click(kFight);
   EXPECT_EQ(TheCampaign().pending.action.code, "ACT_WRECKERS");
   const GameSetupState& setup = TheGameSetup();
-  EXPECT_EQ(setup.scenarioName, "Twin Fords");
+  EXPECT_EQ(setup.scenarioName, "Brackwater Holm");
   ASSERT_EQ(setup.playerCount, 2);
   EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
   EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);

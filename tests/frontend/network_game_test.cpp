@@ -98,6 +98,8 @@ int Joiner(GameDriver& game) {
   (void)game.SavePng(BuildFolder() / "network_setup_joiner.png");
   if (!PassUntil(game, IsBattleUnderWay)) return 17;
   if (GetLocalPlayer() != 1 || GetPlayerName(0) != "Ysolde") return 18;
+  // A joiner that left at once would hand its side to the computer before a slow host had looked.
+  PassForReal(game, 8000);
   return 0;
 }
 

@@ -64,7 +64,7 @@ TEST(OptionsScreen, ChoicesAreAppliedAndKept) {
   ASSERT_TRUE(game.Start());
   EXPECT_EQ(TheOptions().resolutionSelected, 3);
   EXPECT_EQ(TheOptions().gameSpeed, 4);
-  EXPECT_EQ(TheOptions().scrollRate, 2);
+  EXPECT_EQ(TheOptions().scrollRate, 1);  // In tiles, as the battle's own options count it.
   EXPECT_EQ(TheOptions().overallVolume, 96);
   EXPECT_NE(TheOptions().blood, blood);
 }

@@ -136,6 +136,14 @@ std::vector<std::string> DescribeObjects() {
   return lines;
 }
 
+bool HasHeardEveryOtherStock() {
+  std::set<std::string> heardFrom;
+  for (const std::string& line : watched.stocks) {
+    if (line.starts_with("got ")) heardFrom.insert(line.substr(4, line.find(' ', 4) - 4));
+  }
+  return heardFrom.size() == kMachines - 1u;
+}
+
 int LocalPosition() { return TheNetSession().GetLocalPlayerSlot().value_or(-1); }
 
 // Each joiner resigns once the joiners before it have; the host's side is the last one left.
@@ -207,6 +215,9 @@ int PlayTheBattle(GameDriver& game) {
                                         .crystal = static_cast<std::int16_t>(position),
                                         .stone = 5});
   PassForReal(game, kBattleMs);
+  // On a busy machine the battle runs slowly and few stocks go out in that time; one from every
+  // other side must come through before the report.
+  if (!PassUntil(game, HasHeardEveryOtherStock, 60000)) return 60;
   WriteReport("objects", position, DescribeObjects());
   WriteReport("stocks", position, watched.stocks);
   if (!PassUntil(

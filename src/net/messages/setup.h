@@ -2,11 +2,16 @@
 // file, and the start. The host decides everything; the others ask it, and take its word.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "core/fixed_text.h"
+#include "core/settings/options.h"
 #include "data/race.h"
+#include "heroes/bonus_type.h"
+#include "heroes/hero_attribute.h"
+#include "heroes/hero_class.h"
 #include "net/messages/wire_fields.h"
 #include "net/peer_id.h"
 #include "net/send.h"
@@ -349,18 +354,34 @@ static_assert(HasStoredSize<PlayerInfoRequest>());
 struct PlayerInfoMessage {
   static constexpr MessageId kId = MessageId::kPlayerInfo;
   static constexpr std::size_t kStoredSize = 172;
+  static constexpr int kMaxLevel = 200;
+  static constexpr int kMaxAttribute = 999;
 
   int position = 0;
   FixedText<20> name;
   Race race = Race::kNone;
   int level = 0;
   int portrait = 0;
+  HeroClass heroClass = HeroClass::kWarrior;
+  HeroAttributes attributes{};
+  FourCc figure;  // Stands in for a portrait that the asker's machine lacks.
+  std::array<HeroSkill, kHeroSkillCount> skills{};
 
-  bool IsValid() const { return IsSessionPosition(position); }
+  bool IsValid() const {
+    const auto skillIsValid = [](const HeroSkill& skill) {
+      return (skill.type == BonusType::kNone || IsBonusType(skill.type)) &&
+             IsCountUpTo(skill.level, kMaxLevel) && IsCountUpTo(skill.openingLevel, kMaxLevel);
+    };
+    return IsSessionPosition(position) && (race == Race::kNone || IsRace(race)) &&
+           IsCountUpTo(level, kMaxLevel) && portrait >= 0 && IsHeroClass(heroClass) &&
+           std::ranges::all_of(attributes,
+                               [](int value) { return IsCountUpTo(value, kMaxAttribute); }) &&
+           std::ranges::all_of(skills, skillIsValid);
+  }
   constexpr void Fields(auto& io) {
     using wire::Short;
     io(Short(position), name, As<std::int16_t>(race), Short(level), Short(portrait));
-    io(Padding<144>());
+    io(As<std::int16_t>(heroClass), Padding<2>(), attributes, figure, skills, Padding<40>());
   }
 };
 static_assert(HasStoredSize<PlayerInfoMessage>());
@@ -412,22 +433,33 @@ struct SlotValuesMessage {
 };
 static_assert(HasStoredSize<SlotValuesMessage>());
 
-struct SettingsBlockMessage {  // 3045
+// 3045: the advanced options of the rules screen, as the host has them at the start.
+struct SettingsBlockMessage {
   static constexpr MessageId kId = MessageId::kSettingsBlock;
   static constexpr std::size_t kStoredSize = 10;
+  static constexpr int kMaxTournamentPoints = 1000;
 
-  std::array<std::uint8_t, 10> block{};
-  constexpr void Fields(auto& io) { io(block); }
+  AdvancedOptions advanced;
+
+  bool IsValid() const { return IsCountUpTo(advanced.tournamentModePoints, kMaxTournamentPoints); }
+  constexpr void Fields(auto& io) { io(advanced); }
 };
 static_assert(HasStoredSize<SettingsBlockMessage>());
 
-struct SetupFlagsMessage {  // 3046
+// 3046: the set-up's switches as the host has them at the start, one byte each.
+enum class SetupFlag { kFog, kHiddenMap, kSites, kHandicap, kFirstRule };
+struct SetupFlagsMessage {
   static constexpr MessageId kId = MessageId::kSetupFlags;
   static constexpr std::size_t kStoredSize = 14;
+  static constexpr int kFlagCount = 14;  // The last three are spare.
 
-  std::array<bool, 14> flags{};
+  std::array<bool, kFlagCount> flags{};
+
+  bool& Flag(SetupFlag flag) { return flags[ToIndex(flag)]; }
+  bool& Rule(BattleRule rule) { return flags[ToIndex(SetupFlag::kFirstRule) + ToIndex(rule)]; }
   constexpr void Fields(auto& io) { io(flags); }
 };
+static_assert(ToIndex(SetupFlag::kFirstRule) + kBattleRuleCount <= SetupFlagsMessage::kFlagCount);
 static_assert(HasStoredSize<SetupFlagsMessage>());
 
 // 4000, 4001: how far a player has got with loading the battle.

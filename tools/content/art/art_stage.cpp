@@ -14,12 +14,12 @@ namespace kv::content {
 
 using namespace art;
 
-// Each unit is one job: its sheets share one palette, which needs all of its pictures.
+// Each unit is one job: its sheets share one palette, which needs all of its pictures. A job's key
+// holds only what its model uses, its own description, its rig and what it takes from the kit, so
+// that a change to one kit piece makes again only the models that are built of it.
 void PlanUnitSprites(Workshop& workshop) {
   const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   const Kit kit = ReadKit(kitFiles);
-  std::string kitPrint;
-  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
 
   std::map<std::string, std::shared_ptr<const Rig>> rigs;
   std::map<std::string, std::string> rigPrints;
@@ -41,7 +41,7 @@ void PlanUnitSprites(Workshop& workshop) {
       if (model.FindAnimation("stand") == nullptr) unit["rig"].Complain("it has no stand");
       if (model.parts.empty() || model.FindAnimation("stand") == nullptr) continue;
       workshop.Add(Job{"sprites " + model.tag.Text(),
-                       archive + file["scale"].Fingerprint() + unit.Fingerprint() + kitPrint +
+                       archive + file["scale"].Fingerprint() + unit.Fingerprint() + model.kitPrint +
                            rigPrints[unit["rig"].Text()],
                        [model, archive] { return MakeUnitSprites(model, archive); }});
     }
@@ -54,8 +54,6 @@ void PlanBuildingSprites(Workshop& workshop) {
   std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
   const Kit kit = ReadKit(kitFiles);
-  std::string kitPrint;
-  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
   for (const Source& file : workshop.ReadSources("art/buildings")) {
     file.AllowOnly({"archive", "building"});
     const std::string archive = file["archive"].Text();
@@ -66,7 +64,7 @@ void PlanBuildingSprites(Workshop& workshop) {
         continue;
       }
       workshop.Add(Job{"sprites " + building.model.tag.Text(),
-                       archive + source.Fingerprint() + kitPrint,
+                       archive + source.Fingerprint() + building.model.kitPrint,
                        [building = std::move(building), archive] {
                          return MakeBuildingSprites(building, archive);
                        }});
@@ -79,8 +77,6 @@ void PlanScenerySprites(Workshop& workshop) {
   std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
   const Kit kit = ReadKit(kitFiles);
-  std::string kitPrint;
-  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
   for (const Source& file : workshop.ReadSources("art/scenery")) {
     file.AllowOnly({"archive", "feature"});
     const std::string archive = file["archive"].Text();
@@ -91,7 +87,7 @@ void PlanScenerySprites(Workshop& workshop) {
         continue;
       }
       workshop.Add(Job{"sprites " + feature.model.tag.Text(),
-                       archive + source.Fingerprint() + kitPrint,
+                       archive + source.Fingerprint() + feature.model.kitPrint,
                        [feature = std::move(feature), archive] {
                          return MakeScenerySprites(feature, archive);
                        }});
@@ -128,8 +124,6 @@ void PlanEffectSprites(Workshop& workshop) {
 void PlanPortraits(Workshop& workshop) {
   const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   const Kit kit = ReadKit(kitFiles);
-  std::string kitPrint;
-  for (const Source& file : kitFiles) kitPrint += file.Fingerprint();
   std::map<std::string, std::shared_ptr<const Rig>> rigs;
   std::map<std::string, std::string> rigPrints;
   for (const Source& file : workshop.ReadSources("art/rigs")) {
@@ -148,12 +142,12 @@ void PlanPortraits(Workshop& workshop) {
         continue;
       }
       if (recipe.model.parts.empty()) continue;
-      workshop.Add(
-          Job{"portrait " + std::to_string(recipe.number),
-              archive + source.Fingerprint() + kitPrint + rigPrints[source["look"]["rig"].Text()],
-              [recipe = std::move(recipe), archive] {
-                return std::vector<Product>{MakePortrait(recipe, archive)};
-              }});
+      workshop.Add(Job{"portrait " + std::to_string(recipe.number),
+                       archive + source.Fingerprint() + recipe.model.kitPrint +
+                           rigPrints[source["look"]["rig"].Text()],
+                       [recipe = std::move(recipe), archive] {
+                         return std::vector<Product>{MakePortrait(recipe, archive)};
+                       }});
     }
   }
 }

@@ -96,6 +96,8 @@ class ModelBuilder {
   }
 
   Model Take() { return std::move(model_); }
+  // By name, every material that a part has asked for, whether the kit had it or not.
+  const std::map<std::string, int>& UsedMaterials() const { return indexes_; }
 
  private:
   void AddPart(const Source& source, vec3 offset, float scale) {
@@ -319,6 +321,7 @@ Kit ReadKit(const std::vector<Source>& files) {
   for (const Source& file : files) {
     for (const auto& [name, material] : file["material"].Entries()) {
       kit.materials[name] = ReadMaterial(material);
+      kit.materialPrints[name] = material.Fingerprint();
     }
     for (const auto& [name, piece] : file["piece"].Entries()) kit.pieces.emplace(name, piece);
   }
@@ -358,6 +361,7 @@ Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
     materials[name].colour = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
   }
   ModelBuilder builder(materials, rigged);
+  std::string kitPrint;
   for (const Source& piece : source["pieces"].Items()) {
     // A piece may be moved and sized: { name = "sword", at = [x, y, z], scale = 1.2 }.
     const std::string name = piece.IsText() ? piece.Text() : piece["name"].Text();
@@ -369,9 +373,18 @@ Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
     const vec3 at = !piece.IsText() && piece["at"] ? ReadPoint(piece["at"]) : vec3(0);
     const float scale = piece.IsText() ? 1.0f : piece["scale"].Real(1);
     builder.AddParts(found->second["parts"], at, scale);
+    kitPrint += "piece " + name + found->second.Fingerprint();
   }
   builder.AddParts(source["parts"], vec3(0), 1);
-  return builder.Take();
+  // The materials of the kit pieces and of the model's own parts alike; the colours that the
+  // model gives them are part of its own description.
+  for (const auto& [name, index] : builder.UsedMaterials()) {
+    const auto print = kit.materialPrints.find(name);
+    if (print != kit.materialPrints.end()) kitPrint += "material " + name + print->second;
+  }
+  Model model = builder.Take();
+  model.kitPrint = std::move(kitPrint);
+  return model;
 }
 
 Model ReadModel(const Source& source, const Kit& kit, float scale,

@@ -55,6 +55,9 @@ struct Model {
   float stride = 1;
   std::shared_ptr<const Rig> rig;
   std::map<std::string, std::string> animations;  // By action, when not the action's own name.
+  // What the model took from the kit, the pieces that it names and the materials that its parts
+  // wear, so that a render is made again when one of those changes and not when another does.
+  std::string kitPrint;
 
   const Animation* FindAnimation(const std::string& action) const;
 };
@@ -63,6 +66,7 @@ struct Model {
 struct Kit {
   std::map<std::string, Material> materials;
   std::map<std::string, Source> pieces;
+  std::map<std::string, std::string> materialPrints;  // All that each material says.
 };
 
 Kit ReadKit(const std::vector<Source>& files);

@@ -136,8 +136,13 @@ Known FindKnown(Workshop& workshop) {
     for (const Source& unit : file["unit"].Items()) known.units.insert(unit["code"].Text());
   }
   for (const Product& product : workshop.Products()) {
-    if (product.path.starts_with("Scenario/") && product.path.ends_with(".SCN")) {
-      const std::string name = product.path.substr(9, product.path.size() - 13);
+    // Skirmish maps, and the maps that are drawn for the campaign alone.
+    const bool skirmish = product.path.starts_with("Scenario/") && product.path.ends_with(".SCN");
+    const bool own =
+        product.path.starts_with("CampaignScenario/") && product.path.ends_with(".scn");
+    if (skirmish || own) {
+      const std::size_t folder = product.path.find('/') + 1;
+      const std::string name = product.path.substr(folder, product.path.size() - folder - 4);
       known.maps[name] = product.path;
       ScenarioHeader header;
       if (ReadRecord(ByteSpan(product.content), header)) known.sides[name] = header.playerCount;
@@ -861,7 +866,7 @@ void Writer::WriteAll() {
   // The battles on skirmish maps are fought on copies in the campaign's own folder.
   for (const std::string& file : scenarios_) {
     const auto known = known_.maps.find(file);
-    if (known == known_.maps.end()) continue;
+    if (known == known_.maps.end() || known->second.starts_with("CampaignScenario/")) continue;
     for (const Product& product : workshop_.Products()) {
       if (product.path == known->second) {
         workshop_.Add(Product::File("CampaignScenario/" + file + ".scn", product.content));

@@ -565,9 +565,11 @@ Bytes JoinObjects(std::vector<Placed> placed) {
 
 void PlanMap(Workshop& workshop, const Source& file) {
   file.AllowOnly({"name", "description", "size", "terrain", "ground", "scenery", "stands", "sides",
-                  "objects", "tutorial", "triggers"});
+                  "objects", "tutorial", "campaign", "triggers"});
   // A tutorial battle is won and lost by its own triggers, and is found in a folder of its own.
   const bool tutorial = file["tutorial"].Flag();
+  // A battle of the campaign is fought only there, so the skirmish set-up never lists it.
+  const bool campaign = file["campaign"].Flag();
   ScenarioParts parts;
   const std::string name = file["name"].Text(ScenarioHeader{}.name.kMaxLength);
   if (name.empty() || name.find_first_of("\\/:*?\"<>|.") != std::string::npos) {
@@ -608,8 +610,10 @@ void PlanMap(Workshop& workshop, const Source& file) {
   parts.triggers.push_back(
       {.condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true});
   for (TriggerRecord& record : ReadMapTriggers(file, size)) parts.triggers.push_back(record);
-  workshop.Add(Product::File((tutorial ? "Tutorial/" : "Scenario/") + name + ".SCN",
-                             WithPreview(AssembleScenarioFile(std::move(parts)), preview)));
+  const std::string path = tutorial   ? "Tutorial/" + name + ".SCN"
+                           : campaign ? "CampaignScenario/" + name + ".scn"
+                                      : "Scenario/" + name + ".SCN";
+  workshop.Add(Product::File(path, WithPreview(AssembleScenarioFile(std::move(parts)), preview)));
 }
 
 // An edge's code tells which of its three cells are water, so that a river only meets a river.

@@ -43,7 +43,7 @@ struct ActionRow {
   TriggerActionKind kind;
 };
 
-constexpr std::array<ActionRow, 10> kActions{{
+constexpr std::array<ActionRow, 11> kActions{{
     {"page", kShowTutorialPanel},
     {"ask", kAskTutorialQuestion},
     {"flag", kSetFlag},
@@ -54,6 +54,7 @@ constexpr std::array<ActionRow, 10> kActions{{
     {"view", kMoveView},
     {"reveal", kRevealArea},
     {"hint", kShowHintCallout},
+    {"conversation", kStartConversation},
 }};
 
 // Resources as a trigger numbers them.
@@ -93,7 +94,7 @@ int ReadFlag(const Source& flag) {
 
 TriggerAction ReadAction(const Source& source, int mapSize) {
   source.AllowOnly({"do", "text", "flag", "side", "code", "count", "amount", "resource", "at",
-                    "radius", "chime"});
+                    "radius", "chime", "script"});
   const ActionRow& row = source["do"].OneOf(kActions);
   TriggerAction action{.inUse = true, .kind = row.kind};
   if (const Source side = source["side"]) {
@@ -113,6 +114,18 @@ TriggerAction ReadAction(const Source& source, int mapSize) {
         action.value = ReadFlag(source["flag"]);
       } else {
         action.parameter = source["chime"].Flag() ? 1 : 0;
+      }
+      break;
+    }
+    case kStartConversation: {
+      // One of the campaign's conversations, by the name that its own file gives it.
+      const std::string script = source["script"].Text(action.name.kMaxLength);
+      if (script.empty() || script.find_first_of("\\/") != std::string::npos ||
+          script.find("..") != std::string::npos) {
+        source["script"].Complain(
+            "a conversation is named by its script, such as \"wreckers.nis\"");
+      } else {
+        action.name = script;
       }
       break;
     }

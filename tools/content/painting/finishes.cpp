@@ -53,4 +53,12 @@ Finish Flat(vec3 colour) {
   return [=](vec2) { return Grain{.colour = colour, .glow = 1}; };
 }
 
+Finish Water(vec3 colour) {
+  return [=](vec2 at) {
+    const float swell = Clouds(at / vec2(130, 60), 4);
+    const float streak = Noise(at * vec2(0.05f, 0.4f));
+    return Grain{.colour = colour * (0.8f + 0.34f * swell + 0.05f * streak), .glow = 1};
+  };
+}
+
 }  // namespace kv::content

@@ -24,6 +24,8 @@ Finish Metal(vec3 colour);
 Finish Enamel(vec3 colour);
 Finish Leather(vec3 colour);
 Finish Flat(vec3 colour);
+// Unlit, as paint is: only shadows fall on it. Long, faint swells give it some depth.
+Finish Water(vec3 colour);
 
 inline const vec3 kGranite = Tint(0x6B6862);
 inline const vec3 kVellum = Tint(0xE2CFA0);

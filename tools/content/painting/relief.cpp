@@ -1,5 +1,7 @@
 #include "content/painting/relief.h"
 
+#include "content/painting/noise.h"
+
 namespace kv::content {
 namespace {
 
@@ -51,6 +53,25 @@ void Relief::Scorch(const Shape& shape, float reach, vec3 tint) {
     const float depth = -shape.distance(at);
     if (depth >= 0) texel.grain.colour *= glm::mix(vec3(1), tint, std::exp(-depth / reach));
   });
+}
+
+void Relief::Tint(const Shape& shape, vec3 tint, float strength, float softness, float ragged,
+                  float above) {
+  const auto luma = [](vec3 colour) { return glm::dot(colour, vec3(0.3f, 0.55f, 0.15f)); };
+  const float tintLuma = std::max(luma(tint), 0.05f);
+  ForEachTexelIn(shape.bounds.Inset(-softness - ragged), [&](vec2 at, Texel& texel) {
+    if (texel.height <= above) return;
+    const float depth = -shape.distance(at) + ragged * (2 * Clouds(at / 28.0f, 4) - 1);
+    const float share = strength * glm::smoothstep(-softness, softness, depth);
+    if (share <= 0) return;
+    const vec3 target = glm::mix(tint, tint * (luma(texel.grain.colour) / tintLuma), 0.6f);
+    texel.grain.colour = glm::mix(texel.grain.colour, target, share);
+  });
+}
+
+float Relief::HeightAt(vec2 at) const {
+  const glm::ivec2 texel(at * float{kFineness});
+  return texels_[Point{texel.x, texel.y}].height;
 }
 
 void Relief::Glint(float position) {

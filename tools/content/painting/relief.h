@@ -24,6 +24,13 @@ class Relief {
   void Lay(const Shape& shape, Moulding moulding, const Finish& finish);
   // Tints what is there, most at the shape's edge and fading inwards.
   void Scorch(const Shape& shape, float reach, vec3 tint);
+  // Turns what is there towards `tint`, keeping its light and dark, by up to `strength` inside the
+  // shape. The change fades over `softness` on either side of the edge, and the edge is pushed in
+  // and out by up to `ragged`, so that it looks as if it had crept there. Only what stands higher
+  // than `above` is touched: land, say, and not the sea around it.
+  void Tint(const Shape& shape, vec3 tint, float strength, float softness, float ragged,
+            float above = -1e6f);
+  float HeightAt(vec2 at) const;
   // A streak of light across the metal, from the upper left at 0 to the lower right at 1.
   void Glint(float position);
 

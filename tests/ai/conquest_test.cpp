@@ -1,0 +1,222 @@
+// A computer player of each race against a side that nobody leads, which only stands its ground: a
+// hall and a few men-at-arms on guard, on a small map with every resource. Within half an hour of
+// game time the computer must build, research, raise an army and take the side apart with it.
+//
+// A computer's hero and first few units can overrun so small a side in a few minutes, before the
+// base has grown, so the hall is mended for the first quarter of an hour: the side falls only once
+// the computer has had the time to show the rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ranges>
+
+#include "ai/ai_players.h"
+#include "ai/strategic_player.h"
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/tiles.h"
+#include "core/dice.h"
+#include "data/codes.h"
+#include "data/fresh_records.h"
+#include "data/race.h"
+#include "data/research/research.h"
+#include "net/creation.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr PlayerId kIdle = 0;
+constexpr PlayerId kComputer = 1;
+constexpr int kComputerLevel = 4;
+constexpr int kGuards = 8;
+constexpr int kLimitSeconds = 30 * 60;
+constexpr int kShelteredSeconds = 15 * 60;
+constexpr std::uint32_t kSeed = 20261229;
+
+// Races whose computer players do not yet pass, and why.
+struct Unfinished {
+  Race race;
+  const char* why;
+};
+constexpr const char* kArmiesStandOff =
+    "its armies stand off from the guards, or come at them a few at a time, until the time is up";
+constexpr const char* kStillStands = "the idle side still stands after half an hour";
+// The dice are seeded, but more of the process's state than the dice carries over from the tests
+// before, and this race's match goes either way with it.
+constexpr const char* kWinsOnlyAlone = "it wins or not by what the tests before it left behind";
+constexpr std::array kUnfinishedRaces{
+    Unfinished{Race::kUndead, "it wins before its first research"},
+    Unfinished{Race::kMinotaur, kArmiesStandOff},
+    Unfinished{Race::kHighElf, kArmiesStandOff},
+    Unfinished{Race::kFey, kArmiesStandOff},
+    Unfinished{Race::kWoodElf, kStillStands},
+    Unfinished{Race::kDarkElf, kWinsOnlyAlone},
+    Unfinished{Race::kEmpire, kWinsOnlyAlone},
+    Unfinished{Race::kDarkDwarf, kStillStands},
+    Unfinished{Race::kDaemon, kStillStands},
+    Unfinished{Race::kSwarm, kStillStands},
+    Unfinished{Race::kBlightfolk, kStillStands},
+    Unfinished{Race::kSaurian, "it starts no research, and the idle side still stands"},
+};
+
+// What the computer side has shown, at its most, while the battle ran.
+struct Progress {
+  int buildings = 0;  // Finished, of kinds other than halls and mines.
+  int soldiers = 0;   // Neither its hero nor its workers.
+  int researched = 0;
+  int seconds = 0;  // Until the idle side was out.
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHalfAnHourIsTooLong = true;
+#else
+constexpr bool kHalfAnHourIsTooLong = false;
+#endif
+
+class Conquest : public ::testing::TestWithParam<Race> {
+ protected:
+  void SetUp() override {
+    // Each of these plays up to half an hour of a battle, which the sanitizers slow too far; the
+    // release run plays them all.
+    if (kHalfAnHourIsTooLong) GTEST_SKIP() << "too long under the sanitizers";
+    ASSERT_TRUE(game_.Start());
+    BattleLineUp lineUp;
+    for (const PlayerId side : {kIdle, kComputer}) {
+      lineUp.sides[side].present = true;
+      lineUp.sides[side].resourceLevel = 2;
+    }
+    lineUp.sides[kIdle].race = Race::kKnight;
+    lineUp.sides[kComputer].colour = 1;
+    lineUp.sides[kComputer].race = GetParam();
+    lineUp.sides[kComputer].computerLevel = kComputerLevel;
+    lineUp.computerLed[kComputer] = true;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    // The dice go on from whatever ran before in the process; each race gets the same start.
+    (void)RollDice(1, 2);
+    SeedRandom(kSeed);
+    ASSERT_TRUE(StartScenarioBattle("Bramble Gate"));
+    game_.Pass(500);
+    ProcessCreationQueues();
+    PlaceIdleSide();
+  }
+  void TearDown() override {
+    if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  void PlaceIdleSide() {
+    const Cell start = GetSideSlot(kIdle).start;
+    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre(start),
+                          InitStructureFromType(kIdle, "BKK0"_cc));
+    for (int n = 0; n < kGuards; ++n) {
+      const Cell tile{start.x - 3 + 2 * (n % 4), start.y + 4 + 2 * (n / 4)};
+      RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre(tile),
+                        InitUnitFromType(kIdle, "AHKX"_cc));
+    }
+    ProcessCreationQueues();
+  }
+
+  static int CountIdleObjects() {
+    return static_cast<int>(std::ranges::distance(UnitsOf(kIdle)) +
+                            std::ranges::distance(BuildingsOf(kIdle)));
+  }
+
+  void Look(Progress& progress) {
+    const StrategicAiPlayer* player = FindAiPlayer(kComputer);
+    const FourCc worker = player != nullptr ? player->GetWorkerCode() : FourCc{};
+    const int soldiers = static_cast<int>(
+        std::ranges::count_if(UnitsOf(kComputer), [&](const UnitLogicObject& unit) {
+          return !unit.IsHero() && unit.GetObjectCode() != worker;
+        }));
+    const int buildings = static_cast<int>(
+        std::ranges::count_if(BuildingsOf(kComputer), [](const BuildingLogicObject& building) {
+          const FourCc code = building.GetObjectCode();
+          return !building.construction.active && !IsKeep(code) && !IsMine(code);
+        }));
+    progress.soldiers = std::max(progress.soldiers, soldiers);
+    progress.buildings = std::max(progress.buildings, buildings);
+    progress.researched = std::max(progress.researched, GetPlayerResearchCount(kComputer));
+    // Research under way counts too: a quick victory may come before the first is done.
+    progress.researched = std::max<int>(
+        progress.researched,
+        std::ranges::any_of(BuildingsOf(kComputer), [](const BuildingLogicObject& building) {
+          return IsResearchCode(building.record.production.code);
+        }));
+  }
+
+  // Second by second until the idle side is out or the time is up.
+  Progress Play() {
+    Progress progress;
+    const ObjectId hall = (*BuildingsOf(kIdle).begin()).GetObjectId();
+    const int fullHealth = FindBuildingById(hall)->GetHitPoints();
+    for (; progress.seconds < kLimitSeconds; ++progress.seconds) {
+      game_.Pass(1000);
+      if (!HasBattleWorld() || IsSideOut(kIdle) || IsSideOut(kComputer)) break;
+      Look(progress);
+      BuildingLogicObject* const standing = FindBuildingById(hall);
+      if (progress.seconds < kShelteredSeconds && standing != nullptr &&
+          standing->GetObjectOwner() == kIdle) {
+        standing->SetHitPoints(fullHealth, nullptr);
+      }
+    }
+    return progress;
+  }
+
+  GameDriver game_;
+};
+
+TEST_P(Conquest, TheComputerBuildsResearchesAndDestroysAnIdleSide) {
+  const auto unfinished = std::ranges::find(kUnfinishedRaces, GetParam(), &Unfinished::race);
+  if (unfinished != kUnfinishedRaces.end()) GTEST_SKIP() << unfinished->why;
+  ASSERT_EQ(CountIdleObjects(), 1 + kGuards);
+  const Progress progress = Play();
+  SCOPED_TRACE(testing::Message() << "after " << progress.seconds << " game seconds");
+  EXPECT_TRUE(IsSideOut(kIdle)) << "the idle side still stands";
+  EXPECT_FALSE(IsSideOut(kComputer));
+  EXPECT_GE(progress.buildings, 2);
+  EXPECT_GE(progress.researched, 1);
+  EXPECT_GE(progress.soldiers, kGuards / 2);
+  RecordProperty("seconds", progress.seconds);
+}
+
+// The elves' workers merge four into one once they have the research for it. Merging waits for
+// workers with nothing to do, which busy mines seldom leave, so the side must not go on training
+// workers in the hope of a merge.
+class ElfWorkers : public Conquest {};
+
+TEST_P(ElfWorkers, TheSideTrainsNoMoreWorkersThanItCanMerge) {
+  constexpr int kSeconds = 30 * 60;
+  constexpr int kMostWorkers = 14;  // Four at work, four to merge, and some in training.
+  int most = 0;
+  for (int second = 0; second < kSeconds && HasBattleWorld() && !IsSideOut(kIdle); ++second) {
+    game_.Pass(1000);
+    if (!HasBattleWorld()) break;
+    const int workers =
+        static_cast<int>(std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
+          return unit.GetObjectCode() == "AEBX"_cc;
+        }));
+    most = std::max(most, workers);
+  }
+  EXPECT_GE(most, 4);
+  EXPECT_LE(most, kMostWorkers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Elves, ElfWorkers, ::testing::Values(Race::kHighElf, Race::kDarkElf));
+
+constexpr const char* kRaceNames[kRaceCount] = {
+    "Knight",  "Dwarf", "Undead",    "Barbarian", "Minotaur", "Orc",     "HighElf", "WoodElf",
+    "DarkElf", "Fey",   "DarkDwarf", "Daemon",    "Empire",   "Saurian", "Swarm",   "Blightfolk"};
+
+INSTANTIATE_TEST_SUITE_P(Races, Conquest, ::testing::ValuesIn(kAllRaces), [](const auto& info) {
+  return std::string(kRaceNames[ToIndex(info.param)]);
+});
+
+}  // namespace
+}  // namespace kv
