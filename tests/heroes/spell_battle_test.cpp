@@ -87,6 +87,7 @@ struct FieldPicture {
   int potions = 0;
   int sightBonus = 0;
   bool panelOpen = false;
+  int piles = 0;  // Of items lying on the ground.
 
   static FieldPicture Take() {
     FieldPicture picture;
@@ -106,6 +107,9 @@ struct FieldPicture {
     picture.potions = GetPlayerHeroRow(kPerson).healingPotions;
     picture.sightBonus = GetPlayerSightBonus(kPerson);
     picture.panelOpen = TheMapView().GetOpenGameDialog() != nullptr;
+    TheObjectGrid().ForEachObject([&](const MapObjectBase& object) {
+      picture.piles += object.kind == MapObjectKind::kPlacedItem ? 1 : 0;
+    });
     // Walls and golems of stone may stand for nobody.
     for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
       for (const BuildingLogicObject& building : BuildingsOf(owner)) {
@@ -293,6 +297,7 @@ enum class Does {
   kLasts,      // A timed effect on some unit.
   kMoves,      // The hero is taken to another place at once.
   kGoesHome,   // The hero stands at the free place nearest to its side's start.
+  kGivesItem,  // A new pile of items lies on the field, at the hero's feet.
   kTrades,     // The market opens.
   kStocks,     // The hero has as many more healing potions as the level of the cast.
   kSeesFar,    // The side sees as many tiles further as the level of the cast.
@@ -353,6 +358,7 @@ bool Happened(Does does, const FieldPicture& before, const FieldPicture& after,
     case Does::kLasts: return !timed.empty();
     case Does::kMoves: return hero.jumped;
     case Does::kGoesHome: return hero.cameHome;
+    case Does::kGivesItem: return after.piles > before.piles;
     case Does::kTrades: return after.panelOpen && !before.panelOpen;
     case Does::kStocks: return after.potions == before.potions + kLevel;
     case Does::kSeesFar: return after.sightBonus == before.sightBonus + kLevel;
@@ -434,7 +440,7 @@ const std::vector<SpellCase> kBook{
     {58, kSummons, 32},
     {59, kHarms, 9},
     // Alchemy.
-    {60, kElsewhere, 0, false},
+    {60, kGivesItem, 0, false},
     {61, kTrades, 0, false},
     {62, kLasts, 43},
     {63, kSummons, 5},
