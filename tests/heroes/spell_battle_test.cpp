@@ -252,7 +252,7 @@ class SpellBattle : public testing::Test {
     }
   }
 
-  // Rain would put out the fire spells, as it should, and no spell here is about the weather.
+  // Rain puts out fire, as it should: the rain of an earlier weather spell must not spoil the next.
   void ClearTheSky() {
     constexpr int kLongestShower = 30'000;
     if (TheGameViewOverlays().IsRaining()) TheGameViewOverlays().StopRain();
