@@ -14,6 +14,7 @@
 #include "data/sides/availability_table.h"
 #include "data/texts/help_texts.h"
 #include "display/display_system.h"
+#include "heroes/hero_rows.h"
 #include "net/creation.h"
 #include "net/handlers/items.h"
 #include "scenario/triggers/trigger_manager.h"
@@ -70,6 +71,10 @@ bool CreateEmptyWorld(Size mapSize, WorldPurpose purpose) {
 
 bool CreateBattleWorld(Size mapSize, WorldPurpose purpose) {
   if (!CreateEmptyWorld(mapSize, purpose)) return false;
+  // The heroes of the last battle are gone. A side that brings none must not inherit one's row,
+  // with its bonuses and the id of a unit that this battle may give to another. The rows live on
+  // after a battle for its results, and a saved game brings back its own.
+  ClearPlayerHeroRows();
   CreateAiPlayersSet();
   ApplyCustomAiFiles();
   if (purpose == WorldPurpose::kEditor) TheMapView().SetResourceCounterLayout(CounterLayout::kNone);

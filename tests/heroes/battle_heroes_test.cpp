@@ -186,6 +186,36 @@ TEST(TwinFordsRetinues, VeteransRecruitsAndTheComputersArmyStandAtTheirStarts) {
   DeleteBattleWorld(SpriteBankFate::kDelete);
 }
 
+// Battle after battle in one program: a side without a hero this time has none of the last one's.
+TEST(BattleResults, ANewBattleForgetsTheHeroesOfTheLast) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  game.Press(Key::kEscape);
+  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+  SetCurrentHero(StoredHero());
+  SetBattleLineUp(TwinFordsLineUp());
+  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+  game.Pass(500);
+  ProcessCreationQueues();
+  ASSERT_NE(GetHeroUnit(kComputer), nullptr);
+  ASSERT_NE(GetPlayerHeroRow(kComputer).name.View(), "");
+  EndScenarioAndReset();
+  game.Pass(500);
+
+  BattleLineUp heroless = TwinFordsLineUp();
+  heroless.computerLed[kComputer] = false;
+  SetBattleLineUp(heroless);
+  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+  game.Pass(500);
+  ProcessCreationQueues();
+  EXPECT_EQ(GetHeroUnit(kComputer), nullptr);
+  EXPECT_EQ(GetPlayerHeroRow(kComputer).name.View(), "");
+  EXPECT_EQ(GetPlayerHeroRow(kComputer).unit, ObjectId{});
+  EXPECT_EQ(GetPlayerHeroRow(kComputer).level, 0);
+  EXPECT_NE(GetHeroUnit(kHuman), nullptr);
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+}
+
 // The computer's side falls, the results tell of it, and the reward outlives the program.
 TEST(BattleResults, AWonBattleRewardsTheHeroAndTheArchiveKeepsIt) {
   GameDriver game;
