@@ -7,6 +7,7 @@
 #include "core/game_mode.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
 #include "frontend/setup_protocol.h"
@@ -232,6 +233,8 @@ namespace {
 
 bool OpenConnectionScreen() {
   SetGameMode(GameMode::kMultiplayer);
+  // A new hero comes here through a fade, which leaves the display blank.
+  if (TheDisplay().IsDisplayBlanked()) TheDisplay().SetDisplayBlank(false);
   const ScreenChange change;
   TheInterface().CloseInterfaceScreen(screen::kMainMenu);
   if (!TheInterface().OpenInterfaceScreen(kConnectionScreen, {}, kDepth, OnConnectionEvent)) {

@@ -32,6 +32,7 @@ namespace {
 
 constexpr TextId kGameFullText{2902};
 constexpr TextId kGameStartingText{2903};
+constexpr TextId kHostBusyText{2928};
 constexpr TextId kHostSilentText{2904};
 constexpr TextId kHostClosedText{2905};
 constexpr TextId kHostLeftText{2901};
@@ -212,7 +213,7 @@ namespace {
 void AnswerJoinStart(PeerId joiner, int position) {
   const SendOptions toJoiner{.to = joiner, .urgent = true, .runHere = false};
   if (net.joiningPosition >= 0 && net.joiningPosition != position) {
-    return SendGameMessage(KickMessage{.value = ToIndex(JoinRefusal::kStarting)}, toJoiner);
+    return SendGameMessage(KickMessage{.value = ToIndex(JoinRefusal::kBusy)}, toJoiner);
   }
   if (!net.admitted[position] && !FindFreeRow()) {
     return SendGameMessage(JoinRefusedMessage{.why = JoinRefusal::kFull}, toJoiner);
@@ -341,9 +342,10 @@ void HandleJoinRefusedMessage(const JoinRefusedMessage& message) {
   FailJoin(GetGameString(message.why == JoinRefusal::kFull ? kGameFullText : kGameStartingText));
 }
 
-void HandleKickMessage(const KickMessage&) {
+void HandleKickMessage(const KickMessage& message) {
   if (net.stage == SetupStage::kJoining || net.stage == SetupStage::kLoadingFile) {
-    return FailJoin(GetGameString(kGameStartingText));
+    const bool busy = message.value == ToIndex(JoinRefusal::kBusy);
+    return FailJoin(GetGameString(busy ? kHostBusyText : kGameStartingText));
   }
   if (net.stage == SetupStage::kInSetup) LeaveToMainMenu(kGameStartingText);
 }

@@ -43,8 +43,7 @@ int HostUntilReady(GameDriver& game) {
 
 int JoinAndBeReady(GameDriver& game) {
   LetTheHostOpen(game);
-  JoinByAddress(game, "127.0.0.1");
-  if (!PassUntil(game, IsGameSetupScreenOpen)) return 41;
+  if (!JoinByAddress(game, "127.0.0.1")) return 41;
   game.Pass(200);
   game.Click(kStartButton);  // "Ready".
   return 0;

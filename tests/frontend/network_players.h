@@ -109,10 +109,22 @@ inline pid_t RunInChild(std::string_view hero, Race race, const Steps& steps) {
 // sets out once the host, in real time, has had its moment to open the game.
 inline void LetTheHostOpen(GameDriver& game) { PassForReal(game, 3000); }
 
-inline void JoinByAddress(GameDriver& game, std::string_view address) {
+// As a person would: one who is turned away, say while the host lets another in, tries again.
+inline bool JoinByAddress(GameDriver& game, std::string_view address) {
+  constexpr int kAttempts = 5;
   game.Click(kAddressField);
   game.Type(address);
-  game.Click(kJoinButton);
+  const auto canJoinAgain = [] {
+    const XciControlItem* join = TheInterface().FindScreenControl(kJoinButton);
+    return join != nullptr && join->state != ControlState::kDisabled;
+  };
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    game.Click(kJoinButton);
+    if (!PassUntil(game, [&] { return IsGameSetupScreenOpen() || canJoinAgain(); })) return false;
+    if (IsGameSetupScreenOpen()) return true;
+    PassForReal(game, 1000);
+  }
+  return false;
 }
 
 }  // namespace kv::network_players

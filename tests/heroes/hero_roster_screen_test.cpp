@@ -5,6 +5,7 @@
 
 #include "core/files/folders.h"
 #include "data/experience.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
 #include "frontend/help.h"
@@ -328,6 +329,19 @@ TEST_F(HeroRosterScreenTest, AHeroForOneGameIsNeverStoredAndSpendsItsLevelsPoint
   EXPECT_EQ(GetCurrentHero().experience, GetHeroLevelExperience(5));
   ASSERT_EQ(LoadHeroRoster().size(), 1u);
   EXPECT_EQ(LoadHeroRoster()[0].name.View(), "Mira") << "nothing is stored";
+}
+
+TEST_F(HeroRosterScreenTest, ANewHeroForANetworkGameSeesTheConnectionScreen) {
+  constexpr ControlRef kMultiplayer{ScreenId{309}, ControlId{603}};
+  constexpr ScreenId kConnection{352};
+  ASSERT_TRUE(game_.Start());
+  Settle();
+  game_.Click(kMultiplayer);
+  game_.Pass(100);
+  Settle();
+  Create("Tamsin", "Orc", "Warrior");
+  EXPECT_TRUE(IsOpen(kConnection));
+  EXPECT_FALSE(TheDisplay().IsDisplayBlanked()) << "the fade into it left the screen black";
 }
 
 TEST_F(HeroRosterScreenTest, AMultiplayerRosterNeverContinuesASavedBattle) {

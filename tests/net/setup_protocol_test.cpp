@@ -239,6 +239,8 @@ TEST_F(HostingMachine, LetsANewcomerIntoTheFirstFreeRowAndTellsEveryone) {
   Arrive(JoinStartMessage{}, kThirdMachine);
   ASSERT_EQ(network.Peer().Sent<KickMessage>().size(), 1u);
   EXPECT_EQ(network.Peer().sent.back().to, kThirdMachine);
+  EXPECT_EQ(network.Peer().Sent<KickMessage>().front().value, ToIndex(JoinRefusal::kBusy))
+      << "it is told to come back, not that the game is starting";
 
   Arrive(JoinerIdentityMessage{}, kSecondMachine);
   const GameSetupSlot& row = TheGameSetup().slots[1];

@@ -5,8 +5,10 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
+#include "battle/battle_world.h"
 #include "core/safe_point.h"
 #include "data/sides/side_resources.h"
+#include "net/authority.h"
 #include "net/dispatch.h"
 #include "net/handlers/buildings.h"
 #include "net/handlers/garrisons.h"
@@ -59,6 +61,25 @@ TEST_F(UnitMessages, AUnitWalksTheStepsThatItsMessagesBring) {
     WalkSteps(*unit, 1);
     EXPECT_EQ(unit->GetObjectCell(), next);
   }
+}
+
+// A unit of another machine that goes into a building while it still plays the steps that it was
+// sent goes in from the cell of the last of them, as it did on the machine that runs it.
+TEST_F(UnitMessages, AnotherMachinesUnitGoesInFromWhereItsLastStepLed) {
+  UnitLogicObject* unit = Create({10, 10}, 1);
+  ASSERT_NE(unit, nullptr);
+  SetBattleMode(true);
+  SetComputerPlayer(1, false);
+  ASSERT_FALSE(IsUnitRunHere(*unit));
+  for (const Cell next : {Cell{11, 10}, Cell{12, 11}}) {
+    SendGameMessage(
+        UnitStepMessage{.owner = 1, .speed = 31, .unit = unit->GetObjectId(), .cell = next});
+  }
+  ASSERT_TRUE(unit->actions.playing) << "the second step waits for the first";
+  unit->Stow();
+  EXPECT_EQ(unit->GetObjectCell(), (Cell{12, 11}));
+  EXPECT_FALSE(unit->actions.playing);
+  SetBattleMode(false);
 }
 
 TEST_F(UnitMessages, AHitCostsHitPointsAndADeathTakesThePairAway) {

@@ -196,7 +196,9 @@ using ScenarioInfoRequest = SetupNumber<MessageId::kScenarioInfoRequest>;    // 
 using ScenarioInfoMessage = SetupScenarioMessage<MessageId::kScenarioInfo>;  // 3016 to the joiner
 
 // Why the host turns a machine away.
-enum class JoinRefusal : std::int16_t { kFull, kStarting };
+// Why the host turns a newcomer away. A busy host is letting someone else in, and will let this one
+// in when it is done.
+enum class JoinRefusal : std::int16_t { kFull, kStarting, kBusy };
 struct JoinRefusedMessage {  // 3011
   static constexpr MessageId kId = MessageId::kJoinRefused;
   static constexpr std::size_t kStoredSize = 8;

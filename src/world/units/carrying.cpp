@@ -13,6 +13,7 @@
 #include "data/placement.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
+#include "net/authority.h"
 #include "net/messages/garrisons.h"
 #include "net/send.h"
 #include "sprites/effects/effect_map_object.h"
@@ -89,6 +90,18 @@ void HideAttachedMapObject(EffectMapObject* effect) {
 }
 
 void UnitLogicObject::Stow() {
+  // Another machine's unit may go in while it is still playing the steps that brought it there,
+  // which would then never be played: it goes in from the cell that the last of them reached.
+  if (!IsUnitRunHere(*this)) {
+    const PendingAction& last =
+        actions.next.kind == PendingActionKind::kStep ? actions.next : actions.current;
+    if (last.kind == PendingActionKind::kStep && HasDisplayObject() &&
+        GetObjectCell() != last.cell) {
+      ClearUnitFootprint(*this);
+      GetDisplayObject().MoveDisplayToTile(last.cell);
+    }
+    actions = {};
+  }
   LogicObjectBase::Stow();
   ClearUnitFootprint(*this);
   if (HasDisplayObject()) {

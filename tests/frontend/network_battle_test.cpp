@@ -1,8 +1,9 @@
-// Six whole games, each in a process of its own, in a network namespace that the test makes and
-// in whose battle one datagram in twenty is lost: one hosts the six-sided map, five join by
-// address, and each raises a few soldiers, marches them and buys something. Once nobody gives
-// orders every machine writes down what it sees, and the test compares them; then the joiners
-// resign one after another, and all must hear the same winner.
+// Whole games, each in a process of its own, in a network namespace that the test makes and on
+// whose network one datagram in twenty is lost: one hosts the six-sided map, the others join by
+// address, and each raises a few soldiers, marches them and buys something; the rows that nobody
+// joined are the host's computer players. Once nobody gives orders every machine writes down what
+// it sees, and the test compares them; then the joiners resign one after another, the host's
+// computers after them, and all must hear the same winner.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_players.h"
 #include "battle/battle_state.h"
 #include "battleview/tiles.h"
 #include "data/fresh_records.h"
@@ -27,6 +29,7 @@
 #include "data/sides/side_resources.h"
 #include "frontend/network_players.h"
 #include "frontend/setup_protocol.h"
+#include "net/authority.h"
 #include "net/creation.h"
 #include "net/dispatch.h"
 #include "net/messages/sides.h"
@@ -35,6 +38,8 @@
 #include "net/session/ready_marks.h"
 #include "platform/net_transport.h"
 #include "scenario/scenario_list.h"
+#include "world/buildings/building.h"
+#include "world/buildings/production.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
@@ -46,7 +51,7 @@ namespace {
 using namespace network_players;
 namespace fs = std::filesystem;
 
-constexpr int kMachines = 6;
+constexpr int kSides = 6;
 constexpr std::string_view kMap = "Sixfold Crown";
 constexpr std::string_view kMapFile = "Sixfold Crown.SCN";
 constexpr int kLossPercent = 5;
@@ -56,6 +61,7 @@ constexpr FourCc kSoldier = "AHBX"_cc;
 constexpr int kMarchCells = 6;
 
 fs::path reportFolder;
+int machines = kSides;  // The rest of the sides are the host's computer players.
 
 // What this machine saw: every 530 that it handled, its own included, with the stock of the side
 // straight after; and every result that 450 told, the first winner apart.
@@ -108,7 +114,7 @@ void WriteReport(std::string_view kind, int position, const std::vector<std::str
 }
 
 bool AllReported(std::string_view kind) {
-  for (int position = 0; position < kMachines; ++position) {
+  for (int position = 0; position < machines; ++position) {
     if (!fs::exists(Report(kind, position))) return false;
   }
   return true;
@@ -136,12 +142,21 @@ std::vector<std::string> DescribeObjects() {
   return lines;
 }
 
+// The sides whose stock comes from another machine.
+std::set<std::string> SidesRunElsewhere() {
+  std::set<std::string> sides;
+  for (PlayerId side = 0; side < kSides; ++side) {
+    if (IsSidePresent(side) && !IsPlayerRunHere(side)) sides.insert(std::to_string(side));
+  }
+  return sides;
+}
+
 bool HasHeardEveryOtherStock() {
   std::set<std::string> heardFrom;
   for (const std::string& line : watched.stocks) {
     if (line.starts_with("got ")) heardFrom.insert(line.substr(4, line.find(' ', 4) - 4));
   }
-  return heardFrom.size() == kMachines - 1u;
+  return heardFrom == SidesRunElsewhere();
 }
 
 int LocalPosition() { return TheNetSession().GetLocalPlayerSlot().value_or(-1); }
@@ -156,9 +171,10 @@ bool HaveEarlierJoinersResigned(int position) {
 
 std::vector<std::string> DescribeResult() {
   std::vector<std::string> lines{"winner " + std::to_string(watched.winner)};
-  for (int position = 0; position < kMachines; ++position) {
-    const PlayerId side = TheNetSession().GetSideAtPosition(position);
-    lines.push_back("side " + std::to_string(side) + (IsSideOut(side) ? " out" : " in"));
+  for (PlayerId side = 0; side < kSides; ++side) {
+    if (IsSidePresent(side)) {
+      lines.push_back("side " + std::to_string(side) + (IsSideOut(side) ? " out" : " in"));
+    }
   }
   for (const std::string& end : watched.ends) lines.push_back("told " + end);
   return lines;
@@ -197,10 +213,19 @@ int RaiseAndMarchSoldiers(GameDriver& game) {
   return 0;
 }
 
+// They think no more, their units finish the step that they are in, and nothing is trained.
+void StopTheComputers() {
+  DeleteAiPlayerSet();
+  for (int index = 0; index < kObjectIdCount; ++index) {
+    LogicObjectBase* object = FindObjectById(ObjectId{index});
+    if (object == nullptr || !IsComputerPlayer(object->GetObjectOwner())) continue;
+    if (auto* unit = ObjectAs<UnitLogicObject>(object)) DropUnitOrders(*unit);
+    if (auto* building = ObjectAs<BuildingLogicObject>(object)) CancelBuildingProduction(*building);
+  }
+}
+
 // What every machine does once its battle is under way.
 int PlayTheBattle(GameDriver& game) {
-  // The set-up ran on a sound network; the battle runs on a poor one.
-  SetIncomingDatagramLoss(kLossPercent);
   const int position = LocalPosition();
   if (position < 0) return 50;
   WriteReport("started", position, {});
@@ -215,6 +240,16 @@ int PlayTheBattle(GameDriver& game) {
                                         .crystal = static_cast<std::int16_t>(position),
                                         .stone = 5});
   PassForReal(game, kBattleMs);
+  // The computers stop with the people, and everyone waits for their last steps to arrive.
+  if (position == 0) {
+    StopTheComputers();
+    PassForReal(game, 4000);
+    WriteReport("at rest", 0, {});
+  }
+  if (!PassUntil(
+          game, [] { return fs::exists(Report("at rest", 0)); }, 60000))
+    return 61;
+  PassForReal(game, 1500);
   // On a busy machine the battle runs slowly and few stocks go out in that time; one from every
   // other side must come through before the report.
   if (!PassUntil(game, HasHeardEveryOtherStock, 60000)) return 60;
@@ -229,6 +264,14 @@ int PlayTheBattle(GameDriver& game) {
             game, [&] { return HaveEarlierJoinersResigned(position); }, 60000))
       return 53;
     SendGameMessage(ResignMessage{.side = GetLocalPlayer()});
+  } else if (machines < kSides) {
+    if (!PassUntil(
+            game, [] { return HaveEarlierJoinersResigned(machines); }, 60000))
+      return 53;
+    for (PlayerId side = 0; side < kSides; ++side) {
+      if (IsSidePresent(side) && IsComputerPlayer(side))
+        SendGameMessage(ResignMessage{.side = side});
+    }
   }
   const bool decided = PassUntil(
       game, [] { return watched.winner >= 0; }, 60000);
@@ -243,6 +286,7 @@ int PlayTheBattle(GameDriver& game) {
 }
 
 int Host(GameDriver& game) {
+  SetIncomingDatagramLoss(kLossPercent);
   WatchHandledMessages(Watch);
   game.Click(kHostButton);
   if (!PassUntil(game, IsGameSetupScreenOpen)) return 1;
@@ -252,8 +296,10 @@ int Host(GameDriver& game) {
   game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
   if (TheGameSetup().scenarioName != kMap) return 3;
   const auto allJoined = [] {
-    for (int row = 1; row < kMachines; ++row) {
-      if (TheGameSetup().slots[row].kind != SetupSlotKind::kHuman) return false;
+    for (int row = 1; row < kSides; ++row) {
+      const SetupSlotKind joined =
+          row < machines ? SetupSlotKind::kHuman : SetupSlotKind::kComputer;
+      if (TheGameSetup().slots[row].kind != joined) return false;
     }
     return true;
   };
@@ -267,11 +313,11 @@ int Host(GameDriver& game) {
 // The joiners come one after another, as people would.
 Steps Joiner(int order) {
   return [order](GameDriver& game) {
+    SetIncomingDatagramLoss(kLossPercent);
     WatchHandledMessages(Watch);
     LetTheHostOpen(game);
     PassForReal(game, 1500 * order);
-    JoinByAddress(game, "127.0.0.1");
-    if (!PassUntil(game, IsGameSetupScreenOpen)) return 11;
+    if (!JoinByAddress(game, "127.0.0.1")) return 11;
     const auto knowsTheMap = [] {
       return TheGameSetup().scenarioName == kMap && TheGameSetup().scenarioIndex >= 0;
     };
@@ -282,14 +328,14 @@ Steps Joiner(int order) {
   };
 }
 
-constexpr std::array<std::string_view, kMachines> kHeroes = {"Ysolde", "Brannoc", "Temmeric",
-                                                             "Aurel",  "Vashti",  "Corwen"};
-constexpr std::array<Race, kMachines> kRaces = {
-    Race::kDwarf, Race::kBarbarian, Race::kDwarf, Race::kBarbarian, Race::kDwarf, Race::kBarbarian};
+constexpr std::array<std::string_view, kSides> kHeroes = {"Ysolde", "Brannoc", "Temmeric",
+                                                          "Aurel",  "Vashti",  "Corwen"};
+constexpr std::array<Race, kSides> kRaces = {Race::kDwarf,     Race::kBarbarian, Race::kDwarf,
+                                             Race::kBarbarian, Race::kDwarf,     Race::kBarbarian};
 
-int RunSix() {
+int RunAll() {
   std::vector<pid_t> children{RunInChild(kHeroes[0], kRaces[0], Host)};
-  for (int order = 1; order < kMachines; ++order) {
+  for (int order = 1; order < machines; ++order) {
     children.push_back(RunInChild(kHeroes[order], kRaces[order], Joiner(order)));
   }
   int first = 0;
@@ -307,7 +353,7 @@ int RunInLossyNamespace() {
   const pid_t child = fork();
   if (child == 0) {
     if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
-    _exit(RunSix());
+    _exit(RunAll());
   }
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
@@ -318,7 +364,7 @@ int RunInLossyNamespace() {
 void ExpectStocksAgree() {
   std::map<std::string, std::set<std::string>> sentBySide;
   std::map<std::string, std::string> lastSent;
-  for (int position = 0; position < kMachines; ++position) {
+  for (int position = 0; position < machines; ++position) {
     for (const std::string& line : ReadReport("stocks", position)) {
       if (line.starts_with("sent ")) {
         const std::string stock = line.substr(5);
@@ -328,12 +374,12 @@ void ExpectStocksAgree() {
       }
     }
   }
-  EXPECT_EQ(sentBySide.size(), 6u) << "every side's runner reports its stock";
+  EXPECT_EQ(sentBySide.size(), std::size_t{kSides}) << "every side's runner reports its stock";
   // Each side bought something of its own, so no two runners sent the same stock.
   std::set<std::string> lastStocks;
   for (const auto& [side, stock] : lastSent) lastStocks.insert(stock);
   EXPECT_EQ(lastStocks.size(), lastSent.size());
-  for (int position = 0; position < kMachines; ++position) {
+  for (int position = 0; position < machines; ++position) {
     std::set<std::string> heardFrom;
     for (const std::string& line : ReadReport("stocks", position)) {
       EXPECT_FALSE(line.starts_with("wrong ")) << "machine " << position << ": " << line;
@@ -343,8 +389,10 @@ void ExpectStocksAgree() {
       heardFrom.insert(side);
       EXPECT_TRUE(sentBySide[side].contains(stock)) << "machine " << position << " holds " << stock;
     }
-    // A stock goes out every few seconds and may be lost, so some of each side's arrive.
-    EXPECT_EQ(heardFrom.size(), kMachines - 1u) << "machine " << position;
+    // A stock goes out every few seconds and may be lost, so some of each side's arrive; the host
+    // runs the computers' sides.
+    const std::size_t runHere = position == 0 ? 1 + kSides - machines : 1;
+    EXPECT_EQ(heardFrom.size(), kSides - runHere) << "machine " << position;
   }
 }
 
@@ -354,9 +402,9 @@ constexpr bool kTooSlowForTheWaits = true;
 constexpr bool kTooSlowForTheWaits = false;
 #endif
 
-TEST(SixPlayerGame, AllAgreeOnTheWorldAndTheStocksAndEndWithOneWinnerDespiteLostPackets) {
-  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for six games";
-  char folder[] = "/tmp/six_players_XXXXXX";
+void PlayAndCompare(int people) {
+  machines = people;
+  char folder[] = "/tmp/network_players_XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   reportFolder = folder;
   const int result = RunInLossyNamespace();
@@ -364,8 +412,8 @@ TEST(SixPlayerGame, AllAgreeOnTheWorldAndTheStocksAndEndWithOneWinnerDespiteLost
   ASSERT_EQ(result, 0);
 
   const std::vector<std::string> hostObjects = ReadReport("objects", 0);
-  EXPECT_GE(hostObjects.size(), 31u + kMachines * (1u + kSoldiers));
-  for (int position = 1; position < kMachines; ++position) {
+  EXPECT_GE(hostObjects.size(), 31u + kSides + machines * kSoldiers);
+  for (int position = 1; position < machines; ++position) {
     EXPECT_EQ(ReadReport("objects", position), hostObjects) << "machine " << position;
   }
   ExpectStocksAgree();
@@ -377,10 +425,21 @@ TEST(SixPlayerGame, AllAgreeOnTheWorldAndTheStocksAndEndWithOneWinnerDespiteLost
   }
   ASSERT_EQ(stillIn.size(), 1u);
   EXPECT_EQ(hostResult.front(), "winner " + stillIn.front());
-  for (int position = 1; position < kMachines; ++position) {
+  for (int position = 1; position < machines; ++position) {
     EXPECT_EQ(ReadReport("result", position), hostResult) << "machine " << position;
   }
-  if (!HasFailure()) fs::remove_all(reportFolder);  // Otherwise it shows what went wrong.
+  if (!testing::Test::HasFailure())
+    fs::remove_all(reportFolder);  // Otherwise it shows what went wrong.
+}
+
+TEST(NetworkBattle, SixPeopleAgreeOnTheWorldAndTheStocksAndEndWithOneWinnerDespiteLostPackets) {
+  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for six games";
+  PlayAndCompare(6);
+}
+
+TEST(NetworkBattle, FourPeopleAndTwoComputersAgreeAndEndWithOneWinnerDespiteLostPackets) {
+  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for four games";
+  PlayAndCompare(4);
 }
 
 }  // namespace
