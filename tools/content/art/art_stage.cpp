@@ -7,6 +7,7 @@
 #include "content/art/effect_sprites.h"
 #include "content/art/hero_portraits.h"
 #include "content/art/model.h"
+#include "content/art/sheet_packing.h"
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
 
@@ -43,7 +44,8 @@ void PlanUnitSprites(Workshop& workshop) {
       workshop.Add(Job{"sprites " + model.tag.Text(),
                        archive + file["scale"].Fingerprint() + unit.Fingerprint() + model.kitPrint +
                            rigPrints[unit["rig"].Text()],
-                       [model, archive] { return MakeUnitSprites(model, archive); }});
+                       [model, archive] { return MakeUnitSprites(model, archive); },
+                       PackSpriteSheets});
     }
   }
 }
@@ -67,7 +69,8 @@ void PlanBuildingSprites(Workshop& workshop) {
                        archive + source.Fingerprint() + building.model.kitPrint,
                        [building = std::move(building), archive] {
                          return MakeBuildingSprites(building, archive);
-                       }});
+                       },
+                       PackSpriteSheets});
     }
   }
 }
@@ -90,7 +93,8 @@ void PlanScenerySprites(Workshop& workshop) {
                        archive + source.Fingerprint() + feature.model.kitPrint,
                        [feature = std::move(feature), archive] {
                          return MakeScenerySprites(feature, archive);
-                       }});
+                       },
+                       PackSpriteSheets});
     }
   }
 }

@@ -47,6 +47,7 @@ void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mi
       if (!wasCached) products = jobs[i].work();
       // Whatever was made beside a mistake may be wrong, and the mistake must show again.
       if (!wasCached && mistakes.All().empty()) cache.Keep(key, *products);
+      if (jobs[i].finish) jobs[i].finish(*products);
 
       const std::scoped_lock lock(finishing);
       for (Product& product : *products) workshop.Add(std::move(product));
