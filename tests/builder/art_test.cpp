@@ -275,8 +275,7 @@ TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
   const AniActionEntry& fallen = bank.GetSpriteActionHeader(sprite, SpriteAction::kDeath);
   const SpriteImage* image = bank.EnsureSpriteActionLoaded(sprite, SpriteAction::kAlternate);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->Bounds().Extent(),
-            (Size{3 * stages.frameSize.width, stages.frameSize.height}));
+  EXPECT_EQ(image->Bounds().Extent(), (Size{3 * stages.frameSize.width, stages.frameSize.height}));
 
   // The tower stands on the middle of its footprint, which lies half a tile right of the hotspot
   // and half a tile below it, and rises as it is built; its ruin is lower than its last stage.

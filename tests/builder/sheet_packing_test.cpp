@@ -30,30 +30,31 @@ constexpr std::array<std::optional<Modes>, 6> kModes{
      Modes{kHidden, DissolveMode(3)}, Modes{kHidden, kNone}}};
 
 // What lies under a sprite: no two neighbours alike, so that any darkening shows.
-constexpr Size kCanvas{400, 400};
-constexpr Point kGround{200, 300};
-
 Pixel Underneath(int x, int y) { return static_cast<Pixel>((x * 977 + y * 3329) ^ (x * y)); }
 
-// One cell of a sheet drawn with its hotspot on the ground point, as the game draws it.
+// One cell of a sheet drawn as the game draws it, with its hotspot at `ground` on a canvas of
+// `size`, which must hold the whole cell.
 std::vector<Pixel> Draw(ByteSpan file, const AniActionEntry& header, int row, int frame,
-                        const std::optional<Modes>& modes) {
-  std::vector<Pixel> canvas(static_cast<std::size_t>(kCanvas.width) * kCanvas.height);
-  for (int y = 0; y < kCanvas.height; ++y) {
-    for (int x = 0; x < kCanvas.width; ++x) canvas[y * kCanvas.width + x] = Underneath(x, y);
+                        const std::optional<Modes>& modes, Point ground, Size size) {
+  std::vector<Pixel> canvas(static_cast<std::size_t>(size.width) * size.height);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) canvas[y * size.width + x] = Underneath(x, y);
   }
   std::optional<SpriteImage> image = SpriteImage::Decode(file, PixelFormat::k565);
-  EXPECT_TRUE(image.has_value());
-  if (!image) return canvas;
-  const Brush brush(PixelFormat::k565,
-                    {.palette = image->GetPalette(LightingPalette::kDay),
-                     .blendMode = modes ? modes->blend : header.blendMode,
-                     .shadowMode = modes ? modes->shadow : header.shadowMode});
   const Rect cell = GridCellRect(header, row, frame);
-  const Point corner = kGround - header.hotspot;
+  const Point corner = ground - header.hotspot;
+  const bool fits = Rect::At({}, size).Contains(corner) &&
+                    Rect::At({}, size).Contains(corner + Point{cell.width - 1, cell.height - 1});
+  EXPECT_TRUE(image.has_value());
+  EXPECT_TRUE(fits) << "a cell of " << cell.width << " by " << cell.height << " at " << corner.x
+                    << ", " << corner.y;
+  if (!image || !fits) return canvas;
+  const Brush brush(PixelFormat::k565, {.palette = image->GetPalette(LightingPalette::kDay),
+                                        .blendMode = modes ? modes->blend : header.blendMode,
+                                        .shadowMode = modes ? modes->shadow : header.shadowMode});
   for (int y = 0; y < cell.height; ++y) {
     image->ForEachRun(cell.y + y, cell.x, cell.Right(), [&](RunKind kind, int x, ByteSpan codes) {
-      const int at = (corner.y + y) * kCanvas.width + corner.x + x - cell.x;
+      const int at = (corner.y + y) * size.width + corner.x + x - cell.x;
       brush.Paint(kind, codes, std::span(canvas).subspan(at, codes.size()));
     });
   }
@@ -101,8 +102,10 @@ int ExpectSameOnScreen(const std::vector<Product>& before, const std::vector<Pro
       for (int row = 0; row < rows; ++row) {
         for (int frame = 0; frame < old.frameCount; ++frame) {
           for (const std::optional<Modes>& modes : kModes) {
-            EXPECT_EQ(Draw(sheet, old, row, frame, modes),
-                      Draw(packed.sheets.at(action), now, row, frame, modes))
+            // The old cell holds the new one, laid on the same ground point.
+            EXPECT_EQ(
+                Draw(sheet, old, row, frame, modes, old.hotspot, old.frameSize),
+                Draw(packed.sheets.at(action), now, row, frame, modes, old.hotspot, old.frameSize))
                 << tag << " action " << static_cast<int>(action) << " row " << row << " frame "
                 << frame;
           }
@@ -216,7 +219,7 @@ TEST(SheetPacking, LeavesAloneWhatItMustNotOrCannotCut) {
   }
 }
 
-// Small figures and a tower, rendered for real, before and after their last step.
+// A small figure and a tower, rendered for real.
 constexpr std::string_view kRig = R"(
   name = "small"
   [animation.stand]
@@ -275,13 +278,6 @@ constexpr std::string_view kBuildings = R"(
   footprint = [2, 2]
   pieces = ["tower"])";
 
-// The stages as they are, but without the last step, to see what it was given.
-void PlanUnpacked(Workshop& workshop) {
-  PlanUnitSprites(workshop);
-  PlanBuildingSprites(workshop);
-  for (Job& job : workshop.Jobs()) job.finish = nullptr;
-}
-
 TEST(SheetPacking, RenderedModelsLookTheSameAfterPackingAndTakeLessRoom) {
   ScratchHome home;
   home.Write("content/art/rigs/small.toml", kRig);
@@ -291,7 +287,8 @@ TEST(SheetPacking, RenderedModelsLookTheSameAfterPackingAndTakeLessRoom) {
   home.Write("content/art/buildings/test.toml", kBuildings);
   std::vector<Product> before;
   const std::filesystem::path root = GetInstallFolder();
-  const std::vector<Stage> stages{{PlanUnpacked}};
+  // The stages without their last step, to see what it is given.
+  const std::vector<Stage> stages{{PlanUnitSprites}, {PlanBuildingSprites}};
   BuildRequest request{root, {root / "content"}, root / "out", root / "cache", false, 2};
   request.inspect = [&before](const std::vector<Product>& products) { before = products; };
   const BuildReport report = Build(request, stages);
@@ -305,6 +302,42 @@ TEST(SheetPacking, RenderedModelsLookTheSameAfterPackingAndTakeLessRoom) {
   const std::map<std::string, Graphic> packed = GraphicsIn(after);
   EXPECT_NE(packed.at("AHKX").ani.actions[SpriteAction::kWalk].frameSize,
             packed.at("AHKX").ani.actions[SpriteAction::kDeath].frameSize);
+}
+
+}  // namespace
+}  // namespace kv::content::art
+
+namespace kv::content::art {
+namespace {
+
+// The packing runs after the cache: a change to it alone repacks what the cache kept, and renders
+// nothing again; a packed build from the cache installs the same bytes as one made from nothing.
+TEST(SheetPacking, AChangeToThePackingAloneRendersNothingAgain) {
+  ScratchHome home;
+  home.Write("content/art/rigs/small.toml", kRig);
+  home.Write("content/art/kit/kit.toml", kKit);
+  home.Write("content/art/units/test.toml", kUnits);
+  home.Write("tools/content/art/sheet_packing.cpp", "// one way");
+  const std::filesystem::path root = GetInstallFolder();
+  std::vector<Product> installed;
+  const auto build = [&](std::string_view cache) {
+    const std::vector<Stage> stages{
+        {PlanUnitSprites, {}, PackSpriteSheets, {"tools/content/art/sheet_packing.cpp"}}};
+    BuildRequest request{root, {root / "content"}, root / "out", root / cache, false, 2};
+    request.inspect = [&installed](const std::vector<Product>& products) { installed = products; };
+    return Build(request, stages).jobsRun;
+  };
+  EXPECT_EQ(build("cache"), 1);
+  const std::vector<Product> first = installed;
+  EXPECT_EQ(build("cache"), 0);
+  home.Write("tools/content/art/sheet_packing.cpp", "// another way");
+  EXPECT_EQ(build("cache"), 0);
+  ASSERT_EQ(installed.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(installed[i].content, first[i].content) << first[i].entry;
+  }
+  EXPECT_EQ(build("fresh cache"), 1);
+  EXPECT_EQ(BytesOf(installed), BytesOf(first));
 }
 
 }  // namespace

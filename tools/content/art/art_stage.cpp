@@ -7,7 +7,6 @@
 #include "content/art/effect_sprites.h"
 #include "content/art/hero_portraits.h"
 #include "content/art/model.h"
-#include "content/art/sheet_packing.h"
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
 
@@ -44,8 +43,7 @@ void PlanUnitSprites(Workshop& workshop) {
       workshop.Add(Job{"sprites " + model.tag.Text(),
                        archive + file["scale"].Fingerprint() + unit.Fingerprint() + model.kitPrint +
                            rigPrints[unit["rig"].Text()],
-                       [model, archive] { return MakeUnitSprites(model, archive); },
-                       PackSpriteSheets});
+                       [model, archive] { return MakeUnitSprites(model, archive); }});
     }
   }
 }
@@ -69,8 +67,7 @@ void PlanBuildingSprites(Workshop& workshop) {
                        archive + source.Fingerprint() + building.model.kitPrint,
                        [building = std::move(building), archive] {
                          return MakeBuildingSprites(building, archive);
-                       },
-                       PackSpriteSheets});
+                       }});
     }
   }
 }
@@ -93,8 +90,7 @@ void PlanScenerySprites(Workshop& workshop) {
                        archive + source.Fingerprint() + feature.model.kitPrint,
                        [feature = std::move(feature), archive] {
                          return MakeScenerySprites(feature, archive);
-                       },
-                       PackSpriteSheets});
+                       }});
     }
   }
 }

@@ -102,15 +102,16 @@ std::optional<RleSheet> DecodeRleSheet(ByteSpan file) {
   const std::size_t tableBytes = static_cast<std::size_t>(size.height) * sizeof(std::uint32_t);
   if (!data || data->size() < tableBytes) return std::nullopt;
 
-  sheet.picture = {size, Bytes(static_cast<std::size_t>(size.width) * size.height,
-                               sprite_code::kTransparent)};
+  sheet.picture = {
+      size, Bytes(static_cast<std::size_t>(size.width) * size.height, sprite_code::kTransparent)};
   ByteReader table(*data);
   for (int y = 0; y < size.height; ++y) {
     // The first strip's entries come first, one for each row.
     std::uint32_t start = 0;
     if (!table.Read(start)) return std::nullopt;
-    const std::span row = std::span(sheet.picture.codes).subspan(
-        static_cast<std::size_t>(y) * size.width, static_cast<std::size_t>(size.width));
+    const std::span row = std::span(sheet.picture.codes)
+                              .subspan(static_cast<std::size_t>(y) * size.width,
+                                       static_cast<std::size_t>(size.width));
     if (!DecodeRow(*data, start, kind, row)) return std::nullopt;
   }
   return sheet;

@@ -1,7 +1,7 @@
-// The last step of a model's sprites, after they are rendered or taken from the cache: each action's
-// cells are cut down to the area that any of its frames and facings draws, with the hotspot moved
-// to match, and a ground shadow's half-dark stretches are stored as runs. What the game draws stays
-// the same, pixel for pixel; the sheets only take less room.
+// The last step of a model's sprites, after they are rendered or taken from the cache: each
+// action's cells are cut down to the area that any of its frames and facings draws, with the
+// hotspot moved to match, and a ground shadow's half-dark stretches are stored as runs. What the
+// game draws stays the same, pixel for pixel; the sheets only take less room.
 #pragma once
 
 #include <optional>

@@ -32,9 +32,9 @@ struct Job {
   // Everything that the result depends on, apart from the stage's code.
   std::string inputs;
   std::function<std::vector<Product>()> work;
-  // Runs on what the job made, fresh or from the cache, before it is installed. Its code is not
-  // part of the key, so a change to it makes nothing again.
-  std::function<void(std::vector<Product>&)> finish;
+  // The last step of its stage, and what that depends on; the builder fills them in.
+  void (*finish)(std::vector<Product>&) = nullptr;
+  std::string finishInputs;
 };
 
 class Workshop {
