@@ -158,7 +158,7 @@ std::vector<Product> HandMadeGraphic(EffectMode blend, std::uint8_t shadowCode) 
           Product::Entry("Assets/Sides/Test.xcr", "AHKXW.RLE", HandMadeSheet(shadowCode))};
 }
 
-TEST(SheetPacking, CellsAreCutToWhatAnyOfThemDrawsAndTheHotspotFollows) {
+TEST(SheetPacking, CellsAreCutAboutTheirMiddleToWhatAnyOfThemDrawsAndTheHotspotFollows) {
   struct Case {
     EffectMode blend;
     std::uint8_t shadowCode;
@@ -177,45 +177,54 @@ TEST(SheetPacking, CellsAreCutToWhatAnyOfThemDrawsAndTheHotspotFollows) {
     AniFile ani;
     ASSERT_TRUE(ReadRecord(after[0].content, ani));
     const AniActionEntry& walk = ani.actions[SpriteAction::kWalk];
-    EXPECT_EQ(walk.frameSize, (Size{7, 7}));
-    EXPECT_EQ(walk.hotspot, (Point{4, 7}));
+    // Two columns go on the left and on the right, one row at the top and at the bottom: the
+    // cell keeps its middle, by which the game chooses between objects under a click.
+    EXPECT_EQ(walk.frameSize, (Size{8, 8}));
+    EXPECT_EQ(walk.hotspot, (Point{4, 8}));
+    EXPECT_EQ(Rect::At(-walk.hotspot, walk.frameSize).Centre(),
+              Rect::At(-Point{6, 9}, Size{12, 10}).Centre());
     EXPECT_EQ(walk.centreOffset, (Point{0, 5}));  // These count from the hotspot.
     EXPECT_EQ(walk.selectionOffset, (Point{22, 21}));
     const std::optional<RleSheet> sheet = DecodeRleSheet(after[1].content);
     ASSERT_TRUE(sheet.has_value());
     EXPECT_EQ(sheet->header.kind, test.kind);
-    EXPECT_EQ(sheet->picture.size, (Size{14, 14}));
+    EXPECT_EQ(sheet->picture.size, (Size{16, 16}));
     EXPECT_EQ(sheet->header.palettes, DecodeRleSheet(before[1].content)->header.palettes);
     EXPECT_EQ(ExpectSameOnScreen(before, after), 4);
     EXPECT_LT(BytesOf(after), BytesOf(before));
   }
 }
 
-// The interface pictures keep the places that the game reckons with, a sheet that draws nothing
-// keeps its cells, and one that cannot be read is left alone.
+// The interface pictures keep the places that the game reckons with; a graphic with a sheet that
+// cannot be read, or that draws nothing, is left as it was.
 TEST(SheetPacking, LeavesAloneWhatItMustNotOrCannotCut) {
-  std::vector<Product> products = HandMadeGraphic(kShadow, sprite_code::kShadowRun);
+  std::vector<Product> pictured = HandMadeGraphic(kShadow, sprite_code::kShadowRun);
   AniFile ani;
-  ASSERT_TRUE(ReadRecord(products[0].content, ani));
+  ASSERT_TRUE(ReadRecord(pictured[0].content, ani));
   ani.actions[SpriteAction::kInterface] = ani.actions[SpriteAction::kWalk];
-  ani.actions[SpriteAction::kStand] = ani.actions[SpriteAction::kWalk];
   const auto header = WriteRecord(ani);
-  products[0].content.assign(header.begin(), header.end());
-  products.push_back(Product::Entry("Assets/Sides/Test.xcr", "AHKXI.RLE", products[1].content));
-  LightingPalettes palettes{};
-  products.push_back(Product::Entry(
-      "Assets/Sides/Test.xcr", "AHKX.RLE",
-      EncodeRleSheet({{24, 20}, Bytes(24 * 20, sprite_code::kTransparent)}, palettes)));
-  const Bytes damaged(products[1].content.begin(), products[1].content.end() - 3);
-  products[1].content = damaged;
-
-  const std::vector<Product> before = products;
-  PackSpriteSheets(products);
+  pictured[0].content.assign(header.begin(), header.end());
+  pictured.push_back(Product::Entry("Assets/Sides/Test.xcr", "AHKXI.RLE", pictured[1].content));
+  const std::vector<Product> before = pictured;
+  PackSpriteSheets(pictured);
   AniFile packed;
-  ASSERT_TRUE(ReadRecord(products[0].content, packed));
-  EXPECT_EQ(packed.actions, ani.actions);
-  for (std::size_t i = 1; i < products.size(); ++i) {
-    EXPECT_EQ(products[i].content, before[i].content) << products[i].entry;
+  ASSERT_TRUE(ReadRecord(pictured[0].content, packed));
+  EXPECT_EQ(packed.actions[SpriteAction::kInterface], ani.actions[SpriteAction::kInterface]);
+  EXPECT_EQ(pictured[2].content, before[2].content);
+  EXPECT_NE(pictured[1].content, before[1].content);
+
+  std::vector<Product> damaged = HandMadeGraphic(kShadow, sprite_code::kShadowRun);
+  damaged[1].content.resize(damaged[1].content.size() - 3);
+  std::vector<Product> blank = HandMadeGraphic(kShadow, sprite_code::kShadowRun);
+  LightingPalettes palettes{};
+  blank[1].content =
+      EncodeRleSheet({{24, 20}, Bytes(24 * 20, sprite_code::kTransparent)}, palettes);
+  for (const std::vector<Product>& graphic : {damaged, blank}) {
+    std::vector<Product> after = graphic;
+    PackSpriteSheets(after);
+    for (std::size_t i = 0; i < graphic.size(); ++i) {
+      EXPECT_EQ(after[i].content, graphic[i].content) << graphic[i].entry;
+    }
   }
 }
 
@@ -298,10 +307,14 @@ TEST(SheetPacking, RenderedModelsLookTheSameAfterPackingAndTakeLessRoom) {
   PackSpriteSheets(after);
   // Stand, walk, attack and death in eight facings; the tower, its three stages and its ruin.
   EXPECT_EQ(ExpectSameOnScreen(before, after), 8 * (1 + 4 + 3 + 3) + 1 + 3 + 1);
-  EXPECT_LT(BytesOf(after), BytesOf(before) * 9 / 10);
+  EXPECT_LT(BytesOf(after), BytesOf(before) * 19 / 20);
   const std::map<std::string, Graphic> packed = GraphicsIn(after);
-  EXPECT_NE(packed.at("AHKX").ani.actions[SpriteAction::kWalk].frameSize,
-            packed.at("AHKX").ani.actions[SpriteAction::kDeath].frameSize);
+  // One cell for all the actions that are drawn on the map, as before.
+  const auto& actions = packed.at("AHKX").ani.actions;
+  EXPECT_EQ(actions[SpriteAction::kWalk].frameSize, actions[SpriteAction::kDeath].frameSize);
+  EXPECT_EQ(actions[SpriteAction::kWalk].hotspot, actions[SpriteAction::kDeath].hotspot);
+  EXPECT_LT(actions[SpriteAction::kWalk].frameSize.width,
+            GraphicsIn(before).at("AHKX").ani.actions[SpriteAction::kWalk].frameSize.width);
 }
 
 }  // namespace

@@ -69,21 +69,64 @@ RleKind KindFor(const AniActionEntry& header, RleKind was) {
   return header.blendMode == EffectMode::kShadow ? RleKind::kWithShadowRuns : was;
 }
 
-// Nothing when the sheet is not a whole grid of its header's cells or draws nothing at all.
-std::optional<Bytes> PackSheet(ByteSpan file, AniActionEntry& header) {
-  std::optional<RleSheet> sheet = DecodeRleSheet(file);
-  const Size cell = header.frameSize;
-  if (!sheet || cell.width <= 0 || cell.height <= 0 ||
-      sheet->picture.size.width % cell.width != 0 ||
-      sheet->picture.size.height % cell.height != 0) {
-    return std::nullopt;
+struct Action {
+  AniActionEntry* header;
+  Product* product;
+  RleSheet sheet;
+};
+
+bool IsWholeGrid(const IndexedPicture& sheet, Size cell) {
+  return cell.width > 0 && cell.height > 0 && sheet.size.width % cell.width == 0 &&
+         sheet.size.height % cell.height == 0;
+}
+
+// The graphic's actions that are drawn on the map, with their sheets; nothing unless they are all
+// there, readable, and share one cell and hotspot.
+std::optional<std::vector<Action>> MapActions(AniFile& ani, FourCc tag, const std::string& archive,
+                                              const std::map<std::string, Product*>& sheets) {
+  std::vector<Action> actions;
+  for (int index = 0; index < kSpriteActionCount; ++index) {
+    const auto shown = static_cast<SpriteAction>(index);
+    AniActionEntry& header = ani.actions[shown];
+    if (shown == SpriteAction::kInterface || !header.present) continue;
+    const auto sheet = sheets.find(archive + '/' + SheetEntryStem(tag, shown) + ".RLE");
+    if (sheet == sheets.end()) return std::nullopt;
+    std::optional<RleSheet> decoded = DecodeRleSheet(sheet->second->content);
+    if (!decoded || !IsWholeGrid(decoded->picture, header.frameSize)) return std::nullopt;
+    if (!actions.empty() && (header.frameSize != actions.front().header->frameSize ||
+                             header.hotspot != actions.front().header->hotspot)) {
+      return std::nullopt;
+    }
+    actions.push_back({&header, sheet->second, std::move(*decoded)});
   }
-  const Rect area = DrawnArea(sheet->picture, cell);
-  if (area.IsEmpty()) return std::nullopt;
-  header.hotspot = header.hotspot - area.TopLeft();
-  header.frameSize = area.Extent();
-  return EncodeRleSheet(CutCells(sheet->picture, cell, area), sheet->header.palettes,
-                        KindFor(header, sheet->header.kind));
+  return actions;
+}
+
+// As much is cut from the right as from the left, and from the bottom as from the top, so that the
+// cell keeps its middle: the game picks the one of several objects under a click whose cell's
+// middle lies nearest.
+Rect KeepingTheMiddle(Rect drawn, Size cell) {
+  const int across = std::min(drawn.x, cell.width - drawn.Right());
+  const int down = std::min(drawn.y, cell.height - drawn.Bottom());
+  return {across, down, cell.width - 2 * across, cell.height - 2 * down};
+}
+
+// All the actions keep one cell, as they had, so that a display object may take the rectangle of
+// one action for another's: it keeps the one that it had when it last moved.
+void PackGraphic(std::vector<Action>& actions) {
+  if (actions.empty()) return;
+  const Size cell = actions.front().header->frameSize;
+  Rect drawn;
+  for (const Action& action : actions) drawn = drawn.Union(DrawnArea(action.sheet.picture, cell));
+  if (drawn.IsEmpty()) return;
+  const Rect area = KeepingTheMiddle(drawn, cell);
+  for (Action& action : actions) {
+    action.header->hotspot = action.header->hotspot - area.TopLeft();
+    action.header->frameSize = area.Extent();
+    action.product->content =
+        EncodeRleSheet(CutCells(action.sheet.picture, cell, area), action.sheet.header.palettes,
+                       KindFor(*action.header, action.sheet.header.kind));
+  }
 }
 
 }  // namespace
@@ -118,10 +161,10 @@ std::optional<RleSheet> DecodeRleSheet(ByteSpan file) {
 }
 
 void PackSpriteSheets(std::vector<Product>& products) {
-  std::map<std::pair<std::string, std::string>, Product*> sheets;
+  std::map<std::string, Product*> sheets;
   for (Product& product : products) {
     if (product.inArchive && product.entry.ends_with(".RLE")) {
-      sheets[{product.path, product.entry}] = &product;
+      sheets[product.path + '/' + product.entry] = &product;
     }
   }
   for (Product& product : products) {
@@ -131,18 +174,9 @@ void PackSpriteSheets(std::vector<Product>& products) {
       continue;
     }
     const FourCc tag = FourCc::FromText(std::string_view(product.entry).substr(0, FourCc::kLength));
-    for (int action = 0; action < kSpriteActionCount; ++action) {
-      const auto shown = static_cast<SpriteAction>(action);
-      AniActionEntry& header = ani.actions[shown];
-      if (shown == SpriteAction::kInterface || !header.present) continue;
-      const auto sheet = sheets.find({product.path, SheetEntryStem(tag, shown) + ".RLE"});
-      if (sheet == sheets.end()) continue;
-      AniActionEntry packed = header;
-      if (std::optional<Bytes> bytes = PackSheet(sheet->second->content, packed)) {
-        sheet->second->content = std::move(*bytes);
-        header = packed;
-      }
-    }
+    std::optional<std::vector<Action>> actions = MapActions(ani, tag, product.path, sheets);
+    if (!actions) continue;
+    PackGraphic(*actions);
     const auto written = WriteRecord(ani);
     product.content.assign(written.begin(), written.end());
   }

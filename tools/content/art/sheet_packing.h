@@ -23,7 +23,7 @@ struct RleSheet {
 std::optional<RleSheet> DecodeRleSheet(ByteSpan file);
 
 // Packs the sheets of every graphic whose header is among the products. The interface pictures
-// keep their fixed layout, and a sheet that cannot be read is left as it is.
+// keep their fixed layout, and a graphic with a sheet that cannot be read is left as it is.
 void PackSpriteSheets(std::vector<Product>& products);
 
 }  // namespace kv::content::art
