@@ -189,7 +189,6 @@ TEST_F(Art, AUnitsSheetsReadBackThroughTheSpriteBank) {
   EXPECT_FALSE(bank.IsSpriteActionPresent(sprite, SpriteAction::kDeath));  // The rig has none.
 
   const AniActionEntry& walk = bank.GetSpriteActionHeader(sprite, SpriteAction::kWalk);
-  EXPECT_EQ(walk.frameSize, bank.GetSpriteActionHeader(sprite, SpriteAction::kStand).frameSize);
   const SpriteImage* image = bank.EnsureSpriteActionLoaded(sprite, SpriteAction::kWalk);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->Bounds().Extent(), (Size{4 * walk.frameSize.width, 8 * walk.frameSize.height}));
@@ -273,10 +272,10 @@ TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
 
   const AniActionEntry& stand = bank.GetSpriteActionHeader(sprite, SpriteAction::kStand);
   const AniActionEntry& stages = bank.GetSpriteActionHeader(sprite, SpriteAction::kAlternate);
-  EXPECT_EQ(stages.frameSize, stand.frameSize);
+  const AniActionEntry& fallen = bank.GetSpriteActionHeader(sprite, SpriteAction::kDeath);
   const SpriteImage* image = bank.EnsureSpriteActionLoaded(sprite, SpriteAction::kAlternate);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->Bounds().Extent(), (Size{3 * stand.frameSize.width, stand.frameSize.height}));
+  EXPECT_EQ(image->Bounds().Extent(), (Size{3 * stages.frameSize.width, stages.frameSize.height}));
 
   // The tower stands on the middle of its footprint, which lies half a tile right of the hotspot
   // and half a tile below it, and rises as it is built; its ruin is lower than its last stage.
@@ -286,22 +285,24 @@ TEST_F(Art, ABuildingReadsBackWithItsThreeStagesOfConstructionAndItsRuin) {
   EXPECT_FALSE(bank.HitTestSpritePixel(finished, middle - Point{40, 0}, true));
   std::array<int, 3> built{};
   for (int frame = 0; frame < 3; ++frame) {
-    built[frame] = SolidPixels(bank, {sprite, SpriteAction::kAlternate, 0, frame}, stand.frameSize);
+    built[frame] =
+        SolidPixels(bank, {sprite, SpriteAction::kAlternate, 0, frame}, stages.frameSize);
   }
   const SpriteCell ruin{sprite, SpriteAction::kDeath, 0, 0};
   EXPECT_GT(built[0], 0);
   EXPECT_LT(built[0], built[1]);
   EXPECT_LT(built[1], built[2]);
-  EXPECT_GT(SolidPixels(bank, ruin, stand.frameSize), 0);
+  EXPECT_GT(SolidPixels(bank, ruin, fallen.frameSize), 0);
   // The first stage is a foundation in its scaffold, and the ruin a stump among its rubble: both
-  // far lower than the tower.
+  // far lower than the tower. Each action has a cell of its own, so heights count from the ground.
   const auto topRow = [&](const SpriteCell& cell) {
-    for (int y = 0; y < stand.frameSize.height; ++y) {
-      for (int x = 0; x < stand.frameSize.width; ++x) {
-        if (bank.HitTestSpritePixel(cell, {x, y}, false)) return y;
+    const AniActionEntry& header = bank.GetSpriteActionHeader(sprite, cell.action);
+    for (int y = 0; y < header.frameSize.height; ++y) {
+      for (int x = 0; x < header.frameSize.width; ++x) {
+        if (bank.HitTestSpritePixel(cell, {x, y}, false)) return y - header.hotspot.y;
       }
     }
-    return stand.frameSize.height;
+    return header.frameSize.height - header.hotspot.y;
   };
   EXPECT_GT(topRow({sprite, SpriteAction::kAlternate, 0, 0}), topRow(finished) + 20);
   EXPECT_GT(topRow(ruin), topRow(finished) + 20);

@@ -1,6 +1,7 @@
 #include "content/stages.h"
 
 #include "content/art/art_stage.h"
+#include "content/art/sheet_packing.h"
 #include "content/campaign/campaign_stage.h"
 #include "content/features/feature_stage.h"
 #include "content/fog/fog_stage.h"
@@ -59,6 +60,9 @@ std::vector<Stage> AllStages() {
         "tools/content/art/unit_sprites.h", "tools/content/art/unit_sprites.cpp",
         "tools/content/art/interface_pictures.h", "tools/content/art/interface_pictures.cpp",
         "tools/content/art/sprite_coder.h", "tools/content/art/sprite_coder.cpp",
+        "src/sprites/graphics"},
+       art::PackSpriteSheets,
+       {"tools/content/art/sheet_packing.h", "tools/content/art/sheet_packing.cpp",
         "src/sprites/graphics"}},
       {PlanBuildingSprites,
        {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/model.h",
@@ -67,14 +71,20 @@ std::vector<Stage> AllStages() {
         "tools/content/art/palette.cpp", "tools/content/art/sprite_coder.h",
         "tools/content/art/sprite_coder.cpp", "tools/content/art/building_sprites.h",
         "tools/content/art/building_sprites.cpp", "tools/content/art/interface_pictures.h",
-        "tools/content/art/interface_pictures.cpp", "src/sprites/graphics"}},
+        "tools/content/art/interface_pictures.cpp", "src/sprites/graphics"},
+       art::PackSpriteSheets,
+       {"tools/content/art/sheet_packing.h", "tools/content/art/sheet_packing.cpp",
+        "src/sprites/graphics"}},
       {PlanScenerySprites,
        {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/model.h",
         "tools/content/art/model.cpp", "tools/content/art/renderer.h",
         "tools/content/art/renderer.cpp", "tools/content/art/palette.h",
         "tools/content/art/palette.cpp", "tools/content/art/sprite_coder.h",
         "tools/content/art/sprite_coder.cpp", "tools/content/art/building_sprites.h",
-        "tools/content/art/building_sprites.cpp", "src/sprites/graphics"}},
+        "tools/content/art/building_sprites.cpp", "src/sprites/graphics"},
+       art::PackSpriteSheets,
+       {"tools/content/art/sheet_packing.h", "tools/content/art/sheet_packing.cpp",
+        "src/sprites/graphics"}},
       {PlanEffectSprites,
        {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/renderer.h",
         "tools/content/art/renderer.cpp", "tools/content/art/palette.h",

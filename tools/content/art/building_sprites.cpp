@@ -5,6 +5,7 @@
 
 #include "content/art/interface_pictures.h"
 #include "content/art/sprite_coder.h"
+#include "content/frame/shared_work.h"
 #include "sprites/graphics/ani_file.h"
 #include "sprites/graphics/rle_sheet.h"
 
@@ -193,11 +194,11 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   for (const auto& parts : scenes) extent = extent.Union(ScreenExtent(parts, kBuildingCamera));
   const Size cell = extent.Extent();
   const Point hotspot{-extent.x, -extent.y};
-  std::vector<Shot> shots;
+  std::vector<Shot> shots(scenes.size());
   const float height = TopOf(scenes.front());
-  for (const auto& parts : scenes) {
-    shots.push_back(Render({parts, materials, height}, kBuildingCamera, cell, hotspot));
-  }
+  ShareWork(scenes.size(), [&](std::size_t i) {
+    shots[i] = Render({scenes[i], materials, height}, kBuildingCamera, cell, hotspot);
+  });
   std::vector<const Shot*> all;
   for (const Shot& shot : shots) all.push_back(&shot);
   SpriteCoder coder(all);

@@ -7,6 +7,7 @@
 #include "content/art/interface_pictures.h"
 #include "content/art/renderer.h"
 #include "content/art/sprite_coder.h"
+#include "content/frame/shared_work.h"
 #include "sprites/graphics/ani_file.h"
 #include "sprites/graphics/rle_sheet.h"
 
@@ -99,15 +100,27 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
   }
   const Size cell = extent.Extent();
   const Point hotspot{-extent.x, -extent.y};
+  // Every picture stands alone, so they are shared out among the threads that are free.
+  struct Cell {
+    Rendered* take;
+    int row, frame;
+  };
+  std::vector<Cell> cells;
   for (Rendered& take : takes) {
+    take.shots.resize(static_cast<std::size_t>(kFacings) * take.animation->Frames());
     for (int row = 0; row < kFacings; ++row) {
       for (int frame = 0; frame < take.animation->Frames(); ++frame) {
-        const Scene scene{PartsIn(model, *take.animation, frame, row), model.materials,
-                          model.height * model.scale};
-        take.shots.push_back(Render(scene, kUnitCamera, cell, hotspot));
+        cells.push_back({&take, row, frame});
       }
     }
   }
+  ShareWork(cells.size(), [&](std::size_t i) {
+    const auto [take, row, frame] = cells[i];
+    const Scene scene{PartsIn(model, *take->animation, frame, row), model.materials,
+                      model.height * model.scale};
+    take->shots[static_cast<std::size_t>(row) * take->animation->Frames() + frame] =
+        Render(scene, kUnitCamera, cell, hotspot);
+  });
 
   std::vector<const Shot*> shots;
   for (const Rendered& take : takes) {

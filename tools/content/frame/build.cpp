@@ -8,15 +8,17 @@
 
 #include "content/frame/installation.h"
 #include "content/frame/product_cache.h"
+#include "content/frame/shared_work.h"
 #include "core/text/format.h"
 #include "platform/files.h"
 
 namespace kv::content {
 namespace {
 
-std::string DigestOfCode(const Stage& stage, const std::filesystem::path& repository) {
+std::string DigestOfCode(std::span<const std::string_view> names,
+                         const std::filesystem::path& repository) {
   std::string code;
-  for (const std::string_view name : stage.code) {
+  for (const std::string_view name : names) {
     code += ReadTextFile((repository / name).native()).value_or("");
     for (const auto& file : FilesBelow(repository / name)) {
       code += ReadTextFile(file.native()).value_or("");
@@ -32,29 +34,56 @@ void ShowProgress(std::size_t done, std::size_t total, std::string_view name) {
             << (done < total ? "" : "\n");
 }
 
+// Whether the job's products came from the cache, before or after its last step; they are only
+// made when neither is there. Whatever was made beside a mistake may be wrong, and the mistake must
+// show again, so it is not kept.
+bool MakeOrFind(const Job& job, const ProductCache& cache, const Mistakes& mistakes,
+                std::vector<Product>& products) {
+  const std::string key = Digest(job.name + '\n' + job.inputs);
+  const std::string finishedKey = job.finish ? Digest(key + '\n' + job.finishInputs) : key;
+  if (auto finished = cache.Find(finishedKey)) {
+    products = std::move(*finished);
+    return true;
+  }
+  std::optional<std::vector<Product>> made = job.finish ? cache.Find(key) : std::nullopt;
+  const bool wasCached = made.has_value();
+  if (!wasCached) {
+    made = job.work();
+    if (mistakes.All().empty()) cache.Keep(key, *made);
+  }
+  products = std::move(*made);
+  if (job.finish) {
+    job.finish(products);
+    if (mistakes.All().empty()) cache.Keep(finishedKey, products);
+  }
+  return wasCached;
+}
+
 void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mistakes,
              BuildReport& report) {
   const ProductCache cache(request.cache);
   const std::vector<Job>& jobs = workshop.Jobs();
   std::atomic<std::size_t> next = 0;
   std::mutex finishing;
+  WorkSharing sharing;
+  std::size_t finished = 0;
+  if (jobs.empty()) sharing.Close();
 
   const auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
-      const std::string key = Digest(jobs[i].name + '\n' + jobs[i].inputs);
-      std::optional<std::vector<Product>> products = cache.Find(key);
-      const bool wasCached = products.has_value();
-      if (!wasCached) products = jobs[i].work();
-      // Whatever was made beside a mistake may be wrong, and the mistake must show again.
-      if (!wasCached && mistakes.All().empty()) cache.Keep(key, *products);
+      std::vector<Product> products;
+      const bool wasCached = MakeOrFind(jobs[i], cache, mistakes, products);
 
       const std::scoped_lock lock(finishing);
-      for (Product& product : *products) workshop.Add(std::move(product));
+      for (Product& product : products) workshop.Add(std::move(product));
       ++(wasCached ? report.jobsCached : report.jobsRun);
       if (request.showsProgress) {
         ShowProgress(report.jobsCached + report.jobsRun, jobs.size(), jobs[i].name);
       }
+      if (++finished == jobs.size()) sharing.Close();
     }
+    // The jobs that are still running may have work to share.
+    sharing.HelpUntilClosed();
   };
   std::vector<std::jthread> workers;
   const unsigned threads = request.threads > 0 ? static_cast<unsigned>(request.threads)
@@ -72,8 +101,14 @@ BuildReport Build(const BuildRequest& request, std::span<const Stage> stages) {
   for (const Stage& stage : stages) {
     const std::size_t firstJob = workshop.Jobs().size();
     stage.plan(workshop);
-    const std::string code = DigestOfCode(stage, request.repository);
-    for (Job& job : std::span(workshop.Jobs()).subspan(firstJob)) job.inputs += code;
+    const std::string code = DigestOfCode(stage.code, request.repository);
+    const std::string finishCode =
+        stage.finish ? DigestOfCode(stage.finishCode, request.repository) : "";
+    for (Job& job : std::span(workshop.Jobs()).subspan(firstJob)) {
+      job.inputs += code;
+      job.finish = stage.finish;
+      job.finishInputs = finishCode;
+    }
   }
 
   BuildReport report;

@@ -16,6 +16,11 @@ struct Stage {
   void (*plan)(Workshop&);
   // The files and folders of the repository whose code decides what its jobs make.
   std::vector<std::string_view> code;
+  // A last step for what each of its jobs made, and the code that decides what it does. What the
+  // jobs made is kept in the cache both before and after it, so that a change to the last step
+  // alone does not make everything again.
+  void (*finish)(std::vector<Product>&) = nullptr;
+  std::vector<std::string_view> finishCode;
 };
 
 // All paths are absolute.

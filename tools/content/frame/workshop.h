@@ -32,6 +32,9 @@ struct Job {
   // Everything that the result depends on, apart from the stage's code.
   std::string inputs;
   std::function<std::vector<Product>()> work;
+  // The last step of its stage, and what that depends on; the builder fills them in.
+  void (*finish)(std::vector<Product>&) = nullptr;
+  std::string finishInputs;
 };
 
 class Workshop {
