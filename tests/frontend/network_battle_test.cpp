@@ -322,8 +322,7 @@ Steps Joiner(int order) {
       return TheGameSetup().scenarioName == kMap && TheGameSetup().scenarioIndex >= 0;
     };
     if (!PassUntil(game, knowsTheMap)) return 12;
-    game.Click(kStartButton);  // "Ready".
-    if (!PassUntil(game, IsBattleUnderWay, 180000)) return 13;
+    if (!StayReadyUntilTheBattle(game, 180000)) return 13;
     return PlayTheBattle(game);
   };
 }

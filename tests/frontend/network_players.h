@@ -17,10 +17,12 @@
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
 #include "frontend/main_menu.h"
+#include "frontend/setup_protocol.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_creation.h"
 #include "heroes/hero_record.h"
+#include "net/session/net_session.h"
 #include "net/session/ready_marks.h"
 #include "support/game_driver.h"
 
@@ -125,6 +127,27 @@ inline bool JoinByAddress(GameDriver& game, std::string_view address) {
     PassForReal(game, 1000);
   }
   return false;
+}
+
+// As a person would: one who finds itself not marked ready, say after the host has let another in,
+// says so again, until the battle begins.
+inline bool StayReadyUntilTheBattle(GameDriver& game, int limitMs) {
+  const auto markedReady = [] {
+    const std::optional<int> position = TheNetSession().GetLocalPlayerSlot();
+    return position && IsPositionReady(*position);
+  };
+  const auto canSayReady = [] {
+    const XciControlItem* ready = TheInterface().FindScreenControl(kStartButton);
+    return IsGameSetupScreenOpen() && ready != nullptr && ready->state != ControlState::kDisabled;
+  };
+  return PassUntil(
+      game,
+      [&] {
+        if (IsBattleUnderWay()) return true;
+        if (!markedReady() && canSayReady()) game.Click(kStartButton);  // "Ready".
+        return false;
+      },
+      limitMs);
 }
 
 }  // namespace kv::network_players
