@@ -3,6 +3,12 @@
 // music.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,12 +107,32 @@ std::string PlayTheBattle(std::string_view commandLine) {
   return world;
 }
 
+// Each battle is played in a child of its own, so that all of them begin from the same state of
+// the process, whatever ran in it before.
+std::string PlayTheBattleApart(std::string_view commandLine) {
+  char path[] = "/tmp/sound_switches_XXXXXX";
+  const int file = mkstemp(path);
+  if (file < 0) return "no file";
+  close(file);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::ofstream(path) << PlayTheBattle(commandLine);
+    _exit(0);
+  }
+  int status = 0;
+  const bool ended = waitpid(child, &status, 0) == child && WIFEXITED(status);
+  std::stringstream world;
+  world << std::ifstream(path).rdbuf();
+  std::remove(path);
+  return ended ? world.str() : "no end";
+}
+
 TEST(SoundSwitches, ChangeNothingOfWhatHappensInABattle) {
-  const std::string withSound = PlayTheBattle("vorundale");
+  const std::string withSound = PlayTheBattleApart("vorundale");
   ASSERT_GT(withSound.size(), 200u) << withSound;
   for (const std::string_view switches :
        {"vorundale NOSOUND", "vorundale SIMPLESOUND", "vorundale NOMUSIC"}) {
-    EXPECT_EQ(PlayTheBattle(switches), withSound) << switches;
+    EXPECT_EQ(PlayTheBattleApart(switches), withSound) << switches;
   }
 }
 
