@@ -13,6 +13,7 @@
 #include "battleview/tiles.h"
 #include "core/files/folders.h"
 #include "data/fresh_records.h"
+#include "data/object_cost.h"
 #include "data/sides/availability_table.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
@@ -35,6 +36,10 @@ class StrategicAiPlayerTestAccess {
   static void CountUnits(StrategicAiPlayer& player) { player.CountOwnUnits(); }
   static void PeriodicPlan(StrategicAiPlayer& player) { player.PeriodicPlan(); }
   static void CombineChainRates(UndeadAiPlayer& player) { player.CombineChainRates(); }
+  static ResearchWant& Research(StrategicAiPlayer& player, FourCc code) {
+    return player.researchWants_[player.FindResearchWantIndex(code)];
+  }
+  static void ResearchPass(StrategicAiPlayer& player) { player.ResearchPass(); }
 };
 
 namespace {
@@ -135,6 +140,23 @@ TEST_F(PlanRules, TheUndeadChainAddsTheRatesOfItsProducts) {
   EXPECT_EQ(source.interval, 24'000);
   EXPECT_EQ(skeleton.interval, 40'000);
   EXPECT_EQ(first.interval, -1);
+}
+
+// A research that the side can neither pay for nor mine does not stand in the way of the next.
+TEST_F(PlanRules, AResearchOutOfReachLeavesTheNextToBePlanned) {
+  Start(Race::kSaurian, 4);
+  const auto price = [](FourCc code) { return ComputeObjectCost(code, kComputer)->amounts; };
+  ResearchWant& hatching = Access::Research(*player_, "PCON"_cc);  // Stone, which it lacks.
+  ResearchWant& watchers = Access::Research(*player_, "PRA0"_cc);  // Gold only.
+  ASSERT_LT(hatching.index, watchers.index);
+  ASSERT_GT(price(hatching.code).stone, 0);
+  ASSERT_EQ(price(watchers.code).stone, 0);
+  ScenarioSideSlot& side = EditSideSlot(kComputer);
+  side.stock = price(watchers.code);
+  hatching.available = watchers.available = true;
+  Access::ResearchPass(*player_);
+  EXPECT_FALSE(player_->IsInPlan(hatching.code));
+  EXPECT_TRUE(player_->IsInPlan(watchers.code));
 }
 
 // Before each periodic plan an elf side adds its workers, by its level, to its crystal.
