@@ -163,6 +163,7 @@ void RunOverlayBookkeeping(bool wasFilled) {
 void CreateAiPlayersSet() {
   DeleteAiPlayerSet();
   theSet = std::make_unique<AiPlayersSet>();
+  ForgetSafeBasePointSearch();
   CreateAiPlayers(*theSet);
   // A set made afresh, as for a new host, would otherwise think with every weight at 0.
   GiveDefaultPersonalities();
