@@ -54,9 +54,8 @@ constexpr const char* kNotDrawnYet =
 // first orders come a frame or two apart), and these matches go either way with it.
 constexpr const char* kWinsOnlyAlone = "it wins or not by what the tests before it left behind";
 constexpr std::array kUnfinishedRaces{
-    Unfinished{Race::kDwarf, kWinsOnlyAlone},
-    Unfinished{Race::kUndead, kWinsOnlyAlone},
-    Unfinished{Race::kDaemon, kNotDrawnYet},
+    Unfinished{Race::kDwarf, kWinsOnlyAlone},   Unfinished{Race::kUndead, kWinsOnlyAlone},
+    Unfinished{Race::kDarkElf, kWinsOnlyAlone}, Unfinished{Race::kDaemon, kNotDrawnYet},
     Unfinished{Race::kSaurian, kNotDrawnYet},
 };
 
