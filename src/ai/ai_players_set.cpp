@@ -45,6 +45,11 @@ struct AiSlotNumber {
 
 struct AiPlayersSet {
   PerPlayer<std::unique_ptr<StrategicAiPlayer>> slots;
+  // Whose turn to think comes next, and when the danger map is next asked for. They start afresh
+  // with each set: carried over from the battle before, they would change who thinks in which
+  // tick, and so how a battle goes from the same start.
+  PlayerId cursor = 0;
+  int dangerPhase = 0;
   AiArmyOverlayRecord overlay;
   bool overlayFilled = false;
   PlayerId overlayOwner = kNoPlayer;
@@ -52,10 +57,8 @@ struct AiPlayersSet {
 
 std::unique_ptr<AiPlayersSet> theSet;
 
-// These last for the whole run of the program.
+// The value tables last until the set is deleted.
 struct AiSharedState {
-  PlayerId cursor = 0;
-  int dangerPhase = 0;
   std::array<std::int16_t, kMaxArmyTypes> unitValues{};
   std::array<std::int16_t, kMaxBuildingTypes> buildingValues{};
   bool tablesBuilt = false;
@@ -144,8 +147,8 @@ bool IsRunByComputer(PlayerId slot) { return slot == kNeutralPlayer || IsCompute
 void RunOverlayBookkeeping(bool wasFilled) {
   AiPlayersSet& set = *theSet;
   if (set.overlayFilled) {
-    set.overlayOwner = shared.cursor;
-  } else if (wasFilled && set.overlayOwner == shared.cursor) {
+    set.overlayOwner = set.cursor;
+  } else if (wasFilled && set.overlayOwner == set.cursor) {
     set.overlayFilled = true;  // For the erasing, which asks whether there is anything to erase.
     DrawAiArmyOverlay(/*erase=*/true);
     set.overlayFilled = false;
@@ -160,6 +163,7 @@ void RunOverlayBookkeeping(bool wasFilled) {
 void CreateAiPlayersSet() {
   DeleteAiPlayerSet();
   theSet = std::make_unique<AiPlayersSet>();
+  ForgetSafeBasePointSearch();
   CreateAiPlayers(*theSet);
   // A set made afresh, as for a new host, would otherwise think with every weight at 0.
   GiveDefaultPersonalities();
@@ -194,16 +198,18 @@ void ThinkNextAiPlayer() {
   const bool wasFilled = theSet->overlayFilled;
   theSet->overlayFilled = false;
   if (GetBattleInputMode() != BattleInputMode::kPlaying) return;
-  if (shared.dangerPhase == 0 && HasPathGrid()) TheSectorGraph().GetDangerMap().UpdateDangerMap();
-  shared.dangerPhase = (shared.dangerPhase + 1) % kDangerMapPhases;
+  PlayerId& cursor = theSet->cursor;
+  int& dangerPhase = theSet->dangerPhase;
+  if (dangerPhase == 0 && HasPathGrid()) TheSectorGraph().GetDangerMap().UpdateDangerMap();
+  dangerPhase = (dangerPhase + 1) % kDangerMapPhases;
 
-  const PlayerId start = shared.cursor;
+  const PlayerId start = cursor;
   do {
-    shared.cursor = (shared.cursor + 1) % kPlayerCount;
-    if (shared.cursor == start && !PlayerAt(shared.cursor)) return;
-  } while (!PlayerAt(shared.cursor));
+    cursor = (cursor + 1) % kPlayerCount;
+    if (cursor == start && !PlayerAt(cursor)) return;
+  } while (!PlayerAt(cursor));
   // A side that is out uses up its turn.
-  if (!IsSideOut(shared.cursor)) PlayerAt(shared.cursor)->ThinkAiPlayer();
+  if (!IsSideOut(cursor)) PlayerAt(cursor)->ThinkAiPlayer();
   if (theSet) RunOverlayBookkeeping(wasFilled);
 }
 

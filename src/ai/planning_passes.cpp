@@ -194,8 +194,11 @@ void StrategicAiPlayer::ResearchPass() {
   for (int j = 0; j < researchWantCount_; ++j) {
     const ResearchWant& want = researchWants_[j];
     if (!want.available || want.done || want.inProgress || want.weight < 0) continue;
-    AddToPlan(want.code, want.weight, CostOf(want.code, player_), plan_purpose::kResearch);
-    return;
+    // The plan refuses what the side can neither pay for nor mine. Such a research would stand
+    // first for as long as it stays out of reach, and hold back every other one; the next is
+    // taken instead.
+    if (AddToPlan(want.code, want.weight, CostOf(want.code, player_), plan_purpose::kResearch))
+      return;
   }
 }
 

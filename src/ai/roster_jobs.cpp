@@ -36,7 +36,8 @@ constexpr int kSafeThreat = 50;
 constexpr int kSafePointTries = 20;
 constexpr int kSafePointPause = 5000;
 
-// For all computer players together: when a safe base point was last looked for.
+// For all computer players together: when a safe base point was last looked for, by the clock
+// of the battle under way.
 std::optional<int> lastSafePointSearch;
 
 struct Transform {
@@ -302,6 +303,10 @@ int StrategicAiPlayer::ThreatAround(Cell cell) const {
   }
   return threat;
 }
+
+// Each battle's clock starts again near 0: a time kept from the battle before would hold the
+// search back until the new clock had passed it.
+void ForgetSafeBasePointSearch() { lastSafePointSearch.reset(); }
 
 std::optional<Cell> StrategicAiPlayer::FindSafeBasePoint() const {
   if (enemy_ == kNoPlayer) return std::nullopt;

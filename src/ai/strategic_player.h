@@ -455,6 +455,8 @@ int GetAiRivalry(PlayerId a, PlayerId b);
 
 // Distances for the approach search: the set builds it once when it makes players.
 void BuildAiDistanceTable();
+// A new set of players looks for a safe base point as soon as it needs one.
+void ForgetSafeBasePointSearch();
 
 // What the armies offer the player that owns them. The manager may be missing.
 AiArmyManagerPtr CreateAiArmyManager(StrategicAiPlayer& owner);

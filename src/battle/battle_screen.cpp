@@ -319,8 +319,14 @@ void SetUpBattleScreen() {
   if (HasObjectManager()) TheObjectManager().ScheduleLogicTimes(GetGameClock());
   ResetCommandState();
   SetDefaultKeyMap();
+  // Each battle starts held, as the first of the run does, and its world runs from the first
+  // frame shown; the tick counters start again too. Carried over from the battle before, they
+  // would run the world and the idle actions, which roll the dice, on other ticks.
+  screen.inputMode = BattleInputMode::kHeld;
   screen.triggerTicks = 0;
   screen.triggerSteps = 0;
+  screen.idleTicks = 0;
+  screen.occupantTicks = 0;
   screen.viewStarted = false;
   screen.buttonHeld = false;
   if (HasInterface())

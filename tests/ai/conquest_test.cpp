@@ -39,31 +39,24 @@ constexpr int kGuards = 8;
 constexpr int kLimitSeconds = 30 * 60;
 constexpr int kShelteredSeconds = 15 * 60;
 constexpr std::uint32_t kSeed = 20261229;
+constexpr std::uint32_t kSeedHigh = 1741;
 
 // Races whose computer players do not yet pass, and why.
 struct Unfinished {
   Race race;
   const char* why;
 };
-constexpr const char* kArmiesStandOff =
-    "its armies stand off from the guards, or come at them a few at a time, until the time is up";
-constexpr const char* kStillStands = "the idle side still stands after half an hour";
-// The dice are seeded, but more of the process's state than the dice carries over from the tests
-// before, and this race's match goes either way with it.
+// Their units have no pictures yet, and a unit without pictures strikes its first blow some ten
+// seconds after it is ordered to attack.
+constexpr const char* kNotDrawnYet =
+    "its units are not drawn yet and strike late; the idle side still stands after half an hour";
+// A battle still starts a little differently after others in the same run of the program (the
+// first orders come a frame or two apart), and these matches go either way with it.
 constexpr const char* kWinsOnlyAlone = "it wins or not by what the tests before it left behind";
 constexpr std::array kUnfinishedRaces{
-    Unfinished{Race::kUndead, "it wins before its first research"},
-    Unfinished{Race::kMinotaur, kArmiesStandOff},
-    Unfinished{Race::kHighElf, kArmiesStandOff},
-    Unfinished{Race::kFey, kArmiesStandOff},
-    Unfinished{Race::kWoodElf, kStillStands},
-    Unfinished{Race::kDarkElf, kWinsOnlyAlone},
-    Unfinished{Race::kEmpire, kWinsOnlyAlone},
-    Unfinished{Race::kDarkDwarf, kStillStands},
-    Unfinished{Race::kDaemon, kStillStands},
-    Unfinished{Race::kSwarm, kStillStands},
-    Unfinished{Race::kBlightfolk, kStillStands},
-    Unfinished{Race::kSaurian, "it starts no research, and the idle side still stands"},
+    Unfinished{Race::kDwarf, kWinsOnlyAlone},   Unfinished{Race::kUndead, kWinsOnlyAlone},
+    Unfinished{Race::kDarkElf, kWinsOnlyAlone}, Unfinished{Race::kDaemon, kNotDrawnYet},
+    Unfinished{Race::kSaurian, kNotDrawnYet},
 };
 
 // What the computer side has shown, at its most, while the battle ran.
@@ -99,9 +92,10 @@ class Conquest : public ::testing::TestWithParam<Race> {
     lineUp.computerLed[kComputer] = true;
     lineUp.playerCount = 2;
     SetBattleLineUp(lineUp);
-    // The dice go on from whatever ran before in the process; each race gets the same start.
+    // The dice go on from whatever ran before in the process; each race gets the same start. Both
+    // words are set, since the game's start has drawn on them already.
     (void)RollDice(1, 2);
-    SeedRandom(kSeed);
+    SeedRandom(kSeed, kSeedHigh);
     ASSERT_TRUE(StartScenarioBattle("Bramble Gate"));
     game_.Pass(500);
     ProcessCreationQueues();

@@ -11,11 +11,16 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/tiles.h"
+#include "core/dice.h"
 #include "core/files/folders.h"
+#include "core/game_clock.h"
 #include "data/fresh_records.h"
+#include "data/object_cost.h"
 #include "data/sides/availability_table.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
 
 namespace kv {
 
@@ -35,6 +40,14 @@ class StrategicAiPlayerTestAccess {
   static void CountUnits(StrategicAiPlayer& player) { player.CountOwnUnits(); }
   static void PeriodicPlan(StrategicAiPlayer& player) { player.PeriodicPlan(); }
   static void CombineChainRates(UndeadAiPlayer& player) { player.CombineChainRates(); }
+  static ResearchWant& Research(StrategicAiPlayer& player, FourCc code) {
+    return player.researchWants_[player.FindResearchWantIndex(code)];
+  }
+  static void ResearchPass(StrategicAiPlayer& player) { player.ResearchPass(); }
+  static void ChooseEnemy(StrategicAiPlayer& player) { player.ChooseEnemy(); }
+  static void FindSafeBasePoint(StrategicAiPlayer& player) {
+    static_cast<void>(player.FindSafeBasePoint());
+  }
 };
 
 namespace {
@@ -135,6 +148,47 @@ TEST_F(PlanRules, TheUndeadChainAddsTheRatesOfItsProducts) {
   EXPECT_EQ(source.interval, 24'000);
   EXPECT_EQ(skeleton.interval, 40'000);
   EXPECT_EQ(first.interval, -1);
+}
+
+// A research that the side can neither pay for nor mine does not stand in the way of the next.
+TEST_F(PlanRules, AResearchOutOfReachLeavesTheNextToBePlanned) {
+  Start(Race::kSaurian, 4);
+  const auto price = [](FourCc code) { return ComputeObjectCost(code, kComputer)->amounts; };
+  ResearchWant& hatching = Access::Research(*player_, "PCON"_cc);  // Stone, which it lacks.
+  ResearchWant& watchers = Access::Research(*player_, "PRA0"_cc);  // Gold only.
+  ASSERT_LT(hatching.index, watchers.index);
+  ASSERT_GT(price(hatching.code).stone, 0);
+  ASSERT_EQ(price(watchers.code).stone, 0);
+  ScenarioSideSlot& side = EditSideSlot(kComputer);
+  side.stock = price(watchers.code);
+  hatching.available = watchers.available = true;
+  Access::ResearchPass(*player_);
+  EXPECT_FALSE(player_->IsInPlan(hatching.code));
+  EXPECT_TRUE(player_->IsInPlan(watchers.code));
+}
+
+// The search for a safe base point pauses between tries. A new battle, whose clock starts again,
+// may search at once, however late in its battle the last search was.
+TEST_F(PlanRules, ANewBattleLooksForASafeBasePointAtOnce) {
+  const auto searches = [this] {
+    if (std::ranges::distance(BuildingsOf(0)) == 0) {
+      RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 28}),
+                            InitStructureFromType(0, "BKK0"_cc));
+      ProcessCreationQueues();
+    }
+    Access::ChooseEnemy(*player_);
+    EXPECT_NE(player_->GetEnemy(), kNoPlayer);
+    const std::uint32_t before = GetRandomStateLow();
+    Access::FindSafeBasePoint(*player_);
+    return GetRandomStateLow() != before;  // It rolls for the points it tries.
+  };
+  Start(Race::kKnight, 4);
+  SetGameClock(40 * 60 * 1000);
+  EXPECT_TRUE(searches());
+  EXPECT_FALSE(searches());  // Too soon after the last.
+  TearDown();
+  Start(Race::kKnight, 4);
+  EXPECT_TRUE(searches());
 }
 
 // Before each periodic plan an elf side adds its workers, by its level, to its crystal.

@@ -89,6 +89,22 @@ TEST_F(PlayersSet, EachComputerPlayerTakesItsTurn) {
   EXPECT_EQ(computer->GetNow(), computerSince);
 }
 
+// A new set starts the turns from the first slot, whoever thought last in the set before, so
+// that a battle goes the same way whatever was played before it.
+TEST_F(PlayersSet, ANewSetStartsTheTurnsAfresh) {
+  for (const int thoughtBefore : {1, 2}) {
+    SCOPED_TRACE(thoughtBefore);
+    CreateAiPlayersSet();
+    for (int turn = 0; turn < thoughtBefore; ++turn) ThinkNextAiPlayer();
+    CreateAiPlayersSet();
+    ThinkNextAiPlayer();
+    ASSERT_NE(FindAiPlayer(kComputer), nullptr);
+    ASSERT_NE(FindAiPlayer(kNeutralPlayer), nullptr);
+    EXPECT_GT(FindAiPlayer(kComputer)->GetNow(), 0);
+    EXPECT_EQ(FindAiPlayer(kNeutralPlayer)->GetNow(), 0);
+  }
+}
+
 TEST_F(PlayersSet, TheBattleStartSetsTheComputerPlayerAgainstThePerson) {
   // The only computer side of a skirmish is the one set against the person.
   EXPECT_EQ(GetAiRivalry(kComputer, kPerson), 200);
