@@ -153,7 +153,10 @@ bool VideoPlayer::StartVideoPlayback(Point corner, int restarts) {
   if (corner_.x < 0) corner_.x = (display.GetDisplayWidth() - size_.width) / 2;
   if (corner_.y < 0) corner_.y = (display.GetDisplayHeight() - size_.height) / 2;
   if (flags_.Has(kHideCursor)) display.HideMouseCursor();
-  if (flags_.Has(kDirect)) display.SetDisplayCursorDrawing(false);
+  if (flags_.Has(kDirect)) {
+    display.SetDisplayCursorDrawing(false);
+    display.SetCursorMovedFlag(false);
+  }
   if (flags_.Has(kTakesInput)) {
     ++videos.activeCount;
     videos.current = weak_from_this();
@@ -183,7 +186,10 @@ bool VideoPlayer::StopVideoPlayback(bool quiet) {
     RestoreDisplayMode();
     if (flags_.Has(kRedrawArea)) display.InvalidateDisplayRect(VideoRect());
     if (flags_.Has(kRedrawScreen)) display.InvalidateWholeDisplay();
-    if (flags_.Has(kDirect)) display.SetDisplayCursorDrawing(true);
+    if (flags_.Has(kDirect)) {
+      display.SetCursorMovedFlag(true);
+      display.SetDisplayCursorDrawing(true);
+    }
     if (flags_.Has(kHideCursor)) display.ShowMouseCursor();
   }
   if (!quiet && flags_.Has(kEndCallback) && onEnd_) onEnd_(false);
