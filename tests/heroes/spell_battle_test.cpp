@@ -390,8 +390,7 @@ const std::vector<SpellCase> kBook{
     {13, kMoves, 39},
     {14, kSummons, 38},
     {15, kSummons, 37},
-    // A hero caught in the middle of a step is back where it stood a moment after the portal.
-    {16, kGoesHome, 38, true, true, false},
+    {16, kGoesHome, 38},
     {17, kSummons, 32},
     {18, kElsewhere, 30},
     {19, kSummons, 21},

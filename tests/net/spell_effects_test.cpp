@@ -16,6 +16,7 @@
 #include "net/send.h"
 #include "net/session/net_session.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/order_intake.h"
 #include "world/unit_world.h"
 #include "world/units/ailments.h"
 #include "world/units/experience.h"
@@ -284,6 +285,35 @@ TEST_F(SpellEffects, ARequestWhoseCasterTheHostLacksIsDropped) {
   Mark(request);
   SendGameMessage(request, kToHost);
   EXPECT_FALSE(IsMarked(*target));
+}
+
+// Put elsewhere in the middle of a walk, a unit neither finishes the old step nor heads back to
+// the path that it left: it walks on to its goal from where it was put, a tile at a time.
+TEST_F(SpellEffects, AUnitPutElsewhereMidWalkGoesOnFromThere) {
+  UnitLogicObject& walker = *Create({10, 40});
+  ASSERT_TRUE(IssueUnitOrder(walker, {40, 40}));
+  ASSERT_EQ(WalkSteps(walker, 3).size(), 3u);
+  for (int frame = 0; frame < 3; ++frame) {
+    SetGameClock(GetGameClock() + 25);
+    TheObjectGrid().UpdateObjectGrid();
+  }
+  const MapObjectBase& picture = walker.GetDisplayObject();
+  ASSERT_TRUE(picture.animating);
+  ASSERT_NE(picture.position, TileToWorldPixelCentre(walker.GetObjectCell()));
+
+  constexpr Cell kPut{20, 10};
+  SpellCastRequest request = Request(Kind::kTeleport);
+  request.targets[request.targetCount++] = {
+      .owner = walker.GetObjectOwner(), .id = walker.GetObjectId(), .cell = kPut};
+  SendGameMessage(request, kToHost);
+  ASSERT_EQ(walker.GetObjectCell(), kPut);
+  ASSERT_EQ(picture.position, TileToWorldPixelCentre(kPut));
+
+  const std::vector<Cell> walked = Walk(walker);
+  ASSERT_FALSE(walked.empty());
+  EXPECT_LE(StepsBetween(walked.front(), kPut), 1);
+  EXPECT_EQ(walked.back(), (Cell{40, 40}));
+  EXPECT_EQ(picture.position, TileToWorldPixelCentre({40, 40}));
 }
 
 TEST_F(SpellEffects, ARecastReplacesItsOwnEffectAndAnotherSpellStandsBeside) {

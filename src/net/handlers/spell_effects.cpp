@@ -14,6 +14,7 @@
 #include "battle/panel/command_panel.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
+#include "battleview/tiles.h"
 #include "core/fixed_text.h"
 #include "core/game_clock.h"
 #include "core/text/format.h"
@@ -324,10 +325,13 @@ void Teleport(Application& apply) {
     MapObjectBase& picture = unit.GetDisplayObject();
     picture.InvalidateRect();
     ClearUnitFootprint(unit);
-    picture.MoveDisplayToTile(destination);
+    // To the very centre, even when the cell is the one that its walk was entering.
+    picture.SetDisplayPixelPosition(TileToWorldPixelCentre(destination));
     unit.MarkFootprint();
     picture.InvalidateRect();
     picture.AbortMapObjectStep();
+    // Its path starts where it stood: it plans again from here before its next step.
+    unit.orders.SetOrderQueueChanged(true);
   });
 }
 

@@ -112,6 +112,8 @@ class UnitMapObject final : public MapObjectBase {
 
   // The parts of an update.
   void AdvanceStandFrame(int now);
+  // Asks the rules for the next step once a script is over. False when the unit is to go.
+  bool FinishScript(int now);
   void RaiseHitEvent();
   void LeaveSpray();
   void PassStep(int index);

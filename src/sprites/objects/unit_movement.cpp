@@ -93,6 +93,14 @@ bool UnitMapObject::Update(int now) {
   }
   if (logic != nullptr && logic->IsObjectStowed() && !logic->IsDying()) return true;
 
+  // A unit moved by an event mid-walk stops where it was put, and its orders go on from there;
+  // any other action plays out, and the flag is read again at its hit frame. A unit at rest has
+  // no step to cut short, and a stale flag would cut its next one.
+  if (stepAborted_ && (!animating || action == SpriteAction::kWalk)) {
+    stepAborted_ = false;
+    if (animating) return FinishScript(now);
+  }
+
   if (!animating) {
     AdvanceStandFrame(now);
     if (spray_.HasLivePoints()) {
@@ -122,19 +130,24 @@ bool UnitMapObject::Update(int now) {
 
   if (*lastDue < script_.lastStep) {
     PassStep(*lastDue);
-  } else {
-    UnitLogicObject* unit = Unit();
-    const bool rests = unit == nullptr || StepUnitOrders(*unit, action);
-    if (logic != nullptr && logic->IsDying()) return false;
-    if (rests && IsAlive()) {
-      EndScript(now);
-    } else if (rests) {
-      // Waiting for its death: the steps passed now must not move it again in the next frame.
-      script_.currentStep = script_.lastStep - 1;
-    }
+  } else if (!FinishScript(now)) {
+    return false;
   }
   MoveByOffsets(sum);
   UpdateUnitFloatingTexts(now);
+  return true;
+}
+
+bool UnitMapObject::FinishScript(int now) {
+  UnitLogicObject* unit = Unit();
+  const bool rests = unit == nullptr || StepUnitOrders(*unit, action);
+  if (logic != nullptr && logic->IsDying()) return false;
+  if (rests && IsAlive()) {
+    EndScript(now);
+  } else if (rests) {
+    // Waiting for its death: the steps passed now must not move it again in the next frame.
+    script_.currentStep = script_.lastStep - 1;
+  }
   return true;
 }
 
