@@ -51,8 +51,8 @@ TEST(Features, EveryFamilyLoadsWithItsRecords) {
     if (!GetFeatureTypeRecord(row).isFeature)
       headings.emplace(GetFeatureTypeRecord(row).text.View());
   }
-  for (const char* family :
-       {"-- TEMPERATE --", "-- SNOW --", "-- DESERT --", "-- VOLCANIC --", "-- JUNGLE --"}) {
+  for (const char* family : {"-- TEMPERATE --", "-- SNOW --", "-- DESERT --", "-- VOLCANIC --",
+                             "-- JUNGLE --", "-- HIGHGRASS --"}) {
     EXPECT_TRUE(headings.contains(family)) << family;
   }
   int walkable = 0;
