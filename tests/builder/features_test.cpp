@@ -52,7 +52,7 @@ TEST(Features, EveryFamilyLoadsWithItsRecords) {
       headings.emplace(GetFeatureTypeRecord(row).text.View());
   }
   for (const char* family : {"-- TEMPERATE --", "-- SNOW --", "-- DESERT --", "-- VOLCANIC --",
-                             "-- JUNGLE --", "-- HIGHGRASS --"}) {
+                             "-- JUNGLE --", "-- HIGHGRASS --", "-- OPENWATER --"}) {
     EXPECT_TRUE(headings.contains(family)) << family;
   }
   int walkable = 0;

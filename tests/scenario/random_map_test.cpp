@@ -93,7 +93,7 @@ TEST_F(RandomMapTest, EverySizeGivesEachStartRoomAMineAndAWayToTheOthers) {
   };
   for (const auto [family, size, sides, ground] :
        {Case{TerrainFamily::kGrass, 64, 2, 'G'}, Case{TerrainFamily::kLava, 128, 3, 'D'},
-        Case{TerrainFamily::kWater, 192, 4, 'G'}, Case{TerrainFamily::kJungle, 256, 4, 'M'},
+        Case{TerrainFamily::kWater, 192, 4, 'W'}, Case{TerrainFamily::kJungle, 256, 4, 'M'},
         Case{TerrainFamily::kSnow, 128, 2, 'I'}, Case{TerrainFamily::kSand, 256, 4, 'S'},
         Case{TerrainFamily::kOasis, 192, 3, 'S'}, Case{TerrainFamily::kHighGrass, 128, 2, 'H'}}) {
     SCOPED_TRACE(size);
