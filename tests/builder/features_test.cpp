@@ -51,7 +51,9 @@ TEST(Features, EveryFamilyLoadsWithItsRecords) {
     if (!GetFeatureTypeRecord(row).isFeature)
       headings.emplace(GetFeatureTypeRecord(row).text.View());
   }
-  for (const char* family : {"-- TEMPERATE --", "-- SNOW --", "-- DESERT --", "-- VOLCANIC --"}) {
+  for (const char* family :
+       {"-- TEMPERATE --", "-- SNOW --", "-- DESERT --", "-- VOLCANIC --", "-- JUNGLE --",
+        "-- HIGHGRASS --", "-- OPENWATER --", "-- CAVERNS --"}) {
     EXPECT_TRUE(headings.contains(family)) << family;
   }
   int walkable = 0;

@@ -93,9 +93,10 @@ TEST_F(RandomMapTest, EverySizeGivesEachStartRoomAMineAndAWayToTheOthers) {
   };
   for (const auto [family, size, sides, ground] :
        {Case{TerrainFamily::kGrass, 64, 2, 'G'}, Case{TerrainFamily::kLava, 128, 3, 'D'},
-        Case{TerrainFamily::kWater, 192, 4, 'G'}, Case{TerrainFamily::kJungle, 256, 4, 'G'},
+        Case{TerrainFamily::kWater, 192, 4, 'W'}, Case{TerrainFamily::kJungle, 256, 4, 'M'},
         Case{TerrainFamily::kSnow, 128, 2, 'I'}, Case{TerrainFamily::kSand, 256, 4, 'S'},
-        Case{TerrainFamily::kOasis, 192, 3, 'S'}}) {
+        Case{TerrainFamily::kOasis, 192, 3, 'S'}, Case{TerrainFamily::kHighGrass, 128, 2, 'H'},
+        Case{TerrainFamily::kCavern, 64, 2, 'E'}}) {
     SCOPED_TRACE(size);
     ASSERT_TRUE(Start(family, size, sides, 77));
     EXPECT_TRUE(TheMapView().IsScenarioLoaded());
