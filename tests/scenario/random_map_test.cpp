@@ -1,4 +1,5 @@
 #include "scenario/random_maps/random_map.h"
+#include "core/dice.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,10 @@ class RandomMapTest : public testing::Test {
     lineUp.playerCount = sides;
     SetBattleLineUp(lineUp);
     SeedDiceLcg(seed);
+    // The starts are drawn with the game's own dice, whose very first roll seeds itself from the
+    // calendar.
+    std::ignore = RollDice(1, 2);
+    SeedRandom(seed);
     if (!StartRandomMapBattle(
             {.family = family, .mapSize = size, .critters = 1, .resourceLevel = 1})) {
       return false;
