@@ -155,7 +155,7 @@ bool VideoPlayer::StartVideoPlayback(Point corner, int restarts) {
   if (flags_.Has(kHideCursor)) display.HideMouseCursor();
   if (flags_.Has(kDirect)) {
     display.SetDisplayCursorDrawing(false);
-    display.SetCursorMovedFlag(false);
+    display.SetCursorRefreshEnabled(false);
   }
   if (flags_.Has(kTakesInput)) {
     ++videos.activeCount;
@@ -187,7 +187,7 @@ bool VideoPlayer::StopVideoPlayback(bool quiet) {
     if (flags_.Has(kRedrawArea)) display.InvalidateDisplayRect(VideoRect());
     if (flags_.Has(kRedrawScreen)) display.InvalidateWholeDisplay();
     if (flags_.Has(kDirect)) {
-      display.SetCursorMovedFlag(true);
+      display.SetCursorRefreshEnabled(true);
       display.SetDisplayCursorDrawing(true);
     }
     if (flags_.Has(kHideCursor)) display.ShowMouseCursor();

@@ -104,7 +104,7 @@ class DisplaySystem : public DisplayStatus,
   void SetDisplayCursorOnly(bool cursorOnly) { cursorOnly_ = cursorOnly; }
   bool IsDisplayCursorOnly() const { return cursorOnly_; }
   // Whether the flip step moves the cursor between frames, and whether it draws it in them.
-  void SetCursorMovedFlag(bool enabled) { cursorRefresh_ = enabled; }
+  void SetCursorRefreshEnabled(bool enabled) { cursorRefresh_ = enabled; }
   void SetDisplayCursorDrawing(bool enabled) { cursorInFrames_ = enabled; }
   // The area that frames present; without one, or with a negative x, the whole screen.
   void SetDisplayComposeRect(std::optional<Rect> area);
