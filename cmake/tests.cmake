@@ -24,6 +24,10 @@ endforeach()
 
 target_link_libraries(builder_tests PRIVATE kv_builder)
 
+# Its network games run up to six whole games at once, and a machine crowded with other tests
+# outlasts their waits.
+set_tests_properties(frontend PROPERTIES RUN_SERIAL TRUE)
+
 # The game with one more screen, which shows every kind of control.
 add_executable(control_gallery tests/play/gallery/main.cpp tests/play/gallery/gallery.cpp)
 target_include_directories(control_gallery PRIVATE tests)
