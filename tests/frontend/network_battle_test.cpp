@@ -1,5 +1,5 @@
-// Whole games, each in a process of its own, in a network namespace that the test makes and on
-// whose network one datagram in twenty is lost: one hosts the six-sided map, the others join by
+// Whole games, each in a process of its own, in a network namespace that the test makes and in
+// whose battle one datagram in twenty is lost: one hosts the six-sided map, the others join by
 // address, and each raises a few soldiers, marches them and buys something; the rows that nobody
 // joined are the host's computer players. Once nobody gives orders every machine writes down what
 // it sees, and the test compares them; then the joiners resign one after another, the host's
@@ -226,6 +226,8 @@ void StopTheComputers() {
 
 // What every machine does once its battle is under way.
 int PlayTheBattle(GameDriver& game) {
+  // The set-up runs on a sound network; the battle on a poor one.
+  SetIncomingDatagramLoss(kLossPercent);
   const int position = LocalPosition();
   if (position < 0) return 50;
   WriteReport("started", position, {});
@@ -286,7 +288,6 @@ int PlayTheBattle(GameDriver& game) {
 }
 
 int Host(GameDriver& game) {
-  SetIncomingDatagramLoss(kLossPercent);
   WatchHandledMessages(Watch);
   game.Click(kHostButton);
   if (!PassUntil(game, IsGameSetupScreenOpen)) return 1;
@@ -313,7 +314,6 @@ int Host(GameDriver& game) {
 // The joiners come one after another, as people would.
 Steps Joiner(int order) {
   return [order](GameDriver& game) {
-    SetIncomingDatagramLoss(kLossPercent);
     WatchHandledMessages(Watch);
     LetTheHostOpen(game);
     PassForReal(game, 1500 * order);

@@ -52,7 +52,7 @@ class RandomMapTest : public testing::Test {
     if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
   }
 
-  bool Start(TerrainFamily family, int size, int sides, std::uint32_t seed) {
+  bool Start(TerrainFamily family, int size, int sides, std::uint32_t seed, int critters = 1) {
     SetGameMode(GameMode::kSkirmish);
     BattleLineUp lineUp;
     for (int side = 0; side < sides; ++side) {
@@ -69,7 +69,7 @@ class RandomMapTest : public testing::Test {
     std::ignore = RollDice(1, 2);
     SeedRandom(seed);
     if (!StartRandomMapBattle(
-            {.family = family, .mapSize = size, .critters = 1, .resourceLevel = 1})) {
+            {.family = family, .mapSize = size, .critters = critters, .resourceLevel = 1})) {
       return false;
     }
     game_.Pass(500);
@@ -103,7 +103,10 @@ TEST_F(RandomMapTest, EverySizeGivesEachStartRoomAMineAndAWayToTheOthers) {
         Case{TerrainFamily::kOasis, 192, 3, 'S'}, Case{TerrainFamily::kHighGrass, 128, 2, 'H'},
         Case{TerrainFamily::kCavern, 64, 2, 'E'}}) {
     SCOPED_TRACE(size);
-    ASSERT_TRUE(Start(family, size, sides, 77));
+    // Without critters: they are put down with the game's dice, whose rolls between the seed and
+    // the map depend on how many frames the machine draws meanwhile, and one that stands in a
+    // narrow way blocks it only until it moves.
+    ASSERT_TRUE(Start(family, size, sides, 77, 0));
     EXPECT_TRUE(TheMapView().IsScenarioLoaded());
     for (const FourCc tag : Terrain()) EXPECT_EQ(tag[1], ground) << tag.Text();
     EXPECT_EQ(TheTriggerTable().count, 1);
