@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "content/sound/dsp.h"
 #include "content/sound/score.h"
 #include "content/sound/synthesis.h"
+#include "content/sound/wave.h"
+#include "platform/sound/sound_decoder.h"
 
 namespace kv::content::sound {
 namespace {
@@ -87,6 +90,64 @@ TEST(Levels, SoftLimitingRoundsOffOnlyWhatPassesHalfTheCeiling) {
   for (const float sample : samples) EXPECT_LT(std::abs(sample), ceiling);
   EXPECT_LT(samples[3], 0);
   EXPECT_GT(samples[4], samples[2]);
+}
+
+// A sweep from a low hum to a whistle with a sudden loud stretch in its middle: what speech asks of
+// a coder, its quick changes of pitch and of level.
+Wave Sweep(int frames) {
+  Wave wave{.rate = 16000, .channels = 1, .samples = {}};
+  double phase = 0;
+  for (int i = 0; i < frames; ++i) {
+    const double pitch = 80.0 + 3000.0 * i / std::max(frames, 1);
+    phase += 2 * std::numbers::pi * pitch / wave.rate;
+    const double level = (i > frames / 3 && i < frames / 2) ? 0.9 : 0.2;
+    wave.samples.push_back(static_cast<float>(level * std::sin(phase)));
+  }
+  return wave;
+}
+
+std::vector<std::int16_t> DecodeAll(Bytes bytes, SoundFormat& format) {
+  SoundDecoder decoder(std::make_shared<const Bytes>(std::move(bytes)));
+  format = decoder.Format();
+  std::vector<std::int16_t> samples;
+  while (decoder.Read(samples)) {
+  }
+  return samples;
+}
+
+TEST(CompactWaves, TheGameDecodesEveryLengthWholeAndNearlyAsSaid) {
+  constexpr int kBlock = 1017;  // Samples in one block of the speech format.
+  for (const int frames : {1, 2, 3, kBlock - 1, kBlock, kBlock + 1, kBlock + 2, 5 * kBlock + 400}) {
+    const Wave wave = Sweep(frames);
+    const Bytes compact = EncodeCompactWave(wave);
+    SoundFormat format;
+    const std::vector<std::int16_t> heard = DecodeAll(compact, format);
+    EXPECT_EQ(format.framesPerSecond, 16000) << frames;
+    EXPECT_EQ(format.channels, 1) << frames;
+    ASSERT_GE(static_cast<int>(heard.size()), frames) << frames;
+    EXPECT_LE(static_cast<int>(heard.size()), frames + 7) << frames;  // A last group filled up.
+    double signal = 0;
+    double noise = 0;
+    for (int i = 0; i < frames; ++i) {
+      const double said = wave.samples[static_cast<std::size_t>(i)] * 32767.0;
+      signal += said * said;
+      noise +=
+          (heard[static_cast<std::size_t>(i)] - said) * (heard[static_cast<std::size_t>(i)] - said);
+    }
+    // Coding noise never carries a loud stretch nearer full scale than half a decibel.
+    EXPECT_LE(std::ranges::max(heard, {}, [](std::int16_t x) { return std::abs(x); }), 30931)
+        << frames;
+    if (frames > 100) {
+      EXPECT_GT(10 * std::log10(signal / std::max(noise, 1.0)), 20.0) << frames;
+      EXPECT_LT(compact.size() * 3.5, EncodeWave(wave).size()) << frames;
+    }
+  }
+}
+
+TEST(CompactWaves, AWaveOfTwoChannelsStaysWhole) {
+  Wave wave = Sweep(300);
+  wave.channels = 2;
+  EXPECT_EQ(EncodeCompactWave(wave), EncodeWave(wave));
 }
 
 }  // namespace

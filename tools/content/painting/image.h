@@ -55,7 +55,9 @@ void Paste(const Image& picture, Image& sheet, Point corner);
 // One under the other; all have the size of the first.
 Image Stack(const std::vector<Image>& frames);
 
-// Dithered for the screen's 16 bits, with magenta wherever less than half is covered.
+// Dithered for the screen's 16 bits, with magenta wherever less than half is covered. A picture of
+// at most 256 colours keeps them all in a palette; any other is stored in 5-5-5 words. Either is
+// at most two thirds of the size of 24 bits, and shows what the screen can.
 Bytes ToBmp(const Image& image);
 
 }  // namespace kv::content

@@ -19,10 +19,14 @@ namespace {
 constexpr std::string_view kEffectsArchive = "Assets/SoundFX.xcr";
 constexpr int kMusicBitsPerSecond = 128000;
 
+// Loops stay in 16 bits, so that nothing is heard where their end meets their start; every other
+// sound is stored in four.
 Product WaveProduct(const std::string& archive, const std::string& folder, const std::string& name,
-                    const Wave& wave) {
-  if (!archive.empty()) return Product::Entry(archive, name + ".wav", EncodeWave(wave));
-  return Product::File(folder + "/" + name + ".wav", EncodeWave(wave));
+                    const Recipe& recipe) {
+  const Wave wave = Synthesize(recipe);
+  Bytes bytes = recipe.loop ? EncodeWave(wave) : EncodeCompactWave(wave);
+  if (!archive.empty()) return Product::Entry(archive, name + ".wav", std::move(bytes));
+  return Product::File(folder + "/" + name + ".wav", std::move(bytes));
 }
 
 // "name", or "names", or "name" with "numbered" = [first, last] (and "digits" to pad them).
@@ -95,8 +99,8 @@ void PlanSoundEffects(Workshop& workshop) {
       workshop.Add(Job{"sound " + names.front(), archive + folder + entry.Fingerprint(), [=] {
                          std::vector<Product> products;
                          for (const std::string& name : names) {
-                           products.push_back(WaveProduct(
-                               archive, folder, name, Synthesize(MemberOf(recipe, name, spread))));
+                           products.push_back(
+                               WaveProduct(archive, folder, name, MemberOf(recipe, name, spread)));
                          }
                          return products;
                        }});
@@ -167,8 +171,8 @@ void PlanBuildingSounds(Workshop& workshop) {
       const std::string name = sound + (ambient ? "Ambient" : "");
       const Recipe recipe = MemberOf(ambient ? *kind.ambient : kind.select, name, 0.06);
       workshop.Add(Job{"sound " + name, kind.print + name, [recipe, name] {
-                         return std::vector{WaveProduct(std::string(kEffectsArchive), "", name,
-                                                        Synthesize(recipe))};
+                         return std::vector{
+                             WaveProduct(std::string(kEffectsArchive), "", name, recipe)};
                        }});
     }
   };
@@ -187,8 +191,8 @@ void PlanBuildingSounds(Workshop& workshop) {
       }
       const Recipe recipe = MemberOf(*kind.ambient, name, 0.05);
       workshop.Add(Job{"sound " + name, kind.print + name, [recipe, name] {
-                         return std::vector{WaveProduct(std::string(kEffectsArchive), "", name,
-                                                        Synthesize(recipe))};
+                         return std::vector{
+                             WaveProduct(std::string(kEffectsArchive), "", name, recipe)};
                        }});
     }
   }
@@ -273,7 +277,7 @@ std::vector<Product> SpeakFor(const Voice& voice, const std::vector<Speaking>& s
             speaking.code + std::string(entry.entry) + (variant > 0 ? std::to_string(variant) : "");
         products.push_back(
             Product::Entry(archive, name + ".wav",
-                           EncodeWave(Colour(line->second, voice.speaker, speaking.tape))));
+                           EncodeCompactWave(Colour(line->second, voice.speaker, speaking.tape))));
       }
     }
   }
@@ -380,9 +384,9 @@ void PlanAnnouncements(Workshop& workshop) {
                        archive + speakerSource.Fingerprint() + file["lines"].Fingerprint(), [=] {
                          std::vector<Product> products;
                          for (const auto& [id, words] : lines) {
-                           products.push_back(
-                               Product::Entry(archive, prefix + std::to_string(id) + ".wav",
-                                              EncodeWave(Colour(Say(words, speaker), speaker))));
+                           products.push_back(Product::Entry(
+                               archive, prefix + std::to_string(id) + ".wav",
+                               EncodeCompactWave(Colour(Say(words, speaker), speaker))));
                          }
                          return products;
                        }});

@@ -17,7 +17,13 @@ struct Wave {
   double Seconds() const { return static_cast<double>(Frames()) / rate; }
 };
 
-// 16-bit PCM in a RIFF file, as every wave of the game is stored.
+// 16-bit PCM in a RIFF file.
 Bytes EncodeWave(const Wave& wave);
+
+// Four bits a sample (IMA ADPCM in a RIFF file): a quarter of the size, for speech and the effects
+// that are heard once, where a listener hears no difference. The end may gain up to seven copies
+// of the last sample, so loops are better kept in 16 bits. A wave of more than one channel is
+// stored as PCM.
+Bytes EncodeCompactWave(const Wave& wave);
 
 }  // namespace kv::content::sound
