@@ -179,7 +179,7 @@ void ServiceMovementSlots() {
 }
 
 // The channel's sound is already being taken away; only the slot is let go.
-void FreeStolenWorldSoundSlot(ChannelId channel) {
+void OnGridSoundChannelTaken(ChannelId channel) {
   WorldSoundState& state = TheWorldSounds();
   for (MovementSoundSlot& slot : state.movement) {
     if (slot.inUse && slot.channel == channel) {

@@ -98,7 +98,7 @@ void PlaceChannelAt(ChannelId channel, Cell cell);
 UnitLogicObject* LocalHero();
 
 // Frees the movement or fire slot of a channel that is taken for another sound.
-void FreeStolenWorldSoundSlot(ChannelId channel);
+void OnGridSoundChannelTaken(ChannelId channel);
 
 // Step 3 of the world sound tick.
 void ServiceMovementSlots();

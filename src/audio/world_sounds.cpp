@@ -75,7 +75,7 @@ void ResetWorldSounds() {
   TheWorldSounds() = {};
   BuildVolumeTable();
   BuildPanTable();
-  TheSoundSystem().SetChannelStealCallback(FreeStolenWorldSoundSlot);
+  TheSoundSystem().SetChannelStealCallback(OnGridSoundChannelTaken);
 }
 
 void StopWorldSounds() {

@@ -43,10 +43,25 @@ FogOfWar::FogOfWar(bool sightMode, bool exploreMode)
   if (!IsAnyFogEnabled()) return;
 
   pictures_.LoadFogBitmaps();
-  // With every tile pending, the first look around finds all that the local side can see.
+  ResetShroudLayer();
+  if (exploreMode_) ResetFogLayer();
+}
+
+// With every tile pending, the first look around finds all that the local side can see.
+void FogOfWar::ResetShroudLayer() {
+  ForEachCell(shroudCells_.Bounds(), [&](Cell cell) { shroudCells_[cell] = {.dirty = true}; });
+  ForEachCell(mapTiles_, [&](Cell tile) {
+    working_[tile].inSight = shown_[tile].inSight = !sightMode_;
+    working_[tile].pending = true;
+  });
+  UpdateShroudPieces(mapTiles_);
+}
+
+void FogOfWar::ResetFogLayer() {
+  ForEachCell(fogCells_.Bounds(), [&](Cell cell) { fogCells_[cell] = {.dirty = true}; });
   ForEachCell(mapTiles_,
-              [&](Cell tile) { working_[tile] = {.inSight = !sightMode_, .pending = true}; });
-  RebuildFogPieces();
+              [&](Cell tile) { working_[tile].explored = shown_[tile].explored = false; });
+  UpdateFogPieces(mapTiles_);
 }
 
 bool FogOfWar::IsFogTileRevealed(Cell tile) const {

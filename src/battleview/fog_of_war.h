@@ -42,7 +42,7 @@ class FogOfWar {
   bool IsAnyFogEnabled() const { return sightMode_ || exploreMode_; }
   void SetShroudEnabled(bool on) { sightMode_ = on; }
   // Switches the fog layer, the black one over ground never explored.
-  void SetGreyFogEnabled(bool on) { exploreMode_ = on; }
+  void SetFogLayerEnabled(bool on) { exploreMode_ = on; }
 
   // Within the view these agree with what is drawn. Any tile may be asked for.
   bool IsFogTileRevealed(Cell tile) const;  // Whether what stands on it may be seen.
@@ -74,10 +74,21 @@ class FogOfWar {
   void RebuildFogPieces();                            // Once a whole saved game has been read.
 
  private:
+  using SmoothCell = void (FogOfWar::*)(Cell cell);
+  using ComputeCellPieces = FogCellPieces (FogOfWar::*)(Cell cell) const;
+
+  void ResetShroudLayer();
+  void ResetFogLayer();
   FogTileState StateForQuery(Cell tile) const;
   bool Explore(Cell tile);
   CellRect CellsToUpdate(const CellRect& tiles) const;
-  void UpdatePieces(FogCells& layer, const CellRect& cells, const FogPlane& source, FogBit bit);
+  void UpdatePieces(FogCells& layer, const CellRect& cells, SmoothCell smooth,
+                    ComputeCellPieces compute);
+  // A cell's shown tiles, from which its pieces are chosen.
+  void SmoothShroudCell(Cell cell);
+  void SmoothFogCell(Cell cell);
+  FogCellPieces ComputeShroudCellPieces(Cell cell) const;
+  FogCellPieces ComputeFogCellPieces(Cell cell) const;
   bool NeedsShroudPieces(Cell cell) const;
 
   bool sightMode_;

@@ -64,7 +64,7 @@ constexpr std::array<KindRecipe, kGroundDecalKindCount> kKindRecipes{{
     {"EDBI"_cc, 0, 0, 10, 100},
 }};
 
-struct Decal {
+struct GroundDecal {
   int kind = 0;
   int priority = 0;
   SpriteIndex sprite = kNoSprite;
@@ -78,14 +78,16 @@ struct Decal {
 
 // Each row keeps its decals sorted by column, one to a tile. Expiry keeps the order of making
 // among decals that end at the same moment, as a multimap does.
-struct DecalPool {
-  std::vector<std::optional<DecalKind>> kinds;
-  std::vector<std::optional<Decal>> decals;
+using GroundDecalKindTable = std::vector<std::optional<DecalKind>>;
+
+struct GroundDecalPool {
+  GroundDecalKindTable kinds;
+  std::vector<std::optional<GroundDecal>> decals;
   std::array<std::vector<int>, kDecalRows> rows;
   std::multimap<int, int> expiry;
 };
 
-std::optional<DecalPool> pool;
+std::optional<GroundDecalPool> pool;
 
 bool IsBlood(GroundDecalKind kind) {
   return kind == GroundDecalKind::kFirstBlood || kind == GroundDecalKind::kSecondBlood;
@@ -109,16 +111,22 @@ std::optional<int> FindFreeGroundDecal() {
 }
 
 void RemoveGroundDecal(int index) {
-  Decal& decal = *pool->decals[index];
+  GroundDecal& decal = *pool->decals[index];
   if (decal.expiry != 0) pool->expiry.erase(decal.expiryEntry);
   std::erase(pool->rows[decal.tile.y], index);
   InvalidateGroundDecalTile(decal.tile);
   pool->decals[index].reset();
 }
 
+void InsertGroundDecalExpiry(int index, int expiry) {
+  GroundDecal& decal = *pool->decals[index];
+  decal.expiry = expiry;
+  decal.expiryEntry = pool->expiry.emplace(expiry, index);
+}
+
 // False when a more important mark already lies on the tile.
 bool InsertGroundDecalInRow(int index) {
-  const Decal& decal = *pool->decals[index];
+  const GroundDecal& decal = *pool->decals[index];
   std::vector<int>& row = pool->rows[decal.tile.y];
   const auto place = std::ranges::find_if(
       row, [&](int other) { return pool->decals[other]->tile.x >= decal.tile.x; });
@@ -132,18 +140,24 @@ bool InsertGroundDecalInRow(int index) {
   return true;
 }
 
-int RegisterGroundDecalKind(const KindRecipe& recipe) {
+std::optional<int> FindFreeGroundDecalKind() {
   const auto free = std::ranges::find_if(pool->kinds, [](const auto& slot) { return !slot; });
-  if (free == pool->kinds.end()) return -1;
+  if (free == pool->kinds.end()) return std::nullopt;
+  return static_cast<int>(free - pool->kinds.begin());
+}
+
+int RegisterGroundDecalKind(const KindRecipe& recipe) {
+  const std::optional<int> free = FindFreeGroundDecalKind();
+  if (!free) return -1;
   const SpriteIndex sprite =
       HasSpriteBank() ? TheSpriteBank().FindSpriteByTag(recipe.tag) : kNoSprite;
-  *free = DecalKind{.tag = recipe.tag,
-                    .sprite = sprite,
-                    .row = recipe.row,
-                    .variants = std::max(recipe.variants, 1),
-                    .priority = recipe.priority,
-                    .lifetime = recipe.lifetime};
-  return static_cast<int>(free - pool->kinds.begin());
+  pool->kinds[*free] = DecalKind{.tag = recipe.tag,
+                                 .sprite = sprite,
+                                 .row = recipe.row,
+                                 .variants = std::max(recipe.variants, 1),
+                                 .priority = recipe.priority,
+                                 .lifetime = recipe.lifetime};
+  return *free;
 }
 
 const DecalKind* FindKind(GroundDecalKind kind) {
@@ -190,23 +204,20 @@ bool SpawnGroundDecal(GroundDecalKind kind, Cell cell, const MapObjectBase* owne
   const std::optional<int> index = FindFreeGroundDecal();
   if (!index) return false;
   const int lifetime = LifetimeOn(kind, *entry, cell);
-  pool->decals[*index] = Decal{.kind = static_cast<int>(kind),
-                               .priority = entry->priority,
-                               .sprite = entry->sprite,
-                               .tile = cell,
-                               .frame = entry->randomVariant ? RollDice(1, entry->variants, -1) : 0,
-                               .row = entry->row,
-                               .owner = owner};
+  pool->decals[*index] =
+      GroundDecal{.kind = static_cast<int>(kind),
+                  .priority = entry->priority,
+                  .sprite = entry->sprite,
+                  .tile = cell,
+                  .frame = entry->randomVariant ? RollDice(1, entry->variants, -1) : 0,
+                  .row = entry->row,
+                  .owner = owner};
   if (!InsertGroundDecalInRow(*index)) {
     pool->decals[*index].reset();
     return false;
   }
   InvalidateGroundDecalTile(cell);
-  if (lifetime != 0) {
-    Decal& decal = *pool->decals[*index];
-    decal.expiry = GetGameClock() + lifetime;
-    decal.expiryEntry = pool->expiry.emplace(decal.expiry, *index);
-  }
+  if (lifetime != 0) InsertGroundDecalExpiry(*index, GetGameClock() + lifetime);
   return true;
 }
 
@@ -233,7 +244,7 @@ void DrawGroundDecals(const Rect& clip, const CellRect& cells) {
   const int lastRow = std::min(cells.Bottom() - 1, kDecalRows - 1);
   for (int y = firstRow; y <= lastRow; ++y) {
     for (const int index : pool->rows[y]) {
-      const Decal& decal = *pool->decals[index];
+      const GroundDecal& decal = *pool->decals[index];
       if (decal.tile.x >= cells.Right()) break;
       if (decal.tile.x < cells.x) continue;
       if (fogged && !TheFogOfWar().IsFogTileRevealed(decal.tile)) continue;

@@ -201,7 +201,7 @@ TEST_F(BattleMixOnFewChannels, ASoldiersAnswerTakesAChannelFromTheFight) {
   std::vector<ChannelId> stolen;
   TheSoundSystem().SetChannelStealCallback([&stolen](ChannelId channel) {
     stolen.push_back(channel);
-    FreeStolenWorldSoundSlot(channel);
+    OnGridSoundChannelTaken(channel);
   });
   Hear(9000);
   const int width = TheMapView().GetViewWidthTiles();

@@ -72,14 +72,18 @@ TEST_F(Fog, OnlyPendingTilesAreLookedAtAgain) {
 
 TEST_F(Fog, WithinTheViewTheAnswersFollowThePicture) {
   FogOfWar fog(true, false);
-  for (const Cell tile : {Cell{0, 0}, Cell{6, 4}, Cell{25, 4}, Cell{26, 4}}) {
+  for (const Cell tile :
+       {Cell{0, 0}, Cell{0, 10}, Cell{10, 0}, Cell{6, 4}, Cell{25, 4}, Cell{26, 4}}) {
     fog.RevealSightAreaPending({tile, 0});
   }
   EXPECT_FALSE(fog.IsFogTileRevealed({25, 4}));
   EXPECT_TRUE(fog.IsFogTileRevealed({26, 4}));
 
   UpdatePieces(fog);
-  EXPECT_TRUE(fog.IsFogTileRevealed({0, 0}));
+  // Tiles on the map's first column and row have nothing beyond them to face.
+  for (const Cell edge : {Cell{0, 0}, Cell{0, 10}, Cell{10, 0}}) {
+    EXPECT_TRUE(fog.IsFogTileRevealed(edge)) << edge.x << ", " << edge.y;
+  }
   EXPECT_TRUE(fog.IsFogTileRevealed({5, 4}));  // It faces the seen tile across a cell's border.
   EXPECT_FALSE(fog.IsFogTileRevealed({7, 4}));
   EXPECT_TRUE(fog.IsFogTileExplored({6, 4}));

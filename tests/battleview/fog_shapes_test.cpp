@@ -77,7 +77,7 @@ TEST(FogPieces, MirroredAndInvertedPicturesCoverExactlyTheBorder) {
     const FogCellPieces pieces = ChooseFogPieces(border);
     FogBorder drawn;
     for (const FogPieceCode code : pieces.All()) {
-      const FogPieceDescriptor piece = DescribeFogPiece(code);
+      const FogPieceDescriptor piece = kFogPieceDescriptors[code];
       for (int i = 0; i < kFogBorderTileCount; ++i) {
         const Cell tile = kFogBorderTiles[i];
         const Cell source{piece.mirrorX ? 2 - tile.x : tile.x, piece.mirrorY ? 2 - tile.y : tile.y};
@@ -90,7 +90,7 @@ TEST(FogPieces, MirroredAndInvertedPicturesCoverExactlyTheBorder) {
 }
 
 TEST(FogGrey, FadesInThirds) {
-  const auto table = GetFogGreyTable(PixelFormat::k565);
+  const FogGreyTable& table = GetFogGreyTable(PixelFormat::k565);
   EXPECT_EQ(table[0xF800], (FogGreyLevels{0x528A, 0x89A6, 0xC0C3, 0xF800}));
   EXPECT_EQ(table[0xFFFF], (FogGreyLevels{0xFFDF, 0xFFDF, 0xFFDF, 0xFFFF}));
   EXPECT_EQ(GetFogGreyTable(PixelFormat::k555)[0x7C00][0], 0xA94A);

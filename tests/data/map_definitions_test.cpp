@@ -60,8 +60,8 @@ TEST_F(MapDefinitionsTest, TerrainPiecesTakeTheGroupsBeforeThem) {
       <Tile id="S1" palette="dry" big="yes" edge="1,2,3,4,5,6,7,8,9,10,11,12"/>
       <Tile id="BAD"/><Tile id="S3"/></Terrain>)");
 
-  std::vector<TerrainPieceDefinition> pieces;
-  const int count = LoadTerrainDefinitions([&](const TerrainPieceDefinition& piece) {
+  std::vector<TerrainPieceInfo> pieces;
+  const int count = LoadTerrainDefinitions([&](const TerrainPieceInfo& piece) {
     pieces.push_back(piece);
     return piece.id != "BAD";
   });

@@ -34,7 +34,7 @@ Bytes CodesOf(const SpriteImage& image, int y, int left, int right) {
 // A sheet of one row and one strip.
 Bytes RawSheet(int width, const Bytes& stream, std::uint32_t offset = 4) {
   ByteWriter writer;
-  writer.Write(RleSheetHeader{RleKind::kWithShadowRuns, static_cast<int>(4 + stream.size()),
+  writer.Write(RleSpriteSheet{RleKind::kWithShadowRuns, static_cast<int>(4 + stream.size()),
                               Size{width, 1}});
   writer.Write(offset);
   writer.Append(stream);
@@ -72,7 +72,7 @@ TEST(SpriteFiles, RunsAreCutAtStripsAndTheTableGoesStripByStrip) {
   const Bytes file = MakeSheet(picture);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 10), (Bytes{'R', 'L', 25, 0, 0, 0, 130, 0, 2, 0}));
   const Bytes table{16, 0, 0, 0, 23, 0, 0, 0, 18, 0, 0, 0, 23, 0, 0, 0};
-  const auto data = file.begin() + RleSheetHeader::kStoredSize;
+  const auto data = file.begin() + RleSpriteSheet::kStoredSize;
   EXPECT_EQ(Bytes(data, data + 16), table);
   EXPECT_EQ(Bytes(data + 16, file.end()), (Bytes{255, 128, 255, 1, 7, 255, 255, 255, 255}));
 }
@@ -130,7 +130,7 @@ TEST(SpriteFiles, WhatSurvivesRandomDamageStaysWithinItsRows) {
   const Bytes sound = MakeSheet(Patchwork(), RleKind::kWithShadowRuns);
   std::mt19937 dice(1);
   for (int round = 0; round < 1000; ++round) {
-    const std::size_t data = RleSheetHeader::kStoredSize;
+    const std::size_t data = RleSpriteSheet::kStoredSize;
     const std::size_t place = round % 8 == 0 ? dice() % 10 : data + dice() % (sound.size() - data);
     const auto image = SpriteImage::Decode(With(sound, place, dice()), PixelFormat::k565);
     for (int y = 0; image && y < image->Bounds().height; ++y) {

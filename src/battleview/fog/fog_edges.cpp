@@ -15,16 +15,13 @@ void MarkWithNeighbours(FogCells& layer, const CellRect& cells) {
 }
 
 // A tile on a cell's border is clear when any tile that it faces in another cell is. Both sides
-// of every border then agree, and the pieces join.
-void SmoothCell(Cell cell, const FogPlane& source, FogPlane& shown, FogBit bit) {
-  const CellRect tiles = TilesOfFogCell(cell);
-  const Cell middle = tiles.TopLeft() + Cell{1, 1};
-  const auto isClear = [&](Cell tile) { return source.StateAt(tile).*bit; };
-  ForEachCell(tiles, [&](Cell tile) {
-    const Cell beyond = tile + (tile - middle);
-    shown[tile].*bit = isClear(tile) || isClear({beyond.x, tile.y}) ||
-                       isClear({tile.x, beyond.y}) || isClear(beyond);
-  });
+// of every border then agree, and the pieces join. Beyond the map's first row and column there is
+// nothing to face, so a tile there goes by itself alone.
+bool IsClearOutwards(Cell cell, Cell tile, const FogPlane& source, FogBit bit) {
+  const Cell beyond = tile + (tile - (TilesOfFogCell(cell).TopLeft() + Cell{1, 1}));
+  const auto isClear = [&](Cell face) { return source.StateAt(face).*bit; };
+  return isClear(tile) || isClear({beyond.x, tile.y}) || isClear({tile.x, beyond.y}) ||
+         isClear(beyond);
 }
 
 FogBorder CoveredBorder(Cell cell, const FogPlane& shown, FogBit bit) {
@@ -49,7 +46,8 @@ void FogOfWar::MarkFogCellsDirty(Cell tile) {
 
 void FogOfWar::UpdateShroudPieces(const CellRect& tiles) {
   if (!IsAnyFogEnabled()) return;
-  UpdatePieces(shroudCells_, CellsToUpdate(tiles), working_, &FogTileState::inSight);
+  UpdatePieces(shroudCells_, CellsToUpdate(tiles), &FogOfWar::SmoothShroudCell,
+               &FogOfWar::ComputeShroudCellPieces);
 }
 
 void FogOfWar::UpdateFogPieces(const CellRect& tiles) {
@@ -60,7 +58,7 @@ void FogOfWar::UpdateFogPieces(const CellRect& tiles) {
     ForEachCell(TilesOfFogCell(cell),
                 [&](Cell tile) { shown_[tile].explored = working_[tile].explored; });
   });
-  UpdatePieces(fogCells_, cells, shown_, &FogTileState::explored);
+  UpdatePieces(fogCells_, cells, &FogOfWar::SmoothFogCell, &FogOfWar::ComputeFogCellPieces);
 }
 
 // An area that starts before the map is moved onto it, and keeps its size.
@@ -71,20 +69,42 @@ CellRect FogOfWar::CellsToUpdate(const CellRect& tiles) const {
   return FogCellsBetween(area.TopLeft(), {area.Right() - 1, area.Bottom() - 1});
 }
 
-void FogOfWar::UpdatePieces(FogCells& layer, const CellRect& cells, const FogPlane& source,
-                            FogBit bit) {
+void FogOfWar::UpdatePieces(FogCells& layer, const CellRect& cells, SmoothCell smooth,
+                            ComputeCellPieces compute) {
   ForEachCell(cells, [&](Cell cell) {
     FogCells::Entry& entry = layer[cell];
     if (!entry.dirty) return;
     entry.dirty = false;
-    SmoothCell(cell, source, shown_, bit);
+    (this->*smooth)(cell);
 
-    const FogCellPieces pieces = ChooseFogPieces(CoveredBorder(cell, shown_, bit));
+    const FogCellPieces pieces = (this->*compute)(cell);
     if (pieces == entry.pieces) return;
     entry.pieces = pieces;
     const Point corner = TileToWorldPixel(TilesOfFogCell(cell).TopLeft());
     TheMapView().InvalidateWorldRect(Rect::At(corner, kFogCellPixels));
   });
+}
+
+// The shroud follows what is in sight now.
+void FogOfWar::SmoothShroudCell(Cell cell) {
+  ForEachCell(TilesOfFogCell(cell), [&](Cell tile) {
+    shown_[tile].inSight = IsClearOutwards(cell, tile, working_, &FogTileState::inSight);
+  });
+}
+
+// The cell's own tiles have just been copied; those around it are taken as they are shown.
+void FogOfWar::SmoothFogCell(Cell cell) {
+  ForEachCell(TilesOfFogCell(cell), [&](Cell tile) {
+    shown_[tile].explored = IsClearOutwards(cell, tile, shown_, &FogTileState::explored);
+  });
+}
+
+FogCellPieces FogOfWar::ComputeShroudCellPieces(Cell cell) const {
+  return ChooseFogPieces(CoveredBorder(cell, shown_, &FogTileState::inSight));
+}
+
+FogCellPieces FogOfWar::ComputeFogCellPieces(Cell cell) const {
+  return ChooseFogPieces(CoveredBorder(cell, shown_, &FogTileState::explored));
 }
 
 }  // namespace kv

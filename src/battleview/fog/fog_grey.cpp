@@ -1,15 +1,14 @@
 #include "battleview/fog/fog_grey.h"
 
 #include <limits>
-#include <vector>
 
 #include "display/pixel_format.h"
 
 namespace kv {
 namespace {
 
-std::vector<FogGreyLevels> BuildFogGreyTable(auto codec) {
-  std::vector<FogGreyLevels> table(std::numeric_limits<Pixel>::max() + 1);
+FogGreyTable BuildFogGreyTable(auto codec) {
+  FogGreyTable table(std::numeric_limits<Pixel>::max() + 1);
   for (std::size_t index = 0; index < table.size(); ++index) {
     const auto pixel = static_cast<Pixel>(index);
     const Rgb colour = codec.Unpack(pixel);
@@ -27,10 +26,10 @@ std::vector<FogGreyLevels> BuildFogGreyTable(auto codec) {
 
 }  // namespace
 
-std::span<const FogGreyLevels> GetFogGreyTable(PixelFormat format) {
-  return WithPixelFormat(format, [](auto codec) {
-    static const std::vector<FogGreyLevels> table = BuildFogGreyTable(codec);  // One per format.
-    return std::span(table);
+const FogGreyTable& GetFogGreyTable(PixelFormat format) {
+  return *WithPixelFormat(format, [](auto codec) {
+    static const FogGreyTable table = BuildFogGreyTable(codec);
+    return &table;
   });
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <array>
-#include <span>
+#include <vector>
 
 #include "core/colour_packing.h"
 #include "platform/platform.h"
@@ -11,8 +11,10 @@ namespace kv {
 
 // From wholly grey to unchanged.
 using FogGreyLevels = std::array<Pixel, 4>;
+// Indexed by the colour.
+using FogGreyTable = std::vector<FogGreyLevels>;
 
-// Indexed by the colour. Built when it is first asked for.
-std::span<const FogGreyLevels> GetFogGreyTable(PixelFormat format);
+// One for each pixel format, built when it is first asked for and kept for good.
+const FogGreyTable& GetFogGreyTable(PixelFormat format);
 
 }  // namespace kv

@@ -15,6 +15,18 @@ namespace {
 // How much of a colour each shade leaves, in sixteenths.
 constexpr std::array<int, kClearFogShade + 1> kBrightness{0, 2, 4, 7, 9, 12, 14, 16};
 
+// Each channel's value, of five or six bits, under each shade.
+using FogDarkenTable = std::array<std::array<std::uint8_t, kClearFogShade + 1>, 64>;
+constexpr FogDarkenTable kFogDarkenTable = [] {
+  FogDarkenTable table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    for (int shade = 0; shade <= kClearFogShade; ++shade) {
+      table[value][shade] = static_cast<std::uint8_t>(value * kBrightness[shade] / kFullWeight);
+    }
+  }
+  return table;
+}();
+
 // Scales each channel where it lies, so that a green of six bits keeps them all. Eight pixels at a
 // time, in 16-bit lanes: a fog's soft edge lies over much of a crowded view.
 using Lanes = std::uint16_t __attribute__((vector_size(16)));
@@ -29,9 +41,12 @@ constexpr T BrightnessOf(T shade) {
   const T none{};
   return shade * 2 + (shade >= 3 ? one : none) + (shade >= 5 ? one : none);
 }
+// The lanes work the darken table out rather than look it up; they must agree with it.
 static_assert([] {
-  for (int shade = 0; shade <= kClearFogShade; ++shade) {
-    if (BrightnessOf(shade) != kBrightness[shade]) return false;
+  for (std::size_t value = 0; value < kFogDarkenTable.size(); ++value) {
+    for (int shade = 0; shade <= kClearFogShade; ++shade) {
+      if ((value * BrightnessOf(shade) >> 4) != kFogDarkenTable[value][shade]) return false;
+    }
   }
   return true;
 }());
@@ -40,10 +55,10 @@ template <class Codec>
 void DarkenRow(std::span<const std::uint8_t> shades, std::span<Pixel> row) {
   constexpr int kRedShift = Codec::kIs555 ? 10 : 11;
   constexpr std::uint16_t kGreenMask = Codec::kIs555 ? 31 : 63;
-  const auto scale = [](std::uint16_t pixel, std::uint16_t brightness) {
-    const int red = (pixel >> kRedShift & 31) * brightness / kFullWeight;
-    const int green = (pixel >> 5 & kGreenMask) * brightness / kFullWeight;
-    const int blue = (pixel & 31) * brightness / kFullWeight;
+  const auto scale = [](std::uint16_t pixel, std::uint8_t shade) {
+    const int red = kFogDarkenTable[pixel >> kRedShift & 31][shade];
+    const int green = kFogDarkenTable[pixel >> 5 & kGreenMask][shade];
+    const int blue = kFogDarkenTable[pixel & 31][shade];
     return static_cast<Pixel>(red << kRedShift | green << 5 | blue);
   };
   std::size_t x = 0;
@@ -60,7 +75,7 @@ void DarkenRow(std::span<const std::uint8_t> shades, std::span<Pixel> row) {
     std::memcpy(&row[x], &shaded, sizeof shaded);
   }
   for (; x < row.size(); ++x) {
-    row[x] = scale(row[x], static_cast<std::uint16_t>(kBrightness[shades[x]]));
+    row[x] = scale(row[x], shades[x]);
   }
 }
 
@@ -77,12 +92,18 @@ void FogPictures::LoadFogBitmaps() {
   }
 }
 
+// Each picture is one whole cell.
+std::optional<IndexedBitmap> ReadFogBitmap(ByteSpan entry) {
+  std::optional<IndexedBitmap> bitmap = DecodeIndexedBitmap(entry);
+  if (bitmap && bitmap->picture.size != kFogCellPixels) return std::nullopt;
+  return bitmap;
+}
+
 const IndexedBitmap* FogPictures::LoadFogBitmap(int picture) {
   std::optional<IndexedBitmap>& bitmap = bitmaps_[picture];
   if (!bitmap) {
     const auto file = TheArchives().ReadWholeEntry(kFogArchive, GetFogPictureName(picture));
-    if (file) bitmap = DecodeIndexedBitmap(*file);
-    if (bitmap && bitmap->picture.size != kFogCellPixels) bitmap.reset();
+    if (file) bitmap = ReadFogBitmap(*file);
   }
   return bitmap ? &*bitmap : nullptr;
 }
@@ -92,7 +113,7 @@ const IndexedBitmap* FogPictures::LoadFogBitmap(int picture) {
 void FogPictures::BlitPiece(FogPieceCode code, Point from, PixelView givenTarget, auto shadeRow) {
   const PixelView target = givenTarget.Part(
       Rect::At({}, {kFogCellPixels.width - from.x, kFogCellPixels.height - from.y}));
-  const FogPieceDescriptor piece = DescribeFogPiece(code);
+  const FogPieceDescriptor piece = kFogPieceDescriptors[code];
   const IndexedBitmap* bitmap = LoadFogBitmap(piece.picture);
   if (!bitmap) return;
 
@@ -130,16 +151,16 @@ void FogPictures::BlitPiece(FogPieceCode code, Point from, PixelView givenTarget
 }
 
 void FogPictures::BlitShroudPiece(FogPieceCode code, Point from, PixelView target) {
-  const std::span<const FogGreyLevels> greys = GetFogGreyTable(TheDisplay().GetPixelFormat());
+  const FogGreyTable& greys = GetFogGreyTable(TheDisplay().GetPixelFormat());
   BlitPiece(code, from, target,
-            [greys](std::span<const std::uint8_t> shades, std::span<Pixel> row) {
+            [&greys](std::span<const std::uint8_t> shades, std::span<Pixel> row) {
               for (std::size_t x = 0; x < row.size(); ++x) row[x] = greys[row[x]][shades[x] / 2];
             });
 }
 
 void FogPictures::BlitFogPiece(FogPieceCode code, Point from, PixelView target) {
   if (code == kAllCovered) {
-    if (LoadFogBitmap(DescribeFogPiece(code).picture)) FillPixels(target, 0);
+    if (LoadFogBitmap(kFogPieceDescriptors[code].picture)) FillPixels(target, 0);
     return;
   }
   WithPixelFormat(TheDisplay().GetPixelFormat(),

@@ -20,6 +20,9 @@ inline constexpr int kClearFogShade = 7;
 
 std::string GetFogPictureName(int picture);
 
+// Refuses a picture that is damaged or not the size of a cell.
+std::optional<IndexedBitmap> ReadFogBitmap(ByteSpan entry);
+
 class FogPictures {
  public:
   // Stops at the first that fails. Those that are missing are tried again when they are needed.

@@ -15,11 +15,6 @@ constexpr std::array<std::array<FogPieceCode, kFogBorderTileCount>, kFogBorderTi
     {33, 17, 25, 55, 51, 11, 3, kAllClear},
 }};
 
-// The first four pictures are mirrored both ways, the next three only across, and three only down.
-constexpr FogPieceCode kFirstMirroredAcross = 32;
-constexpr FogPieceCode kFirstMirroredDown = 44;
-constexpr int kFirstPictureMirroredAcross = 4;
-
 constexpr int TileBefore(int tile) {
   return (tile + kFogBorderTileCount - 1) % kFogBorderTileCount;
 }
@@ -36,21 +31,11 @@ FogCellPieces ChooseFogPieces(FogBorder covered) {
     if (!covered[last] || covered[end]) continue;
     int start = last;
     while (covered[TileBefore(start)]) start = TileBefore(start);
-    pieces.codes[pieces.count++] = kRunCodes[start][end];
+    pieces.codes[pieces.count++] = GetFogPieceCode(start, end);
   }
   return pieces;
 }
 
-FogPieceDescriptor DescribeFogPiece(FogPieceCode code) {
-  const bool invert = (code & 1) != 0;
-  const bool mirrored = (code & 2) != 0;
-  if (code < kFirstMirroredAcross) return {code / 8, (code & 4) != 0, mirrored, invert};
-
-  const bool across = code < kFirstMirroredDown;
-  return {.picture = kFirstPictureMirroredAcross + (code - kFirstMirroredAcross) / 4,
-          .mirrorX = mirrored && across,
-          .mirrorY = mirrored && !across,
-          .invert = invert};
-}
+FogPieceCode GetFogPieceCode(int start, int end) { return kRunCodes[start][end]; }
 
 }  // namespace kv

@@ -36,6 +36,10 @@ struct FogCellPieces {
 
 FogCellPieces ChooseFogPieces(FogBorder covered);
 
+// The piece that covers the border tiles from the first to just before the last, both counted
+// clockwise. No run ends where it starts.
+FogPieceCode GetFogPieceCode(int start, int end);
+
 inline constexpr int kFogPictureCount = 11;
 
 // How a piece is made from a picture.
@@ -46,6 +50,31 @@ struct FogPieceDescriptor {
   bool invert = false;  // It covers what the picture leaves clear.
 };
 
-FogPieceDescriptor DescribeFogPiece(FogPieceCode code);
+// The first four pictures are mirrored both ways, the next three only across, and three only
+// down. The last picture is the whole cell, covered or, inverted, clear.
+constexpr std::array<FogPieceDescriptor, kAllClear + 1> BuildFogPieceDescriptors() {
+  constexpr FogPieceCode kFirstMirroredAcross = 32;
+  constexpr FogPieceCode kFirstMirroredDown = 44;
+  constexpr int kFirstPictureMirroredAcross = 4;
+
+  std::array<FogPieceDescriptor, kAllClear + 1> pieces;
+  for (int code = 0; code <= kAllClear; ++code) {
+    const bool invert = (code & 1) != 0;
+    const bool mirrored = (code & 2) != 0;
+    const bool across = code < kFirstMirroredDown;
+    pieces[code] = code < kFirstMirroredAcross
+                       ? FogPieceDescriptor{code / 8, (code & 4) != 0, mirrored, invert}
+                       : FogPieceDescriptor{.picture = kFirstPictureMirroredAcross +
+                                                       (code - kFirstMirroredAcross) / 4,
+                                            .mirrorX = mirrored && across,
+                                            .mirrorY = mirrored && !across,
+                                            .invert = invert};
+  }
+  return pieces;
+}
+
+// By piece code.
+inline constexpr std::array<FogPieceDescriptor, kAllClear + 1> kFogPieceDescriptors =
+    BuildFogPieceDescriptors();
 
 }  // namespace kv

@@ -69,11 +69,18 @@ std::vector<Cell> BuildSightRay(Cell target) {
   return ray;
 }
 
+// By radius, facing and cone; and by the target's offset, row by row. An entry is made when it is
+// first asked for, since a battle uses few of the radii.
+using SightShapeTable =
+    std::array<std::array<std::array<std::vector<Cell>, kCones.size()>, kDirectionCount>,
+               kMaxSightRadius + 1>;
+using SightRayTable =
+    std::array<std::array<std::vector<Cell>, kSightSquare.width>, kSightSquare.height>;
+
 }  // namespace
 
 std::span<const Cell> GetSightShape(int radius, Direction facing, int cone) {
-  using ByCone = std::array<std::vector<Cell>, kCones.size()>;
-  static std::array<std::array<ByCone, kDirectionCount>, kMaxSightRadius + 1> shapes;
+  static SightShapeTable shapes;
 
   if (radius < 0 || cone < 0 || cone >= std::ssize(kCones)) return {};
   if (facing < Direction::kNorth || facing > Direction::kNorthWest) return {};
@@ -85,7 +92,7 @@ std::span<const Cell> GetSightShape(int radius, Direction facing, int cone) {
 }
 
 std::span<const Cell> GetSightRay(Cell target) {
-  static std::array<std::array<std::vector<Cell>, kSightSquare.width>, kSightSquare.height> rays;
+  static SightRayTable rays;
 
   if (!kSightSquare.Contains(target)) return {};
   std::vector<Cell>& ray = rays[target.y - kSightSquare.y][target.x - kSightSquare.x];

@@ -306,7 +306,7 @@ bool DrawMinimapOutOfSightMask() {
   if (!layer || !terrain) return false;
   if (!HasFogOfWar()) return true;
   const FogOfWar& fog = TheFogOfWar();
-  const auto greys = GetFogGreyTable(TheDisplay().GetPixelFormat());
+  const FogGreyTable& greys = GetFogGreyTable(TheDisplay().GetPixelFormat());
   ForEachMaskedTile([&](Cell tile, const Rect& pixels) {
     if (fog.IsFogTileRevealed(tile)) return;
     const Rect inside = pixels.Intersection(Rect::At({}, kMinimapSize));

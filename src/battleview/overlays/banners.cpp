@@ -100,7 +100,7 @@ void Banners::RestoreUnder(Banner& banner) {
 
 // Whatever the background's size and the text's length, nothing is drawn outside the block that
 // was saved, so that the next frame's restore leaves no trace.
-void Banners::DrawBanner(Banner& banner, Point at, int ramp) {
+void Banners::DrawOverlayBanner(Banner& banner, Point at, int ramp) {
   const BannerKind kind = &banner == &main_ ? banner.kind : BannerKind::kLower;
   const auto index = static_cast<std::size_t>(kind);
   const Rect block = Rect::At(at, kBlock);
@@ -126,7 +126,7 @@ void Banners::DrawOverlayBanners() {
   const auto draw = [&](Banner& banner, Point at, int ramp) {
     if (!banner.visible) return;
     SaveUnder(banner, at);
-    DrawBanner(banner, at, ramp);
+    DrawOverlayBanner(banner, at, ramp);
     // A banner shown until cleared counts down from -1 and so never reaches 0.
     if (--banner.framesLeft == 0) {
       banner.framesLeft = kUntilCleared;

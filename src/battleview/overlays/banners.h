@@ -55,7 +55,7 @@ class Banners {
 
   static void Show(Banner& banner, int duration);
   static void Clear(Banner& banner);
-  void DrawBanner(Banner& banner, Point at, int ramp);
+  void DrawOverlayBanner(Banner& banner, Point at, int ramp);
   static void SaveUnder(Banner& banner, Point at);
   static void RestoreUnder(Banner& banner);
   const Banner& Of(int line) const { return IsSide(line) ? lines_[line] : main_; }

@@ -39,7 +39,7 @@ bool TerrainMap::ReloadTerrainPieces() {
   return LoadTerrainDefinitions([this](const auto& piece) { return LoadTerrainPiece(piece); }) > 0;
 }
 
-bool TerrainMap::LoadTerrainPiece(const TerrainPieceDefinition& definition) {
+bool TerrainMap::LoadTerrainPiece(const TerrainPieceInfo& definition) {
   if (GetTerrainPieceCount() == kMaxPieces) return false;
   const auto file = TheArchives().ReadWholeEntry(definition.archive, definition.id + ".ter");
   TerrainPiece piece;

@@ -23,13 +23,13 @@ class TerrainMap {
 
   struct LoadedPiece {
     TerrainPiece piece;
-    TerrainPieceDefinition definition;
+    TerrainPieceInfo definition;
   };
 
   TerrainMap(const MapCamera& camera, DirtyRegion& dirty) : camera_(camera), dirty_(dirty) {}
 
   [[nodiscard]] bool ReloadTerrainPieces();  // False when there is none.
-  [[nodiscard]] bool LoadTerrainPiece(const TerrainPieceDefinition& definition);
+  [[nodiscard]] bool LoadTerrainPiece(const TerrainPieceInfo& definition);
   int GetTerrainPieceCount() const { return static_cast<int>(pieces_.size()); }
   const LoadedPiece* GetTerrainPiece(int slot) const;
   std::optional<int> FindTerrainPieceByTag(FourCc tag) const;
@@ -60,7 +60,7 @@ class TerrainMap {
   CellRect MapCells() const;
   const TerrainCell* FindCellOfTile(Cell tile) const;
   TerrainTile TileAt(Cell tile) const;
-  const TerrainPieceDefinition& DefinitionAt(Cell cell) const;
+  const TerrainPieceInfo& DefinitionAt(Cell cell) const;
 
   const MapCamera& camera_;
   DirtyRegion& dirty_;

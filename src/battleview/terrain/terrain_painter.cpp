@@ -255,7 +255,7 @@ std::optional<IndexedBitmap> TerrainPainter::ReadTerrainBitmap(int slot) const {
 // A piece of an archive's common palette shares the palettes of the first of them to be loaded.
 std::shared_ptr<const LightingPalettes> TerrainPainter::PalettesFor(int slot,
                                                                     const IndexedBitmap& bitmap) {
-  const TerrainPieceDefinition& definition = terrain_.GetTerrainPiece(slot)->definition;
+  const TerrainPieceInfo& definition = terrain_.GetTerrainPiece(slot)->definition;
   std::shared_ptr<const LightingPalettes>& palettes =
       definition.ownPalette ? ownPalettes_[slot] : groupPalettes_[definition.paletteGroup];
   if (!palettes) {

@@ -37,7 +37,7 @@ constexpr std::array<Pass, 7> kPasses{{
     {For::kSubGroups, Match::kOwnTypeOrNot, Match::kOwnTypeOrNot},
 }};
 
-bool EdgeFits(Match match, const TerrainPieceDefinition& piece, int edge, int neighbour) {
+bool EdgeFits(Match match, const TerrainPieceInfo& piece, int edge, int neighbour) {
   switch (match) {
     case Match::kSubGroup: return edge == neighbour;
     case Match::kGroup: return edge == GetIndexMarkValue(neighbour);
@@ -48,7 +48,7 @@ bool EdgeFits(Match match, const TerrainPieceDefinition& piece, int edge, int ne
   return true;
 }
 
-bool Fits(const Pass& pass, const TerrainPieceDefinition& piece, const NeighbourTypes& around) {
+bool Fits(const Pass& pass, const TerrainPieceInfo& piece, const NeighbourTypes& around) {
   for (std::size_t i = 0; i < around.size(); ++i) {
     const Match match = i % 2 == 0 ? pass.sides : pass.corners;
     if (!EdgeFits(match, piece, piece.edges[i], around[i])) return false;
@@ -92,7 +92,7 @@ void TerrainMap::PickTerrainTransitions() {
   dirty_.InvalidateMapView();
 }
 
-const TerrainPieceDefinition& TerrainMap::DefinitionAt(Cell cell) const {
+const TerrainPieceInfo& TerrainMap::DefinitionAt(Cell cell) const {
   return pieces_[TerrainCellAt(cell.x, cell.y).slot].definition;
 }
 

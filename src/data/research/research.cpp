@@ -184,7 +184,7 @@ void LiftFogOfWar() {
   if (!HasFogOfWar()) return;
   TheObjectGrid().MarkAllGridObjectsVisible();
   TheFogOfWar().SetShroudEnabled(false);
-  TheFogOfWar().SetGreyFogEnabled(false);
+  TheFogOfWar().SetFogLayerEnabled(false);
   TheMapView().InvalidateMapView();
 }
 

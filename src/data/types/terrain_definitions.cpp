@@ -43,7 +43,7 @@ void ParseEdges(std::string_view text, std::span<int> edges) {
 }
 
 // Fills in all that the tile's own element says.
-void ParseTile(const XmlElement* tile, TerrainPieceDefinition& piece) {
+void ParseTile(const XmlElement* tile, TerrainPieceInfo& piece) {
   const auto says = [&](std::string_view attribute, std::string_view word) {
     return SameWord(AttributeText(tile, attribute), word);
   };
@@ -61,7 +61,7 @@ void ParseTile(const XmlElement* tile, TerrainPieceDefinition& piece) {
 
 int LoadTerrainDefinitions(const TerrainPieceLoader& loadPiece) {
   ClearTerrainGroupTable();
-  TerrainPieceDefinition piece;
+  TerrainPieceInfo piece;
   for (const DefinitionFile& file : ReadTerrainFiles()) {
     piece.archive = file.archive;
     piece.paletteGroup = file.number;

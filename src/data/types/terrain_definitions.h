@@ -10,7 +10,7 @@ namespace kv {
 
 inline constexpr int kMaxTerrainTypes = 256;
 
-struct TerrainPieceDefinition {
+struct TerrainPieceInfo {
   std::string archive;
   std::string id;
   int slot = 0;
@@ -26,7 +26,7 @@ struct TerrainPieceDefinition {
 
 // Hands each piece to the terrain, and stops at the first that it cannot load. Returns how many it
 // has taken.
-using TerrainPieceLoader = std::function<bool(const TerrainPieceDefinition&)>;
+using TerrainPieceLoader = std::function<bool(const TerrainPieceInfo&)>;
 int LoadTerrainDefinitions(const TerrainPieceLoader& loadPiece);
 
 void ClearTerrainGroupTable();

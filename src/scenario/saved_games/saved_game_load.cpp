@@ -264,7 +264,7 @@ void StartLoadedPlay(const SavedGameHeader& header) {
   if (HasResearch(local, kPlayerSeenResearch) && HasFogOfWar()) {
     TheObjectGrid().ForEachObject([](MapObjectBase& object) { object.visible = true; });
     TheFogOfWar().SetShroudEnabled(false);
-    TheFogOfWar().SetGreyFogEnabled(false);
+    TheFogOfWar().SetFogLayerEnabled(false);
   }
   LoadHelpTexts(GetSideRace(local));
   if (const UnitLogicObject* hero = GetHeroUnit(local))

@@ -47,7 +47,7 @@ constexpr auto kGlow = Glow<27>({2, 3}, 4, {3, 2, 1, 0, 0});
 constexpr auto kGlowBright = Glow<27>({4, 5, 6}, 7, {6, 5, 4, 3, 2, 1, 0, 0});
 
 // By duration, then by intensity.
-constexpr std::array<std::array<Frames, kLevels>, kLevels> kStepTables{{
+constexpr std::array<std::array<Frames, kLevels>, kLevels> kElitStepTables{{
     {Frames(kFlashFaint), Frames(kFlash), Frames(kFlashBright)},
     {Frames(kFlickerFaint), Frames(kFlicker), Frames(kFlickerBright)},
     {Frames(kGlowFaint), Frames(kGlow), Frames(kGlowBright)},
@@ -65,7 +65,7 @@ void ElitEffectMapObject::InitLightObject(int tint, int intensity, int duration,
   spriteIndex = HasSpriteBank() ? TheSpriteBank().FindSpriteByTag(kLightGraphic) : kNoSprite;
 
   const bool known = IsLevel(intensity) && IsLevel(duration);
-  frames_ = known ? kStepTables[duration][intensity] : kStepTables[0][0];
+  frames_ = known ? kElitStepTables[duration][intensity] : kElitStepTables[0][0];
   stepCount_ = static_cast<int>(frames_.size()) - 1;
   tint_ = tint >= 0 && tint < kTints ? static_cast<EffectMode>(tint + 1) : EffectMode::kLight;
 

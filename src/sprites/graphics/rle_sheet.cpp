@@ -45,7 +45,7 @@ Bytes EncodeRleSheet(const IndexedPicture& picture, const LightingPalettes& pale
 
   ByteWriter writer;
   const auto dataSize = static_cast<std::int32_t>(tableBytes + streams.size());
-  writer.Write(RleSheetHeader{kind, dataSize, picture.size, palettes565});
+  writer.Write(RleSpriteSheet{kind, dataSize, picture.size, palettes565});
   for (const std::uint32_t offset : table) writer.Write(offset);
   writer.Append(streams);
   return writer.Written();

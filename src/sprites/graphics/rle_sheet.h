@@ -30,7 +30,9 @@ constexpr bool IsRunCode(std::uint8_t code, RleKind kind) {
          (code == sprite_code::kShadowRun && kind == RleKind::kWithShadowRuns);
 }
 
-struct RleSheetHeader {
+// The fixed start of a ".RLE" entry. Its data block follows: the strips' offset table, then the
+// code streams.
+struct RleSpriteSheet {
   static constexpr std::size_t kStoredSize = 4118;
 
   RleKind kind = RleKind::kPlain;
@@ -43,7 +45,7 @@ struct RleSheetHeader {
     io(At<10>(), palettes, Padding<12>());
   }
 };
-static_assert(HasStoredSize<RleSheetHeader>());
+static_assert(HasStoredSize<RleSpriteSheet>());
 
 // A whole file. Code 255 is transparent and, with shadow runs, code 250 is their shadow.
 Bytes EncodeRleSheet(const IndexedPicture& picture, const LightingPalettes& palettes565,

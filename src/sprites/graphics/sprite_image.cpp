@@ -85,7 +85,7 @@ bool SpriteImage::ReadBitmap(ByteSpan file, PixelFormat format) {
 
 bool SpriteImage::ReadRunLengths(ByteSpan file, PixelFormat format) {
   ByteReader reader(file);
-  RleSheetHeader header;
+  RleSpriteSheet header;
   if (!reader.Read(header) || header.dataSize < 0 || !IsPictureSize(header.size)) return false;
   if (header.kind != RleKind::kPlain && header.kind != RleKind::kWithShadowRuns) return false;
   const std::optional<ByteSpan> data = reader.Take(header.dataSize);

@@ -17,7 +17,7 @@ namespace kv::content::art {
 // An ".RLE" file as codes, a shadow run as so many codes of a half-dark shadow. Nothing for a file
 // that is damaged.
 struct RleSheet {
-  RleSheetHeader header;
+  RleSpriteSheet header;
   IndexedPicture picture;
 };
 std::optional<RleSheet> DecodeRleSheet(ByteSpan file);

@@ -54,7 +54,7 @@ IndexedBitmap PaintFogPicture(FogBorder covered) {
 void PlanFogPictures(Workshop& workshop) {
   for (unsigned border = 0; border < 1U << kFogBorderTileCount; ++border) {
     const FogCellPieces pieces = ChooseFogPieces(border);
-    const FogPieceDescriptor piece = DescribeFogPiece(pieces.codes[0]);
+    const FogPieceDescriptor piece = kFogPieceDescriptors[pieces.codes[0]];
     if (pieces.count > 1 || piece.mirrorX || piece.mirrorY || piece.invert) continue;
     workshop.Add(Product::Entry("Assets/Effects/" + std::string(kFogArchive),
                                 GetFogPictureName(piece.picture),
