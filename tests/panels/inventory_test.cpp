@@ -8,6 +8,7 @@
 #include "panels/hero_items.h"
 #include "panels/hero_panels.h"
 #include "panels/panels_over_battle.h"
+#include "sprites/object_grid.h"
 #include "world/objects/scenery.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
@@ -94,6 +95,23 @@ TEST_F(InventoryInBattle, AnItemPutOnTheGroundLeavesANewBagHoldingItAtClosing) {
   EXPECT_FALSE(HasPendingItemGifts());
   EXPECT_EQ(Row().items[7].item, 12);
   EXPECT_TRUE(Row().items[8].IsEmpty());
+}
+
+// The hero still stands by the bag that it left: the inventory opens for it again only once the
+// player has long stopped using the panel, not as soon as it is closed.
+TEST_F(InventoryInBattle, ABagBesideTheHeroOpensTheInventoryAgainOnlyAfterAWhile) {
+  OpenInventory();
+  ClickSlot(8);
+  ClickSlot(11);
+  game.Press(Key::kEscape);
+  game.Pass(200);
+  ASSERT_EQ(BagsAroundHero().size(), 1u);
+  for (int pass = 0; pass < 400 && TheObjectGrid().GetFrameCounter() < 190; ++pass) {
+    game.Pass(25);
+    ASSERT_FALSE(OpenPanel()) << "after " << TheObjectGrid().GetFrameCounter() << " frames";
+  }
+  game.Pass(1500);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
 }
 
 TEST_F(InventoryInBattle, ClosingWithNothingOnTheGroundLeavesTheHeroAsItWas) {

@@ -22,6 +22,7 @@
 #include "net/session/net_session.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
+#include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
 #include "sprites/sprite_bank.h"
 #include "world/combat/attack_resolution.h"
@@ -41,6 +42,8 @@ constexpr FourCc kStrikeEffect = "EZ56"_cc;
 constexpr int kTreasureAmount = 500;
 constexpr std::string_view kPickupSound = "goodselect.wav";
 constexpr int kPickupVolume = 64;  // Before the effects' own volume.
+// Frames of the object grid since the inventory last heard from the player.
+constexpr int kQuietFramesBeforeTheBagOpens = 200;
 
 int ScriptFrames(SpriteIndex sprite, SpriteAction action) {
   return std::min(TheSpriteBank().GetSpriteActionFrameCount(sprite, action),
@@ -217,6 +220,9 @@ bool UnitMapObject::VisitAdjacentSite(Cell cell) {
         view.CloseMapViewPanel();
       }
       if (view.GetOpenGameDialog() != nullptr) return false;
+      // Only once the player has left the inventory alone for a while: a hero that stays by a
+      // bag would otherwise have it open again as soon as it is closed.
+      if (TheObjectGrid().GetFrameCounter() <= kQuietFramesBeforeTheBagOpens) return false;
       view.OpenMapViewPanel(CreateHeroInventoryPanel(item));
       RefreshCommandPanel(true);
       return true;
