@@ -145,7 +145,7 @@ TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit)
 
   AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
   game.Pass(1100);  // The list looks at the stock again each second.
-  const BuildMenuList list = GetUnitTypeCommands(*keep);
+  const BuildList list = GetUnitTypeCommands(*keep);
   ASSERT_TRUE(list.entries[0]);
   ASSERT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
   const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
@@ -202,7 +202,7 @@ TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
   ASSERT_NE(peasant, nullptr);
   Select(*peasant);
   // The builder's first page, as its build command fills it.
-  BuildMenuList list{.builder = peasant->GetObjectId()};
+  BuildList list{.builder = peasant->GetObjectId()};
   list.entries[0] = BuildListEntry{.kind = BuildEntryKind::kConstruction, .code = kFirstKeep};
   TheMapView().OpenMapViewPanel(CreateProductionPanel(list, ProductionPanelMode::kBuild));
   ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
