@@ -73,7 +73,7 @@ class SoundSystem {
   std::optional<Bytes> ReadSoundData(std::string_view name, SoundSource source) const;
   bool LoadSound(std::string_view name, SoundId sound, SoundSource source);
   void UnloadSound(SoundId sound);
-  void SetCurrentSoundArchive(std::string_view archive);
+  void SetVoiceArchivePath(std::string_view archive);
 
   // These three give kNoChannel when they fail, which all other operations take and ignore.
   ChannelId BindSoundChannel(SoundId sound, ChannelBinding binding);

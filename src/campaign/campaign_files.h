@@ -75,7 +75,7 @@ static_assert(HasStoredSize<CampaignRevealedRecord>());
 
 // In the user's saved games, named after the hero; empty for a name that is no bare file name.
 std::string GetCampaignStatePath();
-std::string GetCampaignJournalPath();
+std::string CampaignJournalFile();
 
 // The whole file as it would be written now.
 Bytes WriteCampaignStateFile();

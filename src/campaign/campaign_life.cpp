@@ -44,7 +44,7 @@ constexpr std::array<std::array<std::int8_t, campaign::kSides>, kRaceCount> kSta
 }};
 
 bool WriteFreshJournal() {
-  const std::string journal = GetCampaignJournalPath();
+  const std::string journal = CampaignJournalFile();
   if (journal.empty() || !CopyFileOver(LanguageFile(kJournalTemplate), journal)) {
     WriteLogLine("Campaign: cannot make the journal %s", journal);
     return false;
@@ -85,13 +85,13 @@ bool ReadScenario() {
 
 bool CampaignFilesExist() {
   const std::string state = GetCampaignStatePath();
-  return !state.empty() && FileExists(state) && FileExists(GetCampaignJournalPath());
+  return !state.empty() && FileExists(state) && FileExists(CampaignJournalFile());
 }
 
 bool DeleteCampaignFiles() {
   if (!CampaignFilesExist()) return false;
   const bool stateGone = DeleteFileByName(GetCampaignStatePath());
-  const bool journalGone = DeleteFileByName(GetCampaignJournalPath());
+  const bool journalGone = DeleteFileByName(CampaignJournalFile());
   return stateGone && journalGone;
 }
 
@@ -124,7 +124,7 @@ bool OpenCampaign(bool start) {
     return started;
   }
   // Without its journal a campaign goes on with a fresh one rather than begin again.
-  if (start && !FileExists(GetCampaignJournalPath())) static_cast<void>(WriteFreshJournal());
+  if (start && !FileExists(CampaignJournalFile())) static_cast<void>(WriteFreshJournal());
   ClearCampaignState();
   if (!ReadScenario()) return false;
   ResolveCampaignReferences();

@@ -129,7 +129,7 @@ void TakeRevealed(const CampaignRevealedRecord& record, CampaignState& state) {
 }  // namespace
 
 std::string GetCampaignStatePath() { return HeroFilePath(".campaign"); }
-std::string GetCampaignJournalPath() { return HeroFilePath(".journal"); }
+std::string CampaignJournalFile() { return HeroFilePath(".journal"); }
 
 Bytes WriteCampaignStateFile() {
   const CampaignState& state = TheCampaign();

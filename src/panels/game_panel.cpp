@@ -49,8 +49,8 @@ class CalloutReader {
     return true;
   }
 
-  bool Pair(std::string_view name, Point& point) {
-    return Word(name) && Word("(") && Number(point.x) && Word(",") && Number(point.y) && Word(")");
+  bool Pair(std::string_view name, int& x, int& y) {
+    return Word(name) && Word("(") && Number(x) && Word(",") && Number(y) && Word(")");
   }
 
   // Up to the closing quote, which may be missing.
@@ -121,28 +121,41 @@ void GamePanel::Invalidate() {
 void GamePanel::OnClosed() {}
 
 void GamePanel::ShowPanelHintCallout(std::string_view description) {
+  HidePanelHintCallout();
   // A description that misses its pattern keeps zeros where it says nothing.
   HintCallout hint;
   CalloutReader reader(description);
-  Point box;
   int corner = 0;
-  if (reader.Pair("At", box) && reader.Word("Corner") && reader.Word("(") &&
-      reader.Number(corner) && reader.Word(")") && reader.Pair("To", hint.target)) {
+  if (reader.Pair("At", hint.box.x, hint.box.y) && reader.Word("Corner") && reader.Word("(") &&
+      reader.Number(corner) && reader.Word(")") &&
+      reader.Pair("To", hint.target.x, hint.target.y)) {
     hint.text = reader.Quoted();
   }
-  int lines = 0;
-  ForEachCalloutLine(hint.text, [&](int, const std::string&) { ++lines; });
-  hint.box = Rect::At(box, {kCalloutWidth, 8 + lines * kCalloutLineStep});
-  const int right = hint.box.x + hint.box.width - 1;
-  const int bottom = hint.box.y + hint.box.height - 1;
-  switch (corner) {
-    case 1: hint.anchor = {right, hint.box.y}; break;
-    case 2: hint.anchor = {hint.box.x, bottom}; break;
-    case 3: hint.anchor = {right, bottom}; break;
-    default: hint.anchor = hint.box.TopLeft(); break;
-  }
   hint_ = std::move(hint);
+  MeasurePanelHintCallout();
+  const Rect& box = hint_->box;
+  const int right = box.x + box.width - 1;
+  const int bottom = box.y + box.height - 1;
+  switch (corner) {
+    case 1: hint_->anchor = {right, box.y}; break;
+    case 2: hint_->anchor = {box.x, bottom}; break;
+    case 3: hint_->anchor = {right, bottom}; break;
+    default: hint_->anchor = box.TopLeft(); break;
+  }
   Invalidate();
+}
+
+void GamePanel::HidePanelHintCallout() {
+  if (!hint_) return;
+  Invalidate();
+  hint_.reset();
+}
+
+void GamePanel::MeasurePanelHintCallout() {
+  int lines = 0;
+  ForEachCalloutLine(hint_->text, [&](int, const std::string&) { ++lines; });
+  hint_->box.width = kCalloutWidth;
+  hint_->box.height = 8 + lines * kCalloutLineStep;
 }
 
 void GamePanel::DrawPanelHintCallout(Rect clip) const {

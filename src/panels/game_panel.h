@@ -74,6 +74,10 @@ class GamePanel {
   void DrawPanelHintCallout(Rect clip) const;
 
  private:
+  void HidePanelHintCallout();
+  // The box's size, from its text.
+  void MeasurePanelHintCallout();
+
   // Relative to the panel's corner.
   struct HintCallout {
     std::string text;

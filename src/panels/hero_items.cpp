@@ -40,11 +40,15 @@ constexpr int kManaTextTime = 1000;
 constexpr int kHealingEffectNumber = 3;
 constexpr int kHealingSound = 11;
 
-// Each request that waits for its bag, by its number. A request that is never answered is
-// dropped when the battle ends; a later one does not replace it.
-std::map<std::uint16_t, PlacedItemData> pendingBags;
-std::optional<PlacedItemData> nextGifts;
-std::uint16_t requestCounter = 0;
+// One per machine, for the whole program. Each request that waits for its bag is kept under its
+// number, so a later request does not replace it; one that is never answered is dropped when the
+// battle ends.
+struct PendingItemGifts {
+  std::map<std::uint16_t, PlacedItemData> byRequest;
+  std::optional<PlacedItemData> next;
+  std::uint16_t ItemBagRequestCounter = 0;  // The number of this machine's next request.
+};
+PendingItemGifts pendingGifts;
 
 UnitLogicObject* LivingHero(PlayerId player) {
   UnitLogicObject* hero = GetHeroUnit(player);
@@ -106,24 +110,24 @@ bool UseHeroStockedConsumable(PlayerId player) {
   return true;
 }
 
-void SetPendingItemGifts(const PlacedItemData& items) { nextGifts = items; }
+void SetPendingItemGifts(const PlacedItemData& items) { pendingGifts.next = items; }
 
 bool RequestItemBag(Cell cell, const PlacedItemData& items) {
   if (!CanCreateChest()) return false;
   SetPendingItemGifts(items);
-  const std::uint16_t number = requestCounter++;
-  pendingBags[number] = *nextGifts;
-  nextGifts.reset();
+  const std::uint16_t number = pendingGifts.ItemBagRequestCounter++;
+  pendingGifts.byRequest[number] = *pendingGifts.next;
+  pendingGifts.next.reset();
   SendGameMessage(
       CreateChestMessage{.cell = cell, .requestNumber = number, .requester = GetLocalPlayer()});
   return true;
 }
 
 void SendPendingItemGifts(ObjectId bag, int requestNumber) {
-  const auto found = pendingBags.find(static_cast<std::uint16_t>(requestNumber));
-  if (found == pendingBags.end()) return;
+  const auto found = pendingGifts.byRequest.find(static_cast<std::uint16_t>(requestNumber));
+  if (found == pendingGifts.byRequest.end()) return;
   const PlacedItemData items = found->second;
-  pendingBags.erase(found);
+  pendingGifts.byRequest.erase(found);
   for (int slot = 0; slot < kChestSlots; ++slot) {
     const ItemSlot& item = items.slots[static_cast<std::size_t>(slot)];
     if (item.IsEmpty()) continue;
@@ -136,12 +140,8 @@ void SendPendingItemGifts(ObjectId bag, int requestNumber) {
   }
 }
 
-bool HasPendingItemGifts() { return !pendingBags.empty(); }
+bool HasPendingItemGifts() { return !pendingGifts.byRequest.empty(); }
 
-void ResetPendingItemGifts() {
-  pendingBags.clear();
-  nextGifts.reset();
-  requestCounter = 0;
-}
+void ResetPendingItemGifts() { pendingGifts = {}; }
 
 }  // namespace kv

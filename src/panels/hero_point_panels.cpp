@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ namespace {
 
 enum class PointKind { kAttributes, kSkills };
 
+class HeroPointPanel;
+
+// What the two panels do differently.
+struct PointPanelOperations {
+  void (HeroPointPanel::*updateButtonStates)();
+  void (HeroPointPanel::*commit)();
+  int (HeroPointPanel::*hitTest)(Point pointer) const;
+  void (HeroPointPanel::*setTooltip)(int row);
+  void (HeroPointPanel::*drawTooltip)(DisplaySystem& display) const;
+};
+
 struct PointPanelLayout {
   Size size;
   FourCc background;
@@ -41,14 +53,8 @@ struct PointPanelLayout {
   Point accept;
   Point acceptLabel;
   int subtitle;  // Of string table 5.
+  PointPanelOperations operations;
 };
-
-constexpr PointPanelLayout kAttributeLayout{
-    {430, 417}, "EMD1"_cc,  4,          {{585, 360}, {425, 200}, {297, 100}, {185, 20}},
-    {80, 348},  {161, 344}, {251, 355}, 5};
-constexpr PointPanelLayout kSkillLayout{
-    {640, 440}, "EMD2"_cc,  kHeroSkillCount, {{480, 305}, {320, 217}, {192, 89}, {80, 2}},
-    {104, 370}, {318, 366}, {408, 377},      6};
 
 constexpr Size kAcceptSize{180, 36};
 constexpr Size kPointButton{32, 32};
@@ -93,6 +99,7 @@ class HeroPointPanel : public GamePanel {
     pending_.assign(layout.rows, 0);
     const HeroRecord& hero = GetCurrentHero();
     remaining_ = kind == PointKind::kAttributes ? hero.attributePoints : hero.skillPoints;
+    UpdateButtonStates();
   }
 
   bool OnMouseMove(const InterfaceEvent& event) override {
@@ -106,9 +113,9 @@ class HeroPointPanel : public GamePanel {
     if (look_ != before) Invalidate();
     if (overClose || overAccept) return false;
 
-    const int button = ButtonAt(event.position);
+    const int button = HitTestButton(event.position);
     if (button >= 0 && button % 2 == 1) {
-      if (!tooltip_ || tooltipRow_ != button / 2) SetTooltip(button / 2, event.position);
+      if (!tooltip_ || tooltipRow_ != button / 2) ShowTooltip(button / 2, event.position);
     } else if (tooltip_) {
       tooltip_ = false;
       Invalidate();
@@ -144,7 +151,7 @@ class HeroPointPanel : public GamePanel {
     }
     if (!Area().Contains(event.position)) return false;
     held_ = true;
-    const int button = ButtonAt(event.position);
+    const int button = HitTestButton(event.position);
     if (button >= 0 && looks_[button] != kDisabled) {
       pressed_ = button;
       RestLooks();
@@ -167,12 +174,12 @@ class HeroPointPanel : public GamePanel {
     if (acceptPressed_ && OverAccept(event.position)) {
       PlayPanelClick();
       held_ = acceptPressed_ = false;
-      Commit();
+      (this->*layout_.operations.commit)();
       return true;
     }
     held_ = closePressed_ = acceptPressed_ = false;
     if (look_ == kClosePressed || look_ == kAcceptPressed) look_ = kNeither;
-    const int button = ButtonAt(event.position);
+    const int button = HitTestButton(event.position);
     if (button >= 0 && button == pressed_ && looks_[button] != kDisabled) {
       PlayPanelClick();
       const int row = button / 2;
@@ -204,7 +211,7 @@ class HeroPointPanel : public GamePanel {
 
   bool UpdateCursor(const InterfaceEvent& event) override {
     if (!Area().Contains(event.position)) return false;
-    const bool active = OverClose(event.position) || ButtonAt(event.position) >= 0;
+    const bool active = OverClose(event.position) || HitTestButton(event.position) >= 0;
     SetPanelCursor(active ? cursor::kOverControl : cursor::kMenu);
     return true;
   }
@@ -244,21 +251,40 @@ class HeroPointPanel : public GamePanel {
       DrawFigures(display, corner);
       DrawRows(display, corner);
     }
-    if (tooltip_) DrawTooltip(display);
+    if (tooltip_) (this->*layout_.operations.drawTooltip)(display);
   }
+
+  // The attribute panel's operations.
+  void CommitHeroAttributePoints();
+  void UpdateAttributeButtonStates();
+  int HitTestAttributeButton(Point pointer) const;
+  void SetAttributeTooltip(int attribute);
+  void DrawAttributeTooltip(DisplaySystem& display) const;
+
+  // The skill panel's operations. A row of the skill panel is one of the hero's skill entries.
+  void CommitHeroSkillPoints();
+  void UpdateSkillButtonStates();
+  int HitTestSkillButton(Point pointer) const;
+  void SetSkillTooltip(int row);
+  void DrawSkillTooltip(DisplaySystem& display) const;
 
  protected:
   virtual Point MinusAt(int row) const = 0;
   virtual bool HasRow(int) const { return true; }
   virtual void DrawRow(DisplaySystem& display, Point corner, int row) const = 0;
-  virtual void UpdateButtonStates() = 0;
-  virtual void Commit() = 0;
-  virtual void BuildTooltip(int row) = 0;
+  int Pending(int row) const { return pending_[row]; }
 
-  int ButtonAt(Point pointer) const {
+ private:
+  static const HeroSkill& Skill(int row) { return GetCurrentHero().skills[row]; }
+
+  void UpdateButtonStates() { (this->*layout_.operations.updateButtonStates)(); }
+  int HitTestButton(Point pointer) const { return (this->*layout_.operations.hitTest)(pointer); }
+
+  // The plus or minus button of the rows that have them; -1 off them.
+  int ButtonAmong(Point pointer, bool skipEmptyRows) const {
     const Point p = pointer - Area().TopLeft();
     for (int row = 0; row < layout_.rows; ++row) {
-      if (!HasRow(row)) continue;
+      if (skipEmptyRows && !HasRow(row)) continue;
       for (int plus = 0; plus < 2; ++plus) {
         const Rect square = Rect::At(MinusAt(row) + Point{kPlusOffset * plus, 0}, kPointButton);
         if (square.Contains(p)) return 2 * row + plus;
@@ -276,7 +302,7 @@ class HeroPointPanel : public GamePanel {
     }
   }
 
-  // The panel's points, into the hero's record and its row of this battle, then saved and sent.
+  // After the points have reached the hero's record and its row of this battle.
   void FinishCommit(HeroRecord& hero) {
     if (hero.attributePoints <= 0 && hero.skillPoints <= 0) hero.levelUpPending = false;
     std::ignore = SaveCurrentHero();
@@ -285,16 +311,6 @@ class HeroPointPanel : public GamePanel {
     if (HasMapView()) TheMapView().InvalidateEventNotice();
   }
 
-  std::vector<int> pending_;
-  std::vector<int> looks_;
-  int remaining_ = 0;
-  std::vector<std::string> tooltipLines_;
-  Rect tooltipBox_;
-  std::vector<FontId> tooltipFonts_;
-  std::vector<int> tooltipSteps_;
-  bool tooltipRule_ = false;
-
- private:
   bool OverClose(Point pointer) const {
     return Rect::At(Area().TopLeft() + layout_.close, kCloseButtonSize).Contains(pointer);
   }
@@ -323,9 +339,9 @@ class HeroPointPanel : public GamePanel {
     }
   }
 
-  void SetTooltip(int row, Point pointer) {
+  void ShowTooltip(int row, Point pointer) {
     tooltipRow_ = row;
-    BuildTooltip(row);
+    (this->*layout_.operations.setTooltip)(row);
     tooltip_ = true;
     const int screenWidth = TheDisplay().GetDisplayWidth();
     const int viewHeight = HasMapView() ? TheMapView().GetViewHeightPixels() : 0;
@@ -363,18 +379,21 @@ class HeroPointPanel : public GamePanel {
     }
   }
 
-  void DrawTooltip(DisplaySystem& display) const {
+  // The black box with its gold rule and outline; each line centred, in its font, below the last.
+  void DrawTooltipBox(DisplaySystem& display, bool rule, std::span<const FontId> fonts,
+                      std::span<const int> steps) const {
     const Rect& box = tooltipBox_;
     display.FillRectRgb(kScreen, box, {0, 0, 0});
     display.SetDrawColourRgb(kTooltipBorder);
-    if (tooltipRule_) {
+    if (rule) {
       display.DrawClippedHLine(kScreen, {box.x + 8, box.y + box.height / 2}, box.x + box.width - 8);
     }
     display.DrawRectOutline(kScreen, {box.x + 1, box.y + 1, box.width - 2, box.height - 2});
     int y = box.y + 6;
-    for (std::size_t i = 0; i < tooltipLines_.size(); ++i) {
-      display.DrawTextCentred(tooltipFonts_[i], {box.x + box.width / 2, y}, tooltipLines_[i]);
-      y += tooltipSteps_[i];
+    const std::size_t count = std::min({tooltipLines_.size(), fonts.size(), steps.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+      display.DrawTextCentred(fonts[i], {box.x + box.width / 2, y}, tooltipLines_[i]);
+      y += steps[i];
     }
   }
 
@@ -385,67 +404,191 @@ class HeroPointPanel : public GamePanel {
   bool held_ = false;
   bool closePressed_ = false;
   bool acceptPressed_ = false;
+  std::vector<int> looks_;
   int pressed_ = -1;
+  std::vector<int> pending_;
+  int remaining_ = 0;
   bool tooltip_ = false;
   int tooltipRow_ = -1;
+  std::vector<std::string> tooltipLines_;
+  Rect tooltipBox_;
+  bool skillAvailable_ = false;  // The skill of the tooltip is open at the hero's level.
 };
+
+void HeroPointPanel::CommitHeroAttributePoints() {
+  HeroRecord& hero = EditCurrentHero();
+  hero.attributePoints = remaining_;
+  for (int row = 0; row < 4; ++row)
+    hero.attributes[static_cast<HeroAttribute>(row)] += pending_[row];
+  EditPlayerHeroRow(GetLocalPlayer()).attributes = hero.attributes;
+  FinishCommit(hero);
+  if (hero.skillPoints > 0 && HasMapView()) {
+    TheMapView().OpenMapViewPanel(CreateHeroSkillPanel());
+    RefreshCommandsUnderPanel();
+  }
+  SendPlayerSummaryMessage(GetLocalPlayer());
+}
+
+void HeroPointPanel::UpdateAttributeButtonStates() {
+  for (int row = 0; row < 4; ++row) {
+    SetLook(2 * row, pending_[row] < 1);
+    SetLook(2 * row + 1, remaining_ <= 0);
+  }
+}
+
+int HeroPointPanel::HitTestAttributeButton(Point pointer) const {
+  return ButtonAmong(pointer, false);
+}
+
+void HeroPointPanel::SetAttributeTooltip(int row) {
+  const auto attribute = static_cast<HeroAttribute>(row);
+  const AttributeTooltip tooltip =
+      BuildAttributeTooltip(attribute, GetCurrentHero().attributes[attribute]);
+  tooltipLines_.assign(tooltip.lines.begin(), tooltip.lines.end());
+  tooltipBox_.width = tooltip.width + 16;
+  tooltipBox_.height = 202;
+}
+
+void HeroPointPanel::DrawAttributeTooltip(DisplaySystem& display) const {
+  // A heading and four lines for the value as it stands, then the same for one point more.
+  constexpr FontId kHeading{6};
+  constexpr FontId kLine{20};
+  constexpr std::array kFonts{kHeading, kLine, kLine, kLine, kLine,
+                              kHeading, kLine, kLine, kLine, kLine};
+  constexpr std::array kSteps{20, 16, 16, 16, 36, 20, 16, 16, 16, 16};
+  DrawTooltipBox(display, true, kFonts, kSteps);
+}
+
+void HeroPointPanel::CommitHeroSkillPoints() {
+  HeroRecord& hero = EditCurrentHero();
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  hero.skillPoints = remaining_;
+  for (int k = 0; k < kHeroSkillCount; ++k) {
+    if (hero.skills[k].type == BonusType::kNone) continue;
+    hero.skills[k].level += pending_[k];
+    row.skills[k].level += pending_[k];
+  }
+  FinishCommit(hero);
+  SendPlayerSummaryMessage(GetLocalPlayer());
+}
+
+// A skill that opens at a later level needs enough points in the earlier ones first, and can rise
+// by one for each level since it opened.
+void HeroPointPanel::UpdateSkillButtonStates() {
+  const HeroRecord& hero = GetCurrentHero();
+  const int level = hero.level;
+  int base = level - hero.skillPoints;
+  for (const HeroSkill& skill : hero.skills) base -= skill.level;
+  for (int k = 0; k < kHeroSkillCount; ++k) {
+    const HeroSkill& skill = hero.skills[k];
+    const int opens = skill.openingLevel;
+    const bool capped = opens >= 2;
+    const int cap = std::max(level - opens + 1, 0);
+    bool locked = false;
+    if (opens >= 2) {
+      int earlier = base;
+      for (int j = 0; j < kHeroSkillCount; ++j) {
+        if (hero.skills[j].openingLevel < opens) earlier += pending_[j] + hero.skills[j].level;
+      }
+      if (opens % 5 == 0 && opens <= 30 && earlier < opens - 1) {
+        locked = true;
+        remaining_ += pending_[k];
+        pending_[k] = 0;
+      }
+    }
+    const bool ceiling =
+        skill.type == BonusType{105} && skill.level + pending_[k] >= kMaxSkillLevel;
+    SetLook(2 * k, pending_[k] <= 0 || opens > level);
+    const bool plusOff = remaining_ <= 0 || opens > level || ceiling ||
+                         (capped && cap <= skill.level + pending_[k]) || locked;
+    if (plusOff) {
+      SetLook(2 * k + 1, true);
+    } else if (!capped) {
+      looks_[2 * k + 1] = kNormal;
+    } else {
+      SetLook(2 * k + 1, false);
+    }
+  }
+}
+
+int HeroPointPanel::HitTestSkillButton(Point pointer) const { return ButtonAmong(pointer, true); }
+
+void HeroPointPanel::SetSkillTooltip(int row) {
+  const HeroSkill& skill = Skill(row);
+  const int level = GetPlayerHeroBonusLevel(GetLocalPlayer(), skill.type, ValuePart::kBase);
+  skillAvailable_ = skill.openingLevel <= GetCurrentHero().level;
+  const BonusTooltip tooltip =
+      skillAvailable_ ? BuildBonusTooltip(skill.type, level)
+                      : BuildSkillUpgradeTooltip(skill.type, level, skill.openingLevel);
+  tooltipLines_.assign(tooltip.lines.begin(), tooltip.lines.end());
+  if (!skillAvailable_) {
+    tooltipBox_.height = 76;
+  } else {
+    tooltipBox_.height = tooltip.lines[2].empty() ? 70 : 106;
+  }
+  tooltipBox_.width = tooltip.width + 16;
+}
+
+void HeroPointPanel::DrawSkillTooltip(DisplaySystem& display) const {
+  // An open skill: its name, what it does now, and what the next level brings. A closed one: its
+  // name, the level that opens it, and what it will do.
+  constexpr std::array kOpenFonts{FontId{6}, FontId{20}, FontId{6}, FontId{20}};
+  constexpr std::array kOpenSteps{20, 36, 20, 16};
+  constexpr std::array kClosedFonts{FontId{6}, FontId{2}, FontId{20}, FontId{20}};
+  constexpr std::array kClosedSteps{20, 20, 16, 16};
+  if (skillAvailable_) {
+    const bool rule = tooltipLines_.size() > 2 && !tooltipLines_[2].empty();
+    DrawTooltipBox(display, rule, kOpenFonts, kOpenSteps);
+  } else {
+    DrawTooltipBox(display, false, kClosedFonts, kClosedSteps);
+  }
+}
+
+constexpr PointPanelLayout kAttributeLayout{
+    {430, 417},
+    "EMD1"_cc,
+    4,
+    {{585, 360}, {425, 200}, {297, 100}, {185, 20}},
+    {80, 348},
+    {161, 344},
+    {251, 355},
+    5,
+    {&HeroPointPanel::UpdateAttributeButtonStates, &HeroPointPanel::CommitHeroAttributePoints,
+     &HeroPointPanel::HitTestAttributeButton, &HeroPointPanel::SetAttributeTooltip,
+     &HeroPointPanel::DrawAttributeTooltip}};
+constexpr PointPanelLayout kSkillLayout{
+    {640, 440},
+    "EMD2"_cc,
+    kHeroSkillCount,
+    {{480, 305}, {320, 217}, {192, 89}, {80, 2}},
+    {104, 370},
+    {318, 366},
+    {408, 377},
+    6,
+    {&HeroPointPanel::UpdateSkillButtonStates, &HeroPointPanel::CommitHeroSkillPoints,
+     &HeroPointPanel::HitTestSkillButton, &HeroPointPanel::SetSkillTooltip,
+     &HeroPointPanel::DrawSkillTooltip}};
 
 class HeroAttributePanel final : public HeroPointPanel {
  public:
-  HeroAttributePanel() : HeroPointPanel(PointKind::kAttributes, kAttributeLayout) {
-    UpdateButtonStates();
-  }
+  HeroAttributePanel() : HeroPointPanel(PointKind::kAttributes, kAttributeLayout) {}
 
  private:
   Point MinusAt(int row) const override { return {69, 172 + 37 * row}; }
 
   void DrawRow(DisplaySystem& display, Point corner, int row) const override {
     const auto attribute = static_cast<HeroAttribute>(row);
-    const int value = GetCurrentHero().attributes[attribute] + pending_[row];
+    const int value = GetCurrentHero().attributes[attribute] + Pending(row);
     display.DrawTextLeft(panel_font::kLabel, corner + Point{151, 180 + 37 * row},
                          std::to_string(value));
     display.DrawTextLeft(panel_font::kLabel, corner + Point{188, 180 + 37 * row},
                          GetGameString(TextId{ToIndex(kFirstAttributeName) + row}));
   }
-
-  void UpdateButtonStates() override {
-    for (int row = 0; row < 4; ++row) {
-      SetLook(2 * row, pending_[row] < 1);
-      SetLook(2 * row + 1, remaining_ <= 0);
-    }
-  }
-
-  void Commit() override {
-    HeroRecord& hero = EditCurrentHero();
-    hero.attributePoints = remaining_;
-    for (int row = 0; row < 4; ++row)
-      hero.attributes[static_cast<HeroAttribute>(row)] += pending_[row];
-    EditPlayerHeroRow(GetLocalPlayer()).attributes = hero.attributes;
-    FinishCommit(hero);
-    if (hero.skillPoints > 0 && HasMapView()) {
-      TheMapView().OpenMapViewPanel(CreateHeroSkillPanel());
-      RefreshCommandsUnderPanel();
-    }
-    SendPlayerSummaryMessage(GetLocalPlayer());
-  }
-
-  void BuildTooltip(int row) override {
-    const auto attribute = static_cast<HeroAttribute>(row);
-    const AttributeTooltip tooltip =
-        BuildAttributeTooltip(attribute, GetCurrentHero().attributes[attribute]);
-    tooltipLines_.assign(tooltip.lines.begin(), tooltip.lines.end());
-    tooltipFonts_.assign(10, FontId{20});
-    tooltipFonts_[0] = tooltipFonts_[5] = FontId{6};
-    tooltipSteps_ = {20, 16, 16, 16, 36, 20, 16, 16, 16, 16};
-    tooltipRule_ = true;
-    tooltipBox_.width = tooltip.width + 16;
-    tooltipBox_.height = 202;
-  }
 };
 
 class HeroSkillPanel final : public HeroPointPanel {
  public:
-  HeroSkillPanel() : HeroPointPanel(PointKind::kSkills, kSkillLayout) { UpdateButtonStates(); }
+  HeroSkillPanel() : HeroPointPanel(PointKind::kSkills, kSkillLayout) {}
 
  private:
   static const HeroSkill& Skill(int row) { return GetCurrentHero().skills[row]; }
@@ -456,83 +599,9 @@ class HeroSkillPanel final : public HeroPointPanel {
   void DrawRow(DisplaySystem& display, Point corner, int row) const override {
     const int y = 174 + 37 * (row / 2);
     display.DrawTextLeft(panel_font::kLabel, corner + Point{row % 2 == 0 ? 151 : 388, y},
-                         Format("%+d", Skill(row).level + pending_[row]));
+                         Format("%+d", Skill(row).level + Pending(row)));
     display.DrawTextLeft(panel_font::kLabel, corner + Point{row % 2 == 0 ? 181 : 418, y},
                          GetBonusTypeName(Skill(row).type));
-  }
-
-  // A skill that opens at a later level needs enough points in the earlier ones first, and can
-  // rise by one for each level since it opened.
-  void UpdateButtonStates() override {
-    const HeroRecord& hero = GetCurrentHero();
-    const int level = hero.level;
-    int base = level - hero.skillPoints;
-    for (const HeroSkill& skill : hero.skills) base -= skill.level;
-    for (int k = 0; k < kHeroSkillCount; ++k) {
-      const HeroSkill& skill = hero.skills[k];
-      const int opens = skill.openingLevel;
-      const bool capped = opens >= 2;
-      const int cap = std::max(level - opens + 1, 0);
-      bool locked = false;
-      if (opens >= 2) {
-        int earlier = base;
-        for (int j = 0; j < kHeroSkillCount; ++j) {
-          if (hero.skills[j].openingLevel < opens) earlier += pending_[j] + hero.skills[j].level;
-        }
-        if (opens % 5 == 0 && opens <= 30 && earlier < opens - 1) {
-          locked = true;
-          remaining_ += pending_[k];
-          pending_[k] = 0;
-        }
-      }
-      const bool ceiling =
-          skill.type == BonusType{105} && skill.level + pending_[k] >= kMaxSkillLevel;
-      SetLook(2 * k, pending_[k] <= 0 || opens > level);
-      const bool plusOff = remaining_ <= 0 || opens > level || ceiling ||
-                           (capped && cap <= skill.level + pending_[k]) || locked;
-      if (plusOff) {
-        SetLook(2 * k + 1, true);
-      } else if (!capped) {
-        looks_[2 * k + 1] = kNormal;
-      } else {
-        SetLook(2 * k + 1, false);
-      }
-    }
-  }
-
-  void Commit() override {
-    HeroRecord& hero = EditCurrentHero();
-    PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
-    hero.skillPoints = remaining_;
-    for (int k = 0; k < kHeroSkillCount; ++k) {
-      if (hero.skills[k].type == BonusType::kNone) continue;
-      hero.skills[k].level += pending_[k];
-      row.skills[k].level += pending_[k];
-    }
-    FinishCommit(hero);
-    SendPlayerSummaryMessage(GetLocalPlayer());
-  }
-
-  void BuildTooltip(int row) override {
-    const HeroSkill& skill = Skill(row);
-    const int level = GetPlayerHeroBonusLevel(GetLocalPlayer(), skill.type, ValuePart::kBase);
-    const bool available = skill.openingLevel <= GetCurrentHero().level;
-    const BonusTooltip tooltip =
-        available ? BuildBonusTooltip(skill.type, level)
-                  : BuildSkillUpgradeTooltip(skill.type, level, skill.openingLevel);
-    tooltipLines_.assign(tooltip.lines.begin(), tooltip.lines.end());
-    if (available) {
-      tooltipFonts_ = {FontId{6}, FontId{20}, FontId{6}, FontId{20}};
-      tooltipSteps_ = {20, 36, 20, 16};
-      tooltipRule_ = !tooltip.lines[2].empty();
-      tooltipBox_.height = tooltip.lines[2].empty() ? 70 : 106;
-    } else {
-      tooltipFonts_ = {FontId{6}, FontId{2}, FontId{20}, FontId{20}};
-      tooltipSteps_ = {20, 20, 16, 16};
-      tooltipRule_ = false;
-      tooltipBox_.height = 76;
-    }
-    tooltipBox_.width = tooltip.width + 16;
   }
 };
 

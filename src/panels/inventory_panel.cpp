@@ -56,10 +56,13 @@ constexpr int kAfterClick = 30;
 constexpr int kBagDistance = 2;
 constexpr int kTreasureAmount = 500;
 constexpr std::string_view kTreasureSound = "GoodSelect.wav";
+// The numbering of everything the panel can hit: the worn slots 0 to 6, the carried ones 7 to 10,
+// the ground's 11 to 14 and the two potion buttons; -1 is none.
+using InventorySlot = int;
+constexpr InventorySlot kFirstGroundSlot = 11;
+constexpr InventorySlot kHealingButton = 15;
+constexpr InventorySlot kManaButton = 16;
 constexpr int kSlotCount = 17;
-constexpr int kFirstGroundSlot = 11;
-constexpr int kHealingButton = 15;
-constexpr int kManaButton = 16;
 
 struct SlotArea {
   int x, y, w, h;
@@ -384,7 +387,7 @@ class InventoryPanel final : public GamePanel {
     }
   }
 
-  int HitTest(Point pointer) const {
+  InventorySlot HitTest(Point pointer) const {
     const Point relative = pointer - Area().TopLeft();
     for (int i = 0; i < kSlotCount; ++i) {
       if (kSlots[static_cast<std::size_t>(i)].Holds(relative)) return i;
@@ -392,7 +395,7 @@ class InventoryPanel final : public GamePanel {
     return -1;
   }
 
-  int Picked() const { return picked_; }
+  InventorySlot Picked() const { return picked_; }
   ObjectId Bag() const { return bagId_; }
   const PlacedItemData& Ground() const { return ground_; }
 
@@ -404,12 +407,12 @@ class InventoryPanel final : public GamePanel {
     CloseGamePanel();
   }
 
-  ItemSlot& SlotAt(int slot) {
+  ItemSlot& SlotAt(InventorySlot slot) {
     return slot < kHeroItemSlots ? workingSlots[static_cast<std::size_t>(slot)]
                                  : ground_.slots[static_cast<std::size_t>(slot - kFirstGroundSlot)];
   }
 
-  void ClickSlot(int slot) {
+  void ClickSlot(InventorySlot slot) {
     if (clickTimer < kQuickClick && slot == picked_) {
       // A quick second click sends the item to the first of the hero's slots that takes it.
       ItemSlot& source = SlotAt(picked_);
@@ -637,8 +640,8 @@ class InventoryPanel final : public GamePanel {
   bool pressed_ = false;
   bool armed_ = false;
   bool closeAfter_ = false;
-  int picked_ = -1;
-  int hovered_ = -1;
+  InventorySlot picked_ = -1;
+  InventorySlot hovered_ = -1;
   ObjectId bagId_ = kNoObject;
   std::optional<Cell> savedTile_;
   PlacedItemData ground_;

@@ -74,17 +74,17 @@ class LoadGamePanel final : public FramedPanel {
   }
 
  private:
-  bool IsActiveAt(Point pointer) const override { return IsOnLoadButton(pointer); }
+  bool IsActiveAt(Point pointer) const override { return HitTestLoadGameButton(pointer); }
 
   void FollowPointer(Point pointer) override {
-    const bool over = IsOnLoadButton(pointer);
+    const bool over = HitTestLoadGameButton(pointer);
     if (over == overLoad_) return;
     overLoad_ = over;
     Invalidate();
   }
 
   bool ReleaseAt(const InterfaceEvent& event) override {
-    if (!IsOnLoadButton(event.position)) return false;
+    if (!HitTestLoadGameButton(event.position)) return false;
     LoadSavedGameFromPanel();
     return true;
   }
@@ -102,7 +102,7 @@ class LoadGamePanel final : public FramedPanel {
                              kScreen, corner + kThumbnailAt);
   }
 
-  bool IsOnLoadButton(Point pointer) const {
+  bool HitTestLoadGameButton(Point pointer) const {
     const Point p = Relative(pointer);
     return p.x > kLoadButton.x && p.x < kLoadButton.Right() && p.y > kLoadButton.y &&
            p.y < kLoadButton.Bottom();

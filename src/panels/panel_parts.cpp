@@ -46,9 +46,14 @@ void DrawPanelSprite(SpriteIndex sprite, Point at, const Rect& clip, int row, in
               .palette = LightingPalette::kDay});
 }
 
-Size PanelSpriteSize(SpriteIndex sprite, SpriteAction action) {
-  if (sprite == kNoSprite || !HasSpriteBank()) return {};
-  return TheSpriteBank().GetSpriteActionHeader(sprite, action).frameSize;
+int GetSpriteActionWidth(SpriteIndex sprite, SpriteAction action) {
+  if (sprite == kNoSprite || !HasSpriteBank()) return 0;
+  return TheSpriteBank().GetSpriteActionHeader(sprite, action).frameSize.width;
+}
+
+int GetSpriteActionHeight(SpriteIndex sprite, SpriteAction action) {
+  if (sprite == kNoSprite || !HasSpriteBank()) return 0;
+  return TheSpriteBank().GetSpriteActionHeader(sprite, action).frameSize.height;
 }
 
 Rect PanelDrawArea(const GamePanel& panel, Rect request) {

@@ -44,7 +44,9 @@ Point PlaceForScreen(const PanelPlaces& places);
 SpriteIndex FindPanelSprite(FourCc tag);
 void DrawPanelSprite(SpriteIndex sprite, Point at, const Rect& clip, int row = 0, int frame = 0,
                      SpriteAction action = SpriteAction::kStand);
-Size PanelSpriteSize(SpriteIndex sprite, SpriteAction action = SpriteAction::kStand);
+// The frame size of a graphic's action, 0 without the graphic.
+int GetSpriteActionWidth(SpriteIndex sprite, SpriteAction action = SpriteAction::kStand);
+int GetSpriteActionHeight(SpriteIndex sprite, SpriteAction action = SpriteAction::kStand);
 
 // The part of the screen that a draw request covers: negative values stand for the whole panel.
 Rect PanelDrawArea(const GamePanel& panel, Rect request);

@@ -134,7 +134,7 @@ class SpritePicturePanel final : public PicturePanel {
  public:
   SpritePicturePanel(FourCc tag, bool locked) : PicturePanel(tag, locked, kSpritePictureDefault) {
     SetPicture(FindPanelSprite(tag ? tag : kVictoryPicture));
-    const Size size = PanelSpriteSize(Picture());
+    const Size size{GetSpriteActionWidth(Picture()), GetSpriteActionHeight(Picture())};
     Resize(size);
     MoveTo(CentredInView(size));
     SetBattleInputMode(BattleInputMode::kPlaying);

@@ -23,6 +23,7 @@
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
+#include "world/objects/world_counters.h"
 
 namespace kv {
 namespace {
@@ -55,7 +56,8 @@ constexpr int kAvailableFrame = 3;
 constexpr int kStatusResearchedFrame = 0;
 constexpr int kStatusInProductionFrame = 2;
 
-enum class EntryStatus : std::uint8_t {
+// Why an entry can or cannot be ordered. Value 1 is not used.
+enum class ProductionEntryStatus : std::uint8_t {
   kReady = 0,
   kResearched = 2,
   kUnaffordable = 3,
@@ -112,7 +114,7 @@ LogicObjectBase* FindObject(ObjectId id) {
 
 class ProductionPanel final : public GamePanel {
  public:
-  ProductionPanel(const BuildMenuList& list, ProductionPanelMode mode)
+  ProductionPanel(const BuildList& list, ProductionPanelMode mode)
       : GamePanel(GamePanelKind::kProduction, kPanelSize), list_(list), mode_(mode) {
     MoveTo(PlaceForScreen(kPlaces));
     background_ = FindPanelSprite(kBackgroundSprite);
@@ -121,7 +123,7 @@ class ProductionPanel final : public GamePanel {
     resourceSprite_ = FindPanelSprite(kResourceIconSprite);
     digitSprite_ = FindPanelSprite(kDigitSprite);
     if (const LogicObjectBase* owner = FindObject(OwnerId())) typeCode_ = owner->GetObjectCode();
-    for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
+    for (int i = 0; i < BuildList::kEntryCount; ++i) {
       if (!list_.entries[i]) continue;
       entrySprites_[i] = FindPanelSprite(list_.entries[i]->code);
       hotkeys_[i] = GetHelpHotkey(list_.entries[i]->code).value_or(0);
@@ -167,7 +169,7 @@ class ProductionPanel final : public GamePanel {
     }
     if (!Area().Contains(event.position)) return false;
     pressedInside_ = true;
-    const std::optional<int> entry = HitTestEntry(event.position, false);
+    const std::optional<int> entry = HitTestProductionEntry(event.position, false);
     if (!entry) return true;
     entryClicked_ = true;
     const FourCc code = list_.entries[*entry]->code;
@@ -235,7 +237,7 @@ class ProductionPanel final : public GamePanel {
       return true;
     }
     const int key = static_cast<int>(event.Key());
-    for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
+    for (int i = 0; i < BuildList::kEntryCount; ++i) {
       if (!list_.entries[i] || !orderable_[i] || hotkeys_[i] == 0) continue;
       if (static_cast<unsigned char>(hotkeys_[i]) != (key & 0xFF)) continue;
       const FourCc code = list_.entries[i]->code;
@@ -245,8 +247,11 @@ class ProductionPanel final : public GamePanel {
         CloseGamePanel();
         return true;
       }
-      // A side has one unique unit at a time.
-      if (code.Text()[1] == 'T' && status_[i] == EntryStatus::kInProduction) return false;
+      // A side raises one titan in a battle, and a hotkey must not queue a second.
+      if (code.Text()[1] == 'T' && (TheWorldCounters().hasTClass[GetLocalPlayer()] ||
+                                    status_[i] == ProductionEntryStatus::kInProduction)) {
+        return false;
+      }
       Produce(code);
       refreshNow_ = true;
       return true;
@@ -261,16 +266,16 @@ class ProductionPanel final : public GamePanel {
     }
     if (OnCloseButton(event.position)) {
       SetPanelCursor(cursor::kOverControl);
-      Hover(std::nullopt);
+      SetHoveredProductionEntry(FourCc{});
       return true;
     }
-    if (const std::optional<int> ready = HitTestEntry(event.position, false)) {
+    if (const std::optional<int> ready = HitTestProductionEntry(event.position, false)) {
       SetPanelCursor(cursor::kOverControl);
-      Hover(ready);
+      SetHoveredProductionEntry(CodeOf(ready));
       return true;
     }
     SetPanelCursor(cursor::kMenu);
-    Hover(HitTestEntry(event.position, true));
+    SetHoveredProductionEntry(CodeOf(HitTestProductionEntry(event.position, true)));
     return true;
   }
 
@@ -290,7 +295,7 @@ class ProductionPanel final : public GamePanel {
     {
       const ScopedDrawClip scope(TheDisplay(), area);
       if (hovered_) DrawHovered(corner);
-      for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
+      for (int i = 0; i < BuildList::kEntryCount; ++i) {
         if (list_.entries[i]) DrawEntry(i, corner, area);
       }
     }
@@ -311,16 +316,18 @@ class ProductionPanel final : public GamePanel {
     QueueBuildingProduction(GetLocalPlayer(), list_.producer, code);
   }
 
-  std::optional<int> HitTestEntry(Point pointer, bool any) const {
+  std::optional<int> HitTestProductionEntry(Point pointer, bool any) const {
     const Point relative = pointer - Area().TopLeft();
-    for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
+    for (int i = 0; i < BuildList::kEntryCount; ++i) {
       if (!list_.entries[i] || !CellRect(i).Contains(relative)) continue;
-      if (any || (orderable_[i] && status_[i] == EntryStatus::kReady)) return i;
+      if (any || (orderable_[i] && status_[i] == ProductionEntryStatus::kReady)) return i;
     }
     return std::nullopt;
   }
 
-  bool IsOrderable(const BuildListEntry& entry) const {
+  bool IsProductionEntryOrderable(int i) const {
+    if (!list_.entries[i]) return false;
+    const BuildListEntry& entry = *list_.entries[i];
     if (!LocalStock().Covers(entry.cost)) return false;
     const std::string text = entry.code.Text();
     if (text[0] == 'P' && text[3] >= '0' && text[3] <= '9') {
@@ -331,38 +338,39 @@ class ProductionPanel final : public GamePanel {
     return GetAvailabilityRecord(entry.code) != nullptr && RequirementsMet(entry.code);
   }
 
-  EntryStatus StatusOf(const BuildListEntry& entry) const {
+  ProductionEntryStatus GetProductionEntryStatus(int i) const {
+    if (!list_.entries[i]) return ProductionEntryStatus::kReady;
+    const BuildListEntry& entry = *list_.entries[i];
     const FourCc code = entry.code;
     const std::string text = code.Text();
     const PlayerId player = GetLocalPlayer();
     if (IsResearchCode(code) && GetPlayerResearchLevel(player, code) != 0) {
-      return EntryStatus::kResearched;
+      return ProductionEntryStatus::kResearched;
     }
-    if (!RequirementsMet(code)) return EntryStatus::kRequirementsMissing;
+    if (!RequirementsMet(code)) return ProductionEntryStatus::kRequirementsMissing;
     if (mode_ == ProductionPanelMode::kProduce) {
       if (text[0] == 'B') {
         if (const BuildingLogicObject* producer = FindBuilding(list_.producer);
             producer != nullptr && IsBusyWith(*producer, code)) {
-          return EntryStatus::kInProduction;
+          return ProductionEntryStatus::kInProduction;
         }
       }
       if (IsResearchCode(code) || (text[0] == 'A' && text[1] == 'T' && text[3] == 'X')) {
         for (const BuildingLogicObject& building : BuildingsOf(player)) {
-          if (IsBusyWith(building, code)) return EntryStatus::kInProduction;
+          if (IsBusyWith(building, code)) return ProductionEntryStatus::kInProduction;
         }
       }
     }
-    if (!LocalStock().Covers(entry.cost)) return EntryStatus::kUnaffordable;
-    return EntryStatus::kReady;
+    if (!LocalStock().Covers(entry.cost)) return ProductionEntryStatus::kUnaffordable;
+    return ProductionEntryStatus::kReady;
   }
 
   // True when anything that is drawn changed.
   bool Recompute() {
     bool changed = false;
-    for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
-      const bool orderable = list_.entries[i] && IsOrderable(*list_.entries[i]);
-      const EntryStatus status =
-          list_.entries[i] ? StatusOf(*list_.entries[i]) : EntryStatus::kReady;
+    for (int i = 0; i < BuildList::kEntryCount; ++i) {
+      const bool orderable = IsProductionEntryOrderable(i);
+      const ProductionEntryStatus status = GetProductionEntryStatus(i);
       changed = changed || orderable != orderable_[i] || status != status_[i];
       orderable_[i] = orderable;
       status_[i] = status;
@@ -378,22 +386,25 @@ class ProductionPanel final : public GamePanel {
       TheMapView().CloseMapViewPanel();
       return;
     }
-    const BuildMenuList list = GetUnitTypeCommands(*producer);
+    const BuildList list = GetUnitTypeCommands(*producer);
     TheMapView().CloseMapViewPanel();
     TheMapView().OpenMapViewPanel(CreateProductionPanel(list, ProductionPanelMode::kProduce));
     RefreshCommandsUnderPanel();
   }
 
-  void Hover(std::optional<int> entry) {
-    const FourCc code = entry ? list_.entries[*entry]->code : FourCc{};
-    if (hovered_ && hovered_->code == code) return;
-    if (!entry && !hovered_) return;
-    if (entry) {
+  // An empty code hovers nothing.
+  void SetHoveredProductionEntry(FourCc code) {
+    if (hovered_ ? hovered_->code == code : !code) return;
+    if (code) {
       hovered_ = Hovered{code, GetHelpTooltipLines(code)};
     } else {
       hovered_.reset();
     }
     Invalidate();
+  }
+
+  FourCc CodeOf(std::optional<int> entry) const {
+    return entry ? list_.entries[*entry]->code : FourCc{};
   }
 
   void DrawHovered(Point corner) const {
@@ -419,7 +430,7 @@ class ProductionPanel final : public GamePanel {
                       .position = cell,
                       .clip = area,
                       .palette = LightingPalette::kDay};
-      if (status_[i] == EntryStatus::kRequirementsMissing)
+      if (status_[i] == ProductionEntryStatus::kRequirementsMissing)
         draw.shadowMode = EffectMode::kSpriteHalf;
       if (draw.sprite != kNoSprite) DrawSprite(draw);
     } else {
@@ -427,10 +438,11 @@ class ProductionPanel final : public GamePanel {
                       dim ? kResearchIconSize : 0, kResearchIconSize, kResearchIconSize};
       TheDisplay().BlitSurfaceKeyed(kResearchIcons, from, kScreen, cell);
     }
-    if (status_[i] != EntryStatus::kRequirementsMissing) DrawCosts(entry.cost, i, corner, area);
-    if (status_[i] == EntryStatus::kResearched) {
+    if (status_[i] != ProductionEntryStatus::kRequirementsMissing)
+      DrawCosts(entry.cost, i, corner, area);
+    if (status_[i] == ProductionEntryStatus::kResearched) {
       DrawPanelSprite(statusSprite_, cell, area, 0, kStatusResearchedFrame);
-    } else if (status_[i] == EntryStatus::kInProduction) {
+    } else if (status_[i] == ProductionEntryStatus::kInProduction) {
       DrawPanelSprite(statusSprite_, cell, area, 0, kStatusInProductionFrame);
     }
   }
@@ -456,7 +468,7 @@ class ProductionPanel final : public GamePanel {
     HelpTooltip texts;
   };
 
-  BuildMenuList list_;
+  BuildList list_;
   ProductionPanelMode mode_;
   FourCc typeCode_;
   SpriteIndex background_ = kNoSprite;
@@ -464,10 +476,10 @@ class ProductionPanel final : public GamePanel {
   SpriteIndex statusSprite_ = kNoSprite;
   SpriteIndex resourceSprite_ = kNoSprite;
   SpriteIndex digitSprite_ = kNoSprite;
-  std::array<SpriteIndex, BuildMenuList::kEntryCount> entrySprites_{};
-  std::array<char, BuildMenuList::kEntryCount> hotkeys_{};
-  std::array<bool, BuildMenuList::kEntryCount> orderable_{};
-  std::array<EntryStatus, BuildMenuList::kEntryCount> status_{};
+  std::array<SpriteIndex, BuildList::kEntryCount> entrySprites_{};
+  std::array<char, BuildList::kEntryCount> hotkeys_{};
+  std::array<bool, BuildList::kEntryCount> orderable_{};
+  std::array<ProductionEntryStatus, BuildList::kEntryCount> status_{};
   std::optional<Hovered> hovered_;
   std::optional<std::uint32_t> refreshAt_;
   int closeLook_ = 0;
@@ -480,7 +492,7 @@ class ProductionPanel final : public GamePanel {
 
 }  // namespace
 
-GamePanelPtr CreateProductionPanel(const BuildMenuList& list, ProductionPanelMode mode) {
+GamePanelPtr CreateProductionPanel(const BuildList& list, ProductionPanelMode mode) {
   return std::make_unique<ProductionPanel>(list, mode);
 }
 

@@ -157,7 +157,7 @@ TEST_F(SoundSystemTest, FilesArePannedAndPausedButSimpleSoundStaysCentred) {
 
 TEST_F(SoundSystemTest, EachSourceHasItsPlaceAndNamesCannotLeadOutside) {
   SoundSystem& sound = Start();
-  sound.SetCurrentSoundArchive("Other.xcr");
+  sound.SetVoiceArchivePath("Other.xcr");
   const std::string voices = "Assets\\Sides\\DefaultVoices" + std::string(LanguageCode()) + ".xcr";
   for (const auto& [source, archive] : std::vector<std::pair<SoundSource, std::string>>{
            {SoundSource::kGameSpeech, "English\\GameSpeech.xcr"},

@@ -60,7 +60,7 @@ class CampaignPages : public testing::Test {
     SetCampaignHeroName("Maren");
     ClearCampaignState();
     TheCampaign().crowns = 400;
-    ASSERT_TRUE(ReplaceFile(GetCampaignJournalPath(), std::string_view("<Journal></Journal>")));
+    ASSERT_TRUE(ReplaceFile(CampaignJournalFile(), std::string_view("<Journal></Journal>")));
   }
   void TearDown() override {
     SetCampaignHeroName("");
@@ -161,7 +161,7 @@ TEST_F(CampaignPages, TheJournalOpensOnItsLastPageAndPagesByTwo) {
         AppendJournalText(journal + (entry == 0 ? "</Journal>" : ""),
                           FormatJournalEntry(text, "Year 1, day " + std::to_string(entry), ""));
   }
-  ASSERT_TRUE(ReplaceFile(GetCampaignJournalPath(), journal));
+  ASSERT_TRUE(ReplaceFile(CampaignJournalFile(), journal));
   OpenJournalScreen();
   ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kJournal));
   Look("journal");
@@ -192,7 +192,7 @@ TEST_F(CampaignPages, ABattleOutcomeIsDatedAndAppendedToTheHerosJournal) {
   ASSERT_TRUE(AppendCampaignJournalEntry(0, 1, false));
   ASSERT_TRUE(AppendCampaignJournalEntry(0, 0, false));
   const std::vector<JournalEntry> entries =
-      ParseJournalEntries(ReadTextFile(GetCampaignJournalPath()).value_or(""));
+      ParseJournalEntries(ReadTextFile(CampaignJournalFile()).value_or(""));
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_TRUE(entries[0].important);
   EXPECT_EQ(entries[0].paragraphs[0], "Won.");
@@ -202,9 +202,9 @@ TEST_F(CampaignPages, ABattleOutcomeIsDatedAndAppendedToTheHerosJournal) {
   EXPECT_EQ(entries[1].paragraphs[0], "Lost.");
 
   // Without its file nothing is written, and nothing is made up.
-  ASSERT_TRUE(DeleteFileByName(GetCampaignJournalPath()));
+  ASSERT_TRUE(DeleteFileByName(CampaignJournalFile()));
   EXPECT_FALSE(AppendCampaignJournalEntry(0, 1, false));
-  EXPECT_FALSE(FileExists(GetCampaignJournalPath()));
+  EXPECT_FALSE(FileExists(CampaignJournalFile()));
 }
 
 TEST_F(CampaignPages, AnItemMovesOnlyWhereBothItemsFit) {

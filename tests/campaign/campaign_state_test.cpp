@@ -206,7 +206,7 @@ TEST_F(CampaignStateTest, ANewCampaignStartsAtTheStartWithItsRaceStanding) {
   EXPECT_EQ(state.options.sounds, 1);
   EXPECT_EQ(state.options.screenSize, 2);
   EXPECT_EQ(state.current.index, Place("LOC_SUNDEREDISLE"));
-  EXPECT_EQ(ReadTextFile(GetCampaignJournalPath()), "<Journal></Journal>");
+  EXPECT_EQ(ReadTextFile(CampaignJournalFile()), "<Journal></Journal>");
 
   // The next visit goes on with it.
   ClearCampaignState();
@@ -218,7 +218,7 @@ TEST_F(CampaignStateTest, AMissingJournalIsMadeAfreshAndTheCampaignGoesOn) {
   ASSERT_TRUE(OpenCampaign(true));
   Campaign().crowns = 70;
   ASSERT_TRUE(SaveCampaignState());
-  ASSERT_TRUE(DeleteFileByName(GetCampaignJournalPath()));
+  ASSERT_TRUE(DeleteFileByName(CampaignJournalFile()));
   EXPECT_FALSE(CampaignFilesExist());
   EXPECT_FALSE(DeleteCampaignFiles());
   EXPECT_TRUE(FileExists(GetCampaignStatePath()));
@@ -230,7 +230,7 @@ TEST_F(CampaignStateTest, AMissingJournalIsMadeAfreshAndTheCampaignGoesOn) {
 
   EXPECT_TRUE(DeleteCampaignFiles());
   EXPECT_FALSE(FileExists(GetCampaignStatePath()));
-  EXPECT_FALSE(FileExists(GetCampaignJournalPath()));
+  EXPECT_FALSE(FileExists(CampaignJournalFile()));
 }
 
 TEST_F(CampaignStateTest, AScenarioWithoutTheStartCannotBegin) {

@@ -35,6 +35,7 @@
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/world_counters.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -145,7 +146,7 @@ TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit)
 
   AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
   game.Pass(1100);  // The list looks at the stock again each second.
-  const BuildMenuList list = GetUnitTypeCommands(*keep);
+  const BuildList list = GetUnitTypeCommands(*keep);
   ASSERT_TRUE(list.entries[0]);
   ASSERT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
   const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
@@ -192,6 +193,45 @@ TEST_F(PanelsInBattle, AHotkeyOrdersWithoutAClick) {
   EXPECT_EQ(OpenKind(), GamePanelKind::kProduction);
 }
 
+// A side raises one titan in a battle: once it has, the titan's hotkey neither starts nor pays
+// for another, which the building would only throw away when it was done.
+TEST_F(PanelsInBattle, AHotkeyOrdersNoSecondTitan) {
+  constexpr FourCc kCathedral = "BPCA"_cc;
+  constexpr FourCc kTitan = "ATHX"_cc;
+  RequestCreateBuilding(kCathedral, TileToWorldPixelCentre({18, 24}), {.owner = GetLocalPlayer()});
+  RequestCreateBuilding("BKK4"_cc, TileToWorldPixelCentre({24, 36}), {.owner = GetLocalPlayer()});
+  ProcessCreationQueues();
+  game.Pass(100);
+  AddSideResources(GetLocalPlayer(), {.gold = 5000, .metal = 5000, .crystal = 5000, .stone = 5000});
+  BuildingLogicObject* cathedral = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) {
+    if (building.GetObjectCode() == kCathedral) cathedral = &building;
+  }
+  ASSERT_NE(cathedral, nullptr);
+  const std::optional<char> hotkey = GetHelpHotkey(kTitan);
+  ASSERT_TRUE(hotkey && *hotkey != 0);
+  const auto orderByKey = [&] {
+    Select(*cathedral);
+    TheMapView().OpenMapViewPanel(
+        CreateProductionPanel(GetUnitTypeCommands(*cathedral), ProductionPanelMode::kProduce));
+    game.Pass(1100);
+    game.Type(std::string(1, *hotkey));
+    game.Pass(60);
+  };
+
+  SetSideHasTClass(GetLocalPlayer(), true);
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  orderByKey();
+  EXPECT_FALSE(cathedral->record.production.code);
+  EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.gold, before.gold);
+
+  // Without a titan yet, the same key orders one.
+  TheMapView().CloseMapViewPanel();
+  SetSideHasTClass(GetLocalPlayer(), false);
+  orderByKey();
+  EXPECT_EQ(cathedral->record.production.code, kTitan);
+}
+
 TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
   RequestCreateUnit(kPeasant, TileToWorldPixelCentre({16, 30}),
                     InitUnitFromType(GetLocalPlayer(), kPeasant));
@@ -202,7 +242,7 @@ TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
   ASSERT_NE(peasant, nullptr);
   Select(*peasant);
   // The builder's first page, as its build command fills it.
-  BuildMenuList list{.builder = peasant->GetObjectId()};
+  BuildList list{.builder = peasant->GetObjectId()};
   list.entries[0] = BuildListEntry{.kind = BuildEntryKind::kConstruction, .code = kFirstKeep};
   TheMapView().OpenMapViewPanel(CreateProductionPanel(list, ProductionPanelMode::kBuild));
   ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);

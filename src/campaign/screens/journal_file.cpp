@@ -110,7 +110,7 @@ std::string AppendJournalText(std::string_view journal, std::string_view entry) 
 bool AppendCampaignJournalEntry(int index, int outcome, bool isAmbush) {
   static const CampaignJournalText kNoText;
   const JournalSource source = FindJournalSource(index, outcome, isAmbush);
-  const std::string path = GetCampaignJournalPath();
+  const std::string path = CampaignJournalFile();
   const std::optional<std::string> journal = path.empty() ? std::nullopt : ReadTextFile(path);
   if (!journal) return false;
   const std::string heading =

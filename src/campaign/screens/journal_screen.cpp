@@ -157,7 +157,7 @@ void DrawEntry(const JournalEntry& entry, int column) {
 }  // namespace
 
 void ReadCampaignJournal() {
-  const std::string path = GetCampaignJournalPath();
+  const std::string path = CampaignJournalFile();
   const std::optional<std::string> text = path.empty() ? std::nullopt : ReadTextFile(path);
   if (!text) return;
   journal.all = ParseJournalEntries(*text);
