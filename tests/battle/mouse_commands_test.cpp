@@ -249,12 +249,14 @@ TEST_F(MouseCommands, AWaypointRouteStoresFifteenPointsAndTheNextClickFinishesIt
     ASSERT_EQ(command->kind, CommandKind::kAddRoutePoint);
     ExecuteGameCommand(*command);
   }
-  EXPECT_EQ(GetRoutePoints().size(), std::size_t{kMaxRoutePoints});
+  EXPECT_EQ(GetWaypointCount(), kMaxRoutePoints);
+  EXPECT_EQ(GetRoutePoint(0), (Cell{6, 8}));
+  EXPECT_EQ(GetRoutePoint(kMaxRoutePoints - 1), (Cell{5 + kMaxRoutePoints, 8}));
   const auto last = RightPress({22 * 32, 9 * 24}, EventFlag::kShift);
   ASSERT_TRUE(last);
   EXPECT_EQ(last->kind, CommandKind::kFinishRoute);
   ExecuteGameCommand(*last);
-  EXPECT_TRUE(GetRoutePoints().empty());
+  EXPECT_EQ(GetWaypointCount(), 0);
 }
 
 TEST_F(MouseCommands, AReleaseEndsAPointerModeUnlessTheCommandKeepsIt) {
