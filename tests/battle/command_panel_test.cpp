@@ -526,6 +526,32 @@ TEST_F(CommandPanelTest, AHeroOffersItsActionThenItsSpellBook) {
   EXPECT_FALSE(Panel().Slots()[7].enabled) << "its side knows no spell";
 }
 
+// A click on the living hero's portrait picks the hero, alone or, with Shift, beside the rest.
+TEST_F(CommandPanelTest, TheHerosPortraitSelectsTheHero) {
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  UnitLogicObject& soldier = PlaceUnit(kSoldier);
+  Select({&soldier});
+  const Point portrait = Panel().Layout().portrait.Centre();
+  const auto click = [&](EventFlags flags, std::uint32_t time) {
+    HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventPress,
+                             .position = portrait,
+                             .flags = flags,
+                             .time = time});
+  };
+  click(EventFlags{EventFlag::kLeftButton}, 1000);
+  EXPECT_EQ(CountSelectedObjects(), 1);
+  EXPECT_EQ(TheObjectManager().GetSelectionHead(), &hero);
+
+  DeselectAll();
+  Select({&soldier});
+  click(EventFlags{EventFlag::kLeftButton} | EventFlag::kShift, 2000);
+  EXPECT_EQ(CountSelectedObjects(), 2);
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0) << "the pages stay";
+  SetHeroUnit(0, nullptr);
+}
+
 // Casters of several abilities, and the elf workers that merge.
 class AbilitySlotsTest : public CommandPanelTest {
  public:

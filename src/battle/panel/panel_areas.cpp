@@ -242,7 +242,7 @@ bool CommandPanel::HandleInfoPress(const InterfaceEvent& event) {
 
 void CommandPanel::HandleHeroPress(const InterfaceEvent& event) {
   if (HitTestHeroArea(event.position) != 0) return;
-  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   const bool alive = hero && hero->GetHitPoints() > 0;
   if (alive && event.flags.Has(EventFlag::kLeftButton) &&
       values_[Index(PanelSection::kHero)] == 0) {
@@ -250,6 +250,10 @@ void CommandPanel::HandleHeroPress(const InterfaceEvent& event) {
       if (HasMapView()) TheMapView().CentreMapViewOnTile(hero->GetObjectCell());
     } else {
       heroClickTime_ = event.time;
+      const bool add = event.flags.Has(EventFlag::kShift);
+      ExecuteGameCommand({.kind = add ? CommandKind::kToggleSelect : CommandKind::kSelect,
+                          .object = hero,
+                          .cell = hero->GetObjectCell()});
     }
     return;
   }
