@@ -112,7 +112,7 @@ void StrategicAiPlayer::DefendStartArea() {
       if (target == nullptr || target->GetObjectOwner() != player_) continue;
       for (const RosterNode& member : roster_) {
         UnitLogicObject* defender = FindUnitById(member.objectId);
-        if (defender == nullptr || !defender->IsIdle() || defender->IsObjectStowed() ||
+        if (defender == nullptr || !defender->IsObjectIdle() || defender->IsObjectStowed() ||
             AxisDistance(defender->GetObjectCell(), attacker.GetObjectCell()) >= kGuardReach)
           continue;
         IssueUnitTargetOrder(*defender, attacker);
@@ -180,7 +180,7 @@ void StrategicAiPlayer::SendPassiveAttacks() {
   LogicObjectBase* air = FindObjectById(passiveTargets_[1]);
   if (ground == nullptr && air == nullptr) return;
   for (UnitLogicObject& unit : UnitsOf(player_)) {
-    if (!unit.IsIdle() || unit.IsObjectStowed()) continue;
+    if (!unit.IsObjectIdle() || unit.IsObjectStowed()) continue;
     LogicObjectBase* target = nullptr;
     switch (unit.GetType().targets) {
       case AttackTargets::kBoth:

@@ -143,7 +143,7 @@ void StrategicAiPlayer::MergeElfWorkers() {
   for (const RosterNode& member : roster_) {
     if (member.code != kElfWorker) continue;
     UnitLogicObject* unit = FindUnitById(member.objectId);
-    if (unit == nullptr || unit->IsObjectStowed() || !unit->IsIdle()) continue;
+    if (unit == nullptr || unit->IsObjectStowed() || !unit->IsObjectIdle()) continue;
     four.push_back(unit);
     if (static_cast<int>(four.size()) == kElfMergeCount) break;
   }
@@ -161,7 +161,7 @@ void StrategicAiPlayer::MergeElfWorkers() {
     order.target = &host;
     unit.orders.AppendOrder(std::move(order));
     unit.orders.SetOrderQueueChanged(true);
-    if (unit.IsIdle()) ProcessUnitOrders(unit);
+    if (unit.IsObjectIdle()) ProcessUnitOrders(unit);
   }
   const int stone = CostOf(kElfMergedWorker, player_).stone;
   if (GetSideSlot(player_).stock.stone >= stone) SpendSideStone(player_, stone);

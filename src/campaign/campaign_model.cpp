@@ -143,7 +143,7 @@ void AddCampaignDays(int days) { state.days += static_cast<std::int16_t>(days); 
 
 void SetCampaignOptions(const CampaignOptions& options) { state.options = options; }
 
-int GetCampaignEntryCount() { return static_cast<int>(state.bonuses.size()); }
+int GetCampaignBonusCount() { return static_cast<int>(state.bonuses.size()); }
 
 int SumActiveCampaignBonuses(EffectKind kind, int key) {
   std::int16_t sum = 0;

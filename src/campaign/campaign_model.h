@@ -345,6 +345,6 @@ bool HasFreeCampaignCompanionSlot();
 void AddCampaignDays(int days);
 void SetCampaignOptions(const CampaignOptions& options);
 
-int GetCampaignEntryCount();  // Of the bonuses.
+int GetCampaignBonusCount();  // Of the bonuses.
 
 }  // namespace kv

@@ -68,11 +68,11 @@ TEST_F(BattleScreenTest, LettingGoOfShiftFinishesAWaypointRoute) {
     Send(kEventClick, at, EventFlags{EventFlag::kRightButton} | EventFlag::kShift);
   }
   Tick({400, 200}, shift);
-  EXPECT_EQ(GetRoutePoints().size(), std::size_t{2});
+  EXPECT_EQ(GetWaypointCount(), 2);
   EXPECT_EQ(GetPointerMode(), PointerMode::kWaypoints);
 
   Tick();
-  EXPECT_TRUE(GetRoutePoints().empty());
+  EXPECT_EQ(GetWaypointCount(), 0);
   EXPECT_EQ(GetPointerMode(), PointerMode::kNormal);
 }
 

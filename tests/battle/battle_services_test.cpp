@@ -79,7 +79,8 @@ class BattleServices : public UnitWorld {
 
   static std::vector<std::string> Line() {
     std::vector<std::string> line;
-    for (const WallSegment& segment : GetWallSegments()) {
+    for (int n = 0; n < GetWallSegmentCount(); ++n) {
+      const WallSegment segment = GetWallSegment(n);
       line.push_back(std::to_string(segment.cell.x) + "," + std::to_string(segment.cell.y) + ":" +
                      std::string(1, segment.code[3]));
     }
@@ -142,14 +143,14 @@ TEST_F(BattleServices, AWallLineHoldsAtMostSixtyFourSegments) {
     }
   }
   EXPECT_EQ(added, kMaxWallSegments);
-  EXPECT_EQ(GetWallSegments().size(), static_cast<std::size_t>(kMaxWallSegments));
+  EXPECT_EQ(GetWallSegmentCount(), kMaxWallSegments);
 }
 
 TEST_F(BattleServices, AWallSegmentIsRefusedWhereTheWallCannotStand) {
   ASSERT_NE(Create({6, 4}), nullptr);
   StartWall({4, 4});
   EXPECT_FALSE(AddWallSegmentAt({6, 4}));
-  EXPECT_EQ(GetWallSegments().size(), 1u);
+  EXPECT_EQ(GetWallSegmentCount(), 1);
 }
 
 TEST_F(BattleServices, TheKeepLevelsAreScoredEverySecondAndAHalf) {

@@ -469,6 +469,53 @@ TEST_F(CommandPanelTest, AGroupCellPicksOutItsUnit) {
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
 }
 
+// On a screen wide enough for the side areas, the left one keeps an object for the player to pick
+// again; one that is gone empties the area.
+TEST_F(CommandPanelTest, TheLeftSideAreaSelectsWhatItKeeps) {
+  const int width = GetScreenWidthSetting();
+  SetScreenWidthSetting(1024);
+  DeleteCommandPanel();
+  CreateCommandPanel();
+  UnitLogicObject& kept = PlaceUnit(kSoldier);
+  UnitLogicObject& other = PlaceUnit(kArcher);
+  UnitLogicObject& enemy = PlaceUnit(kArcher, 1);
+  const Rect area = Panel().Layout().Absolute(Panel().Layout().leftArea);
+  const auto press = [&](Point at, EventFlags flags, std::uint32_t time) {
+    HandleCommandPanelEvent(
+        {.kind = InterfaceEventKind::kEventPress, .position = at, .flags = flags, .time = time});
+  };
+  const EventFlags left{EventFlag::kLeftButton};
+  const auto selectOnly = [&](LogicObjectBase& object) {
+    DeselectAll();
+    Select({&object});
+  };
+
+  SetLeftSideObject(&kept);
+  selectOnly(other);
+  press({area.x, area.Centre().y}, left, 1000);
+  EXPECT_EQ(TheObjectManager().GetSelectionHead(), &other) << "the edge is not inside";
+  press(area.Centre(), left, 1000);
+  EXPECT_EQ(CountSelectedObjects(), 1);
+  EXPECT_EQ(TheObjectManager().GetSelectionHead(), &kept);
+  selectOnly(other);
+  press(area.Centre(), left, 1100);
+  EXPECT_EQ(TheObjectManager().GetSelectionHead(), &other) << "a double click only goes there";
+  press(area.Centre(), left | EventFlag::kShift, 2000);
+  EXPECT_EQ(CountSelectedObjects(), 2) << "Shift adds an own unit";
+
+  SetLeftSideObject(&enemy);
+  press(area.Centre(), left | EventFlag::kShift, 3000);
+  EXPECT_EQ(CountSelectedObjects(), 1) << "another side's unit is only ever picked alone";
+  EXPECT_EQ(TheObjectManager().GetSelectionHead(), &enemy);
+
+  DeselectAll();
+  RemoveObjectPair(&enemy, &enemy.GetDisplayObject());
+  press(area.Centre(), left, 4000);
+  EXPECT_EQ(Panel().GetLeftObject(), kNoObject);
+  EXPECT_EQ(CountSelectedObjects(), 0);
+  SetScreenWidthSetting(width);
+}
+
 // A hero takes buildings, and offers its spell book next, before any ability of its type.
 TEST_F(CommandPanelTest, AHeroOffersItsActionThenItsSpellBook) {
   UnitLogicObject& hero = PlaceUnit(kSoldier);
@@ -477,6 +524,32 @@ TEST_F(CommandPanelTest, AHeroOffersItsActionThenItsSpellBook) {
   EXPECT_EQ(Icons()[6], static_cast<int>(CommandIcon::kConvert));
   EXPECT_EQ(Icons()[7], static_cast<int>(CommandIcon::kSpellBook));
   EXPECT_FALSE(Panel().Slots()[7].enabled) << "its side knows no spell";
+}
+
+// A click on the living hero's portrait picks the hero, alone or, with Shift, beside the rest.
+TEST_F(CommandPanelTest, TheHerosPortraitSelectsTheHero) {
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  UnitLogicObject& soldier = PlaceUnit(kSoldier);
+  Select({&soldier});
+  const Point portrait = Panel().Layout().portrait.Centre();
+  const auto click = [&](EventFlags flags, std::uint32_t time) {
+    HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventPress,
+                             .position = portrait,
+                             .flags = flags,
+                             .time = time});
+  };
+  click(EventFlags{EventFlag::kLeftButton}, 1000);
+  EXPECT_EQ(CountSelectedObjects(), 1);
+  EXPECT_EQ(TheObjectManager().GetSelectionHead(), &hero);
+
+  DeselectAll();
+  Select({&soldier});
+  click(EventFlags{EventFlag::kLeftButton} | EventFlag::kShift, 2000);
+  EXPECT_EQ(CountSelectedObjects(), 2);
+  EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0) << "the pages stay";
+  SetHeroUnit(0, nullptr);
 }
 
 // Casters of several abilities, and the elf workers that merge.

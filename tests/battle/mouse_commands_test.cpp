@@ -8,6 +8,7 @@
 #include "battle/input/game_command.h"
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
+#include "battle/panel/slot_actions.h"
 #include "core/settings/options.h"
 #include "data/types/type_tables.h"
 #include "display/interface/interface_event.h"
@@ -230,6 +231,23 @@ TEST_F(MouseCommands, AMoveReachesTheUnitsOrdersAndShiftQueuesIt) {
   EXPECT_EQ(unit->orders.Count(), 1);
 }
 
+// A formation chosen on the panel is taken by the whole group, which forms up round its best unit.
+TEST_F(MouseCommands, AChosenFormationIsTakenByAllAndTheGroupFormsUp) {
+  std::vector<UnitLogicObject*> column;
+  for (int row = 5; row < 8; ++row) column.push_back(Create({5, row}));
+  ChooseFormation(static_cast<int>(Formation::kLine));
+  for (const UnitLogicObject* unit : column) EXPECT_TRUE(unit->orders.IsEmpty()) << "none chosen";
+
+  for (UnitLogicObject* unit : column) unit->ToggleSelected(Voice::kSilent);
+  ChooseFormation(static_cast<int>(Formation::kLine));
+  int ordered = 0;
+  for (const UnitLogicObject* unit : column) {
+    EXPECT_EQ(unit->formation, Formation::kLine);
+    if (!unit->orders.IsEmpty()) ++ordered;
+  }
+  EXPECT_GT(ordered, 0) << "the column turns into a line";
+}
+
 TEST_F(MouseCommands, AMoveWithABuildingAtTheHeadGivesNoOrder) {
   UnitLogicObject* unit = Create({5, 5});
   LeftClick(On(*unit));
@@ -249,12 +267,14 @@ TEST_F(MouseCommands, AWaypointRouteStoresFifteenPointsAndTheNextClickFinishesIt
     ASSERT_EQ(command->kind, CommandKind::kAddRoutePoint);
     ExecuteGameCommand(*command);
   }
-  EXPECT_EQ(GetRoutePoints().size(), std::size_t{kMaxRoutePoints});
+  EXPECT_EQ(GetWaypointCount(), kMaxRoutePoints);
+  EXPECT_EQ(GetRoutePoint(0), (Cell{6, 8}));
+  EXPECT_EQ(GetRoutePoint(kMaxRoutePoints - 1), (Cell{5 + kMaxRoutePoints, 8}));
   const auto last = RightPress({22 * 32, 9 * 24}, EventFlag::kShift);
   ASSERT_TRUE(last);
   EXPECT_EQ(last->kind, CommandKind::kFinishRoute);
   ExecuteGameCommand(*last);
-  EXPECT_TRUE(GetRoutePoints().empty());
+  EXPECT_EQ(GetWaypointCount(), 0);
 }
 
 TEST_F(MouseCommands, AReleaseEndsAPointerModeUnlessTheCommandKeepsIt) {

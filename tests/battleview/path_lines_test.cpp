@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "battle/input/command_state.h"
+#include "battle/input/game_command.h"
 #include "battleview/map_view.h"
 #include "battleview/overlays/path_lines.h"
 #include "battleview/tiles.h"
@@ -134,6 +136,23 @@ TEST_F(PathLineTest, LinesFollowTheQueueAndSkipOrdersWithoutAPlace) {
   EXPECT_EQ(lines_.GetPathLine(2).kind, PathLineKind::kUnload);
   EXPECT_EQ(lines_.GetPathLine(2).end, TileToWorldPixelCentre({8, 9}));
   ExpectErasable();
+}
+
+// While a route is being laid, its points are drawn in place of the queue.
+TEST_F(PathLineTest, ARouteBeingLaidIsDrawnThroughItsPoints) {
+  UnitLogicObject& unit = AddUnit(TileToWorldPixelCentre({4, 4}));
+  Order(unit, OrderKind::kMove, {20, 20});
+  ResetCommandState();
+  for (const Cell point : {Cell{8, 4}, Cell{8, 9}}) {
+    ExecuteGameCommand({.kind = CommandKind::kAddRoutePoint, .cell = point});
+  }
+  lines_.SetPathLinesMode(true);
+  lines_.DrawPathLines();
+  ASSERT_EQ(lines_.GetPathLineCount(), 2);
+  EXPECT_EQ(lines_.GetPathLine(0).end, TileToWorldPixelCentre({8, 4}));
+  EXPECT_EQ(lines_.GetPathLine(1).start, TileToWorldPixelCentre({8, 4}));
+  EXPECT_EQ(lines_.GetPathLine(1).end, TileToWorldPixelCentre({8, 9}));
+  ResetCommandState();
 }
 
 TEST_F(PathLineTest, GroupShowsAtMostFortyNineMarkersAndNoLines) {

@@ -91,7 +91,7 @@ TEST_F(ScenarioFilesTest, AOneWayLinkComesBackBySea) {
 TEST_F(ScenarioFilesTest, BonusWordsAndTheirSums) {
   ASSERT_TRUE(OpenCampaign(false));
   CampaignState& state = Campaign();
-  ASSERT_EQ(GetCampaignEntryCount(), 3);
+  ASSERT_EQ(GetCampaignBonusCount(), 3);
   EXPECT_EQ(state.bonuses[0].type, EffectKind::kArmour);
   EXPECT_EQ(state.bonuses[1].type, EffectKind::kMorale);  // A newer word, in any case.
   EXPECT_EQ(state.bonuses[2].type, EffectKind::kEmpty);   // An older one only in lower case.

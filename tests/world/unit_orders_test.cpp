@@ -29,7 +29,7 @@ TEST_F(UnitOrders, ARecordBecomesARegisteredUnitOfItsType) {
   EXPECT_EQ(unit->GetObjectCode(), kOgre);
   EXPECT_EQ(unit->GetType().footprint.width, 2);
   EXPECT_EQ(unit->record.level, 19);
-  EXPECT_TRUE(unit->IsIdle());
+  EXPECT_TRUE(unit->IsObjectIdle());
   EXPECT_EQ(unit->wait.counter, -1);
   EXPECT_EQ(unit->home, kNoCell);
   // It stands on its bottom row; an even width leans east.
@@ -60,7 +60,7 @@ TEST_F(UnitOrders, AMoveIsWalkedRoundAWallToItsGoal) {
   for (Cell cell : walked) {
     EXPECT_TRUE(cell.x != 20 || cell.y < 5 || cell.y >= 35) << "through the wall at " << cell.y;
   }
-  EXPECT_TRUE(unit.IsIdle());
+  EXPECT_TRUE(unit.IsObjectIdle());
   EXPECT_TRUE(unit.orders.IsEmpty());
   EXPECT_TRUE(unit.currentPath.expired());
   EXPECT_EQ(ThePathGrid().GetPathCell({25, 20}).occupant, &unit);
@@ -223,14 +223,14 @@ TEST_F(UnitOrders, APatrolGoesBackAndForthForGood) {
   for (int x = 15; x >= 10; --x) there.push_back({x, 10});
   EXPECT_EQ(WalkSteps(unit, there.size()), there);
   EXPECT_EQ(unit.orders.Count(), 2);
-  EXPECT_FALSE(unit.IsIdle());
+  EXPECT_FALSE(unit.IsObjectIdle());
 }
 
 TEST_F(UnitOrders, APatrolWithNothingToWalkLeavesTheUnitIdleWithItsLegs) {
   UnitLogicObject& unit = *Create({10, 10});
   const Cell here = unit.GetObjectCell();
   ASSERT_TRUE(SetUnitPatrolRoute(unit, std::vector<Cell>{here, here}));
-  EXPECT_TRUE(unit.IsIdle());
+  EXPECT_TRUE(unit.IsObjectIdle());
   EXPECT_EQ(unit.orders.Count(), 2);
   EXPECT_FALSE(ProcessUnitOrders(unit));
 }
@@ -240,7 +240,7 @@ TEST_F(UnitOrders, AWalledInUnitStaysIdleWithItsPatrol) {
   world.SetTerrain({10, 10, 1, 1}, 0);
   UnitLogicObject& unit = *Create({10, 10});
   ASSERT_TRUE(SetUnitPatrolRoute(unit, std::vector<Cell>{{16, 10}, {10, 10}}));
-  EXPECT_TRUE(unit.IsIdle());
+  EXPECT_TRUE(unit.IsObjectIdle());
   EXPECT_EQ(unit.orders.Count(), 2);
   EXPECT_EQ(unit.GetObjectCell(), (Cell{10, 10}));
 }
@@ -253,7 +253,7 @@ TEST_F(UnitOrders, ABuildingThatCannotBePutUpEndsItsOrder) {
     worker.orders.AppendOrder({.kind = OrderKind::kConstruct, .cell = site, .code = "BQQQ"_cc});
     ProcessUnitOrders(worker);
     EXPECT_TRUE(worker.orders.IsEmpty()) << site.x;
-    EXPECT_TRUE(worker.IsIdle()) << site.x;
+    EXPECT_TRUE(worker.IsObjectIdle()) << site.x;
   }
 }
 
@@ -276,7 +276,7 @@ TEST_F(UnitOrders, AnAttackOnATargetThatHasGoneEnds) {
 
   EXPECT_TRUE(StepUnitOrders(unit, SpriteAction::kAttack));
   EXPECT_TRUE(unit.orders.IsEmpty());
-  EXPECT_TRUE(unit.IsIdle());
+  EXPECT_TRUE(unit.IsObjectIdle());
 }
 
 TEST_F(UnitOrders, AChasedTargetMayStrayTheFurtherTheFartherOffItIs) {

@@ -87,7 +87,7 @@ class UnitWorld : public testing::Test {
   std::vector<Cell> Walk(UnitLogicObject& unit, int frames = 4000) {
     std::vector<Cell> walked;
     for (; frames > 0; --frames) {
-      if (unit.IsIdle() && !unit.GetDisplayObject().animating) break;
+      if (unit.IsObjectIdle() && !unit.GetDisplayObject().animating) break;
       const Cell before = unit.GetObjectCell();
       SetGameClock(GetGameClock() + 25);
       TheObjectGrid().UpdateObjectGrid();

@@ -71,15 +71,14 @@ void ClearDragSelection() {
 
 Cell GetRouteStart() { return state.routeStart; }
 
-std::span<const Cell> GetRoutePoints() {
-  return {state.routePoints.data(), static_cast<std::size_t>(state.routePointCount)};
-}
+int GetWaypointCount() { return state.routePointCount; }
+
+Cell GetRoutePoint(int n) { return state.routePoints[n]; }
 
 bool IsWallLineDragging() { return state.wall.active; }
 
-std::span<const WallSegment> GetWallSegments() {
-  const int count = state.wall.active ? state.wall.count : state.wallSegmentCount;
-  return {state.wallSegments.data(), static_cast<std::size_t>(count)};
-}
+int GetWallSegmentCount() { return state.wall.active ? state.wall.count : state.wallSegmentCount; }
+
+WallSegment GetWallSegment(int n) { return state.wallSegments[n]; }
 
 }  // namespace kv

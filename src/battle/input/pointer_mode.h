@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "core/four_cc.h"
 #include "core/geometry.h"
@@ -41,8 +40,10 @@ bool IsDragSelecting();
 std::optional<Rect> GetDragRectangle();
 void ClearDragSelection();
 
+// The route that the player is laying, for the view to draw; n runs below the count.
 Cell GetRouteStart();
-std::span<const Cell> GetRoutePoints();
+int GetWaypointCount();
+Cell GetRoutePoint(int n);
 
 struct WallSegment {
   FourCc code;
@@ -55,6 +56,8 @@ bool IsWallLineDragging();
 bool AddWallSegmentAt(Cell cell);
 // Gives each segment the piece of its family that its neighbours call for. Answers the count.
 int ChooseWallSegmentPieces();
-std::span<const WallSegment> GetWallSegments();
+// The line being dragged, or else the last one laid; n runs below the count.
+int GetWallSegmentCount();
+WallSegment GetWallSegment(int n);
 
 }  // namespace kv

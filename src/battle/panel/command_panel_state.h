@@ -176,6 +176,8 @@ class CommandPanel {
   InfoHit HitTestInfoArea(Point point) const;
   // -1 outside; 0 the portrait, 1 the spell book, 2 the inventory.
   int HitTestHeroArea(Point point) const;
+  // Inside the left side area, off its edges, while it shows an object.
+  bool HitTestSideObject(Point point) const;
   int UnitPageSpot(Point point) const;
   InfoHit HitTestGroupPage(Point point) const;
 
@@ -221,6 +223,7 @@ class CommandPanel {
   void FollowWithTooltip(Point point);
   bool HandleInfoPress(const InterfaceEvent& event);
   void HandleHeroPress(const InterfaceEvent& event);
+  void HandleSideObjectPress(const InterfaceEvent& event);
   void ExpirePages(std::uint32_t now);
 
   void DrawBackground(PanelSection section);
@@ -271,6 +274,7 @@ class CommandPanel {
   bool minimapLeftButton_ = true;
   std::uint32_t heroClickTime_ = 0;
   std::uint32_t selectionClickTime_ = 0;
+  std::uint32_t sideObjectClickTime_ = 0;
   std::uint32_t heroPageTimeout_ = 0;
   std::uint32_t infoPageTimeout_ = 0;
 

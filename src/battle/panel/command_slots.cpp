@@ -41,13 +41,6 @@ void BehaviourCommand(int) {
   OpenUnitAiProfilePanel();
 }
 
-void ChooseFormation(int slot) {
-  PlayClickSound();
-  const UnitLogicObject* best = PickBestSelectedUnit();
-  SetGroupFormation(static_cast<Formation>(slot),
-                    best ? best->formationFacing : FormationFacing::kUp);
-}
-
 bool IsOwnedHere(const LogicObjectBase& object) {
   return object.GetObjectOwner() == GetLocalPlayer();
 }

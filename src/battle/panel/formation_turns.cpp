@@ -1,4 +1,4 @@
-// Turning the selection's formation a step round the unit that leads it.
+// Choosing the selection's formation, or turning it a step, round the unit that leads it.
 #include "audio/object_sounds.h"
 #include "audio/sound_sets.h"
 #include "battle/panel/slot_actions.h"
@@ -13,13 +13,9 @@ namespace kv {
 
 namespace {
 
-// The group forms up again where its best unit stands, now facing the new way.
-void TurnFormation(bool right) {
-  UnitLogicObject* best = PickBestSelectedUnit();
-  if (!best) return;
-  PlayClickSound();
-  right ? TurnUnitFormationRight(*best) : TurnUnitFormationLeft(*best);
-  OrderSelectionToPoint(best->GetObjectCell(), false, QueueMode::kInFront, OrderMode::kFirm);
+// The group forms up again where its best unit stands.
+void FormUpRound(const UnitLogicObject& best) {
+  OrderSelectionToPoint(best.GetObjectCell(), false, QueueMode::kInFront, OrderMode::kFirm);
   LogicObjectBase* leader = PickSelectionLeader();
   if (leader && leader->HasDisplayObject()) {
     RequestUnitVoiceEvent(leader->GetDisplayObject(), UnitSoundEventKind::kOrdered);
@@ -27,7 +23,24 @@ void TurnFormation(bool right) {
   if (HasGameViewOverlays()) TheGameViewOverlays().FlashPathLines();
 }
 
+void TurnFormation(bool right) {
+  UnitLogicObject* best = PickBestSelectedUnit();
+  if (!best) return;
+  PlayClickSound();
+  right ? TurnUnitFormationRight(*best) : TurnUnitFormationLeft(*best);
+  FormUpRound(*best);
+}
+
 }  // namespace
+
+// Every member takes the formation, so that the group keeps one shape whoever leads it.
+void ChooseFormation(int slot) {
+  PlayClickSound();
+  const UnitLogicObject* best = PickBestSelectedUnit();
+  if (!best) return;
+  SetGroupFormation(static_cast<Formation>(slot), best->formationFacing);
+  FormUpRound(*best);
+}
 
 void TurnFormationRight() { TurnFormation(true); }
 void TurnFormationLeft() { TurnFormation(false); }

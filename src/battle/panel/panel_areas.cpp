@@ -1,8 +1,10 @@
 // The hero area, the information area and the minimap: what lies under the pointer there, and
 // what a press on it does.
 #include "battle/battle_state.h"
+#include "battle/input/game_command.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/panel_tooltips.h"
+#include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
 #include "display/interface/interface_event.h"
 #include "world/buildings/building.h"
@@ -53,6 +55,15 @@ int CountQueueEntries(const BuildingLogicObject& building) {
     if (order.kind == OrderKind::kProduce) ++count;
   }
   return count;
+}
+
+// Another side's object that the side area still shows may stand where the player sees nothing.
+bool IsInLocalPlayersSight(const LogicObjectBase& object) {
+  if (IsLocalPlayer(object.GetObjectOwner()) || !HasFogOfWar()) return true;
+  const FogOfWar& fog = TheFogOfWar();
+  const Cell tile = object.GetObjectCell();
+  if (fog.IsFogLayerEnabled() && !fog.IsFogTileExplored(tile)) return false;
+  return !fog.IsShroudEnabled() || fog.IsFogTileRevealed(tile);
 }
 
 }  // namespace
@@ -231,7 +242,7 @@ bool CommandPanel::HandleInfoPress(const InterfaceEvent& event) {
 
 void CommandPanel::HandleHeroPress(const InterfaceEvent& event) {
   if (HitTestHeroArea(event.position) != 0) return;
-  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   const bool alive = hero && hero->GetHitPoints() > 0;
   if (alive && event.flags.Has(EventFlag::kLeftButton) &&
       values_[Index(PanelSection::kHero)] == 0) {
@@ -239,6 +250,10 @@ void CommandPanel::HandleHeroPress(const InterfaceEvent& event) {
       if (HasMapView()) TheMapView().CentreMapViewOnTile(hero->GetObjectCell());
     } else {
       heroClickTime_ = event.time;
+      const bool add = event.flags.Has(EventFlag::kShift);
+      ExecuteGameCommand({.kind = add ? CommandKind::kToggleSelect : CommandKind::kSelect,
+                          .object = hero,
+                          .cell = hero->GetObjectCell()});
     }
     return;
   }
@@ -251,6 +266,31 @@ void CommandPanel::HandleHeroPress(const InterfaceEvent& event) {
     SetSectionValue(PanelSection::kHero, 0);
   }
   InvalidateSection(PanelSection::kHero);
+}
+
+bool CommandPanel::HitTestSideObject(Point point) const {
+  return HasSection(PanelSection::kLeftArea) && leftObject_ != kNoObject &&
+         StrictlyInside(SectionRect(PanelSection::kLeftArea), point);
+}
+
+// A click selects what the left side area keeps; a double click, or another button, goes to it.
+void CommandPanel::HandleSideObjectPress(const InterfaceEvent& event) {
+  if (!HitTestSideObject(event.position)) return;
+  LogicObjectBase* object = FindObjectById(leftObject_);
+  if (object == nullptr) return SetLeftObject(nullptr);
+  if (!IsInLocalPlayersSight(*object)) return;
+  const bool doubleClick =
+      sideObjectClickTime_ != 0 && event.time < sideObjectClickTime_ + kDoubleClickMs;
+  if (event.flags.Has(EventFlag::kLeftButton) && !doubleClick) {
+    const bool toggle = event.flags.Has(EventFlag::kShift) && AsUnit(object) != nullptr &&
+                        IsLocalPlayer(object->GetObjectOwner());
+    ExecuteGameCommand({.kind = toggle ? CommandKind::kToggleSelect : CommandKind::kSelect,
+                        .object = object,
+                        .cell = object->GetObjectCell()});
+    sideObjectClickTime_ = event.time;
+    return;
+  }
+  if (HasMapView()) TheMapView().CentreMapViewOnTile(object->GetObjectCell());
 }
 
 // Detail pages fall back by themselves after a while.

@@ -151,6 +151,7 @@ bool CommandPanel::HandlePress(const InterfaceEvent& event) {
     InvalidateSection(PanelSection::kInfo);
   }
   if (!HandleInfoPress(event)) HandleHeroPress(event);
+  HandleSideObjectPress(event);
   return false;
 }
 

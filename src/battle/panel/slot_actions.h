@@ -38,6 +38,8 @@ void OpenGameMenuPanel();
 // Closes the panel over the map, and ends a placement or an armed pointer.
 void CancelPanelCommand();
 
+// Slot n of the formation page chooses formation n; the group forms up round its best unit.
+void ChooseFormation(int slot);
 void TurnFormationRight();
 void TurnFormationLeft();
 void RaiseUndeadAtBuilding();

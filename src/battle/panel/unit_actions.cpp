@@ -125,7 +125,7 @@ void SendMergeOrders(std::span<UnitLogicObject* const> four) {
     order.target = &host;
     unit.orders.AppendOrder(std::move(order));
     unit.orders.SetOrderQueueChanged(true);
-    if (unit.IsIdle()) ProcessUnitOrders(unit);
+    if (unit.IsObjectIdle()) ProcessUnitOrders(unit);
   }
 }
 

@@ -184,8 +184,9 @@ void PlacementCursor::DrawPlacementCursor() {
   dirty_.InvalidateMapRect(lastDrawn_);
 
   if (!IsWallLineDragging()) return;
-  const auto segments = GetWallSegments();
-  for (const WallSegment& segment : segments) {
+  const int segments = GetWallSegmentCount();
+  for (int n = 0; n < segments; ++n) {
+    const WallSegment segment = GetWallSegment(n);
     DrawSprite(
         {.sprite = TheSpriteBank().FindSpriteByTag(segment.code),
          .position = camera_.TileToViewPixel(segment.cell) + TileToWorldPixelCentre({}) + screen,
@@ -193,7 +194,7 @@ void PlacementCursor::DrawPlacementCursor() {
          .blendMode = kGhostBlend,
          .shadowMode = kWallShadow});
   }
-  if (!segments.empty()) dirty_.InvalidateMapView();
+  if (segments > 0) dirty_.InvalidateMapView();
 }
 
 void PlacementCursor::DrawFootprintOutline(const TypeFootprint& footprint, Point at,

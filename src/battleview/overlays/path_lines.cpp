@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "battle/battle_state.h"
-#include "battle/input/command_state.h"
+#include "battle/input/pointer_mode.h"
 #include "battleview/map_view.h"
 #include "core/colour_packing.h"
 #include "data/types/type_tables.h"
@@ -156,12 +156,11 @@ void PathLines::BuildPathLines() {
   }
   if (!unit) return;
 
-  const BattleCommandState& command = CommandState();
-  const int waypoints = std::clamp(command.routePointCount, 0, kMaxRoutePoints);
+  const int waypoints = GetWaypointCount();
   if (waypoints > 0) {
     Point from = DisplayCentre(*unit);
     for (int index = 0; index < waypoints && lineCount_ < kMaxPathLines; ++index) {
-      const Point to = TileToWorldPixelCentre(command.routePoints[index]);
+      const Point to = TileToWorldPixelCentre(GetRoutePoint(index));
       AddWalkLine(from, to);
       from = to;
     }

@@ -36,7 +36,9 @@ Cell TileOf(const LogicObjectBase& object) {
   return object.HasDisplayObject() ? object.GetObjectCell() : kNoCell;
 }
 
-bool IsIdleOrWaiting(const UnitLogicObject& unit) { return unit.IsIdle() || unit.wait.waiting; }
+bool IsIdleOrWaiting(const UnitLogicObject& unit) {
+  return unit.IsObjectIdle() || unit.wait.waiting;
+}
 
 // The free cell near the point from which the unit can act, and which it can reach.
 std::optional<Cell> FindActionCell(const UnitLogicObject& unit, Cell near) {

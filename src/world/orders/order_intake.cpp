@@ -34,7 +34,7 @@ bool IsSameMove(const UnitOrder* order, const UnitOrder& move) {
 }
 
 void StartIfIdle(UnitLogicObject& unit) {
-  if (unit.IsIdle()) ProcessUnitOrders(unit);
+  if (unit.IsObjectIdle()) ProcessUnitOrders(unit);
 }
 
 // A unit without orders takes the new one, whoever gives it.

@@ -63,7 +63,7 @@ void WanderCritter(UnitLogicObject& critter) {
   if (GetGameMode() == GameMode::kTutorial || !HasPathGrid()) return;
   if (SkipsThisTurn(critter.GetObjectCode())) return;
   const int roll = RollDice(1, 100);
-  if (critter.IsIdle()) {
+  if (critter.IsObjectIdle()) {
     if (roll > kWanderChance) return;
     const PathGrid& grid = ThePathGrid();
     const Cell goal{RollDice(1, grid.GetPathGridWidth() - 2),

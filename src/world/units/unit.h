@@ -36,7 +36,7 @@ class UnitLogicObject final : public LogicObjectBase {
   UnitMapObject& GetUnitMapObject() const;
   bool IsHero() const { return record.isHero; }
   bool IsFlying() const { return statusFlags.Has(ArmyFlag::kFlying); }
-  bool IsIdle() const { return GetObjectState() == ObjectState::kReady; }
+  bool IsObjectIdle() const { return GetObjectState() == ObjectState::kReady; }
 
   void Update(int now) override;
   void OnRemoved() override;

@@ -80,7 +80,7 @@ bool StartUnitConversion(UnitLogicObject& unit, QueueMode queueMode) {
     EndUnitOrder(unit, orders.GetOrderQueueHead());
     orders.ClearOrderQueue();
     orders.AppendOrder(std::move(convert));
-    if (unit.IsIdle()) ProcessUnitOrders(unit);
+    if (unit.IsObjectIdle()) ProcessUnitOrders(unit);
   } else {
     orders.PushOrderFront(std::move(convert));
     ProcessUnitOrders(unit);

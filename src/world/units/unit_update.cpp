@@ -73,7 +73,7 @@ void UnitLogicObject::Update(int now) {
     EndLife(*this);
     changed = true;
   }
-  if (!IsObjectStowed() && IsIdle() && !orders.IsEmpty()) ProcessUnitOrders(*this);
+  if (!IsObjectStowed() && IsObjectIdle() && !orders.IsEmpty()) ProcessUnitOrders(*this);
   if (std::exchange(valuesChanged, false)) changed = true;
   if (conversion.Percent(now) > 0) changed = true;
 
