@@ -212,6 +212,23 @@ TEST_F(SavedGameTest, TheHeaderTellsWhoSavedWhereAndShowsTheView) {
   EXPECT_FALSE(FileExists(JoinPath(GetTempFolder(), "System.tmp")));
 }
 
+// Wherever the player looked, right up to the map's far corner, the loaded game looks there too.
+TEST_F(SavedGameTest, TheViewComesBackWhereItWas) {
+  MapView& view = TheMapView();
+  const Cell farCorner{TheBattle().mapSize, TheBattle().mapSize};
+  for (const Cell wanted : {Cell{3, 2}, Cell{9, 11}, farCorner}) {
+    view.SetMapViewScrollTarget(wanted);
+    game_.Pass(200);
+    const Cell looked = view.GetViewOrigin();
+    ASSERT_TRUE(SaveGameToFile());
+    view.SetMapViewScrollTarget({});
+    game_.Pass(200);
+    ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kRunningBattle));
+    game_.Pass(200);
+    EXPECT_EQ(TheMapView().GetViewOrigin(), looked) << wanted.x << "," << wanted.y;
+  }
+}
+
 // Each damage is done to the plain form, which is then wrapped again, so that only the loader's own
 // checks stand between it and the world.
 TEST_F(SavedGameTest, ADamagedSavedGameFailsCleanly) {

@@ -221,12 +221,12 @@ bool ReadTail(BinaryFile& file) {
   return true;
 }
 
+// Kept on the map. The view itself then keeps its edges on the map; clamping the centre as if it
+// were the view's corner would pull a view from near the right or bottom edge back by half a
+// screen.
 Cell ClampedViewCentre(Cell centre) {
-  const Size view = GetBattleViewSize();
-  const int size = TheBattle().mapSize;
-  const int right = std::max(0, size - view.width / kTileSize.width);
-  const int bottom = std::max(0, size - view.height / kTileSize.height);
-  return {std::clamp(centre.x, 0, right), std::clamp(centre.y, 0, bottom)};
+  const int last = TheBattle().mapSize - 1;
+  return {std::clamp(centre.x, 0, last), std::clamp(centre.y, 0, last)};
 }
 
 void RestoreView(const SavedGameHeader& header) {
