@@ -10,7 +10,7 @@
 namespace kv {
 namespace {
 
-constexpr std::array kHeroLevelExperience{
+constexpr std::array HeroLevelExperience{
     0,     10,    50,    100,   200,   400,   800,   1200,  1600,  2000,  2500,  3000,  3500,
     4000,  4500,  5000,  6000,  7000,  8000,  9000,  10000, 11000, 12000, 13000, 14000, 15000,
     16000, 17000, 18000, 19000, 20000, 22000, 24000, 26000, 28000, 30000, 32000, 34000, 36000,
@@ -18,8 +18,8 @@ constexpr std::array kHeroLevelExperience{
 constexpr int kExperiencePerLevelBeyond = 4000;
 
 // By level, from 0. The last figure holds up to the last level that earns any.
-constexpr std::array kHeroLevelPoints{0, 0, 0,  0,  5,  6,  7,  7,  8,  8, 9,
-                                      9, 9, 10, 10, 10, 11, 12, 13, 14, 15};
+constexpr std::array HeroLevelPoints{0, 0, 0,  0,  5,  6,  7,  7,  8,  8, 9,
+                                     9, 9, 10, 10, 10, 11, 12, 13, 14, 15};
 constexpr int kLastLevelWithPoints = 50;
 
 constexpr std::array<int, kHighestUnitLevel> kCreatureLevelExperience{
@@ -86,15 +86,15 @@ void Grow(int& value, int gain, int limit) { value = std::min(value + gain, limi
 }  // namespace
 
 int GetHeroLevelExperience(int level) {
-  constexpr int kLastListed = kHeroLevelExperience.size();
+  constexpr int kLastListed = HeroLevelExperience.size();
   if (level < 1) return 0;
-  if (level <= kLastListed) return kHeroLevelExperience[level - 1];
-  return kHeroLevelExperience.back() + kExperiencePerLevelBeyond * (level - kLastListed);
+  if (level <= kLastListed) return HeroLevelExperience[level - 1];
+  return HeroLevelExperience.back() + kExperiencePerLevelBeyond * (level - kLastListed);
 }
 
 int GetHeroLevelPoints(int level) {
   if (level < 0 || level > kLastLevelWithPoints) return 0;
-  return level < std::ssize(kHeroLevelPoints) ? kHeroLevelPoints[level] : kHeroLevelPoints.back();
+  return level < std::ssize(HeroLevelPoints) ? HeroLevelPoints[level] : HeroLevelPoints.back();
 }
 
 int CreatureLevelExperience(int level) {

@@ -151,24 +151,24 @@ std::vector<SkillHeading> BuiltInHeadings() {
   };
 }
 
-std::vector<SkillHeading> headings = BuiltInHeadings();
+std::vector<SkillHeading> SkillHeadings = BuiltInHeadings();
 PerPlayer<HeroSpecialities> specialitiesByPlayer;
 
 }  // namespace
 
 void LoadSkillHeadings() {
-  headings = BuiltInHeadings();
+  SkillHeadings = BuiltInHeadings();
   const auto file = ReadLanguageText("Skills.cfg");
   if (!file) return;
   for (int index = 0; index < kSkillHeadingCount; ++index) {
     const std::string key = Format("[SPECL_HEAD_%03d]", index);
     if (const auto text = FindCfgKeyText(*file, key, kMaxHeadingLength)) {
-      headings[index].text = *text;
+      SkillHeadings[index].text = *text;
     }
   }
 }
 
-const SkillHeading& GetSkillHeading(int index) { return RowOrBlank(headings, index); }
+const SkillHeading& GetSkillHeading(int index) { return RowOrBlank(SkillHeadings, index); }
 
 const HeroSpecialities& GetHeroSpecialities(PlayerId player) {
   return IsLocalPlayer(player) ? GetCurrentHero().specialities : specialitiesByPlayer[player];

@@ -15,7 +15,7 @@ constexpr std::string_view kFile = "Mercenaries.xml";
 constexpr std::size_t kMaxTextLength = 63;
 constexpr std::size_t kMaxUnitNameLength = 31;
 
-std::vector<MercenaryRecord> table;
+std::vector<MercenaryRecord> MercenaryTable;
 
 MercenaryUnits ParseUnits(const XmlElement* element) {
   return {.code = AttributeCode(element, "id"),
@@ -51,23 +51,26 @@ MercenaryRecord ParseOffer(const XmlElement* element) {
 }  // namespace
 
 bool LoadMercenaryTable() {
-  table.clear();
+  MercenaryTable.clear();
   const auto document = ReadArchiveXml(LanguageFile("Mercenaries.xcr"), kFile);
   if (!document) return false;
   for (const auto* element : ChildrenNamed(document->FindXmlElement("Mercenaries"), "Mercenary")) {
     const MercenaryRecord offer = ParseOffer(element);
-    if (HasRoom(table.size(), kMaxMercenaries, kFile, offer.name)) table.push_back(offer);
+    if (HasRoom(MercenaryTable.size(), kMaxMercenaries, kFile, offer.name))
+      MercenaryTable.push_back(offer);
   }
   return true;
 }
 
-void SetMercenaryTable(std::vector<MercenaryRecord> offers) { table = std::move(offers); }
+void SetMercenaryTable(std::vector<MercenaryRecord> offers) { MercenaryTable = std::move(offers); }
 
-int GetMercenaryCount() { return static_cast<int>(table.size()); }
-const MercenaryRecord& GetMercenaryRecord(int offer) { return RowOrBlank(table, offer - 1); }
+int GetMercenaryCount() { return static_cast<int>(MercenaryTable.size()); }
+const MercenaryRecord& GetMercenaryRecord(int offer) {
+  return RowOrBlank(MercenaryTable, offer - 1);
+}
 
 int PickRandomMercenary(AllowedQualities qualities, Race race) {
-  return DrawByWeight(table, [&](const MercenaryRecord& offer) {
+  return DrawByWeight(MercenaryTable, [&](const MercenaryRecord& offer) {
     return (race == Race::kNone || offer.race == race) && offer.quality >= 0 &&
            offer.quality < std::ssize(qualities) && qualities[offer.quality];
   });

@@ -63,7 +63,7 @@ constexpr SpawnGroup With(int count, FourCc code, int extra, FourCc extraCode, i
 constexpr std::array kSpawnerCodes{"BLBM"_cc, "BLHN"_cc, "BLGL"_cc,
                                    "BLGH"_cc, "BSBS"_cc, "BSAL"_cc};
 
-constexpr std::array<SpawnerKindRow, kSpawnerCodes.size()> kSpawnerKindTable{{
+constexpr std::array<SpawnerKindRow, kSpawnerCodes.size()> SpawnerKindTable{{
     {kRetrigger,
      100'000,
      150'000,
@@ -240,7 +240,7 @@ void SendCreatures(std::vector<CreateUnitMessage> creatures) {
 }
 
 void SpawnWave(int now, SpawnTimer& node, WaveMode mode) {
-  const SpawnerKindRow& row = kSpawnerKindTable[node.kind];
+  const SpawnerKindRow& row = SpawnerKindTable[node.kind];
   node.nextPeriodic =
       now + row.minimumInterval + RollWholeSeconds(row.maximumInterval - row.minimumInterval);
   node.lastWave = now;
@@ -275,7 +275,7 @@ void SpawnWave(int now, SpawnTimer& node, WaveMode mode) {
 }
 
 void SpawnGuardian(const SpawnTimer& node) {
-  const SpawnerKindRow& row = kSpawnerKindTable[node.kind];
+  const SpawnerKindRow& row = SpawnerKindTable[node.kind];
   if (!row.guardianCode) return;
   CreateUnitMessage guardian = CreatureMessage(row, row.guardianCode, node.tile,
                                                CreatureLevelExperience(row.guardianLevel + 1));
@@ -288,7 +288,7 @@ void BuildSpawnTimerList(int now) {
     if (!building.spawner) continue;
     const std::optional<int> kind = FindSpawnerKind(building.GetObjectCode());
     if (!kind) continue;
-    const int longest = kSpawnerKindTable[*kind].maximumInterval;
+    const int longest = SpawnerKindTable[*kind].maximumInterval;
     list.nodes.push_front({.active = 1,
                            .building = building.GetObjectId(),
                            .kind = *kind,
@@ -297,6 +297,10 @@ void BuildSpawnTimerList(int now) {
                            .nextPeriodic = now + longest + RollWholeSeconds(longest),
                            .tile = building.GetObjectCell()});
   }
+}
+
+void RunSpawnTimerIfDue(int now, SpawnTimer& node) {
+  if (node.active != 0 && now >= node.nextPeriodic) SpawnWave(now, node, WaveMode::kPeriodic);
 }
 
 SpawnTimer* FindNode(ObjectId building, bool activeOnly) {
@@ -321,10 +325,7 @@ void TickSpawnTimers(int now) {
   list.nextCheck = now + kCheckInterval;
   if (!std::exchange(list.built, true)) BuildSpawnTimerList(now);
   // By number, as a wave's messages may add to the list or empty it.
-  for (std::size_t n = 0; n < list.nodes.size(); ++n) {
-    SpawnTimer& node = list.nodes[n];
-    if (node.active != 0 && now >= node.nextPeriodic) SpawnWave(now, node, WaveMode::kPeriodic);
-  }
+  for (std::size_t n = 0; n < list.nodes.size(); ++n) RunSpawnTimerIfDue(now, list.nodes[n]);
 }
 
 void TickSpawnTimerOf(ObjectId building) {

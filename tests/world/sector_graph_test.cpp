@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/bare_world.h"
 #include "world/cell_geometry.h"
 
@@ -63,6 +65,26 @@ TEST(SectorGraph, ABuildingIsReachedButNotPassed) {
   EXPECT_EQ(TheSectorGraph().FindNearestReachedSector({44, 20}, 1)->centre, (Cell{28, 20}));
   SearchFrom({20, 20}, {kFlying});
   EXPECT_TRUE(NodeAt({44, 20}).IsReached());
+}
+
+// A route remembers its sectors by number, and must not be led into one that has changed since.
+TEST(SectorGraph, AWaypointIsLostWhenItsSectorIsRebuilt) {
+  BareWorld world;
+  SectorGraph& graph = TheSectorGraph();
+  const Cell changed{20, 20};
+  const Waypoint kept = graph.MakeWaypoint(NodeAt({44, 20}), 1);
+  const Waypoint lost = graph.MakeWaypoint(NodeAt(changed), 1);
+  const int stampBefore = graph.GetSectorStamp(lost.sector, 1);
+
+  graph.RebuildSectorsInRect({changed.x, changed.y, 1, 1});
+  EXPECT_GT(graph.GetSectorStamp(lost.sector, 1), stampBefore);
+  EXPECT_EQ(graph.FindSectorNode(lost, 1), nullptr);
+  EXPECT_EQ(graph.FindSectorNode(kept, 1), &NodeAt({44, 20}));
+  EXPECT_EQ(graph.FindSectorNodeByRegion(lost.sector, lost.region, 1), &NodeAt(changed));
+  for (const auto& [sector, region, size] :
+       {std::tuple{lost.sector, 1, 1}, {-1, 0, 1}, {lost.sector, 0, 3}, {100000, 0, 2}}) {
+    EXPECT_EQ(graph.FindSectorNodeByRegion(sector, region, size), nullptr);
+  }
 }
 
 TEST(SectorGraph, RebuildingInPlaceMatchesBuildingAnew) {

@@ -51,7 +51,7 @@ constexpr PerSpellSchool<std::string_view> kSchoolSpellNames{
      "Pyromancy Spell", "Alchemy Spell", "Rune Spell", "Ice Spell", "Chaos Spell", "Poison Spell",
      "Divination Spell", "Arcane Spell", "Time Spell"}};
 
-struct PlayerResearchLists {
+struct PlayerResearchList {
   PerPlayer<std::int16_t> counts{};
   PerPlayer<std::array<FourCc, kMaxResearchPerPlayer>> codes{};  // In the order granted.
 
@@ -70,7 +70,7 @@ struct ResearchBonuses {
   constexpr void Fields(auto& io) { io(armies, sight, schools); }
 };
 
-PlayerResearchLists lists;
+PlayerResearchList lists;
 ResearchBonuses bonuses;
 
 // A purchase that is not remembered can be made again.
@@ -232,7 +232,7 @@ void StoreResearch(BattleStateBlock& block) {
 }
 
 bool RestoreResearch(const BattleStateBlock& block) {
-  PlayerResearchLists saved;
+  PlayerResearchList saved;
   block.Get(block_place::kResearchLists, saved);
   const auto fits = [](int count) { return count >= 0 && count <= kMaxResearchPerPlayer; };
   if (!std::ranges::all_of(saved.counts, fits)) return false;

@@ -18,7 +18,7 @@ struct TerrainGroupEntry {
   int group = 0;
 };
 
-std::array<TerrainGroupEntry, kMaxTerrainTypes> groupTable;
+std::array<TerrainGroupEntry, kMaxTerrainTypes> TerrainGroupTable;
 
 bool IsTerrainType(int type) { return type >= 0 && type < kMaxTerrainTypes; }
 
@@ -85,18 +85,18 @@ int LoadTerrainDefinitions(const TerrainPieceLoader& loadPiece) {
   return piece.slot;
 }
 
-void ClearTerrainGroupTable() { groupTable = {}; }
+void ClearTerrainGroupTable() { TerrainGroupTable = {}; }
 
 void MarkTerrainGroup(int type) {
-  if (IsTerrainType(type)) groupTable[type] = {true, type};
+  if (IsTerrainType(type)) TerrainGroupTable[type] = {true, type};
 }
 
 void SetTerrainSubGroup(int type, int group) {
-  if (IsTerrainType(type)) groupTable[type].group = group;
+  if (IsTerrainType(type)) TerrainGroupTable[type].group = group;
 }
 
-bool GetIndexMarkFlag(int type) { return IsTerrainType(type) && groupTable[type].isGroup; }
-int GetIndexMarkValue(int type) { return IsTerrainType(type) ? groupTable[type].group : 0; }
+bool GetIndexMarkFlag(int type) { return IsTerrainType(type) && TerrainGroupTable[type].isGroup; }
+int GetIndexMarkValue(int type) { return IsTerrainType(type) ? TerrainGroupTable[type].group : 0; }
 
 std::vector<TerrainName> LoadTerrainGroupNames() {
   using enum TerrainName::Kind;

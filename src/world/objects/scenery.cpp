@@ -11,25 +11,6 @@
 #include "world/paths/sector_graph.h"
 
 namespace kv {
-namespace {
-
-// How far a feature rises above the ground it stands on when lines of sight are traced: tall
-// trees and hills hide most, rocks less.
-int SightHeightOf(FourCc code) {
-  const char kind = code[1];
-  const char variety = code[2];
-  switch (kind) {
-    case 'P':
-      if (variety == 'B' || variety == 'W') return 6;
-      if (variety == 'M' || variety == 'P') return 5;
-      return 0;
-    case 'R': return variety == 'B' ? 4 : 0;
-    case 'S': return variety == 'H' || variety == 'A' ? 5 : 0;
-    default: return 0;
-  }
-}
-
-}  // namespace
 
 bool InertLogicObject::Select(Voice) {
   if (!HasObjectManager()) return false;
@@ -45,10 +26,30 @@ void InertLogicObject::Deselect() {
   if (HasObjectManager()) TheObjectManager().RemoveFromSelection(*this);
 }
 
+// How far a feature rises above the ground it stands on when lines of sight are traced: tall
+// trees and hills hide most, rocks less.
+void SceneryLogicObject::SetScenerySightHeight() {
+  const FourCc code = GetType().code;
+  const char kind = code[1];
+  const char variety = code[2];
+  switch (kind) {
+    case 'P':
+      if (variety == 'B' || variety == 'W') {
+        sightHeight_ = 6;
+      } else {
+        sightHeight_ = variety == 'M' || variety == 'P' ? 5 : 0;
+      }
+      break;
+    case 'R': sightHeight_ = variety == 'B' ? 4 : 0; break;
+    case 'S': sightHeight_ = variety == 'H' || variety == 'A' ? 5 : 0; break;
+    default: sightHeight_ = 0;
+  }
+}
+
 void SceneryLogicObject::InitFromRecord(PlayerId owner, MapObjectBase& displayObject) {
   Init(owner, displayObject, kNoObject);
   typeIndex_ = FindSceneryTypeIndex(displayObject.code).value_or(0);
-  sightHeight_ = SightHeightOf(GetType().code);
+  SetScenerySightHeight();
 }
 
 const SceneryType& SceneryLogicObject::GetType() const { return GetSceneryTypeAt(typeIndex_); }

@@ -32,6 +32,8 @@ class SceneryLogicObject final : public InertLogicObject {
   bool TestFeatureTypeFlags() const;                   // It is flat, and can be walked over.
 
  private:
+  void SetScenerySightHeight();
+
   int typeIndex_ = 0;
   int sightHeight_ = 0;
 };

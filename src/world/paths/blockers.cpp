@@ -49,9 +49,17 @@ bool IsFootprintFree(Cell cell, Mover mover, Excluded excluded) {
   return CanStandAt(cell, mover) && CollectFootprintOccupants(cell, mover, excluded).IsEmpty();
 }
 
+BlockerList FilterStaticOccupants(const BlockerList& occupants) {
+  BlockerList statics;
+  for (LogicObjectBase* occupant : occupants) {
+    if (!IsUnit(occupant)) statics.Add(*occupant);
+  }
+  return statics;
+}
+
 bool IsFootprintFreeOfStatics(Cell cell, Mover mover, Excluded excluded) {
   return CanStandAt(cell, mover) &&
-         std::ranges::all_of(CollectFootprintOccupants(cell, mover, excluded), IsUnit);
+         FilterStaticOccupants(CollectFootprintOccupants(cell, mover, excluded)).IsEmpty();
 }
 
 LogicObjectBase* PickBlockingObject(const BlockerList& blockers, const LogicObjectBase* target,

@@ -10,7 +10,8 @@ namespace kv {
 
 class UnitLogicObject;
 
-// Each occupant once, in reading order. It is good until the world next changes.
+// Each occupant once, in reading order: it takes no object twice. It is good until the world next
+// changes.
 class BlockerList {
  public:
   void Add(LogicObjectBase& object);
@@ -25,6 +26,8 @@ class BlockerList {
 
 bool IsFootprintTerrainPassable(Cell cell, Mover mover);
 BlockerList CollectFootprintOccupants(Cell cell, Mover mover, Excluded excluded = {});
+// Buildings, scenery and items: whatever will not walk out of the way.
+BlockerList FilterStaticOccupants(const BlockerList& occupants);
 
 // Whether the terrain allows the mover, and nothing is there; or nothing but units.
 bool IsFootprintFree(Cell cell, Mover mover, Excluded excluded = {});

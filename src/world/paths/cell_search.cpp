@@ -71,7 +71,7 @@ class CellSearcher {
     int effort = Enqueue(search.start, kNone, 0);
     while (effort <= mostEffort_) {
       for (int index = std::exchange(buckets_[effort], kNone); index != kNone;) {
-        if (index == goal) return TraceBack(goal);
+        if (index == goal) return StorePathFromSearch(goal);
         Expand(index);
         index = records_[index].nextInBucket;
       }
@@ -131,7 +131,8 @@ class CellSearcher {
     }
   }
 
-  std::vector<Cell> TraceBack(int index) const {
+  // Follows the parents back from the cell that was reached: every cell after the start.
+  std::vector<Cell> StorePathFromSearch(int index) const {
     std::vector<Cell> path(records_[index].steps);
     for (auto cell = path.rbegin(); cell != path.rend(); ++cell) {
       *cell = CellOf(index);

@@ -3,14 +3,10 @@
 namespace kv {
 
 bool CanCrossTerrain(MovementKind kind, int terrain) {
-  switch (terrain) {
-    case terrain_kind::kVoid:
-    case terrain_kind::kImpassable: return false;
-    case terrain_kind::kLava:
-    case terrain_kind::kRock: return kind == MovementKind::kFlying;
-    case terrain_kind::kWater: return kind != MovementKind::kGround;
-    default: return kind != MovementKind::kWater;
-  }
+  const auto row = static_cast<std::size_t>(kind);
+  const auto column = static_cast<std::size_t>(terrain);
+  const auto& costs = TerrainMoveCost[row < TerrainMoveCost.size() ? row : 0];
+  return costs[column < costs.size() ? column : 0] <= kMostPassableCost;
 }
 
 }  // namespace kv

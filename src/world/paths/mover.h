@@ -1,6 +1,7 @@
 // What the paths need to know of whoever walks them, and of the ground.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/geometry.h"
@@ -35,7 +36,19 @@ inline constexpr int kRock = 10;
 inline constexpr int kImpassable = 12;  // Whatever the map marks so, and its outer ring.
 }  // namespace terrain_kind
 
-// All ground that a mover can cross costs it the same.
+inline constexpr int kTerrainKindCount = 13;
+inline constexpr int kMostPassableCost = 100;
+
+// What a step on each terrain kind costs each movement kind; anything above kMostPassableCost is
+// closed to it. All ground that a mover can cross costs it the same.
+inline constexpr std::array<std::array<std::int16_t, kTerrainKindCount>, 4> TerrainMoveCost{{
+    {2, 2, 2, 1000, 2, 1000, 2, 2, 2, 1000, 1000, 2, 2000},                       // On foot.
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 1000, 2, 2, 2000},                                // In the air.
+    {1000, 1000, 1000, 2, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000},  // Afloat.
+    {2, 2, 2, 2, 2, 1000, 2, 2, 2, 1000, 1000, 2, 2000},  // On foot or afloat.
+}};
+
+// A kind that the map does not single out is open land.
 bool CanCrossTerrain(MovementKind kind, int terrain);
 
 }  // namespace kv

@@ -23,19 +23,9 @@ constexpr int kWaterBlock = 1 << kLargestMoverSize;
 constexpr int kStaleDistance = 4;
 constexpr std::array kLayers{Layer::kGround, Layer::kAir};
 
-// 0 for scenery and items, which block instead.
-int CoverOf(const LogicObjectBase& object) {
-  switch (object.GetKind()) {
-    case ObjectKind::kUnit: return kUnitCover;
-    case ObjectKind::kBuilding: return kBuildingCover;
-    default: return 0;
-  }
-}
-
-int BlocksOf(const PathCell& tile) {
-  if (tile.occupant && CoverOf(*tile.occupant) == 0) return kLandBlock | kWaterBlock;
-  return (CanCrossTerrain(MovementKind::kGround, tile.moveKind) ? 0 : kLandBlock) |
-         (CanCrossTerrain(MovementKind::kWater, tile.moveKind) ? 0 : kWaterBlock);
+bool IsScenery(const LogicObjectBase& object) {
+  const ObjectKind kind = object.GetKind();
+  return kind != ObjectKind::kUnit && kind != ObjectKind::kBuilding;
 }
 
 // A mover is stopped where all of these are set.
@@ -67,14 +57,70 @@ void PathGrid::ForEachAnchorOver(Cell tile, Layer layer, auto visit) {
   }
 }
 
-void PathGrid::AddCover(Cell tile, Layer layer, int amount) {
-  ForEachAnchorOver(tile, layer, [=](PathCell& anchor, int size) { anchor.cover[size] += amount; });
+void PathGrid::AddUnitCoverAt(Cell tile, Layer layer) {
+  ForEachAnchorOver(tile, layer,
+                    [](PathCell& anchor, int size) { anchor.cover[size] += kUnitCover; });
 }
 
-void PathGrid::AddBlocks(Cell tile) {
-  const int blocks = BlocksOf(At(tile, Layer::kGround));
+void PathGrid::RemoveUnitCoverAt(Cell tile, Layer layer) {
+  ForEachAnchorOver(tile, layer,
+                    [](PathCell& anchor, int size) { anchor.cover[size] -= kUnitCover; });
+}
+
+void PathGrid::AddBuildingCoverAt(Cell tile) {
   ForEachAnchorOver(tile, Layer::kGround,
-                    [=](PathCell& anchor, int size) { anchor.blocks |= blocks << size; });
+                    [](PathCell& anchor, int size) { anchor.cover[size] += kBuildingCover; });
+}
+
+void PathGrid::RemoveBuildingCoverAt(Cell tile) {
+  ForEachAnchorOver(tile, Layer::kGround,
+                    [](PathCell& anchor, int size) { anchor.cover[size] -= kBuildingCover; });
+}
+
+void PathGrid::MarkGroundBlockAt(Cell tile) {
+  ForEachAnchorOver(tile, Layer::kGround,
+                    [](PathCell& anchor, int size) { anchor.blocks |= kLandBlock << size; });
+}
+
+void PathGrid::MarkWaterBlockAt(Cell tile) {
+  ForEachAnchorOver(tile, Layer::kGround,
+                    [](PathCell& anchor, int size) { anchor.blocks |= kWaterBlock << size; });
+}
+
+void PathGrid::MarkAllBlockAt(Cell tile) {
+  ForEachAnchorOver(tile, Layer::kGround, [](PathCell& anchor, int size) {
+    anchor.blocks |= (kLandBlock | kWaterBlock) << size;
+  });
+}
+
+// Scenery and items block the tile for everyone; otherwise the terrain says whom it stops.
+void PathGrid::AddBlocks(Cell tile) {
+  const PathCell& cell = At(tile, Layer::kGround);
+  if (cell.occupant && IsScenery(*cell.occupant)) {
+    MarkAllBlockAt(tile);
+    return;
+  }
+  if (!CanCrossTerrain(MovementKind::kGround, cell.moveKind)) MarkGroundBlockAt(tile);
+  if (!CanCrossTerrain(MovementKind::kWater, cell.moveKind)) MarkWaterBlockAt(tile);
+}
+
+void PathGrid::MarkTile(Cell tile, const LogicObjectBase& object, Layer layer) {
+  switch (object.GetKind()) {
+    case ObjectKind::kUnit: AddUnitCoverAt(tile, layer); break;
+    case ObjectKind::kBuilding: AddBuildingCoverAt(tile); break;
+    default: AddBlocks(tile);
+  }
+}
+
+void PathGrid::UnmarkTile(Cell tile, const LogicObjectBase& object, Layer layer) {
+  switch (object.GetKind()) {
+    case ObjectKind::kUnit: RemoveUnitCoverAt(tile, layer); break;
+    case ObjectKind::kBuilding: RemoveBuildingCoverAt(tile); break;
+    default:
+      // The freed cell needs a region, or whoever walked onto it could never plan a way off.
+      RecountBlocksAround(tile);
+      RebuildSectorsInRect(SquareAround(tile, 0));
+  }
 }
 
 // A bit does not say how many tiles have set it, so the neighbours must set theirs again.
@@ -95,6 +141,13 @@ void PathGrid::SetTerrain(Cell cell, int terrainKind, bool passable) {
   }
 }
 
+void PathGrid::ClearPathCellCounters() {
+  for (PathCell& cell : cells_) {
+    cell.cover = {};
+    cell.blocks = 0;
+  }
+}
+
 void PathGrid::MarkTerrainBlocks() {
   for (PathCell& cell : cells_) cell.blocks = 0;
   ForEachCell(GetBounds(), [&](Cell tile) { AddBlocks(tile); });
@@ -110,11 +163,7 @@ void PathGrid::Occupy(Cell cell, LogicObjectBase& object, Layer layer) {
   tile.occupant = &object;
   tile.occupied = true;
   ++object.heldCells_;
-  if (const int cover = CoverOf(object)) {
-    AddCover(cell, layer, cover);
-  } else {
-    AddBlocks(cell);
-  }
+  MarkTile(cell, object, layer);
 }
 
 void PathGrid::Vacate(Cell cell, LogicObjectBase& object, Layer layer) {
@@ -123,13 +172,7 @@ void PathGrid::Vacate(Cell cell, LogicObjectBase& object, Layer layer) {
   tile.occupant = nullptr;
   tile.occupied = false;
   --object.heldCells_;
-  if (const int cover = CoverOf(object)) {
-    AddCover(cell, layer, -cover);
-  } else {
-    // The freed cell needs a region, or whoever walked onto it could never plan a way off.
-    RecountBlocksAround(cell);
-    RebuildSectorsInRect(SquareAround(cell, 0));
-  }
+  UnmarkTile(cell, object, layer);
 }
 
 void PathGrid::MarkPathCellsBlocked(const CellRect& area) {
@@ -142,8 +185,8 @@ void PathGrid::ClearPathGridMarks() {
     if (cell.occupant) cell.occupant->heldCells_ = 0;
     cell.occupant = nullptr;
     cell.occupied = false;
-    cell.cover = {};
   }
+  ClearPathCellCounters();
   MarkTerrainBlocks();
 }
 

@@ -69,6 +69,18 @@ class PathGrid {
   // Terrain. After setting it, MarkTerrainBlocks works out who is stopped where.
   void SetTerrain(Cell cell, int terrainKind, bool passable);
   void MarkTerrainBlocks();
+  // Forgets every cover count and block bit, of terrain and footprints alike.
+  void ClearPathCellCounters();
+
+  // Each of these marks one tile into the cells from which a mover of any size would cover it.
+  // Block bits are only ever cleared all together.
+  void MarkGroundBlockAt(Cell tile);
+  void MarkWaterBlockAt(Cell tile);
+  void MarkAllBlockAt(Cell tile);
+  void AddUnitCoverAt(Cell tile, Layer layer);
+  void RemoveUnitCoverAt(Cell tile, Layer layer);
+  void AddBuildingCoverAt(Cell tile);
+  void RemoveBuildingCoverAt(Cell tile);
 
   // Footprints, a tile at a time; tiles off the map are skipped. A tile that has an occupant is not
   // taken, except by an item, and only its occupant can vacate it. A unit or a building covers the
@@ -113,8 +125,9 @@ class PathGrid {
   }
   PathCell& At(Cell cell, Layer layer) { return cells_[IndexOf(cell, layer)]; }
   void ForEachAnchorOver(Cell tile, Layer layer, auto visit);
-  void AddCover(Cell tile, Layer layer, int amount);
   void AddBlocks(Cell tile);
+  void MarkTile(Cell tile, const LogicObjectBase& object, Layer layer);
+  void UnmarkTile(Cell tile, const LogicObjectBase& object, Layer layer);
   void RecountBlocksAround(Cell tile);
   void VacateBeyond(LogicObjectBase& object, const CellRect& kept);
   void SetSiteMarks(const CellRect& area, bool marked);

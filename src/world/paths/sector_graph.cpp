@@ -12,9 +12,9 @@
 namespace kv {
 namespace {
 
-// Who a region that starts from this tile is for.
+// Who a region that starts from this tile is for. Blocked ground and void make none.
 Mover NativeOf(const PathCell& tile, int size) {
-  const bool water = tile.moveKind == terrain_kind::kWater;
+  const bool water = GetTerrainClass(tile.moveKind) == GroundClass::kWater;
   return {water ? MovementKind::kWater : MovementKind::kGround, size};
 }
 
@@ -43,6 +43,12 @@ constexpr CellRect SectorsOver(const CellRect& tiles) {
           (tiles.Bottom() + kSectorSize - 1) / kSectorSize - first.y};
 }
 
+void AddSectorLink(SectorNode* from, SectorNode* to) {
+  if (from && to && std::ranges::count(from->links, to) == 0) from->links.push_back(to);
+}
+
+void FreeSectorLinks(SectorNode& node) { node.links.clear(); }
+
 // Never given twice, so that a route cannot mistake a new graph's sector for the one that it knew.
 int NextSectorStamp() {
   static int stamp = 0;
@@ -66,6 +72,16 @@ SectorGraph::SectorGraph(const PathGrid& grid)
 
 const SectorGraph::Plane* SectorGraph::FindPlane(int size) const {
   return size >= 1 && size <= kPlaneCount ? &planes_[size - 1] : nullptr;
+}
+
+SectorGraph::Plane* SectorGraph::FindPlane(int size) {
+  return size >= 1 && size <= kPlaneCount ? &planes_[size - 1] : nullptr;
+}
+
+void SectorGraph::SetPathCellSectorNode(Cell cell, SectorNode* node, int size) {
+  if (Plane* plane = FindPlane(size); plane && grid_.Contains(cell)) {
+    plane->nodeOfCell[IndexOf(cell)] = node;
+  }
 }
 
 int SectorGraph::IndexOf(Cell cell) const { return cell.y * grid_.GetPathGridWidth() + cell.x; }
@@ -96,7 +112,7 @@ void SectorGraph::RebuildSector(Plane& plane, Cell sector) {
   const CellRect tiles = TilesOf(SquareAround(sector, 0));
   auto& [nodes, stamp] = plane.sectors[index];
 
-  ForEachCell(tiles, [&](Cell cell) { plane.nodeOfCell[IndexOf(cell)] = nullptr; });
+  ForEachCell(tiles, [&](Cell cell) { SetPathCellSectorNode(cell, nullptr, plane.moverSize); });
   nodes.clear();
   stamp = NextSectorStamp();
 
@@ -117,15 +133,15 @@ void SectorGraph::RebuildSector(Plane& plane, Cell sector) {
 void SectorGraph::GrowRegion(Plane& plane, SectorNode& node, Cell seed, const CellRect& tiles) {
   const Mover mover = NativeOf(grid_.GetPathCell(seed), plane.moverSize);
   std::vector<Cell> frontier{seed};
-  plane.nodeOfCell[IndexOf(seed)] = &node;
+  SetPathCellSectorNode(seed, &node, plane.moverSize);
   while (!frontier.empty()) {
     const Cell from = frontier.back();
     frontier.pop_back();
     ForEachCell(Overlap(SquareAround(from, 1), tiles), [&](Cell cell) {
-      SectorNode*& owner = plane.nodeOfCell[IndexOf(cell)];
-      if (owner || RegionKindAt(grid_, cell, mover) != node.kind) return;
+      if (plane.nodeOfCell[IndexOf(cell)]) return;
+      if (RegionKindAt(grid_, cell, mover) != node.kind) return;
       if (BuildingOn(grid_.GetPathCell(cell)) != node.building) return;
-      owner = &node;
+      SetPathCellSectorNode(cell, &node, plane.moverSize);
       frontier.push_back(cell);
     });
   }
@@ -134,7 +150,7 @@ void SectorGraph::GrowRegion(Plane& plane, SectorNode& node, Cell seed, const Ce
 void SectorGraph::LinkSectorNodes(Plane& plane, const CellRect& sectors) {
   ForEachCell(sectors, [&](Cell sector) {
     for (SectorNode& node : plane.sectors[sector.y * sectorBounds_.width + sector.x].nodes) {
-      node.links.clear();
+      FreeSectorLinks(node);
     }
   });
   ForEachCell(TilesOf(sectors), [&](Cell cell) {
@@ -143,9 +159,7 @@ void SectorGraph::LinkSectorNodes(Plane& plane, const CellRect& sectors) {
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
         SectorNode* other = plane.nodeOfCell[IndexOf(cell + Cell{dx, dy})];
-        if (other && other != node && std::ranges::count(node->links, other) == 0) {
-          node->links.push_back(other);
-        }
+        if (other != node) AddSectorLink(node, other);
       }
     }
   });
@@ -160,10 +174,22 @@ Waypoint SectorGraph::MakeWaypoint(const SectorNode& node, int size) const {
   return {node.sector, node.region, FindPlane(size)->sectors[node.sector].stamp};
 }
 
+const SectorNode* SectorGraph::FindSectorNodeByRegion(int sector, int region, int size) const {
+  const Plane* plane = FindPlane(size);
+  if (!plane || sector < 0 || sector >= std::ssize(plane->sectors)) return nullptr;
+  const auto& nodes = plane->sectors[sector].nodes;
+  return region >= 0 && region < std::ssize(nodes) ? &*std::next(nodes.begin(), region) : nullptr;
+}
+
+int SectorGraph::GetSectorStamp(int sector, int size) const {
+  const Plane* plane = FindPlane(size);
+  return plane && sector >= 0 && sector < std::ssize(plane->sectors) ? plane->sectors[sector].stamp
+                                                                     : 0;
+}
+
 const SectorNode* SectorGraph::FindSectorNode(const Waypoint& waypoint, int size) const {
-  const Sector& sector = FindPlane(size)->sectors[waypoint.sector];
-  return sector.stamp == waypoint.stamp ? &*std::next(sector.nodes.begin(), waypoint.region)
-                                        : nullptr;
+  if (GetSectorStamp(waypoint.sector, size) != waypoint.stamp) return nullptr;
+  return FindSectorNodeByRegion(waypoint.sector, waypoint.region, size);
 }
 
 void BuildSectorGraph() {

@@ -20,6 +20,26 @@ class PathGrid;
 inline constexpr int kSectorSize = 8;  // In tiles.
 inline constexpr int kNotReached = -1;
 
+// The sector graph sorts the terrain kinds into four classes, and a region is made of one class.
+enum class GroundClass : std::uint8_t { kLand, kWater, kBlocked, kVoid };
+inline constexpr std::array<GroundClass, kTerrainKindCount> TerrainClass{
+    GroundClass::kLand,   GroundClass::kLand,  GroundClass::kLand,    GroundClass::kWater,
+    GroundClass::kLand,   GroundClass::kWater, GroundClass::kLand,    GroundClass::kLand,
+    GroundClass::kLand,   GroundClass::kVoid,  GroundClass::kBlocked, GroundClass::kLand,
+    GroundClass::kBlocked};
+// By movement kind, then class: whether such a mover may enter.
+inline constexpr std::array<std::array<bool, 4>, 4> ClassPassable{{
+    {true, false, false, false},
+    {true, true, true, false},
+    {false, true, false, false},
+    {true, true, false, false},
+}};
+
+// A kind beyond the table is open land.
+constexpr GroundClass GetTerrainClass(int terrain) {
+  return terrain >= 0 && terrain < kTerrainKindCount ? TerrainClass[terrain] : GroundClass::kLand;
+}
+
 enum class RegionKind : std::uint8_t { kLand, kWater, kBuilding };
 
 // A pointer to one is good until the ground next changes. A Waypoint outlasts that.
@@ -56,6 +76,9 @@ class SectorGraph {
 
   // Null when the cell is in no region, or the waypoint's sector has been rebuilt.
   const SectorNode* GetPathCellSectorNode(Cell cell, int size) const;
+  const SectorNode* FindSectorNodeByRegion(int sector, int region, int size) const;
+  // Rises whenever the sector is rebuilt, and is never the same for two builds.
+  int GetSectorStamp(int sector, int size) const;
   const SectorNode* FindSectorNode(const Waypoint& waypoint, int size) const;
   Waypoint MakeWaypoint(const SectorNode& node, int size) const;
 
@@ -67,6 +90,9 @@ class SectorGraph {
   const SectorNode* FindNearestReachedSector(Cell cell, int size) const;
   // Rates the ways to a player's buildings on foot.
   void CostBuildingsFromNode(const SectorNode& start, PlayerId player);
+
+  // Forgets what the last search of that size found.
+  void ResetSectorSearch(int size);
 
   // Whose search the costs are from. Each search forgets it.
   ObjectId GetSectorGraphTarget() const { return lastSearcher_; }
@@ -88,6 +114,8 @@ class SectorGraph {
   };
 
   const Plane* FindPlane(int size) const;
+  Plane* FindPlane(int size);
+  void SetPathCellSectorNode(Cell cell, SectorNode* node, int size);
   int IndexOf(Cell cell) const;
   CellRect TilesOf(const CellRect& sectors) const;
   void RebuildSector(Plane& plane, Cell sector);

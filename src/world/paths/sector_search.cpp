@@ -22,6 +22,9 @@ int StepCost(const SectorNode& from, const SectorNode& to) {
   return straight ? kStraightStep : kDiagonalStep;
 }
 
+// For a building, the cost of the way to it.
+void SetObjectRouteCost(BuildingLogicObject& building, int value) { building.routeCost = value; }
+
 int RoughDistance(Cell one, Cell other) {
   return StepsBetween(one, other) + MinorSteps(one, other) / 2;
 }
@@ -29,20 +32,28 @@ int RoughDistance(Cell one, Cell other) {
 }  // namespace
 
 bool SectorNode::Admits(MovementKind movement) const {
-  if (kind == RegionKind::kLand) return movement != MovementKind::kWater;
-  if (kind == RegionKind::kWater) return movement != MovementKind::kGround;
-  return true;
+  if (kind == RegionKind::kBuilding) return true;
+  const auto row = static_cast<std::size_t>(movement);
+  const auto& passable = ClassPassable[row < ClassPassable.size() ? row : 0];
+  return passable[static_cast<int>(kind == RegionKind::kWater ? GroundClass::kWater
+                                                              : GroundClass::kLand)];
 }
 
-void SectorGraph::SearchSectorGraph(const SectorNode& start, Mover mover, PlayerId dangerFor) {
-  if (!FindPlane(mover.size)) return;
-  Plane& plane = planes_[mover.size - 1];
-  for (Sector& sector : plane.sectors) {
+void SectorGraph::ResetSectorSearch(int size) {
+  Plane* plane = FindPlane(size);
+  if (!plane) return;
+  for (Sector& sector : plane->sectors) {
     for (SectorNode& node : sector.nodes) {
       node.cost = kNotReached;
       node.parent = nullptr;
     }
   }
+}
+
+void SectorGraph::SearchSectorGraph(const SectorNode& start, Mover mover, PlayerId dangerFor) {
+  if (!FindPlane(mover.size)) return;
+  Plane& plane = planes_[mover.size - 1];
+  ResetSectorSearch(mover.size);
   lastSearcher_ = kNoObject;
 
   // A ring of buckets by cost, one longer than the dearest step.
@@ -58,7 +69,9 @@ void SectorGraph::SearchSectorGraph(const SectorNode& start, Mover mover, Player
     int step = StepCost(from, node);
     if (addDanger) {
       step = std::min(step + dangerMap_.GetDangerValue(dangerFor, node.centre), kDearestStep);
-      if (auto* building = FindBuildingById(node.building)) building->routeCost = costSoFar + step;
+      if (auto* building = FindBuildingById(node.building)) {
+        SetObjectRouteCost(*building, costSoFar + step);
+      }
     }
     node.cost = costSoFar + step;
     node.parent = &from;
@@ -106,7 +119,8 @@ const SectorNode* SectorGraph::FindNearestReachedSector(Cell cell, int size) con
 }
 
 void SectorGraph::CostBuildingsFromNode(const SectorNode& start, PlayerId player) {
-  for (BuildingLogicObject& building : BuildingsOf(player)) building.routeCost = kNotReached;
+  for (BuildingLogicObject& building : BuildingsOf(player))
+    SetObjectRouteCost(building, kNotReached);
   SearchSectorGraph(start, Mover{}, player);
 }
 
