@@ -62,6 +62,7 @@ class RandomMapTest : public testing::Test {
           side % 2 == 0 ? Race::kKnight : Race::kOrc;
     }
     lineUp.playerCount = sides;
+    lineUp.options.sitesEnabled = true;
     SetBattleLineUp(lineUp);
     SeedDiceLcg(seed);
     // The starts are drawn with the game's own dice, whose very first roll seeds itself from the
@@ -69,7 +70,7 @@ class RandomMapTest : public testing::Test {
     std::ignore = RollDice(1, 2);
     SeedRandom(seed);
     if (!StartRandomMapBattle(
-            {.family = family, .mapSize = size, .critters = 1, .resourceLevel = 1})) {
+            {.family = family, .mapSize = size, .temples = 6, .critters = 4, .resourceLevel = 4})) {
       return false;
     }
     game_.Pass(500);
@@ -89,68 +90,63 @@ class RandomMapTest : public testing::Test {
   GameDriver game_;
 };
 
-// Whether walkable ground leads from one cell to the other. The buildings and critters are left
-// out: they are put down with the game's dice, whose rolls between the seed and the map depend on
-// how many frames a busy machine draws meanwhile.
-bool GroundConnects(Cell from, Cell to, int size) {
-  std::vector<bool> seen(static_cast<std::size_t>(size * size), false);
-  std::vector<Cell> open{from};
-  seen[static_cast<std::size_t>(from.y * size + from.x)] = true;
-  while (!open.empty()) {
-    const Cell cell = open.back();
-    open.pop_back();
-    if (cell == to) return true;
-    for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-      const Cell next = cell + step;
-      if (next.x < 0 || next.y < 0 || next.x >= size || next.y >= size) continue;
-      const auto index = static_cast<std::size_t>(next.y * size + next.x);
-      if (seen[index] || !TheMapView().IsTilePassable(next)) continue;
-      seen[index] = true;
-      open.push_back(next);
-    }
-  }
-  return false;
+struct MapCase {
+  TerrainFamily family;
+  int size;
+};
+
+class EveryRandomMap : public RandomMapTest, public testing::WithParamInterface<MapCase> {};
+
+// The letter of the ground that each family's pieces come from.
+char GroundOf(TerrainFamily family) {
+  constexpr std::array<char, kTerrainFamilyCount> kGround{'G', 'G', 'H', 'S', 'D',
+                                                          'S', 'E', 'I', 'W', 'M'};
+  return kGround[static_cast<std::size_t>(family)];
 }
 
-TEST_F(RandomMapTest, EverySizeGivesEachStartRoomAMineAndAWayToTheOthers) {
-  struct Case {
-    TerrainFamily family;
-    int size;
-    int sides;
-    char ground;  // The letter of the terrain family that its pieces come from.
-  };
-  for (const auto [family, size, sides, ground] :
-       {Case{TerrainFamily::kGrass, 64, 2, 'G'}, Case{TerrainFamily::kLava, 128, 3, 'D'},
-        Case{TerrainFamily::kWater, 192, 4, 'W'}, Case{TerrainFamily::kJungle, 256, 4, 'M'},
-        Case{TerrainFamily::kSnow, 128, 2, 'I'}, Case{TerrainFamily::kSand, 256, 4, 'S'},
-        Case{TerrainFamily::kOasis, 192, 3, 'S'}, Case{TerrainFamily::kHighGrass, 128, 2, 'H'},
-        Case{TerrainFamily::kCavern, 64, 2, 'E'}}) {
-    SCOPED_TRACE(size);
-    ASSERT_TRUE(Start(family, size, sides, 77));
-    EXPECT_TRUE(TheMapView().IsScenarioLoaded());
-    for (const FourCc tag : Terrain()) EXPECT_EQ(tag[1], ground) << tag.Text();
-    EXPECT_EQ(TheTriggerTable().count, 1);
-    std::vector<Cell> starts;
-    for (const PlayerId side : GetPresentSides()) starts.push_back(GetSideSlot(side).start);
-    ASSERT_EQ(std::ssize(starts), sides);
-    for (const Cell start : starts) {
-      EXPECT_TRUE(TheMapView().IsTilePassable(start));
-      bool mineNear = false;
-      for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
-        const Cell apart = object.GetObjectCell() - start;
-        const bool mine = object.GetObjectCode().Text().starts_with("BR");
-        if (mine && std::abs(apart.x) <= 24 && std::abs(apart.y) <= 24) mineNear = true;
-      }
-      EXPECT_TRUE(mineNear) << start.x << "," << start.y;
-      for (const Cell other : starts) {
-        if (other != start) {
-          EXPECT_TRUE(GroundConnects(start, other, size));
-        }
+// As many sides as the map has room for, and as much on it as a player can ask for, so that the
+// placements have every chance to stand in the way.
+TEST_P(EveryRandomMap, GivesEachStartRoomAMineAndAWayToTheOthers) {
+  const auto [family, size] = GetParam();
+  const int sides = size / 64 + 2;
+  ASSERT_TRUE(Start(family, size, sides, 77 + size));
+  EXPECT_TRUE(TheMapView().IsScenarioLoaded());
+  for (const FourCc tag : Terrain()) EXPECT_EQ(tag[1], GroundOf(family)) << tag.Text();
+  EXPECT_EQ(TheTriggerTable().count, 1);
+  std::vector<Cell> starts;
+  for (const PlayerId side : GetPresentSides()) starts.push_back(GetSideSlot(side).start);
+  ASSERT_EQ(std::ssize(starts), sides);
+  for (const Cell start : starts) {
+    EXPECT_TRUE(TheMapView().IsTilePassable(start));
+    bool mineNear = false;
+    for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+      const Cell apart = object.GetObjectCell() - start;
+      const bool mine = object.GetObjectCode().Text().starts_with("BR");
+      if (mine && std::abs(apart.x) <= 24 && std::abs(apart.y) <= 24) mineNear = true;
+    }
+    EXPECT_TRUE(mineNear) << start.x << "," << start.y;
+    for (const Cell other : starts) {
+      if (other != start) {
+        EXPECT_TRUE(FindPath(start, other)) << start.x << "," << start.y << " to " << other.x
+                                            << "," << other.y;
       }
     }
-    DeleteBattleWorld(SpriteBankFate::kDelete);
   }
 }
+
+std::vector<MapCase> AllMaps() {
+  std::vector<MapCase> maps;
+  for (int family = 0; family < kTerrainFamilyCount; ++family) {
+    for (const int size : kMapSizes) maps.push_back({static_cast<TerrainFamily>(family), size});
+  }
+  return maps;
+}
+
+INSTANTIATE_TEST_SUITE_P(FamiliesAndSizes, EveryRandomMap, testing::ValuesIn(AllMaps()),
+                         [](const testing::TestParamInfo<MapCase>& info) {
+                           return "Family" + std::to_string(static_cast<int>(info.param.family)) +
+                                  "Size" + std::to_string(info.param.size);
+                         });
 
 TEST_F(RandomMapTest, OneSeedGivesOneMap) {
   ASSERT_TRUE(Start(TerrainFamily::kSnow, 128, 2, 4242));

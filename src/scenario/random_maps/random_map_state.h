@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "scenario/random_maps/random_map.h"
+#include "scenario/random_maps/start_ways.h"
 
 namespace kv {
 
@@ -12,6 +14,10 @@ struct RandomMapGeneration {
   bool showProgress = false;
   bool generating = false;
   std::int64_t savedSurfaceBudget = 0;
+  // The map's dice as its making began. The host's placements are rolled from it too.
+  std::uint32_t seed = 0;
+  // Kept open while the host places what the map begins with.
+  std::optional<StartWays> ways;
 };
 
 RandomMapGeneration& TheRandomMapGeneration();
