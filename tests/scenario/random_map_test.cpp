@@ -16,6 +16,7 @@
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
+#include "heroes/screens/retinue_screens.h"
 #include "net/creation.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_dice.h"
@@ -29,6 +30,8 @@
 
 namespace kv {
 namespace {
+
+constexpr ControlRef kLeaveRetinue{ScreenId{233}, ControlId{75}};
 
 TEST(MapDice, TheStepsAndRollsAreTheSameOnEveryMachine) {
   SeedDiceLcg(0);
@@ -52,7 +55,8 @@ class RandomMapTest : public testing::Test {
     if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
   }
 
-  bool Start(TerrainFamily family, int size, int sides, std::uint32_t seed) {
+  // With army points the player chooses a retinue first, and the battle begins when it is chosen.
+  bool Begin(TerrainFamily family, int size, int sides, std::uint32_t seed, int armyPoints = 0) {
     SetGameMode(GameMode::kSkirmish);
     BattleLineUp lineUp;
     for (int side = 0; side < sides; ++side) {
@@ -62,20 +66,36 @@ class RandomMapTest : public testing::Test {
           side % 2 == 0 ? Race::kKnight : Race::kOrc;
     }
     lineUp.playerCount = sides;
+    // As much on the map as a player can ask for, so that it has every chance to stand in a way.
     lineUp.options.sitesEnabled = true;
+    lineUp.options.armyPoints = armyPoints;
     SetBattleLineUp(lineUp);
     SeedDiceLcg(seed);
-    // The starts are drawn with the game's own dice, whose very first roll seeds itself from the
-    // calendar.
-    std::ignore = RollDice(1, 2);
-    SeedRandom(seed);
-    if (!StartRandomMapBattle(
-            {.family = family, .mapSize = size, .temples = 6, .critters = 4, .resourceLevel = 4})) {
-      return false;
-    }
+    return StartRandomMapBattle(
+        {.family = family, .mapSize = size, .temples = 6, .critters = 4, .resourceLevel = 4});
+  }
+
+  bool Start(TerrainFamily family, int size, int sides, std::uint32_t seed) {
+    if (!Begin(family, size, sides, seed)) return false;
     game_.Pass(500);
     ProcessCreationQueues();
     return true;
+  }
+
+  struct Standing {
+    PlayerId owner;
+    FourCc code;
+    Cell cell;
+    bool operator==(const Standing&) const = default;
+  };
+  static std::vector<Standing> Objects() {
+    std::vector<Standing> objects;
+    for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
+      for (const LogicObjectBase& object : ObjectsOf(owner)) {
+        objects.push_back({owner, object.GetObjectCode(), object.GetObjectCell()});
+      }
+    }
+    return objects;
   }
 
   std::vector<FourCc> Terrain() {
@@ -95,6 +115,10 @@ struct MapCase {
   int size;
 };
 
+void PrintTo(const MapCase& map, std::ostream* out) {
+  *out << "family " << static_cast<int>(map.family) << ", " << map.size << " tiles";
+}
+
 class EveryRandomMap : public RandomMapTest, public testing::WithParamInterface<MapCase> {};
 
 // The letter of the ground that each family's pieces come from.
@@ -104,9 +128,9 @@ char GroundOf(TerrainFamily family) {
   return kGround[static_cast<std::size_t>(family)];
 }
 
-// As many sides as the map has room for, and as much on it as a player can ask for, so that the
-// placements have every chance to stand in the way.
-TEST_P(EveryRandomMap, GivesEachStartRoomAMineAndAWayToTheOthers) {
+// With every building, creature and piece of scenery in place, the largest unit that walks finds
+// its way from each start to every other.
+TEST_P(EveryRandomMap, GivesEachStartAMineAndAWayToTheOthers) {
   const auto [family, size] = GetParam();
   const int sides = size / 64 + 2;
   ASSERT_TRUE(Start(family, size, sides, 77 + size));
@@ -117,6 +141,7 @@ TEST_P(EveryRandomMap, GivesEachStartRoomAMineAndAWayToTheOthers) {
   for (const PlayerId side : GetPresentSides()) starts.push_back(GetSideSlot(side).start);
   ASSERT_EQ(std::ssize(starts), sides);
   for (const Cell start : starts) {
+    SCOPED_TRACE(testing::Message() << "from " << start.x << "," << start.y);
     EXPECT_TRUE(TheMapView().IsTilePassable(start));
     bool mineNear = false;
     for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
@@ -124,11 +149,10 @@ TEST_P(EveryRandomMap, GivesEachStartRoomAMineAndAWayToTheOthers) {
       const bool mine = object.GetObjectCode().Text().starts_with("BR");
       if (mine && std::abs(apart.x) <= 24 && std::abs(apart.y) <= 24) mineNear = true;
     }
-    EXPECT_TRUE(mineNear) << start.x << "," << start.y;
+    EXPECT_TRUE(mineNear);
     for (const Cell other : starts) {
       if (other != start) {
-        EXPECT_TRUE(FindPath(start, other)) << start.x << "," << start.y << " to " << other.x
-                                            << "," << other.y;
+        EXPECT_TRUE(FindPath(start, other)) << other.x << "," << other.y;
       }
     }
   }
@@ -147,6 +171,30 @@ INSTANTIATE_TEST_SUITE_P(FamiliesAndSizes, EveryRandomMap, testing::ValuesIn(All
                            return "Family" + std::to_string(static_cast<int>(info.param.family)) +
                                   "Size" + std::to_string(info.param.size);
                          });
+
+// The frames drawn while the player chooses a retinue come between the map's making and what the
+// host puts on it.
+TEST_F(RandomMapTest, OneSeedGivesTheSameObjectsWithFramesDrawnOrNot) {
+  ASSERT_TRUE(Begin(TerrainFamily::kGrass, 128, 3, 4242));
+  ProcessCreationQueues();
+  const std::vector<Standing> plain = Objects();
+  ASSERT_GT(std::ssize(plain), 30);
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+
+  ASSERT_TRUE(Begin(TerrainFamily::kGrass, 128, 3, 4242, 50));
+  ASSERT_TRUE(IsRetinueScreenRecruiting());
+  for (int frame = 0; frame < 60; ++frame) {
+    game_.Pass(50);
+    TheMapView().InvalidateMapView();
+    TheMapView().DrawMapViewFrame();
+    // As a frame's particles and sounds do, in a number that depends on the machine.
+    for (int roll = 0; roll < frame % 7; ++roll) std::ignore = RollDice(1, 100);
+  }
+  game_.Click(kLeaveRetinue);
+  ASSERT_TRUE(HasBattleWorld());
+  ProcessCreationQueues();
+  EXPECT_EQ(Objects(), plain);
+}
 
 TEST_F(RandomMapTest, OneSeedGivesOneMap) {
   ASSERT_TRUE(Start(TerrainFamily::kSnow, 128, 2, 4242));

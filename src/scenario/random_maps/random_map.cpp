@@ -286,8 +286,7 @@ bool GenerateRandomMap(const RandomMapParameters& parameters, bool showProgress)
   const int family = static_cast<int>(parameters.family);
   if (family < 0 || family >= kTerrainFamilyCount || !IsMapSize(parameters.mapSize)) return false;
   RandomMapGeneration& generation = TheRandomMapGeneration();
-  generation = {
-      .parameters = parameters, .showProgress = showProgress, .seed = GetDiceLcgState()};
+  generation = {.parameters = parameters, .showProgress = showProgress, .seed = GetDiceLcgState()};
   DisplaySystem& display = TheDisplay();
   TheArchives().OpenXcrArchive(kRandomMapArchive);
   display.SetDisplayCursor(kBusyCursor);

@@ -22,8 +22,7 @@ constexpr std::array<Cell, 8> kSteps{
 
 }  // namespace
 
-StartWays::StartWays(std::span<const Cell> starts)
-    : starts_(starts.begin(), starts.end()) {
+StartWays::StartWays(std::span<const Cell> starts) : starts_(starts.begin(), starts.end()) {
   const PathGrid& grid = ThePathGrid();
   size_ = {grid.GetPathGridWidth(), grid.GetPathGridHeight()};
   open_.assign(static_cast<std::size_t>(size_.width * size_.height), 0);
@@ -108,10 +107,10 @@ bool StartWays::Claim(const CellRect& ground) {
 // Within a box a little larger than the ground: whatever edges of the box, and starts in it, were
 // joined inside the box before must still be. Then any way that crossed the ground goes round it.
 bool StartWays::KeepsWaysRound(const CellRect& walkers, std::span<const int> closed) const {
-  const CellRect box = Overlap({walkers.x - kDetourMargin, walkers.y - kDetourMargin,
-                                walkers.width + 2 * kDetourMargin,
-                                walkers.height + 2 * kDetourMargin},
-                               Bounds());
+  const CellRect box =
+      Overlap({walkers.x - kDetourMargin, walkers.y - kDetourMargin,
+               walkers.width + 2 * kDetourMargin, walkers.height + 2 * kDetourMargin},
+              Bounds());
   const auto local = [&](Cell cell) { return (cell.y - box.y) * box.width + (cell.x - box.x); };
   const auto labelBox = [&](bool before) {
     std::vector<std::int16_t> labels(static_cast<std::size_t>(box.width * box.height), kUnreached);
