@@ -40,7 +40,7 @@ constexpr int kCritterTries = 20;
 constexpr int kWaterProbe = 8;
 
 // Six neutral creatures for each family, in its order.
-using CritterRow = std::array<FourCc, 6>;
+using CritterRow = std::array<FourCc, std::tuple_size_v<decltype(RandomMapGeneration::creatures)>>;
 constexpr std::array<CritterRow, kTerrainFamilyCount> kCritters{{
     {"ACSH"_cc, "ACCO"_cc, "ACSH"_cc, "ACCO"_cc, "ACGO"_cc, "ACTU"_cc},
     {"ACSH"_cc, "ACCO"_cc, "ACSH"_cc, "ACCO"_cc, "ACGO"_cc, "ACGO"_cc},
@@ -123,6 +123,10 @@ void WriteVictoryTrigger() {
       .condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true};
 }
 
+void FillRandomCreatureTable(RandomMapGeneration& generation) {
+  generation.creatures = kCritters[static_cast<std::size_t>(generation.parameters.family)];
+}
+
 int CritterCount(int base, int mapSize) {
   if (base == 0) return 0;
   int count = base + RollDice(1, 5, -3);
@@ -155,7 +159,7 @@ CellRect CritterGround(FourCc code, Cell tile) {
 
 void PlaceCritters(const RandomMapGeneration& generation) {
   const int size = generation.parameters.mapSize;
-  const CritterRow& row = kCritters[static_cast<std::size_t>(generation.parameters.family)];
+  const CritterRow& row = generation.creatures;
   const int count = CritterCount(generation.parameters.critters, size);
   for (int critter = 0; critter < count; ++critter) {
     for (int attempt = 0; attempt < kCritterTries; ++attempt) {
@@ -236,6 +240,7 @@ void PrepareRandomMapStarts() {
   RemarkAllFootprints();
 
   WriteVictoryTrigger();
+  FillRandomCreatureTable(generation);
   if (IsSessionHost()) PlaceNeutralStructures(generation);
 
   DisplaySystem& display = TheDisplay();
