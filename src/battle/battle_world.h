@@ -40,7 +40,7 @@ void SetBattleStartComplete(bool complete);
 inline constexpr std::string_view kRandomMapName = "Random";
 
 // Of the scenario being played or edited. It stays when the battle ends.
-const ScenarioHeader& GetRunningScenarioHeader();
+ScenarioHeader CopyRunningScenarioHeader();
 void SetRunningScenarioHeader(const ScenarioHeader& header);
 std::string GetRunningScenarioName();
 

@@ -10,10 +10,12 @@
 #include "core/dice.h"
 #include "core/settings/options.h"
 #include "data/fresh_records.h"
+#include "data/types/type_tables.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
 #include "net/creation.h"
+#include "scenario/random_maps/start_ways.h"
 #include "world/buildings/building_record.h"
 #include "world/paths/path_grid.h"
 #include "world/paths/placement.h"
@@ -83,10 +85,14 @@ std::optional<Cell> FindPlace(FourCc code, Cell near, int searchSize) {
   return FindPlacementNear(code, area, near);
 }
 
+// A place that would stand across the way between two starts counts as none.
 bool PlaceNear(FourCc code, Cell near, int searchSize, PlayerId owner = kNeutralPlayer) {
   const std::optional<Cell> place = FindPlace(code, near, searchSize);
-  if (place) CreateNeutralStructure(code, owner, *place, owner != kNeutralPlayer);
-  return place.has_value();
+  if (!place || !ClaimGroundOffStartWays(GetBuildingType(code)->footprint.AreaAt(*place))) {
+    return false;
+  }
+  CreateNeutralStructure(code, owner, *place, owner != kNeutralPlayer);
+  return true;
 }
 
 // Each lies further towards the middle of the map than the one before.

@@ -26,7 +26,7 @@ void SetBattleMode(bool battle) { running.battleMode = battle; }
 bool IsBattleStartComplete() { return running.startComplete; }
 void SetBattleStartComplete(bool complete) { running.startComplete = complete; }
 
-const ScenarioHeader& GetRunningScenarioHeader() { return running.header; }
+ScenarioHeader CopyRunningScenarioHeader() { return running.header; }
 void SetRunningScenarioHeader(const ScenarioHeader& header) { running.header = header; }
 
 std::string GetRunningScenarioName() {

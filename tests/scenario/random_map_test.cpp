@@ -16,6 +16,7 @@
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
+#include "heroes/screens/retinue_screens.h"
 #include "net/creation.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_dice.h"
@@ -29,6 +30,8 @@
 
 namespace kv {
 namespace {
+
+constexpr ControlRef kLeaveRetinue{ScreenId{233}, ControlId{75}};
 
 TEST(MapDice, TheStepsAndRollsAreTheSameOnEveryMachine) {
   SeedDiceLcg(0);
@@ -52,7 +55,8 @@ class RandomMapTest : public testing::Test {
     if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
   }
 
-  bool Start(TerrainFamily family, int size, int sides, std::uint32_t seed) {
+  // With army points the player chooses a retinue first, and the battle begins when it is chosen.
+  bool Begin(TerrainFamily family, int size, int sides, std::uint32_t seed, int armyPoints = 0) {
     SetGameMode(GameMode::kSkirmish);
     BattleLineUp lineUp;
     for (int side = 0; side < sides; ++side) {
@@ -62,19 +66,36 @@ class RandomMapTest : public testing::Test {
           side % 2 == 0 ? Race::kKnight : Race::kOrc;
     }
     lineUp.playerCount = sides;
+    // As much on the map as a player can ask for, so that it has every chance to stand in a way.
+    lineUp.options.sitesEnabled = true;
+    lineUp.options.armyPoints = armyPoints;
     SetBattleLineUp(lineUp);
     SeedDiceLcg(seed);
-    // The starts are drawn with the game's own dice, whose very first roll seeds itself from the
-    // calendar.
-    std::ignore = RollDice(1, 2);
-    SeedRandom(seed);
-    if (!StartRandomMapBattle(
-            {.family = family, .mapSize = size, .critters = 1, .resourceLevel = 1})) {
-      return false;
-    }
+    return StartRandomMapBattle(
+        {.family = family, .mapSize = size, .temples = 6, .critters = 4, .resourceLevel = 4});
+  }
+
+  bool Start(TerrainFamily family, int size, int sides, std::uint32_t seed) {
+    if (!Begin(family, size, sides, seed)) return false;
     game_.Pass(500);
     ProcessCreationQueues();
     return true;
+  }
+
+  struct Standing {
+    PlayerId owner;
+    FourCc code;
+    Cell cell;
+    bool operator==(const Standing&) const = default;
+  };
+  static std::vector<Standing> Objects() {
+    std::vector<Standing> objects;
+    for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
+      for (const LogicObjectBase& object : ObjectsOf(owner)) {
+        objects.push_back({owner, object.GetObjectCode(), object.GetObjectCell()});
+      }
+    }
+    return objects;
   }
 
   std::vector<FourCc> Terrain() {
@@ -89,67 +110,90 @@ class RandomMapTest : public testing::Test {
   GameDriver game_;
 };
 
-// Whether walkable ground leads from one cell to the other. The buildings and critters are left
-// out: they are put down with the game's dice, whose rolls between the seed and the map depend on
-// how many frames a busy machine draws meanwhile.
-bool GroundConnects(Cell from, Cell to, int size) {
-  std::vector<bool> seen(static_cast<std::size_t>(size * size), false);
-  std::vector<Cell> open{from};
-  seen[static_cast<std::size_t>(from.y * size + from.x)] = true;
-  while (!open.empty()) {
-    const Cell cell = open.back();
-    open.pop_back();
-    if (cell == to) return true;
-    for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-      const Cell next = cell + step;
-      if (next.x < 0 || next.y < 0 || next.x >= size || next.y >= size) continue;
-      const auto index = static_cast<std::size_t>(next.y * size + next.x);
-      if (seen[index] || !TheMapView().IsTilePassable(next)) continue;
-      seen[index] = true;
-      open.push_back(next);
-    }
-  }
-  return false;
+struct MapCase {
+  TerrainFamily family;
+  int size;
+};
+
+void PrintTo(const MapCase& map, std::ostream* out) {
+  *out << "family " << static_cast<int>(map.family) << ", " << map.size << " tiles";
 }
 
-TEST_F(RandomMapTest, EverySizeGivesEachStartRoomAMineAndAWayToTheOthers) {
-  struct Case {
-    TerrainFamily family;
-    int size;
-    int sides;
-    char ground;  // The letter of the terrain family that its pieces come from.
-  };
-  for (const auto [family, size, sides, ground] :
-       {Case{TerrainFamily::kGrass, 64, 2, 'G'}, Case{TerrainFamily::kLava, 128, 3, 'D'},
-        Case{TerrainFamily::kWater, 192, 4, 'W'}, Case{TerrainFamily::kJungle, 256, 4, 'M'},
-        Case{TerrainFamily::kSnow, 128, 2, 'I'}, Case{TerrainFamily::kSand, 256, 4, 'S'},
-        Case{TerrainFamily::kOasis, 192, 3, 'S'}, Case{TerrainFamily::kHighGrass, 128, 2, 'H'},
-        Case{TerrainFamily::kCavern, 64, 2, 'E'}}) {
-    SCOPED_TRACE(size);
-    ASSERT_TRUE(Start(family, size, sides, 77));
-    EXPECT_TRUE(TheMapView().IsScenarioLoaded());
-    for (const FourCc tag : Terrain()) EXPECT_EQ(tag[1], ground) << tag.Text();
-    EXPECT_EQ(TheTriggerTable().count, 1);
-    std::vector<Cell> starts;
-    for (const PlayerId side : GetPresentSides()) starts.push_back(GetSideSlot(side).start);
-    ASSERT_EQ(std::ssize(starts), sides);
-    for (const Cell start : starts) {
-      EXPECT_TRUE(TheMapView().IsTilePassable(start));
-      bool mineNear = false;
-      for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
-        const Cell apart = object.GetObjectCell() - start;
-        const bool mine = object.GetObjectCode().Text().starts_with("BR");
-        if (mine && std::abs(apart.x) <= 24 && std::abs(apart.y) <= 24) mineNear = true;
-      }
-      EXPECT_TRUE(mineNear) << start.x << "," << start.y;
-      for (const Cell other : starts) {
-        if (other != start) {
-          EXPECT_TRUE(GroundConnects(start, other, size));
-        }
+class EveryRandomMap : public RandomMapTest, public testing::WithParamInterface<MapCase> {};
+
+// The letter of the ground that each family's pieces come from.
+char GroundOf(TerrainFamily family) {
+  constexpr std::array<char, kTerrainFamilyCount> kGround{'G', 'G', 'H', 'S', 'D',
+                                                          'S', 'E', 'I', 'W', 'M'};
+  return kGround[static_cast<std::size_t>(family)];
+}
+
+// With every building, creature and piece of scenery in place, the largest unit that walks finds
+// its way from each start to every other.
+TEST_P(EveryRandomMap, GivesEachStartAMineAndAWayToTheOthers) {
+  const auto [family, size] = GetParam();
+  const int sides = size / 64 + 2;
+  ASSERT_TRUE(Start(family, size, sides, 77 + size));
+  EXPECT_TRUE(TheMapView().IsScenarioLoaded());
+  for (const FourCc tag : Terrain()) EXPECT_EQ(tag[1], GroundOf(family)) << tag.Text();
+  EXPECT_EQ(TheTriggerTable().count, 1);
+  std::vector<Cell> starts;
+  for (const PlayerId side : GetPresentSides()) starts.push_back(GetSideSlot(side).start);
+  ASSERT_EQ(std::ssize(starts), sides);
+  for (const Cell start : starts) {
+    SCOPED_TRACE(testing::Message() << "from " << start.x << "," << start.y);
+    EXPECT_TRUE(TheMapView().IsTilePassable(start));
+    bool mineNear = false;
+    for (const LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) {
+      const Cell apart = object.GetObjectCell() - start;
+      const bool mine = object.GetObjectCode().Text().starts_with("BR");
+      if (mine && std::abs(apart.x) <= 24 && std::abs(apart.y) <= 24) mineNear = true;
+    }
+    EXPECT_TRUE(mineNear);
+    for (const Cell other : starts) {
+      if (other != start) {
+        EXPECT_TRUE(FindPath(start, other)) << other.x << "," << other.y;
       }
     }
-    DeleteBattleWorld(SpriteBankFate::kDelete);
   }
+}
+
+std::vector<MapCase> AllMaps() {
+  std::vector<MapCase> maps;
+  for (int family = 0; family < kTerrainFamilyCount; ++family) {
+    for (const int size : kMapSizes) maps.push_back({static_cast<TerrainFamily>(family), size});
+  }
+  return maps;
+}
+
+INSTANTIATE_TEST_SUITE_P(FamiliesAndSizes, EveryRandomMap, testing::ValuesIn(AllMaps()),
+                         [](const testing::TestParamInfo<MapCase>& info) {
+                           return "Family" + std::to_string(static_cast<int>(info.param.family)) +
+                                  "Size" + std::to_string(info.param.size);
+                         });
+
+// The frames drawn while the player chooses a retinue come between the map's making and what the
+// host puts on it.
+TEST_F(RandomMapTest, OneSeedGivesTheSameObjectsWithFramesDrawnOrNot) {
+  ASSERT_TRUE(Begin(TerrainFamily::kGrass, 128, 3, 4242));
+  ProcessCreationQueues();
+  const std::vector<Standing> plain = Objects();
+  ASSERT_GT(std::ssize(plain), 30);
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+
+  ASSERT_TRUE(Begin(TerrainFamily::kGrass, 128, 3, 4242, 50));
+  ASSERT_TRUE(IsRetinueScreenRecruiting());
+  for (int frame = 0; frame < 60; ++frame) {
+    game_.Pass(50);
+    TheMapView().InvalidateMapView();
+    TheMapView().DrawMapViewFrame();
+    // As a frame's particles and sounds do, in a number that depends on the machine.
+    for (int roll = 0; roll < frame % 7; ++roll) std::ignore = RollDice(1, 100);
+  }
+  game_.Click(kLeaveRetinue);
+  ASSERT_TRUE(HasBattleWorld());
+  ProcessCreationQueues();
+  EXPECT_EQ(Objects(), plain);
 }
 
 TEST_F(RandomMapTest, OneSeedGivesOneMap) {

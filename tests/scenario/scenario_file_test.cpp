@@ -161,7 +161,7 @@ TEST_P(BothFormsTest, LoadsTheHeaderSidesTerrainAndObjects) {
   SetBattleMode(false);  // The editor takes every side's settings from the file.
 
   ASSERT_EQ(LoadScenarioFile("Border Hills"), LoadScenarioResult::kLoaded);
-  const ScenarioHeader& header = GetRunningScenarioHeader();
+  const ScenarioHeader& header = CopyRunningScenarioHeader();
   EXPECT_EQ(header.name.View(), "Border Hills");
   EXPECT_EQ(header.description.View(), "Two lords, one valley.");
   EXPECT_EQ(header.options.gameType, GameType::kKillArmies);
@@ -234,7 +234,7 @@ TEST_F(ScenarioFileTest, SavingWritesTheWorldBackWithItsChecksum) {
   ASSERT_EQ(LoadScenarioFile("Border Hills"), LoadScenarioResult::kLoaded);
   ASSERT_EQ(NeutralObjects(), Placed());
 
-  ScenarioHeader header = GetRunningScenarioHeader();
+  ScenarioHeader header = CopyRunningScenarioHeader();
   header.name = "Border: Hills";
   ASSERT_EQ(SaveScenarioFile(header), SaveScenarioResult::kSaved);
   const std::optional<Bytes> saved = ReadWholeFile(UserScenarioPath("Border_ Hills"));

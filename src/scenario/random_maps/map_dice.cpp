@@ -26,6 +26,8 @@ std::uint32_t StepDiceLcg() {
 
 void SeedDiceLcg(std::uint32_t seed) { state = seed; }
 
+std::uint32_t GetDiceLcgState() { return state; }
+
 int RollDiceLcg(int count, int sides, int bonus) {
   if (std::exchange(firstRoll, false)) SeedRandom(GetClockSeconds());
   int total = bonus;

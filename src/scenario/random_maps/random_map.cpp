@@ -206,7 +206,7 @@ void PlaceScenery(const ScenarioScenery& record, Point cellOrigin, int mapSize) 
   if (display == nullptr) return;
   SceneryLogicObject* logic = AllocSceneryLogicObject(kNeutralPlayer, *display);
   if (logic == nullptr) return ReleaseDisplayObject(*display);
-  display->Place(position, logic);
+  display->PlaceMapObject(position, logic);
   logic->AddToOwnerList();
 }
 
@@ -286,7 +286,7 @@ bool GenerateRandomMap(const RandomMapParameters& parameters, bool showProgress)
   const int family = static_cast<int>(parameters.family);
   if (family < 0 || family >= kTerrainFamilyCount || !IsMapSize(parameters.mapSize)) return false;
   RandomMapGeneration& generation = TheRandomMapGeneration();
-  generation = {.parameters = parameters, .showProgress = showProgress};
+  generation = {.parameters = parameters, .showProgress = showProgress, .seed = GetDiceLcgState()};
   DisplaySystem& display = TheDisplay();
   TheArchives().OpenXcrArchive(kRandomMapArchive);
   display.SetDisplayCursor(kBusyCursor);

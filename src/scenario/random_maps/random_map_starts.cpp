@@ -1,6 +1,7 @@
 // When a battle begins on a random map: the sides' starts, open and flat, and what the host places.
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "battle/battle_state.h"
@@ -12,6 +13,7 @@
 #include "core/dice.h"
 #include "data/object_removal.h"
 #include "data/placement.h"
+#include "data/types/type_tables.h"
 #include "data/unit_record.h"
 #include "display/display_system.h"
 #include "net/authority.h"
@@ -38,7 +40,7 @@ constexpr int kCritterTries = 20;
 constexpr int kWaterProbe = 8;
 
 // Six neutral creatures for each family, in its order.
-using CritterRow = std::array<FourCc, 6>;
+using CritterRow = std::array<FourCc, std::tuple_size_v<decltype(RandomMapGeneration::creatures)>>;
 constexpr std::array<CritterRow, kTerrainFamilyCount> kCritters{{
     {"ACSH"_cc, "ACCO"_cc, "ACSH"_cc, "ACCO"_cc, "ACGO"_cc, "ACTU"_cc},
     {"ACSH"_cc, "ACCO"_cc, "ACSH"_cc, "ACCO"_cc, "ACGO"_cc, "ACGO"_cc},
@@ -121,6 +123,10 @@ void WriteVictoryTrigger() {
       .condition = InitTriggerRecordHead(), .fireCount = 1, .fireLimit = 1, .inUse = true};
 }
 
+void FillRandomCreatureTable(RandomMapGeneration& generation) {
+  generation.creatures = kCritters[static_cast<std::size_t>(generation.parameters.family)];
+}
+
 int CritterCount(int base, int mapSize) {
   if (base == 0) return 0;
   int count = base + RollDice(1, 5, -3);
@@ -142,32 +148,71 @@ bool IsDryEnough(Cell tile) {
   return wet < 2;
 }
 
+// A creature stands where it is put until something comes near, so it must not stand in a narrow
+// way between two starts.
+CellRect CritterGround(FourCc code, Cell tile) {
+  const ArmyType* type = GetArmyType(code);
+  const int width = type ? type->footprint.width : 1;
+  const int height = type ? type->footprint.height : 1;
+  return {tile.x - (width - 1) / 2, tile.y - height + 1, width, height};
+}
+
 void PlaceCritters(const RandomMapGeneration& generation) {
   const int size = generation.parameters.mapSize;
-  const CritterRow& row = kCritters[static_cast<std::size_t>(generation.parameters.family)];
+  const CritterRow& row = generation.creatures;
   const int count = CritterCount(generation.parameters.critters, size);
   for (int critter = 0; critter < count; ++critter) {
     for (int attempt = 0; attempt < kCritterTries; ++attempt) {
       const Cell drawn{RollDice(1, size - 4, 2), RollDice(1, size - 4, 2)};
       const std::optional<Cell> tile = FindFreeMapSpot(drawn);
       if (!tile || !IsDryEnough(*tile)) continue;
-      const int pick = std::max(RollDice(1, 6, -1), 0);
+      const FourCc code = row[static_cast<std::size_t>(std::max(RollDice(1, 6, -1), 0))];
+      if (!ClaimGroundOffStartWays(CritterGround(code, *tile))) continue;
       const UnitRecord neutral{.owner = kNeutralPlayer};
-      RequestCreateUnit(row[static_cast<std::size_t>(pick)], TileToWorldPixelCentre(*tile), neutral,
-                        {.statsFromType = true});
+      RequestCreateUnit(code, TileToWorldPixelCentre(*tile), neutral, {.statsFromType = true});
       ThePathGrid().MarkPathCellsBlocked({tile->x, tile->y, 2, 2});
       break;
     }
   }
 }
 
-void PlaceNeutralStructures(const RandomMapGeneration& generation) {
+// The game's dice, seeded from the map's own seed for as long as the host places: whatever the
+// frames rolled before, one seed gives one map. The dice go on afterwards as if nothing had been
+// drawn.
+class MapSeededDice {
+ public:
+  explicit MapSeededDice(std::uint32_t seed) {
+    // The very first roll of a run takes the calendar, so it must not fall among the placements.
+    std::ignore = RollDice(1, 2);
+    keptLow_ = GetRandomStateLow();
+    keptHigh_ = GetRandomStateHigh();
+    SeedRandom(seed, RandomGenerator{}.high);
+  }
+  MapSeededDice(const MapSeededDice&) = delete;
+  MapSeededDice& operator=(const MapSeededDice&) = delete;
+  ~MapSeededDice() { SeedRandom(keptLow_, keptHigh_); }
+
+ private:
+  std::uint32_t keptLow_ = 0;
+  std::uint32_t keptHigh_ = 0;
+};
+
+void PlaceNeutralStructures(RandomMapGeneration& generation) {
+  std::vector<Cell> starts;
+  for (const PlayerId side : GetPresentSides()) {
+    if (side < kSideCount && GetSideSlot(side).start != kNoCell) {
+      starts.push_back(GetSideSlot(side).start);
+    }
+  }
+  const MapSeededDice dice(generation.seed);
   BlockPendingPlacementCells();
+  generation.ways.emplace(starts);
   if (!generation.parameters.noWatchTowers) PlaceWatchTowers();
   PlaceResourceMines(generation.parameters.resourceLevel);
   PlaceSiteBuildings();
   PlaceTemplesAndLairs(generation.parameters.temples);
   PlaceCritters(generation);
+  generation.ways.reset();
 }
 
 }  // namespace
@@ -195,6 +240,7 @@ void PrepareRandomMapStarts() {
   RemarkAllFootprints();
 
   WriteVictoryTrigger();
+  FillRandomCreatureTable(generation);
   if (IsSessionHost()) PlaceNeutralStructures(generation);
 
   DisplaySystem& display = TheDisplay();

@@ -132,7 +132,7 @@ bool ReadCampaignAndScenario(BinaryFile& file, std::int64_t afterHeader) {
     chunk = Next(file);
   }
   if (chunk && chunk->tag == kScenarioHeaderTag) {
-    if (!LoadScenarioHeaderChunk(file) || !GetRunningScenarioHeader().IsValid()) return false;
+    if (!LoadScenarioHeaderChunk(file) || !CopyRunningScenarioHeader().IsValid()) return false;
     chunk = Next(file);
   }
   return chunk && chunk->tag == BattleStateBlock::kTag && SkipChunk(file, *chunk);

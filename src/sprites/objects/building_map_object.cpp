@@ -121,9 +121,9 @@ void BuildingMapObject::Destroy() {
   RemoveGroundDecalsOfObject(*this);
 }
 
-void BuildingMapObject::Place(Point worldPixel, LogicObjectBase* partner) {
+void BuildingMapObject::PlaceMapObject(Point worldPixel, LogicObjectBase* partner) {
   if (!HasObjectGrid() || !HasMapView()) return;
-  MapObjectBase::Place(worldPixel, partner);
+  MapObjectBase::PlaceMapObject(worldPixel, partner);
   centreTile_ = {tile.x, tile.y + (Type().footprint.height - 1) / 2};
   LayFoundation();
 }
@@ -333,7 +333,7 @@ void BuildingMapObject::Die() {
   const bool heard = visible || (HasMapView() && IsTileRevealed(TheMapView().GetViewCentreTile()));
   if (heard) RequestUnitVoiceEvent(*this, UnitSoundEventKind::kCollapse);
   if (EffectMapObject* blast = AllocVisualEffectObject({.code = kCollapseBlast}, true)) {
-    blast->Place(GetUnitDrawPoint(), nullptr);
+    blast->PlaceMapObject(GetUnitDrawPoint(), nullptr);
     blast->SetDisplayTile({tile.x, tile.y + 1});
   }
   for (int slot = 0; slot < kFireSlots; ++slot) AddBuildingExplosionEffect(slot);
@@ -355,7 +355,7 @@ void BuildingMapObject::AddBuildingExplosionEffect(int slot) {
   if (code == kFarmland || !IsInView(tile, kExplosionViewMargin)) return;
   EffectMapObject* blast = AllocVisualEffectObject({.code = kFirePointBlast}, true);
   if (blast == nullptr) return;
-  blast->Place(position + Type().fireOffsets[slot], nullptr);
+  blast->PlaceMapObject(position + Type().fireOffsets[slot], nullptr);
   blast->SetDisplayTile({tile.x, tile.y + Type().footprint.height + 2});
   blast->fullBright = true;
 }
@@ -369,7 +369,7 @@ void BuildingMapObject::LightFire(int slot, FourCc fire, int displayId) {
   if (fires_[slot] != nullptr || code == kFarmland) return;
   EffectMapObject* effect = AllocVisualEffectObject({.code = fire, .id = displayId}, false);
   if (effect == nullptr) return;
-  effect->Place(position + Type().fireOffsets[slot], nullptr);
+  effect->PlaceMapObject(position + Type().fireOffsets[slot], nullptr);
   effect->SetDisplayTile({tile.x, tile.y + Type().footprint.height - 1});
   effect->fullBright = true;
   fires_[slot] = effect;
