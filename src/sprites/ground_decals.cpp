@@ -13,6 +13,7 @@
 #include "core/four_cc.h"
 #include "core/game_clock.h"
 #include "core/settings/options.h"
+#include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 
@@ -190,13 +191,14 @@ bool SpawnGroundDecal(GroundDecalKind kind, Cell cell, const MapObjectBase* owne
   const std::optional<int> index = FindFreeGroundDecal();
   if (!index) return false;
   const int lifetime = LifetimeOn(kind, *entry, cell);
-  pool->decals[*index] = Decal{.kind = static_cast<int>(kind),
-                               .priority = entry->priority,
-                               .sprite = entry->sprite,
-                               .tile = cell,
-                               .frame = entry->randomVariant ? RollDice(1, entry->variants, -1) : 0,
-                               .row = entry->row,
-                               .owner = owner};
+  pool->decals[*index] =
+      Decal{.kind = static_cast<int>(kind),
+            .priority = entry->priority,
+            .sprite = entry->sprite,
+            .tile = cell,
+            .frame = entry->randomVariant ? RollPictureDice(1, entry->variants, -1) : 0,
+            .row = entry->row,
+            .owner = owner};
   if (!InsertGroundDecalInRow(*index)) {
     pool->decals[*index].reset();
     return false;
