@@ -126,7 +126,7 @@ void StrategicAiPlayer::UpdateWorkerJobs(bool assign) {
   }
 }
 
-// The newest job goes first, as the saved list has them.
+// The newest job goes first.
 WorkerJob& StrategicAiPlayer::PushJob(const WorkerJob& job) {
   jobs_.push_front(job);
   return jobs_.front();
