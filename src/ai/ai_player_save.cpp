@@ -188,10 +188,10 @@ bool StrategicAiPlayer::LoadAiPlayerState(BinaryFile& file) {
                   .stone = ToResourceAmount(stored.site.x)};
       job.point = job.site = kNoCell;
     }
-    jobs_.push_front(job);
+    WorkerJob& pushed = PushJob(job);
     if (RosterNode* member = FindRosterNode(job.objectId);
         member != nullptr && member->job == nullptr)
-      member->job = &jobs_.front();
+      member->job = &pushed;
   }
   if (tag.tag != kJobsEndTag) return Fail(player_, "job list end");
 

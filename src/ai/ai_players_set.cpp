@@ -59,8 +59,8 @@ std::unique_ptr<AiPlayersSet> theSet;
 
 // The value tables last until the set is deleted.
 struct AiSharedState {
-  std::array<std::int16_t, kMaxArmyTypes> unitValues{};
-  std::array<std::int16_t, kMaxBuildingTypes> buildingValues{};
+  std::array<std::int16_t, kMaxArmyTypes> AiUnitValue{};
+  std::array<std::int16_t, kMaxBuildingTypes> AiBuildingValue{};
   bool tablesBuilt = false;
 };
 AiSharedState shared;
@@ -71,14 +71,14 @@ void BuildAiValueTables() {
       {ArmyTypeCount() + kValuedHeroTypes, ArmyTypeCount() + HeroTypeCount(), kMaxArmyTypes});
   for (int index = 0; index < armyTypes; ++index) {
     const ArmyType& type = GetArmyTypeAt(index);
-    shared.unitValues[index] =
+    shared.AiUnitValue[index] =
         static_cast<std::int16_t>(type.combat + type.speed + (type.hitPoints >> 2) +
                                   (type.attack.damage >> 1) + type.attack.range);
   }
   const int buildingTypes = std::min(BuildingTypeCount(), kMaxBuildingTypes);
   for (int index = 0; index < buildingTypes; ++index) {
     const BuildingType& type = GetBuildingTypeAt(index);
-    shared.buildingValues[index] =
+    shared.AiBuildingValue[index] =
         type.attack.damage <= 0
             ? std::int16_t{0}
             : static_cast<std::int16_t>(4 * type.combat + 4 * type.attackSpeed +
@@ -249,12 +249,12 @@ bool LoadAiPlayers(BinaryFile& file) {
 
 int GetAiUnitValue(int armyTypeIndex) {
   if (armyTypeIndex < 0) return kUnknownTypeValue;
-  return armyTypeIndex < kMaxArmyTypes ? shared.unitValues[armyTypeIndex] : 0;
+  return armyTypeIndex < kMaxArmyTypes ? shared.AiUnitValue[armyTypeIndex] : 0;
 }
 
 int GetAiBuildingValue(int buildingTypeIndex) {
   if (buildingTypeIndex < 0) return kUnknownTypeValue;
-  return buildingTypeIndex < kMaxBuildingTypes ? shared.buildingValues[buildingTypeIndex] : 0;
+  return buildingTypeIndex < kMaxBuildingTypes ? shared.AiBuildingValue[buildingTypeIndex] : 0;
 }
 
 AiArmyOverlayRecord* GetAiArmyOverlayRecord() {

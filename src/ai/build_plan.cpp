@@ -101,8 +101,12 @@ void StrategicAiPlayer::SetPlanPriority(FourCc code, int value, bool markChanged
   if (markChanged) planChanged_ = true;
 }
 
-void StrategicAiPlayer::MarkPlanInProgress(FourCc code, bool inProgress) {
-  if (PlanEntry* entry = FindPlanEntryMutable(code)) entry->inProgress = inProgress;
+void StrategicAiPlayer::MarkPlanInProgress(FourCc code) {
+  if (PlanEntry* entry = FindPlanEntryMutable(code)) entry->inProgress = true;
+}
+
+void StrategicAiPlayer::ClearPlanInProgress(FourCc code) {
+  if (PlanEntry* entry = FindPlanEntryMutable(code)) entry->inProgress = false;
 }
 
 void StrategicAiPlayer::SetRequestState(FourCc code, bool active) {

@@ -41,33 +41,13 @@ std::vector<std::pair<int, int>> FindLevelFamilies(
   return families;
 }
 
-}  // namespace
-
-void StrategicAiPlayer::UpdateBuildingTargets() {
-  std::array<int, kMaxBuildingWants> values{};
-  values.fill(kNoValue);
-  long total = 0;
-  for (int b = 0; b < buildingWantCount_; ++b) {
-    const BuildingWant& building = buildingWants_[b];
-    if (!building.inUse || !building.constructible) continue;
-    bool flagged = false;
-    int value = 0;
-    for (int i = 0; i < unitWantCount_; ++i) {
-      const UnitWant& unit = unitWants_[i];
-      if (unit.weight == -1) continue;
-      const bool fromGrave = std::ranges::count(kGraveProducts, unit.code) > 0;
-      const FourCc producer = fromGrave ? kUndeadGrave : GetProducerBuilding(unit.code, player_);
-      if (producer != building.code) continue;
-      total += unit.weight;
-      if (unit.available || i == favouredUnitWant_) flagged = true;
-      if (flagged) value += unit.weight;
-    }
-    values[b] = value < 1 ? kNoValue : value;
-  }
-
-  const auto families = FindLevelFamilies(buildingWants_, buildingWantCount_);
+// Within each family the best-valued level takes the family's whole value and the others keep
+// their share of it; then no level is worth less than the one above it, which needs it first.
+void BalanceLevelFamilies(const std::array<BuildingWant, kMaxBuildingWants>& wants, int count,
+                          std::array<int, kMaxBuildingWants>& values, PlayerId player) {
+  const auto families = FindLevelFamilies(wants, count);
   if (static_cast<int>(families.size()) > kMaxFamilies)
-    WriteLogLine("Computer player {}: only {} of {} building families kept level", player_,
+    WriteLogLine("Computer player {}: only {} of {} building families kept level", player,
                  kMaxFamilies, families.size());
   for (std::size_t f = 0; f < families.size() && f < kMaxFamilies; ++f) {
     const auto [first, end] = families[f];
@@ -92,6 +72,33 @@ void StrategicAiPlayer::UpdateBuildingTargets() {
       if (values[b - 1] < values[b]) values[b - 1] = values[b];
     }
   }
+}
+
+}  // namespace
+
+void StrategicAiPlayer::UpdateBuildingTargets() {
+  std::array<int, kMaxBuildingWants> values{};
+  values.fill(kNoValue);
+  long total = 0;
+  for (int b = 0; b < buildingWantCount_; ++b) {
+    const BuildingWant& building = buildingWants_[b];
+    if (!building.inUse || !building.constructible) continue;
+    bool flagged = false;
+    int value = 0;
+    for (int i = 0; i < unitWantCount_; ++i) {
+      const UnitWant& unit = unitWants_[i];
+      if (unit.weight == -1) continue;
+      const bool fromGrave = std::ranges::count(kGraveProducts, unit.code) > 0;
+      const FourCc producer = fromGrave ? kUndeadGrave : GetProducerBuilding(unit.code, player_);
+      if (producer != building.code) continue;
+      total += unit.weight;
+      if (unit.available || i == favouredUnitWant_) flagged = true;
+      if (flagged) value += unit.weight;
+    }
+    values[b] = value < 1 ? kNoValue : value;
+  }
+
+  BalanceLevelFamilies(buildingWants_, buildingWantCount_, values, player_);
 
   const long divisor = std::max(1L, total * 10);
   const int factor = TargetFactor(GetLevel());

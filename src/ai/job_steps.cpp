@@ -80,6 +80,28 @@ bool StrategicAiPlayer::EndBuildJob(WorkerJob& job) {
   return false;
 }
 
+// Claims the want and plans the site, which the next state looks for. False when it may not start:
+// one building at a time, and only a wanted one.
+bool StrategicAiPlayer::StartBuildJob(WorkerJob& job, const UnitLogicObject& worker) {
+  if (constructionBlocked_) return false;
+  const int b = FindBuildingWantIndex(job.code);
+  if (b == kNoWant) return false;
+  if (b == hall0Want_) census_.newHallBuilding = true;
+  if (IsAiTowerCode(job.code)) {
+    AddPlannedTowerSite(job.point);
+    ChooseTowerSite();
+  }
+  constructionBlocked_ = true;
+  job.released = false;
+  job.claimed = true;
+  if (buildingWants_[b].pending < UINT8_MAX) ++buildingWants_[b].pending;
+  MarkPlanInProgress(job.code);
+  if (job.point.x == -1) job.point = worker.GetObjectCell();
+  job.site = kNoCell;
+  job.state = kFindSite;
+  return true;
+}
+
 bool StrategicAiPlayer::StepBuildJob(WorkerJob& job) {
   UnitLogicObject* worker = FindUnitById(job.objectId);
   if (worker == nullptr) {
@@ -87,24 +109,7 @@ bool StrategicAiPlayer::StepBuildJob(WorkerJob& job) {
     constructionBlocked_ = true;
     return false;
   }
-  if (job.state == kBuildNew) {
-    if (constructionBlocked_) return false;
-    const int b = FindBuildingWantIndex(job.code);
-    if (b == kNoWant) return false;
-    if (b == hall0Want_) census_.newHallBuilding = true;
-    if (IsAiTowerCode(job.code)) {
-      AddPlannedTowerSite(job.point);
-      ChooseTowerSite();
-    }
-    constructionBlocked_ = true;
-    job.released = false;
-    job.claimed = true;
-    if (buildingWants_[b].pending < UINT8_MAX) ++buildingWants_[b].pending;
-    MarkPlanInProgress(job.code, true);
-    if (job.point.x == -1) job.point = worker->GetObjectCell();
-    job.site = kNoCell;
-    job.state = kFindSite;
-  }
+  if (job.state == kBuildNew && !StartBuildJob(job, *worker)) return false;
   if (job.state == kFindSite) {
     if (!StandsOnGrid(*worker)) return EndBuildJob(job);
     const std::optional<Cell> site = FindBuildSite(job.code, job.point);
@@ -226,7 +231,7 @@ void StrategicAiPlayer::ReleaseJob(WorkerJob& job) {
   switch (job.kind) {
     case JobKind::kBuild: {
       FreeSite(job);
-      MarkPlanInProgress(job.code, false);
+      ClearPlanInProgress(job.code);
       if (IsAiTowerCode(job.code)) RemovePlannedTowerSite(job.point);
       const int b = FindBuildingWantIndex(job.code);
       if (b == kNoWant || !claimed) return;

@@ -115,8 +115,7 @@ void StrategicAiPlayer::UpdateWorkerJobs(bool assign) {
     std::optional<WorkerJob> chosen = ChooseJob(member);
     if (!chosen) continue;
     if (chosen->kind == JobKind::kBuild && FindBuildingWant(chosen->code) == nullptr) continue;
-    jobs_.push_front(*chosen);
-    member.job = &jobs_.front();
+    member.job = &PushJob(*chosen);
     LeaveArmy(member);
     if (!StepJob(*member.job)) {
       RemoveJob(member.job);
@@ -125,6 +124,12 @@ void StrategicAiPlayer::UpdateWorkerJobs(bool assign) {
       RunPlanningPasses();
     }
   }
+}
+
+// The newest job goes first.
+WorkerJob& StrategicAiPlayer::PushJob(const WorkerJob& job) {
+  jobs_.push_front(job);
+  return jobs_.front();
 }
 
 void StrategicAiPlayer::RemoveJob(WorkerJob* job) {

@@ -333,12 +333,14 @@ class StrategicAiPlayer {
   std::optional<WorkerJob> ChooseGatherJob(const RosterNode& member, const UnitLogicObject& unit);
   bool StepJob(WorkerJob& job);
   bool StepBuildJob(WorkerJob& job);
+  bool StartBuildJob(WorkerJob& job, const UnitLogicObject& worker);
   bool StepProductionJob(WorkerJob& job);
   bool StepGatherJob(WorkerJob& job);
   bool StepTransformJob(WorkerJob& job);
   bool EndBuildJob(WorkerJob& job);
   void ReleaseJob(WorkerJob& job);
   bool ClaimWant(WorkerJob& job);
+  WorkerJob& PushJob(const WorkerJob& job);
   void RemoveJob(WorkerJob* job);
   void LeaveArmy(RosterNode& member);
   bool HasWorkerSupply() const;
@@ -368,7 +370,9 @@ class StrategicAiPlayer {
   void InitResearchWants();
   void MarkWantDependencies();
   void MarkProduces(int buildingWant, int unitWant);
-  void MarkNeeded(FourCc code, int index, bool byUnit, std::vector<FourCc>& visited);
+  void CollectNeeds(FourCc code, std::vector<FourCc>& reached) const;
+  void MarkNeededByUnit(FourCc code, int unitWant, std::vector<FourCc>& reached);
+  void MarkNeededByResearch(FourCc code, int researchWant, std::vector<FourCc>& reached);
   void InitBuildingValues();
   void UpdateBuildingTargets();
   int FindUnitWantIndex(FourCc code) const;
@@ -376,6 +380,7 @@ class StrategicAiPlayer {
   int FindResearchWantIndex(FourCc code) const;
   bool IsHallCode(FourCc code) const;
   bool IsOnConstructionMenu(FourCc code) const;
+  std::vector<FourCc> TowerAndWallCodes() const;  // Those that can be built now.
   FourCc RandomTowerOrWall() const;
 
   // The build plan.
@@ -386,7 +391,8 @@ class StrategicAiPlayer {
   bool IsPurposeInProgress(std::uint16_t purposes) const;
   void SetPlanBonus(FourCc code, int value);
   void SetPlanPriority(FourCc code, int value, bool markChanged);
-  void MarkPlanInProgress(FourCc code, bool inProgress);
+  void MarkPlanInProgress(FourCc code);
+  void ClearPlanInProgress(FourCc code);
   bool MayRequest(FourCc code);
   void MarkRequested(FourCc code);
   void SetRequestState(FourCc code, bool active);

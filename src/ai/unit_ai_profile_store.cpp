@@ -179,6 +179,11 @@ void UnitAiProfileStore::PurgeUnitAiEvents() {
                 [now](const RecentEvent& event) { return now - event.time > kEventLifetime; });
 }
 
+void UnitAiProfileStore::ForgetUnitAiEvents() {
+  events_.clear();
+  lastPurge_.reset();
+}
+
 std::optional<ObjectId> UnitAiProfileStore::FindRecentAttacker(ObjectId victim,
                                                                ObjectId remembered) {
   PurgeUnitAiEvents();

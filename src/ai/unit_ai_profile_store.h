@@ -53,6 +53,8 @@ class UnitAiProfileStore {
   // Blows are remembered for a few seconds, by the real clock.
   void AddUnitAiRecentEvent(const LogicObjectBase& attacker, const LogicObjectBase& victim);
   void PurgeUnitAiEvents();
+  // The blows of a battle name its objects, whose ids the next battle gives out again.
+  void ForgetUnitAiEvents();
   // The attacker of the newest blow that the victim took, unless the remembered one is found
   // first on the way there.
   std::optional<ObjectId> FindRecentAttacker(ObjectId victim, ObjectId remembered);

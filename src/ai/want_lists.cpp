@@ -212,56 +212,65 @@ void StrategicAiPlayer::MarkProduces(int buildingWant, int unitWant) {
   }
 }
 
-// One walk through the requirements of a code, marking every want on the way as needed by the
-// unit or research `index`. Data with a cycle in it must not send this round for ever, so each
-// code is visited once.
-void StrategicAiPlayer::MarkNeeded(FourCc code, int index, bool byUnit,
-                                   std::vector<FourCc>& visited) {
-  if (!code || std::ranges::count(visited, code) > 0) return;
-  visited.push_back(code);
+// Every code that `code` needs, itself included, each added to `reached` once: a unit's producer
+// and requirements, each level of a building up to its own with their requirements, and a
+// research's requirements and producer. Data with a cycle in it must not send this round for ever,
+// which visiting each code once prevents.
+void StrategicAiPlayer::CollectNeeds(FourCc code, std::vector<FourCc>& reached) const {
+  if (!code || std::ranges::count(reached, code) > 0) return;
+  reached.push_back(code);
   const Race race = GetSideRace(player_);
-  const auto markBuilding = [&](FourCc building) {
-    const int b = FindBuildingWantIndex(building);
-    if (b == kNoWant) return;
-    (byUnit ? buildingWants_[b].neededByUnit[index] : buildingWants_[b].neededByResearch[index]) =
-        true;
-  };
   const auto requirements = [&](FourCc of) {
     for (const FourCc requirement : RaceRequirements(of, race)) {
       if (!requirement) break;
-      MarkNeeded(requirement, index, byUnit, visited);
+      CollectNeeds(requirement, reached);
     }
   };
-  if (code == kUndeadFirstLink) {
-    const int grave = FindBuildingWantIndex(kUndeadGrave);
-    if (grave != kNoWant && byUnit) buildingWants_[grave].producesUnit[index] = true;
-    markBuilding(kUndeadGrave);
-    MarkNeeded(kUndeadGrave, index, byUnit, visited);
-  }
+  if (code == kUndeadFirstLink) CollectNeeds(kUndeadGrave, reached);
   if (IsArmyCode(code)) {
-    MarkNeeded(GetProducerBuilding(code, player_), index, byUnit, visited);
+    CollectNeeds(GetProducerBuilding(code, player_), reached);
     requirements(code);
-  } else if (IsBuildingCode(code)) {
-    if (IsLevelledCode(code)) {
-      for (int level = CodeDigit(code); level >= 0; --level) {
-        const FourCc at = WithCodeLevel(code, level);
-        markBuilding(at);
-        if (at != code && std::ranges::count(visited, at) > 0) continue;
-        if (at != code) visited.push_back(at);
-        requirements(at);
+  } else if (IsBuildingCode(code) && IsLevelledCode(code)) {
+    for (int level = CodeDigit(code); level >= 0; --level) {
+      const FourCc at = WithCodeLevel(code, level);
+      if (at != code) {
+        if (std::ranges::count(reached, at) > 0) continue;
+        reached.push_back(at);
       }
-    } else {
-      markBuilding(code);
-      requirements(code);
+      requirements(at);
     }
-  } else if (IsResearchCode(code)) {
-    const int r = FindResearchWantIndex(code);
-    if (r != kNoWant) {
-      (byUnit ? researchWants_[r].neededByUnit[index] : researchWants_[r].neededByResearch[index]) =
-          true;
-    }
+  } else if (IsBuildingCode(code)) {
     requirements(code);
-    MarkNeeded(GetProducerBuilding(code, player_), index, byUnit, visited);
+  } else if (IsResearchCode(code)) {
+    requirements(code);
+    CollectNeeds(GetProducerBuilding(code, player_), reached);
+  }
+}
+
+// The grave of the Undead counts as the producer of the chain that starts at its first link.
+void StrategicAiPlayer::MarkNeededByUnit(FourCc code, int unitWant, std::vector<FourCc>& reached) {
+  CollectNeeds(code, reached);
+  for (const FourCc need : reached) {
+    if (const int b = FindBuildingWantIndex(need); b != kNoWant) {
+      buildingWants_[b].neededByUnit[unitWant] = true;
+    } else if (const int r = FindResearchWantIndex(need); r != kNoWant) {
+      researchWants_[r].neededByUnit[unitWant] = true;
+    }
+    const int grave = FindBuildingWantIndex(kUndeadGrave);
+    if (need == kUndeadFirstLink && grave != kNoWant)
+      buildingWants_[grave].producesUnit[unitWant] = true;
+  }
+}
+
+void StrategicAiPlayer::MarkNeededByResearch(FourCc code, int researchWant,
+                                             std::vector<FourCc>& reached) {
+  CollectNeeds(code, reached);
+  for (const FourCc need : reached) {
+    if (const int b = FindBuildingWantIndex(need); b != kNoWant) {
+      buildingWants_[b].neededByResearch[researchWant] = true;
+    } else if (const int r = FindResearchWantIndex(need); r != kNoWant) {
+      researchWants_[r].neededByResearch[researchWant] = true;
+    }
   }
 }
 
@@ -271,22 +280,22 @@ void StrategicAiPlayer::MarkWantDependencies() {
     const FourCc producer = GetProducerBuilding(code, player_);
     const int b = producer ? FindBuildingWantIndex(producer) : kNoWant;
     if (b != kNoWant) MarkProduces(b, i);
-    std::vector<FourCc> visited;
-    MarkNeeded(code, i, true, visited);
+    std::vector<FourCc> reached;
+    MarkNeededByUnit(code, i, reached);
     if (producer) {
-      MarkNeeded(producer, i, true, visited);
+      MarkNeededByUnit(producer, i, reached);
       continue;
     }
     for (const ChainNeed& chain : kUndeadChainNeeds) {
       if (chain.unit != code) continue;
-      for (const FourCc need : chain.needs) MarkNeeded(need, i, true, visited);
+      for (const FourCc need : chain.needs) MarkNeededByUnit(need, i, reached);
     }
   }
   for (int j = 0; j < researchWantCount_; ++j) {
     const FourCc code = researchWants_[j].code;
-    std::vector<FourCc> visited;
-    MarkNeeded(code, j, false, visited);
-    MarkNeeded(GetProducerBuilding(code, player_), j, false, visited);
+    std::vector<FourCc> reached;
+    MarkNeededByResearch(code, j, reached);
+    MarkNeededByResearch(GetProducerBuilding(code, player_), j, reached);
   }
 }
 
@@ -478,12 +487,17 @@ void StrategicAiPlayer::OrderUnitWants() {
   }
 }
 
-FourCc StrategicAiPlayer::RandomTowerOrWall() const {
+std::vector<FourCc> StrategicAiPlayer::TowerAndWallCodes() const {
   std::vector<FourCc> codes;
   for (int b = 0; b < buildingWantCount_; ++b) {
     if (buildingWants_[b].code[1] == 'W' && buildingWants_[b].available)
       codes.push_back(buildingWants_[b].code);
   }
+  return codes;
+}
+
+FourCc StrategicAiPlayer::RandomTowerOrWall() const {
+  const std::vector<FourCc> codes = TowerAndWallCodes();
   if (codes.empty()) return {};
   return codes[std::clamp(RollDice(1, static_cast<int>(codes.size()), 0), 1,
                           static_cast<int>(codes.size())) -

@@ -327,6 +327,7 @@ void SetUpBattleScreen() {
   screen.triggerSteps = 0;
   screen.idleTicks = 0;
   screen.occupantTicks = 0;
+  ResetBattleServiceTicks();
   screen.viewStarted = false;
   screen.buttonHeld = false;
   if (HasInterface())

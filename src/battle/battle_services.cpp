@@ -42,6 +42,8 @@ void EquipHeroItems() {
   }
 }
 
+void ResetBattleServiceTicks() { tickCounter = 0; }
+
 void StepBattleServices() {
   const bool tutorial = GetGameMode() == GameMode::kTutorial;
   if (IsBattleDecided() && GetGameMode() != GameMode::kMultiplayer) return;

@@ -8,5 +8,7 @@ void EquipHeroItems();
 
 // On every tick: the path grid, and in turns the computer players and the objects' own behaviour.
 void StepBattleServices();
+// For a new battle, whose turns count from its own first tick.
+void ResetBattleServiceTicks();
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 #include "battle/battle_world.h"
 
 #include "ai/ai_players.h"
+#include "ai/unit_ai_profile_store.h"
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
@@ -17,9 +18,11 @@
 #include "heroes/hero_rows.h"
 #include "net/creation.h"
 #include "net/handlers/items.h"
+#include "panels/hero_items.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "sprites/object_grid.h"
 #include "sprites/sprite_bank.h"
+#include "world/objects/auras.h"
 #include "world/objects/object_manager.h"
 #include "world/paths/path_grid.h"
 #include "world/paths/sector_graph.h"
@@ -63,6 +66,11 @@ bool CreateEmptyWorld(Size mapSize, WorldPurpose purpose) {
   LoadTypesAndGraphics();
   Component<ObjectGrid>::Create(mapSize.height);
   Component<ObjectManager>::Create();
+  // Nothing of the battle before may carry over: not its blows, nor its unanswered gifts, nor the
+  // frame on which auras were last weighed, which sets when every unit gains a hero's command.
+  GetUnitAiProfileStore().ForgetUnitAiEvents();
+  ResetPendingItemGifts();
+  ResetAuraEvaluation();
   Component<PathGrid>::Create(mapSize);
   return true;
 }

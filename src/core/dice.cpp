@@ -14,8 +14,8 @@ bool seedPending = true;
 // Dividing by the largest draw, not by one more, is what every stored seed relies on.
 constexpr int kLargestDraw = 65535;
 
-int RollDie(int sides) {
-  const int face = generator.Next() * sides / kLargestDraw + 1;
+int RollDie(RandomGenerator& dice, int sides) {
+  const int face = dice.Next() * sides / kLargestDraw + 1;
   return std::min(face, sides);
 }
 
@@ -33,9 +33,14 @@ int RollDice(int count, int sides, int bonus) {
     const std::int64_t now = ThePlatform().CalendarMilliseconds();
     SeedRandom(static_cast<std::uint32_t>(now / 1000 + now % 1000));
   }
+  return RollDice(generator, count, sides, bonus);
+}
+
+int RollDice(RandomGenerator& dice, int count, int sides, int bonus) {
   const int faces = std::max<int>(static_cast<std::int16_t>(sides), 0);
   int sum = static_cast<std::int16_t>(bonus);
-  for (int rolls = static_cast<std::int16_t>(count); rolls > 0; --rolls) sum += RollDie(faces);
+  for (int rolls = static_cast<std::int16_t>(count); rolls > 0; --rolls)
+    sum += RollDie(dice, faces);
   return static_cast<std::int16_t>(sum);
 }
 

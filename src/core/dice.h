@@ -16,6 +16,8 @@ struct RandomGenerator {
 
 // The sum of `count` rolls of 1 to `sides`, plus the bonus, in 16-bit arithmetic.
 int RollDice(int count, int sides, int bonus = 0);
+// The same roll on a generator of the caller's own, which leaves the rules' dice alone.
+int RollDice(RandomGenerator& generator, int count, int sides, int bonus = 0);
 
 // A caller can draw a repeatable series and put the state back afterwards. The first roll of the
 // process takes the low word from the calendar, on purpose even when it was seeded before.

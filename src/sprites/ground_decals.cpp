@@ -13,6 +13,7 @@
 #include "core/four_cc.h"
 #include "core/game_clock.h"
 #include "core/settings/options.h"
+#include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 
@@ -209,7 +210,7 @@ bool SpawnGroundDecal(GroundDecalKind kind, Cell cell, const MapObjectBase* owne
                   .priority = entry->priority,
                   .sprite = entry->sprite,
                   .tile = cell,
-                  .frame = entry->randomVariant ? RollDice(1, entry->variants, -1) : 0,
+                  .frame = entry->randomVariant ? RollPictureDice(1, entry->variants, -1) : 0,
                   .row = entry->row,
                   .owner = owner};
   if (!InsertGroundDecalInRow(*index)) {

@@ -7,6 +7,7 @@
 #include "battleview/map_view.h"
 #include "scenario/scenario_header.h"
 #include "sprites/missiles/missile_map_object.h"
+#include "sprites/picture_turns.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/object_manager.h"
 
@@ -16,6 +17,7 @@ ObjectGrid::ObjectGrid(int rows) : rows_(std::clamp(rows, 1, kMaxMapSize)) {
   drawList_.reserve(kMaxDrawnObjects);
   drawKeys_.reserve(kMaxDrawnObjects);
   ResetDisplayObjectIds();
+  ThePictureTurns() = {};
   ResetWorldSounds();
 }
 

@@ -46,18 +46,11 @@ struct Unfinished {
   Race race;
   const char* why;
 };
-// Their units have no pictures yet, and a unit without pictures strikes its first blow some ten
-// seconds after it is ordered to attack.
-constexpr const char* kNotDrawnYet =
-    "its units are not drawn yet and strike late; the idle side still stands after half an hour";
-// A battle still starts a little differently after others in the same run of the program (the
-// first orders come a frame or two apart), and these matches go either way with it.
-constexpr const char* kWinsOnlyAlone = "it wins or not by what the tests before it left behind";
-constexpr std::array kUnfinishedRaces{
-    Unfinished{Race::kDwarf, kWinsOnlyAlone},   Unfinished{Race::kUndead, kWinsOnlyAlone},
-    Unfinished{Race::kDarkElf, kWinsOnlyAlone}, Unfinished{Race::kDaemon, kNotDrawnYet},
-    Unfinished{Race::kSaurian, kNotDrawnYet},
-};
+// Its hero leaves for the idle side before it has taken the stone beyond its gate, and no other
+// leader comes to its conversion army; without stone income the side never asks for its second
+// hall, so it takes the idle side apart with one kind of building besides halls and mines.
+constexpr const char* kNoStone = "it never takes a stone mine, and so builds only one other kind";
+constexpr std::array kUnfinishedRaces{Unfinished{Race::kDarkElf, kNoStone}};
 
 // What the computer side has shown, at its most, while the battle ran.
 struct Progress {

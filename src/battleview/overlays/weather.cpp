@@ -15,6 +15,7 @@
 #include "net/authority.h"
 #include "net/messages/triggers.h"
 #include "net/send.h"
+#include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 
 namespace kv {
@@ -72,7 +73,8 @@ int BandedVolume(int level) {
   return level;
 }
 
-int Roll(int sides) { return RollDice(1, sides); }
+// Drops and lightning are drawn frame by frame, so they roll the pictures' dice.
+int Roll(int sides) { return RollPictureDice(1, sides); }
 
 // Toward white: the gap to the channel's top shrinks by a half, a quarter or an eighth.
 Pixel Lighten(Pixel pixel, int shade, bool is555) {
@@ -436,12 +438,12 @@ void Weather::UpdateWeather(int now) {
   std::optional<int> change;
   for (int index = 0; index < static_cast<int>(kChanges.size()); ++index) {
     const int threshold = random ? kChanges[index].threshold : kChanges[index].thresholdOff;
-    if (Roll(100) < threshold) {
+    if (RollDice(1, 100) < threshold) {
       change = index;
       break;
     }
   }
-  const int nightRoll = Roll(100);
+  const int nightRoll = RollDice(1, 100);
   if (!change) return;
   int next = kNextWeather[type][*change];
   if (type == 0 && *change == kClearDayWorsening) next = nightRoll < kNightFallsChance ? 7 : 1;

@@ -10,6 +10,7 @@
 #include "data/effects/effect_spawning.h"
 #include "sprites/objects/shown_cell.h"
 #include "sprites/particles/particle_burst_map_object.h"
+#include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 #include "world/objects/display_pools.h"
@@ -29,7 +30,6 @@ constexpr int kLifetimeCycles = 3;  // A one-shot effect ends by then, however s
 constexpr FourCc kStaggeredExplosion = "EX02"_cc;
 constexpr int kStaggerStep = 300;
 constexpr int kStaggerPlaces = 3;
-int explosionStaggerCounter = 0;
 
 constexpr std::array kRemains{"EDB0"_cc, "EDB1"_cc, "EDB2"_cc, "EDTH"_cc, "EDT1"_cc, "EDT2"_cc};
 constexpr std::array kExplosions{"EX01"_cc, "EX02"_cc, "EX03"_cc, "EX04"_cc};
@@ -62,8 +62,9 @@ void EffectMapObject::InitVisualEffect(const MapObjectStart& start, bool playOnc
   frameTime_ = FrameTimeOf(code);
   int firstChange = now + frameTime_;
   if (code == kStaggeredExplosion) {
-    firstChange += kStaggerStep * explosionStaggerCounter;
-    explosionStaggerCounter = (explosionStaggerCounter + 1) % kStaggerPlaces;
+    int& stagger = ThePictureTurns().explosionStagger;
+    firstChange += kStaggerStep * stagger;
+    stagger = (stagger + 1) % kStaggerPlaces;
   }
   const int frames = code == kInvisibleEffect ? kInvisibleFrames
                                               : TheSpriteBank().GetSpriteActionFrameCount(

@@ -6,6 +6,7 @@
 #include "display/display_system.h"
 #include "display/pixel_format.h"
 #include "display/surfaces/surface_table.h"
+#include "sprites/picture_turns.h"
 
 namespace kv {
 namespace {
@@ -18,10 +19,6 @@ constexpr std::array<int, kJitterCount> kJitterY{2, -1, -9, 6,  4, 5, -8, -9, 3,
 constexpr int kBaseLife = 40;
 constexpr Rgb kFoam{200, 255, 255};
 constexpr int kSolidLevel = 6;  // Above it the speck is drawn in the full colour.
-
-// Shared by all units, so that neighbours do not throw the same pattern.
-int jitterX = 0;
-int jitterY = 0;
 
 // Eighths of the foam's colour at each level of life; the rest is what lies beneath.
 constexpr std::array<int, kSolidLevel + 1> kFoamEighths{1, 2, 3, 4, 5, 6, 7};
@@ -46,10 +43,12 @@ void SprayPoints::AddSprayPoint(Point nearWorldPixel) {
   if (liveCount_ >= kMaxPoints) return;
   const auto free = std::ranges::find(specks_, 0, &Speck::life);
   if (free == specks_.end()) return;
-  free->position = nearWorldPixel + Point{kJitterX[jitterX], kJitterY[jitterY]};
-  jitterX = (jitterX + 5) % kJitterCount;
-  jitterY = (jitterY + 4) % kJitterCount;
-  free->life = kJitterX[jitterX] + kBaseLife;
+  // The turn is shared by all units, so that neighbours do not throw the same pattern.
+  PictureTurns& turns = ThePictureTurns();
+  free->position = nearWorldPixel + Point{kJitterX[turns.sprayX], kJitterY[turns.sprayY]};
+  turns.sprayX = (turns.sprayX + 5) % kJitterCount;
+  turns.sprayY = (turns.sprayY + 4) % kJitterCount;
+  free->life = kJitterX[turns.sprayX] + kBaseLife;
   ++liveCount_;
 }
 

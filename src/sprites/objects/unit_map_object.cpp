@@ -16,6 +16,7 @@
 #include "data/types/type_tables.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/selection_bracket.h"
+#include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 #include "world/units/conditions.h"
 #include "world/units/unit.h"
@@ -44,11 +45,9 @@ constexpr bool LeavesSpray(FourCc code) {
 }
 
 // The remains of kind 1 take turns, so that a field of the fallen does not look cloned.
-int remainsCounter = 0;
-
 FourCc RemainsFor(int remainsKind) {
   static constexpr std::array<FourCc, 3> kTurns{"EDTH"_cc, "EDT1"_cc, "EDT2"_cc};
-  if (remainsKind == 1) return kTurns[++remainsCounter % kTurns.size()];
+  if (remainsKind == 1) return kTurns[++ThePictureTurns().remains % kTurns.size()];
   if (remainsKind >= 2 && remainsKind <= 5) return kTurns[0];
   return {};
 }
@@ -307,7 +306,8 @@ void UnitMapObject::EndScript(int now) {
 bool UnitMapObject::IdleAction() {
   if (action != SpriteAction::kStand || animating || !TheOptions().ambientAnimation) return false;
   const ArmyType& type = Type();
-  const int roll = RollDice(1, 100);
+  // Only units in view have them, and only with the option on: the pictures' dice, then.
+  const int roll = RollPictureDice(1, 100);
   const int chance = type.displayFlags.Has(UnitDisplayFlag::kIdleFlourish) ? type.idleChance : 0;
   const bool turns = type.displayFlags.Has(UnitDisplayFlag::kTurnsWhenIdle);
   const auto threshold = [&](int extra) { return chance + (turns ? extra : 0); };

@@ -15,6 +15,7 @@
 #include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
 #include "sprites/particles/particle_burst_map_object.h"
+#include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/display_pools.h"
@@ -57,9 +58,6 @@ constexpr int kMaxTurningSteps = 7;  // Half-way round, by halves.
 constexpr int kSprayTerrain = 7;
 constexpr int kTurnSightMargin = 3;
 constexpr int kStepSightMargin = 4;
-
-// Units walk off in different feet, so that a marching column does not look drilled.
-int walkStartCounter = 0;
 
 Direction FacingOfStep(Cell delta) {
   const int dx = (delta.x > 0) - (delta.x < 0);
@@ -253,8 +251,10 @@ void UnitMapObject::StepUnitMovement(Cell next, std::optional<int> speed) {
   plan.stepTime = plan.steps > 0 ? GetStepTimeForSpeed(pace) / plan.steps : kShortStepTime;
   plan.bobbing = (bobs_ && !descends) || climbs;
 
-  plan.startFrame = wasWalking ? (frame + 1) % plan.walkFrames
-                               : kWalkStartFrames[walkStartCounter++ % kWalkStartFrames.size()];
+  // Units walk off in different feet, so that a marching column does not look drilled.
+  plan.startFrame = wasWalking
+                        ? (frame + 1) % plan.walkFrames
+                        : kWalkStartFrames[ThePictureTurns().walkStart++ % kWalkStartFrames.size()];
   const bool turnsFirst = type.displayFlags.Has(wasWalking ? UnitDisplayFlag::kTurnsWhileWalking
                                                            : UnitDisplayFlag::kTurnsBeforeWalking);
   const int turning =

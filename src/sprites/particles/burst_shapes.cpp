@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/dice.h"
 #include "core/geometry.h"
+#include "sprites/picture_turns.h"
 
 namespace kv {
 namespace {
@@ -49,7 +49,7 @@ class Flight {
   void Steer(int step, int span) {
     const int haste = kTurnHaste[recipe_.rising ? kDown - Tilt() : Tilt()];
     const int interval = recipe_.turnInterval - (recipe_.turnInterval < span ? haste : 0);
-    if ((step + 1) % std::max(interval, 2) == 0 && RollDice(1, 100) < 100) Turn();
+    if ((step + 1) % std::max(interval, 2) == 0 && RollPictureDice(1, 100) < 100) Turn();
     if (recipe_.bounces) Bounce();
   }
 
@@ -68,7 +68,7 @@ class Flight {
     const int goal = recipe_.rising ? 0 : kDown;
     if (Tilt() == goal) return;
     const bool topples = Tilt() == kDown - goal;
-    const int side = topples ? (RollDice(1, 100) > 49 ? -1 : 1) : Sign(direction_);
+    const int side = topples ? (RollPictureDice(1, 100) > 49 ? -1 : 1) : Sign(direction_);
     SetTilt(Tilt() + Sign(goal - Tilt()), side);
   }
 
@@ -123,19 +123,20 @@ constexpr std::array<PathGroup, kBurstPathGroups> kPathGroups{{
 int RollTurnInterval(Curve curve, int span, int speedClass) {
   constexpr int kShortest = 3;
   if (curve == Curve::kStraight) return span + 2;
-  if (curve == Curve::kSwirling) return std::max(RollDice(1, 4), kShortest);
+  if (curve == Curve::kSwirling) return std::max(RollPictureDice(1, 4), kShortest);
   const int turns = 2 * speedClass + (curve == Curve::kBouncing ? 4 : 3);
-  return std::max(RollDice(1, span / turns, -1), kShortest);
+  return std::max(RollPictureDice(1, span / turns, -1), kShortest);
 }
 
 BurstShapeRecipe RollRecipe(const PathGroup& group, int speedClass) {
-  const int first = RollDice(1, 4);
-  const int last = RollDice(1, 21, group.curve == Curve::kSwirling ? 13 : 20);
+  const int first = RollPictureDice(1, 4);
+  const int last = RollPictureDice(1, 21, group.curve == Curve::kSwirling ? 13 : 20);
   return {.firstStep = first,
           .lastStep = last,
           .turnInterval = RollTurnInterval(group.curve, last - first + 1, speedClass),
           .rising = group.curve == Curve::kRising,
-          .direction = group.upwardsOnly ? RollDice(1, 11, -kSideways) : RollDice(1, 24, -kDown),
+          .direction = group.upwardsOnly ? RollPictureDice(1, 11, -kSideways)
+                                         : RollPictureDice(1, 24, -kDown),
           .speedFactor = speedClass + 1,
           .bounces = group.curve == Curve::kBouncing};
 }
@@ -162,7 +163,9 @@ BurstShape GenerateBurstShape(const BurstShapeRecipe& recipe) {
   return shape;
 }
 
+// From the pictures' dice in their first state, so that every run of the game draws the same paths.
 void PrecomputeEffectShapes() {
+  ThePictureTurns().dice = {};
   for (int speedClass = 0; speedClass < kBurstSpeedClasses; ++speedClass) {
     std::vector<BurstShape>& paths = burstShapeTables[speedClass];
     paths.clear();

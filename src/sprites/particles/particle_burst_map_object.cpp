@@ -13,6 +13,7 @@
 #include "display/surfaces/surface_table.h"
 #include "sprites/object_grid.h"
 #include "sprites/particles/burst_shapes.h"
+#include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 
@@ -48,11 +49,10 @@ constexpr std::array kColourSprites{"EPA0"_cc, "EPA1"_cc, "EPA2"_cc, "EPA3"_cc,
                                     "EPA4"_cc, "EPA5"_cc, "EPA6"_cc};
 
 // Bursts take their paths in turn from the fifty of their group, one counter for them all.
-int burstShapeCounter = 0;
-
 int NextPathVariant() {
-  const int variant = burstShapeCounter;
-  burstShapeCounter = (burstShapeCounter + 1) % kBurstPathsPerGroup;
+  int& turn = ThePictureTurns().burstPath;
+  const int variant = turn;
+  turn = (turn + 1) % kBurstPathsPerGroup;
   return variant;
 }
 

@@ -13,6 +13,7 @@
 #include "scenario/scenario_records.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/saved_map_objects.h"
+#include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
 
@@ -42,10 +43,10 @@ ParticleSpread Between(const ParticleTrack<ParticleSpread>& track, std::int64_t 
 // Uniform in -variation..variation.
 int Spread(int mean, int variation) {
   const int reach = std::max(variation, 0);
-  return mean + RollDice(1, 2 * reach + 1, -reach - 1);
+  return mean + RollPictureDice(1, 2 * reach + 1, -reach - 1);
 }
 
-bool RollChance(int percent) { return RollDice(1, 100, 0) < percent; }
+bool RollChance(int percent) { return RollPictureDice(1, 100, 0) < percent; }
 
 }  // namespace
 
