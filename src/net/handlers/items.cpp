@@ -72,7 +72,7 @@ void Wait(ObjectId chest, ChestOperation operation) {
 void ShowChest(PlacedItemLogicObject& chest) {
   if (chest.HasDisplayObject()) {
     MapObjectBase& display = chest.GetDisplayObject();
-    display.frame = chest.data.empty ? kEmptyFrame : kFullFrame;
+    display.SetMapObjectFrame(chest.data.empty ? kEmptyFrame : kFullFrame);
     display.InvalidateRect();
   }
   if (HasPathGrid()) ThePathGrid().SetDroppedItems(chest.data.cell, &chest);

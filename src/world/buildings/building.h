@@ -50,6 +50,18 @@ class BuildingLogicObject final : public LogicObjectBase {
   bool CanBeTargetedBy(PlayerId player) const override;
   void AddIncome(IncomeShare& share) override;
 
+  // Single fields, for the message handlers and the rules. Setters return the building.
+  BuildingLogicObject& SetBuildingEndTime(int time) {
+    expiryTime = time;
+    return *this;
+  }
+  bool IsBuildingDisarmed() const { return mineExhausted; }
+  // The next message about its hit points applies, whatever its stamp.
+  BuildingLogicObject& ResetBuildingMessageStamps() {
+    hitPointStamps = {};
+    return *this;
+  }
+
   // What it is.
   BuildingRecord record;
   int typeIndex = 0;
