@@ -56,6 +56,10 @@ class BuildingLogicObject final : public LogicObjectBase {
     return *this;
   }
   bool IsBuildingDisarmed() const { return mineExhausted; }
+  BuildingLogicObject& SetBuildingMissileRoll(int roll) {
+    shot.roll = roll;
+    return *this;
+  }
   // The next message about its hit points applies, whatever its stamp.
   BuildingLogicObject& ResetBuildingMessageStamps() {
     hitPointStamps = {};

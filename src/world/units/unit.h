@@ -87,6 +87,11 @@ class UnitLogicObject final : public LogicObjectBase {
     return *this;
   }
   bool IsUnitRemoteActionPlaying() const { return actions.playing; }
+  // What its next missile rolls against its strike value.
+  UnitLogicObject& SetUnitMissileRoll(int roll) {
+    actions.current.roll = roll;
+    return *this;
+  }
   UnitLogicObject& SetUnitEmbarked(bool isEmbarked) {
     embarked = isEmbarked;
     return *this;
