@@ -488,12 +488,12 @@ TEST_F(SpellEffects, WeatherChangesTheSkyButNotWhileDuskOrDawnIsUnderWay) {
   rain.values[0] = 1;  // Day with light rain.
   SendGameMessage(rain, kToHost);
   EXPECT_TRUE(weather.IsRaining());
-  EXPECT_FALSE(weather.IsLightChanging());
+  EXPECT_FALSE(weather.IsDayNightChangeRunning());
 
   SpellCastRequest night = Request(Kind::kWeather);
   night.values[0] = 2;
   SendGameMessage(night, kToHost);
-  EXPECT_TRUE(weather.IsLightChanging());
+  EXPECT_TRUE(weather.IsDayNightChangeRunning());
 
   night.effectNumber = 8;
   Mark(night);

@@ -524,14 +524,13 @@ void RollSlaying(Resolution& resolution) {
   }
 }
 
-bool IsLightChanging() { return HasGameViewOverlays() && TheGameViewOverlays().IsLightChanging(); }
-
 bool RunHostStep(Resolution& resolution) {
   SpellCastRequest& request = resolution.request;
   switch (request.kind) {
     case Kind::kHeal:
     case Kind::kHealAndCure: HealAmounts(resolution); return true;
-    case Kind::kWeather: return !IsLightChanging();
+    case Kind::kWeather:  // A second change of light waits for the first to end.
+      return !HasGameViewOverlays() || !TheGameViewOverlays().IsDayNightChangeRunning();
     case Kind::kRaiseDead: return RaiseDead(resolution);
     case Kind::kSummon:
     case Kind::kSummonFromCorpses:

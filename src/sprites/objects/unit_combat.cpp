@@ -196,7 +196,7 @@ bool UnitMapObject::VisitAdjacentSite(Cell cell) {
       if (!map.Contains({x, y})) continue;
       PlacedItemLogicObject* item = ThePathGrid().GetPathCell({x, y}).droppedItems;
       if (item == nullptr) continue;
-      const PlacedItemData contents = item->data;
+      const PlacedItemData contents = item->CopyPlacedItemData();
       // Kept as it always was: a chest that is closed or bare ends the look along its row.
       if (contents.empty || contents.inUse || contents.count == 0) break;
 
