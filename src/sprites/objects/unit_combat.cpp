@@ -116,7 +116,7 @@ void UnitMapObject::StartUnitAttackAnimation(std::optional<Direction> facing,
   RevealIfConcealed();
   UnitLogicObject* unit = Unit();
   if (unit != nullptr && IsComputerPlayer(unit->GetObjectOwner()) &&
-      !TheNetSession().IsLocalOnly() && unit->transformation.capable &&
+      !TheNetSession().IsLocalOnlyPeer() && unit->transformation.capable &&
       !unit->transformation.active &&
       GetPlayerResearchLevel(unit->GetObjectOwner(), research::kDrunkenRage) != 0) {
     unit->transformation.requested = true;
