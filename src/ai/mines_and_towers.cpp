@@ -54,7 +54,7 @@ int AiDistance(int dx, int dy) {
 int MapSize() { return HasPathGrid() ? ThePathGrid().GetPathGridWidth() : TheBattle().mapSize; }
 
 bool IsMineClosed(const BuildingLogicObject& mine) {
-  return mine.ruin.active || mine.mineExhausted;
+  return mine.ruin.active || mine.IsBuildingDisarmed();
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void PrepareNewBattle(const GameSetupState& state) {
   ResetStartBarrier();
   ResetPlayerLoadingProgress();
   // Every machine of a network game has been given the host's seed with the map's parameters.
-  if (session.IsLocalOnly()) SeedDiceLcg(GetClockSeconds());
+  if (session.IsLocalOnlyPeer()) SeedDiceLcg(GetClockSeconds());
   session.MarkGameInProgress();
   CountBattleBegun(lineUp.sides[lineUp.localPlayer].race);
 }

@@ -24,7 +24,7 @@ constexpr int kDepth = 30000;
 
 constexpr ControlRef kMeterRef{screen::kLoading, kMeter};
 
-bool IsNetworkGame() { return !TheNetSession().IsLocalOnly(); }
+bool IsNetworkGame() { return !TheNetSession().IsLocalOnlyPeer(); }
 
 // In a network game each player's row tells how far that machine has got.
 void ShowPlayerRows() {

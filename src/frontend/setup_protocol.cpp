@@ -236,7 +236,7 @@ void AnswerJoinStart(PeerId joiner, int position) {
 void HandleJoinStartMessage(const JoinStartMessage&) {
   const std::optional<int> position = SenderPosition();
   if (!IsHostHere() || !position) return;
-  if (net.stage == SetupStage::kNone && !Session().IsLocalOnly()) earlyJoiner = SenderId();
+  if (net.stage == SetupStage::kNone && !Session().IsLocalOnlyPeer()) earlyJoiner = SenderId();
   if (net.stage == SetupStage::kInSetup) AnswerJoinStart(SenderId(), *position);
 }
 

@@ -32,15 +32,29 @@
 namespace kv {
 namespace {
 
+// Requests are pushed at the back and worked from the back, so the newest goes first.
+using BuildingCreationQueue = std::vector<BuildingCreationRequest>;
+using UnitCreationQueue = std::vector<UnitCreationRequest>;
+
 struct CreationQueues {
-  std::vector<BuildingCreationRequest> buildings;
-  std::vector<UnitCreationRequest> units;
+  BuildingCreationQueue buildings;
+  UnitCreationQueue units;
 };
 
 CreationQueues queues;
 
-void AssignIdAndSendOn(auto request) {
+// The host's side of a request without an id: it is sent on to everybody with the owner's next id,
+// or dropped when the owner has none left.
+void HostAssignUnitRequestId(UnitCreationRequest request) {
   const auto lock = LockObjectCreation();
+  request.id = TheObjectManager().AllocateObjectId(request.owner);
+  if (request.id != kNoObject) SendGameMessage(request);
+}
+
+// A building is also dropped when it does not fit where it was asked for.
+void HostAssignBuildingRequestId(BuildingCreationRequest request) {
+  const auto lock = LockObjectCreation();
+  if (!CanPlaceObjectAt(request.code, WorldPixelToTile(request.position))) return;
   request.id = TheObjectManager().AllocateObjectId(request.owner);
   if (request.id != kNoObject) SendGameMessage(request);
 }
@@ -99,16 +113,15 @@ void HandleCreateUnitRequest(const UnitCreationRequest& request) {
   if (request.id != kNoObject) {
     queues.units.push_back(request);
   } else if (IsSessionHost()) {
-    AssignIdAndSendOn(request);
+    HostAssignUnitRequestId(request);
   }
 }
 
 void HandleCreateBuildingRequest(const BuildingCreationRequest& request) {
   if (request.id != kNoObject) {
     queues.buildings.push_back(request);
-  } else if (IsSessionHost() &&
-             CanPlaceObjectAt(request.code, WorldPixelToTile(request.position))) {
-    AssignIdAndSendOn(request);
+  } else if (IsSessionHost()) {
+    HostAssignBuildingRequestId(request);
   }
 }
 

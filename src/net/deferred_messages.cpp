@@ -23,6 +23,12 @@ struct DeferredMessageStore {
 
 DeferredMessageStore store;
 
+// Whatever is sent or received meanwhile runs at once, ahead of the rest.
+void ReplayDeferredMessages(const std::vector<DeferredMessage>& messages) {
+  for (const DeferredMessage& message : messages)
+    DispatchGameMessage(message.bytes, message.sender);
+}
+
 }  // namespace
 
 void BeginMessageDeferral(std::span<const MessageId> exempt) {
@@ -36,13 +42,7 @@ void BeginBattleLoadDeferral() {
       std::array{MessageId::kLoadProgress, MessageId::kLoadDone, MessageId::kNewHost});
 }
 
-// Whatever is sent or received during the replay runs at once, ahead of the rest.
-void EndMessageDeferral() {
-  const DeferredMessageStore kept = std::exchange(store, {});
-  for (const DeferredMessage& message : kept.messages) {
-    DispatchGameMessage(message.bytes, message.sender);
-  }
-}
+void EndMessageDeferral() { ReplayDeferredMessages(std::exchange(store, {}).messages); }
 
 void CancelMessageDeferral() { store = {}; }
 

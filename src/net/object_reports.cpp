@@ -40,8 +40,8 @@ void SendRecord(const BuildingLogicObject& building) {
       .position = TileToWorldPixelCentre(building.GetObjectCell()),
       .record = building.record,
       .action = ToIndex(picture.action),
-      .row = picture.row,
-      .frame = picture.frame,
+      .row = static_cast<int>(picture.GetMapObjectFacing()),
+      .frame = picture.GetMapObjectFrame(),
   };
   SendGameMessage(BuildingRecordMessage{request, GetGameClock()});
 }
@@ -56,13 +56,13 @@ void HandleUnitStepMessage(const UnitStepMessage& message) {
       .kind = PendingActionKind::kStep, .cell = message.cell, .speed = message.speed};
   if (IsUnitRunHere(*unit)) {
     unit->GetUnitMapObject().StepUnitMovement(message.cell);
-    actions.playing = false;
-  } else if (actions.playing) {
+    unit->SetUnitRemoteActionFlag(false);
+  } else if (unit->IsUnitRemoteActionPlaying()) {
     actions.next = step;  // An older one that waits is lost; this one makes up for it.
   } else {
     actions.current = step;
     unit->GetUnitMapObject().StepUnitMovement(message.cell, message.speed);
-    actions.playing = true;
+    unit->SetUnitRemoteActionFlag(true);
   }
 }
 

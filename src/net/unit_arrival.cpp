@@ -109,7 +109,7 @@ void AssignBehaviour(UnitLogicObject& unit, const CreateUnitMessage& message) {
   if (message.behaviourProfile < 0 || message.behaviourProfile >= profiles.GetUnitAiProfileCount())
     return;
   profiles.AssignUnitAiProfile(message.id, message.behaviourProfile, kNoObject);
-  unit.behaviourMode = message.behaviourProfile;
+  unit.SetUnitBehaviourMode(message.behaviourProfile);
   if (profiles.FindUnitAwaitingAiTarget()) profiles.SetAwaitedAiTarget(message.behaviourTarget);
 }
 
@@ -190,12 +190,12 @@ void HandleCreateUnitMessage(const CreateUnitMessage& message) {
   if (message.lifetime != 0) {
     const int lifetime =
         std::min(message.lifetime, std::numeric_limits<int>::max() - GetGameClock());
-    unit->lifeEnd = GetGameClock() + lifetime;
+    unit->SetUnitLifetimeEnd(GetGameClock() + lifetime);
     SetUnitExpiry(*unit, lifetime);
   }
   if (IsIllusion(message)) {
-    unit->illusion = true;
-    unit->GetUnitMapObject().deathEffectCode = {};
+    unit->SetUnitIllusion(true);
+    unit->GetUnitMapObject().SetMapObjectDeathEffect({});
   }
   if (message.replacesUnit) RestoreHealth(*unit, message);
   RefreshArmySize(message.owner);

@@ -230,6 +230,14 @@ TEST_F(SpellEffects, EachKindChangesItsTarget) {
        {0},
        {},
        [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 100); }},
+      {"a missile's caster keeps the host's roll for it",
+       Kind::kMissile,
+       {10, static_cast<std::int16_t>(DamageType::kMagic)},
+       {},
+       [this](const UnitLogicObject&, PlayerId) {
+         EXPECT_GE(caster->actions.current.roll, 1);
+         EXPECT_LE(caster->actions.current.roll, 100);
+       }},
       {"harvest pays the caster's side",
        Kind::kHarvestCorpses,
        {0, 30, 20, 10, 5},
@@ -480,12 +488,12 @@ TEST_F(SpellEffects, WeatherChangesTheSkyButNotWhileDuskOrDawnIsUnderWay) {
   rain.values[0] = 1;  // Day with light rain.
   SendGameMessage(rain, kToHost);
   EXPECT_TRUE(weather.IsRaining());
-  EXPECT_FALSE(weather.IsLightChanging());
+  EXPECT_FALSE(weather.IsDayNightChangeRunning());
 
   SpellCastRequest night = Request(Kind::kWeather);
   night.values[0] = 2;
   SendGameMessage(night, kToHost);
-  EXPECT_TRUE(weather.IsLightChanging());
+  EXPECT_TRUE(weather.IsDayNightChangeRunning());
 
   night.effectNumber = 8;
   Mark(night);

@@ -33,7 +33,9 @@ class Weather {
   bool IsNighttime() const;
   void BeginNightfall(int duration = kUsualLightChange);
   void BeginDaybreak(int duration = kUsualLightChange);
-  bool IsLightChanging() const { return light_.change != LightChange::kNone; }  // Dusk or dawn.
+  bool IsDayNightChangeRunning() const {
+    return light_.change != LightChange::kNone;
+  }  // Dusk or dawn.
 
   // From dry weather every rain grows to the same heavy downpour.
   void StartLightRain();

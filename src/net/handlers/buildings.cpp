@@ -3,6 +3,8 @@
 
 #include "net/handlers/buildings.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "battle/battle_state.h"
@@ -83,7 +85,9 @@ void GiveBack(BuildingLogicObject& building) {
 void PlaceOnCell(BuildingLogicObject& building, Cell cell) {
   MapObjectBase& picture = building.GetDisplayObject();
   picture.PlaceAtTileCentre(cell, &building);
-  if (HasFogOfWar() && TheFogOfWar().IsFogTileRevealed(cell)) picture.visible = true;
+  if (HasFogOfWar() && TheFogOfWar().IsFogTileRevealed(cell)) {
+    picture.SetMapObjectVisibleFlag(true);
+  }
 }
 
 int EffectRowOffset(FourCc effect) {
@@ -141,8 +145,8 @@ void HandleBuildingUpgradeMessage(const BuildingUpgradeMessage& message) {
   picture.InvalidateRect();
   if (HasFogOfWar()) {
     TheFogOfWar().MarkFogAreaPending(
-        picture.tile, picture.sight.radius + GetPlayerSightBonus(building->GetObjectOwner()) +
-                          kUpgradeSightMargin);
+        picture.tile, picture.GetMapObjectLayoutRecord().radius +
+                          GetPlayerSightBonus(building->GetObjectOwner()) + kUpgradeSightMargin);
   }
   RecordBuildingEvent(building->record.typeIndex, BuildingEvent::kUpgraded, message.owner);
   TellPanel(*building);
@@ -194,7 +198,11 @@ void HandleBuildingSpawnMessage(const BuildingSpawnMessage& message) {
     RecordBuildingEvent(building->record.typeIndex, BuildingEvent::kGained, message.owner);
   }
   building->record.hitPoints = building->record.maxHitPoints;
-  if (message.lifetime != 0) building->expiryTime = GetGameClock() + message.lifetime;
+  if (message.lifetime != 0) {
+    const int lifetime =
+        std::min(message.lifetime, std::numeric_limits<int>::max() - GetGameClock());
+    building->SetBuildingEndTime(GetGameClock() + lifetime);
+  }
   if (message.effect) {
     SpawnEffectAtCell(message.cell, message.effect, {.rowOffset = EffectRowOffset(message.effect)});
   }
@@ -210,7 +218,7 @@ void HandleBuildingWorkMessage(const BuildingWorkMessage& message) {
   construction.active = true;
   construction.percent = message.percentDone;
   site->record.hitPoints = message.hitPoints;
-  if (site->HasDisplayObject()) site->GetDisplayObject().frame = message.stage;
+  if (site->HasDisplayObject()) site->GetDisplayObject().SetMapObjectFrame(message.stage);
 
   if (message.workerLeaves) {
     if (UnitLogicObject* worker = AsUnit(FindObjectById(construction.builder))) worker->Unstow();

@@ -70,7 +70,7 @@ PendingAction ToPendingAction(const AttackStartMessage& message) {
 void StartUnitAttack(UnitLogicObject& unit, const PendingAction& attack) {
   unit.currentTarget = FindObjectById(attack.target);
   ActionSlots& actions = unit.actions;
-  if (actions.playing) {
+  if (unit.IsUnitRemoteActionPlaying()) {
     actions.next = attack;
     return;
   }
@@ -187,7 +187,7 @@ void HandleStrikeMessage(const StrikeMessage& message) {
   if (unit == nullptr) return;
   const PendingAction strike{.kind = PendingActionKind::kStrike, .cell = message.cell};
   ActionSlots& actions = unit->actions;
-  if (actions.playing) {
+  if (unit->IsUnitRemoteActionPlaying()) {
     actions.next = strike;
   } else {
     actions.current = strike;

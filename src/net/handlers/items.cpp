@@ -53,8 +53,8 @@ struct WaitingOperation {
 
 int placedItemCount = 0;
 int itemNumberCounter = 0;
-std::vector<CreateChestMessage> waitingChests;    // Newest last.
-std::vector<WaitingOperation> waitingOperations;  // In the order they came.
+std::vector<CreateChestMessage> pendingChestCreations;  // Newest last.
+std::vector<WaitingOperation> pendingChestOperations;   // In the order they came.
 
 bool IsWorldComplete() {
   return HasSpriteBank() && HasPathGrid() && HasMapView() && HasBattleWorld() && HasObjectGrid();
@@ -65,14 +65,14 @@ PlacedItemLogicObject* FindChest(ObjectId id) {
 }
 
 void Wait(ObjectId chest, ChestOperation operation) {
-  waitingOperations.push_back({chest, std::move(operation)});
+  pendingChestOperations.push_back({chest, std::move(operation)});
 }
 
 // The picture follows the count, or the flag where one is given.
 void ShowChest(PlacedItemLogicObject& chest) {
   if (chest.HasDisplayObject()) {
     MapObjectBase& display = chest.GetDisplayObject();
-    display.frame = chest.data.empty ? kEmptyFrame : kFullFrame;
+    display.SetMapObjectFrame(chest.data.empty ? kEmptyFrame : kFullFrame);
     display.InvalidateRect();
   }
   if (HasPathGrid()) ThePathGrid().SetDroppedItems(chest.data.cell, &chest);
@@ -127,7 +127,7 @@ PlacedItemData EmptyChestData(Cell cell) {
 
 void RunWaitingOperations(ObjectId chest) {
   std::vector<ChestOperation> due;
-  std::erase_if(waitingOperations, [&](WaitingOperation& waiting) {
+  std::erase_if(pendingChestOperations, [&](WaitingOperation& waiting) {
     if (waiting.chest != chest) return false;
     due.push_back(std::move(waiting.operation));
     return true;
@@ -201,18 +201,18 @@ void ResetPlacedItems() {
 }
 
 void ClearWaitingChestMessages() {
-  waitingChests.clear();
-  waitingOperations.clear();
+  pendingChestCreations.clear();
+  pendingChestOperations.clear();
 }
 
 void HandleCreateChestMessage(const CreateChestMessage& message) {
   // A chest that the host has made already is only being announced, and must exist everywhere.
   if (!CanCreateChest() && !message.hostHasIt) return;
   if (!IsWorldComplete()) {
-    waitingChests.push_back(message);
+    pendingChestCreations.push_back(message);
     return;
   }
-  std::vector<CreateChestMessage> waiting = std::exchange(waitingChests, {});
+  std::vector<CreateChestMessage> waiting = std::exchange(pendingChestCreations, {});
   for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) CreateChest(*it);
   CreateChest(message);
 }

@@ -80,7 +80,7 @@ void HandleUnitStowMessage(const UnitStowMessage& message) {
     return;
   }
   if (object->IsObjectStowed()) object->Unstow(message.cell);
-  if (UnitLogicObject* unit = AsUnit(object)) unit->embarked = false;
+  if (UnitLogicObject* unit = AsUnit(object)) unit->SetUnitEmbarked(false);
 }
 
 // Lowers the count of a building's garrison; who is inside stays listed.

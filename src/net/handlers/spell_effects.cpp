@@ -255,6 +255,9 @@ void LaunchMissiles(Application& apply) {
   if (!code) code = kDefaultMissile;
   const MissileLook look = GetMissileAnimation(code);
   const auto type = static_cast<DamageType>(apply.V(1) & 0xFF);
+  const int roll = apply.V(3) & 0xFF;
+  if (UnitLogicObject* unit = AsUnit(caster)) unit->SetUnitMissileRoll(roll);
+  if (BuildingLogicObject* building = AsBuilding(caster)) building->SetBuildingMissileRoll(roll);
   apply.ForEachLiving([&](int, Target& target) {
     target.affected = true;
     if (!target.object->HasDisplayObject()) return;

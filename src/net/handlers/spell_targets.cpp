@@ -192,7 +192,8 @@ bool RaiseDead(Resolution& resolution) {
   const PlayerId player = request.casterOwner;
   for (int i = 0; i < resolution.Count(); ++i) {
     const UnitLogicObject* dead = AsUnit(resolution.found[i]);
-    if (dead == nullptr || !dead->HasDisplayObject() || dead->illusion || dead->lifeEnd != 0) {
+    if (dead == nullptr || !dead->HasDisplayObject() || dead->IsUnitIllusion() ||
+        dead->GetUnitLifetimeEnd() != 0) {
       resolution.Value(i) = 0;
       continue;
     }
@@ -420,7 +421,7 @@ void Morph(Resolution& resolution) {
   request.targetCount = std::min(request.targetCount, limit);
   const FourCc form = kMorphForms[static_cast<std::size_t>(resolution.V(0))];
   ForEachLivingUnitTarget(resolution, [&](int, UnitLogicObject& unit) {
-    if (unit.illusion || IsCritterUnit(unit) || unit.IsHero()) return true;
+    if (unit.IsUnitIllusion() || IsCritterUnit(unit) || unit.IsHero()) return true;
     TransformMessage morph{.oldUnit = unit.GetObjectId(),
                            .owner = unit.GetObjectOwner(),
                            .newCode = form,
@@ -473,7 +474,7 @@ bool ChooseSabotageTarget(SpellCastRequest& request) {
     for (LogicObjectBase& object : ObjectsOf(p)) {
       const BuildingLogicObject* building = AsBuilding(&object);
       if (building == nullptr || building->GetObjectCode()[1] != 'R') continue;
-      if (GetMineDeposit(*building) == 0) continue;  // Spent.
+      if (building->IsBuildingDisarmed()) continue;  // Worked out.
       candidates.push_back(building);
       if (static_cast<int>(candidates.size()) >= kMaxSabotageCandidates) break;
     }
@@ -523,14 +524,13 @@ void RollSlaying(Resolution& resolution) {
   }
 }
 
-bool IsLightChanging() { return HasGameViewOverlays() && TheGameViewOverlays().IsLightChanging(); }
-
 bool RunHostStep(Resolution& resolution) {
   SpellCastRequest& request = resolution.request;
   switch (request.kind) {
     case Kind::kHeal:
     case Kind::kHealAndCure: HealAmounts(resolution); return true;
-    case Kind::kWeather: return !IsLightChanging();
+    case Kind::kWeather:  // A second change of light waits for the first to end.
+      return !HasGameViewOverlays() || !TheGameViewOverlays().IsDayNightChangeRunning();
     case Kind::kRaiseDead: return RaiseDead(resolution);
     case Kind::kSummon:
     case Kind::kSummonFromCorpses:

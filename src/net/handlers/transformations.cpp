@@ -63,7 +63,8 @@ void TakeOverFrom(UnitLogicObject& old, const Change& change, bool withSound,
   ShowMorph(old, withSound);
   // The new unit is given its hero's bonus again as it is created.
   created.experience = old.record.experience - GetUnitTypeHeroBonus(change.owner, change.newCode);
-  if (old.lifeEnd != 0) created.lifetime = std::max(1, old.lifeEnd - GetGameClock());
+  if (old.GetUnitLifetimeEnd() != 0)
+    created.lifetime = std::max(1, old.GetUnitLifetimeEnd() - GetGameClock());
   RemoveUnitFromBattle(old, RetinueLoss::kRecord);
 }
 

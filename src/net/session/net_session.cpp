@@ -54,8 +54,8 @@ bool NetSession::HostNetSession(std::string_view sessionName, int maxPlayers) {
 
 bool NetSession::ConnectToHost(const SessionInstanceId& instance) {
   if (!peer_) return state_.localOnly;
-  const auto listed = std::ranges::find(state_.hosts, instance, &HostListEntry::instance);
-  if (listed == state_.hosts.end()) return false;
+  const auto listed = std::ranges::find(state_.hostList, instance, &HostListEntry::instance);
+  if (listed == state_.hostList.end()) return false;
   const HostListEntry host = *listed;  // The list may grow while the peer connects.
   state_.ended.reset();
   if (!peer_->Connect(host)) return false;
@@ -64,7 +64,7 @@ bool NetSession::ConnectToHost(const SessionInstanceId& instance) {
 }
 
 bool NetSession::SearchHosts(std::string_view address, HostFound found) {
-  state_.hosts.clear();
+  state_.hostList.clear();
   return peer_ && peer_->EnumerateHosts(
                       address, [this, found = std::move(found)](const HostListEntry& host) {
                         found(host, ListHost(host));
@@ -73,12 +73,12 @@ bool NetSession::SearchHosts(std::string_view address, HostFound found) {
 
 // True when the host was listed already.
 bool NetSession::ListHost(const HostListEntry& host) {
-  const auto listed = std::ranges::find(state_.hosts, host.instance, &HostListEntry::instance);
-  if (listed != state_.hosts.end()) {
+  const auto listed = std::ranges::find(state_.hostList, host.instance, &HostListEntry::instance);
+  if (listed != state_.hostList.end()) {
     *listed = host;
     return true;
   }
-  if (state_.hosts.size() < kMaxListedHosts) state_.hosts.push_back(host);
+  if (state_.hostList.size() < kMaxListedHosts) state_.hostList.push_back(host);
   return false;
 }
 

@@ -53,7 +53,7 @@ class NetSession {
   void MarkGameInProgress() { state_.inGame = true; }
   bool IsGameInProgress() const { return state_.inGame; }
   bool IsConnecting() const { return state_.connecting; }
-  bool IsLocalOnly() const { return state_.localOnly; }
+  bool IsLocalOnlyPeer() const { return state_.localOnly; }
   bool IsHost() const { return peer_ ? peer_->IsPeerHost() : state_.localOnly; }
 
   PeerId GetLocalPlayerId() const { return peer_ ? peer_->LocalId() : kHostPeer; }
@@ -101,7 +101,7 @@ class NetSession {
     bool resetPending = false;
     std::optional<SessionEnd> ended;
     std::vector<Seat> seats;
-    std::vector<HostListEntry> hosts;
+    std::vector<HostListEntry> hostList;  // What the last search found.
   };
 
   bool HasSeat(int position) const { return position >= 0 && position < GetSlotCount(); }

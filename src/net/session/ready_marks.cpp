@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kReadyMarkCount = 8;
 
-std::array<bool, kReadyMarkCount> readyMarks{};
+std::array<bool, kReadyMarkCount> playerReadyMarks{};
 bool battleStarted = false;
 
 bool IsMarkIndex(int position) { return position >= 0 && position < kReadyMarkCount; }
@@ -33,26 +33,27 @@ void StartIfAllReady(bool orFirstPosition = false) {
   if (!mayStart || battleStarted) return;
   // By positions: while a machine's departure is being reported the peer still counts it.
   const int players = std::min(TheNetSession().GetSlotCount(), kReadyMarkCount);
-  if (!std::all_of(readyMarks.begin(), readyMarks.begin() + players, std::identity{})) return;
+  if (!std::all_of(playerReadyMarks.begin(), playerReadyMarks.begin() + players, std::identity{}))
+    return;
   SendGameMessage(BattleStartMessage{});
 }
 
 }  // namespace
 
 void ClearPlayerReadyMarks() {
-  readyMarks.fill(false);
+  playerReadyMarks.fill(false);
   battleStarted = false;
 }
 
 void SetPlayerReadyMark(int position) {
-  if (IsMarkIndex(position)) readyMarks[position] = true;
+  if (IsMarkIndex(position)) playerReadyMarks[position] = true;
 }
 
 // The marks behind the gap move up, as the positions of their machines do.
 void RemoveReadyEntry(int position) {
   if (!IsMarkIndex(position) || battleStarted) return;
-  std::shift_left(readyMarks.begin() + position, readyMarks.end(), 1);
-  readyMarks.back() = false;
+  std::shift_left(playerReadyMarks.begin() + position, playerReadyMarks.end(), 1);
+  playerReadyMarks.back() = false;
   StartIfAllReady(true);
 }
 

@@ -5,8 +5,8 @@
 namespace kv {
 
 void MessageCoalescer::ResetMessageCoalescer(std::uint32_t now) {
-  count_ = 0;
-  fill_ = kHeaderSize;
+  bundle_.count = 0;
+  bundle_.fill = kHeaderSize;
   pumpTime_ = lastFlush_ = now;
 }
 
@@ -14,33 +14,40 @@ void MessageCoalescer::CoalesceNetMessage(PeerId to, ByteSpan message, Delivery 
                                           bool inGame) {
   const bool alone =
       message.size() > kMaxBundledMessage || delivery == Delivery::kUrgent || !inGame;
-  const bool otherKind = count_ > 0 && (to != to_ || delivery != delivery_);
-  if (alone || otherKind || fill_ + 1 + message.size() >= kMaxBundleSize) FlushMessageBundle();
+  const bool otherKind = bundle_.count > 0 && (to != bundle_.to || delivery != bundle_.delivery);
+  if (alone || otherKind || bundle_.fill + 1 + message.size() >= kMaxBundleSize) {
+    FlushMessageBundle();
+  }
   if (alone) return send_(to, message, delivery);
+  AddToMessageBundle(to, message, delivery);
+}
 
-  bundle_[fill_] = static_cast<std::uint8_t>(message.size());
-  std::ranges::copy(message, bundle_.begin() + static_cast<std::ptrdiff_t>(fill_) + 1);
-  fill_ += 1 + message.size();
-  ++count_;
-  to_ = to;
-  delivery_ = delivery;
+void MessageCoalescer::AddToMessageBundle(PeerId to, ByteSpan message, Delivery delivery) {
+  bundle_.bytes[bundle_.fill] = static_cast<std::uint8_t>(message.size());
+  std::ranges::copy(message, bundle_.bytes.begin() + static_cast<std::ptrdiff_t>(bundle_.fill) + 1);
+  bundle_.fill += 1 + message.size();
+  ++bundle_.count;
+  bundle_.to = to;
+  bundle_.delivery = delivery;
 }
 
 void MessageCoalescer::FlushBundleIfDue() {
-  if (pumpTime_ - lastFlush_ > kFlushIntervalMs || fill_ >= kFlushFill) FlushMessageBundle();
+  if (pumpTime_ - lastFlush_ > kFlushIntervalMs || bundle_.fill >= kFlushFill) {
+    FlushMessageBundle();
+  }
 }
 
 void MessageCoalescer::FlushMessageBundle() {
   lastFlush_ = pumpTime_;
-  if (count_ == 0) return;
+  if (bundle_.count == 0) return;
   constexpr auto kId = static_cast<std::uint16_t>(MessageId::kBundle);
-  bundle_[0] = kId & 0xFF;
-  bundle_[1] = kId >> 8;
-  bundle_[2] = count_;
-  const std::size_t fill = fill_;
-  count_ = 0;
-  fill_ = kHeaderSize;
-  send_(to_, ByteSpan(bundle_).first(fill), delivery_);
+  bundle_.bytes[0] = kId & 0xFF;
+  bundle_.bytes[1] = kId >> 8;
+  bundle_.bytes[2] = bundle_.count;
+  const std::size_t fill = bundle_.fill;
+  bundle_.count = 0;
+  bundle_.fill = kHeaderSize;
+  send_(bundle_.to, ByteSpan(bundle_.bytes).first(fill), bundle_.delivery);
 }
 
 }  // namespace kv

@@ -33,19 +33,28 @@ class MessageCoalescer {
   void FlushBundleIfDue();
   void FlushMessageBundle();
 
-  int BundledCount() const { return count_; }
+  int BundledCount() const { return bundle_.count; }
 
  private:
   static constexpr std::size_t kHeaderSize = sizeof(MessageId) + 1;
 
+  // The bundle being built, as it goes out: its id, the count, then each message behind its
+  // length. Its messages share one target and one kind of delivery.
+  struct MessageBundle {
+    PeerId to = kEveryPeer;
+    Delivery delivery = Delivery::kGuaranteed;
+    std::uint8_t count = 0;
+    std::size_t fill = kHeaderSize;
+    std::array<std::uint8_t, kMaxBundleSize> bytes{};
+  };
+
+  // The caller has made room for it.
+  void AddToMessageBundle(PeerId to, ByteSpan message, Delivery delivery);
+
   Sender send_;
   std::uint32_t pumpTime_ = 0;
   std::uint32_t lastFlush_ = 0;
-  PeerId to_ = kEveryPeer;
-  Delivery delivery_ = Delivery::kGuaranteed;
-  std::uint8_t count_ = 0;
-  std::size_t fill_ = kHeaderSize;
-  std::array<std::uint8_t, kMaxBundleSize> bundle_{};
+  MessageBundle bundle_;
 };
 
 }  // namespace kv

@@ -73,7 +73,7 @@ class TransportPeer final : public NetPeer, private TransportListener {
   PeerId HostId() const override { return PeerId{transport_->HostId()}; }
   int PlayerCount() const override { return static_cast<int>(players_.size()); }
   std::optional<std::string> PlayerName(PeerId player) const override {
-    const auto known = std::ranges::find(players_, ToMember(player), &Player::id);
+    const auto known = std::ranges::find(players_, ToMember(player), &NetPlayerRecord::id);
     if (known == players_.end()) return std::nullopt;
     return known->name;
   }
@@ -99,7 +99,8 @@ class TransportPeer final : public NetPeer, private TransportListener {
   }
 
  private:
-  struct Player {
+  // A machine in the session, as the transport has reported it.
+  struct NetPlayerRecord {
     MemberId id;
     std::string name;
   };
@@ -163,15 +164,15 @@ class TransportPeer final : public NetPeer, private TransportListener {
 
   void Deliver(Arrived& arrived) { ReceiveSessionMessage(arrived.bytes, arrived.sender); }
   void Deliver(Joined& joined) {
-    if (std::ranges::find(players_, joined.id, &Player::id) != players_.end()) return;
+    if (std::ranges::find(players_, joined.id, &NetPlayerRecord::id) != players_.end()) return;
     players_.push_back({joined.id, std::move(joined.name)});
     TheNetSession().HandlePlayerCreated(PeerId{joined.id});
   }
   void Deliver(Left& left) {
-    if (std::ranges::find(players_, left.id, &Player::id) == players_.end()) return;
+    if (std::ranges::find(players_, left.id, &NetPlayerRecord::id) == players_.end()) return;
     // The session still asks for the name.
     TheNetSession().HandlePlayerDestroyed(PeerId{left.id});
-    std::erase_if(players_, [&](const Player& player) { return player.id == left.id; });
+    std::erase_if(players_, [&](const NetPlayerRecord& player) { return player.id == left.id; });
   }
   void Deliver(HostChanged&) { TheNetSession().HandleHostMigrated(); }
   void Deliver(Ended& ended) {
@@ -187,7 +188,7 @@ class TransportPeer final : public NetPeer, private TransportListener {
   std::unique_ptr<NetTransport> transport_ = CreateNetTransport(*this);
   MessageCoalescer coalescer_;
   std::string name_;
-  std::vector<Player> players_;
+  std::vector<NetPlayerRecord> players_;
   std::vector<Outgoing> queue_;
   std::deque<Report> reports_;
   std::function<void(const HostListEntry&)> found_;

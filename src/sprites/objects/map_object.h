@@ -96,7 +96,24 @@ class MapObjectBase {
   // Has the fog look again at all that it can see, and `margin` tiles more.
   void MarkSightPending(int margin) const;
 
+  // Single fields, for the message handlers and the rules. Setters return the object.
   Direction GetMapObjectFacing() const { return static_cast<Direction>(row); }
+  MapObjectBase& SetMapObjectFacing(Direction facing) {
+    row = static_cast<int>(facing);
+    return *this;
+  }
+  SpriteAction GetMapObjectAnimation() const { return action; }
+  int GetMapObjectFrame() const { return frame; }
+  MapObjectBase& SetMapObjectFrame(int shown) {
+    frame = shown;
+    return *this;
+  }
+  const SightParameters& GetMapObjectLayoutRecord() const { return sight; }
+  // Shown, and heard, without asking the fog about its tile.
+  MapObjectBase& SetMapObjectVisibleFlag(bool shown) {
+    visible = shown;
+    return *this;
+  }
   bool IsDisplaySelected() const;
   std::uint8_t NextCounter() { return messageCounter_++; }
 

@@ -17,7 +17,7 @@ constexpr Point kItemCountOffset{-20, -30};
 
 PlacedItemData ContentsOf(const LogicObjectBase* logic) {
   const PlacedItemLogicObject* item = ObjectAs<PlacedItemLogicObject>(logic);
-  return item != nullptr ? item->data : PlacedItemData{};
+  return item != nullptr ? item->CopyPlacedItemData() : PlacedItemData{};
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ void UnitMapObject::StartUnitAttackAnimation(std::optional<Direction> facing,
   RevealIfConcealed();
   UnitLogicObject* unit = Unit();
   if (unit != nullptr && IsComputerPlayer(unit->GetObjectOwner()) &&
-      !TheNetSession().IsLocalOnly() && unit->transformation.capable &&
+      !TheNetSession().IsLocalOnlyPeer() && unit->transformation.capable &&
       !unit->transformation.active &&
       GetPlayerResearchLevel(unit->GetObjectOwner(), research::kDrunkenRage) != 0) {
     unit->transformation.requested = true;
@@ -199,7 +199,7 @@ bool UnitMapObject::VisitAdjacentSite(Cell cell) {
       if (!map.Contains({x, y})) continue;
       PlacedItemLogicObject* item = ThePathGrid().GetPathCell({x, y}).droppedItems;
       if (item == nullptr) continue;
-      const PlacedItemData contents = item->data;
+      const PlacedItemData contents = item->CopyPlacedItemData();
       // Kept as it always was: a chest that is closed or bare ends the look along its row.
       if (contents.empty || contents.inUse || contents.count == 0) break;
 

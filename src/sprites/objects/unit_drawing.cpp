@@ -99,8 +99,8 @@ void UnitMapObject::Draw(const Rect& givenClip) {
 
   const PlayerId recordOwner = unit != nullptr ? unit->record.owner : kNeutralPlayer;
   const bool seeThrough =
-      unit != nullptr &&
-      ((unit->illusion && IsLocalPlayer(unit->GetObjectOwner())) || unit->concealment.active);
+      unit != nullptr && ((unit->IsUnitIllusion() && IsLocalPlayer(unit->GetObjectOwner())) ||
+                          unit->concealment.active);
   DrawSprite({.sprite = spriteIndex,
               .action = drawActionOverride_.value_or(action),
               .row = ShownRow(),

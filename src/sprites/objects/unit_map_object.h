@@ -81,6 +81,11 @@ class UnitMapObject final : public MapObjectBase {
   bool IsStandAnimated() const { return stand_.running; }
   bool HasSprayPoints() const { return spray_.HasLivePoints(); }
 
+  UnitMapObject& SetMapObjectDeathEffect(FourCc code) {
+    deathEffectCode = code;
+    return *this;
+  }
+
   FourCc deathEffectCode;  // The remains that its corpse leaves, if any.
   int soundTicks = 100;    // Counted by its sounds.
 

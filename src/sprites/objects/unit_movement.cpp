@@ -164,7 +164,7 @@ void UnitMapObject::RaiseHitEvent() {
 void UnitMapObject::LeaveSpray() {
   if (action != SpriteAction::kWalk) return;
   const UnitLogicObject* unit = Unit();
-  if (unit != nullptr && (unit->IsFlying() || unit->illusion)) return;
+  if (unit != nullptr && (unit->IsFlying() || unit->IsUnitIllusion())) return;
   if (sprayCapable_ || TerrainKindAt(tile) == kSprayTerrain) {
     if (HasMapView() && TheMapView().IsInMapViewport(tile, 3)) {
       spray_.AddSprayPoint(GetPosition(GetMapObjectFacing()));
@@ -217,7 +217,7 @@ void UnitMapObject::StepUnitMovement(Cell next, std::optional<int> speed) {
     const Cell toward = tile + Cell{(delta.x > 0) - (delta.x < 0), (delta.y > 0) - (delta.y < 0)};
     OnPathRegionCrossed(unit->GetObjectOwner(), toward, *this, tile);
   }
-  row = static_cast<int>(facing);
+  SetMapObjectFacing(facing);
   if (row != oldRow) MarkSightPending(kTurnSightMargin);
 
   WalkPlan plan;
@@ -339,7 +339,7 @@ void UnitMapObject::WriteWalkSteps(int first, const WalkPlan& plan) {
 
 void UnitMapObject::LeaveGroundMarks(Cell from) const {
   const UnitLogicObject* unit = Unit();
-  if (!LeavesFootprints(Type().footKind) || (unit != nullptr && unit->illusion)) return;
+  if (!LeavesFootprints(Type().footKind) || (unit != nullptr && unit->IsUnitIllusion())) return;
   const int terrain = TerrainKindAt(from);
   const bool wide = Type().footprint.width == 2;
   if (terrain == 2 || terrain == 8) {

@@ -50,6 +50,22 @@ class BuildingLogicObject final : public LogicObjectBase {
   bool CanBeTargetedBy(PlayerId player) const override;
   void AddIncome(IncomeShare& share) override;
 
+  // Single fields, for the message handlers and the rules. Setters return the building.
+  BuildingLogicObject& SetBuildingEndTime(int time) {
+    expiryTime = time;
+    return *this;
+  }
+  bool IsBuildingDisarmed() const { return mineExhausted; }
+  BuildingLogicObject& SetBuildingMissileRoll(int roll) {
+    shot.roll = roll;
+    return *this;
+  }
+  // The next message about its hit points applies, whatever its stamp.
+  BuildingLogicObject& ResetBuildingMessageStamps() {
+    hitPointStamps = {};
+    return *this;
+  }
+
   // What it is.
   BuildingRecord record;
   int typeIndex = 0;

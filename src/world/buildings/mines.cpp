@@ -45,7 +45,7 @@ void AddMineIncome(BuildingLogicObject& mine, IncomeShare& share) {
   for (const Resource resource : kAllResources) {
     const int income = rates[resource] * share.multiplier;
     int bonus = income != 0 ? workers : 0;
-    if (!mine.mineExhausted && bonus != 0) {
+    if (!mine.IsBuildingDisarmed() && bonus != 0) {
       if (HalvesWorkerBonus(GetSideRace(owner))) bonus /= 2;
       bonus += bonus * heroYield / 2;
     }
@@ -62,7 +62,7 @@ void AddMineIncome(BuildingLogicObject& mine, IncomeShare& share) {
       depositsChanged = true;
     }
   }
-  if (mine.mineExhausted) return;
+  if (mine.IsBuildingDisarmed()) return;
   if (depositsChanged) {
     NotifyCommandPanelObjectEvent(PanelObjectEvent::kBuildingChanged, owner, mine.GetObjectId());
   }

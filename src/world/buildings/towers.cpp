@@ -183,7 +183,7 @@ void AcquireTowerTarget(BuildingLogicObject& tower) {
   const RatedTarget found = FindBestTarget(tower.GetObjectOwner(), area, tower);
   LogicObjectBase* target = found.object;
   if (target && target->HasDisplayObject() &&
-      target->GetDisplayObject().action == SpriteAction::kWalk &&
+      target->GetDisplayObject().GetMapObjectAnimation() == SpriteAction::kWalk &&
       TileDistance(target->GetObjectCell(), tile) > attack.range + kPursuitMargin) {
     target = nullptr;
   }

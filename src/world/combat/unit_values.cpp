@@ -212,7 +212,7 @@ bool CanUnitEmbark(const UnitLogicObject& unit) {
   if (unit.GetType().footprint.width > 1 || unit.record.size > 1) return false;
   if (unit.IsFlying()) return false;
   if (GetUnitBuildRate(unit) > 0 && !unit.IsHero()) return false;
-  return !IsCritterUnit(unit) && !unit.illusion && unit.GetObjectCode() != "AAEY"_cc;
+  return !IsCritterUnit(unit) && !unit.IsUnitIllusion() && unit.GetObjectCode() != "AAEY"_cc;
 }
 
 int GetHeroCastingBonus(const UnitLogicObject& unit) {

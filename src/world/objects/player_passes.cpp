@@ -76,9 +76,9 @@ void ResetPlayersObjectStates() {
     if (!IsSideInPlay(player)) continue;
     for (LogicObjectBase& object : ObjectsOf(player)) {
       if (UnitLogicObject* unit = AsUnit(&object)) {
-        ClearUnitMessageStamps(*unit);
+        unit->ResetUnitMessageStamps();
       } else if (auto* building = ObjectAs<BuildingLogicObject>(&object)) {
-        building->hitPointStamps = {};
+        building->ResetBuildingMessageStamps();
       }
     }
   }

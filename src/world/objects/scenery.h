@@ -50,6 +50,8 @@ class PlacedItemLogicObject final : public InertLogicObject {
 
   void MarkFootprint() override;
 
+  PlacedItemData CopyPlacedItemData() const { return data; }
+
   PlacedItemData data;
 };
 

@@ -59,7 +59,7 @@ bool PlayNextRemoteAction(UnitLogicObject& unit) {
   ActionSlots& actions = unit.actions;
   if (actions.next.kind == PendingActionKind::kNone) {
     actions.current = actions.next = {};
-    actions.playing = false;
+    unit.SetUnitRemoteActionFlag(false);
     return true;
   }
   actions.current = actions.next;
@@ -79,7 +79,7 @@ bool PlayNextRemoteAction(UnitLogicObject& unit) {
     case PendingActionKind::kStrike: picture.PlayUnitStrikeAnimation(); break;
     case PendingActionKind::kNone: break;
   }
-  actions.playing = true;
+  unit.SetUnitRemoteActionFlag(true);
   return false;
 }
 

@@ -150,7 +150,7 @@ void OrderUnitEmbarkExec(UnitLogicObject& carrier, UnitLogicObject& passenger) {
   if (CountCarrierLoad(carrier) + SizeOf(passenger) > kCarrierCapacity) return;
   if (std::ssize(carrier.cargo.passengers) >= kCarrierCapacity) return;
   passenger.Stow();
-  passenger.embarked = true;
+  passenger.SetUnitEmbarked(true);
   carrier.cargo.passengers.push_back(passenger.GetObjectId());
   ComeToRest(carrier);
 
@@ -212,7 +212,7 @@ void OrderUnitDisembarkExec(UnitLogicObject& carrier, UnitLogicObject& passenger
       listed != aboard.end()) {
     aboard.erase(listed);
   }
-  passenger.embarked = false;
+  passenger.SetUnitEmbarked(false);
   passenger.Unstow(cell.value_or(near));
   if (passenger.HasDisplayObject()) passenger.GetDisplayObject().AbortMapObjectStep();
   ComeToRest(passenger);

@@ -232,16 +232,11 @@ void RemoveUnitFromBattle(UnitLogicObject& unit, RetinueLoss loss) {
   unit.DropFromSelection();
   NotifyPanelOfChange(unit);
   if (loss == RetinueLoss::kRecord) RecordRetinueLoss(unit, nullptr);
-  unit.GetUnitMapObject().deathEffectCode = {};
+  unit.GetUnitMapObject().SetMapObjectDeathEffect({});
   unit.Stow();
   unit.SetObjectState(ObjectState::kDying);
   ClearUnitFootprint(unit);
   if (HasObjectGrid()) TheObjectGrid().AddObjectToActiveList(unit.GetDisplayObject());
-}
-
-void ClearUnitMessageStamps(UnitLogicObject& unit) {
-  unit.hitPointStamps = {};
-  unit.effectStamps = {};
 }
 
 int GetHeroTableValue(const UnitLogicObject& unit, SpellSchool school) {

@@ -67,6 +67,42 @@ class UnitLogicObject final : public LogicObjectBase {
   int GetSpellRadius(int step) const override;
   int GetSpellDuration(int durationClass, int step) const override;
 
+  // Single fields, for the message handlers and the rules. Setters return the unit.
+  UnitLogicObject& SetUnitBehaviourMode(int mode) {
+    behaviourMode = mode;
+    return *this;
+  }
+  UnitLogicObject& SetUnitIllusion(bool isIllusion) {
+    illusion = isIllusion;
+    return *this;
+  }
+  bool IsUnitIllusion() const { return illusion; }
+  UnitLogicObject& SetUnitLifetimeEnd(int time) {
+    lifeEnd = time;
+    return *this;
+  }
+  int GetUnitLifetimeEnd() const { return lifeEnd; }
+  UnitLogicObject& SetUnitRemoteActionFlag(bool playing) {
+    actions.playing = playing;
+    return *this;
+  }
+  bool IsUnitRemoteActionPlaying() const { return actions.playing; }
+  // What its next missile rolls against its strike value.
+  UnitLogicObject& SetUnitMissileRoll(int roll) {
+    actions.current.roll = roll;
+    return *this;
+  }
+  UnitLogicObject& SetUnitEmbarked(bool isEmbarked) {
+    embarked = isEmbarked;
+    return *this;
+  }
+  // The next messages about its hit points and conditions apply, whatever their stamps.
+  UnitLogicObject& ResetUnitMessageStamps() {
+    hitPointStamps = {};
+    effectStamps = {};
+    return *this;
+  }
+
   bool CanBeTargetedBy(PlayerId player) const override;
   void AddIncome(IncomeShare& share) override;
   std::vector<BuildMenuEntry> GetBuildOptions(BuildPage page, bool check) const override;

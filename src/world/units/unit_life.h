@@ -16,9 +16,6 @@ FourCc GetRaceGeneralCode(Race race);
 void ComputeUnitFlags(UnitLogicObject& unit);
 void InitUnitDerivedValues(UnitLogicObject& unit);
 
-// The next messages about its hit points and conditions apply, whatever their stamps.
-void ClearUnitMessageStamps(UnitLogicObject& unit);
-
 enum class RetinueLoss : bool { kNone, kRecord };
 
 // For merges, transformations and the like.

@@ -1,0 +1,112 @@
+// Steps and attacks arrive many times a second from every machine, so their way through the door
+// and into their handlers takes nothing from the heap.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "battle/battle_screen.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "net/dispatch.h"
+#include "net/messages/combat.h"
+#include "net/messages/creation.h"
+#include "net/send.h"
+#include "net/session/net_session.h"
+#include "world/unit_world.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+bool countingAllocations = false;
+int allocations = 0;
+
+}  // namespace
+}  // namespace kv
+
+// The test binary's own heap entry, which counts while a message is being dispatched.
+void* operator new(std::size_t size) {
+  if (kv::countingAllocations) ++kv::allocations;
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) std::abort();
+  return block;
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace kv {
+namespace {
+
+int AllocationsOfDispatch(const Bytes& message) {
+  allocations = 0;
+  countingAllocations = true;
+  DispatchGameMessage(message, kHostPeer);
+  countingAllocations = false;
+  return allocations;
+}
+
+// Side 1 is another machine's, so its unit's messages are played here as they come.
+class MessageAllocations : public UnitWorld {
+ protected:
+  MessageAllocations() {
+    TheNetSession().InitNetSession();
+    SetBattleInputMode(BattleInputMode::kPlaying);
+  }
+  ~MessageAllocations() override { SetBattleInputMode(BattleInputMode::kHeld); }
+};
+
+template <GameMessage Message>
+Bytes Framed(const Message& message) {
+  const auto framed = FrameMessage(message);
+  return Bytes(framed.begin(), framed.end());
+}
+
+TEST_F(MessageAllocations, AStepAndAnAttackTakeNothingFromTheHeap) {
+  UnitLogicObject* walker = Create({10, 10}, 1);
+  UnitLogicObject* victim = Create({20, 10}, 0);
+  ASSERT_TRUE(walker && victim);
+  SetBattleMode(true);
+  SetComputerPlayer(1, false);
+
+  struct Case {
+    std::string name;
+    Bytes message;
+  };
+  auto step = [&](Cell cell) {
+    return Framed(
+        UnitStepMessage{.owner = 1, .speed = 31, .unit = walker->GetObjectId(), .cell = cell});
+  };
+  auto attack = [&] {
+    return Framed(AttackStartMessage{.attacker = walker->GetObjectId(),
+                                     .target = victim->GetObjectId(),
+                                     .attackerOwner = 1,
+                                     .targetOwner = 0,
+                                     .attackerCell = walker->GetObjectCell(),
+                                     .targetCell = victim->GetObjectCell(),
+                                     .damage = 2,
+                                     .damageType = DamageType::kPiercing,
+                                     .range = 8,
+                                     .attackSpeed = 20,
+                                     .roll = 50});
+  };
+  // The first of each kind may set up what lasts for the whole program.
+  DispatchGameMessage(step({11, 10}), kHostPeer);
+  DispatchGameMessage(attack(), kHostPeer);
+
+  const std::vector<Case> cases{
+      {"a step while another plays", step({12, 10})},
+      {"an attack while a step plays", attack()},
+      {"a step of an unknown unit",
+       Framed(UnitStepMessage{.owner = 1, .speed = 31, .unit = ObjectId{1999}, .cell = {5, 5}})},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(AllocationsOfDispatch(test.message), 0) << test.name;
+  }
+}
+
+}  // namespace
+}  // namespace kv
