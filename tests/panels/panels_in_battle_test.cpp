@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "battle/battle_display.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
@@ -34,6 +38,7 @@
 #include "support/fake_peer.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_footprint.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
@@ -427,6 +432,45 @@ TEST_F(PanelsInBattle, TheListClosesWhenItsBuildingIsGone) {
   game.Pass(3000);
   ASSERT_EQ(FindObjectById(id), nullptr) << "the keep was sent away";
   EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, AHallTakesARallyPointAndWhatItTrainsWalksThere) {
+  AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  Select(*keep);
+  EXPECT_EQ(FindCommandPanel()->Slots()[2].icon, CommandIcon::kRallyPoint);
+
+  // A right press on open ground beside the hall.
+  const Cell rally{keep->GetObjectCell().x + 7, keep->GetObjectCell().y + 2};
+  TheMapView().SetViewOrigin({rally.x - 10, rally.y - 10});
+  game.Pass(60);
+  const Point onScreen = TileToWorldPixelCentre(rally) - TheMapView().GetViewOriginPixels() +
+                         TheMapView().GetViewRect().TopLeft();
+  ASSERT_LT(onScreen.y, game.Shown().height - kCommandPanelHeight);
+  game.Click(onScreen, MouseButton::kRight);
+  game.Pass(60);
+  ASSERT_EQ(GetBuildingRallyPoint(*keep), rally);
+
+  game.MoveTo(Point{400, 200});
+  ASSERT_EQ(OpenKeepList(), keep);
+  game.Pass(1100);
+  ClickInPanel({95 + 50, 58 + 50});
+  ASSERT_EQ(keep->record.production.code, kPeasant);
+  game.Press(Key::kEscape);
+  const auto peasants = [] {
+    std::vector<UnitLogicObject*> found;
+    for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) {
+      if (unit.GetObjectCode() == kPeasant) found.push_back(&unit);
+    }
+    return found;
+  };
+  for (int second = 0; second < 60 && peasants().empty(); ++second) game.Pass(1000);
+  ASSERT_EQ(peasants().size(), 1U) << "the peasant was trained";
+  game.Pass(10000);
+  const Cell at = peasants().front()->GetObjectCell();
+  EXPECT_LE(std::abs(at.x - rally.x) + std::abs(at.y - rally.y), 2)
+      << "the peasant stands at " << at.x << ", " << at.y;
 }
 
 TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) {
