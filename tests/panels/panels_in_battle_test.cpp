@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ai/unit_ai_profile_store.h"
 #include "battle/battle_display.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_start.h"
@@ -18,6 +19,7 @@
 #include "battle/pause.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
+#include "core/colour_packing.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
@@ -28,15 +30,18 @@
 #include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
+#include "display/pixel_format.h"
 #include "frontend/main_menu.h"
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/picture_panel.h"
 #include "panels/selection_panels.h"
+#include "platform/platform.h"
 #include "scenario/side_slot.h"
 #include "support/fake_peer.h"
 #include "support/game_driver.h"
+#include "support/test_display.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_footprint.h"
 #include "world/objects/object_manager.h"
@@ -471,6 +476,42 @@ TEST_F(PanelsInBattle, AHallTakesARallyPointAndWhatItTrainsWalksThere) {
   const Cell at = peasants().front()->GetObjectCell();
   EXPECT_LE(std::abs(at.x - rally.x) + std::abs(at.y - rally.y), 2)
       << "the peasant stands at " << at.x << ", " << at.y;
+}
+
+TEST_F(PanelsInBattle, EveryBehaviourInTheListHasAPictureDrawnWithoutItsBackground) {
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  Select(*keep);
+  ASSERT_TRUE(PressCommandSlotByIcon(CommandIcon::kBehaviour));
+  game.Pass(100);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kAiProfileList);
+
+  // Each icon of the sheet is a picture, not an empty cell of the transparent colour.
+  const UnitAiProfileStore& store = GetUnitAiProfileStore();
+  const Pixel key =
+      TheDisplay().IsDisplay555() ? PackColor555From8(255, 0, 255) : PackColor565From8(255, 0, 255);
+  for (int profile = 0; profile < store.GetUnitAiProfileCount(); ++profile) {
+    const int icon = store.GetUnitAiProfileIconIndex(profile);
+    int drawn = 0;
+    for (int y = 40; y < 56; ++y) {
+      for (int x = 80 + 16 * icon; x < 96 + 16 * icon; ++x) {
+        drawn += TestDisplay::PixelAt(SurfaceId{321}, {x, y}) != key ? 1 : 0;
+      }
+    }
+    EXPECT_GE(drawn, 24) << store.GetUnitAiProfileName(profile) << " has no picture";
+  }
+
+  // And the list shows none of that colour.
+  const std::vector<std::uint16_t> picture = game.Picture();
+  const Rect area = OpenPanel()->Area();
+  int magenta = 0;
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + 200; ++x) {
+      const Pixel pixel = picture.at(static_cast<std::size_t>(y) * game.Shown().width + x);
+      magenta += UnpackColour(ThePlatform().ScreenFormat(), pixel) == kMagenta ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(magenta, 0);
 }
 
 TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) {
