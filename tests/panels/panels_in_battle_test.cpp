@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "core/settings/options.h"
 #include "data/codes.h"
 #include "data/fresh_records.h"
+#include "data/race.h"
+#include "data/research/research_costs.h"
 #include "data/sides/side_resources.h"
 #include "data/texts/help_texts.h"
 #include "display/cursors.h"
@@ -512,6 +515,19 @@ TEST_F(PanelsInBattle, EveryBehaviourInTheListHasAPictureDrawnWithoutItsBackgrou
     }
   }
   EXPECT_EQ(magenta, 0);
+}
+
+// Research and upgrades are drawn from the research icons by their place in the race's list, so
+// the sheets must reach as far as the longest list.
+TEST_F(PanelsInBattle, TheResearchIconsHaveAPlaceForEveryEntryOfEveryRacesList) {
+  std::size_t longest = 0;
+  for (const Race race : kAllRaces) longest = std::max(longest, GetRaceUpgradeList(race).size());
+  ASSERT_GT(longest, 0U);
+  DisplaySystem& display = TheDisplay();
+  EXPECT_GE(display.UseSurface(SurfaceId{465}).value().pixels.Width(),
+            90 * static_cast<int>(longest));
+  EXPECT_GE(display.UseSurface(SurfaceId{466}).value().pixels.Width(),
+            32 * static_cast<int>(longest));
 }
 
 TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) {
