@@ -27,6 +27,7 @@
 #include "data/codes.h"
 #include "data/fresh_records.h"
 #include "data/race.h"
+#include "data/research/research.h"
 #include "data/research/research_costs.h"
 #include "data/sides/side_resources.h"
 #include "data/texts/help_texts.h"
@@ -528,6 +529,43 @@ TEST_F(PanelsInBattle, TheResearchIconsHaveAPlaceForEveryEntryOfEveryRacesList) 
             90 * static_cast<int>(longest));
   EXPECT_GE(display.UseSurface(SurfaceId{466}).value().pixels.Width(),
             32 * static_cast<int>(longest));
+}
+
+TEST_F(PanelsInBattle, AResearchOrderedFromTheListIsPaidRunsAndIsHeld) {
+  constexpr FourCc kStoneKeep = "BKK1"_cc;
+  constexpr FourCc kSquires = "PCR0"_cc;  // Needs the stone keep, which the hall offers beside it.
+  RequestCreateBuilding(kStoneKeep, TileToWorldPixelCentre({20, 40}), {.owner = GetLocalPlayer()});
+  ProcessCreationQueues();
+  game.Pass(100);
+  BuildingLogicObject* keep = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) {
+    if (building.GetObjectCode() == kStoneKeep) keep = &building;
+  }
+  ASSERT_NE(keep, nullptr);
+  AddSideResources(GetLocalPlayer(), {.gold = 5000, .metal = 5000, .crystal = 5000, .stone = 5000});
+  Select(*keep);
+  game.Click(SlotCentre(kProductionSlot));
+  game.Pass(1100);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  const BuildMenuList list = GetUnitTypeCommands(*keep);
+  const auto slot = std::ranges::find_if(
+      list.entries, [&](const auto& entry) { return entry && entry->code == kSquires; });
+  ASSERT_NE(slot, list.entries.end());
+  const int index = static_cast<int>(slot - list.entries.begin());
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  ClickInPanel({95 + 107 * (index % 4) + 50, 58 + 107 * (index / 4) + 50});
+  EXPECT_EQ(keep->record.production.code, kSquires);
+  const ResourceAmounts after = GetSideSlot(GetLocalPlayer()).stock;
+  EXPECT_EQ(after.gold, before.gold - (*slot)->cost.gold);
+  EXPECT_EQ(after.crystal, before.crystal - (*slot)->cost.crystal);
+
+  game.Press(Key::kEscape);
+  for (int second = 0; second < 300 && GetPlayerResearchLevel(GetLocalPlayer(), kSquires) == 0;
+       ++second) {
+    game.Pass(1000);
+  }
+  EXPECT_EQ(GetPlayerResearchLevel(GetLocalPlayer(), kSquires), 1);
+  EXPECT_FALSE(keep->record.production.code) << "the keep is free again";
 }
 
 TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) {
