@@ -186,7 +186,8 @@ class AiProfileListPanel final : public GamePanel {
                                      kHoverColour);
         }
         const Point icon{kFirstIcon.x + kIconSize.width * entries_[i].icon, kFirstIcon.y};
-        display.BlitSurface(kIconSheet, Rect::At(icon, kIconSize), kScreen, {corner.x + 10, y});
+        display.BlitSurfaceKeyed(kIconSheet, Rect::At(icon, kIconSize), kScreen,
+                                 {corner.x + 10, y});
         display.DrawTextLeft(panel_font::kLabel, {corner.x + 32, y}, entries_[i].name);
       }
     }

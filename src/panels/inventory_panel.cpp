@@ -180,6 +180,9 @@ class InventoryPanel final : public GamePanel {
     if (bag != nullptr) {
       bagId_ = bag->GetObjectId();
       ground_ = bagSnapshot = bag->data;
+      // Its items now lie in this panel: held, as a bag found nearby is, so that nothing else
+      // drops into it or takes from it until the panel gives it back.
+      SendGameMessage(ChestInUseMessage{.inUse = true, .chest = bagId_});
     }
     if (ground_.count == 0 && savedTile_) SearchAtOpening(*savedTile_);
     ground_.count = kChestSlots;

@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "heroes/hero_rows.h"
+#include "net/messages/items.h"
+#include "net/send.h"
 #include "panels/hero_items.h"
 #include "panels/hero_panels.h"
 #include "panels/panels_over_battle.h"
 #include "sprites/object_grid.h"
+#include "world/objects/object_manager.h"
 #include "world/objects/scenery.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
@@ -112,6 +115,41 @@ TEST_F(InventoryInBattle, ABagBesideTheHeroOpensTheInventoryAgainOnlyAfterAWhile
   }
   game.Pass(1500);
   EXPECT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+}
+
+// A bag handed to the panel is held while it is open: what falls beside the hero meanwhile goes
+// into a bag of its own, and every bag's count stays the number of its items.
+TEST_F(InventoryInBattle, ABagOpenedBesideTheHeroTakesNoDropWhileItIsOpen) {
+  constexpr Cell kBagTile{kHeroTile.x + 1, kHeroTile.y};
+  SendGameMessage(DropItemsMessage{.player = kNoPlayer, .cell = kBagTile});
+  game.Pass(100);
+  PlacedItemLogicObject* first = ThePathGrid().GetPathCell(kBagTile).droppedItems;
+  ASSERT_NE(first, nullptr);
+  Open(CreateHeroInventoryPanel(first));
+  ASSERT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+
+  SendGameMessage(DropItemsMessage{.player = kNoPlayer, .cell = kBagTile});
+  game.Pass(100);
+  game.Press(Key::kEscape);
+  game.Pass(200);
+  ASSERT_FALSE(OpenPanel());
+
+  int items = 0;
+  std::vector<const PlacedItemLogicObject*> bags;
+  for (const PlacedItemLogicObject& bag : ObjectsOf<PlacedItemLogicObject>(kNeutralPlayer)) {
+    bags.push_back(&bag);
+  }
+  ASSERT_EQ(bags.size(), 2U) << "the second drop made a bag of its own";
+  for (const PlacedItemLogicObject* bag : bags) {
+    const auto held = std::ranges::count_if(bag->data.slots,
+                                            [](const ItemSlot& slot) { return !slot.IsEmpty(); });
+    EXPECT_EQ(bag->data.count, held);
+    EXPECT_FALSE(bag->data.inUse);
+    items += static_cast<int>(held);
+  }
+  EXPECT_EQ(items, 2);
+  EXPECT_EQ(Row().items[7].item, 12);
+  EXPECT_EQ(Row().items[8].item, 30);
 }
 
 TEST_F(InventoryInBattle, ClosingWithNothingOnTheGroundLeavesTheHeroAsItWas) {

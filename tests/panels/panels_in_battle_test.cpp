@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "ai/unit_ai_profile_store.h"
+#include "battle/battle_display.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
@@ -14,26 +20,34 @@
 #include "battle/pause.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
+#include "core/colour_packing.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "data/codes.h"
 #include "data/fresh_records.h"
+#include "data/race.h"
+#include "data/research/research.h"
+#include "data/research/research_costs.h"
 #include "data/sides/side_resources.h"
 #include "data/texts/help_texts.h"
 #include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
+#include "display/pixel_format.h"
 #include "frontend/main_menu.h"
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/picture_panel.h"
 #include "panels/selection_panels.h"
+#include "platform/platform.h"
 #include "scenario/side_slot.h"
 #include "support/fake_peer.h"
 #include "support/game_driver.h"
+#include "support/test_display.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_footprint.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/world_counters.h"
 #include "world/units/unit.h"
@@ -467,6 +481,131 @@ TEST_F(PanelsInBattle, TheListClosesWhenItsBuildingIsGone) {
   game.Pass(3000);
   ASSERT_EQ(FindObjectById(id), nullptr) << "the keep was sent away";
   EXPECT_FALSE(OpenKind());
+}
+
+TEST_F(PanelsInBattle, AHallTakesARallyPointAndWhatItTrainsWalksThere) {
+  AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  Select(*keep);
+  EXPECT_EQ(FindCommandPanel()->Slots()[2].icon, CommandIcon::kRallyPoint);
+
+  // A right press on open ground beside the hall.
+  const Cell rally{keep->GetObjectCell().x + 7, keep->GetObjectCell().y + 2};
+  TheMapView().SetViewOrigin({rally.x - 10, rally.y - 10});
+  game.Pass(60);
+  const Point onScreen = TileToWorldPixelCentre(rally) - TheMapView().GetViewOriginPixels() +
+                         TheMapView().GetViewRect().TopLeft();
+  ASSERT_LT(onScreen.y, game.Shown().height - kCommandPanelHeight);
+  game.Click(onScreen, MouseButton::kRight);
+  game.Pass(60);
+  ASSERT_EQ(GetBuildingRallyPoint(*keep), rally);
+
+  game.MoveTo(Point{400, 200});
+  ASSERT_EQ(OpenKeepList(), keep);
+  game.Pass(1100);
+  ClickInPanel({95 + 50, 58 + 50});
+  ASSERT_EQ(keep->record.production.code, kPeasant);
+  game.Press(Key::kEscape);
+  const auto peasants = [] {
+    std::vector<UnitLogicObject*> found;
+    for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) {
+      if (unit.GetObjectCode() == kPeasant) found.push_back(&unit);
+    }
+    return found;
+  };
+  for (int second = 0; second < 60 && peasants().empty(); ++second) game.Pass(1000);
+  ASSERT_EQ(peasants().size(), 1U) << "the peasant was trained";
+  game.Pass(10000);
+  const Cell at = peasants().front()->GetObjectCell();
+  EXPECT_LE(std::abs(at.x - rally.x) + std::abs(at.y - rally.y), 2)
+      << "the peasant stands at " << at.x << ", " << at.y;
+}
+
+TEST_F(PanelsInBattle, EveryBehaviourInTheListHasAPictureDrawnWithoutItsBackground) {
+  BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  Select(*keep);
+  ASSERT_TRUE(PressCommandSlotByIcon(CommandIcon::kBehaviour));
+  game.Pass(100);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kAiProfileList);
+
+  // Each icon of the sheet is a picture, not an empty cell of the transparent colour.
+  const UnitAiProfileStore& store = GetUnitAiProfileStore();
+  const Pixel key =
+      TheDisplay().IsDisplay555() ? PackColor555From8(255, 0, 255) : PackColor565From8(255, 0, 255);
+  for (int profile = 0; profile < store.GetUnitAiProfileCount(); ++profile) {
+    const int icon = store.GetUnitAiProfileIconIndex(profile);
+    int drawn = 0;
+    for (int y = 40; y < 56; ++y) {
+      for (int x = 80 + 16 * icon; x < 96 + 16 * icon; ++x) {
+        drawn += TestDisplay::PixelAt(SurfaceId{321}, {x, y}) != key ? 1 : 0;
+      }
+    }
+    EXPECT_GE(drawn, 24) << store.GetUnitAiProfileName(profile) << " has no picture";
+  }
+
+  // And the list shows none of that colour.
+  const std::vector<std::uint16_t> picture = game.Picture();
+  const Rect area = OpenPanel()->Area();
+  int magenta = 0;
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + 200; ++x) {
+      const Pixel pixel = picture.at(static_cast<std::size_t>(y) * game.Shown().width + x);
+      magenta += UnpackColour(ThePlatform().ScreenFormat(), pixel) == kMagenta ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(magenta, 0);
+}
+
+// Research and upgrades are drawn from the research icons by their place in the race's list, so
+// the sheets must reach as far as the longest list.
+TEST_F(PanelsInBattle, TheResearchIconsHaveAPlaceForEveryEntryOfEveryRacesList) {
+  std::size_t longest = 0;
+  for (const Race race : kAllRaces) longest = std::max(longest, GetRaceUpgradeList(race).size());
+  ASSERT_GT(longest, 0U);
+  DisplaySystem& display = TheDisplay();
+  EXPECT_GE(display.UseSurface(SurfaceId{465}).value().pixels.Width(),
+            90 * static_cast<int>(longest));
+  EXPECT_GE(display.UseSurface(SurfaceId{466}).value().pixels.Width(),
+            32 * static_cast<int>(longest));
+}
+
+TEST_F(PanelsInBattle, AResearchOrderedFromTheListIsPaidRunsAndIsHeld) {
+  constexpr FourCc kStoneKeep = "BKK1"_cc;
+  constexpr FourCc kSquires = "PCR0"_cc;  // Needs the stone keep, which the hall offers beside it.
+  RequestCreateBuilding(kStoneKeep, TileToWorldPixelCentre({20, 40}), {.owner = GetLocalPlayer()});
+  ProcessCreationQueues();
+  game.Pass(100);
+  BuildingLogicObject* keep = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) {
+    if (building.GetObjectCode() == kStoneKeep) keep = &building;
+  }
+  ASSERT_NE(keep, nullptr);
+  AddSideResources(GetLocalPlayer(), {.gold = 5000, .metal = 5000, .crystal = 5000, .stone = 5000});
+  Select(*keep);
+  game.Click(SlotCentre(kProductionSlot));
+  game.Pass(1100);
+  ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
+  const BuildMenuList list = GetUnitTypeCommands(*keep);
+  const auto slot = std::ranges::find_if(
+      list.entries, [&](const auto& entry) { return entry && entry->code == kSquires; });
+  ASSERT_NE(slot, list.entries.end());
+  const int index = static_cast<int>(slot - list.entries.begin());
+  const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+  ClickInPanel({95 + 107 * (index % 4) + 50, 58 + 107 * (index / 4) + 50});
+  EXPECT_EQ(keep->record.production.code, kSquires);
+  const ResourceAmounts after = GetSideSlot(GetLocalPlayer()).stock;
+  EXPECT_EQ(after.gold, before.gold - (*slot)->cost.gold);
+  EXPECT_EQ(after.crystal, before.crystal - (*slot)->cost.crystal);
+
+  game.Press(Key::kEscape);
+  for (int second = 0; second < 300 && GetPlayerResearchLevel(GetLocalPlayer(), kSquires) == 0;
+       ++second) {
+    game.Pass(1000);
+  }
+  EXPECT_EQ(GetPlayerResearchLevel(GetLocalPlayer(), kSquires), 1);
+  EXPECT_FALSE(keep->record.production.code) << "the keep is free again";
 }
 
 TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) {

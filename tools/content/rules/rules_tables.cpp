@@ -1,5 +1,7 @@
 #include "content/rules/rules_tables.h"
 
+#include <algorithm>
+
 #include "core/text/format.h"
 #include "data/codes.h"
 #include "data/types/building_table.h"
@@ -120,6 +122,10 @@ std::string ArmyRow(const RulesLayout& layout, int row, std::string_view letters
   return line.End();
 }
 
+bool TrainsUnits(const BuildingEntry& building) {
+  return std::ranges::any_of(building.make, [](FourCc code) { return code[0] == 'A'; });
+}
+
 std::string BuildingRow(const RulesLayout& layout, const BuildingEntry& building) {
   constexpr std::string_view kResourceLetters = "GMCS";  // In the order of the resources.
   const PerRace<bool> races = With(layout.RacesOf(building.code), layout.OwnerOf(building.code));
@@ -128,7 +134,9 @@ std::string BuildingRow(const RulesLayout& layout, const BuildingEntry& building
   PerRace<bool> producing{};
   for (const Race race : kAllRaces) {
     everyone[race] = true;
-    aiming[race] = races[race] && building.aimsAtTheMap;
+    // The rally point is the command that waits for a place on the map: every building that
+    // trains units takes one, besides those written to aim at the map.
+    aiming[race] = races[race] && (building.aimsAtTheMap || TrainsUnits(building));
     producing[race] = races[race] && !building.make.empty();
   }
   using namespace building_column;
