@@ -587,7 +587,7 @@ TEST_F(PanelsInBattle, AResearchOrderedFromTheListIsPaidRunsAndIsHeld) {
   game.Click(SlotCentre(kProductionSlot));
   game.Pass(1100);
   ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
-  const BuildMenuList list = GetUnitTypeCommands(*keep);
+  const BuildList list = GetUnitTypeCommands(*keep);
   const auto slot = std::ranges::find_if(
       list.entries, [&](const auto& entry) { return entry && entry->code == kSquires; });
   ASSERT_NE(slot, list.entries.end());
