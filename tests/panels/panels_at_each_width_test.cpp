@@ -16,6 +16,7 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/pause.h"
+#include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
@@ -145,6 +146,19 @@ class PanelsAtEachWidth : public testing::TestWithParam<int> {
     EXPECT_TRUE(game.SavePng(std::filesystem::path(folder) /
                              (name + "_" + std::to_string(GetParam()) + ".png")))
         << name;
+  }
+
+  // What the screen shows inside the open panel, row by row.
+  std::vector<std::uint16_t> PanelPixels() {
+    const std::vector<std::uint16_t> picture = game.Picture();
+    const int width = game.Shown().width;
+    const Rect area = OpenPanel()->Area();
+    std::vector<std::uint16_t> pixels;
+    for (int y = area.y; y < area.Bottom(); ++y) {
+      const auto row = picture.begin() + y * width;
+      pixels.insert(pixels.end(), row + area.x, row + area.Right());
+    }
+    return pixels;
   }
 
   static ResourceAmounts& Stock() { return EditSideSlot(GetLocalPlayer()).stock; }
@@ -297,6 +311,12 @@ TEST_P(PanelsAtEachWidth, TheMenuOptionsAndConfirmationAnswerKeysAndClicks) {
   ClickAt({311 + 30, 92 + 8});  // The fastest scrolling.
   EXPECT_EQ(TheOptions().scrollRate, 5);
   Look("options");
+  // The speed's banner from the resuming is still up, and stays beneath the panel.
+  ASSERT_TRUE(TheGameViewOverlays().IsOverlayMessageShown());
+  const std::vector<std::uint16_t> withBanner = PanelPixels();
+  TheGameViewOverlays().ClearOverlayMessage();
+  game.Pass(100);
+  EXPECT_TRUE(PanelPixels() == withBanner) << "the banner shows over the panel";
   game.Press(Key::kEscape);
   game.Pass(60);
   ExpectOpenAndOnScreen(GamePanelKind::kGameMenu);
