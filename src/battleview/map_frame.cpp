@@ -25,6 +25,19 @@ void InvalidateEdges(DirtyRegion& dirty, const Rect& band) {
   }
 }
 
+// Banners belong to the map, beneath an open panel: where one crosses the panel, the panel is drawn
+// again over it. The banner kept the panel's pixels, so its restore leaves no trace either.
+void DrawPanelOverBanners(GamePanel& panel, const GameViewOverlays& overlays) {
+  const auto cover = [&](int line) {
+    if (!overlays.IsOverlayMessageShown(line)) return;
+    const Rect banner = Rect::At(overlays.GetOverlayMessagePosition(line), Banners::kBlock);
+    const Rect crossed = banner.Intersection(panel.Area());
+    if (!crossed.IsEmpty()) panel.Draw(crossed);
+  };
+  cover(kMainBanner);
+  for (int line = 0; line < kSideCount; ++line) cover(line);
+}
+
 }  // namespace
 
 void MapView::DrawMapViewFrame() {
@@ -61,6 +74,7 @@ void MapView::DrawMapViewFrame() {
       overlays.DrawRangeCircles();
       if (overlays.PathLinesNeedDrawing()) overlays.DrawPathLines();
       overlays.DrawOverlayBanners();
+      if (panel_) DrawPanelOverBanners(*panel_, overlays);
     }
   }
 

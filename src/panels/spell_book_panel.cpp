@@ -41,7 +41,7 @@ constexpr Rect kSpellList{45, 100, 224, 230};
 constexpr Rect kListAndDetails{45, 100, 448, 230};
 constexpr int kLineHeight = 23;
 constexpr Point kFirstMarker{47, 104};
-constexpr Point kFirstName{73, 102};
+constexpr Point kFirstName{73, 105};  // Level with the middle of its marker.
 constexpr Point kSchoolName{296, 32};
 constexpr Point kManaCaption{158, 365};
 constexpr Point kManaValue{158, 387};
