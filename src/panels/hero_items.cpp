@@ -46,7 +46,7 @@ constexpr int kHealingSound = 11;
 struct PendingItemGifts {
   std::map<std::uint16_t, PlacedItemData> byRequest;
   std::optional<PlacedItemData> next;
-  std::uint16_t ItemBagRequestCounter = 0;  // The number of this machine's next request.
+  std::uint16_t itemBagRequestCounter = 0;  // The number of this machine's next request.
 };
 PendingItemGifts pendingGifts;
 
@@ -115,7 +115,7 @@ void SetPendingItemGifts(const PlacedItemData& items) { pendingGifts.next = item
 bool RequestItemBag(Cell cell, const PlacedItemData& items) {
   if (!CanCreateChest()) return false;
   SetPendingItemGifts(items);
-  const std::uint16_t number = pendingGifts.ItemBagRequestCounter++;
+  const std::uint16_t number = pendingGifts.itemBagRequestCounter++;
   pendingGifts.byRequest[number] = *pendingGifts.next;
   pendingGifts.next.reset();
   SendGameMessage(

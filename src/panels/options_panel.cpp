@@ -52,7 +52,7 @@ constexpr std::array<int, 5> kRateLabels{328, 329, 330, 331, 332};
 constexpr std::array<int, 5> kLevelLabels{333, 334, 330, 335, 336};
 constexpr std::array<int, 3> kHelpLabels{294, 337, 338};
 
-std::array<std::string, kButtonCount> OptionsPanelLabels;
+std::array<std::string, kButtonCount> optionsPanelLabels;
 
 OptionRow RowOf(int button) { return static_cast<OptionRow>(std::min(button / 5, 4)); }
 int StepOf(int button) { return button < 20 ? button % 5 : button - 20; }
@@ -180,7 +180,7 @@ class GameOptionsPanel final : public FramedPanel {
     }
     for (int b = 0; b < kButtonCount; ++b) {
       const FontId font = hovered_ == b ? panel_font::kLitLabel : panel_font::kLabel;
-      display.DrawTextCentred(font, corner + ButtonCorner(b) + kLabelOffset, OptionsPanelLabels[b]);
+      display.DrawTextCentred(font, corner + ButtonCorner(b) + kLabelOffset, optionsPanelLabels[b]);
     }
     for (const OptionRow row : {OptionRow::kScroll, OptionRow::kVolume, OptionRow::kMusic,
                                 OptionRow::kGamma, OptionRow::kHelp}) {
@@ -213,12 +213,12 @@ std::string Label(int text) { return GetGameString(TextId{text}, kLabelLength); 
 
 void InitOptionsPanelStrings() {
   for (int i = 0; i < 5; ++i) {
-    OptionsPanelLabels[i] = Label(kRateLabels[i]);
-    OptionsPanelLabels[5 + i] = Label(kLevelLabels[i]);
-    OptionsPanelLabels[10 + i] = Label(kLevelLabels[i]);
-    OptionsPanelLabels[15 + i] = IsGammaControlAvailable() ? std::to_string(i + 1) : "-";
+    optionsPanelLabels[i] = Label(kRateLabels[i]);
+    optionsPanelLabels[5 + i] = Label(kLevelLabels[i]);
+    optionsPanelLabels[10 + i] = Label(kLevelLabels[i]);
+    optionsPanelLabels[15 + i] = IsGammaControlAvailable() ? std::to_string(i + 1) : "-";
   }
-  for (int i = 0; i < 3; ++i) OptionsPanelLabels[20 + i] = Label(kHelpLabels[i]);
+  for (int i = 0; i < 3; ++i) optionsPanelLabels[20 + i] = Label(kHelpLabels[i]);
 }
 
 GamePanelPtr CreateGameOptionsPanel() { return std::make_unique<GameOptionsPanel>(); }
