@@ -12,6 +12,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/fog_of_war.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
@@ -22,6 +23,7 @@
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -29,6 +31,9 @@ namespace {
 constexpr PlayerId kWest = 0;
 constexpr PlayerId kEast = 1;
 constexpr Cell kField{32, 30};
+// Night may darken the view, but a player must still make out the field.
+constexpr double kDarkestPlayableNight = 0.4;
+constexpr double kFlashBrightening = 1.5;
 
 class BattlePictures : public testing::TestWithParam<int> {
  protected:
@@ -73,11 +78,24 @@ class BattlePictures : public testing::TestWithParam<int> {
     EXPECT_TRUE(game_.SavePng(std::filesystem::path(folder) / name)) << name;
   }
 
+  // The mean of the green channel over the view above the panel, from 0 to 1.
+  double ViewBrightness() {
+    const std::vector<std::uint16_t> picture = game_.Picture();
+    const int width = game_.Shown().width;
+    const int rows = game_.Shown().height * 3 / 4;
+    double sum = 0;
+    for (int at = 0; at < width * rows; ++at) sum += (picture[at] >> 5) & 0x3F;
+    return sum / (63.0 * width * rows);
+  }
+
   GameDriver game_;
 };
 
 TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
   ASSERT_EQ(game_.Shown().width, GetParam());
+  // Each side keeps a keep out of the fight, so that the battle outlasts it.
+  Place("BKK0"_cc, kWest, {12, 28});
+  Place("BKK0"_cc, kEast, {56, 40});
   Place("BPKB"_cc, kEast, kField + Cell{6, -4});
   for (int row = 0; row < 4; ++row) {
     Place("AHMX"_cc, kWest, kField + Cell{-4, 2 * row - 3});
@@ -86,11 +104,19 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
     Place("AHKX"_cc, kEast, kField + Cell{2, 2 * row - 3});
   }
   ProcessCreationQueues();
+  // The person's own are selected, so that their brackets and bars show.
+  for (UnitLogicObject& unit : UnitsOf(kWest)) EXPECT_TRUE(unit.ToggleSelected(Voice::kSilent));
   TheMapView().CentreMapViewOnTile(kField);
   game_.Pass(300);
   Keep("fog");
-  game_.Pass(2500);
+  // Arrows in flight, close together in time.
+  for (int shot = 0; shot < 8; ++shot) {
+    game_.Pass(150);
+    Keep("volley" + std::to_string(shot));
+  }
+  game_.Pass(1300);
   Keep("fight");
+  const double day = ViewBrightness();
 
   BuildingLogicObject* barracks = nullptr;
   for (BuildingLogicObject& building : BuildingsOf(kEast)) {
@@ -104,6 +130,12 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
   game_.Pass(600);
   Keep("collapse");
 
+  // The survivors fall back to the west, and the ground they leave turns grey.
+  game_.Click(Point{GetParam() / 8, 380}, MouseButton::kRight);
+  game_.MoveTo({GetParam() / 2, 200});
+  game_.Pass(5000);
+  Keep("fog_recedes");
+
   Weather& weather = TheGameViewOverlays();
   weather.BeginNightfall();
   game_.Pass(1200);
@@ -111,11 +143,20 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
   game_.Pass(6000);
   EXPECT_TRUE(weather.IsNighttime());
   Keep("night");
+  const double night = ViewBrightness();
+  EXPECT_GT(night, day * kDarkestPlayableNight) << "too dark to play";
+
+  // Lightning strikes only where ground out of sight is not greyed, as in a battle without fog.
+  TheFogOfWar().SetShroudEnabled(false);
   weather.StartHeavyStorm();
-  for (int shot = 0; shot < 4; ++shot) {
-    game_.Pass(1500);
-    Keep("storm" + std::to_string(shot));
+  game_.Pass(1500);
+  Keep("storm");
+  bool flashed = false;
+  for (int frame = 0; frame < 300 && !flashed; ++frame) {
+    flashed = ViewBrightness() > night * kFlashBrightening;
   }
+  EXPECT_TRUE(flashed) << "no flash of lightning in a heavy storm";
+  Keep("lightning");
 }
 
 INSTANTIATE_TEST_SUITE_P(, BattlePictures, testing::Values(800, 1024, 1280, 1600),
