@@ -127,8 +127,10 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
   game_.Pass(1500);
   Keep("burning");
   barracks->SetHitPoints(0, nullptr);
-  game_.Pass(600);
-  Keep("collapse");
+  for (int step = 0; step < 3; ++step) {
+    game_.Pass(250);
+    Keep("collapse" + std::to_string(step));
+  }
 
   // The survivors fall back to the west, and the ground they leave turns grey.
   game_.Click(Point{GetParam() / 8, 380}, MouseButton::kRight);
@@ -137,10 +139,10 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
   Keep("fog_recedes");
 
   Weather& weather = TheGameViewOverlays();
-  weather.BeginNightfall();
-  game_.Pass(1200);
+  weather.BeginNightfall();  // It takes about a second.
+  game_.Pass(500);
   Keep("dusk");
-  game_.Pass(6000);
+  game_.Pass(3000);
   EXPECT_TRUE(weather.IsNighttime());
   Keep("night");
   const double night = ViewBrightness();
