@@ -150,6 +150,7 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
 
   // Lightning strikes only where ground out of sight is not greyed, as in a battle without fog.
   TheFogOfWar().SetShroudEnabled(false);
+  TheMapView().InvalidateMapView();
   weather.StartHeavyStorm();
   game_.Pass(1500);
   Keep("storm");
