@@ -105,6 +105,7 @@ void MapView::PrepareLayers() {
   if (scenarioLoaded_ && HasObjectGrid()) TheObjectGrid().UpdateObjectGrid();
   if (IsCountdownRunning()) StepCountdown();
   ExpireEventNotice();
+  InvalidateCountBoxIfChanged();
 
   drag_ = GetDragRectangle();
   if (previousDrag_ && drag_ != previousDrag_) InvalidateEdges(*this, *previousDrag_);

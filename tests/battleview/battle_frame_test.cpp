@@ -56,6 +56,7 @@ class BattleFrame : public testing::Test {
   ~BattleFrame() override {
     SetBattleMode(false);
     EditSideSlot(GetLocalPlayer()).stock = {};
+    SetArmyStrength(GetLocalPlayer(), {});
     if (HasFogOfWar()) Component<FogOfWar>::Destroy();
     Component<PathGrid>::Destroy();
   }
@@ -86,6 +87,9 @@ class BattleFrame : public testing::Test {
       view.InvalidateMapRect({300, 200, 45, 30});
       EditSideSlot(GetLocalPlayer()).stock.gold += 111;
       view.InvalidateResourceCounters(Resource::kGold);
+      // Units come and go without a word to the view.
+      const ArmyStrength army = GetArmyStrength(GetLocalPlayer());
+      SetArmyStrength(GetLocalPlayer(), {.size = army.size + 3, .limit = 40});
       ScrollBy(scroll);
 
       const PixelBuffer inParts = Shown();

@@ -98,6 +98,16 @@ void SideCounters::DrawResourceCounters(const Rect& clip) const {
 
 void SideCounters::InvalidateCountBox() { dirty_.InvalidateMapRect(kCountBox); }
 
+void SideCounters::InvalidateCountBoxIfChanged() {
+  const PlayerId player = GetLocalPlayer();
+  if (!IsPlayer(player)) return;
+  const ArmyStrength army = GetArmyStrength(player);
+  if (army.size == shownArmySize_ && army.limit == shownArmyLimit_) return;
+  shownArmySize_ = army.size;
+  shownArmyLimit_ = army.limit;
+  InvalidateCountBox();
+}
+
 void SideCounters::DrawCountBox(const Rect& clip) const {
   const PlayerId player = GetLocalPlayer();
   if (!IsBattleMode() || !IsPlayer(player)) return;

@@ -23,6 +23,9 @@ class SideCounters {
   void DrawResourceCounters(const Rect& clip) const;
 
   void InvalidateCountBox();
+  // Units are born and die without telling the view, so each frame compares the army with the
+  // figures last shown.
+  void InvalidateCountBoxIfChanged();
   void DrawCountBox(const Rect& clip) const;
 
   // In view pixels.
@@ -36,6 +39,9 @@ class SideCounters {
   // At the right: at every screen width the centred row would lie under the help box, whose text
   // then runs across the figures.
   CounterLayout layout_ = CounterLayout::kRight;
+  // The army's size and limit as the box last showed them; none before the first frame.
+  int shownArmySize_ = -1;
+  int shownArmyLimit_ = -1;
 };
 
 }  // namespace kv

@@ -1,0 +1,169 @@
+// The battlefield as a player sees it at each battle width: a fight between two sides with
+// archers, a barracks that burns and falls, fog of both kinds, dusk, night and a storm. Set
+// KV_BATTLE_PICTURES to a folder to keep the pictures for looking at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/battle_display.h"
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battleview/fog_of_war.h"
+#include "battleview/game_view_overlays.h"
+#include "battleview/map_view.h"
+#include "battleview/tiles.h"
+#include "data/fresh_records.h"
+#include "display/interface/interface_system.h"
+#include "frontend/tip_of_the_day.h"
+#include "net/creation.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr PlayerId kWest = 0;
+constexpr PlayerId kEast = 1;
+constexpr Cell kField{32, 30};
+// Night may darken the view, but a player must still make out the field.
+constexpr double kDarkestPlayableNight = 0.4;
+constexpr double kFlashBrightening = 1.5;
+
+class BattlePictures : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    TheInterface().CloseInterfaceScreen(screen::kTipOfTheDay);
+    SetScreenWidthSetting(GetParam());
+    BattleLineUp lineUp;
+    lineUp.sides[kWest].present = lineUp.sides[kEast].present = true;
+    lineUp.sides[kEast].colour = 1;
+    lineUp.computerLed[kEast] = true;
+    lineUp.sides[kEast].computerLevel = 1;
+    lineUp.playerCount = 2;
+    lineUp.options.fogMode = FogMode::kOn;
+    lineUp.options.hiddenMap = true;
+    SetBattleLineUp(lineUp);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game_.MoveTo({GetParam() / 2, 200});
+    game_.Pass(500);
+    game_.Press(Key::kEscape);  // The goal of the battle, read.
+    ProcessCreationQueues();
+  }
+  void TearDown() override {
+    DeleteBattleWorld(SpriteBankFate::kDelete);
+    SetScreenWidthSetting(800);
+  }
+
+  static void Place(FourCc code, PlayerId owner, Cell tile) {
+    if (code[0] == 'B') {
+      RequestCreateBuilding(code, TileToWorldPixelCentre(tile), InitStructureFromType(owner, code));
+    } else {
+      RequestCreateUnit(code, TileToWorldPixelCentre(tile), InitUnitFromType(owner, code));
+    }
+  }
+
+  // Kept only when asked for.
+  void Keep(const std::string& scene) {
+    const char* folder = std::getenv("KV_BATTLE_PICTURES");
+    if (folder == nullptr || *folder == '\0') return;
+    std::filesystem::create_directories(folder);
+    const std::string name = scene + "_" + std::to_string(GetParam()) + ".png";
+    EXPECT_TRUE(game_.SavePng(std::filesystem::path(folder) / name)) << name;
+  }
+
+  // The mean of the green channel over the view above the panel, from 0 to 1.
+  double ViewBrightness() {
+    const std::vector<std::uint16_t> picture = game_.Picture();
+    const int width = game_.Shown().width;
+    const int rows = game_.Shown().height * 3 / 4;
+    double sum = 0;
+    for (int at = 0; at < width * rows; ++at) sum += (picture[at] >> 5) & 0x3F;
+    return sum / (63.0 * width * rows);
+  }
+
+  GameDriver game_;
+};
+
+TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
+  ASSERT_EQ(game_.Shown().width, GetParam());
+  // Each side keeps a keep out of the fight, so that the battle outlasts it.
+  Place("BKK0"_cc, kWest, {12, 28});
+  Place("BKK0"_cc, kEast, {56, 40});
+  Place("BPKB"_cc, kEast, kField + Cell{6, -4});
+  for (int row = 0; row < 4; ++row) {
+    Place("AHMX"_cc, kWest, kField + Cell{-4, 2 * row - 3});
+    Place("AHKX"_cc, kWest, kField + Cell{-2, 2 * row - 3});
+    Place("AHMX"_cc, kEast, kField + Cell{4, 2 * row - 3});
+    Place("AHKX"_cc, kEast, kField + Cell{2, 2 * row - 3});
+  }
+  ProcessCreationQueues();
+  // The person's own are selected, so that their brackets and bars show.
+  for (UnitLogicObject& unit : UnitsOf(kWest)) EXPECT_TRUE(unit.ToggleSelected(Voice::kSilent));
+  TheMapView().CentreMapViewOnTile(kField);
+  game_.Pass(300);
+  Keep("fog");
+  // Arrows in flight, close together in time.
+  for (int shot = 0; shot < 8; ++shot) {
+    game_.Pass(150);
+    Keep("volley" + std::to_string(shot));
+  }
+  game_.Pass(1300);
+  Keep("fight");
+  const double day = ViewBrightness();
+
+  BuildingLogicObject* barracks = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(kEast)) {
+    if (building.GetObjectCode() == "BPKB"_cc) barracks = &building;
+  }
+  ASSERT_NE(barracks, nullptr);
+  barracks->SetHitPoints(barracks->GetHitPoints() / 5, nullptr);
+  game_.Pass(1500);
+  Keep("burning");
+  barracks->SetHitPoints(0, nullptr);
+  for (int step = 0; step < 3; ++step) {
+    game_.Pass(250);
+    Keep("collapse" + std::to_string(step));
+  }
+
+  // The survivors fall back to the west, and the ground they leave turns grey.
+  game_.Click(Point{GetParam() / 8, 380}, MouseButton::kRight);
+  game_.MoveTo({GetParam() / 2, 200});
+  game_.Pass(5000);
+  Keep("fog_recedes");
+
+  Weather& weather = TheGameViewOverlays();
+  weather.BeginNightfall();  // It takes about a second.
+  game_.Pass(500);
+  Keep("dusk");
+  game_.Pass(3000);
+  EXPECT_TRUE(weather.IsNighttime());
+  Keep("night");
+  const double night = ViewBrightness();
+  EXPECT_GT(night, day * kDarkestPlayableNight) << "too dark to play";
+
+  // Lightning strikes only where ground out of sight is not greyed, as in a battle without fog.
+  TheFogOfWar().SetShroudEnabled(false);
+  TheMapView().InvalidateMapView();
+  weather.StartHeavyStorm();
+  game_.Pass(1500);
+  Keep("storm");
+  bool flashed = false;
+  for (int frame = 0; frame < 300 && !flashed; ++frame) {
+    flashed = ViewBrightness() > night * kFlashBrightening;
+  }
+  EXPECT_TRUE(flashed) << "no flash of lightning in a heavy storm";
+  Keep("lightning");
+}
+
+INSTANTIATE_TEST_SUITE_P(, BattlePictures, testing::Values(800, 1024, 1280, 1600),
+                         [](const auto& info) { return "Width" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace kv
