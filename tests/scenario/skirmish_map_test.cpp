@@ -141,7 +141,8 @@ TEST_F(SkirmishMap, BothSidesEarnFromTheirMines) {
   game_.Pass(10 * kSecond);
   EXPECT_GT(GetSideSlot(0).stock.gold, owned);
 
-  game_.Pass(180 * kSecond);
+  // Not for too long: a hero left alone by its mine is soon found by the computer's army.
+  for (int waited = 0; waited < 180 && OwnedMines(1) == 0; waited += 5) game_.Pass(5 * kSecond);
   EXPECT_GE(OwnedMines(1), 1);
   EXPECT_GT(SumPlayerIncome(1, false, 1).amounts.gold, 0);
   EXPECT_FALSE(IsBattleDecided());
