@@ -19,12 +19,11 @@ namespace {
 constexpr std::string_view kEffectsArchive = "Assets/SoundFX.xcr";
 constexpr int kMusicBitsPerSecond = 128000;
 
-// Loops stay in 16 bits, so that nothing is heard where their end meets their start; every other
-// sound is stored in four.
+// Every sound is stored in four bits a sample. A loop may gain a few copies of its last sample at
+// its end, a flat stretch too short to hear, and still joins its start as it was made to.
 Product WaveProduct(const std::string& archive, const std::string& folder, const std::string& name,
                     const Recipe& recipe) {
-  const Wave wave = Synthesize(recipe);
-  Bytes bytes = recipe.loop ? EncodeWave(wave) : EncodeCompactWave(wave);
+  Bytes bytes = EncodeCompactWave(Synthesize(recipe));
   if (!archive.empty()) return Product::Entry(archive, name + ".wav", std::move(bytes));
   return Product::File(folder + "/" + name + ".wav", std::move(bytes));
 }

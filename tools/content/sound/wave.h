@@ -20,10 +20,9 @@ struct Wave {
 // 16-bit PCM in a RIFF file.
 Bytes EncodeWave(const Wave& wave);
 
-// Four bits a sample (IMA ADPCM in a RIFF file): a quarter of the size, for speech and the effects
-// that are heard once, where a listener hears no difference. The end may gain up to seven copies
-// of the last sample, so loops are better kept in 16 bits. A wave of more than one channel is
-// stored as PCM.
+// Four bits a sample (IMA ADPCM in a RIFF file): a quarter of the size, where a listener hears no
+// difference. The end may gain up to seven copies of the last sample. A wave of more than one
+// channel is stored as PCM.
 Bytes EncodeCompactWave(const Wave& wave);
 
 }  // namespace kv::content::sound
