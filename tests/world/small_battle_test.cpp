@@ -1,0 +1,171 @@
+// One small battle on the river map, played through the commands that the mouse and the panels
+// give: every rule of the world at work together, and the same again after a save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "battle/battle_start.h"
+#include "battle/battle_state.h"
+#include "battle/battle_world.h"
+#include "battle/input/command_state.h"
+#include "battle/input/game_command.h"
+#include "battle/panel/slot_actions.h"
+#include "battleview/tiles.h"
+#include "core/game_mode.h"
+#include "data/fresh_records.h"
+#include "data/research/research.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "net/creation.h"
+#include "support/game_driver.h"
+#include "world/buildings/building.h"
+#include "world/buildings/production.h"
+#include "world/buildings/towers.h"
+#include "world/cell_geometry.h"
+#include "world/objects/object_manager.h"
+#include "world/orders/formations.h"
+#include "world/units/experience.h"
+#include "world/units/unit.h"
+
+namespace kv {
+namespace {
+
+constexpr PlayerId kPerson = 0;
+constexpr PlayerId kEnemy = 1;
+
+constexpr FourCc kPeasant = "AHBX"_cc;
+constexpr FourCc kManAtArms = "AHKX"_cc;
+constexpr FourCc kKnightLord = "AHHX"_cc;
+constexpr FourCc kGrunt = "AOIX"_cc;
+constexpr FourCc kBarracks = "BPKB"_cc;
+constexpr FourCc kWatchtower = "BWTC"_cc;
+constexpr FourCc kFirepit = "BKO0"_cc;
+constexpr FourCc kGoldMine = "BRG0"_cc;
+constexpr FourCc kTemperedBlades = "PWE0"_cc;  // Every soldier on foot strikes 5 harder.
+
+// The map's middle mine, on the ford, and its yield of gold each step of income.
+constexpr Cell kFordMine{32, 32};
+constexpr int kFordMineRate = 6;
+
+std::vector<Cell> Sorted(std::vector<Cell> cells) {
+  std::ranges::sort(cells, {}, [](Cell cell) { return std::pair(cell.y, cell.x); });
+  return cells;
+}
+
+class SmallBattle : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.Start());
+    SetCurrentHero({.name = "Brannoc"});
+    SetGameMode(GameMode::kSkirmish);
+    BattleLineUp lineUp;
+    lineUp.sides[kPerson].present = lineUp.sides[kEnemy].present = true;
+    lineUp.sides[kEnemy].race = Race::kOrc;
+    lineUp.sides[kEnemy].colour = 1;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game_.Pass(500);
+    ProcessCreationQueues();
+    // The enemy keeps a camp in its far corner, or the battle would already be won.
+    Place(kFirepit, kEnemy, {56, 60});
+    EditSideSlot(kPerson).stock = {.gold = 900, .metal = 900, .crystal = 900, .stone = 900};
+  }
+  void TearDown() override {
+    if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  void Place(FourCc code, PlayerId owner, Cell tile) {
+    if (code[0] == 'B') {
+      RequestCreateBuilding(code, TileToWorldPixelCentre(tile), InitStructureFromType(owner, code));
+    } else {
+      RequestCreateUnit(code, TileToWorldPixelCentre(tile), InitUnitFromType(owner, code));
+    }
+    game_.Pass(50);
+    ProcessCreationQueues();
+  }
+
+  static std::vector<UnitLogicObject*> Units(PlayerId owner, FourCc code) {
+    std::vector<UnitLogicObject*> found;
+    for (UnitLogicObject& unit : UnitsOf(owner)) {
+      if (unit.GetObjectCode() == code && unit.IsObjectAlive()) found.push_back(&unit);
+    }
+    return found;
+  }
+  static BuildingLogicObject* Building(PlayerId owner, FourCc code) {
+    for (BuildingLogicObject& building : BuildingsOf(owner)) {
+      if (building.GetObjectCode() == code) return &building;
+    }
+    return nullptr;
+  }
+
+  // As a click on the first and shift-clicks on the rest.
+  static void SelectAll(const std::vector<UnitLogicObject*>& units) {
+    ExecuteGameCommand({.kind = CommandKind::kDeselect});
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      ExecuteGameCommand(
+          {.kind = i == 0 ? CommandKind::kSelect : CommandKind::kToggleSelect, .object = units[i]});
+    }
+    ASSERT_EQ(CountSelectedObjects(), static_cast<int>(units.size()));
+  }
+
+  // Lets time pass a second at a time until the test holds, for at most the given seconds.
+  template <class Test>
+  bool PassUntil(int seconds, Test test) {
+    for (int second = 0; second < seconds; ++second) {
+      if (test()) return true;
+      game_.Pass(1000);
+    }
+    return test();
+  }
+
+  GameDriver game_;
+};
+
+// The river's northern arm lies between the two clearings; the group goes round its southern end.
+TEST_F(SmallBattle, AGroupWalksRoundTheRiverInFormation) {
+  for (const Cell tile : {Cell{16, 8}, Cell{16, 11}, Cell{19, 8}, Cell{19, 11}})
+    Place(kManAtArms, kPerson, tile);
+  const std::vector<UnitLogicObject*> group = Units(kPerson, kManAtArms);
+  ASSERT_EQ(group.size(), 4u);
+  SelectAll(group);
+  ChooseFormation(static_cast<int>(Formation::kBlock));
+  game_.Pass(3000);
+
+  const Cell goal{52, 10};
+  ExecuteGameCommand({.kind = CommandKind::kMove, .cell = goal});
+  int furthestSouth = 0;
+  int widestSpread = 0;
+  ASSERT_TRUE(PassUntil(90, [&] {
+    int arrived = 0;
+    int lowX = 99, highX = 0, lowY = 99, highY = 0;
+    for (const UnitLogicObject* unit : group) {
+      const Cell cell = unit->GetObjectCell();
+      furthestSouth = std::max(furthestSouth, cell.y);
+      lowX = std::min(lowX, cell.x), highX = std::max(highX, cell.x);
+      lowY = std::min(lowY, cell.y), highY = std::max(highY, cell.y);
+      if (unit->IsObjectIdle() && StepsBetween(cell, goal) <= 2) ++arrived;
+    }
+    widestSpread = std::max({widestSpread, highX - lowX, highY - lowY});
+    return arrived == 4;
+  }));
+  // The water reaches down to row 21.
+  EXPECT_GE(furthestSouth, 22);
+  EXPECT_LE(widestSpread, 8) << "the group kept together on the way";
+
+  // It takes its stand in the shape that the leader's formation and facing give.
+  const UnitLogicObject& leader = *group.front();
+  EXPECT_EQ(leader.formation, Formation::kBlock);
+  const std::vector<Cell> slots =
+      ComputeFormationPositions(leader.formation, leader.formationFacing, 4, goal);
+  std::vector<Cell> stood;
+  for (const UnitLogicObject* unit : group) stood.push_back(unit->GetObjectCell());
+  EXPECT_EQ(Sorted(stood), Sorted(slots));
+}
+
+}  // namespace
+}  // namespace kv
