@@ -13,10 +13,12 @@
 #include "battle/battle_world.h"
 #include "battle/input/command_state.h"
 #include "battle/input/game_command.h"
+#include "battle/input/pointer_mode.h"
 #include "battle/panel/slot_actions.h"
 #include "battleview/tiles.h"
 #include "core/game_mode.h"
 #include "data/fresh_records.h"
+#include "data/placement.h"
 #include "data/research/research.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -165,6 +167,56 @@ TEST_F(SmallBattle, AGroupWalksRoundTheRiverInFormation) {
   std::vector<Cell> stood;
   for (const UnitLogicObject* unit : group) stood.push_back(unit->GetObjectCell());
   EXPECT_EQ(Sorted(stood), Sorted(slots));
+}
+
+TEST_F(SmallBattle, APeasantPutsUpABarracks) {
+  Place(kPeasant, kPerson, {14, 30});
+  UnitLogicObject* peasant = Units(kPerson, kPeasant).at(0);
+  const int gold = GetSideSlot(kPerson).stock.gold;
+  // The build menu arms the placement, and the click on the map places it.
+  SelectAll({peasant});
+  SetPendingCommandMode(PointerMode::kPlaceBuilding, kBarracks);
+  const Cell site{22, 34};
+  ExecuteGameCommand({.kind = CommandKind::kPlaceBuilding, .object = peasant, .cell = site});
+
+  ASSERT_TRUE(PassUntil(30, [&] { return Building(kPerson, kBarracks) != nullptr; }));
+  const BuildingLogicObject* barracks = Building(kPerson, kBarracks);
+  EXPECT_LT(GetSideSlot(kPerson).stock.gold, gold) << "the site is paid for";
+  EXPECT_TRUE(barracks->construction.active);
+  EXPECT_LT(barracks->GetHitPoints(), barracks->GetMaxHitPoints());
+  EXPECT_TRUE(peasant->IsObjectStowed()) << "the builder works inside the site";
+
+  ASSERT_TRUE(PassUntil(300, [&] { return !barracks->construction.active; }));
+  EXPECT_EQ(barracks->GetHitPoints(), barracks->GetMaxHitPoints());
+  EXPECT_EQ(barracks->construction.percent, 100);
+  game_.Pass(2000);
+  EXPECT_FALSE(peasant->IsObjectStowed()) << "the builder comes out when it is done";
+  EXPECT_TRUE(peasant->IsObjectIdle());
+}
+
+TEST_F(SmallBattle, ABarracksTrainsAManAtArmsAndResearchesSharperBlades) {
+  Place(kBarracks, kPerson, {22, 34});
+  BuildingLogicObject* barracks = Building(kPerson, kBarracks);
+  ASSERT_NE(barracks, nullptr);
+  // As the production panel's buttons ask for them: the soldier first, the research after it.
+  QueueBuildingProduction(kPerson, barracks->GetObjectId(), kManAtArms);
+  QueueBuildingProduction(kPerson, barracks->GetObjectId(), kTemperedBlades);
+  EXPECT_TRUE(IsBuildingProducing(*barracks));
+  EXPECT_EQ(barracks->productionQueue.Count(), 1);
+
+  ASSERT_TRUE(PassUntil(120, [&] { return !Units(kPerson, kManAtArms).empty(); }));
+  const UnitLogicObject* soldier = Units(kPerson, kManAtArms).front();
+  EXPECT_LE(StepsBetween(soldier->GetObjectCell(), barracks->GetObjectCell()), 8);
+  const int plainDamage = soldier->GetAttackValues(StatKind::kEffective).damage;
+  EXPECT_FALSE(HasResearch(kPerson, kTemperedBlades));
+  EXPECT_TRUE(IsBuildingProducing(*barracks)) << "the research follows";
+
+  ASSERT_TRUE(PassUntil(300, [&] { return HasResearch(kPerson, kTemperedBlades); }));
+  EXPECT_FALSE(HasResearch(kEnemy, kTemperedBlades));
+  EXPECT_EQ(soldier->GetAttackValues(StatKind::kEffective).damage, plainDamage + 5);
+  game_.Pass(1000);
+  EXPECT_FALSE(IsBuildingProducing(*barracks));
+  EXPECT_EQ(Units(kPerson, kManAtArms).size(), 1u);
 }
 
 }  // namespace
