@@ -20,6 +20,7 @@
 #include "data/fresh_records.h"
 #include "data/placement.h"
 #include "data/research/research.h"
+#include "data/sides/income_schedule.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "net/creation.h"
@@ -32,6 +33,7 @@
 #include "world/orders/formations.h"
 #include "world/units/experience.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 
 namespace kv {
 namespace {
@@ -43,6 +45,7 @@ constexpr FourCc kPeasant = "AHBX"_cc;
 constexpr FourCc kManAtArms = "AHKX"_cc;
 constexpr FourCc kKnightLord = "AHHX"_cc;
 constexpr FourCc kGrunt = "AOIX"_cc;
+constexpr FourCc kGoblin = "AOSX"_cc;
 constexpr FourCc kBarracks = "BPKB"_cc;
 constexpr FourCc kWatchtower = "BWTC"_cc;
 constexpr FourCc kFirepit = "BKO0"_cc;
@@ -68,6 +71,8 @@ class SmallBattle : public testing::Test {
     lineUp.sides[kPerson].present = lineUp.sides[kEnemy].present = true;
     lineUp.sides[kEnemy].race = Race::kOrc;
     lineUp.sides[kEnemy].colour = 1;
+    lineUp.sides[kEnemy].computerLevel = 1;
+    lineUp.computerLed[kEnemy] = true;
     lineUp.playerCount = 2;
     SetBattleLineUp(lineUp);
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
@@ -87,6 +92,15 @@ class SmallBattle : public testing::Test {
     } else {
       RequestCreateUnit(code, TileToWorldPixelCentre(tile), InitUnitFromType(owner, code));
     }
+    game_.Pass(50);
+    ProcessCreationQueues();
+  }
+
+  // The side's own hero, as a scenario gives it.
+  void PlaceHero(FourCc code, PlayerId owner, Cell tile) {
+    UnitRecord record = InitUnitFromType(owner, code);
+    record.isHero = true;
+    RequestCreateUnit(code, TileToWorldPixelCentre(tile), record);
     game_.Pass(50);
     ProcessCreationQueues();
   }
@@ -217,6 +231,103 @@ TEST_F(SmallBattle, ABarracksTrainsAManAtArmsAndResearchesSharperBlades) {
   game_.Pass(1000);
   EXPECT_FALSE(IsBuildingProducing(*barracks));
   EXPECT_EQ(Units(kPerson, kManAtArms).size(), 1u);
+}
+
+TEST_F(SmallBattle, TwoArmiesFightToTheDeathAndTheSurvivorsGainLevels) {
+  for (int row = 0; row < 5; ++row) Place(kManAtArms, kPerson, {20, 26 + 2 * row});
+  for (int row = 0; row < 12; ++row) Place(kGoblin, kEnemy, {27 + row % 2 * 2, 24 + 2 * row / 2});
+  const std::vector<UnitLogicObject*> army = Units(kPerson, kManAtArms);
+  ASSERT_EQ(army.size(), 5u);
+  ASSERT_EQ(Units(kEnemy, kGoblin).size(), 12u);
+  std::map<ObjectId, int> levels;
+  for (const UnitLogicObject* unit : army) levels[unit->GetObjectId()] = GetUnitLevel(*unit);
+
+  SelectAll(army);
+  ExecuteGameCommand({.kind = CommandKind::kAttackMove, .cell = {27, 30}});
+  ASSERT_TRUE(PassUntil(120, [] { return Units(kEnemy, kGoblin).empty(); }));
+  for (const UnitLogicObject& unit : UnitsOf(kEnemy)) {
+    EXPECT_FALSE(unit.IsObjectAlive()) << unit.GetObjectCode().Text();
+  }
+
+  const std::vector<UnitLogicObject*> survivors = Units(kPerson, kManAtArms);
+  ASSERT_FALSE(survivors.empty());
+  EXPECT_LT(survivors.size() + 0, 6u);
+  bool anyRose = false;
+  for (const UnitLogicObject* unit : survivors) {
+    const int before = levels.at(unit->GetObjectId());
+    EXPECT_GE(GetUnitLevel(*unit), before);
+    anyRose = anyRose || GetUnitLevel(*unit) > before;
+  }
+  EXPECT_TRUE(anyRose) << "the blows that killed were worth a level";
+  // The fight is over: nobody is left chasing what is gone.
+  game_.Pass(3000);
+  for (const UnitLogicObject* unit : survivors) {
+    EXPECT_EQ(unit->currentTarget, nullptr);
+    EXPECT_TRUE(unit->IsObjectIdle());
+  }
+}
+
+TEST_F(SmallBattle, AGarrisonedWatchtowerShoots) {
+  Place(kWatchtower, kPerson, {20, 30});
+  Place(kManAtArms, kPerson, {16, 30});
+  BuildingLogicObject* tower = Building(kPerson, kWatchtower);
+  ASSERT_NE(tower, nullptr);
+  UnitLogicObject* guard = Units(kPerson, kManAtArms).at(0);
+
+  SelectAll({guard});
+  ExecuteGameCommand(
+      {.kind = CommandKind::kGarrison, .target = tower, .cell = tower->GetObjectCell()});
+  ASSERT_TRUE(PassUntil(30, [&] { return guard->IsObjectStowed(); }));
+  EXPECT_EQ(tower->garrison.count, 1);
+  EXPECT_EQ(tower->garrison.ids[0], guard->GetObjectId());
+
+  // A grunt comes within the tower's seven tiles.
+  Place(kGrunt, kEnemy, {25, 30});
+  UnitLogicObject* grunt = Units(kEnemy, kGrunt).at(0);
+  const int hitPoints = grunt->GetHitPoints();
+  ASSERT_TRUE(PassUntil(20, [&] { return GetTowerTarget(*tower) == grunt; }));
+  ASSERT_TRUE(
+      PassUntil(20, [&] { return grunt->GetHitPoints() < hitPoints || !grunt->IsObjectAlive(); }));
+  EXPECT_TRUE(guard->IsObjectStowed()) << "the shots are the tower's";
+}
+
+// The hero stands by the ford's mine until it is won over; peasants then work in it, and each
+// step of income pays its rate and a piece for each worker.
+TEST_F(SmallBattle, AHeroConvertsTheFordMineWhichThenPays) {
+  BuildingLogicObject* mine = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(kNeutralPlayer)) {
+    if (building.GetObjectCell() == kFordMine) mine = &building;
+  }
+  ASSERT_NE(mine, nullptr);
+  ASSERT_EQ(mine->GetObjectCode(), kGoldMine);
+  ASSERT_EQ(mine->record.rates.gold, kFordMineRate);
+  PlaceHero(kKnightLord, kPerson, {29, 29});
+  UnitLogicObject* hero = Units(kPerson, kKnightLord).at(0);
+  SelectAll({hero});
+  ReplanHeroOrder();  // The conversion button.
+  EXPECT_GT(GetUnitConversionPercent(*hero), -1);
+  ASSERT_TRUE(hero->conversion.running);
+  const int seconds = (hero->conversion.end - hero->conversion.start) / 1000;
+  game_.Pass(seconds * 1000 / 2);
+  EXPECT_EQ(mine->GetObjectOwner(), kNeutralPlayer);
+  EXPECT_GT(GetUnitConversionPercent(*hero), 30);
+  ASSERT_TRUE(PassUntil(seconds, [&] { return mine->GetObjectOwner() == kPerson; }));
+  EXPECT_FALSE(hero->conversion.running);
+
+  for (const Cell tile : {Cell{27, 34}, Cell{27, 36}}) Place(kPeasant, kPerson, tile);
+  const std::vector<UnitLogicObject*> peasants = Units(kPerson, kPeasant);
+  SelectAll(peasants);
+  ExecuteGameCommand({.kind = CommandKind::kWorkInMine, .target = mine, .cell = kFordMine});
+  ASSERT_TRUE(PassUntil(30, [&] { return mine->garrison.count == 2; }));
+
+  // Four whole periods of income, of two steps each; the local side's comes in instalments.
+  game_.Pass(kIncomePeriod);
+  const int before = GetSideSlot(kPerson).stock.gold;
+  const int deposit = mine->record.deposits.gold;
+  game_.Pass(4 * kIncomePeriod);
+  const int perPeriod = 2 * kFordMineRate + 2;
+  EXPECT_NEAR(GetSideSlot(kPerson).stock.gold - before, 4 * perPeriod, perPeriod);
+  EXPECT_EQ(deposit - mine->record.deposits.gold, 4 * perPeriod);
 }
 
 }  // namespace
