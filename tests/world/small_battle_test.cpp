@@ -17,6 +17,8 @@
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/slot_actions.h"
 #include "battleview/tiles.h"
+#include "core/dice.h"
+#include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "data/fresh_records.h"
 #include "data/object_removal.h"
@@ -26,6 +28,7 @@
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "net/creation.h"
+#include "scenario/saved_games/saved_game.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/buildings/production.h"
@@ -62,6 +65,81 @@ constexpr int kFordMineRate = 6;
 std::vector<Cell> Sorted(std::vector<Cell> cells) {
   std::ranges::sort(cells, {}, [](Cell cell) { return std::pair(cell.y, cell.x); });
   return cells;
+}
+
+struct ObjectSnapshot {
+  FourCc code;
+  PlayerId owner = 0;
+  Cell cell;
+  int hitPoints = 0;
+  int orders = 0;
+  int experience = 0;
+  int percentMade = 0;  // Of a building's production, or a hero's conversion.
+
+  bool operator==(const ObjectSnapshot&) const = default;
+};
+
+// What can be compared of a battle between two worlds.
+struct BattleSnapshot {
+  std::map<int, ObjectSnapshot> objects;  // By id.
+  std::vector<ResourceAmounts> stocks;
+  std::vector<bool> researched;
+  int clock = 0;
+
+  bool operator==(const BattleSnapshot&) const = default;
+};
+
+BattleSnapshot TakeSnapshot() {
+  BattleSnapshot snapshot;
+  for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
+    for (const LogicObjectBase& object : ObjectsOf(owner)) {
+      if (object.GetObjectId() == kNoObject || object.GetHitPoints() <= 0) continue;
+      ObjectSnapshot one{object.GetObjectCode(), owner, object.GetObjectCell(),
+                         object.GetHitPoints()};
+      if (const UnitLogicObject* unit = AsUnit(&object)) {
+        one.orders = unit->orders.Count();
+        one.experience = GetUnitExperience(*unit);
+        one.percentMade = GetUnitConversionPercent(*unit);
+      }
+      if (const BuildingLogicObject* building = AsBuilding(&object)) {
+        one.orders = building->productionQueue.Count();
+        one.percentMade = building->record.production.percent;
+      }
+      snapshot.objects[static_cast<int>(object.GetObjectId())] = one;
+    }
+    snapshot.stocks.push_back(GetSideSlot(owner).stock);
+    snapshot.researched.push_back(HasResearch(owner, kTemperedBlades));
+  }
+  snapshot.clock = GetGameClock();
+  return snapshot;
+}
+
+// How far two worlds may drift apart. The dice are not saved, nor how far each animation has
+// run, so after a load the blows of a fight land a little apart in time.
+struct Leeway {
+  int steps = 1;  // A walking unit takes up its walk again from its cell, so it may be one ahead.
+  int hitPoints = 0;
+  int experience = 0;
+};
+
+void ExpectSameBattle(const BattleSnapshot& actual, const BattleSnapshot& expected,
+                      const Leeway& leeway = {}) {
+  EXPECT_EQ(actual.researched, expected.researched);
+  EXPECT_EQ(actual.objects.size(), expected.objects.size());
+  for (const auto& [id, object] : expected.objects) {
+    SCOPED_TRACE(object.code.Text() + " " + std::to_string(id));
+    EXPECT_TRUE(actual.objects.contains(id));
+    if (!actual.objects.contains(id)) continue;
+    const ObjectSnapshot& found = actual.objects.at(id);
+    EXPECT_EQ(found.owner, object.owner);
+    EXPECT_LE(StepsBetween(found.cell, object.cell), leeway.steps);
+    EXPECT_NEAR(found.hitPoints, object.hitPoints, leeway.hitPoints);
+    EXPECT_NEAR(found.experience, object.experience, leeway.experience);
+    EXPECT_EQ(found.percentMade, object.percentMade);
+    if (leeway.hitPoints == 0) {
+      EXPECT_EQ(found.orders, object.orders);
+    }
+  }
 }
 
 // Who is where, for a failure's message.
@@ -358,6 +436,55 @@ TEST_F(SmallBattle, AHeroConvertsTheFordMineWhichThenPays) {
   const int perPeriod = 2 * kFordMineRate + 2;
   EXPECT_NEAR(GetSideSlot(kPerson).stock.gold - before, 4 * perPeriod, perPeriod);
   EXPECT_EQ(deposit - mine->record.deposits.gold, 4 * perPeriod);
+}
+
+// Saved in the middle of it all, with a fight, a training, a research and a conversion under way,
+// the battle comes back as it was and goes on as it would have without the save.
+TEST_F(SmallBattle, ABattleSavedInTheMiddleOfItAllGoesOnTheSameWay) {
+  constexpr int kPlayedOnMs = 20'000;
+  Place(kBarracks, kPerson, {14, 40});
+  BuildingLogicObject* barracks = Building(kPerson, kBarracks);
+  ASSERT_NE(barracks, nullptr);
+  QueueBuildingProduction(kPerson, barracks->GetObjectId(), kTemperedBlades);
+  QueueBuildingProduction(kPerson, barracks->GetObjectId(), kManAtArms);
+  PlaceHero(kKnightLord, kPerson, {29, 29});
+  SelectAll(Units(kPerson, kKnightLord));
+  ReplanHeroOrder();
+  for (int row = 0; row < 3; ++row) Place(kLancer, kPerson, {20, 14 + 3 * row});
+  for (int row = 0; row < 6; ++row) Place(kGoblin, kEnemy, {26 + row % 2 * 2, 14 + row});
+  SelectAll(Units(kPerson, kLancer));
+  ExecuteGameCommand({.kind = CommandKind::kAttackMove, .cell = {27, 16}});
+  game_.Pass(2500);
+
+  ASSERT_TRUE(SaveGameToFile());
+  const BattleSnapshot saved = TakeSnapshot();
+  // The dice are not part of a saved game: both ways on start from the same throw.
+  const std::uint32_t diceLow = GetRandomStateLow();
+  const std::uint32_t diceHigh = GetRandomStateHigh();
+  ASSERT_EQ(saved.objects.at(static_cast<int>(barracks->GetObjectId())).orders, 1);
+  ASSERT_GT(barracks->record.production.percent, 0);
+  ASSERT_TRUE(Units(kPerson, kKnightLord).at(0)->conversion.running);
+  const std::size_t goblinsLeft = Units(kEnemy, kGoblin).size();
+  ASSERT_GT(goblinsLeft, 1u) << "the fight is still on";
+  game_.Pass(kPlayedOnMs);
+  const BattleSnapshot playedOn = TakeSnapshot();
+  ASSERT_NE(playedOn, saved);
+  ASSERT_TRUE(Units(kEnemy, kGoblin).empty()) << "the fight was fought out";
+
+  ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kRunningBattle));
+  const BattleSnapshot loaded = TakeSnapshot();
+  SeedRandom(diceLow, diceHigh);
+  EXPECT_EQ(loaded.clock, saved.clock);
+  {
+    SCOPED_TRACE("as loaded");
+    EXPECT_EQ(loaded.stocks, saved.stocks);
+    ExpectSameBattle(loaded, saved);
+  }
+  game_.Pass(kPlayedOnMs);
+  SCOPED_TRACE("played on");
+  const BattleSnapshot replayed = TakeSnapshot();
+  EXPECT_EQ(replayed.stocks, playedOn.stocks);
+  ExpectSameBattle(replayed, playedOn, {.steps = 3, .hitPoints = 40, .experience = 2});
 }
 
 }  // namespace
