@@ -35,7 +35,12 @@
 #include "world/buildings/towers.h"
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/object_pools.h"
 #include "world/orders/formations.h"
+#include "world/orders/order_intake.h"
+#include "world/paths/mover.h"
+#include "world/paths/path_grid.h"
+#include "world/paths/sector_graph.h"
 #include "world/units/experience.h"
 #include "world/units/unit.h"
 #include "world/units/unit_conversion.h"
@@ -485,6 +490,111 @@ TEST_F(SmallBattle, ABattleSavedInTheMiddleOfItAllGoesOnTheSameWay) {
   const BattleSnapshot replayed = TakeSnapshot();
   EXPECT_EQ(replayed.stocks, playedOn.stocks);
   ExpectSameBattle(replayed, playedOn, {.steps = 3, .hitPoints = 40, .experience = 2});
+}
+
+// Hopeless orders: none of them may hang the game or leave anything pointing at what is gone.
+
+TEST_F(SmallBattle, AUnitWalledInOnItsPatrolPacesInsideWithItsLegs) {
+  Place(kManAtArms, kPerson, {20, 40});
+  UnitLogicObject* soldier = Units(kPerson, kManAtArms).at(0);
+  const Cell home = soldier->GetObjectCell();
+  const std::vector<Cell> route{home + Cell{6, 0}, home};
+  ASSERT_TRUE(SetUnitPatrolRoute(*soldier, route));
+  // A rockfall closes round it before it takes a step.
+  const CellRect ring{home.x - 2, home.y - 2, 5, 5};
+  for (int y = ring.y; y < ring.y + ring.height; ++y) {
+    for (int x = ring.x; x < ring.x + ring.width; ++x) {
+      if (std::abs(x - home.x) == 2 || std::abs(y - home.y) == 2)
+        ThePathGrid().SetTerrain({x, y}, terrain_kind::kRock, true);
+    }
+  }
+  ThePathGrid().MarkTerrainBlocks();
+  RebuildSectorsInRect(ring);
+
+  // Each leg is walked as near as the rock lets it, so the soldier paces inside the ring for as
+  // long as it lasts: a minute of that must neither hang the game nor lose the legs.
+  game_.Pass(60'000);
+  EXPECT_LE(StepsBetween(soldier->GetObjectCell(), home), 1);
+  EXPECT_EQ(soldier->orders.Count(), 2) << "it keeps its legs for when the way opens";
+  // A move out of the ring is as hopeless.
+  SelectAll({soldier});
+  ExecuteGameCommand({.kind = CommandKind::kMove, .cell = {50, 40}});
+  game_.Pass(5000);
+  EXPECT_LE(StepsBetween(soldier->GetObjectCell(), home), 1);
+}
+
+TEST_F(SmallBattle, OrdersAgainstATargetThatHasGoneEnd) {
+  Place(kWatchtower, kPerson, {20, 30});
+  Place(kManAtArms, kPerson, {16, 30});
+  for (int row = 0; row < 3; ++row) Place(kLancer, kPerson, {14, 34 + 3 * row});
+  BuildingLogicObject* tower = Building(kPerson, kWatchtower);
+  UnitLogicObject* guard = Units(kPerson, kManAtArms).at(0);
+  SelectAll({guard});
+  ExecuteGameCommand(
+      {.kind = CommandKind::kGarrison, .target = tower, .cell = tower->GetObjectCell()});
+  ASSERT_TRUE(PassUntil(30, [&] { return guard->IsObjectStowed(); }));
+
+  Place(kGrunt, kEnemy, {25, 30});
+  UnitLogicObject* grunt = Units(kEnemy, kGrunt).at(0);
+  const ObjectId gruntId = grunt->GetObjectId();
+  const std::vector<UnitLogicObject*> lancers = Units(kPerson, kLancer);
+  SelectAll(lancers);
+  ExecuteGameCommand({.kind = CommandKind::kAttack, .object = grunt});
+  ExecuteGameCommand({.kind = CommandKind::kDeselect});
+  ExecuteGameCommand({.kind = CommandKind::kSelect, .object = tower});
+  ExecuteGameCommand({.kind = CommandKind::kDesignateTarget, .object = grunt});
+  // Shots are in the air and the lancers on their way when it is taken off the field.
+  ASSERT_TRUE(PassUntil(20, [&] { return GetTowerTarget(*tower) == grunt; }));
+  game_.Pass(600);
+  RemoveObjectPair(grunt, &grunt->GetDisplayObject());
+  ASSERT_EQ(FindObjectById(gruntId), nullptr);
+
+  game_.Pass(5000);
+  EXPECT_EQ(GetTowerTarget(*tower), nullptr);
+  for (const UnitLogicObject* lancer : lancers) {
+    EXPECT_EQ(lancer->currentTarget, nullptr);
+    EXPECT_TRUE(lancer->IsObjectIdle());
+    for (const UnitOrder& order : lancer->orders) EXPECT_NE(order.targetId, gruntId);
+  }
+}
+
+// The battle holds as many units as the pool has places; one more is simply not made.
+TEST_F(SmallBattle, WithEveryUnitPlaceTakenTheNextUnitIsNotMade) {
+  std::vector<Cell> open;
+  const PathGrid& grid = ThePathGrid();
+  for (int y = 2; y < grid.GetPathGridHeight() - 2; ++y) {
+    for (int x = 2; x < 27; ++x) {
+      if (grid.GetTerrainMoveKind({x, y}) == 0) open.push_back({x, y});
+    }
+  }
+  const int wanted = kMaxUnits - CountLogicObjects(ObjectKind::kUnit);
+  ASSERT_GE(static_cast<int>(open.size()), wanted);
+  for (int i = 0; i < wanted; ++i) {
+    RequestCreateUnit(kPeasant, TileToWorldPixelCentre(open[i]),
+                      InitUnitFromType(kPerson, kPeasant));
+  }
+  game_.Pass(50);
+  ProcessCreationQueues();
+  ASSERT_EQ(CountLogicObjects(ObjectKind::kUnit), kMaxUnits);
+  const std::size_t peasants = Units(kPerson, kPeasant).size();
+
+  Place(kManAtArms, kPerson, {40, 30});
+  EXPECT_TRUE(Units(kPerson, kManAtArms).empty());
+  EXPECT_EQ(CountLogicObjects(ObjectKind::kUnit), kMaxUnits);
+  // The whole crowd is sent across the ford at once.
+  ExecuteGameCommand({.kind = CommandKind::kSelectInArea,
+                      .area = {0, 0, 27 * kTileSize.width, 64 * kTileSize.height}});
+  ASSERT_GT(CountSelectedObjects(), 0);
+  ExecuteGameCommand({.kind = CommandKind::kMove, .cell = {50, 30}});
+  game_.Pass(3000);
+  EXPECT_EQ(Units(kPerson, kPeasant).size(), peasants);
+
+  // A place given back is taken again.
+  UnitLogicObject* one = Units(kPerson, kPeasant).back();
+  RemoveObjectPair(one, &one->GetDisplayObject());
+  game_.Pass(100);
+  Place(kManAtArms, kPerson, {40, 30});
+  EXPECT_EQ(Units(kPerson, kManAtArms).size(), 1u);
 }
 
 }  // namespace
