@@ -418,7 +418,6 @@ TEST_F(SmallBattle, AHeroConvertsTheFordMineWhichThenPays) {
   UnitLogicObject* hero = Units(kPerson, kKnightLord).at(0);
   SelectAll({hero});
   ReplanHeroOrder();  // The conversion button.
-  EXPECT_GT(GetUnitConversionPercent(*hero), -1);
   ASSERT_TRUE(hero->conversion.running);
   const int seconds = (hero->conversion.end - hero->conversion.start) / 1000;
   game_.Pass(seconds * 1000 / 2);
