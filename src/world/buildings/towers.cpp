@@ -10,6 +10,7 @@
 #include "net/messages/combat.h"
 #include "net/send.h"
 #include "sprites/missiles/missile_map_object.h"
+#include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
@@ -288,6 +289,8 @@ void FireTowerMissile(BuildingLogicObject& tower, LogicObjectBase* target) {
   if (tower.GetObjectCode() == kCrystalTower) {
     shot->SetMissileCritical(MissileCriticalKind::kCrystallize, kCrystalCriticalValue);
   }
+  // Only the active list moves it; off that list it would hang in the air and keep its pool slot.
+  if (HasObjectGrid()) TheObjectGrid().AddObjectToActiveList(*shot);
 }
 
 }  // namespace kv
