@@ -26,8 +26,8 @@ inline constexpr int kSentryProfile = 6;    // Where a lost ward leaves its defe
 inline constexpr int kDefenderProfile = 7;  // Follows its designated target.
 inline constexpr int kBuiltInProfiles = 9;
 inline constexpr int kMaxUnitAiProfiles = 100;
-// Blows live a few seconds; this many hold every blow of a large battle in that time. When more
-// come, the oldest, the next to age out anyway, makes room.
+// Blows are remembered for a few seconds, and at most this many at once: when more come, the
+// oldest, the next to age out anyway, makes room.
 inline constexpr int kMaxUnitAiRecentEvents = 1024;
 
 class UnitAiProfileStore {
