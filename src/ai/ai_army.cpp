@@ -446,9 +446,20 @@ void AiArmy::GiveCommonAttack(Engagement kind) {
   }
   LogicObjectBase* target = FindObjectById(common);
   if (target == nullptr) return;
+  // A leader that is winning the army's mine or tower over stays at it while the others fight:
+  // the army stands where its leader stands, so were the leader to join in, the whole army would
+  // follow it off its mission for as long as anything armed stood near one of its members.
+  LogicObjectBase* mission = FindObjectById(mission_.target);
+  const bool leaderAtWork =
+      type_ == AiArmyType::kConversion && mission_.task == AiArmyTask::kAttack &&
+      stage_ == AiArmyStage::kMainAction && IsAlive(mission) && IsConversionTarget(*mission);
   for (AiArmyMember& member : members_) {
     UnitLogicObject* unit = FindUnitById(member.unit);
     if (unit == nullptr) continue;
+    if (leaderAtWork && member.unit == leader_) {
+      if (unit->HasDisplayObject()) WorkFromApproachPoint(*unit, *mission);
+      continue;
+    }
     member.commonKind = kind;
     member.commonTarget = common;
     if (unit->HasDisplayObject()) Attack(*unit, *target);

@@ -168,19 +168,35 @@ bool UnitAiProfileStore::DoesUnitAiProfileNeedTarget(int profile) const {
 
 void UnitAiProfileStore::AddUnitAiRecentEvent(const LogicObjectBase& attacker,
                                               const LogicObjectBase& victim) {
-  events_.push_back({attacker.GetObjectId(), victim.GetObjectId(), ThePlatform().Milliseconds()});
+  const RecentEvent event{attacker.GetObjectId(), victim.GetObjectId(),
+                          ThePlatform().Milliseconds()};
+  if (eventCount_ == kMaxUnitAiRecentEvents) {
+    events_[static_cast<std::size_t>(firstEvent_)] = event;
+    firstEvent_ = (firstEvent_ + 1) % kMaxUnitAiRecentEvents;
+    return;
+  }
+  events_[static_cast<std::size_t>((firstEvent_ + eventCount_) % kMaxUnitAiRecentEvents)] = event;
+  ++eventCount_;
 }
 
 void UnitAiProfileStore::PurgeUnitAiEvents() {
   const std::uint32_t now = ThePlatform().Milliseconds();
   if (lastPurge_ && now - *lastPurge_ < kPurgeInterval) return;
   lastPurge_ = now;
-  std::erase_if(events_,
-                [now](const RecentEvent& event) { return now - event.time > kEventLifetime; });
+  // Kept in order, oldest first, closing the gaps that the aged ones leave.
+  int kept = 0;
+  for (int n = 0; n < eventCount_; ++n) {
+    const RecentEvent event = EventAt(n);
+    if (now - event.time > kEventLifetime) continue;
+    events_[static_cast<std::size_t>((firstEvent_ + kept) % kMaxUnitAiRecentEvents)] = event;
+    ++kept;
+  }
+  eventCount_ = kept;
 }
 
 void UnitAiProfileStore::ForgetUnitAiEvents() {
-  events_.clear();
+  firstEvent_ = 0;
+  eventCount_ = 0;
   lastPurge_.reset();
 }
 
@@ -188,7 +204,8 @@ std::optional<ObjectId> UnitAiProfileStore::FindRecentAttacker(ObjectId victim,
                                                                ObjectId remembered) {
   PurgeUnitAiEvents();
   std::optional<ObjectId> attacker;
-  for (const RecentEvent& event : events_) {
+  for (int n = 0; n < eventCount_; ++n) {
+    const RecentEvent& event = EventAt(n);
     if (event.victim != victim) continue;
     if (event.attacker == remembered) return remembered;
     attacker = event.attacker;
@@ -198,8 +215,10 @@ std::optional<ObjectId> UnitAiProfileStore::FindRecentAttacker(ObjectId victim,
 
 bool UnitAiProfileStore::WasRecentlyHit(ObjectId victim) {
   PurgeUnitAiEvents();
-  return std::ranges::any_of(events_,
-                             [victim](const RecentEvent& event) { return event.victim == victim; });
+  for (int n = 0; n < eventCount_; ++n) {
+    if (EventAt(n).victim == victim) return true;
+  }
+  return false;
 }
 
 UnitAiProfileStore& GetUnitAiProfileStore() {

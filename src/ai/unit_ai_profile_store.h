@@ -1,6 +1,7 @@
 // How a unit behaves while it has no orders. Nine profiles are built in, and files may add more.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ inline constexpr int kSentryProfile = 6;    // Where a lost ward leaves its defe
 inline constexpr int kDefenderProfile = 7;  // Follows its designated target.
 inline constexpr int kBuiltInProfiles = 9;
 inline constexpr int kMaxUnitAiProfiles = 100;
+// Blows are remembered for a few seconds, and at most this many at once: when more come, the
+// oldest, the next to age out anyway, makes room.
+inline constexpr int kMaxUnitAiRecentEvents = 1024;
 
 class UnitAiProfileStore {
  public:
@@ -78,9 +82,16 @@ class UnitAiProfileStore {
   };
 
   void AddBuiltInProfiles();
+  // The n-th remembered blow, oldest first.
+  const RecentEvent& EventAt(int n) const {
+    return events_[static_cast<std::size_t>((firstEvent_ + n) % kMaxUnitAiRecentEvents)];
+  }
 
   std::vector<Entry> profiles_;
-  std::vector<RecentEvent> events_;
+  // A ring, so that a hit takes nothing from the heap.
+  std::array<RecentEvent, kMaxUnitAiRecentEvents> events_{};
+  int firstEvent_ = 0;
+  int eventCount_ = 0;
   std::optional<std::uint32_t> lastPurge_;
   const UnitAiRule* currentRule_ = nullptr;  // Only during a step.
 };

@@ -7,6 +7,7 @@
 
 #include "ai/ai_army.h"
 #include "ai/ai_army_manager.h"
+#include "ai/ai_army_owner.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_players.h"
 #include "ai/river_battle.h"
@@ -163,6 +164,78 @@ TEST_F(ArmyBattle, APathfinderTakesAMine) {
 
   for (int wait = 0; wait < 24 && mine->GetObjectOwner() != kComputer; ++wait) game_.Pass(5000);
   EXPECT_EQ(mine->GetObjectOwner(), kComputer);
+}
+
+// The leader of a conversion army wins its mine over from where it stands, and the member beside it
+// sees an armed tower of the enemy's close by.
+class LeaderAtWork final : public AiArmyOwner {
+ public:
+  LeaderAtWork(PlayerId self, PlayerId enemy, Cell point)
+      : self_(self), enemy_(enemy), point_(point) {}
+  PlayerId GetAiPlayerSlot() const override { return self_; }
+  PlayerId GetChosenEnemy() const override { return enemy_; }
+  Cell GetAiStartPosition() const override { return {}; }
+  bool IsAiHeroRetreating() const override { return false; }
+  int GetResourceNeed(Resource) const override { return 50; }
+  int ForcesNearObject(const LogicObjectBase&, bool) const override { return 0; }
+  std::optional<Cell> FindApproachPoint(ObjectId, int, ObjectId) const override { return point_; }
+  std::vector<AiRosterUnit> ListRosterUnits() const override { return {}; }
+  void SetRosterArmy(ObjectId, int) override {}
+
+ private:
+  PlayerId self_;
+  PlayerId enemy_;
+  Cell point_;
+};
+
+// The others strike the tower, but the leader stays at its mine: the army stands where its leader
+// stands, and would otherwise follow it off to the tower and never take the mine.
+TEST_F(ArmyBattle, AConversionLeaderKeepsToItsMineWhileTheOthersFight) {
+  const BuildingLogicObject* mine = nullptr;
+  for (const BuildingLogicObject& building : BuildingsOf(kNeutralPlayer)) {
+    if (building.GetObjectCode()[1] == 'R') mine = &building;
+  }
+  ASSERT_NE(mine, nullptr);
+  const Cell at = mine->GetObjectCell();
+  const Cell point{at.x, at.y + 3};
+  Place("AAPH"_cc, kComputer, point);
+  Place("AHKX"_cc, kComputer, {at.x, at.y + 5});
+  Place("BWTC"_cc, kPerson, {at.x, at.y + 13});
+  ProcessCreationQueues();
+  const UnitLogicObject* leader = nullptr;
+  const UnitLogicObject* knight = nullptr;
+  for (const UnitLogicObject& unit : UnitsOf(kComputer)) {
+    if (unit.GetObjectCode() == "AAPH"_cc) leader = &unit;
+    if (unit.GetObjectCode() == "AHKX"_cc) knight = &unit;
+  }
+  const BuildingLogicObject* tower = nullptr;
+  for (const BuildingLogicObject& building : BuildingsOf(kPerson)) tower = &building;
+  ASSERT_TRUE(leader && knight && tower);
+  ASSERT_GT(tower->GetAttackValues(StatKind::kEffective).damage, 0);
+
+  LeaderAtWork owner(kComputer, kPerson, leader->GetObjectCell());
+  AiArmy army(0, owner);
+  army.AddArmyMember(leader->GetObjectId());
+  army.AddArmyMember(knight->GetObjectId());
+  ASSERT_EQ(army.GetLeader(), leader->GetObjectId());
+  army.SetArmyMission({.task = AiArmyTask::kAttack, .target = mine->GetObjectId(), .kind = 1});
+  const auto head = [](const UnitLogicObject& unit) { return unit.orders.GetOrderQueueHead(); };
+
+  // An army of another type goes for the tower whole.
+  for (const AiArmyType type : {AiArmyType::kNormal, AiArmyType::kConversion}) {
+    army.SetType(type);
+    ASSERT_TRUE(army.UpdateAiArmy());
+    ASSERT_NE(head(*knight), nullptr);
+    EXPECT_EQ(head(*knight)->kind, OrderKind::kAttack);
+    EXPECT_EQ(head(*knight)->targetId, tower->GetObjectId());
+    ASSERT_EQ(army.GetStage(), AiArmyStage::kMainAction);
+    ASSERT_NE(head(*leader), nullptr);
+    if (type == AiArmyType::kConversion) {
+      EXPECT_EQ(head(*leader)->kind, OrderKind::kConvert);
+    } else {
+      EXPECT_EQ(head(*leader)->targetId, tower->GetObjectId());
+    }
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // game time the computer must build, research, raise an army and take the side apart with it.
 //
 // A computer's hero and first few units can overrun so small a side in a few minutes, before the
-// base has grown, so the hall is mended for the first quarter of an hour: the side falls only once
-// the computer has had the time to show the rest.
+// base has grown, so for the first quarter of an hour the hall is mended, and handed back when a
+// hero has won it over: the side falls only once the computer has had the time to show the rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
@@ -46,11 +47,7 @@ struct Unfinished {
   Race race;
   const char* why;
 };
-// Its hero leaves for the idle side before it has taken the stone beyond its gate, and no other
-// leader comes to its conversion army; without stone income the side never asks for its second
-// hall, so it takes the idle side apart with one kind of building besides halls and mines.
-constexpr const char* kNoStone = "it never takes a stone mine, and so builds only one other kind";
-constexpr std::array kUnfinishedRaces{Unfinished{Race::kDarkElf, kNoStone}};
+constexpr std::array<Unfinished, 0> kUnfinishedRaces{};
 
 // What the computer side has shown, at its most, while the battle ran.
 struct Progress {
@@ -148,8 +145,8 @@ class Conquest : public ::testing::TestWithParam<Race> {
       if (!HasBattleWorld() || IsSideOut(kIdle) || IsSideOut(kComputer)) break;
       Look(progress);
       BuildingLogicObject* const standing = FindBuildingById(hall);
-      if (progress.seconds < kShelteredSeconds && standing != nullptr &&
-          standing->GetObjectOwner() == kIdle) {
+      if (progress.seconds < kShelteredSeconds && standing != nullptr) {
+        if (standing->GetObjectOwner() != kIdle) ChangeBuildingOwner(*standing, kIdle);
         standing->SetHitPoints(fullHealth, nullptr);
       }
     }

@@ -28,6 +28,7 @@
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
@@ -167,7 +168,8 @@ TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
            CountUnits() > 2 * kStartingUnits && soldiers() > 0 && researched;
   };
   // Its soldiers soon go for the person's hall, and the battle would end with it: the hall is
-  // mended every second, so that the side goes on growing.
+  // mended every second, and handed back when its hero wins it over, so that the side goes on
+  // growing.
   ASSERT_EQ(CountBuildingsOf(kPerson), 1);
   BuildingLogicObject& personsHall = *BuildingsOf(kPerson).begin();
   const int fullHealth = personsHall.GetHitPoints();
@@ -175,6 +177,7 @@ TEST_F(KnightBattle, LeftAloneItMinesBuildsTrainsAndResearches) {
   // it has seen all of it.
   for (int second = 0; second < 10 * 60 && !hasGrown(); ++second) {
     game_.Pass(1000);
+    if (personsHall.GetObjectOwner() != kPerson) ChangeBuildingOwner(personsHall, kPerson);
     ASSERT_EQ(CountBuildingsOf(kPerson), 1) << "the person's hall fell at second " << second;
     personsHall.SetHitPoints(fullHealth, nullptr);
     researched = researched || IsResearching();

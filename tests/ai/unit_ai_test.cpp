@@ -236,5 +236,28 @@ TEST_F(UnitAi, BlowsAreRememberedForFourSeconds) {
   EXPECT_FALSE(store.WasRecentlyHit(victim.GetObjectId()));
 }
 
+// The memory has a fixed size: a flood of blows pushes out the oldest, and what ages out later
+// leaves the newer ones in order, wherever they lie in it.
+TEST_F(UnitAi, AFloodOfBlowsPushesOutTheOldest) {
+  UnitLogicObject& victim = Add({10, 10}, kPerson);
+  UnitLogicObject& bystander = Add({10, 12}, kPerson);
+  UnitLogicObject& first = Add({11, 10}, kComputer);
+  UnitLogicObject& second = Add({12, 10}, kComputer);
+  store.AddUnitAiRecentEvent(first, victim);
+  for (int n = 0; n < kMaxUnitAiRecentEvents; ++n) store.AddUnitAiRecentEvent(second, bystander);
+  EXPECT_FALSE(store.WasRecentlyHit(victim.GetObjectId()));
+  EXPECT_TRUE(store.WasRecentlyHit(bystander.GetObjectId()));
+
+  world.PassRealTime(2000);
+  store.AddUnitAiRecentEvent(first, victim);
+  world.PassRealTime(3000);  // The flood is 5 s old, the last blow 3 s.
+  EXPECT_FALSE(store.WasRecentlyHit(bystander.GetObjectId()));
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), kNoObject), first.GetObjectId());
+  store.AddUnitAiRecentEvent(second, victim);
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), kNoObject), second.GetObjectId());
+  EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), first.GetObjectId()),
+            first.GetObjectId());
+}
+
 }  // namespace
 }  // namespace kv

@@ -1,17 +1,20 @@
-// Steps and attacks arrive many times a second from every machine, so their way through the door
-// and into their handlers takes nothing from the heap.
+// Steps, attacks and hits arrive many times a second from every machine, so their way through the
+// door and into their handlers takes nothing from the heap.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "ai/unit_ai_profile_store.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "net/dispatch.h"
+#include "net/message_stamp.h"
 #include "net/messages/combat.h"
 #include "net/messages/creation.h"
 #include "net/send.h"
@@ -65,7 +68,7 @@ Bytes Framed(const Message& message) {
   return Bytes(framed.begin(), framed.end());
 }
 
-TEST_F(MessageAllocations, AStepAndAnAttackTakeNothingFromTheHeap) {
+TEST_F(MessageAllocations, AStepAnAttackAndAHitTakeNothingFromTheHeap) {
   UnitLogicObject* walker = Create({10, 10}, 1);
   UnitLogicObject* victim = Create({20, 10}, 0);
   ASSERT_TRUE(walker && victim);
@@ -93,13 +96,28 @@ TEST_F(MessageAllocations, AStepAndAnAttackTakeNothingFromTheHeap) {
                                      .attackSpeed = 20,
                                      .roll = 50});
   };
+  // A blow that the victim survives, which its behaviour remembers for a while.
+  std::uint32_t stamp = 0;
+  auto hit = [&] {
+    return Framed(HitMessage{.target = victim->GetObjectId(),
+                             .targetOwner = 0,
+                             .attackerOwner = 1,
+                             .attacker = walker->GetObjectId(),
+                             .hitPoints = victim->GetHitPoints(),
+                             .damage = 1,
+                             .stamp = MessageStamp{++stamp}});
+  };
   // The first of each kind may set up what lasts for the whole program.
   DispatchGameMessage(step({11, 10}), kHostPeer);
   DispatchGameMessage(attack(), kHostPeer);
+  DispatchGameMessage(hit(), kHostPeer);
+  ASSERT_TRUE(GetUnitAiProfileStore().WasRecentlyHit(victim->GetObjectId()));
 
   const std::vector<Case> cases{
       {"a step while another plays", step({12, 10})},
       {"an attack while a step plays", attack()},
+      {"a hit", hit()},
+      {"another hit on the same unit", hit()},
       {"a step of an unknown unit",
        Framed(UnitStepMessage{.owner = 1, .speed = 31, .unit = ObjectId{1999}, .cell = {5, 5}})},
   };
