@@ -112,6 +112,29 @@ TEST(Rig, ABeastCarriesItsRiderAndKeepsItsHoovesWhereTheyAreSent) {
   EXPECT_NEAR(left, right, 0.01f);
 }
 
+// A roll turns the whole once: a figure on its own about the ground, a rider with its saddle.
+TEST(Rig, ARollTipsAFigureOnItsOwnAndARiderOnlyWithItsBeast) {
+  const Skeleton figure;
+  Pose pose;
+  pose.roll = 90;
+  const BoneMoves alone = PoseSkeleton(figure, pose);
+  const vec3 head = alone[static_cast<int>(Bone::kHead)](figure.neck);
+  EXPECT_NEAR(head.z, 0, 0.01f);  // Lying on its left side, at +x.
+  EXPECT_NEAR(head.x, figure.neck.z, 0.01f);
+  EXPECT_LT(glm::length(alone[static_cast<int>(Bone::kShinLeft)](figure.ankles[0]) -
+                        Roll(90) * figure.ankles[0]),
+            0.01f);
+
+  BeastSkeleton beast;
+  beast.seat = vec3(0, 0, 11);
+  pose.roll = 30;
+  const BoneMoves ridden = PoseSkeleton(figure, beast, pose);
+  const auto at = [&](Bone bone, vec3 point) { return ridden[static_cast<int>(bone)](point); };
+  for (const vec3 point : {figure.pelvis, figure.neck}) {
+    EXPECT_LT(glm::length(at(Bone::kChest, point) - at(Bone::kBody, point + *beast.seat)), 0.01f);
+  }
+}
+
 // A figure drawn larger takes shorter steps, so that it covers the same ground.
 TEST(Rig, AStrideShortensEveryStepAlongTheWay) {
   ScratchHome home;
