@@ -135,6 +135,23 @@ TEST(Rig, ARollTipsAFigureOnItsOwnAndARiderOnlyWithItsBeast) {
   }
 }
 
+// What only a beast has cannot move on a figure without one, and the rig says so.
+TEST(Rig, AKeyForABeastsBonesIsAMistakeWithoutABeast) {
+  ScratchHome home;
+  for (const auto& [beast, mistaken] :
+       {std::pair{"", true}, std::pair{"[beast]\nbody = [0, 0, 20]\n", false}}) {
+    home.Write("rig.toml", std::string(beast) + R"(
+      [animation.walk]
+      keys = [{ at = 0, roll = 5, pitch = 3 }])");
+    Mistakes mistakes;
+    ReadRig(Source::Read(std::filesystem::path(GetInstallFolder()) / "rig.toml", mistakes));
+    ASSERT_EQ(mistakes.All().size(), mistaken ? 1u : 0u) << beast;
+    if (mistaken) {
+      EXPECT_NE(mistakes.All().front().find("'pitch'"), std::string::npos);
+    }
+  }
+}
+
 // A figure drawn larger takes shorter steps, so that it covers the same ground.
 TEST(Rig, AStrideShortensEveryStepAlongTheWay) {
   ScratchHome home;
