@@ -40,6 +40,20 @@ constexpr std::string_view kRig = R"(
   loops = true
   keys = [{ at = 0, fall = 0, shift = [0, 0, 0] }, { at = 0.5, fall = 180, shift = [0, 0, 40] }])";
 
+// A figure on no beast that rocks from side to side as it goes and, when it is destroyed, rolls
+// over onto its side, as a cart on two wheels does.
+constexpr std::string_view kCartRig = R"(
+  name = "cart"
+  [animation.stand]
+  keys = [{ at = 0, roll = 0 }]
+  [animation.walk]
+  frames = 4
+  loops = true
+  keys = [{ at = 0, roll = -8 }, { at = 0.5, roll = 8 }]
+  [animation.death]
+  frames = 5
+  keys = [{ at = 0, roll = 0 }, { at = 1, roll = 85 }])";
+
 constexpr std::string_view kKit = R"(
   [material.cloth]
   colour = "#806040"
@@ -62,7 +76,11 @@ constexpr std::string_view kUnits = R"(
   tag = "AOSX"
   rig = "small"
   pieces = ["figure"]
-  animations = { thrown = "tumble" })";
+  animations = { thrown = "tumble" }
+  [[unit]]
+  tag = "ADNX"
+  rig = "cart"
+  pieces = ["figure"])";
 
 // A square tower on a footprint of two tiles by two, with a roof in the side's colour.
 constexpr std::string_view kStyle = R"(
@@ -145,6 +163,7 @@ class Art : public testing::Test {
  protected:
   void SetUp() override {
     home.Write("content/art/rigs/small.toml", kRig);
+    home.Write("content/art/rigs/cart.toml", kCartRig);
     home.Write("content/art/kit/kit.toml", kKit);
     home.Write("content/art/units/test.toml", kUnits);
     home.Write("content/art/styles/test.toml", kStyle);
@@ -225,6 +244,50 @@ TEST_F(Art, OnlyAUnitThatNamesItsThrowTumblesInItsAlternateAction) {
   SpriteBank plain(1 << 24);
   const SpriteIndex knight = LoadOnly(plain, SpriteCategory::kArmy, "AHKX"_cc);
   EXPECT_FALSE(plain.IsSpriteActionPresent(knight, SpriteAction::kAlternate));
+}
+
+// A roll turns a figure that rides no beast as well: it rocks while it moves, in every facing, and
+// lies on its side when it is dead, far lower than it stood.
+TEST_F(Art, AFigureWithoutABeastRocksAndRollsOverOnItsSide) {
+  SpriteBank bank(1 << 24);
+  const SpriteIndex cart = LoadOnly(bank, SpriteCategory::kArmy, "ADNX"_cc);
+  const auto differing = [&](SpriteAction action, int row, int first, int second) {
+    const Size size = bank.GetSpriteActionHeader(cart, action).frameSize;
+    int count = 0;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        count += bank.HitTestSpritePixel({cart, action, row, first}, {x, y}, false) !=
+                 bank.HitTestSpritePixel({cart, action, row, second}, {x, y}, false);
+      }
+    }
+    return count;
+  };
+  // The highest row of the frame that shows the figure.
+  const auto top = [&](int row, int frame) {
+    const Size size = bank.GetSpriteActionHeader(cart, SpriteAction::kDeath).frameSize;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        if (bank.HitTestSpritePixel({cart, SpriteAction::kDeath, row, frame}, {x, y}, false)) {
+          return y;
+        }
+      }
+    }
+    return size.height;
+  };
+  ASSERT_EQ(bank.GetSpriteActionFrameCount(cart, SpriteAction::kWalk), 4);
+  ASSERT_EQ(bank.GetSpriteActionFrameCount(cart, SpriteAction::kDeath), 5);
+  ASSERT_NE(bank.EnsureSpriteActionLoaded(cart, SpriteAction::kWalk), nullptr);
+  ASSERT_NE(bank.EnsureSpriteActionLoaded(cart, SpriteAction::kDeath), nullptr);
+  const Point hotspot = bank.GetSpriteActionHeader(cart, SpriteAction::kDeath).hotspot;
+  for (int row = 0; row < 8; ++row) {
+    // Leaning one way, then the other.
+    EXPECT_GT(differing(SpriteAction::kWalk, row, 0, 2), 5) << row;
+    EXPECT_GT(differing(SpriteAction::kDeath, row, 0, 4), 20) << row;
+    // Lying down, it reaches less high than it did standing, even when it falls away from us.
+    const int standing = top(row, 0), fallen = top(row, 4);
+    EXPECT_LT(standing, hotspot.y - 20) << row;
+    EXPECT_GT(fallen, standing + 3) << row;
+  }
 }
 
 // The portrait, the production picture and its greyed twin each fill their 90 pixels: the figure

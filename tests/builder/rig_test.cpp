@@ -112,6 +112,46 @@ TEST(Rig, ABeastCarriesItsRiderAndKeepsItsHoovesWhereTheyAreSent) {
   EXPECT_NEAR(left, right, 0.01f);
 }
 
+// A roll turns the whole once: a figure on its own about the ground, a rider with its saddle.
+TEST(Rig, ARollTipsAFigureOnItsOwnAndARiderOnlyWithItsBeast) {
+  const Skeleton figure;
+  Pose pose;
+  pose.roll = 90;
+  const BoneMoves alone = PoseSkeleton(figure, pose);
+  const vec3 head = alone[static_cast<int>(Bone::kHead)](figure.neck);
+  EXPECT_NEAR(head.z, 0, 0.01f);  // Lying on its left side, at +x.
+  EXPECT_NEAR(head.x, figure.neck.z, 0.01f);
+  EXPECT_LT(glm::length(alone[static_cast<int>(Bone::kShinLeft)](figure.ankles[0]) -
+                        Roll(90) * figure.ankles[0]),
+            0.01f);
+
+  BeastSkeleton beast;
+  beast.seat = vec3(0, 0, 11);
+  pose.roll = 30;
+  const BoneMoves ridden = PoseSkeleton(figure, beast, pose);
+  const auto at = [&](Bone bone, vec3 point) { return ridden[static_cast<int>(bone)](point); };
+  for (const vec3 point : {figure.pelvis, figure.neck}) {
+    EXPECT_LT(glm::length(at(Bone::kChest, point) - at(Bone::kBody, point + *beast.seat)), 0.01f);
+  }
+}
+
+// What only a beast has cannot move on a figure without one, and the rig says so.
+TEST(Rig, AKeyForABeastsBonesIsAMistakeWithoutABeast) {
+  ScratchHome home;
+  for (const auto& [beast, mistaken] :
+       {std::pair{"", true}, std::pair{"[beast]\nbody = [0, 0, 20]\n", false}}) {
+    home.Write("rig.toml", std::string(beast) + R"(
+      [animation.walk]
+      keys = [{ at = 0, roll = 5, pitch = 3 }])");
+    Mistakes mistakes;
+    ReadRig(Source::Read(std::filesystem::path(GetInstallFolder()) / "rig.toml", mistakes));
+    ASSERT_EQ(mistakes.All().size(), mistaken ? 1u : 0u) << beast;
+    if (mistaken) {
+      EXPECT_NE(mistakes.All().front().find("'pitch'"), std::string::npos);
+    }
+  }
+}
+
 // A figure drawn larger takes shorter steps, so that it covers the same ground.
 TEST(Rig, AStrideShortensEveryStepAlongTheWay) {
   ScratchHome home;

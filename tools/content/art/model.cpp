@@ -343,8 +343,21 @@ Rig ReadRig(const Source& source) {
                             {"ankle", &s.ankles},
                         });
   if (const Source beast = source["beast"]) rig.beast = ReadBeastSkeleton(beast);
+  // A figure on two legs has no barrel, neck, hooves, wings or tail for these to move, so a key
+  // that gives them would silently do nothing.
+  constexpr std::array<std::string_view, 10> kBeastOnly{
+      "body",    "pitch",   "bow",   "hoof_fl",   "hoof_fr",
+      "hoof_hl", "hoof_hr", "wings", "wing_tips", "tail"};
   for (const auto& [name, animation] : source["animation"].Entries()) {
     rig.animations[name] = Animation::Read(animation);
+    if (rig.beast) continue;
+    for (const Source& key : animation["keys"].Items()) {
+      for (const auto& [channel, value] : key.Entries()) {
+        if (std::ranges::find(kBeastOnly, channel) != kBeastOnly.end()) {
+          value.Complain("'" + channel + "' moves a beast's bones, and this rig has no [beast]");
+        }
+      }
+    }
   }
   return rig;
 }

@@ -82,7 +82,9 @@ void PoseLegs(const BeastSkeleton& rest, const Pose& pose, const BoneMove& world
 }  // namespace
 
 BoneMoves PoseSkeleton(const Skeleton& rest, const Pose& pose) {
-  const mat3 fall = Pitch(-pose.fall);
+  // The figure falls backwards about its feet, and the whole of it rolls onto its left side about
+  // the ground: a cart rocks on its wheels that way, and tips over when it is wrecked.
+  const mat3 fall = Roll(pose.roll) * Pitch(-pose.fall);
   const auto world = [&](vec3 point) { return fall * point + pose.shift; };
   BoneMoves moves;
   const vec3 pelvis = rest.pelvis + pose.pelvis;
@@ -134,8 +136,12 @@ BoneMoves PoseSkeleton(const Skeleton& rest, const Pose& pose) {
 
 BoneMoves PoseSkeleton(const Skeleton& skeleton, const BeastSkeleton& rest, const Pose& pose) {
   // A rider's own fall still throws it from the saddle, but it goes wherever the beast goes.
+  // The saddle rolls and shifts a seated rider with the barrel, so its figure must not do so again.
   Pose figure = pose;
-  if (rest.seat) figure.shift = vec3(0);
+  if (rest.seat) {
+    figure.shift = vec3(0);
+    figure.roll = 0;
+  }
   BoneMoves moves = PoseSkeleton(skeleton, figure);
 
   const BoneMove world{Roll(pose.roll), vec3(0), pose.shift};

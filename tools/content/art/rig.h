@@ -65,7 +65,8 @@ struct Pose {
   std::array<float, 2> grips{};  // Degrees up from straight ahead of what each hand holds.
   std::array<float, 2> toes{};   // Degrees that each foot points down.
 
-  // A beast's, with its rider. Roll and shift move the whole of both.
+  // A beast's, with its rider; roll and shift move the whole of both. Roll turns a figure on two
+  // legs without a beast too.
   vec3 body{0};     // Of the barrel above the hooves.
   float pitch = 0;  // Degrees nose down of the barrel, about its middle.
   float bow = 0;    // Degrees down of the neck, about its root.
