@@ -214,14 +214,14 @@ TEST_F(SavedGameTest, TheHeaderTellsWhoSavedWhereAndShowsTheView) {
 
 // Wherever the player looked, right up to the map's far corner, the loaded game looks there too.
 TEST_F(SavedGameTest, TheViewComesBackWhereItWas) {
-  MapView& view = TheMapView();
+  // Loading makes a new map view, so it is asked for afresh each time.
   const Cell farCorner{TheBattle().mapSize, TheBattle().mapSize};
   for (const Cell wanted : {Cell{3, 2}, Cell{9, 11}, farCorner}) {
-    view.SetMapViewScrollTarget(wanted);
+    TheMapView().SetMapViewScrollTarget(wanted);
     game_.Pass(200);
-    const Cell looked = view.GetViewOrigin();
+    const Cell looked = TheMapView().GetViewOrigin();
     ASSERT_TRUE(SaveGameToFile());
-    view.SetMapViewScrollTarget({});
+    TheMapView().SetMapViewScrollTarget({});
     game_.Pass(200);
     ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kRunningBattle));
     game_.Pass(200);
