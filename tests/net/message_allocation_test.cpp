@@ -31,15 +31,36 @@ int allocations = 0;
 }  // namespace
 }  // namespace kv
 
-// The test binary's own heap entry, which counts while a message is being dispatched.
-void* operator new(std::size_t size) {
+// The test binary's own heap entries, which count while a message is being dispatched. Every
+// unaligned form is replaced, so that each block goes back the way it came, whichever form the
+// library chose to take it with.
+namespace {
+
+void* CountedBlock(std::size_t size) noexcept {
   if (kv::countingAllocations) ++kv::allocations;
-  void* block = std::malloc(size == 0 ? 1 : size);
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void* CountedBlockOrAbort(std::size_t size) {
+  void* block = CountedBlock(size);
   if (block == nullptr) std::abort();
   return block;
 }
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedBlockOrAbort(size); }
+void* operator new[](std::size_t size) { return CountedBlockOrAbort(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedBlock(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedBlock(size);
+}
 void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace kv {
 namespace {
