@@ -8,7 +8,6 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
-#include "data/placement.h"
 #include "data/research/research.h"
 #include "data/research/research_costs.h"
 #include "data/sides/availability_table.h"
@@ -22,6 +21,7 @@
 #include "sprites/sprite_renderer.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/player_passes.h"
 #include "world/objects/selection.h"
 #include "world/objects/world_counters.h"
 
@@ -313,7 +313,10 @@ class ProductionPanel final : public GamePanel {
   void ClearPress() { pressedInside_ = closeArmed_ = false; }
 
   void Produce(FourCc code) const {
-    QueueBuildingProduction(GetLocalPlayer(), list_.producer, code);
+    ApplyConversionRequest({.kind = ConversionRequestKind::kProduce,
+                            .player = GetLocalPlayer(),
+                            .id = list_.producer,
+                            .code = code});
   }
 
   std::optional<int> HitTestProductionEntry(Point pointer, bool any) const {

@@ -29,6 +29,7 @@
 #include "world/buildings/production.h"
 #include "world/buildings/towers.h"
 #include "world/objects/display_pools.h"
+#include "world/objects/player_passes.h"
 #include "world/objects/player_totals.h"
 
 namespace kv {
@@ -165,6 +166,31 @@ TEST_F(Buildings, CancellingRefundsOnlyWhatWasPaid) {
   CancelBuildingProduction(barracks);
   EXPECT_EQ(GetSideSlot(0).stock.gold, 80);
   EXPECT_FALSE(IsBuildingProducing(barracks));
+}
+
+TEST_F(Buildings, AProductionRequestQueuesOnlyOnTheRequestersOwnBuilding) {
+  BuildingLogicObject& own = Place(kBarracks, {20, 20}, 0);
+  BuildingLogicObject& enemy = Place(kBarracks, {40, 20}, 1);
+  for (BuildingLogicObject* busy : {&own, &enemy}) busy->record.production.code = kSoldier;
+
+  const ConversionRequest produce{.player = 0, .id = own.GetObjectId(), .code = kSoldier};
+  ConversionRequest otherKind = produce;
+  otherKind.kind = ConversionRequestKind{2};
+  ConversionRequest notTheirs = produce;
+  notTheirs.id = enemy.GetObjectId();
+  ConversionRequest gone = produce;
+  gone.id = ObjectId{123'456};
+
+  for (const ConversionRequest& ignored : {otherKind, notTheirs, gone}) {
+    ApplyConversionRequest(ignored);
+  }
+  EXPECT_TRUE(own.productionQueue.IsEmpty());
+  EXPECT_TRUE(enemy.productionQueue.IsEmpty());
+
+  ApplyConversionRequest(produce);
+  ASSERT_EQ(own.productionQueue.Count(), 1);
+  EXPECT_EQ(own.productionQueue.GetOrderQueueHead()->code, kSoldier);
+  EXPECT_EQ(own.record.production.code, kSoldier);  // Its work goes on first.
 }
 
 TEST_F(Buildings, NoBuildingIsMadeOnceItsOwnerHasNoIdLeft) {

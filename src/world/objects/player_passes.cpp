@@ -4,6 +4,7 @@
 
 #include "ai/unit_ai_profile_store.h"
 #include "battle/battle_state.h"
+#include "data/placement.h"
 #include "net/messages/buildings.h"
 #include "net/messages/combat.h"
 #include "net/send.h"
@@ -76,7 +77,7 @@ void ResetPlayersObjectStates() {
     if (!IsSideInPlay(player)) continue;
     for (LogicObjectBase& object : ObjectsOf(player)) {
       if (UnitLogicObject* unit = AsUnit(&object)) {
-        unit->ResetUnitMessageStamps();
+        unit->ClearUnitMessageStamps();
       } else if (auto* building = ObjectAs<BuildingLogicObject>(&object)) {
         building->ResetBuildingMessageStamps();
       }
@@ -112,6 +113,13 @@ void ClearAllAttackers() {
   for (PlayerId player = 0; player < kPlayerCount; ++player) {
     for (LogicObjectBase& object : ObjectsOf(player)) object.ClearAttackers();
   }
+}
+
+void ApplyConversionRequest(const ConversionRequest& request) {
+  if (request.kind != ConversionRequestKind::kProduce || !HasObjectManager()) return;
+  const LogicObjectBase* building = AsBuilding(TheObjectManager().FindObjectById(request.id));
+  if (!building || building->GetObjectOwner() != request.player) return;
+  QueueBuildingProduction(request.player, request.id, request.code);
 }
 
 }  // namespace kv

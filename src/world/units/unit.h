@@ -97,7 +97,7 @@ class UnitLogicObject final : public LogicObjectBase {
     return *this;
   }
   // The next messages about its hit points and conditions apply, whatever their stamps.
-  UnitLogicObject& ResetUnitMessageStamps() {
+  UnitLogicObject& ClearUnitMessageStamps() {
     hitPointStamps = {};
     effectStamps = {};
     return *this;

@@ -233,8 +233,7 @@ void Restore(UnitLogicObject& unit, const UnitSaveBody& body) {
   unit.cargo.livestock = unit.cargo.passengers.empty() ? body.passengerCount : 0;
 
   // The first messages after a load always apply, and a silence does not outlast it.
-  unit.hitPointStamps = {};
-  unit.effectStamps = {};
+  unit.ClearUnitMessageStamps();
   unit.silence = {};
 }
 
