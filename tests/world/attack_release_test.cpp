@@ -5,6 +5,7 @@
 #include "support/fake_peer.h"
 #include "support/test_types.h"
 #include "world/combat/attack_release.h"
+#include "world/combat/unit_damage.h"
 #include "world/units/unit_queries.h"
 
 namespace kv {
@@ -45,6 +46,27 @@ class AttackRelease : public testing::Test {
   BareWorld world;
   FakeNetwork network{kHostMachine};
 };
+
+// A value too large for its field travels as the largest that the field holds, never as its low
+// bits: a death blow of 5000 would otherwise arrive as 904, and 5000 hit points as 904 too.
+TEST_F(AttackRelease, ValuesTooLargeForTheirFieldsArriveAsTheLargestThatFits) {
+  auto& giant = AddUnit("AHSX"_cc, 0, 4500);
+  giant.record.maxHitPoints = 5000;
+  giant.record.ownValues = true;
+  HealUnitBy(giant, 1000);
+  const std::vector<HitPointsMessage> healed = network.Peer().Sent<HitPointsMessage>();
+  ASSERT_EQ(healed.size(), 1u);
+  EXPECT_EQ(healed[0].hitPoints, 4095);
+
+  for (const auto& [damage, arrives] : {std::pair{5000, 1023}, {1023, 1023}, {-3, 0}}) {
+    ByteWriter writer;
+    writer.Write(AttackStartMessage{.damage = damage});
+    AttackStartMessage read;
+    ByteReader reader(writer.Written());
+    ASSERT_TRUE(reader.Read(read));
+    EXPECT_EQ(read.damage, arrives) << damage;
+  }
+}
 
 TEST_F(AttackRelease, AHunterKillsItsPreyOutrightAtCloseQuarters) {
   auto& hunter = AddUnit("AMIX"_cc, 0);
