@@ -2,6 +2,7 @@
 
 #include "core/files/binary_file.h"
 #include "scenario/chunk.h"
+#include "support/full_disk.h"
 #include "support/bare_world.h"
 #include "world/units/unit_save.h"
 
@@ -130,6 +131,16 @@ TEST_F(UnitSave, GatheredLivestockSharesThePassengerCount) {
   ASSERT_TRUE(ReadBody(loaded, WriteBody(herder)));
   EXPECT_EQ(loaded.cargo.livestock, 5);
   EXPECT_TRUE(loaded.cargo.passengers.empty());
+}
+
+TEST_F(UnitSave, ABodyThatCannotBeWrittenIsReported) {
+  auto& unit = world.Add<UnitLogicObject>({5, 5, 1, 1}, 0);
+  ASSERT_TRUE(file.OpenBinaryFile("unit.bin", FileMode::kReplace));
+  {
+    const FullDisk disk(100);  // Room for the header, not for the body.
+    EXPECT_FALSE(unit.WriteSaveRecord(file));
+  }
+  EXPECT_FALSE(file.CloseBinaryFile());
 }
 
 TEST_F(UnitSave, AWaitingUnitWaitsAgain) {
