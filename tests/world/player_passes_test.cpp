@@ -6,6 +6,7 @@
 #include "sprites/objects/scenery_map_object.h"
 #include "support/bare_world.h"
 #include "support/test_types.h"
+#include "unit_world.h"
 #include "world/cell_geometry.h"
 
 namespace kv {
@@ -55,6 +56,30 @@ TEST(PlayerPasses, RemarkingFootprintsStartsFromTheTerrainEachTime) {
   EXPECT_FALSE(grid.IsCellTerrainOpen({1, 1}, {}));
   EXPECT_TRUE(grid.IsCellTerrainOpen({12, 12}, {}));
   (void)stale;
+  rock.RemoveFromOwnerList();
+}
+
+class GridRebuild : public UnitWorld {};
+
+// A battle reads the map again once its objects stand on it (a saved game, a random map): what they
+// hold of the grid must survive that.
+TEST_F(GridRebuild, ReadingTheMapAgainKeepsTheFootprintsThatStandOnIt) {
+  types.AddScenery({.code = "FRBX"_cc, .footprint = {.width = 1, .height = 3}});
+  SceneryMapObject picture;
+  picture.code = "FRBX"_cc;
+  picture.tile = {8, 8};
+  SceneryLogicObject rock;
+  rock.InitFromRecord(kNeutralPlayer, picture);
+  rock.AddToOwnerList();
+  ASSERT_NE(Create({12, 12}), nullptr);
+  ASSERT_NE(Create({20, 20}, 1, kOgre), nullptr);
+  world.Add<BuildingLogicObject>({30, 30, 3, 2}, 0);
+
+  RemarkAllFootprints();
+  const std::vector<CellMarks> marked = Snapshot();
+  RebuildPathGrid();
+  EXPECT_EQ(Snapshot(), marked);
+  EXPECT_FALSE(ThePathGrid().IsCellTerrainOpen({8, 9}, {}));
   rock.RemoveFromOwnerList();
 }
 
