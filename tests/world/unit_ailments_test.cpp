@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data/research/research.h"
+#include "data/research/research_codes.h"
 #include "heroes/hero_rows.h"
 #include "world/combat/unit_statistics.h"
 #include "world/unit_world.h"
@@ -57,6 +59,18 @@ TEST_F(UnitAilments, NothingHealsWhenTheRateComesToNothing) {
     EXPECT_FALSE(TickUnitAilments(unit, 2000)) << amount;
     EXPECT_EQ(unit.record.hitPoints, 50) << amount;
   }
+}
+
+// The tables have an entry for each level up to 8; a higher level reads the last of them.
+TEST_F(UnitAilments, ResearchBeyondTheTablesReadsTheirLastEntry) {
+  UnitLogicObject& unit = Add(50);
+  GrantResearch(0, research::kRegeneration.With(3, '7'));
+  const int atEight = GetRegenerationInterval(unit);
+  EXPECT_EQ(atEight, 10'000 * 100 / 800);
+  GrantResearch(0, research::kRegeneration.With(3, '8'));
+  EXPECT_EQ(GetPlayerResearchLevel(0, research::kRegeneration), 9);
+  EXPECT_EQ(GetRegenerationInterval(unit), atEight);
+  ResetResearch();
 }
 
 TEST_F(UnitAilments, PoisonWeakensButNeverBelowAnEighth) {
