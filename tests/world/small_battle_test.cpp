@@ -523,6 +523,31 @@ TEST_F(SmallBattle, AUnitWalledInOnItsPatrolPacesInsideWithItsLegs) {
   EXPECT_LE(StepsBetween(soldier->GetObjectCell(), home), 1);
 }
 
+TEST_F(SmallBattle, AHeroWalledInOnItsWayToAVisitGivesItUp) {
+  Place(kWatchtower, kPerson, {40, 30});
+  PlaceHero(kKnightLord, kPerson, {20, 40});
+  BuildingLogicObject* tower = Building(kPerson, kWatchtower);
+  UnitLogicObject* hero = Units(kPerson, kKnightLord).at(0);
+  const Cell home = hero->GetObjectCell();
+  const CellRect ring{home.x - 2, home.y - 2, 5, 5};
+  for (int y = ring.y; y < ring.y + ring.height; ++y) {
+    for (int x = ring.x; x < ring.x + ring.width; ++x) {
+      if (std::abs(x - home.x) == 2 || std::abs(y - home.y) == 2)
+        ThePathGrid().SetTerrain({x, y}, terrain_kind::kRock, true);
+    }
+  }
+  ThePathGrid().MarkTerrainBlocks();
+  RebuildSectorsInRect(ring);
+
+  ASSERT_TRUE(OrderHeroVisitShop(*hero, *tower, QueueMode::kReplace));
+  // It walks as near as the rock lets it; once nothing is left to walk, the visit is over.
+  game_.Pass(10'000);
+  EXPECT_TRUE(hero->IsObjectIdle());
+  EXPECT_TRUE(hero->orders.IsEmpty());
+  EXPECT_FALSE(hero->shopVisited);
+  EXPECT_LE(StepsBetween(hero->GetObjectCell(), home), 1);
+}
+
 TEST_F(SmallBattle, OrdersAgainstATargetThatHasGoneEnd) {
   Place(kWatchtower, kPerson, {20, 30});
   Place(kManAtArms, kPerson, {16, 30});
