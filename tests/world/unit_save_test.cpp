@@ -2,8 +2,8 @@
 
 #include "core/files/binary_file.h"
 #include "scenario/chunk.h"
-#include "support/full_disk.h"
 #include "support/bare_world.h"
+#include "support/full_disk.h"
 #include "world/units/unit_save.h"
 
 namespace kv {
