@@ -63,6 +63,20 @@ TEST_F(Paths, TheSearchPrefersStraightSteps) {
   EXPECT_EQ(path, (std::vector<Cell>{{11, 10}, {12, 10}, {13, 10}}));
 }
 
+// A building on the goal is taken out of the way for the search; a rock or a chest is not: only the
+// goal cell itself opens, and the rest of it stays in the way.
+TEST_F(Paths, ScenerySearchedForOpensOnlyTheGoalCell) {
+  const CellRect rock{8, 9, 3, 3};
+  world.Add<SceneryLogicObject>(rock);
+  const auto path = SearchCellPath({.start = {5, 10}, .goal = {10, 10}});
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->back(), (Cell{10, 10}));
+  for (const Cell cell : *path) {
+    EXPECT_TRUE((cell == Cell{10, 10}) || !rock.Contains(cell)) << cell.x << "," << cell.y;
+  }
+  EXPECT_FALSE(ThePathGrid().IsCellTerrainOpen({9, 10}, {}));
+}
+
 TEST_F(Paths, OnlyASearchThatAvoidsUnitsIsStoppedByOneInACorridor) {
   world.SetTerrain({20, 0, 1, 128}, terrain_kind::kRock);
   world.SetTerrain({20, 10, 1, 1}, 0);
