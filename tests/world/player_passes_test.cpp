@@ -73,14 +73,16 @@ TEST_F(GridRebuild, ReadingTheMapAgainKeepsTheFootprintsThatStandOnIt) {
   rock.AddToOwnerList();
   ASSERT_NE(Create({12, 12}), nullptr);
   ASSERT_NE(Create({20, 20}, 1, kOgre), nullptr);
-  world.Add<BuildingLogicObject>({30, 30, 3, 2}, 0);
+  auto& hall = world.Add<BuildingLogicObject>({30, 30, 3, 2}, 0);
 
   RemarkAllFootprints();
   const std::vector<CellMarks> marked = Snapshot();
   RebuildPathGrid();
   EXPECT_EQ(Snapshot(), marked);
   EXPECT_FALSE(ThePathGrid().IsCellTerrainOpen({8, 9}, {}));
+  // Neither has a picture for the fixture to give back.
   rock.RemoveFromOwnerList();
+  hall.RemoveFromOwnerList();
 }
 
 }  // namespace
