@@ -64,13 +64,22 @@ TEST_F(UnitAilments, NothingHealsWhenTheRateComesToNothing) {
 // The tables have an entry for each level up to 8; a higher level reads the last of them.
 TEST_F(UnitAilments, ResearchBeyondTheTablesReadsTheirLastEntry) {
   UnitLogicObject& unit = Add(50);
-  GrantResearch(0, research::kRegeneration.With(3, '7'));
-  const int atEight = GetRegenerationInterval(unit);
-  EXPECT_EQ(atEight, 10'000 * 100 / 800);
-  GrantResearch(0, research::kRegeneration.With(3, '8'));
-  EXPECT_EQ(GetPlayerResearchLevel(0, research::kRegeneration), 9);
-  EXPECT_EQ(GetRegenerationInterval(unit), atEight);
-  ResetResearch();
+  unit.mana.maximum = 10;
+  struct Table {
+    FourCc research;
+    int (*interval)(const UnitLogicObject&);
+    int atEight;
+  };
+  for (const Table& table :
+       {Table{research::kRegeneration, GetRegenerationInterval, 1250},
+        Table{research::kManaRegeneration, GetManaRegenerationInterval, 375}}) {
+    GrantResearch(0, table.research.With(3, '7'));
+    EXPECT_EQ(table.interval(unit), table.atEight) << table.research.Text();
+    GrantResearch(0, table.research.With(3, '8'));
+    ASSERT_EQ(GetPlayerResearchLevel(0, table.research), 9);
+    EXPECT_EQ(table.interval(unit), table.atEight) << table.research.Text();
+    ResetResearch();
+  }
 }
 
 TEST_F(UnitAilments, PoisonWeakensButNeverBelowAnEighth) {
