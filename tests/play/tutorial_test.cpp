@@ -40,8 +40,8 @@ constexpr ControlRef kTutorialButton{screen::kMainMenu, ControlId{604}};
 constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
 constexpr Point kPageClose{79 + 15, 345 + 15};
 constexpr PlayerId kPlayer = 0;
-constexpr PlayerId kGoblins = kNeutralPlayer;
 constexpr PlayerId kEnemy = 1;
+constexpr PlayerId kGoblins = kEnemy;
 
 const GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
 
@@ -154,10 +154,11 @@ class Tutorial : public testing::Test {
 
     // Off to the ford: the view follows the pointer to the edge, and a right-click sends them.
     ScrollTo({30, TheMapView().GetViewOrigin().y});
-    // The click lands on a goblin at the ford, which comes to meet them halfway; once it has
-    // fallen the men stand, and the order is given again.
-    game.Click(OnScreen({44, 36}), MouseButton::kRight);
-    game.Pass(7000);
+    // The goblins wait beyond it for as long as the player takes over the pages.
+    game.Pass(20'000);
+    for (const UnitLogicObject& goblin : UnitsOf(kGoblins)) {
+      EXPECT_GE(goblin.GetObjectCell().x, 50) << "a goblin came to the men before the lesson did";
+    }
     game.Click(OnScreen({44, 36}), MouseButton::kRight);
     ReadAndClosePage("3_attack", 60);
 
