@@ -85,12 +85,12 @@ class Tutorial : public testing::Test {
     return IsPageOpen();
   }
 
-  void ReadAndClosePage(const std::string& step, int seconds = 12) {
+  void ReadAndClosePage(const std::string& step, int seconds = 12, std::uint32_t readingMs = 200) {
     if (!WaitForPage(seconds)) {
       Shoot("failed_" + step);
       FAIL() << step;
     }
-    game.Pass(200);
+    game.Pass(readingMs);
     Shoot(step);
     game.Click(OpenPanel()->Area().TopLeft() + kPageClose);
     game.Pass(100);
@@ -160,7 +160,9 @@ class Tutorial : public testing::Test {
       EXPECT_GE(goblin.GetObjectCell().x, 50) << "a goblin came to the men before the lesson did";
     }
     game.Click(OnScreen({44, 36}), MouseButton::kRight);
-    ReadAndClosePage("3_attack", 60);
+    // A new player takes a while over this page, and the goblins, who now see the men, come to
+    // them meanwhile: the lesson must still end however many fall before it is closed.
+    ReadAndClosePage("3_attack", 60, 15'000);
 
     // Each goblin in turn, until the lesson says it is over.
     for (int tick = 0; tick < 120 && !IsPageOpen(); ++tick) {
