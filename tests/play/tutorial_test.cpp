@@ -209,8 +209,8 @@ class Tutorial : public testing::Test {
     game.Release();
     game.Pass(100);
     EXPECT_EQ(CountSelectedObjects(), 1);
-    game.Click(OnScreen({27, 30}), MouseButton::kRight);
-    ReadAndClosePage("7_build", 40);
+    WinOverBeside({26, 30});
+    ReadAndClosePage("7_build", 90);
 
     RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({16, 28}),
                           InitStructureFromType(kPlayer, "BKK0"_cc));
@@ -233,6 +233,17 @@ class Tutorial : public testing::Test {
     EXPECT_EQ(TheBattle().header.name.View(), "Lord of Brackenford");
     MiddleOfTheMap();
     ReadAndClosePage("11_third_battle");
+  }
+
+  // The chosen hero is sent to a cell beside a mine and, once there, told to win it over.
+  void WinOverBeside(Cell beside) {
+    game.Click(OnScreen(beside), MouseButton::kRight);
+    const UnitLogicObject* const hero = GetHeroUnit(kPlayer);
+    ASSERT_NE(hero, nullptr);
+    for (int second = 0; second < 30 && StepsBetween(hero->GetObjectCell(), beside) > 1; ++second) {
+      game.Pass(1000);
+    }
+    EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kConvert));
   }
 
   // Chooses the hero with a click on the middle of its figure.
@@ -276,13 +287,7 @@ TEST_F(Tutorial, TheThirdBattleTeachesTheHeroAndFinishesTheTutorial) {
   // The hero goes to stand beside the mine, and is told to win it over.
   ChooseTheHero();
   ScrollTo({20, 22});
-  game.Click(OnScreen({36, 33}), MouseButton::kRight);
-  const UnitLogicObject* const hero = GetHeroUnit(kPlayer);
-  ASSERT_NE(hero, nullptr);
-  for (int second = 0; second < 30 && StepsBetween(hero->GetObjectCell(), {36, 33}) > 1; ++second) {
-    game.Pass(1000);
-  }
-  EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kConvert));
+  WinOverBeside({36, 33});
   ReadAndClosePage("13_won_over", 90);
 
   int broken = 0;
