@@ -229,6 +229,24 @@ TEST_F(CommandPanelTest, TheSlotsFollowTheSelection) {
   }
 }
 
+// A click on one unit shows its page, a second with Shift the group's, and clicking it off again
+// the one that is left.
+TEST_F(CommandPanelTest, TheInformationPageFollowsTheClickedSelection) {
+  const auto page = [] {
+    return static_cast<InfoPage>(Panel().GetSectionValue(PanelSection::kInfo));
+  };
+  UnitLogicObject& first = PlaceUnit(kSoldier);
+  UnitLogicObject& second = PlaceUnit(kArcher);
+  ASSERT_TRUE(first.Select(Voice::kSilent));
+  EXPECT_EQ(page(), InfoPage::kUnit);
+  ASSERT_TRUE(second.ToggleSelected(Voice::kSilent));
+  EXPECT_EQ(page(), InfoPage::kGroup);
+  ASSERT_TRUE(second.ToggleSelected(Voice::kSilent));
+  EXPECT_EQ(page(), InfoPage::kUnit);
+  DeselectAll();
+  EXPECT_EQ(page(), InfoPage::kSideSummary);
+}
+
 TEST_F(CommandPanelTest, AnUnchangedModeNeitherRebuildsNorMarks) {
   Select({&PlaceUnit(kSoldier)});
   UpdateCommandPanelTick();  // Hands the marks to the display.

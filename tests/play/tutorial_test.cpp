@@ -40,8 +40,8 @@ constexpr ControlRef kTutorialButton{screen::kMainMenu, ControlId{604}};
 constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
 constexpr Point kPageClose{79 + 15, 345 + 15};
 constexpr PlayerId kPlayer = 0;
-constexpr PlayerId kGoblins = kNeutralPlayer;
 constexpr PlayerId kEnemy = 1;
+constexpr PlayerId kGoblins = kEnemy;
 
 const GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
 
@@ -85,12 +85,12 @@ class Tutorial : public testing::Test {
     return IsPageOpen();
   }
 
-  void ReadAndClosePage(const std::string& step, int seconds = 12) {
+  void ReadAndClosePage(const std::string& step, int seconds = 12, std::uint32_t readingMs = 200) {
     if (!WaitForPage(seconds)) {
       Shoot("failed_" + step);
       FAIL() << step;
     }
-    game.Pass(200);
+    game.Pass(readingMs);
     Shoot(step);
     game.Click(OpenPanel()->Area().TopLeft() + kPageClose);
     game.Pass(100);
@@ -154,12 +154,15 @@ class Tutorial : public testing::Test {
 
     // Off to the ford: the view follows the pointer to the edge, and a right-click sends them.
     ScrollTo({30, TheMapView().GetViewOrigin().y});
-    // The click lands on a goblin at the ford, which comes to meet them halfway; once it has
-    // fallen the men stand, and the order is given again.
+    // The goblins wait beyond it for as long as the player takes over the pages.
+    game.Pass(20'000);
+    for (const UnitLogicObject& goblin : UnitsOf(kGoblins)) {
+      EXPECT_GE(goblin.GetObjectCell().x, 50) << "a goblin came to the men before the lesson did";
+    }
     game.Click(OnScreen({44, 36}), MouseButton::kRight);
-    game.Pass(7000);
-    game.Click(OnScreen({44, 36}), MouseButton::kRight);
-    ReadAndClosePage("3_attack", 60);
+    // A new player takes a while over this page, and the goblins, who now see the men, come to
+    // them meanwhile: the lesson must still end however many fall before it is closed.
+    ReadAndClosePage("3_attack", 60, 15'000);
 
     // Each goblin in turn, until the lesson says it is over.
     for (int tick = 0; tick < 120 && !IsPageOpen(); ++tick) {
@@ -206,8 +209,8 @@ class Tutorial : public testing::Test {
     game.Release();
     game.Pass(100);
     EXPECT_EQ(CountSelectedObjects(), 1);
-    game.Click(OnScreen({27, 30}), MouseButton::kRight);
-    ReadAndClosePage("7_build", 40);
+    WinOverBeside({26, 30});
+    ReadAndClosePage("7_build", 90);
 
     RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({16, 28}),
                           InitStructureFromType(kPlayer, "BKK0"_cc));
@@ -230,6 +233,17 @@ class Tutorial : public testing::Test {
     EXPECT_EQ(TheBattle().header.name.View(), "Lord of Brackenford");
     MiddleOfTheMap();
     ReadAndClosePage("11_third_battle");
+  }
+
+  // The chosen hero is sent to a cell beside a mine and, once there, told to win it over.
+  void WinOverBeside(Cell beside) {
+    game.Click(OnScreen(beside), MouseButton::kRight);
+    const UnitLogicObject* const hero = GetHeroUnit(kPlayer);
+    ASSERT_NE(hero, nullptr);
+    for (int second = 0; second < 30 && StepsBetween(hero->GetObjectCell(), beside) > 1; ++second) {
+      game.Pass(1000);
+    }
+    EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kConvert));
   }
 
   // Chooses the hero with a click on the middle of its figure.
@@ -273,13 +287,7 @@ TEST_F(Tutorial, TheThirdBattleTeachesTheHeroAndFinishesTheTutorial) {
   // The hero goes to stand beside the mine, and is told to win it over.
   ChooseTheHero();
   ScrollTo({20, 22});
-  game.Click(OnScreen({36, 33}), MouseButton::kRight);
-  const UnitLogicObject* const hero = GetHeroUnit(kPlayer);
-  ASSERT_NE(hero, nullptr);
-  for (int second = 0; second < 30 && StepsBetween(hero->GetObjectCell(), {36, 33}) > 1; ++second) {
-    game.Pass(1000);
-  }
-  EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kConvert));
+  WinOverBeside({36, 33});
   ReadAndClosePage("13_won_over", 90);
 
   int broken = 0;

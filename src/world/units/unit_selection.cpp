@@ -12,8 +12,14 @@
 namespace kv {
 namespace {
 
+// The panel's buttons and its information page follow the selection together: nothing, one unit,
+// or a group.
 void SetPanelMode(PanelMode mode) {
-  if (HasCommandPanel()) SetCommandPanelValue(mode);
+  if (!HasCommandPanel()) return;
+  SetCommandPanelValue(mode == PanelMode::kUnit    ? InfoPage::kUnit
+                       : mode == PanelMode::kGroup ? InfoPage::kGroup
+                                                   : InfoPage::kSideSummary);
+  SetCommandPanelValue(mode);
 }
 
 void Acknowledge(UnitLogicObject& unit, Voice voice) {
