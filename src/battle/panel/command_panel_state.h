@@ -325,6 +325,11 @@ struct ResourceAmounts;
 std::string FormatMineDepositLine(const ResourceAmounts& deposits);
 void DrawBuildingPageLines(const BuildingLogicObject& building, const PanelLayout& layout);
 
+// Which page a building shows under its name. A building that both trains and holds a garrison
+// shows what it makes while something is in hand or nobody is inside, and its garrison otherwise.
+enum class BuildingPageKind : std::int8_t { kGarrison, kProduction, kPlain };
+BuildingPageKind ChooseBuildingPage(const BuildingLogicObject& building);
+
 // Which of the side areas' sixteen health strips an object shows, if any.
 std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);
 

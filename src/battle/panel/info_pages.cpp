@@ -27,6 +27,7 @@
 #include "world/buildings/building_conversion.h"
 #include "world/buildings/building_queries.h"
 #include "world/buildings/garrison.h"
+#include "world/buildings/production.h"
 #include "world/buildings/towers.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/logic_object.h"
@@ -158,7 +159,25 @@ bool HasProductionList(const BuildingLogicObject& building) {
   return false;
 }
 
+bool CanHoldGarrison(const BuildingLogicObject& building) {
+  return building.garrison.count != Garrison::kNoPlaces && GetGarrisonCapacity(building, false) > 0;
+}
+
+bool HasProductionInHand(const BuildingLogicObject& building) {
+  return IsBuildingProducing(building) || !building.productionQueue.IsEmpty();
+}
+
 }  // namespace
+
+BuildingPageKind ChooseBuildingPage(const BuildingLogicObject& building) {
+  if (building.GetObjectOwner() != GetLocalPlayer()) return BuildingPageKind::kPlain;
+  const bool garrison = CanHoldGarrison(building);
+  if (HasProductionList(building) &&
+      (!garrison || building.garrison.count <= 0 || HasProductionInHand(building))) {
+    return BuildingPageKind::kProduction;
+  }
+  return garrison ? BuildingPageKind::kGarrison : BuildingPageKind::kPlain;
+}
 
 void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, const Rect& clip) {
   const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(object.GetObjectCode());
@@ -383,12 +402,11 @@ void CommandPanel::DrawUnitHealthTile(const UnitLogicObject& unit, Point at, Siz
 
 void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   const BuildingLogicObject& building = *ObjectAs<BuildingLogicObject>(&head);
-  const bool own = building.GetObjectOwner() == GetLocalPlayer();
-  if (own && building.garrison.count != Garrison::kNoPlaces &&
-      GetGarrisonCapacity(building, false) > 0) {
-    return DrawGarrisonPage(building);
+  switch (ChooseBuildingPage(building)) {
+    case BuildingPageKind::kGarrison: return DrawGarrisonPage(building);
+    case BuildingPageKind::kProduction: return DrawProductionPage(building);
+    case BuildingPageKind::kPlain: break;
   }
-  if (own && HasProductionList(building)) return DrawProductionPage(building);
   DisplaySystem& display = TheDisplay();
   const Point picture = layout_.textAnchors[3];
   const Point label = layout_.textAnchors[4];
