@@ -139,6 +139,25 @@ struct PanelLayout {
   Rect Absolute(const Rect& relative) const { return relative.Moved({0, panelTop}); }
 };
 
+// What the side summary is drawn from. Nothing reports a change of these (a hero taking the field
+// or falling, an inspiring unit coming or going), so the panel compares them with what it shows.
+struct SideSummaryValues {
+  int command = 0;
+  int discount = 0;
+
+  constexpr bool operator==(const SideSummaryValues&) const = default;
+};
+SideSummaryValues GetSideSummaryValues();
+
+// Likewise for the hero area: which hero it shows, and whether alive.
+struct ShownHero {
+  ObjectId id = kNoObject;
+  bool alive = false;
+
+  constexpr bool operator==(const ShownHero&) const = default;
+};
+ShownHero GetLocalHeroShown();
+
 class CommandPanel {
  public:
   CommandPanel();
@@ -277,6 +296,10 @@ class CommandPanel {
   std::uint32_t sideObjectClickTime_ = 0;
   std::uint32_t heroPageTimeout_ = 0;
   std::uint32_t infoPageTimeout_ = 0;
+
+  // What the side summary showed when it was last drawn; none while another page is shown.
+  std::optional<SideSummaryValues> shownSummary_;
+  ShownHero shownHero_;
 
   PanelTooltipBox tooltip_;
   TooltipKey tooltipKey_;

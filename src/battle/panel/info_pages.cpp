@@ -197,7 +197,14 @@ std::string FormatStatWithBonus(int base, int current) {
   return Format("%d %d", base, current - base);
 }
 
+SideSummaryValues GetSideSummaryValues() {
+  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  return {.command = GetPlayerMorale(GetLocalPlayer()),
+          .discount = hero ? GetHeroDiscount(*hero) : 0};
+}
+
 void CommandPanel::DrawInfoPage() {
+  shownSummary_.reset();
   const LogicObjectBase* head = SelectionHead();
   switch (static_cast<InfoPage>(GetSectionValue(PanelSection::kInfo))) {
     case InfoPage::kUnit:
@@ -226,7 +233,9 @@ void CommandPanel::DrawInfoPage() {
 void CommandPanel::DrawSideSummary() {
   DisplaySystem& display = TheDisplay();
   const Rect info = layout_.Absolute(layout_.info);
-  const int command = GetPlayerMorale(GetLocalPlayer());
+  const SideSummaryValues values = GetSideSummaryValues();
+  shownSummary_ = values;
+  const int command = values.command;
   const int x = info.x + info.width / 2 - 15;
   int y = info.y + 10;
   display.DrawTextCentred(kSummaryFont, {x, y}, FormatGameString(kCommandLine, command));
@@ -240,8 +249,7 @@ void CommandPanel::DrawSideSummary() {
                           FormatGameString(kUpkeepLine, static_cast<double>(factor)));
   y += 30;
 
-  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
-  const int discount = hero ? GetHeroDiscount(*hero) : 0;
+  const int discount = values.discount;
   const int percent = GetPriceChangePercent(discount);
   const std::string price = discount < 0 ? FormatGameString(kDearerLine, -discount, -percent)
                                          : FormatGameString(kCheaperLine, discount, percent);
