@@ -34,6 +34,7 @@
 #include "support/test_archives.h"
 #include "support/test_display.h"
 #include "support/test_types.h"
+#include "world/buildings/garrison.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/selection.h"
 #include "world/orders/unit_order.h"
@@ -43,6 +44,8 @@ namespace kv {
 namespace {
 
 constexpr FourCc kBarracks = "BBAR"_cc;
+constexpr FourCc kHall = "BHAL"_cc;  // Trains soldiers and shelters them.
+constexpr FourCc kTower = "BTOW"_cc;
 constexpr FourCc kSoldier = "ASOL"_cc;
 constexpr FourCc kArcher = "AARC"_cc;
 constexpr FourCc kDrill = "PDRL"_cc;
@@ -76,6 +79,9 @@ class CommandPanelTest : public testing::Test {
     production.slots[1] = {0, kDrill};
     production.slots[2] = {0, "XNON"_cc};  // Not a thing that can be made.
     types.AddProduction(production);
+    types.AddBuilding(MakeBuildingType(kHall), {.code = kHall, .garrisonValue = 1});
+    types.AddProduction({.race = Race::kKnight, .building = kHall, .slots = {{{0, kSoldier}}}});
+    types.AddBuilding(MakeBuildingType(kTower), {.code = kTower, .garrisonValue = 1});
 
     BattleLineUp lineUp;
     lineUp.sides[0].present = lineUp.sides[1].present = true;
@@ -103,14 +109,14 @@ class CommandPanelTest : public testing::Test {
     SetBattleInputMode(BattleInputMode::kHeld);
   }
 
-  BuildingLogicObject& PlaceBarracks(PlayerId owner = 0) {
+  BuildingLogicObject& PlaceBarracks(PlayerId owner = 0, FourCc code = kBarracks) {
     buildings.push_back(std::make_unique<PlacedBuilding>());
     PlacedBuilding& place = *buildings.back();
-    place.display.code = kBarracks;
+    place.display.code = code;
     place.display.tile = {20, 20};
     BuildingRecord record;
     record.maxHitPoints = record.hitPoints = 500;
-    record.typeIndex = FindBuildingIndex(kBarracks);
+    record.typeIndex = FindBuildingIndex(code);
     EXPECT_TRUE(place.building.InitFromRecord(record, owner, place.display, kAllocateId));
     place.building.AddToOwnerList();
     return place.building;
@@ -308,6 +314,38 @@ TEST_F(CommandPanelTest, AClickOnAQueueEntryTakesItOutAndTheRunningOneIsRefunded
 
   Send(InterfaceEventKind::kEventPress, layout.queueStrip.Centre());
   EXPECT_TRUE(barracks.repeatProduction) << "the strip over the queue is the repeat switch";
+}
+
+// A building that both trains and holds a garrison shows what it makes whenever something is in
+// hand or nobody is inside, and its garrison otherwise; a tower only ever shows its garrison.
+TEST_F(CommandPanelTest, AHallWithGarrisonRoomStillShowsWhatItTrains) {
+  BuildingLogicObject& hall = PlaceBarracks(0, kHall);
+  ASSERT_GT(GetGarrisonCapacity(hall, false), 0);
+  Select({&hall});
+  SetCommandPanelValue(InfoPage::kBuilding);
+  const PanelLayout& layout = Panel().Layout();
+  EXPECT_EQ(ChooseBuildingPage(hall), BuildingPageKind::kProduction) << "empty and idle";
+
+  hall.record.production = {.code = kSoldier, .cost = {.gold = 80}, .endTime = 200'000};
+  EXPECT_EQ(ChooseBuildingPage(hall), BuildingPageKind::kProduction);
+  EXPECT_EQ(Panel().HitTestInfoArea(layout.queueEntries[0].Centre()).code,
+            InfoCode::kFirstQueueEntry);
+
+  GarrisonUnit(hall, PlaceUnit(kSoldier));
+  ASSERT_EQ(hall.garrison.count, 1);
+  EXPECT_EQ(ChooseBuildingPage(hall), BuildingPageKind::kProduction) << "training, one inside";
+
+  hall.record.production = {};
+  EXPECT_EQ(ChooseBuildingPage(hall), BuildingPageKind::kGarrison) << "idle, one inside";
+  const Rect info = layout.Absolute(layout.info);
+  EXPECT_EQ(Panel().HitTestInfoArea({info.x + 125, info.y + 64}).code,
+            InfoCode::kFirstGarrisonMember);
+  EXPECT_EQ(Panel().HitTestInfoArea(layout.queueEntries[0].Centre()).code, InfoCode::kNone);
+
+  EXPECT_EQ(ChooseBuildingPage(PlaceBarracks(0, kTower)), BuildingPageKind::kGarrison)
+      << "a tower, empty";
+  EXPECT_EQ(ChooseBuildingPage(PlaceBarracks(1, kHall)), BuildingPageKind::kPlain)
+      << "another player's";
 }
 
 // Keys reach the buttons by their icons; a command that waits for the map leaves only a way back.

@@ -139,6 +139,25 @@ struct PanelLayout {
   Rect Absolute(const Rect& relative) const { return relative.Moved({0, panelTop}); }
 };
 
+// What the side summary is drawn from. Nothing reports a change of these (a hero taking the field
+// or falling, an inspiring unit coming or going), so the panel compares them with what it shows.
+struct SideSummaryValues {
+  int command = 0;
+  int discount = 0;
+
+  constexpr bool operator==(const SideSummaryValues&) const = default;
+};
+SideSummaryValues GetSideSummaryValues();
+
+// Likewise for the hero area: which hero it shows, and whether alive.
+struct ShownHero {
+  ObjectId id = kNoObject;
+  bool alive = false;
+
+  constexpr bool operator==(const ShownHero&) const = default;
+};
+ShownHero GetLocalHeroShown();
+
 class CommandPanel {
  public:
   CommandPanel();
@@ -278,6 +297,10 @@ class CommandPanel {
   std::uint32_t heroPageTimeout_ = 0;
   std::uint32_t infoPageTimeout_ = 0;
 
+  // What the side summary showed when it was last drawn; none while another page is shown.
+  std::optional<SideSummaryValues> shownSummary_;
+  ShownHero shownHero_;
+
   PanelTooltipBox tooltip_;
   TooltipKey tooltipKey_;
   bool tooltipShown_ = false;
@@ -324,6 +347,11 @@ std::optional<Rect> GetDamageKindIcon(DamageType type);
 struct ResourceAmounts;
 std::string FormatMineDepositLine(const ResourceAmounts& deposits);
 void DrawBuildingPageLines(const BuildingLogicObject& building, const PanelLayout& layout);
+
+// Which page a building shows under its name. A building that both trains and holds a garrison
+// shows what it makes while something is in hand or nobody is inside, and its garrison otherwise.
+enum class BuildingPageKind : std::int8_t { kGarrison, kProduction, kPlain };
+BuildingPageKind ChooseBuildingPage(const BuildingLogicObject& building);
 
 // Which of the side areas' sixteen health strips an object shows, if any.
 std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);

@@ -72,10 +72,16 @@ void CommandPanel::DrawBar(const Rect& bar, int value, int maximum, int fullRow)
                       {bar.x + filled, bar.y});
 }
 
+ShownHero GetLocalHeroShown() {
+  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  return {.id = hero ? hero->GetObjectId() : kNoObject, .alive = hero && hero->GetHitPoints() > 0};
+}
+
 void CommandPanel::DrawHeroArea() {
   DisplaySystem& display = TheDisplay();
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   const bool alive = hero && hero->GetHitPoints() > 0;
+  shownHero_ = GetLocalHeroShown();
   if (!hero) values_[Index(PanelSection::kHero)] = 0;
 
   const auto button = [&](int row, Rect at) {

@@ -27,6 +27,7 @@
 #include "world/buildings/building_conversion.h"
 #include "world/buildings/building_queries.h"
 #include "world/buildings/garrison.h"
+#include "world/buildings/production.h"
 #include "world/buildings/towers.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/logic_object.h"
@@ -158,7 +159,25 @@ bool HasProductionList(const BuildingLogicObject& building) {
   return false;
 }
 
+bool CanHoldGarrison(const BuildingLogicObject& building) {
+  return building.garrison.count != Garrison::kNoPlaces && GetGarrisonCapacity(building, false) > 0;
+}
+
+bool HasProductionInHand(const BuildingLogicObject& building) {
+  return IsBuildingProducing(building) || !building.productionQueue.IsEmpty();
+}
+
 }  // namespace
+
+BuildingPageKind ChooseBuildingPage(const BuildingLogicObject& building) {
+  if (building.GetObjectOwner() != GetLocalPlayer()) return BuildingPageKind::kPlain;
+  const bool garrison = CanHoldGarrison(building);
+  if (HasProductionList(building) &&
+      (!garrison || building.garrison.count <= 0 || HasProductionInHand(building))) {
+    return BuildingPageKind::kProduction;
+  }
+  return garrison ? BuildingPageKind::kGarrison : BuildingPageKind::kPlain;
+}
 
 void DrawInterfacePicture(const LogicObjectBase& object, int frame, Point at, const Rect& clip) {
   const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(object.GetObjectCode());
@@ -178,7 +197,14 @@ std::string FormatStatWithBonus(int base, int current) {
   return Format("%d %d", base, current - base);
 }
 
+SideSummaryValues GetSideSummaryValues() {
+  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  return {.command = GetPlayerMorale(GetLocalPlayer()),
+          .discount = hero ? GetHeroDiscount(*hero) : 0};
+}
+
 void CommandPanel::DrawInfoPage() {
+  shownSummary_.reset();
   const LogicObjectBase* head = SelectionHead();
   switch (static_cast<InfoPage>(GetSectionValue(PanelSection::kInfo))) {
     case InfoPage::kUnit:
@@ -207,7 +233,9 @@ void CommandPanel::DrawInfoPage() {
 void CommandPanel::DrawSideSummary() {
   DisplaySystem& display = TheDisplay();
   const Rect info = layout_.Absolute(layout_.info);
-  const int command = GetPlayerMorale(GetLocalPlayer());
+  const SideSummaryValues values = GetSideSummaryValues();
+  shownSummary_ = values;
+  const int command = values.command;
   const int x = info.x + info.width / 2 - 15;
   int y = info.y + 10;
   display.DrawTextCentred(kSummaryFont, {x, y}, FormatGameString(kCommandLine, command));
@@ -221,8 +249,7 @@ void CommandPanel::DrawSideSummary() {
                           FormatGameString(kUpkeepLine, static_cast<double>(factor)));
   y += 30;
 
-  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
-  const int discount = hero ? GetHeroDiscount(*hero) : 0;
+  const int discount = values.discount;
   const int percent = GetPriceChangePercent(discount);
   const std::string price = discount < 0 ? FormatGameString(kDearerLine, -discount, -percent)
                                          : FormatGameString(kCheaperLine, discount, percent);
@@ -383,12 +410,11 @@ void CommandPanel::DrawUnitHealthTile(const UnitLogicObject& unit, Point at, Siz
 
 void CommandPanel::DrawBuildingPage(const LogicObjectBase& head) {
   const BuildingLogicObject& building = *ObjectAs<BuildingLogicObject>(&head);
-  const bool own = building.GetObjectOwner() == GetLocalPlayer();
-  if (own && building.garrison.count != Garrison::kNoPlaces &&
-      GetGarrisonCapacity(building, false) > 0) {
-    return DrawGarrisonPage(building);
+  switch (ChooseBuildingPage(building)) {
+    case BuildingPageKind::kGarrison: return DrawGarrisonPage(building);
+    case BuildingPageKind::kProduction: return DrawProductionPage(building);
+    case BuildingPageKind::kPlain: break;
   }
-  if (own && HasProductionList(building)) return DrawProductionPage(building);
   DisplaySystem& display = TheDisplay();
   const Point picture = layout_.textAnchors[3];
   const Point label = layout_.textAnchors[4];

@@ -94,8 +94,7 @@ InfoHit CommandPanel::HitTestInfoArea(Point point) const {
   }
   const BuildingLogicObject* building = OwnSelectedBuilding();
   if (!building) return {};
-  if (building->garrison.count != Garrison::kNoPlaces &&
-      GetGarrisonCapacity(*building, false) > 0) {
+  if (ChooseBuildingPage(*building) == BuildingPageKind::kGarrison) {
     for (int i = 0; i < building->garrison.count && i < kMaxGarrison; ++i) {
       const int k = i < 2 ? i : i + 2;
       const Rect cell{info.x + 2 + (k % 4) * kGarrisonCell + 110,
@@ -104,7 +103,10 @@ InfoHit CommandPanel::HitTestInfoArea(Point point) const {
     }
     return {};
   }
-  if (!building->record.production.code) return {};
+  if (ChooseBuildingPage(*building) != BuildingPageKind::kProduction ||
+      !building->record.production.code) {
+    return {};
+  }
   if (InsideInclusive(layout_.queueStrip, point)) return {InfoCode::kRepeatSwitch};
   const int entries = CountQueueEntries(*building);
   for (int i = 0; i < entries; ++i) {

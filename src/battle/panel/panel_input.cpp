@@ -217,6 +217,11 @@ void CommandPanel::HandleTimer(const InterfaceEvent& event) {
     InvalidateSection(PanelSection::kLeftArea);
   }
   ExpirePages(event.time);
+  // The hero takes the field after the panel's first picture, and may fall without a blow.
+  if (shownSummary_ && *shownSummary_ != GetSideSummaryValues()) {
+    InvalidateSection(PanelSection::kInfo);
+  }
+  if (shownHero_ != GetLocalHeroShown()) InvalidateSection(PanelSection::kHero);
 }
 
 void HandleCommandPanelEvent(const InterfaceEvent& event) {
