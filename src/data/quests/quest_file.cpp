@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/system/log_file.h"
 #include "core/text/format.h"
 #include "data/table_files.h"
 
@@ -27,18 +28,30 @@ std::string ReplaceAll(std::string_view text, std::string_view mark, std::string
 
 }  // namespace
 
-std::optional<QuestFile> ParseQuestFile(ByteSpan bytes) {
-  if (bytes.size() < kEntriesOffset) return std::nullopt;
+std::optional<QuestFile> ParseQuestFile(ByteSpan bytes, std::string_view name) {
   std::int16_t count = 0;
-  if (!ReadRecord(bytes.subspan(kCountOffset), count)) return std::nullopt;
+  if (bytes.size() < kEntriesOffset || !ReadRecord(bytes.subspan(kCountOffset), count)) {
+    WriteLogLine("%s is too short for its own header", name);
+    return std::nullopt;
+  }
   QuestFile file;
   // The count comes from the file: what it claims beyond its own table, or beyond the bytes that
   // are really there, is not read.
   const int claimed = std::clamp<int>(count, 0, QuestFile::kMaxEntries);
+  if (claimed != count)
+    WriteLogLine("%s claims %d quests, of which %d are read", name, count, claimed);
   for (int i = 0; i < claimed; ++i) {
     const std::size_t at = kEntriesOffset + QuestFileEntry::kStoredSize * i;
     QuestFile::Entry entry{.enabled = bytes[kFlagsOffset + i] != 0};
-    if (at > bytes.size() || !ReadRecord(bytes.subspan(at), entry.terms)) break;
+    if (at > bytes.size() || !ReadRecord(bytes.subspan(at), entry.terms)) {
+      WriteLogLine("%s is cut short at quest %d", name, i);
+      break;
+    }
+    // It keeps its place, since its texts are keyed by it, but it is never offered.
+    if (!entry.terms.terms.IsValid()) {
+      WriteLogLine("%s: quest %d is of no known kind", name, i);
+      entry.enabled = false;
+    }
     file.entries.push_back(entry);
   }
   return file;
