@@ -15,6 +15,7 @@ constexpr std::size_t kFlagsOffset = 8;
 constexpr std::size_t kEntriesOffset = kFlagsOffset + QuestFile::kMaxEntries;
 constexpr std::size_t kTextLength = 254;  // Of a line's text, whatever room its field has.
 constexpr std::string_view kPersonMark = "~NAME~";
+constexpr std::string_view kTextsFile = "Quest.cfg";
 
 std::string ReplaceAll(std::string_view text, std::string_view mark, std::string_view with) {
   std::string result;
@@ -62,7 +63,7 @@ QuestDefinition BuildQuestDefinition(const QuestFileEntry& entry, std::string_vi
   QuestDefinition quest;
   quest.setting = entry.setting;
   quest.terms = entry.terms;
-  const std::vector<KeyedLine> lines = SplitKeyedLines(textsFile);
+  const std::vector<KeyedLine> lines = SplitKeyedLines(textsFile, kTextsFile);
   const auto textOf = [&](std::string_view suffix) -> std::optional<std::string_view> {
     const std::string key = Format("%s_%03d_%s", siteCode, index, suffix);
     for (const KeyedLine& line : lines) {
