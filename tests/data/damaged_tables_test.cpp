@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text/format.h"
+#include "data/items/item_table.h"
 #include "data/quests/quest_file.h"
 #include "data/texts/help_texts.h"
 #include "data/texts/name_tables.h"
@@ -31,6 +32,7 @@ class DamagedTablesTest : public InstallationTest,
     FreeHelpTexts();
     FreeNameTables();
     SetBuildingTable({});
+    SetItemTable({});
   }
 };
 
@@ -74,6 +76,26 @@ void WriteFeatures(int count) {
   ScratchHome::Write("Assets\\Features\\Rocks.en", file + "</Features>");
 }
 
+// Nine items, and sets of the members given.
+void WriteItems(const std::vector<int>& setSizes) {
+  std::string xml = "<Items>";
+  for (int n = 0; n < 9; ++n) xml += "<Item/>";
+  xml += "</Items><Sets>";
+  for (int set = 0; set < std::ssize(setSizes); ++set) {
+    xml += Format("<Set><Name>Set %d</Name>", set);
+    for (int item = 1; item <= setSizes[set]; ++item) xml += Format("<Item id=\"%d\"/>", item);
+    xml += "</Set>";
+  }
+  ScratchHome::Write(LanguageFile("Items.xcr"), MakeArchive({{"Items.xml", xml + "</Sets>"}}));
+}
+
+int CountSetMembers() {
+  if (!LoadItemsXml()) return -1;
+  int members = 0;
+  for (int set = 0; set < GetItemSetCount(); ++set) members += std::ssize(GetItemSet(set).items);
+  return members;
+}
+
 // Two gathering quests, with the count that the file claims, cut to `size` bytes.
 int ParseQuests(int claimed, std::size_t size, QuestKind secondKind = QuestKind::kGather) {
   constexpr std::size_t kHeader = 208;
@@ -105,6 +127,10 @@ const std::vector<DamagedTable> kDamagedTables = {
      LoadBuildingTable, 1, "Knights.en is malformed"},
     {"MoreFeaturesThanSlots", [] { WriteFeatures(222); }, LoadFeatureTable, 221 + 2,
      "Assets\\Features\\Rocks.xcr: no room for F221, since the limit is 221"},
+    {"MoreSetsThanRoom", [] { WriteItems(std::vector(9, 1)); }, CountSetMembers, 8,
+     "Items.xml: no room for another set, since the limit is 8"},
+    {"SetOfTooManyItems", [] { WriteItems({9}); }, CountSetMembers, 7,
+     "Items.xml: no room for item 8 of Set 0, since the limit is 7"},
     {"NameWithoutItsKey",
      [] {
        ScratchHome::Write(LanguageFile("Names.cfg"), "[ARMY_NAME000] Archer\n[ARMY_NAME001 Pike");
