@@ -7,6 +7,7 @@
 
 #include "core/text/format.h"
 #include "data/items/item_table.h"
+#include "data/mercenaries.h"
 #include "data/quests/quest_file.h"
 #include "data/texts/help_texts.h"
 #include "data/texts/name_tables.h"
@@ -33,6 +34,7 @@ class DamagedTablesTest : public InstallationTest,
     FreeNameTables();
     SetBuildingTable({});
     SetItemTable({});
+    SetMercenaryTable({});
   }
 };
 
@@ -96,6 +98,12 @@ int CountSetMembers() {
   return members;
 }
 
+void WriteMercenaries(std::string_view xml) {
+  ScratchHome::Write(LanguageFile("Mercenaries.xcr"), MakeArchive({{"Mercenaries.xml", xml}}));
+}
+
+int LoadMercenaries() { return LoadMercenaryTable() ? GetMercenaryCount() : -1; }
+
 // Two gathering quests, with the count that the file claims, cut to `size` bytes.
 int ParseQuests(int claimed, std::size_t size, QuestKind secondKind = QuestKind::kGather) {
   constexpr std::size_t kHeader = 208;
@@ -131,6 +139,16 @@ const std::vector<DamagedTable> kDamagedTables = {
      "Items.xml: no room for another set, since the limit is 8"},
     {"SetOfTooManyItems", [] { WriteItems({9}); }, CountSetMembers, 7,
      "Items.xml: no room for item 8 of Set 0, since the limit is 7"},
+    {"MercenariesMalformed", [] { WriteMercenaries("<Mercenaries><Mercenary></Oops>"); },
+     LoadMercenaries, -1, "Mercenaries.xml is malformed"},
+    {"MoreMercenariesThanRoom",
+     [] {
+       std::string xml = "<Mercenaries>";
+       for (int n = 0; n < 256; ++n)
+         xml += Format("<Mercenary><Name>Band %d</Name></Mercenary>", n);
+       WriteMercenaries(xml + "</Mercenaries>");
+     },
+     LoadMercenaries, 255, "Mercenaries.xml: no room for Band 255, since the limit is 255"},
     {"NameWithoutItsKey",
      [] {
        ScratchHome::Write(LanguageFile("Names.cfg"), "[ARMY_NAME000] Archer\n[ARMY_NAME001 Pike");
