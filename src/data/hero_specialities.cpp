@@ -191,8 +191,15 @@ void StoreHeroSpecialities(BattleStateBlock& block) {
   block.Put(block_place::kHeroSpecialities, specialitiesByPlayer);
 }
 
-void RestoreHeroSpecialities(const BattleStateBlock& block) {
-  block.Get(block_place::kHeroSpecialities, specialitiesByPlayer);
+bool RestoreHeroSpecialities(const BattleStateBlock& block) {
+  PerPlayer<HeroSpecialities> stored;
+  block.Get(block_place::kHeroSpecialities, stored);
+  const auto isHeading = [](int heading) { return heading >= 0 && heading < kSkillHeadingCount; };
+  for (const HeroSpecialities& specialities : stored) {
+    if (!std::ranges::all_of(specialities.headings, isHeading)) return false;
+  }
+  specialitiesByPlayer = stored;
+  return true;
 }
 
 }  // namespace kv

@@ -46,6 +46,7 @@ void SetHeroSpecialities(PlayerId player, const HeroSpecialities& specialities);
 bool PlayerHasHeroWithAbility(PlayerId player, HeroAbility ability, bool mustBeAlive = true);
 
 void StoreHeroSpecialities(BattleStateBlock& block);
-void RestoreHeroSpecialities(const BattleStateBlock& block);
+// False, with nothing changed, when the block names a heading that does not exist.
+[[nodiscard]] bool RestoreHeroSpecialities(const BattleStateBlock& block);
 
 }  // namespace kv

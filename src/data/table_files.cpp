@@ -48,11 +48,15 @@ std::optional<std::string> ReadLanguageText(std::string_view fileName) {
   return ReadLooseText(LanguageFile(fileName));
 }
 
-std::vector<KeyedLine> SplitKeyedLines(std::string_view cfgText) {
+std::vector<KeyedLine> SplitKeyedLines(std::string_view cfgText, std::string_view file) {
+  constexpr std::size_t kQuotedLength = 40;
   std::vector<KeyedLine> lines;
   while (const auto line = ReadCfgLine(cfgText)) {
     const std::size_t close = line->find(']');
-    if (!line->starts_with('[') || close == std::string_view::npos) continue;
+    if (!line->starts_with('[') || close == std::string_view::npos) {
+      WriteLogLine("%s: no key in brackets begins \"%s\"", file, line->substr(0, kQuotedLength));
+      continue;
+    }
     lines.push_back({line->substr(1, close - 1), line->substr(std::min(close + 2, line->size()))});
   }
   return lines;

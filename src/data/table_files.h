@@ -23,7 +23,8 @@ struct KeyedLine {
   std::string_view text;
 };
 
-std::vector<KeyedLine> SplitKeyedLines(std::string_view cfgText);
+// A line that has no key is logged under the file's name, and left out.
+std::vector<KeyedLine> SplitKeyedLines(std::string_view cfgText, std::string_view file);
 
 // A loose XML file that lists what the archive of the same title holds.
 struct DefinitionFile {

@@ -1,6 +1,9 @@
 #include "data/types/army_table.h"
 
+#include <vector>
+
 #include "core/text/format.h"
+#include "data/types/cfg_table.h"
 #include "installation_fixture.h"
 
 namespace kv {
@@ -129,6 +132,26 @@ TEST_F(ArmyTableTest, LeavesOutRowsBeyondItsSlots) {
 }
 
 // The offsets are the file format's, whatever the field list says.
+TEST(CfgSectionTest, OnlyTheLineEndIsTakenOffAndALongLineKeepsItsFirst510) {
+  const std::string longest(510, 'x');
+  struct Case {
+    std::string line;
+    std::string_view kept;
+  };
+  for (const auto& [line, kept] : std::vector<Case>{{"AHBX\r\n", "AHBX"},
+                                                    {"AHBX\n", "AHBX"},
+                                                    {"AHBX \n", "AHBX "},
+                                                    {longest + "\n", longest},
+                                                    {longest + "y\r\n", longest},
+                                                    {longest + "yz\n", longest}}) {
+    const std::string text = "[ARMIES]\n" + line + "[END]\n";
+    const auto rows = FindCfgSection(text, "[ARMIES]");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().From(0), kept) << line.size();
+  }
+}
+
 TEST(ArmyTypeTest, ReadsItsFieldsFromTheirPlaces) {
   Bytes bytes(ArmyType::kStoredSize);
   for (const auto& [offset, value] : {std::pair{36, 90},

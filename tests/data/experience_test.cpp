@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "data/unit_record.h"
 
@@ -47,6 +48,37 @@ TEST(ExperienceTest, EachLevelOfALongRiseBringsItsOwnGains) {
   const UnitRecord atTheTop = unit;
   LevelUpUnitRecord(unit);
   EXPECT_EQ(unit, atTheTop);
+}
+
+TEST(ExperienceTest, ALevelGivesTheCombatGainOfTheValuesRowAtTheNewLevel) {
+  struct Case {
+    int combat;
+    int level;  // Before.
+    int after;
+  };
+  for (const auto& [combat, level, after] : std::vector<Case>{
+           {0, 0, 1},    // Row 0..4.
+           {7, 6, 9},    // Row 5..8, the first gain of 2.
+           {20, 3, 20},  // Row 17..20, whose level index 4 gains nothing.
+           {20, 4, 21},
+           {29, 8, 30},   // Row 29..99.
+           {49, 18, 50},  // A gain of 2 stops at 50.
+           {100, 0, 50},  // In no row, so no gain; the cap still holds.
+       }) {
+    UnitRecord unit{.combat = combat};
+    unit.level = level;
+    LevelUpUnitRecord(unit);
+    EXPECT_EQ(unit.combat, after) << combat << " at " << level;
+  }
+}
+
+TEST(ExperienceTest, ExperienceStopsAtTwentyThousand) {
+  UnitRecord unit{.experience = 19990};
+  unit.level = 18;
+  EXPECT_EQ(GainUnitRecordExperience(unit, 100), 1);
+  EXPECT_EQ(unit.experience, 20000);
+  EXPECT_EQ(GainUnitRecordExperience(unit, 100), 0);
+  EXPECT_EQ(unit.experience, 20000);
 }
 
 TEST(ExperienceTest, HitPointsBeyondTheTableDoNotGrow) {

@@ -96,6 +96,26 @@ TEST(DiscountAmountTest, DividesAndNeverReachesNothing) {
   EXPECT_GT(DiscountAmount(10, -100), 10);
 }
 
+TEST(ResearchBaseCostTest, EachDigitHasItsOwnRowAndAnUnlistedCodeTheCommonOne) {
+  struct Case {
+    FourCc code;
+    ObjectCost cost;  // Gold, metal, crystal, stone and time.
+  };
+  for (const auto& [code, cost] : std::vector<Case>{
+           {"PIB0"_cc, {{120, 120, 120, 120}, 60}},
+           {"PIB1"_cc, {{200, 200, 200, 200}, 90}},
+           {"PIB3"_cc, {{400, 400, 400, 400}, 120}},
+           {"PANT"_cc, {{500, 500, 500, 0}, 120}},
+           {"PCN4"_cc, {{0, 0, 1000, 0}, 100}},
+           {"PBUR"_cc, {{0, 0, 100, 300}, 60}},
+           {"PFM2"_cc, {{700, 0, 700, 0}, 120}},
+           {"BKK1"_cc, {{100, 100, 0, 0}, 60}},
+           {"PIBX"_cc, {{100, 100, 0, 0}, 60}},
+       }) {
+    EXPECT_EQ(GetResearchBaseCost(code), cost) << code.Text();
+  }
+}
+
 TEST_F(ObjectCostTest, EveryResearchOfARaceHasAPriceOfItsOwn) {
   const ObjectCost unlisted = GetResearchBaseCost("PZZZ"_cc);
   for (const Race race : kAllRaces) {

@@ -335,16 +335,16 @@ TEST(QuestFile, TheCountIsHeldToTheTableAndToTheBytesThere) {
     Bytes bytes = two;
     bytes[6] = static_cast<std::uint8_t>(count & 0xff);
     bytes[7] = static_cast<std::uint8_t>((count >> 8) & 0xff);
-    const std::optional<QuestFile> file = ParseQuestFile(bytes);
+    const std::optional<QuestFile> file = ParseQuestFile(bytes, "BQST.dat");
     ASSERT_TRUE(file);
     ASSERT_EQ(file->entries.size(), read) << count;
   }
-  const std::optional<QuestFile> file = ParseQuestFile(two);
+  const std::optional<QuestFile> file = ParseQuestFile(two, "BQST.dat");
   EXPECT_TRUE(file->entries[0].enabled);
   EXPECT_FALSE(file->entries[1].enabled);
   EXPECT_EQ(file->entries[1].terms.terms.kind, QuestKind::kAnswer);
   EXPECT_EQ(file->entries[1].terms.terms.target.View(), "owl");
-  EXPECT_FALSE(ParseQuestFile(Bytes(100, 0))) << "too short for its own header";
+  EXPECT_FALSE(ParseQuestFile(Bytes(100, 0), "BQST.dat")) << "too short for its own header";
 }
 
 TEST(QuestFile, TextsAreKeyedBySiteAndEntryAndTheNameStaysInItsField) {

@@ -1,4 +1,5 @@
 #include <array>
+#include <vector>
 
 #include "battle/battle_state_block.h"
 #include "battle/battle_world.h"
@@ -129,6 +130,34 @@ TEST_F(ResearchTest, ASavedGameBringsEverythingBackAndRefusesABadCount) {
 
   block.Put(block_place::kResearchLists, std::int16_t{51});
   EXPECT_FALSE(RestoreResearch(block));
+}
+
+TEST_F(ResearchTest, ASavedSpecialUnitThatCouldNotHaveBeenOfferedFailsTheLoad) {
+  AddChosenUnitCode(kRival, 2);
+  const SpecialUnitSlots offered = GetSpecialUnitCandidates();
+  struct Case {
+    SpecialUnitSlots candidates;
+    SpecialUnitSlots chosen;
+    bool loads;
+  };
+  for (const auto& [candidates, chosen, loads] : std::vector<Case>{
+           {offered, {offered[3], offered[0]}, true},
+           {{"AHBX"_cc, offered[1], offered[2], offered[3]}, {}, false},  // Not a candidate.
+           {offered, {"AGGX"_cc}, false},                                 // Not offered here.
+           {offered, {FourCc{}, offered[1]}, false},                      // After a gap.
+       }) {
+    BattleStateBlock block;
+    StoreResearch(block);
+    PerPlayer<SpecialUnitSlots> stored{};
+    stored[kLocal] = chosen;
+    block.Put(block_place::kSpecialUnits, candidates, stored);
+    EXPECT_EQ(RestoreResearch(block), loads) << chosen[0].Text();
+    EXPECT_EQ(GetSpecialUnits(kLocal), loads ? chosen : SpecialUnitSlots{});
+    EXPECT_EQ(GetSpecialUnits(kRival)[0], loads ? FourCc{} : offered[2]);
+    EXPECT_EQ(GetSpecialUnitCandidates(), loads ? candidates : offered);
+    ResetSpecialUnits();
+    AddChosenUnitCode(kRival, 2);
+  }
 }
 
 }  // namespace

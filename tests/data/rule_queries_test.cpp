@@ -1,6 +1,7 @@
 #include <array>
 #include <vector>
 
+#include "battle/battle_state_block.h"
 #include "core/files/folders.h"
 #include "core/text/language.h"
 #include "data/cargo_slots.h"
@@ -46,6 +47,25 @@ TEST_F(RuleQueriesTest, AnAbilityComesFromAUsedSlotOfALivingHero) {
   AddHero(kRival);
   EXPECT_TRUE(PlayerHasHeroWithAbility(kRival, HeroAbility::kScouting));
   EXPECT_FALSE(PlayerHasHeroWithAbility(kRival, HeroAbility::kDaemonlord));
+  SetHeroSpecialities(kRival, {});
+}
+
+TEST_F(RuleQueriesTest, SavedSpecialitiesComeBackUnlessAHeadingDoesNotExist) {
+  const HeroSpecialities held{.used = {true, true}, .headings = {85, 115}};
+  SetHeroSpecialities(kRival, held);
+  BattleStateBlock block;
+  StoreHeroSpecialities(block);
+  SetHeroSpecialities(kRival, {});
+  ASSERT_TRUE(RestoreHeroSpecialities(block));
+  EXPECT_EQ(GetHeroSpecialities(kRival), held);
+
+  for (const int heading : {-1, kSkillHeadingCount}) {
+    PerPlayer<HeroSpecialities> stored{};
+    stored[kRival].headings[7] = heading;  // Even in an unused slot.
+    block.Put(block_place::kHeroSpecialities, stored);
+    EXPECT_FALSE(RestoreHeroSpecialities(block)) << heading;
+    EXPECT_EQ(GetHeroSpecialities(kRival), held) << "a failed load keeps what was there";
+  }
   SetHeroSpecialities(kRival, {});
 }
 

@@ -60,6 +60,48 @@ TEST_F(SideResourcesTest, AStockStaysBetweenNothingAndItsCap) {
   EXPECT_EQ(Stock().gold, 1000);
 }
 
+// Each small shrine brings one gold a period.
+TEST_F(SideResourcesTest, IncomeStopsAtTheCapAndEveryMissedPeriodIsPaid) {
+  SetBattleInputMode(BattleInputMode::kPlaying);
+  for (const PlayerId side : {kLocal, kRival}) {
+    for (int n = 0; n < 50; ++n)
+      world_.Show(world_.Add<BuildingLogicObject>({}, side), {}, "BPMW"_cc);
+  }
+  EditSideSlot(kLocal).stock = {.gold = 990};
+  Stock() = {};
+
+  TickSideIncome(1000);
+  EXPECT_EQ(Stock().gold, 50) << "another side is paid at once";
+  EXPECT_EQ(GetSideSlot(kLocal).stock.gold, 990) << "the local side in sixteen steps";
+  TickSideIncome(1250);
+  EXPECT_EQ(GetSideSlot(kLocal).stock.gold, 990) << "10 / 16 is below one";
+  TickSideIncome(5000);
+  EXPECT_EQ(GetSideSlot(kLocal).stock.gold, 1000);
+
+  TickSideIncome(13001);  // The periods that began at 5000, 9000 and 13000.
+  EXPECT_EQ(Stock().gold, 200);
+  TickSideIncome(17000);
+  EXPECT_EQ(GetSideSlot(kLocal).stock.gold, 1000);
+}
+
+TEST_F(SideResourcesTest, AChangeIsReportedAsItHappenedAfterTheClamp) {
+  FakeNetwork network(kHostMachine);
+  SetBattleInputMode(BattleInputMode::kPlaying);
+  EditSideSlot(kLocal).stock = {.gold = 20, .stone = 1200};
+  SpendSideGold(kLocal, 30);
+  AddSideResources(kLocal, {.stone = 5});
+  EXPECT_EQ(GetSideSlot(kLocal).stock, (ResourceAmounts{.gold = 0, .stone = 1000}));
+  world_.PassRealTime(5000);
+  ReportResourceDelta(kLocal, {}, true);
+
+  const auto sent = network.Peer().Sent<ResourceStatsMessage>();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].amounts, (ResourceAmounts{.stone = -200}));
+  EXPECT_TRUE(sent[0].gained);
+  EXPECT_EQ(sent[1].amounts, (ResourceAmounts{.gold = 20}));
+  EXPECT_FALSE(sent[1].gained);
+}
+
 TEST_F(SideResourcesTest, ReportsWaitForAChangeAfterFiveSeconds) {
   FakeNetwork network(kHostMachine);
   ReportResourceDelta(kLocal, {.gold = 30}, false);

@@ -102,7 +102,9 @@ std::string LookupLanguageKeyTab(std::string_view fileName, std::string_view key
 }
 
 std::optional<std::string_view> ReadCfgLine(std::string_view& rest) {
-  constexpr std::size_t kMaxLineLength = 511;
+  // The tables were always read 511 characters at a time with the last one taken for the line's
+  // end, so a longer line keeps its first 510.
+  constexpr std::size_t kMaxLineLength = 510;
   while (!rest.empty()) {
     std::string_view line = rest.substr(0, rest.find('\n'));
     rest.remove_prefix(std::min(line.size() + 1, rest.size()));

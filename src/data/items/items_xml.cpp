@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/system/log_file.h"
+#include "core/text/format.h"
 #include "core/text/language.h"
 #include "data/items/item_powers.h"
 #include "data/items/item_table.h"
@@ -82,7 +83,10 @@ void AddSetMember(ItemTable& table, int item) {
     return;
   }
   ItemRecord& member = table.items[item - 1];
-  if (!HasRoom(set.items.size(), ItemSet::kMaxItems, kFile, member.name)) return;
+  if (!HasRoom(set.items.size(), ItemSet::kMaxItems, kFile,
+               Format("item %d of %s", item, set.name))) {
+    return;
+  }
   set.items.push_back(item);
   member.setNumber = static_cast<int>(table.sets.size());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/system/log_file.h"
 #include "core/text/format.h"
 #include "data/table_files.h"
 
@@ -14,6 +15,7 @@ constexpr std::size_t kFlagsOffset = 8;
 constexpr std::size_t kEntriesOffset = kFlagsOffset + QuestFile::kMaxEntries;
 constexpr std::size_t kTextLength = 254;  // Of a line's text, whatever room its field has.
 constexpr std::string_view kPersonMark = "~NAME~";
+constexpr std::string_view kTextsFile = "Quest.cfg";
 
 std::string ReplaceAll(std::string_view text, std::string_view mark, std::string_view with) {
   std::string result;
@@ -27,18 +29,30 @@ std::string ReplaceAll(std::string_view text, std::string_view mark, std::string
 
 }  // namespace
 
-std::optional<QuestFile> ParseQuestFile(ByteSpan bytes) {
-  if (bytes.size() < kEntriesOffset) return std::nullopt;
+std::optional<QuestFile> ParseQuestFile(ByteSpan bytes, std::string_view name) {
   std::int16_t count = 0;
-  if (!ReadRecord(bytes.subspan(kCountOffset), count)) return std::nullopt;
+  if (bytes.size() < kEntriesOffset || !ReadRecord(bytes.subspan(kCountOffset), count)) {
+    WriteLogLine("%s is too short for its own header", name);
+    return std::nullopt;
+  }
   QuestFile file;
   // The count comes from the file: what it claims beyond its own table, or beyond the bytes that
   // are really there, is not read.
   const int claimed = std::clamp<int>(count, 0, QuestFile::kMaxEntries);
+  if (claimed != count)
+    WriteLogLine("%s claims %d quests, of which %d are read", name, count, claimed);
   for (int i = 0; i < claimed; ++i) {
     const std::size_t at = kEntriesOffset + QuestFileEntry::kStoredSize * i;
     QuestFile::Entry entry{.enabled = bytes[kFlagsOffset + i] != 0};
-    if (at > bytes.size() || !ReadRecord(bytes.subspan(at), entry.terms)) break;
+    if (at > bytes.size() || !ReadRecord(bytes.subspan(at), entry.terms)) {
+      WriteLogLine("%s is cut short at quest %d", name, i);
+      break;
+    }
+    // It keeps its place, since its texts are keyed by it, but it is never offered.
+    if (!entry.terms.terms.IsValid()) {
+      WriteLogLine("%s: quest %d is of no known kind", name, i);
+      entry.enabled = false;
+    }
     file.entries.push_back(entry);
   }
   return file;
@@ -49,7 +63,7 @@ QuestDefinition BuildQuestDefinition(const QuestFileEntry& entry, std::string_vi
   QuestDefinition quest;
   quest.setting = entry.setting;
   quest.terms = entry.terms;
-  const std::vector<KeyedLine> lines = SplitKeyedLines(textsFile);
+  const std::vector<KeyedLine> lines = SplitKeyedLines(textsFile, kTextsFile);
   const auto textOf = [&](std::string_view suffix) -> std::optional<std::string_view> {
     const std::string key = Format("%s_%03d_%s", siteCode, index, suffix);
     for (const KeyedLine& line : lines) {

@@ -32,8 +32,9 @@ struct QuestFile {
   std::vector<Entry> entries;  // No more than the file's count says, and no more than 200.
 };
 
-// Nothing when the file is too short to hold its header.
-std::optional<QuestFile> ParseQuestFile(ByteSpan bytes);
+// Nothing when the file is too short to hold its header. What does not fit is logged under the
+// name.
+std::optional<QuestFile> ParseQuestFile(ByteSpan bytes, std::string_view name);
 
 // Keyed "[code_nnn_NAME]" and so on in the texts file. A missing key leaves its field as it was.
 QuestDefinition BuildQuestDefinition(const QuestFileEntry& entry, std::string_view siteCode,

@@ -12,6 +12,7 @@
 #include "core/dice.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
+#include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quest_file.h"
@@ -95,7 +96,8 @@ bool OfferSiteQuest(BuildingLogicObject& site, PlayerId side) {
   const std::optional<std::string> bytes = ReadArchiveText(kQuestArchive, code + ".dat");
   if (!bytes) return false;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-  const std::optional<QuestFile> file = ParseQuestFile(ByteSpan(data, bytes->size()));
+  const std::optional<QuestFile> file = ParseQuestFile(
+      ByteSpan(data, bytes->size()), Format("%s in %s", code + ".dat", kQuestArchive));
   if (!file) return false;
 
   std::vector<int> candidates;

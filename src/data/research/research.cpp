@@ -235,11 +235,10 @@ bool RestoreResearch(const BattleStateBlock& block) {
   PlayerResearchList saved;
   block.Get(block_place::kResearchLists, saved);
   const auto fits = [](int count) { return count >= 0 && count <= kMaxResearchPerPlayer; };
-  if (!std::ranges::all_of(saved.counts, fits)) return false;
+  if (!std::ranges::all_of(saved.counts, fits) || !RestoreSpecialUnits(block)) return false;
 
   lists = saved;
   block.Get(block_place::kArmyUpgrades, bonuses);
-  RestoreSpecialUnits(block);
   for (PlayerId player = 0; player < kPlayerCount; ++player) {
     for (const FourCc code : lists.Of(player)) IncrementObjectCountOne(player, code);
   }

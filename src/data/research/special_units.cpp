@@ -87,6 +87,19 @@ void BuildSpecialUnitCandidates() {
   std::copy_n(offers.begin(), candidates.size(), candidates.begin());
 }
 
+bool IsCandidateCode(FourCc code) {
+  return std::ranges::count(kElementals, code) > 0 ||
+         std::ranges::count(kRaceCandidates, code, &RaceCandidate::code) > 0;
+}
+
+// The choices fill the slots from the first, each one of the candidates.
+bool AreChosenFrom(const SpecialUnitSlots& slots, const SpecialUnitSlots& offered) {
+  const auto firstFree = std::ranges::find(slots, FourCc{});
+  return std::all_of(slots.begin(), firstFree,
+                     [&](FourCc code) { return std::ranges::count(offered, code) > 0; }) &&
+         std::all_of(firstFree, slots.end(), [](FourCc code) { return !code; });
+}
+
 int CountChosen(PlayerId player) {
   return static_cast<int>(std::ranges::find(chosen[player], FourCc{}) - chosen[player].begin());
 }
@@ -156,8 +169,17 @@ void StoreSpecialUnits(BattleStateBlock& block) {
   block.Put(block_place::kSpecialUnits, candidates, chosen);
 }
 
-void RestoreSpecialUnits(const BattleStateBlock& block) {
-  block.Get(block_place::kSpecialUnits, candidates, chosen);
+bool RestoreSpecialUnits(const BattleStateBlock& block) {
+  SpecialUnitSlots storedCandidates;
+  PerPlayer<SpecialUnitSlots> storedChosen;
+  block.Get(block_place::kSpecialUnits, storedCandidates, storedChosen);
+  if (!std::ranges::all_of(storedCandidates, IsCandidateCode)) return false;
+  for (const SpecialUnitSlots& slots : storedChosen) {
+    if (!AreChosenFrom(slots, storedCandidates)) return false;
+  }
+  candidates = storedCandidates;
+  chosen = storedChosen;
+  return true;
 }
 
 }  // namespace kv

@@ -32,6 +32,7 @@ void OpenSpecialUnitChoice(PlayerId player);
 void AddChosenUnitCode(PlayerId player, int choice);
 
 void StoreSpecialUnits(BattleStateBlock& block);
-void RestoreSpecialUnits(const BattleStateBlock& block);
+// False, with nothing changed, when the block names a unit that cannot be offered.
+[[nodiscard]] bool RestoreSpecialUnits(const BattleStateBlock& block);
 
 }  // namespace kv

@@ -19,6 +19,7 @@
 namespace kv {
 namespace {
 
+constexpr std::string_view kFile = "Help.cfg";
 constexpr TextId kArmySize{725};
 constexpr FontId kTooltipFont{2};
 constexpr int kTooltipWidth = 268;
@@ -44,7 +45,8 @@ CodeTable<HelpEntry> entries;
 class HelpFile {
  public:
   HelpFile(std::string_view text, Race race) : raceLetter_(1, GetRaceLetter(race)) {
-    for (const KeyedLine& line : SplitKeyedLines(text)) texts_.try_emplace(line.key, line.text);
+    for (const KeyedLine& line : SplitKeyedLines(text, kFile))
+      texts_.try_emplace(line.key, line.text);
   }
 
   HelpEntry ReadEntry(FourCc code) const {
@@ -99,7 +101,7 @@ std::optional<Value> FindField(FourCc code, Value HelpEntry::*field) {
 
 int LoadHelpTexts(Race race) {
   FreeHelpTexts();
-  const auto text = ReadLanguageText("Help.cfg");
+  const auto text = ReadLanguageText(kFile);
   if (!text) return 0;
   const HelpFile file(*text, race);
   std::vector<HelpEntry> read;

@@ -122,7 +122,7 @@ bool LoadNameTables() {
   FreeNameTables();
   const auto text = ReadLanguageText(kFile);
   if (!text) return false;
-  const std::vector<KeyedLine> lines = SplitKeyedLines(*text);
+  const std::vector<KeyedLine> lines = SplitKeyedLines(*text, kFile);
   for (const NameKind kind : AllOf<NameKind, kNameKindCount>()) ReadNumberedNames(lines, kind);
   std::ranges::for_each(lines, ReadNamedText);
   return true;

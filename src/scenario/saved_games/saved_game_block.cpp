@@ -69,12 +69,11 @@ bool RestoreBattleLineUp(const BattleStateBlock& block) { return RestoreBattleSt
 
 bool RestoreBattleRules(const BattleStateBlock& block) {
   if (!RestoreResearch(block) || !RestoreSideQuests(block) || !RestorePlayerHeroRows(block) ||
-      !RestoreCurrentHero(block) || !RestoreTriggerTable(block) || !RestoreAiAbilityState(block)) {
+      !RestoreCurrentHero(block) || !RestoreTriggerTable(block) || !RestoreAiAbilityState(block) ||
+      !RestoreHeroSpecialities(block)) {
     return false;
   }
-  RestoreSpecialUnits(block);
   RestorePlayerBonusRecords(block);
-  RestoreHeroSpecialities(block);
   RestoreSpellRules(block);
   RestoreWorldCounters(block);
   PerPlayer<SideStatistics> statistics;
