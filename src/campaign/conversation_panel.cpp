@@ -15,6 +15,7 @@
 #include "display/interface/interface_event.h"
 #include "frontend/help.h"
 #include "heroes/current_hero.h"
+#include "heroes/hero_looks.h"
 #include "heroes/hero_record.h"
 #include "panels/panel_parts.h"
 #include "platform/platform.h"
@@ -24,7 +25,6 @@ namespace kv {
 namespace {
 
 constexpr SurfaceId kPortraitSurface{75};
-constexpr std::string_view kPortraitArchive = "Portraits.xcr";
 constexpr Size kPortraitSize{98, 98};
 constexpr FontId kNameFont{6};
 constexpr FontId kTextFont{2};
@@ -54,7 +54,7 @@ void ShowSpeakerPortrait(int portrait) {
     }
     return SurfaceDefinition{};
   }();
-  const std::string picture = Format("Portrait%02d.bmp", portrait);
+  const std::string picture = PortraitFileName(portrait);
   const bool hasPicture =
       Component<XcrManager>::Exists() && TheArchives().HasXcrEntry(kPortraitArchive, picture);
   display.SetSurfaceArchiveName(kPortraitSurface,

@@ -39,6 +39,8 @@ int StepLooksChoice(std::span<const int> choices, int current, int step);
 FourCc GetRaceDefaultHeroCode(Race race);  // The code of the race's first voice.
 int GetRaceDefaultPortrait(Race race);
 
+// The portraits' archive, and a portrait's picture in it.
+inline constexpr std::string_view kPortraitArchive = "Portraits.xcr";
 std::string PortraitFileName(int portrait);
 
 }  // namespace kv

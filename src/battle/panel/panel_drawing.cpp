@@ -8,6 +8,9 @@
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
 #include "display/display_system.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_looks.h"
+#include "heroes/hero_record.h"
 #include "panels/game_panel.h"
 #include "scenario/game_options_block.h"
 #include "sprites/graphics/ani_file.h"
@@ -110,6 +113,10 @@ void CommandPanel::InitCommandPanelLayout() {
     // A missing picture leaves its part of the panel undrawn; the battle goes on.
     (void)display.EnsureSurfaceLoaded(picture);
   }
+  // The hero's own face, whether or not a hero screen came before the battle.
+  display.SetSurfaceArchiveName(surface::kHeroPortrait, kPortraitArchive);
+  display.SetSurfaceImageFile(surface::kHeroPortrait, PortraitFileName(GetCurrentHero().portrait));
+  (void)display.EnsureSurfaceLoaded(surface::kHeroPortrait);
   layout_ = PanelLayout::ForScreen(GetBattleScreenSize());
   values_ = {};
   draw_ = {};

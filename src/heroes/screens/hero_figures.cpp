@@ -13,7 +13,6 @@
 namespace kv {
 namespace {
 
-constexpr std::string_view kPortraitArchive = "Portraits.xcr";
 constexpr int kFigureCapacity = 512;
 constexpr int kFigureImageBudget = 8'000'000;
 constexpr SpriteAction kFigureAction = SpriteAction::kWalk;
