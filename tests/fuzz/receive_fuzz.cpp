@@ -17,6 +17,8 @@
 #include "battle/battle_world.h"
 #include "core/component.h"
 #include "core/game_clock.h"
+#include "core/game_mode.h"
+#include "core/safe_point.h"
 #include "data/object_removal.h"
 #include "net/dispatch.h"
 #include "net/messages/creation.h"
@@ -64,6 +66,7 @@ class SmallBattle {
     Component<ObjectGrid>::Create(kMapSize);
     SetGameClock(10'000);
     SetBattleMapSize(kMapSize);
+    SetGameMode(GameMode::kMultiplayer);
     TheNetSession().MarkGameInProgress();
     SetBattleInputMode(BattleInputMode::kPlaying);
     for (PlayerId side = 0; side < 3; ++side) {
@@ -91,8 +94,8 @@ class SmallBattle {
   }
 
  private:
+  BareWorld world_{kMapSize};  // Its machine outlives the network, which reaches a safe point.
   FakeNetwork network_{kSecondMachine};
-  BareWorld world_{kMapSize};
   TestArchives archives_;
   TestDisplay display_{world_.Home()};
   TestTypes types_;
@@ -119,5 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReceiveSessionMessage(input.subspan(3, length), sender);
     input = input.subspan(3 + length);
   }
+  // As the main loop does after each frame: what handlers put off happens now.
+  ReachSafePoint();
   return 0;
 }
