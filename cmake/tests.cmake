@@ -40,3 +40,16 @@ add_custom_target(gallery_content
 add_test(NAME window
   COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 800x600x24"
           ${PROJECT_SOURCE_DIR}/tests/play/window_test.sh $<TARGET_FILE:vorundale>)
+
+# Under the fuzz preset, one libFuzzer target for each source in tests/fuzz/.
+if(CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link")
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*.cpp)
+  foreach(source IN LISTS fuzzers)
+    cmake_path(GET source STEM name)
+    add_executable(${name} ${source})
+    target_include_directories(${name} PRIVATE tests)
+    target_link_libraries(${name} PRIVATE kv_support_archive)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY fuzz)
+  endforeach()
+endif()

@@ -12,6 +12,7 @@
 #include "data/sides/side_resources.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/creation.h"
+#include "net/dispatch.h"
 #include "net/handlers/spell_effects.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
@@ -263,6 +264,38 @@ TEST_F(SpellEffects, EachKindChangesItsTarget) {
     test.check(*target, caster->GetObjectOwner());
     RemoveObjectPair(target, &target->GetDisplayObject());
   }
+}
+
+int resolvedEffects = 0;
+void CountResolvedEffect(MessageId id, ByteSpan payload, PeerId) {
+  SpellCastRequest request;
+  if (id == MessageId::kSpellEffect && ReadRecord(payload, request) && !request.unresolved) {
+    ++resolvedEffects;
+  }
+}
+
+// Kinds without steps of their own still add their records and show their effects.
+TEST_F(SpellEffects, EveryKindIsResolvedByTheHostAndAppliedOnItsTarget) {
+  constexpr int kHighestKind = 41;
+  WatchHandledMessages(CountResolvedEffect);
+  for (int kind = 1; kind <= kHighestKind; ++kind) {
+    SCOPED_TRACE(kind);
+    UnitLogicObject* target = Create({12, 12}, 1);
+    ASSERT_NE(target, nullptr);
+    const ObjectId id = target->GetObjectId();
+    SpellCastRequest request = Request(static_cast<Kind>(kind));
+    Mark(request);
+    List(request, {target});
+    resolvedEffects = 0;
+    SendGameMessage(request, kToHost);
+    // Sabotage strikes only an enemy mine, and there is none.
+    EXPECT_EQ(resolvedEffects, kind == ToIndex(Kind::kSabotage) ? 0 : 1);
+    // Some kinds kill, replace or remove their target.
+    if (LogicObjectBase* left = TheObjectManager().FindObjectById(id)) {
+      RemoveObjectPair(left, &left->GetDisplayObject());
+    }
+  }
+  WatchHandledMessages(nullptr);
 }
 
 TEST_F(SpellEffects, ASummonCreatesItsUnitsForTheCasterAtTheirCells) {

@@ -17,8 +17,10 @@ constexpr int kShortFlightPoints = 8;  // Lightning and breath last this many st
 constexpr int kTilesPerDensity = 4;
 constexpr int kLongFlight = 324;  // Density times distance from which a flight has every point.
 
+// The codes are held in the row itself: a list that only refers to them lost them after the
+// table was built under one of our compilers. Unused places hold the empty code.
 struct FlightRow {
-  std::initializer_list<FourCc> codes;
+  std::array<FourCc, 3> codes;
   MissileFlight flight;
 };
 
@@ -150,6 +152,7 @@ void ApplyFacings(const MissileFlight& flight, std::vector<MissilePathPoint>& pa
 }  // namespace
 
 MissileFlight GetMissileFlight(FourCc flightCode) {
+  if (flightCode == FourCc{}) return {};
   for (const FlightRow& row : kFlightTable) {
     if (std::ranges::find(row.codes, flightCode) != row.codes.end()) return row.flight;
   }

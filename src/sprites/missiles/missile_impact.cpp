@@ -76,8 +76,9 @@ constexpr std::array kPlainMissiles{"EMA0"_cc, "EMS0"_cc, "EMA1"_cc, "EMA3"_cc,
 constexpr std::array kUnscorchedTerrain{3, 5, 6, 7, 9};
 
 // The sample that a missile makes on what it strikes, against a building and against anything else.
+// The row holds its codes itself, as the flight table does; unused places hold the empty code.
 struct HitSound {
-  std::initializer_list<FourCc> codes;
+  std::array<FourCc, 6> codes;
   int onBuilding;
   int onOther;
 };
@@ -219,7 +220,7 @@ void MissileMapObject::MissileHitObject(LogicObjectBase& target, const Hit& hit)
 
   if (!hit.withSound || !TheOptions().combatSounds) return;
   for (const HitSound& sound : kHitSounds) {
-    if (Contains(sound.codes, flightCode_)) {
+    if (flightCode_ != FourCc{} && Contains(sound.codes, flightCode_)) {
       PlayMissileSoundAtTile(isBuilding ? sound.onBuilding : sound.onOther, tile);
     }
   }
