@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/dice.h"
 #include "core/files/binary_file.h"
 #include "core/settings/options.h"
+#include "panels/game_panel.h"
 #include "scenario/chunk.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
@@ -211,6 +213,35 @@ TEST_F(Overlays, RainFromDryWeatherGrowsToAHeavyRainAndThenToThePresets) {
   EXPECT_EQ(overlays_.GetRainDropCount(), 400);
   EXPECT_EQ(overlays_.GetRainLevel(), 25);
   EXPECT_EQ(overlays_.GetRainIntensityClass(), RainIntensity::kHeavy);
+}
+
+// A plain panel over the map, for the rain to fall beside.
+class StillPanel final : public GamePanel {
+ public:
+  StillPanel() : GamePanel(GamePanelKind::kPicture, {240, 160}) {}
+};
+
+TEST_F(Overlays, RainFallsBesideAnOpenPanelAndNotOnIt) {
+  TheMapView().OpenMapViewPanel(std::make_unique<StillPanel>());
+  const Rect panel = TheMapView().GetOpenGameDialog()->Area();
+  overlays_.StartHeavyRain();
+  for (int frame = 0; frame < 100; ++frame) overlays_.UpdateRain();
+  bool panelDry = true;
+  bool mapWet = false;
+  const Rect view = TheMapView().GetViewRect();
+  for (int y = view.y; y < view.y + view.height; ++y) {
+    for (int x = view.x; x < view.x + view.width; ++x) {
+      const bool wet = At({x, y}) != kGround;
+      if (panel.Contains({x, y})) {
+        panelDry = panelDry && !wet;
+      } else {
+        mapWet = mapWet || wet;
+      }
+    }
+  }
+  EXPECT_TRUE(panelDry);
+  EXPECT_TRUE(mapWet);
+  TheMapView().CloseMapViewPanel();
 }
 
 TEST_F(Overlays, StoppedRainDiesOutToItsFloorAndEnds) {

@@ -222,7 +222,7 @@ class Tutorial : public testing::Test {
     ProcessCreationQueues();
     ReadAndClosePage("9_mine");
 
-    AddSideResources(kPlayer, {.gold = 700});
+    AddSideResources(kPlayer, {.gold = 1000});
     ReadAndClosePage("10_economy_done");
     for (int second = 0; second < 10 && OpenPanel() == nullptr; ++second) game.Pass(1000);
     ASSERT_NE(OpenPanel(), nullptr);

@@ -15,6 +15,7 @@
 #include "net/authority.h"
 #include "net/messages/triggers.h"
 #include "net/send.h"
+#include "panels/game_panel.h"
 #include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 
@@ -245,7 +246,7 @@ void Weather::RespawnRainDrop(RainDrop& drop, Point origin, Size view) {
 }
 
 // Two pixels down for one to the right. Only what lies in the view is kept and lightened.
-void Weather::DrawRainDrops(PixelView view, Point origin) {
+void Weather::DrawRainDrops(PixelView view, Point origin, Rect shelter) {
   const bool is555 = TheDisplay().IsDisplay555();
   for (int index = 0; index < rain_.count; ++index) {
     RainDrop& drop = drops_[index];
@@ -258,7 +259,7 @@ void Weather::DrawRainDrops(PixelView view, Point origin) {
       if (!view.Bounds().Contains(at)) continue;
       Pixel& pixel = view[at];
       drop.saved[j] = pixel;
-      if (pixel != 0) pixel = Lighten(pixel, drop.shade, is555);
+      if (pixel != 0 && !shelter.Contains(at)) pixel = Lighten(pixel, drop.shade, is555);
     }
   }
 }
@@ -313,7 +314,9 @@ void Weather::UpdateRain() {
     rain_.active = false;
   }
   if (rain_.active) {
-    if (screen) DrawRainDrops(screen.Pixels().Part(viewRect), origin);
+    const GamePanel* panel = TheMapView().GetOpenGameDialog();
+    const Rect shelter = panel ? panel->Area().Moved(Point{} - viewRect.TopLeft()) : Rect{};
+    if (screen) DrawRainDrops(screen.Pixels().Part(viewRect), origin, shelter);
   } else {
     RedrawMapView();
   }

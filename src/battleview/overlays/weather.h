@@ -89,7 +89,8 @@ class Weather {
   void StartRain(std::uint8_t style, int floor, int changePerFrame);
   void StartPresetRain(int count, bool storm);
   void RespawnRainDrop(RainDrop& drop, Point origin, Size view);
-  void DrawRainDrops(PixelView view, Point origin);
+  // Nothing falls on the sheltered part of the view, where an open panel lies over the map.
+  void DrawRainDrops(PixelView view, Point origin, Rect shelter);
   void SetRainStreamVolume();
   void ShowFlashPalette(LightingPalette palette);
 
