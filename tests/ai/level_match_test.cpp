@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iostream>
@@ -16,7 +17,10 @@
 #include "battle/battle_state.h"
 #include "core/dice.h"
 #include "data/race.h"
+#include "scenario/victory.h"
 #include "support/game_driver.h"
+#include "world/objects/logic_object.h"
+#include "world/objects/object_manager.h"
 
 namespace kv {
 namespace {
@@ -50,10 +54,27 @@ const char* RaceName(Race race) {
   return kNames[ToIndex(race)];
 }
 
+const char* OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kFirstWon: return "the first won";
+    case Outcome::kSecondWon: return "the second won";
+    case Outcome::kBothOut: return "both fell";
+    case Outcome::kUndecided: return "undecided";
+    case Outcome::kFailed: return "failed";
+  }
+  return "";
+}
+
 std::string Describe(const Match& match) {
   return std::string(RaceName(match.first.race)) + " " + std::to_string(match.first.level) +
          " against " + RaceName(match.second.race) + " " + std::to_string(match.second.level) +
          ", seed " + std::to_string(match.seed);
+}
+
+bool HasStandingObject(PlayerId side) {
+  return std::ranges::any_of(ObjectsOf(side), [](const LogicObjectBase& object) {
+    return object.IsObjectAlive() && !object.IsDying();
+  });
 }
 
 Result PlayMatch(const Match& match) {
@@ -81,10 +102,13 @@ Result PlayMatch(const Match& match) {
   for (; result.seconds < match.limitSeconds; result.seconds += kLookEverySeconds) {
     game.Pass(kLookEverySeconds * 1000);
     if (!game.IsRunning()) return {};
-    const bool firstOut = IsSideOut(0);
-    const bool secondOut = IsSideOut(1);
-    if (firstOut || secondOut) {
-      result.outcome = firstOut && secondOut ? Outcome::kBothOut
+    // When the winner's report comes first, the onlooker loses and the battle is decided for
+    // this machine before the loser is marked out: then the loser is the side left with nothing.
+    const bool decided = IsBattleDecided();
+    const bool firstOut = IsSideOut(0) || (decided && !HasStandingObject(0));
+    const bool secondOut = IsSideOut(1) || (decided && !HasStandingObject(1));
+    if (firstOut || secondOut || decided) {
+      result.outcome = firstOut == secondOut ? (firstOut ? Outcome::kBothOut : Outcome::kUndecided)
                        : secondOut           ? Outcome::kFirstWon
                                              : Outcome::kSecondWon;
       break;
@@ -184,25 +208,30 @@ TEST_F(LevelMatches, TheStrongestLevelBeatsTheWeakestNineTimesInTen) {
     const Outcome strongWon = strongFirst ? Outcome::kFirstWon : Outcome::kSecondWon;
     EXPECT_NE(results[n].outcome, Outcome::kFailed) << Describe(matches[n]);
     if (results[n].outcome == strongWon) ++strongWins;
-    std::cout << Describe(matches[n]) << ": " << static_cast<int>(results[n].outcome) << " after "
+    std::cout << Describe(matches[n]) << ": " << OutcomeName(results[n].outcome) << " after "
               << results[n].seconds << " s\n";
   }
   EXPECT_GE(strongWins, 9);
 }
 
 TEST_F(LevelMatches, MatchesBetweenEqualsEnd) {
+  // Seeded matches between equals have ended within 3 to 16 game minutes; twice the longest
+  // leaves room for the races' tuning, and a stalemate never ends at all.
   constexpr int kLimitSeconds = 30 * 60;
   const std::vector<Match> matches = {
+      {{Race::kBarbarian, 1}, {Race::kKnight, 1}, 8007, kLimitSeconds},
       {{Race::kKnight, 2}, {Race::kOrc, 2}, 7201, kLimitSeconds},
       {{Race::kHighElf, 2}, {Race::kDwarf, 2}, 7202, kLimitSeconds},
       {{Race::kUndead, 4}, {Race::kBarbarian, 4}, 7401, kLimitSeconds},
       {{Race::kFey, 4}, {Race::kEmpire, 4}, 7402, kLimitSeconds},
       {{Race::kDarkElf, 6}, {Race::kMinotaur, 6}, 7601, kLimitSeconds},
       {{Race::kSaurian, 6}, {Race::kDaemon, 6}, 7602, kLimitSeconds},
+      {{Race::kWoodElf, 5}, {Race::kEmpire, 5}, 8011, kLimitSeconds},
+      {{Race::kOrc, 5}, {Race::kKnight, 5}, 8023, kLimitSeconds},
   };
   const std::vector<Result> results = PlayAll(matches);
   for (std::size_t n = 0; n < matches.size(); ++n) {
-    std::cout << Describe(matches[n]) << ": " << static_cast<int>(results[n].outcome) << " after "
+    std::cout << Describe(matches[n]) << ": " << OutcomeName(results[n].outcome) << " after "
               << results[n].seconds << " s\n";
     EXPECT_TRUE(results[n].outcome == Outcome::kFirstWon ||
                 results[n].outcome == Outcome::kSecondWon)
