@@ -180,7 +180,7 @@ class LevelMatches : public ::testing::Test {
 
 TEST_F(LevelMatches, TheStrongestLevelBeatsTheWeakestNineTimesInTen) {
   constexpr int kLimitSeconds = 30 * 60;
-  // Ten races for the strong side, ten others for the weak one, and the starts swapped each time.
+  // Ten races on each side, most of them on both in turn, and the starts swapped each time.
   constexpr std::array<std::pair<Race, Race>, 10> kPairs = {{
       {Race::kKnight, Race::kOrc},
       {Race::kDwarf, Race::kHighElf},
