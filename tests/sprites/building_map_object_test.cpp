@@ -177,12 +177,24 @@ TEST_F(Buildings, ABuildingThatTrainsBurnsOutAndCollapsesIntoRubble) {
   building_.AddBuildingFireEffect(0);
   building_.Die();
   EXPECT_TRUE(FiresOnTheMap().empty());
-  // 19 draws show it whole, 8 fade it, and the next ends the fade.
-  const int now = GetGameClock();
-  for (int draw = 0; draw < 27; ++draw) ShownColour();
-  EXPECT_TRUE(building_.Update(now));
-  ShownColour();
-  EXPECT_FALSE(building_.Update(now));
+  // The collapse goes on with the game's frames, drawn or not: 19 show it whole, 8 fade it, and
+  // the next ends the fade. A draw, or a second update in the same frame, takes it no further.
+  const int start = GetGameClock();
+  for (int frame = 1; frame <= 27; ++frame) {
+    ShownColour();
+    EXPECT_TRUE(building_.Update(start + frame));
+    EXPECT_TRUE(building_.Update(start + frame));
+  }
+  EXPECT_FALSE(building_.Update(start + 28));
+}
+
+TEST_F(Buildings, OneThatCollapsesUnseenLeavesAllTheSame) {
+  Found(SpriteAction::kStand, &keep_);
+  building_.Die();
+  const int start = GetGameClock();
+  int frames = 1;
+  while (frames < 100 && building_.Update(start + frames)) ++frames;
+  EXPECT_EQ(frames, 28);
 }
 
 TEST_F(Buildings, OneThatCannotTrainLiesInItsDeathPicture) {

@@ -201,7 +201,7 @@ void BuildingMapObject::SetBuildingOverlayLayers(const BuildingOverlay& overlay)
 }
 
 void BuildingMapObject::Draw(const Rect& clip) {
-  AdvanceOverlay();
+  if (!collapsing_) AdvanceOverlay();
   if (IsShroudOn() && !visible && !shownRegardlessOfFog) return;
   shownRegardlessOfFog = true;
   if (!MeetsClip(clip)) return;
@@ -276,6 +276,13 @@ void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
 
 bool BuildingMapObject::Update(int now) {
   if (collapsing_) {
+    // A fallen building leaves the world when its collapse has faded, so the fade goes on with
+    // the game's frames whether anyone draws it or not: a building just off the screen would
+    // otherwise stand dying for ever, and its side would never be out.
+    if (now != collapseStepTime_) {
+      collapseStepTime_ = now;
+      AdvanceOverlay();
+    }
     if (!overlay_.active) {
       LeaveRubble();
       return false;

@@ -76,6 +76,7 @@ class BuildingMapObject final : public MapObjectBase {
   FourCc rubbleCode_;
   std::array<EffectMapObject*, kFireSlots> fires_{};
   bool collapsing_ = false;
+  int collapseStepTime_ = 0;  // The game time of the last step of the collapse's fade.
   Cell centreTile_;
   BuildingOverlay overlay_;
   bool fogged_ = false;  // Its tile is out of sight.
