@@ -301,6 +301,22 @@ TEST_F(UnitPictures, LookingAroundShowsTheHalfTurnsOnTheWay) {
   }
 }
 
+// A figure drawn without the gesture of a conversion strikes as in a fight, and one drawn with no
+// more than a stand stands: neither vanishes while it works.
+TEST_F(UnitPictures, AConversionShowsTheNearestGestureThatTheFigureHas) {
+  const struct {
+    FourCc code;
+    SpriteAction shown;
+  } cases[] = {{kSoldier, SpriteAction::kAttack}, {kStatue, SpriteAction::kStand}};
+  for (const auto& [code, shown] : cases) {
+    UnitMapObject& unit = Add({10, 10}, /*withPartner=*/true, code);
+    unit.PlayUnitStrikeAnimation();
+    Frame(25);
+    EXPECT_EQ(unit.action, shown) << code.Text();
+    EXPECT_FALSE(unit.bounds.IsEmpty()) << code.Text();
+  }
+}
+
 TEST_F(UnitPictures, AScriptWithoutPicturesLastsUntilTheNextFrame) {
   UnitMapObject& unit = Add({10, 10}, /*withPartner=*/true, kStatue);
   unit.StartUnitAttackAnimation(Direction::kSouth, 10);

@@ -45,6 +45,16 @@ constexpr int kPickupVolume = 64;  // Before the effects' own volume.
 // Frames of the object grid since the inventory last heard from the player.
 constexpr int kQuietFramesBeforeTheBagOpens = 200;
 
+// The gesture of a conversion. A figure drawn without one raises its hand as for a spell, or else
+// strikes as in a fight, rather than vanish while it works.
+SpriteAction ConversionGesture(SpriteIndex sprite) {
+  const SpriteBank& bank = TheSpriteBank();
+  for (SpriteAction action : {SpriteAction::kStrike, SpriteAction::kCast, SpriteAction::kAttack}) {
+    if (bank.IsSpriteActionPresent(sprite, action)) return action;
+  }
+  return SpriteAction::kStand;
+}
+
 int ScriptFrames(SpriteIndex sprite, SpriteAction action) {
   return std::min(TheSpriteBank().GetSpriteActionFrameCount(sprite, action),
                   AnimationScript::kHighestLastStep);
@@ -159,8 +169,9 @@ void UnitMapObject::StartUnitAttackAnimation(std::optional<Direction> facing,
 void UnitMapObject::PlayUnitStrikeAnimation() {
   if (!IsAlive()) return;
   RevealIfConcealed();
-  BeginScript(SpriteAction::kStrike);
-  script_.lastStep = ScriptFrames(spriteIndex, SpriteAction::kStrike);
+  const SpriteAction gesture = ConversionGesture(spriteIndex);
+  BeginScript(gesture);
+  script_.lastStep = ScriptFrames(spriteIndex, gesture);
   const int now = GetGameClock();
   for (int i = 0; i <= script_.lastStep; ++i) {
     SetStep(i, now + kStrikeStepTime * i, 0, i < script_.lastStep ? i : 0, std::nullopt);
