@@ -18,6 +18,7 @@
 #include "battleview/map_view.h"
 #include "battleview/minimap/minimap_state.h"
 #include "battleview/tiles.h"
+#include "core/dice.h"
 #include "data/fresh_records.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
@@ -39,6 +40,7 @@ constexpr double kDarkestPlayableNight = 0.4;
 constexpr double kFlashBrightening = 1.5;
 constexpr double kMinimapAgreement = 0.95;
 constexpr SurfaceId kMinimapRim{110};
+constexpr std::uint32_t kSeed = 0x5EED0B17;
 
 class BattlePictures : public testing::TestWithParam<int> {
  protected:
@@ -60,6 +62,10 @@ class BattlePictures : public testing::TestWithParam<int> {
     game_.Pass(500);
     game_.Press(Key::kEscape);  // The goal of the battle, read.
     ProcessCreationQueues();
+    // The same fight every time. The process's first roll reseeds from the calendar, so it is
+    // made first.
+    static_cast<void>(RollDice(1, 2));
+    SeedRandom(kSeed, kSeed);
   }
   void TearDown() override {
     DeleteBattleWorld(SpriteBankFate::kDelete);
