@@ -1,7 +1,8 @@
 // What the player sees of a battle, drawn as usual from dirty rectangles, must be what drawing the
-// whole view on every frame gives. The same battle is played twice, once each way, and every frame
-// of the two is compared: a fight with archers and deaths, a barracks on fire, the
-// view scrolled by the pointer at the edges, in fog, while the counters change.
+// whole view on every frame gives. The same battle is played twice, once each way, with the same
+// dice and an idle enemy, and every frame of the two is compared: a fight with archers and deaths,
+// a barracks on fire, the view scrolled by the pointer at the edges, in fog, while the counters
+// change.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -24,7 +25,6 @@
 #include "core/dice.h"
 #include "data/fresh_records.h"
 #include "data/sides/side_resources.h"
-#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "display/pixel_format.h"
 #include "frontend/tip_of_the_day.h"
@@ -78,37 +78,24 @@ void SetBarracksAblaze() {
 
 std::vector<Script> TheBattle() {
   const Point middle{kWidth / 2, 200};
+  const auto pointAt = [](Point at) { return [at](GameDriver& game) { game.MoveTo(at); }; };
   return {
       {120, [](GameDriver&) { SetBarracksAblaze(); }},
-      {160,
-       [](GameDriver& game) {
-         game.MoveTo({0, 200});
-       }},  // Off to the west.
-      {200, [=](GameDriver& game) { game.MoveTo(middle); }},
-      {240,
-       [](GameDriver& game) {
-         game.MoveTo({kWidth - 1, 150});
-       }},
-      {330,
-       [](GameDriver& game) {
-         game.MoveTo({kWidth / 3, 0});
-       }},  // North, along the coast.
-      {360, [=](GameDriver& game) { game.MoveTo(middle); }},
+      // The view runs off to the west, to the east and north along the coast.
+      {160, pointAt({0, 200})},
+      {200, pointAt(middle)},
+      {240, pointAt({kWidth - 1, 150})},
+      {330, pointAt({kWidth / 3, 0})},
+      {360, pointAt(middle)},
       // The survivors are sent back, and the view follows them down.
       {400,
        [](GameDriver& game) {
          game.Click(Point{kWidth / 8, 380}, MouseButton::kRight);
        }},
-      {410,
-       [](GameDriver& game) {
-         game.MoveTo({kWidth / 2, 440});
-       }},
-      {450, [=](GameDriver& game) { game.MoveTo(middle); }},
-      {500,
-       [](GameDriver& game) {
-         game.MoveTo({kWidth - 1, 300});
-       }},
-      {560, [=](GameDriver& game) { game.MoveTo(middle); }},
+      {410, pointAt({kWidth / 2, 440})},
+      {450, pointAt(middle)},
+      {500, pointAt({kWidth - 1, 300})},
+      {560, pointAt(middle)},
   };
 }
 
@@ -168,9 +155,6 @@ class BattleRedraw : public testing::Test {
     ProcessCreationQueues();
     for (UnitLogicObject& unit : UnitsOf(kWest)) EXPECT_TRUE(unit.ToggleSelected(Voice::kSilent));
     TheMapView().CentreMapViewOnTile(kField);
-    // The cursor's animation runs on from one game to the next, and it is not the view's to draw.
-    TheDisplay().SetDisplayCursorDrawing(false);
-    TheDisplay().SetCursorRefreshEnabled(false);
 
     const std::vector<Script> script = TheBattle();
     std::size_t next = 0;
