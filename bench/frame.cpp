@@ -16,6 +16,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/detail_level.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
@@ -110,6 +111,7 @@ int ObjectsInView() {
 struct Timings {
   std::vector<double> redraws;
   std::vector<double> copies;
+  int highestDetailLevel = detail_level::kFull;
 };
 
 Timings TimeFrames(HeadlessPlatform& machine) {
@@ -127,6 +129,7 @@ Timings TimeFrames(HeadlessPlatform& machine) {
     const double copied = ThreadSeconds();
     timings.redraws.push_back(drawn - before);
     timings.copies.push_back(copied - drawn);
+    timings.highestDetailLevel = std::max(timings.highestDetailLevel, GetDetailLevel());
   }
   return timings;
 }
@@ -176,14 +179,18 @@ int main() {
   DeleteBattleWorld(SpriteBankFate::kDelete);
 
   const double redraw = 1000 * Median(timings.redraws);
+  const double slowest = 1000 * std::ranges::max(timings.redraws);
   const double copy = 1000 * Median(timings.copies);
   std::cout << Format(
       "frame.scene %d x %d, %d troops placed, %d objects in view, %d rain drops, "
       "picture %s\n",
       screen.width, screen.height, placed, inView, drops, std::to_string(picture));
   std::cout << Format("frame.copy_median %.3f ms\n", copy);
+  // The detail level goes down only when frames come 83 ms or more apart.
+  std::cout << Format("frame.redraw_slowest %.3f ms\n", slowest);
   Figures figures;
   figures.AtMost("frame.redraw_median", redraw, "ms", 5);
   figures.AtMost("frame.redraw_in_copies", redraw / copy, "copies", 25);
+  figures.AtMost("frame.detail_level_highest", timings.highestDetailLevel, "", detail_level::kFull);
   return figures.ExitCode();
 }

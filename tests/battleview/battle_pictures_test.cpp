@@ -12,11 +12,15 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/fog/fog_grey.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
+#include "battleview/minimap/minimap_state.h"
 #include "battleview/tiles.h"
+#include "core/dice.h"
 #include "data/fresh_records.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/tip_of_the_day.h"
 #include "net/creation.h"
@@ -34,6 +38,10 @@ constexpr Cell kField{32, 30};
 // Night may darken the view, but a player must still make out the field.
 constexpr double kDarkestPlayableNight = 0.4;
 constexpr double kFlashBrightening = 1.5;
+constexpr double kMinimapAgreement = 0.95;
+constexpr SurfaceId kMinimapRim{110};
+constexpr std::uint32_t kSeed = 0x5EED0B17;
+constexpr int kLeastLeftBehind = 12;  // Tiles, a strip of grey at least.
 
 class BattlePictures : public testing::TestWithParam<int> {
  protected:
@@ -55,6 +63,10 @@ class BattlePictures : public testing::TestWithParam<int> {
     game_.Pass(500);
     game_.Press(Key::kEscape);  // The goal of the battle, read.
     ProcessCreationQueues();
+    // The same fight every time. The process's first roll reseeds from the calendar, so it is
+    // made first.
+    static_cast<void>(RollDice(1, 2));
+    SeedRandom(kSeed, kSeed);
   }
   void TearDown() override {
     DeleteBattleWorld(SpriteBankFate::kDelete);
@@ -88,6 +100,63 @@ class BattlePictures : public testing::TestWithParam<int> {
     return sum / (63.0 * width * rows);
   }
 
+  static std::vector<Cell> TilesWhere(auto holds) {
+    std::vector<Cell> tiles;
+    const MapView& view = TheMapView();
+    for (int y = 0; y < view.GetMapHeightTiles(); ++y) {
+      for (int x = 0; x < view.GetMapWidthTiles(); ++x) {
+        if (holds(Cell{x, y})) tiles.push_back({x, y});
+      }
+    }
+    return tiles;
+  }
+
+  // How many tiles of the map the minimap on the screen shows as the map holds them: black where
+  // unexplored, the ground's own colour greyed where out of sight, and as it is in sight. Dots of
+  // troops and buildings, the view's frame, and ground whose sight changed since the minimap's
+  // last refresh account for the rest.
+  struct MinimapAgreement {
+    int tiles = 0;
+    int agreeing = 0;
+    int unexplored = 0;
+    int outOfSight = 0;
+    int inSight = 0;
+    double Share() const { return static_cast<double>(agreeing) / tiles; }
+  };
+  MinimapAgreement CompareMinimapWithMap() {
+    const std::vector<std::uint16_t> picture = game_.Picture();
+    const int width = game_.Shown().width;
+    const MinimapState& minimap = TheMinimap();
+    const FogOfWar& fog = TheFogOfWar();
+    const FogGreyTable& greys = GetFogGreyTable(TheDisplay().GetPixelFormat());
+    const SurfaceLock rim(TheDisplay(), kMinimapRim);
+    EXPECT_TRUE(rim);
+    MinimapAgreement seen;
+    for (int y = 0; y < minimap.extent; ++y) {
+      for (int x = 0; x < minimap.extent; ++x) {
+        const Cell tile{x, y};
+        // The frame round the minimap hides the map's outermost tiles.
+        const Point inside = MinimapPixelOf(tile);
+        if (!rim || rim.Pixels()[inside] != minimap.colours.transparent) continue;
+        const Point at = minimap.screenPosition + inside;
+        const Pixel ground = GetTileAverageColour(tile);
+        Pixel wanted = ground;
+        if (!fog.IsFogTileExplored(tile)) {
+          wanted = minimap.colours.unexplored;
+          ++seen.unexplored;
+        } else if (!fog.IsFogTileRevealed(tile)) {
+          wanted = greys[ground][0];
+          ++seen.outOfSight;
+        } else {
+          ++seen.inSight;
+        }
+        ++seen.tiles;
+        seen.agreeing += picture[at.y * width + at.x] == wanted ? 1 : 0;
+      }
+    }
+    return seen;
+  }
+
   GameDriver game_;
 };
 
@@ -117,6 +186,14 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
   game_.Pass(1300);
   Keep("fight");
   const double day = ViewBrightness();
+  // The field has come into sight, and the black has drawn back from it.
+  EXPECT_TRUE(TheFogOfWar().IsFogTileRevealed(kField));
+  const std::vector<Cell> seenInTheFight =
+      TilesWhere([](Cell tile) { return TheFogOfWar().IsFogTileRevealed(tile); });
+  const MinimapAgreement duringTheFight = CompareMinimapWithMap();
+  EXPECT_GT(duringTheFight.inSight, 0);
+  EXPECT_GT(duringTheFight.unexplored, 0);
+  EXPECT_GT(duringTheFight.Share(), kMinimapAgreement) << "the minimap is not the map";
 
   BuildingLogicObject* barracks = nullptr;
   for (BuildingLogicObject& building : BuildingsOf(kEast)) {
@@ -137,6 +214,17 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
   game_.MoveTo({GetParam() / 2, 200});
   game_.Pass(5000);
   Keep("fog_recedes");
+  // What they saw stays explored, and some of it is out of sight now; the minimap says the same.
+  int leftBehind = 0;
+  for (const Cell tile : seenInTheFight) {
+    EXPECT_TRUE(TheFogOfWar().IsFogTileExplored(tile));
+    leftBehind += TheFogOfWar().IsFogTileRevealed(tile) ? 0 : 1;
+  }
+  // How much depends on who stays behind in the fight: from a few dozen tiles to a sixth.
+  EXPECT_GT(leftBehind, kLeastLeftBehind) << "the sight did not fall back";
+  const MinimapAgreement afterTheRetreat = CompareMinimapWithMap();
+  EXPECT_GT(afterTheRetreat.outOfSight, 0);
+  EXPECT_GT(afterTheRetreat.Share(), kMinimapAgreement) << "the minimap is not the map";
 
   Weather& weather = TheGameViewOverlays();
   weather.BeginNightfall();  // It takes about a second.

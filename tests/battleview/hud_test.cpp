@@ -4,6 +4,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/panel/help_level.h"
 #include "battleview/hud/help_box.h"
 #include "battleview/map_view.h"
 #include "core/game_clock.h"
@@ -171,6 +172,7 @@ TEST(HelpCount, FillsOneNumberAndCopiesTheRest) {
 
 TEST_F(Hud, TheHelpBoxGoesSoonAfterTheMouseLeaves) {
   MapView& view = TheMapView();
+  SetHelpLevel(HelpLevel::kFull);
   auto& clock = static_cast<HeadlessPlatform&>(ThePlatform());
   view.ShowEventNotice({.kind = 3, .title = "A keep"});
   view.RefreshEventNotice();
@@ -192,10 +194,11 @@ TEST_F(Hud, TheHelpBoxGoesSoonAfterTheMouseLeaves) {
   view.DrawEventNotice(kView);
   EXPECT_TRUE(view.IsEventNoticeShown());
 
-  SetInformationLevel(1);
+  // The help key's brief level hides the box.
+  SetHelpLevel(HelpLevel::kBrief);
   view.DrawEventNotice(kView);
   EXPECT_FALSE(view.IsEventNoticeShown());
-  SetInformationLevel(kFullInformationLevel);
+  SetHelpLevel(HelpLevel::kFull);
 }
 
 TEST_F(Hud, ThePlacementRangeIsACircleOfTiles) {

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "battle/battle_world.h"
+#include "battle/panel/help_level.h"
 #include "battleview/dirty_region.h"
 #include "battleview/hud/hud_drawing.h"
 #include "battleview/map_camera.h"
-#include "battleview/map_view.h"
 #include "core/text/game_text.h"
 #include "display/display_system.h"
 
@@ -23,7 +23,7 @@ constexpr int kHelpIconCount = 8;
 constexpr std::size_t kMaxLineLength = 255;
 constexpr std::size_t kMaxCountLength = 31;
 
-int informationLevel = kFullInformationLevel;
+bool IsHelpBoxLevel() { return GetHelpLevel() == HelpLevel::kFull; }
 
 std::string Cut(std::string_view text, std::size_t length) {
   return std::string(text.substr(0, length));
@@ -32,13 +32,6 @@ std::string Cut(std::string_view text, std::size_t length) {
 std::uint32_t Now() { return ThePlatform().Milliseconds(); }
 
 }  // namespace
-
-int GetInformationLevel() { return informationLevel; }
-// Below the full level the box is not drawn, so the map beneath it must be.
-void SetInformationLevel(int level) {
-  informationLevel = std::clamp(level, 0, kFullInformationLevel);
-  if (HasMapView()) TheMapView().InvalidateMapRect(TheMapView().GetEventNoticeRect());
-}
 
 std::string FormatHelpCount(std::string_view format, int count) {
   std::string text;
@@ -96,7 +89,7 @@ void HelpBox::ExpireEventNotice() {
 }
 
 void HelpBox::InvalidateEventNotice() {
-  if (informationLevel < kFullInformationLevel) {
+  if (!IsHelpBoxLevel()) {
     shown_ = false;
     return;
   }
@@ -104,7 +97,7 @@ void HelpBox::InvalidateEventNotice() {
 }
 
 void HelpBox::DrawEventNotice(const Rect& clip) {
-  if (informationLevel < kFullInformationLevel || !IsBattleMode()) {
+  if (!IsHelpBoxLevel() || !IsBattleMode()) {
     shown_ = false;
     return;
   }

@@ -1,4 +1,5 @@
-// The box at the top of the view that describes the object under the mouse, at the full help level.
+// The box at the top of the view that describes the object under the mouse. It is shown only at
+// the full help level, the one that the battle's help key steps through.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,6 @@ struct EventNotice {
   int count = 0;  // Unless it is 0, it and the icon come before the bottom row's text.
   int icon = 0;
 };
-
-// How much the box tells: only at the full level is it shown.
-inline constexpr int kFullInformationLevel = 2;
-int GetInformationLevel();
-void SetInformationLevel(int level);  // 0 to 2.
 
 // A language's text with one integer field, such as "%d left", filled in. Anything else in it is
 // copied as it stands, and the result is cut to 31 characters.
