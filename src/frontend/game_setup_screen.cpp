@@ -536,6 +536,8 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
 }
 
 bool TakeSetupScenario(const SetupScenarioRecord& scenario) {
+  // One that has just come from the host is in the list only once the list is filled again.
+  if (IsGameSetupScreenOpen()) FillScenarioList();
   const std::optional<int> index =
       TheScenarioList().FindScenarioByFileName(scenario.fileName.Text() + ".SCN");
   const auto rows = TheGameSetup().slots;
