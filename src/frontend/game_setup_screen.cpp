@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "audio/sound_sets.h"
 #include "core/game_mode.h"
@@ -25,6 +26,7 @@
 #include "frontend/setup_session.h"
 #include "frontend/setup_words.h"
 #include "heroes/hero_record.h"
+#include "net/deferred_messages.h"
 #include "net/messages/session.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
@@ -534,6 +536,8 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
 }
 
 bool TakeSetupScenario(const SetupScenarioRecord& scenario) {
+  // One that has just come from the host is in the list only once the list is filled again.
+  if (IsGameSetupScreenOpen()) FillScenarioList();
   const std::optional<int> index =
       TheScenarioList().FindScenarioByFileName(scenario.fileName.Text() + ".SCN");
   const auto rows = TheGameSetup().slots;
@@ -568,6 +572,8 @@ bool IsGameSetupScreenOpen() {
 
 void CloseGameSetupScreen() {
   if (!IsGameSetupScreenOpen()) return;
+  // A start that never ran leaves nothing behind for the next battle to replay.
+  if (std::exchange(shown.startPending, false)) CancelMessageDeferral();
   CloseHeroSummary();
   CloseGameReadyScreen();
   TheInterface().CloseInterfaceScreen(screen::kBattleRules);
@@ -575,7 +581,14 @@ void CloseGameSetupScreen() {
   TheInterface().CloseInterfaceScreen(screen::kGameSetup);
 }
 
-void SetSetupStartPending() { shown.startPending = true; }
+// The host builds its battle as soon as it has sent the start, and at once tells everyone of the
+// objects that the battle begins with. A late start here, after a lost datagram had to be sent
+// again, brings those messages in the same pump as the start itself: they must wait for this
+// machine's world, or its battle would lack them for good.
+void SetSetupStartPending() {
+  shown.startPending = true;
+  BeginBattleLoadDeferral();
+}
 
 // A scenario without a picture of its own gets the blank chart.
 void DrawScenarioPreview(const Rect& area) {

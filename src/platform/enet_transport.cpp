@@ -46,6 +46,8 @@ constexpr std::size_t kMaxPacketBytes = 4096;
 constexpr std::size_t kMaxWaitingBytes = 64 * 1024;
 // Messages for a member whose link is still being made.
 constexpr std::size_t kMaxWaitingMessages = 512;
+// How long a machine that leaves waits for the others to take what it sent last.
+constexpr enet_uint32 kLeaveGraceMs = 1000;
 
 bool EnsureEnet() {
   static const bool ready = enet_initialize() == 0;
@@ -123,6 +125,7 @@ class EnetTransport final : public NetTransport {
   enum class Role { kIdle, kJoining, kMember };
 
   bool OpenHost(const TransportAddress& bindTo);
+  void LetLastMessagesGo();
   Member* FindMember(MemberId id);
   Member* FindByLink(const ENetPeer* peer);
   void SendFrame(ENetPeer* peer, const std::vector<std::uint8_t>& frame, bool reliable);
@@ -239,8 +242,32 @@ bool EnetTransport::Connect(const TransportAddress& host, std::string_view bindH
   return true;
 }
 
+// A link closed at once throws away what it still holds, and a message that arrives together
+// with the close is lost as well; so each link first closes once the other end has taken
+// everything, or the grace runs out.
+void EnetTransport::LetLastMessagesGo() {
+  for (std::size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer& peer = host_->peers[i];
+    if (peer.state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_later(&peer, 0);
+  }
+  const auto draining = [this] {
+    return std::any_of(host_->peers, host_->peers + host_->peerCount, [](const ENetPeer& peer) {
+      return peer.state == ENET_PEER_STATE_DISCONNECT_LATER;
+    });
+  };
+  const enet_uint32 start = enet_time_get();
+  while (draining() && enet_time_get() - start < kLeaveGraceMs) {
+    ENetEvent event;
+    if (enet_host_service(host_, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+      enet_packet_destroy(event.packet);
+    }
+  }
+  enet_host_flush(host_);
+}
+
 void EnetTransport::Close() {
   if (host_) {
+    LetLastMessagesGo();
     for (std::size_t i = 0; i < host_->peerCount; ++i) {
       ENetPeer& peer = host_->peers[i];
       if (peer.state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(&peer, 0);

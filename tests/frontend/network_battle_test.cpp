@@ -1,5 +1,6 @@
-// Whole games, each in a process of its own, in a network namespace that the test makes and in
-// whose battle one datagram in twenty is lost: one hosts the six-sided map, the others join by
+// Whole games, each in a process of its own, in a network namespace that the test makes, where
+// one datagram in twenty is lost from the start of the battle on (the start itself, the loading
+// and the wait for the others among it): one hosts the six-sided map, the others join by
 // address, and each raises a few soldiers, marches them and buys something; the rows that nobody
 // joined are the host's computer players. Once nobody gives orders every machine writes down what
 // it sees, and the test compares them; then the joiners resign one after another, the host's
@@ -226,8 +227,6 @@ void StopTheComputers() {
 
 // What every machine does once its battle is under way.
 int PlayTheBattle(GameDriver& game) {
-  // The set-up runs on a sound network; the battle on a poor one.
-  SetIncomingDatagramLoss(kLossPercent);
   const int position = LocalPosition();
   if (position < 0) return 50;
   WriteReport("started", position, {});
@@ -306,6 +305,8 @@ int Host(GameDriver& game) {
   };
   if (!PassUntil(game, allJoined, 120000)) return 4;
   if (!PassUntil(game, AreAllPlayersReady, 120000)) return 5;
+  // The joining runs on a sound network; the start and the battle on a poor one.
+  SetIncomingDatagramLoss(kLossPercent);
   game.Click(kStartButton);
   if (!PassUntil(game, IsBattleUnderWay, 120000)) return 6;
   return PlayTheBattle(game);
@@ -322,6 +323,7 @@ Steps Joiner(int order) {
       return TheGameSetup().scenarioName == kMap && TheGameSetup().scenarioIndex >= 0;
     };
     if (!PassUntil(game, knowsTheMap)) return 12;
+    SetIncomingDatagramLoss(kLossPercent);
     if (!StayReadyUntilTheBattle(game, 180000)) return 13;
     return PlayTheBattle(game);
   };
@@ -346,7 +348,7 @@ int RunAll() {
   return first;
 }
 
-// The six run in a child with a network of its own. Once in the battle, the transport of every
+// The six run in a child with a network of its own. From the start on, the transport of every
 // game throws away one datagram in twenty of those that reach it, as a poor network would.
 int RunInLossyNamespace() {
   const pid_t child = fork();

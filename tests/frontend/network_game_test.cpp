@@ -1,6 +1,6 @@
 // Two whole games, each in a process of its own, in a network namespace that the test makes: one
-// hosts, the other finds it by address, joins, receives the scenario that it lacks, chats, says
-// that it is ready, and both start the battle.
+// hosts, the other finds it by address, joins, receives the scenario that it lacks, chats,
+// receives another that the host then chooses, says that it is ready, and both start the battle.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -38,21 +38,37 @@ namespace {
 using namespace network_players;
 
 constexpr std::string_view kOwnScenario = "Far Shore";
+// Chosen once the joiner is in, who has never seen it either.
+constexpr std::string_view kLaterScenario = "Low Meadow";
 
-// The host brings a scenario of its own, which the joiner has never seen.
+bool ChooseOwnScenario(GameDriver& game, std::string_view name) {
+  const std::optional<int> row =
+      TheScenarioList().FindScenarioByFileName(std::string(name) + ".SCN");
+  if (!row) return false;
+  const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
+  game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
+  return TheGameSetup().scenarioName == name;
+}
+
+// The list of the set-up screen shows the scenario of the set-up as the chosen one.
+bool ShowsChosen(std::string_view name) {
+  return TheGameSetup().scenarioName == name && TheGameSetup().scenarioIndex >= 0 &&
+         TheInterface().GetListSelectionText(kScenarioList) == name;
+}
+
+// The host brings scenarios of its own, which the joiner has never seen.
 int Host(GameDriver& game) {
   const std::optional<Bytes> map =
       ReadWholeFile(FindGameFile("Twin Fords.SCN", FileCategory::kScenario));
   if (!map) return 1;
-  ScratchHome::Write(JoinPath(GetScenarioFolder(FolderIndex::kUser), "Far Shore.SCN"), *map);
+  for (const std::string_view name : {kOwnScenario, kLaterScenario}) {
+    ScratchHome::Write(JoinPath(GetScenarioFolder(FolderIndex::kUser), std::string(name) + ".SCN"),
+                       *map);
+  }
   game.Click(kHostButton);
   if (!PassUntil(game, IsGameSetupScreenOpen)) return 2;
   TheScenarioList().RebuildScenarioList();
-  const std::optional<int> row = TheScenarioList().FindScenarioByFileName("Far Shore.SCN");
-  if (!row) return 3;
-  const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
-  game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
-  if (TheGameSetup().scenarioName != kOwnScenario) return 4;
+  if (!ChooseOwnScenario(game, kOwnScenario)) return 3;
 
   const auto joined = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman; };
   if (!PassUntil(game, joined)) return 5;
@@ -61,6 +77,7 @@ int Host(GameDriver& game) {
     return !lines.empty() && lines.back() == "Brannoc: Well met";
   };
   if (!PassUntil(game, heard)) return 6;
+  if (!ChooseOwnScenario(game, kLaterScenario)) return 4;
   if (!PassUntil(game, AreAllPlayersReady)) return 7;
   game.Pass(200);
   (void)game.SavePng(BuildFolder() / "network_setup_host.png");
@@ -84,7 +101,7 @@ int Joiner(GameDriver& game) {
   const std::string received =
       JoinPath(GetScenarioFolder(FolderIndex::kUser), std::string(kOwnScenario) + ".SCN");
   if (!FileExists(received)) return 12;
-  if (TheGameSetup().scenarioName != kOwnScenario || TheGameSetup().scenarioIndex < 0) return 13;
+  if (!ShowsChosen(kOwnScenario)) return 13;
   const GameSetupSlot& own = TheGameSetup().slots[1];
   if (own.kind != SetupSlotKind::kHuman || own.playerName != "Brannoc") return 14;
   if (TheGameSetup().slots[0].playerName != "Ysolde") return 15;
@@ -92,6 +109,11 @@ int Joiner(GameDriver& game) {
   game.Click(kChatField);
   game.Type("Well met");
   game.Press(Key::kEnter);
+  // The host then chooses another scenario of its own, which comes here while the set-up shows.
+  if (!PassUntil(game, [] { return ShowsChosen(kLaterScenario); })) return 19;
+  const std::string later =
+      JoinPath(GetScenarioFolder(FolderIndex::kUser), std::string(kLaterScenario) + ".SCN");
+  if (!FileExists(later)) return 20;
   game.Pass(200);
   game.Click(kStartButton);  // "Ready".
   if (!PassUntil(game, [] { return IsPositionReady(1); })) return 16;

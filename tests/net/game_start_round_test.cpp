@@ -2,15 +2,20 @@
 // the game is ready for a few seconds, and only then does the host send the start.
 #include <gtest/gtest.h>
 
+#include "core/component.h"
 #include "core/game_mode.h"
 #include "frontend/game_setup.h"
 #include "frontend/setup_protocol.h"
 #include "frontend/setup_session.h"
+#include "net/creation.h"
+#include "net/deferred_messages.h"
 #include "net/dispatch.h"
+#include "net/messages/creation.h"
 #include "net/messages/session.h"
 #include "net/send.h"
 #include "support/fake_peer.h"
 #include "support/scratch_home.h"
+#include "world/objects/object_manager.h"
 
 namespace kv {
 namespace {
@@ -42,6 +47,7 @@ class GameStartRound : public testing::Test {
     FillThreePeople();
   }
   ~GameStartRound() override {
+    CancelMessageDeferral();  // A start that was sent or received began to keep the battle's news.
     FinishNetworkSetup();
     ClearGameSetup();
     SetGameMode(GameMode::kNone);
@@ -194,6 +200,26 @@ TEST_F(ClientAwaitsTheStart, TakesTheHostsRulesAtTheStart) {
   EXPECT_TRUE(TheGameSetup().options.sitesEnabled);
   EXPECT_TRUE(TheGameSetup().options.rules[BattleRule{2}]);
   EXPECT_FALSE(TheGameSetup().options.rules[BattleRule{3}]);
+}
+
+// The host builds its battle at once and tells of the mines that it begins with, which may come
+// in the same pump as a start that a lost datagram held back; this machine has no world yet.
+TEST_F(ClientAwaitsTheStart, KeepsWhatFollowsTheStartUntilItsWorldIsBuilt) {
+  static std::vector<MessageId> handled;
+  handled.clear();
+  WatchHandledMessages([](MessageId id, ByteSpan, PeerId) { handled.push_back(id); });
+  const BuildingCreationRequest mine{
+      .id = ObjectId{12001}, .owner = kNeutralPlayer, .code = "BRG1"_cc, .position = {400, 300}};
+  Arrive(StartGameMessage{}, kHostMachine);
+  Arrive(mine, kHostMachine);
+  EXPECT_EQ(std::ranges::count(handled, MessageId::kCreateBuildingRequest), 0);
+
+  Component<ObjectManager>::Create();
+  EndMessageDeferral();
+  EXPECT_EQ(std::ranges::count(handled, MessageId::kCreateBuildingRequest), 1);
+  ClearCreationQueues();
+  Component<ObjectManager>::Destroy();
+  WatchHandledMessages(nullptr);
 }
 
 }  // namespace

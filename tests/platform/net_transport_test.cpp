@@ -238,6 +238,42 @@ TEST(NetTransport, AMachineThatIsKilledIsGoneForEveryoneSoon) {
   EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(10));
 }
 
+// A player who resigns says so and leaves at once: what it said last still reaches everyone,
+// before they learn that it has gone.
+TEST(NetTransport, WhatALeavingMachineSaysLastArrivesBeforeItsDeparture) {
+  Session session(2);
+  const std::uint16_t port = session.Port();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Endpoint leaving("Leaving");
+    if (!leaving.transport->Connect({"127.0.0.1", port})) _exit(1);
+    Endpoint* self[] = {&leaving};
+    // Once each of the others has been heard, the links to all of them are made.
+    if (!PumpUntil(
+            self, [&] { return leaving.received.size() == 2; }, 5000))
+      _exit(2);
+    for (int number = 0; number < 20; ++number) {
+      (void)leaving.transport->Send(kNoMember, Numbered(9, number), TransportDelivery::kGuaranteed);
+    }
+    leaving.transport->Close();
+    _exit(0);
+  }
+  ASSERT_TRUE(PumpUntil(session.all, [&] { return session.EveryoneSees(3); }));
+  const MemberId leaver = session.all[0]->members.back();
+  for (Endpoint* endpoint : session.all) {
+    (void)endpoint->transport->Send(leaver, Numbered(0, 0), TransportDelivery::kGuaranteed);
+  }
+  ASSERT_TRUE(PumpUntil(session.all, [&] { return session.EveryoneSees(2); }));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (Endpoint* endpoint : session.all) {
+    EXPECT_THAT(endpoint->left, ::testing::Contains(leaver));
+    EXPECT_EQ(endpoint->received[leaver].size(), 20u);
+  }
+}
+
 // When the host goes, the machine that joined first takes over on every machine, and lets a
 // newcomer in.
 TEST(NetTransport, TheOldestMachineTakesOverFromALeavingHostAndAdmitsNewcomers) {

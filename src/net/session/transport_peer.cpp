@@ -32,6 +32,18 @@ class TransportPeer final : public NetPeer, private TransportListener {
         }) {
     coalescer_.ResetMessageCoalescer(Now());
   }
+  // A machine leaves right after its last word, a resignation say: that word still goes first.
+  ~TransportPeer() override {
+    for (Outgoing& message : std::exchange(queue_, {})) {
+      if (message.to != LocalId()) {
+        coalescer_.CoalesceNetMessage(message.to, message.bytes, message.delivery, false);
+      }
+    }
+    coalescer_.FlushMessageBundle();
+    transport_->Close();
+  }
+  TransportPeer(const TransportPeer&) = delete;
+  TransportPeer& operator=(const TransportPeer&) = delete;
 
   bool Host(std::string_view sessionName, int maxPlayers) override {
     Restart();
