@@ -200,7 +200,7 @@ bool StrategicAiPlayer::LoadAiPlayerState(BinaryFile& file) {
   if (!file.ReadRecord(path)) return Fail(player_, "personality path");
   path.back() = '\0';
   personalityPath_ = path.data();
-  uniqueUnitMade_ = IsPlayer(player_) && TheWorldCounters().hasTClass[player_];
+  uniqueUnitMade_ = IsPlayer(player_) && TheWorldCounters().uniqueUnitFlag[player_];
   return true;
 }
 

@@ -248,7 +248,7 @@ class ProductionPanel final : public GamePanel {
         return true;
       }
       // A side raises one titan in a battle, and a hotkey must not queue a second.
-      if (code.Text()[1] == 'T' && (TheWorldCounters().hasTClass[GetLocalPlayer()] ||
+      if (code.Text()[1] == 'T' && (TheWorldCounters().uniqueUnitFlag[GetLocalPlayer()] ||
                                     status_[i] == ProductionEntryStatus::kInProduction)) {
         return false;
       }

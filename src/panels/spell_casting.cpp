@@ -103,7 +103,7 @@ std::optional<FourCc> PlacedObjectCode(SpellId spell, int level) {
   }
 }
 
-SpellCastOrder pendingCast;
+SpellCastOrder pendingSpellCast;
 std::array<ItemSlot, kOfferedItemCount> offeredItems{};
 int chosenOffer = -1;
 
@@ -117,7 +117,7 @@ int ReserveId(PlayerId player) {
 
 void SendCast(const SpellCastOrder& order) { SendGameMessage(order); }
 
-void SendPendingCast() { SendCast(pendingCast); }
+void SendPendingCast() { SendCast(pendingSpellCast); }
 
 IconChoiceRecord PictureChoices(std::array<FourCc, 4> sprites, int action, int firstFrame,
                                 int frameStep, std::size_t firstLabel) {
@@ -151,13 +151,13 @@ void CloseBook(GamePanel* book) {
 
 void ChoiceCallbackTargetValue(std::optional<int> choice) {
   if (!choice) return;
-  pendingCast.target.value = *choice;
+  pendingSpellCast.target.value = *choice;
   SendPendingCast();
 }
 
 void ChoiceCallbackTargetExtra(std::optional<int> choice) {
   if (!choice) return;
-  pendingCast.target.extra = *choice;
+  pendingSpellCast.target.extra = *choice;
   SendPendingCast();
 }
 
@@ -250,7 +250,7 @@ bool CastSpellFromBook(UnitLogicObject& caster, SpellId spell, GamePanel* book) 
     SendCast({.spell = spell, .player = owner, .caster = casterId, .level = level});
     return true;
   }
-  pendingCast = {
+  pendingSpellCast = {
       .spell = spell, .player = owner, .caster = casterId, .level = level, .target = target};
   const SummonSpell* summon = FindSummonSpell(spell);
   switch (target.kind) {
@@ -274,7 +274,7 @@ bool CastSpellFromBook(UnitLogicObject& caster, SpellId spell, GamePanel* book) 
       SendCast(SummonOrder(spell, owner, casterId, level, target));
       return true;
     case SpellTargeting::kFirstChoice:
-      pendingCast.target.value = 0;
+      pendingSpellCast.target.value = 0;
       CloseBook(book);
       OpenChoice(spell, PictureChoices({"EWTH"_cc, "EWTH"_cc, "EWTH"_cc, "EWTH"_cc}, 0, 0, 1, 0),
                  ChoiceCallbackTargetValue);
@@ -283,7 +283,7 @@ bool CastSpellFromBook(UnitLogicObject& caster, SpellId spell, GamePanel* book) 
     case SpellTargeting::kPortalChoice: {
       const bool undead = target.kind == SpellTargeting::kPortalChoice;
       if (undead && !caster.IsHero() && !CanPlayerAddToArmy(owner, kUnitChoiceCode)) return true;
-      pendingCast = SummonOrder(spell, owner, casterId, level, target);
+      pendingSpellCast = SummonOrder(spell, owner, casterId, level, target);
       CloseBook(book);
       const int interface = static_cast<int>(SpriteAction::kInterface);
       OpenChoice(
@@ -294,11 +294,12 @@ bool CastSpellFromBook(UnitLogicObject& caster, SpellId spell, GamePanel* book) 
       return true;
     }
     case SpellTargeting::kItemOfLevel:
-      pendingCast = {.spell = spell,
-                     .player = owner,
-                     .caster = casterId,
-                     .level = level,
-                     .target = {.kind = SpellTargeting::kDirect, .player = owner, .value = level}};
+      pendingSpellCast = {
+          .spell = spell,
+          .player = owner,
+          .caster = casterId,
+          .level = level,
+          .target = {.kind = SpellTargeting::kDirect, .player = owner, .value = level}};
       CloseBook(book);
       OfferSpellItems(level);
       return true;
@@ -322,7 +323,7 @@ void OfferSpellItems(int level) {
   }
   chosenOffer = -1;
   if (HasMapView()) TheMapView().CloseMapViewPanel();
-  OpenChoice(pendingCast.spell, choices, ChoiceCallbackOfferedItem, kItemIconOffset);
+  OpenChoice(pendingSpellCast.spell, choices, ChoiceCallbackOfferedItem, kItemIconOffset);
 }
 
 ItemSlot GetChosenArtifactItem() {
@@ -331,10 +332,10 @@ ItemSlot GetChosenArtifactItem() {
 }
 
 void CastPendingSpellAt(Cell cell) {
-  pendingCast.target.cell = cell;
+  pendingSpellCast.target.cell = cell;
   SendPendingCast();
 }
 
-const SpellCastOrder& GetPendingSpellCast() { return pendingCast; }
+const SpellCastOrder& GetPendingSpellCast() { return pendingSpellCast; }
 
 }  // namespace kv

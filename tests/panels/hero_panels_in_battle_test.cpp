@@ -32,6 +32,7 @@
 #include "panels/shop_panel.h"
 #include "panels/trade_panels.h"
 #include "scenario/side_slot.h"
+#include "support/fake_peer.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
@@ -284,6 +285,30 @@ TEST_F(HeroPanelsInBattle, TributeGoesOnlyWithEveryChoiceAndTheStockForIt) {
   EXPECT_EQ(OpenPanel(), nullptr);
   EXPECT_EQ(GetSideSlot(GetLocalPlayer()).stock.stone, 0);
   EXPECT_EQ(GetSideSlot(1).stock.stone, theirs) << "only the receiver's machine adds it";
+}
+
+// The sender pays at once, so the gift must not be lost on the way.
+TEST_F(HeroPanelsInBattle, ATributeTravelsWithGuaranteedDelivery) {
+  FakeNetwork network(kHostMachine);
+  EditSideSlot(GetLocalPlayer()).stock.stone = 300;
+  TheMapView().OpenMapViewPanel(CreateTributePanel());
+  game.Pass(60);
+  ClickInPanel({99, 129 + 27 * 3 + 13});   // 300.
+  ClickInPanel({172, 121 + 46 * 2 + 23});  // Stone.
+  ClickInPanel({300, 107 + 35 + 17});      // The second side.
+  ClickInPanel({219, 353});                // Send.
+  ASSERT_EQ(OpenPanel(), nullptr);
+  int tributes = 0;
+  for (const FakePeer::Packet& packet : network.Peer().sent) {
+    ByteReader reader(packet.bytes);
+    MessageId id{};
+    TributeMessage tribute;
+    if (!reader.Read(id) || id != MessageId::kTribute || !reader.Read(tribute)) continue;
+    ++tributes;
+    EXPECT_EQ(tribute.amount, 300);
+    EXPECT_NE(packet.delivery, Delivery::kBestEffort);
+  }
+  EXPECT_EQ(tributes, 1);
 }
 
 TEST_F(HeroPanelsInBattle, ATributeReachesTheReceiverUpToItsCap) {

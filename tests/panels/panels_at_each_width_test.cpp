@@ -15,6 +15,7 @@
 #include "battle/battle_world.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
+#include "battle/panel/command_panel_state.h"
 #include "battle/pause.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
@@ -28,8 +29,13 @@
 #include "data/sides/side_resources.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
+#include "heroes/bonus_type.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
 #include "net/creation.h"
+#include "net/messages/items.h"
+#include "net/send.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
 #include "panels/icon_choice_panel.h"
@@ -48,12 +54,16 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/scenery.h"
+#include "world/paths/path_grid.h"
 #include "world/units/unit.h"
 
 namespace kv {
 namespace {
 
 constexpr FourCc kPeasant = "AHBX"_cc;
+constexpr Cell kHeroTile{14, 30};
+constexpr int kProductionSlot = 1;  // Of a building's commands.
 
 GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
 
@@ -84,7 +94,7 @@ class PanelsAtEachWidth : public testing::TestWithParam<int> {
     TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
     RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
     RequestCreateBuilding("BKO0"_cc, TileToWorldPixelCentre({52, 32}), {.owner = 1});
-    RequestCreateUnit(kPeasant, TileToWorldPixelCentre({14, 30}),
+    RequestCreateUnit(kPeasant, TileToWorldPixelCentre(kHeroTile),
                       InitUnitFromType(GetLocalPlayer(), kPeasant));
     ProcessCreationQueues();
     game.Pass(100);
@@ -234,6 +244,76 @@ TEST_P(PanelsAtEachWidth, TheInventoryPutsAnItemDownAndTheShopSellsAPotion) {
   game.Press(Key::kEscape);
   game.Pass(60);
   EXPECT_FALSE(OpenKind());
+}
+
+TEST_P(PanelsAtEachWidth, TheProductionListOrdersWhatItShows) {
+  AddSideResources(GetLocalPlayer(), {.gold = 900, .metal = 900, .crystal = 900, .stone = 900});
+  TheObjectManager().AddToSelection(*keep);
+  RefreshPanelForSelection(true);
+  game.Pass(100);
+  const Rect slots = FindCommandPanel()->Layout().slots;
+  game.Click(
+      Point{slots.x + (kProductionSlot % 3) * 45 + 20, slots.y + (kProductionSlot / 3) * 45 + 20});
+  game.Pass(1100);  // The list looks at the stock again each second.
+  ExpectOpenAndOnScreen(GamePanelKind::kProduction);
+  game.MoveTo(At({95 + 50, 58 + 50}));
+  game.Pass(60);
+  Look("production");
+  const BuildList list = GetUnitTypeCommands(*keep);
+  ASSERT_TRUE(list.entries[0]);
+  const int gold = Stock().gold;
+  ClickAt({95 + 50, 58 + 50});
+  EXPECT_EQ(keep->record.production.code, list.entries[0]->code);
+  EXPECT_EQ(Stock().gold, gold - list.entries[0]->cost.gold);
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_P(PanelsAtEachWidth, TheLevelsPointsGoToAnAttributeAndASkill) {
+  HeroRecord& record = EditCurrentHero();
+  record.level = 2;
+  record.attributePoints = 1;
+  record.skillPoints = 1;
+  record.levelUpPending = true;
+  record.skills[0] = {.type = BonusType::kCombat, .openingLevel = 1, .level = 1};
+  const HeroRecord before = record;
+  Open(CreateHeroAttributePanel(), GamePanelKind::kLevelUp);
+  ClickAt({69 + 32 + 16, 172 + 37 * 2 + 16});  // Intelligence.
+  Look("attributes");
+  ClickAt({161 + 90, 344 + 18});  // Accept, and the skills follow.
+  EXPECT_EQ(GetCurrentHero().attributes[HeroAttribute::kIntelligence],
+            before.attributes[HeroAttribute::kIntelligence] + 1);
+  ExpectOpenAndOnScreen(GamePanelKind::kLevelUp);
+  ClickAt({75 + 32 + 16, 166 + 16});
+  Look("skills");
+  ClickAt({318 + 90, 366 + 18});
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 2);
+  EXPECT_FALSE(GetCurrentHero().levelUpPending);
+  EXPECT_FALSE(OpenKind());
+}
+
+TEST_P(PanelsAtEachWidth, ABagBesideTheHeroOpensInTheInventory) {
+  constexpr Cell kBagTile{kHeroTile.x + 1, kHeroTile.y};
+  Row().items = {};
+  Row().items[7] = {.item = 12, .present = true, .worldNumber = 1};
+  SendGameMessage(DropItemsMessage{.player = kNoPlayer, .cell = kBagTile});
+  game.Pass(100);
+  PlacedItemLogicObject* bag = ThePathGrid().GetPathCell(kBagTile).droppedItems;
+  ASSERT_NE(bag, nullptr);
+  const int item = bag->data.slots[0].item;
+  Open(CreateHeroInventoryPanel(bag), GamePanelKind::kHeroInventory);
+  Look("bag");
+  ClickAt(Point{393, 192} + Point{35, 35});  // The bag's first slot...
+  game.Pass(1100);
+  ClickAt(Point{468, 37} + Point{35, 35});  // ...to the hero's second carried one.
+  game.Pass(1100);
+  game.Press(Key::kEscape);
+  game.Pass(300);
+  EXPECT_FALSE(OpenKind());
+  EXPECT_EQ(Row().items[8].item, item);
+  EXPECT_TRUE(ThePathGrid().GetPathCell(kBagTile).droppedItems == nullptr ||
+              ThePathGrid().GetPathCell(kBagTile).droppedItems->data.count == 0);
 }
 
 TEST_P(PanelsAtEachWidth, TributeExchangeAndRepairPayAsChosen) {

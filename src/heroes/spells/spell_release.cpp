@@ -160,7 +160,7 @@ void CastLesserItem(const SpellCast& cast) {
   PlaceItemAtUnit(cast.caster, InitItemSlot(PickRandomItem(LesserItemRarities(cast.level))));
 }
 
-void CastRuneItem(const SpellCast& cast) {
+void GiveChosenArtifact(const SpellCast& cast) {
   if (!IsUnitRunHere(cast.caster)) return;
   PlaceItemAtUnit(cast.caster, GetChosenArtifactItem());
 }
@@ -239,7 +239,7 @@ void ReleaseSpell(LogicObjectBase& caster, SpellId spell, int level, const Spell
     case SpellId::kTransmute: return OpenExchange(cast, spell, 5 * level + kExchangeBaseRate);
     case SpellId::kMinorItem: return CastMinorItem(cast);
     case SpellId::kAcquire: return CastAcquire(cast);
-    case SpellId::kRuneItem: return CastRuneItem(cast);
+    case SpellId::kRuneItem: return GiveChosenArtifact(cast);
     case SpellId::kIceRingOfIce: return CastRow(SpellId::kRingOfIce, cast);
     case SpellId::kDrainMana: return CastRow(SpellId::kManaLeech, cast);
     case SpellId::kMorphResources:

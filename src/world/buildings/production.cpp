@@ -186,7 +186,7 @@ enum class Finish { kDone, kWaitingForRoom };
 
 Finish FinishUnit(BuildingLogicObject& building, FourCc code) {
   const PlayerId owner = building.GetObjectOwner();
-  if (code[1] == 'T' && TheWorldCounters().hasTClass[owner]) return Finish::kDone;
+  if (code[1] == 'T' && TheWorldCounters().uniqueUnitFlag[owner]) return Finish::kDone;
   const ArmyType* type = GetArmyType(code);
   const int size = type ? type->size : 0;
   const ArmyStrength army = GetArmyStrength(owner);

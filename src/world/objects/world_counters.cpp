@@ -19,7 +19,7 @@ void AddDiseaseBuildings(int change) {
 }
 
 void AddUnitMorale(PlayerId player, int change) { counters.unitMorale[player] += change; }
-void SetSideHasTClass(PlayerId player, bool has) { counters.hasTClass[player] = has; }
+void SetSideHasTClass(PlayerId player, bool has) { counters.uniqueUnitFlag[player] = has; }
 
 void StoreWorldCounters(BattleStateBlock& block) { block.Put(block_place::kWorldRules, counters); }
 

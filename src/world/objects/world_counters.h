@@ -9,11 +9,11 @@ namespace kv {
 class BattleStateBlock;
 
 struct WorldCounters {
-  int diseaseBuildings = 0;     // Each makes every disease on the map worse.
-  PerPlayer<int> unitMorale{};  // From living units that inspire their side.
-  PerPlayer<bool> hasTClass{};  // The side has raised its one titan.
+  int diseaseBuildings = 0;          // Each makes every disease on the map worse.
+  PerPlayer<int> unitMorale{};       // From living units that inspire their side.
+  PerPlayer<bool> uniqueUnitFlag{};  // The side has raised its one titan.
 
-  constexpr void Fields(auto& io) { io(diseaseBuildings, unitMorale, hasTClass); }
+  constexpr void Fields(auto& io) { io(diseaseBuildings, unitMorale, uniqueUnitFlag); }
 };
 
 const WorldCounters& TheWorldCounters();
