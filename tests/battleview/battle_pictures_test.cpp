@@ -24,6 +24,7 @@
 #include "display/interface/interface_system.h"
 #include "frontend/tip_of_the_day.h"
 #include "net/creation.h"
+#include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
@@ -139,6 +140,14 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
     game_.Pass(250);
     Keep("collapse" + std::to_string(step));
   }
+  // Where it stood, a heap of rubble.
+  game_.Pass(2000);
+  Keep("rubble");
+  bool rubble = false;
+  TheObjectGrid().ForEachObject([&](MapObjectBase& object) {
+    rubble |= object.kind == MapObjectKind::kEffect && object.code.Matches("EDB");
+  });
+  EXPECT_TRUE(rubble) << "the barracks left no rubble";
 
   // The survivors fall back to the west, and the ground they leave turns grey.
   game_.Click(Point{GetParam() / 8, 380}, MouseButton::kRight);
