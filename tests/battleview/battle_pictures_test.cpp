@@ -28,6 +28,7 @@
 #include "sprites/objects/map_object.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/combat/unit_death.h"
 #include "world/direction.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/errands.h"
@@ -298,10 +299,7 @@ TEST_P(BattleCloseUps, SoldiersFaceEveryWay) {
   EXPECT_EQ(strikes.size(), kCompass.size()) << "not every facing struck";
 
   // They fall the way they face, and lie there.
-  // Hardy soldiers shrug off a third of every blow.
-  for (UnitLogicObject* unit : ring) {
-    for (int blow = 0; blow < 10 && unit->GetHitPoints() > 0; ++blow) unit->SetHitPoints(0, enemy);
-  }
+  for (UnitLogicObject* unit : ring) KillUnit(*unit, enemy, kEast);
   game_.Pass(300);
   Keep("facing_death");
   for (const UnitLogicObject* unit : ring) {
