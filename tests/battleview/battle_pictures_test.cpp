@@ -3,8 +3,10 @@
 // KV_BATTLE_PICTURES to a folder to keep the pictures for looking at.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,14 +21,22 @@
 #include "battleview/minimap/minimap_state.h"
 #include "battleview/tiles.h"
 #include "core/dice.h"
+#include "core/game_clock.h"
 #include "data/fresh_records.h"
+#include "data/sides/side_resources.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/tip_of_the_day.h"
 #include "net/creation.h"
+#include "sprites/object_grid.h"
+#include "sprites/objects/map_object.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/combat/unit_death.h"
+#include "world/direction.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/errands.h"
+#include "world/orders/order_intake.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -208,6 +218,14 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
     game_.Pass(250);
     Keep("collapse" + std::to_string(step));
   }
+  // Where it stood, a heap of rubble.
+  game_.Pass(2000);
+  Keep("rubble");
+  bool rubble = false;
+  TheObjectGrid().ForEachObject([&](MapObjectBase& object) {
+    rubble |= object.kind == MapObjectKind::kEffect && object.code.Matches("EDB");
+  });
+  EXPECT_TRUE(rubble) << "the barracks left no rubble";
 
   // The survivors fall back to the west, and the ground they leave turns grey.
   game_.Click(Point{GetParam() / 8, 380}, MouseButton::kRight);
@@ -251,6 +269,135 @@ TEST_P(BattlePictures, AFightFromDayToAStormyNight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, BattlePictures, testing::Values(800, 1024, 1280, 1600),
+                         [](const auto& info) { return "Width" + std::to_string(info.param); });
+
+// Closer looks, at one width: a barracks rising through its stages, and a ring of soldiers that
+// stand, walk, strike and fall facing every way.
+class BattleCloseUps : public BattlePictures {
+ protected:
+  // One tile out from the middle, in each direction from north round to north-west.
+  static constexpr std::array<Cell, kDirectionCount> kCompass{
+      {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+  // Open grass, with room to walk out from it.
+  static constexpr Cell kRing = kField + Cell{-6, -1};
+
+  static UnitLogicObject* FindUnit(PlayerId side, FourCc code) {
+    for (UnitLogicObject& unit : UnitsOf(side)) {
+      if (unit.GetObjectCode() == code) return &unit;
+    }
+    return nullptr;
+  }
+  static BuildingLogicObject* FindSite(PlayerId side, FourCc code) {
+    for (BuildingLogicObject& building : BuildingsOf(side)) {
+      if (building.GetObjectCode() == code && building.construction.active) return &building;
+    }
+    return nullptr;
+  }
+};
+
+TEST_P(BattleCloseUps, ABarracksRisesThroughItsStages) {
+  Place("BKK0"_cc, kWest, {12, 28});  // The barracks asks for a keep.
+  Place("BKK0"_cc, kEast, {56, 40});
+  Place("AHBX"_cc, kWest, kField + Cell{0, 3});
+  ProcessCreationQueues();
+  UnitLogicObject* peasant = FindUnit(kWest, "AHBX"_cc);
+  ASSERT_NE(peasant, nullptr);
+  TheMapView().CentreMapViewOnTile(kField);
+  game_.Pass(500);  // The peasant sees where it is to build.
+  AddSideResources(kWest, {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
+  ASSERT_TRUE(ExecuteConstructOrder(*peasant, "BPKB"_cc, kField));
+  game_.Pass(100);
+  BuildingLogicObject* site = FindSite(kWest, "BPKB"_cc);
+  ASSERT_NE(site, nullptr);
+  const int buildTime = site->construction.end - site->construction.start;
+
+  // Founded, then each stage as it fades in over the last and once it stands, then whole.
+  game_.Pass(600);
+  Keep("rising0");
+  for (const int stage : {1, 2}) {
+    for (int wait = 0; wait < buildTime && site->GetDisplayObject().frame != stage; wait += 25) {
+      game_.Pass(25);
+    }
+    EXPECT_EQ(site->GetDisplayObject().frame, stage);
+    game_.Pass(150);
+    Keep("rising" + std::to_string(stage) + "_fading");
+    game_.Pass(1000);
+    Keep("rising" + std::to_string(stage));
+  }
+  for (int wait = 0; wait < buildTime && site->construction.active; wait += 25) game_.Pass(25);
+  EXPECT_FALSE(site->construction.active);
+  game_.Pass(150);
+  Keep("risen_fading");
+  game_.Pass(1000);
+  Keep("risen");
+}
+
+TEST_P(BattleCloseUps, SoldiersFaceEveryWay) {
+  Place("BKK0"_cc, kWest, {12, 28});
+  Place("BKK0"_cc, kEast, {56, 40});
+  for (const Cell step : kCompass) Place("AHKX"_cc, kWest, kRing + Cell{step.x * 3, step.y * 3});
+  ProcessCreationQueues();
+  std::vector<UnitLogicObject*> ring;
+  for (UnitLogicObject& unit : UnitsOf(kWest)) {
+    if (unit.GetObjectCode() == "AHKX"_cc) ring.push_back(&unit);
+  }
+  ASSERT_EQ(ring.size(), kCompass.size());
+  TheMapView().CentreMapViewOnTile(kRing);
+  game_.Pass(500);
+
+  // Each looks out the way it stands from the middle, then walks that way.
+  const auto wayOut = [&](const UnitLogicObject* unit) {
+    const Cell from = WorldPixelToTile(unit->GetDisplayObject().position) - kRing;
+    const Cell step{(from.x > 0) - (from.x < 0), (from.y > 0) - (from.y < 0)};
+    for (int way = 0; way < kDirectionCount; ++way) {
+      if (kCompass[way] == step) return way;
+    }
+    return 0;
+  };
+  for (UnitLogicObject* unit : ring) {
+    unit->GetDisplayObject().SetMapObjectFacing(Direction{wayOut(unit)}).InvalidateRect();
+  }
+  game_.Pass(50);
+  Keep("facing_stand");
+  for (UnitLogicObject* unit : ring) {
+    const Cell step = kCompass[wayOut(unit)];
+    EXPECT_TRUE(IssueUnitOrder(*unit, kRing + Cell{step.x * 7, step.y * 7}));
+  }
+  game_.Pass(400);
+  Keep("facing_walk");
+  game_.Pass(2500);
+
+  // An enemy in the middle: they close in on it from every side, and strike.
+  Place("AHMX"_cc, kEast, kRing);
+  ProcessCreationQueues();
+  UnitLogicObject* enemy = FindUnit(kEast, "AHMX"_cc);
+  ASSERT_NE(enemy, nullptr);
+  for (UnitLogicObject* unit : ring) EXPECT_TRUE(IssueUnitTargetOrder(*unit, *enemy));
+  std::set<int> strikes;
+  for (int slice = 0; slice < 60; ++slice) {
+    enemy->SetHitPoints(enemy->GetMaxHitPoints(), nullptr);  // It must outlast the ring.
+    game_.Pass(100);
+    for (const UnitLogicObject* unit : ring) {
+      if (unit->GetDisplayObject().action == SpriteAction::kAttack) {
+        strikes.insert(unit->GetDisplayObject().row);
+      }
+    }
+    if (slice == 40) Keep("facing_strike");
+  }
+  EXPECT_EQ(strikes.size(), kCompass.size()) << "not every facing struck";
+
+  // They fall the way they face, and lie there.
+  for (UnitLogicObject* unit : ring) KillUnit(*unit, enemy, kEast);
+  game_.Pass(300);
+  Keep("facing_death");
+  for (const UnitLogicObject* unit : ring) {
+    EXPECT_EQ(unit->GetDisplayObject().action, SpriteAction::kDeath);
+  }
+  game_.Pass(3000);
+  Keep("facing_fallen");
+}
+
+INSTANTIATE_TEST_SUITE_P(, BattleCloseUps, testing::Values(1024),
                          [](const auto& info) { return "Width" + std::to_string(info.param); });
 
 }  // namespace

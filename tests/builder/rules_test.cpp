@@ -243,6 +243,20 @@ TEST_F(GameRules, TypesKeepWithinWhatTheRulesAndTheWireAllow) {
   EXPECT_TRUE(FindHeroTypeIndex("AHHX"_cc));
 }
 
+// A building that trains falls in a cloud and leaves rubble behind; one that does not lies in its
+// death picture, and what it would leave is never seen.
+TEST_F(GameRules, EveryBuildingThatTrainsLeavesRubble) {
+  for (const Race race : WrittenRaces()) {
+    for (int page = 0; page < 2; ++page) {
+      for (int slot = 0; slot < kMenuSlotCount; ++slot) {
+        const BuildingType* type = GetBuildingType(GetConstructionEntryCode(race, page, slot));
+        if (type == nullptr || !GetProductionEntryCode(race, type->code, 0)) continue;
+        EXPECT_TRUE(type->ruinsKind >= 1 && type->ruinsKind <= 3) << type->code.Text();
+      }
+    }
+  }
+}
+
 // The orcs throw spears and boulders, not arrows.
 TEST_F(GameRules, ThrowersThrowTheirOwnMissiles) {
   for (const auto& [thrower, missile] :

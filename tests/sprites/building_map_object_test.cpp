@@ -146,6 +146,20 @@ TEST_F(Buildings, RisesThroughItsConstructionStagesInCrossFades) {
   EXPECT_TRUE(keep_.counted);
 }
 
+// Its stages are the rules' to pick: left alone, a site keeps its stage however long it stands,
+// and so does a closed site that shows them.
+TEST_F(Buildings, ASiteKeepsItsStageHoweverLongItStands) {
+  Found(SpriteAction::kAlternate, &keep_);
+  building_.frame = 1;
+  for (int now = 1000; now < 5000; now += 50) building_.Update(now);
+  EXPECT_EQ(building_.frame, 1);
+  EXPECT_EQ(ShownColour(), 21);
+
+  building_.SetBuildingAltAnimation();
+  for (int now = 5000; now < 9000; now += 50) building_.Update(now);
+  EXPECT_EQ(ShownColour(), kFirstStageColour);
+}
+
 TEST_F(Buildings, WithoutAmbientAnimationTheStagesSwitchAtOnce) {
   TheOptions().ambientAnimation = false;
   Found(SpriteAction::kAlternate, &keep_);

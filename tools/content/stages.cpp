@@ -47,7 +47,7 @@ std::vector<Stage> AllStages() {
       {PlanTips},
       {PlanPersonalities},
       {PlanFogPictures},
-      {PlanRules},
+      {PlanRules, {"tools/content/rules"}},
       {PlanFeatures},
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",

@@ -148,9 +148,14 @@ void BuildingMapObject::LayFoundation() {
 
 void BuildingMapObject::UpdateSound() { UpdateBuildingSound(*this); }
 
+// The frames of the construction action are stages that the rules pick (a site's progress, a
+// tower's ruin), so they never cycle by themselves: cycled, a site would flicker from finished to
+// bare ground while it rises.
+bool BuildingMapObject::Cycles(SpriteAction shown) { return shown != SpriteAction::kAlternate; }
+
 void BuildingMapObject::RestartAnimation() {
   const int frames = TheSpriteBank().GetSpriteActionFrameCount(spriteIndex, action);
-  cycle_ = FrameCycle::Start(frames, GetGameClock() + FrameTime(action));
+  cycle_ = FrameCycle::Start(Cycles(action) ? frames : 1, GetGameClock() + FrameTime(action));
 }
 
 void BuildingMapObject::RefreshSmoke() {

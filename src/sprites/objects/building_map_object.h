@@ -57,6 +57,7 @@ class BuildingMapObject final : public MapObjectBase {
  private:
   const BuildingType& Type() const;
   void LayFoundation();
+  static bool Cycles(SpriteAction shown);
   void RestartAnimation();  // Of the present action; the frame stays.
   void RefreshSmoke();
   int FrameTime(SpriteAction shown) const;  // In milliseconds.

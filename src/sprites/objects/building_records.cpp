@@ -73,7 +73,7 @@ void BuildingMapObject::RestoreBuildingDisplayState(const SavedBuildingDisplay& 
       saved.cycle.frameCount >= 1 && saved.cycle.frameCount <= std::max(frames, 1);
   if (knownAction && knownCycle) {
     cycle_ = saved.cycle;
-    cycle_.running = cycle_.running && cycle_.frameCount > 1;
+    cycle_.running = cycle_.running && cycle_.frameCount > 1 && Cycles(action);
   } else {
     RestartAnimation();
   }

@@ -38,6 +38,10 @@ constexpr int kSoundToPercent = 94;
 // The site's picture shows these stages as it grows.
 constexpr int kSecondStagePercent = 34;
 constexpr int kThirdStagePercent = 67;
+constexpr int kLastStage = 2;
+// A fade runs from nearly clear (15) to opaque (0), a level with each drawn frame.
+constexpr int kStageFadeStart = 15;
+constexpr int kStageFadeStep = -1;
 
 int Percent(int now, int start, int end, int lowest) {
   if (end <= start) return 100;
@@ -76,8 +80,15 @@ bool AdvanceWithBuilder(BuildingLogicObject& site, int now) {
   const int before = site.record.hitPoints;
   const int gained = maximum * construction.percent / 100 - maximum * old / 100;
   site.record.hitPoints = std::min(before + gained, maximum);
-  if (StageOf(construction.percent) != StageOf(old) && site.HasDisplayObject()) {
-    site.GetDisplayObject().frame = StageOf(construction.percent);
+  const int stage = StageOf(construction.percent);
+  if (stage != StageOf(old) && site.HasDisplayObject()) {
+    // The new stage fades in over the one before it.
+    BuildingMapObject& display = site.GetBuildingMapObject();
+    display.frame = stage;
+    display.SetBuildingOverlayLayers({.solid = {SpriteAction::kAlternate, stage - 1},
+                                      .fading = {SpriteAction::kAlternate, stage},
+                                      .level = kStageFadeStart,
+                                      .step = kStageFadeStep});
   }
   const bool changed = site.record.hitPoints != before || construction.percent != old;
   if (changed) {
@@ -128,6 +139,12 @@ void CompleteConstruction(BuildingLogicObject& site) {
     display.action = SpriteAction::kStand;
     display.ChangeBuildingDisplayType(display.code);
     display.SetBuildingStandAnimation();
+    // The last stage fades out over the finished building.
+    display.SetBuildingOverlayLayers({.solid = {SpriteAction::kStand, 0},
+                                      .fading = {SpriteAction::kAlternate, kLastStage},
+                                      .level = 0,
+                                      .step = -kStageFadeStep});
+    display.ComputeScreenRect();
     site.MarkFootprint();
     RedrawObject(site);
   }

@@ -188,6 +188,13 @@ HeroEntry ReadHero(const Source& table) {
   return hero;
 }
 
+// A fallen building leaves a heap of rubble of about its own size, unless its rules name another
+// or none: kinds 1, 2 and 3 are the small, middling and large heaps.
+int RuinsOfItsSize(Size footprint) {
+  const int side = std::min(footprint.width, footprint.height);
+  return side <= 1 ? 1 : side <= 3 ? 2 : 3;
+}
+
 BuildingEntry ReadBuilding(const Source& table) {
   table.AllowOnly(
       {"row",          "code",    "name",      "short",           "hotkey",      "job",
@@ -212,7 +219,8 @@ BuildingEntry ReadBuilding(const Source& table) {
   building.shop = table["shop"].Flag();
   building.spawner = table["spawner"].Flag();
   building.aimsAtTheMap = table["aims_at_the_map"].Flag();
-  building.ruins = ReadBounded(table["ruins"], "ruins", 0, 3);
+  building.ruins = table["ruins"] ? ReadBounded(table["ruins"], "ruins", 0, 3)
+                                  : RuinsOfItsSize(building.footprint);
   building.tier = ReadBounded(table["tier"], "tier", 0, 4);
   building.paidIn = ReadPriceMix(table["paid_in"]);
   building.make = ReadCodes(table["make"], kMaxSlots);
