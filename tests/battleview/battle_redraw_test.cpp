@@ -1,8 +1,8 @@
 // What the player sees of a battle, drawn as usual from dirty rectangles, must be what drawing the
 // whole view on every frame gives. The same battle is played twice, once each way, with the same
 // dice and an idle enemy, and every frame of the two is compared: a fight with archers and deaths,
-// a barracks on fire, the view scrolled by the pointer at the edges, in fog, while the counters
-// change.
+// a barracks on fire and falling, the view scrolled by the pointer at the edges, in fog, while the
+// counters change.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -85,6 +85,10 @@ std::vector<Script> TheBattle() {
       {160, pointAt({0, 200})},
       {200, pointAt(middle)},
       {240, pointAt({kWidth - 1, 150})},
+      {300,
+       [](GameDriver&) {
+         if (BuildingLogicObject* barracks = FindBarracks()) barracks->SetHitPoints(0, nullptr);
+       }},
       {330, pointAt({kWidth / 3, 0})},
       {360, pointAt(middle)},
       // The survivors are sent back, and the view follows them down.
@@ -176,6 +180,8 @@ class BattleRedraw : public testing::Test {
       }
     }
     EXPECT_TRUE(IsBattlePlaying());
+    const BuildingLogicObject* barracks = FindBarracks();
+    EXPECT_TRUE(barracks == nullptr || !barracks->IsObjectAlive()) << "the barracks fell";
     survivors_ = CountUnits();
     DeleteBattleWorld(SpriteBankFate::kDelete);
     SetScreenWidthSetting(800);
