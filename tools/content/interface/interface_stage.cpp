@@ -5,6 +5,7 @@
 
 #include "content/interface/controls.h"
 #include "content/interface/fonts.h"
+#include "content/powerups/powerup_sheets.h"
 #include "core/enums.h"
 
 namespace kv::content {
@@ -87,12 +88,14 @@ void PlanInterface(Workshop& workshop) {
 
   Controls controls(1, std::numeric_limits<int>::max());
   for (const Source& file : files) {
-    file.AllowOnly(
-        {"surface", "cursor", "animation", "strings", "control", "screen", "pointer_layer"});
+    file.AllowOnly({"surface", "cursor", "animation", "strings", "control", "screen",
+                    "pointer_layer", "powerups"});
     for (const Source& control : file["control"].Items()) {
       controls.Add(control["id"].Int(), control, ReadControl(control, graphics, strings));
     }
   }
+
+  PlanPowerupSheets(workshop, files);
 
   Numbered<XciScreenRecord> screens(0, kLastScreen);
   Numbered<XciPointerDefinition> pointers(0, kLastPointer);
