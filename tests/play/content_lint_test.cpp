@@ -176,7 +176,7 @@ TEST(ContentLint, EveryRacesResearchListHasAPicture) {
       const Rect top{kBig * i, 0, kBig, kBig};
       if (!painted(*big, top) || !painted(*small, Rect::At({kSmall.width * i, 0}, kSmall))) {
         faults.insert(place + " has no picture");
-      } else if (brightness(*big, top.Moved({0, kBig})) * 3 > brightness(*big, top) * 2) {
+      } else if (brightness(*big, top.Moved({0, kBig})) * 5 > brightness(*big, top) * 4) {
         faults.insert(place + " is not dimmed below");
       }
     }

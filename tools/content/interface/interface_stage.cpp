@@ -5,7 +5,6 @@
 
 #include "content/interface/controls.h"
 #include "content/interface/fonts.h"
-#include "content/powerups/powerup_sheets.h"
 #include "core/enums.h"
 
 namespace kv::content {
@@ -87,6 +86,7 @@ void PlanInterface(Workshop& workshop) {
   StringTables strings(files);
 
   Controls controls(1, std::numeric_limits<int>::max());
+  // The research pictures of `powerups` are painted by a stage of their own.
   for (const Source& file : files) {
     file.AllowOnly({"surface", "cursor", "animation", "strings", "control", "screen",
                     "pointer_layer", "powerups"});
@@ -94,8 +94,6 @@ void PlanInterface(Workshop& workshop) {
       controls.Add(control["id"].Int(), control, ReadControl(control, graphics, strings));
     }
   }
-
-  PlanPowerupSheets(workshop, files);
 
   Numbered<XciScreenRecord> screens(0, kLastScreen);
   Numbered<XciPointerDefinition> pointers(0, kLastPointer);

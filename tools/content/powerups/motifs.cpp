@@ -166,14 +166,17 @@ void Boot(Brush& b, int) {
   }
 }
 
+// A raised wing: a solid arm with rows of feathers hanging from it.
 void Wing(Brush& b, int) {
+  const vec3 feather = glm::mix(kBone, b.Look().roof, 0.35f);
   for (int i = 0; i < 5; ++i) {
-    const vec2 root{14.0f + 3 * i, 48.0f - 2 * i};
-    const vec2 tip = OnCircle({14, 50}, 44.0f - 4 * i, 0.08f + 0.06f * i);
-    b.Lay(b.Poly({root, tip, root + vec2(9, 2)}), Enamel(glm::mix(kBone, b.Look().roof, 0.2f * i)),
-          1.5f);
+    const float x = 14.0f + 9 * i;
+    const float top = 22.0f - 3 * i;
+    b.Lay(b.Poly({{x - 4, top}, {x + 5, top - 2}, {x + 3, 58.0f - 7 * i}, {x - 2, 60.0f - 7 * i}}),
+          Enamel(feather * (1.0f - 0.06f * i)), 1.5f);
   }
-  b.Lay(b.Round({15, 49}, 5), Enamel(b.Look().roof), 1.5f);
+  b.Lay(b.Poly({{6, 30}, {20, 18}, {40, 12}, {58, 4}, {54, 14}, {38, 24}, {18, 32}, {8, 36}}),
+        Enamel(b.Look().roof), 2);
 }
 
 void Eye(Brush& b, int) {

@@ -150,10 +150,10 @@ std::optional<Source> ReadRoster(const Workshop& workshop) {
 
 }  // namespace
 
-void PlanPowerupSheets(Workshop& workshop, const std::vector<Source>& screenFiles) {
+void PlanPowerupSheets(Workshop& workshop) {
   const auto roster = ReadRoster(workshop);
   if (!roster) return;
-  for (const Source& file : screenFiles) {
+  for (const Source& file : workshop.ReadSources("screens")) {
     const Source powerups = file["powerups"];
     if (!powerups) continue;
     powerups.AllowOnly({"motifs", "races"});

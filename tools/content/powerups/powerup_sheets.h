@@ -2,13 +2,11 @@
 // with a dimmed row under them, and a small one for the production queue.
 #pragma once
 
-#include <vector>
-
 #include "content/frame/workshop.h"
 
 namespace kv::content {
 
 // Reads the `powerups` tables of the screen files and the research lists of the roster.
-void PlanPowerupSheets(Workshop& workshop, const std::vector<Source>& screenFiles);
+void PlanPowerupSheets(Workshop& workshop);
 
 }  // namespace kv::content
