@@ -166,16 +166,32 @@ void Boot(Brush& b, int) {
   }
 }
 
-// A raised wing: a solid arm with rows of feathers hanging from it.
+// A spread wing: one sweep from the shoulder to the tip, its lower edge scalloped by the
+// feathers, and the arm along its top in the race's colour.
 void Wing(Brush& b, int) {
   const vec3 feather = glm::mix(kBone, b.Look().roof, 0.35f);
-  for (int i = 0; i < 5; ++i) {
-    const float x = 14.0f + 9 * i;
-    const float top = 22.0f - 3 * i;
-    b.Lay(b.Poly({{x - 4, top}, {x + 5, top - 2}, {x + 3, 58.0f - 7 * i}, {x - 2, 60.0f - 7 * i}}),
-          Enamel(feather * (1.0f - 0.06f * i)), 1.5f);
+  b.Lay(b.Poly({{6, 40},
+                {22, 22},
+                {40, 12},
+                {60, 4},
+                {54, 20},
+                {48, 18},
+                {46, 30},
+                {40, 28},
+                {36, 42},
+                {30, 38},
+                {26, 52},
+                {20, 46},
+                {14, 58},
+                {10, 48}}),
+        Enamel(feather), 2.5f);
+  for (const auto& [from, to] : {std::pair{vec2{44, 16}, vec2{46, 28}},
+                                 {vec2{34, 22}, vec2{36, 40}},
+                                 {vec2{24, 30}, vec2{26, 50}},
+                                 {vec2{16, 38}, vec2{14, 54}}}) {
+    b.Lay(b.Line({from, to}, 1.2f), Flat(feather * 0.6f), 0.3f, false);
   }
-  b.Lay(b.Poly({{6, 30}, {20, 18}, {40, 12}, {58, 4}, {54, 14}, {38, 24}, {18, 32}, {8, 36}}),
+  b.Lay(b.Poly({{6, 40}, {22, 22}, {40, 12}, {60, 4}, {56, 12}, {40, 20}, {22, 30}, {10, 44}}),
         Enamel(b.Look().roof), 2);
 }
 
