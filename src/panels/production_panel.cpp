@@ -7,6 +7,7 @@
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
+#include "battle/panel/power_up_sheets.h"
 #include "battleview/map_view.h"
 #include "data/research/research.h"
 #include "data/research/research_costs.h"
@@ -35,7 +36,6 @@ constexpr FourCc kBackgroundSprite = "EMDP"_cc;
 constexpr FourCc kStatusSprite = "EMDT"_cc;
 constexpr FourCc kResourceIconSprite = "ERIX"_cc;
 constexpr FourCc kDigitSprite = "ERNX"_cc;
-constexpr SurfaceId kResearchIcons{465};
 constexpr SpriteAction kForeground = SpriteAction::kAlternate;  // Laid over everything.
 
 constexpr Point kFirstCell{95, 58};
@@ -439,7 +439,7 @@ class ProductionPanel final : public GamePanel {
     } else {
       const Rect from{FindUpgradeCodeIndex(entry.code) * kResearchIconSize,
                       dim ? kResearchIconSize : 0, kResearchIconSize, kResearchIconSize};
-      TheDisplay().BlitSurfaceKeyed(kResearchIcons, from, kScreen, cell);
+      TheDisplay().BlitSurfaceKeyed(kPowerUpSheet, from, kScreen, cell);
     }
     if (status_[i] != ProductionEntryStatus::kRequirementsMissing)
       DrawCosts(entry.cost, i, corner, area);

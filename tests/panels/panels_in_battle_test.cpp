@@ -17,6 +17,7 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/command_panel_state.h"
+#include "battle/panel/power_up_sheets.h"
 #include "battle/pause.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
@@ -558,17 +559,27 @@ TEST_F(PanelsInBattle, EveryBehaviourInTheListHasAPictureDrawnWithoutItsBackgrou
   EXPECT_EQ(magenta, 0);
 }
 
-// Research and upgrades are drawn from the research icons by their place in the race's list, so
-// the sheets must reach as far as the longest list.
-TEST_F(PanelsInBattle, TheResearchIconsHaveAPlaceForEveryEntryOfEveryRacesList) {
-  std::size_t longest = 0;
-  for (const Race race : kAllRaces) longest = std::max(longest, GetRaceUpgradeList(race).size());
-  ASSERT_GT(longest, 0U);
+// Research and upgrades are drawn from the local race's sheets by their place in its list: the
+// battle loads that race's own, and every race's sheets reach as far as its list.
+TEST_F(PanelsInBattle, EachRacesPowerUpSheetsHaveAPlaceForEveryEntryOfItsList) {
   DisplaySystem& display = TheDisplay();
-  EXPECT_GE(display.UseSurface(SurfaceId{465}).value().pixels.Width(),
-            90 * static_cast<int>(longest));
-  EXPECT_GE(display.UseSurface(SurfaceId{466}).value().pixels.Width(),
-            32 * static_cast<int>(longest));
+  const auto width = [&](SurfaceId sheet) {
+    return display.UseSurface(sheet).value().Bounds().width;
+  };
+  const auto places = [](Race race) { return static_cast<int>(GetRaceUpgradeList(race).size()); };
+  const Race local = GetSideRace(GetLocalPlayer());
+  EXPECT_EQ(width(kPowerUpSheet), 90 * places(local));
+  EXPECT_EQ(width(kSmallPowerUpSheet), 32 * places(local));
+
+  for (const Race race : kAllRaces) {
+    NamePowerUpSheets(display, race);
+    ASSERT_GT(places(race), 0);
+    const Rect big = display.UseSurface(kPowerUpSheet).value().Bounds();
+    const Rect small = display.UseSurface(kSmallPowerUpSheet).value().Bounds();
+    EXPECT_EQ(big.Extent(), (Size{90 * places(race), 180})) << ToIndex(race);
+    EXPECT_EQ(small.Extent(), (Size{32 * places(race), 50})) << ToIndex(race);
+  }
+  NamePowerUpSheets(display, local);
 }
 
 TEST_F(PanelsInBattle, AResearchOrderedFromTheListIsPaidRunsAndIsHeld) {

@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
+#include "battle/panel/power_up_sheets.h"
 #include "core/archives/xcr_manager.h"
+#include "core/colour_packing.h"
 #include "core/text/game_text.h"
 #include "core/text/language.h"
 #include "core/text/scanning.h"
@@ -15,6 +17,7 @@
 #include "data/items/item_powers.h"
 #include "data/items/item_table.h"
 #include "data/mercenaries.h"
+#include "data/research/research_costs.h"
 #include "data/types/army_table.h"
 #include "data/types/building_table.h"
 #include "data/types/type_tables.h"
@@ -110,6 +113,71 @@ TEST(ContentLint, EveryPortraitThatARaceOffersIsThere) {
         faults.insert(name + " is missing");
       } else if (picture->Extent() != kPortraitBox) {
         faults.insert(name + " has the wrong size");
+      }
+    }
+  }
+  EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// Every place of every race's research list has a picture, big and small, and the big one a dimmed
+// copy below it that is darker, as the production list shows what cannot be bought yet.
+TEST(ContentLint, EveryRacesResearchListHasAPicture) {
+  constexpr int kBig = 90;
+  constexpr Size kSmall{32, 50};
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  const auto read = [](const std::string& name) -> std::optional<PixelBuffer> {
+    const std::optional<Bytes> file = TheArchives().ReadWholeEntry("Graphics.xcr", name);
+    return file ? DecodeBmp(*file, PixelFormat::k565) : std::nullopt;
+  };
+  const auto pixelAt = [](const PixelBuffer& sheet, Point at) {
+    return sheet.Pixels()[static_cast<std::size_t>(at.y) * sheet.Extent().width + at.x];
+  };
+  // Painted: nearly all of the cell is not the colour key, and it is not one flat colour.
+  const auto painted = [&](const PixelBuffer& sheet, Rect cell) {
+    const Pixel key = PackColor565From8(kMagenta.red, kMagenta.green, kMagenta.blue);
+    int covered = 0;
+    std::set<Pixel> colours;
+    for (int y = cell.y; y < cell.Bottom(); ++y) {
+      for (int x = cell.x; x < cell.Right(); ++x) {
+        const Pixel pixel = pixelAt(sheet, {x, y});
+        covered += pixel != key ? 1 : 0;
+        colours.insert(pixel);
+      }
+    }
+    return covered * 10 > cell.width * cell.height * 9 && colours.size() > 20;
+  };
+  const auto brightness = [&](const PixelBuffer& sheet, Rect cell) {
+    long sum = 0;
+    for (int y = cell.y; y < cell.Bottom(); ++y) {
+      for (int x = cell.x; x < cell.Right(); ++x) {
+        const Pixel pixel = pixelAt(sheet, {x, y});
+        sum += UnpackRed565(pixel) + UnpackGreen565(pixel) + UnpackBlue5(pixel);
+      }
+    }
+    return sum;
+  };
+  std::set<std::string> faults;
+  for (const Race race : kAllRaces) {
+    const int places = static_cast<int>(GetRaceUpgradeList(race).size());
+    const std::optional<PixelBuffer> big = read(PowerUpSheetFile(race, false));
+    const std::optional<PixelBuffer> small = read(PowerUpSheetFile(race, true));
+    if (!big || !small) {
+      faults.insert(PowerUpSheetFile(race, false) + " or its small sheet is missing");
+      continue;
+    }
+    if (big->Extent().width < kBig * places || big->Extent().height < 2 * kBig ||
+        small->Extent().width < kSmall.width * places || small->Extent().height < kSmall.height) {
+      faults.insert(PowerUpSheetFile(race, false) + " is too small for its list");
+      continue;
+    }
+    for (int i = 0; i < places; ++i) {
+      const std::string place = PowerUpSheetFile(race, false) + " place " + std::to_string(i);
+      const Rect top{kBig * i, 0, kBig, kBig};
+      if (!painted(*big, top) || !painted(*small, Rect::At({kSmall.width * i, 0}, kSmall))) {
+        faults.insert(place + " has no picture");
+      } else if (brightness(*big, top.Moved({0, kBig})) * 5 > brightness(*big, top) * 4) {
+        faults.insert(place + " is not dimmed below");
       }
     }
   }

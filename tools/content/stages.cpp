@@ -9,6 +9,7 @@
 #include "content/maps/map_stage.h"
 #include "content/panels/panel_stage.h"
 #include "content/personalities/personality_stage.h"
+#include "content/powerups/powerup_sheets.h"
 #include "content/rules/rules_stage.h"
 #include "content/sound/sound_stage.h"
 #include "content/words/word_stages.h"
@@ -52,6 +53,8 @@ std::vector<Stage> AllStages() {
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
         "src/display/surfaces/bmp_image.cpp", "src/display/interface/slider_geometry.h"}},
+      {PlanPowerupSheets,
+       {"tools/content/powerups", "tools/content/painting", "src/display/surfaces/bmp_image.cpp"}},
       {PlanUnitSprites,
        {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/rig.h",
         "tools/content/art/rig.cpp", "tools/content/art/model.h", "tools/content/art/model.cpp",

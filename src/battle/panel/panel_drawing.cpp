@@ -5,6 +5,7 @@
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel_state.h"
+#include "battle/panel/power_up_sheets.h"
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
 #include "display/display_system.h"
@@ -107,9 +108,11 @@ PanelLayout PanelLayout::ForScreen(Size screen) {
 void CommandPanel::InitCommandPanelLayout() {
   DisplaySystem& display = TheDisplay();
   display.SetSurfaceImageFile(surface::kPanelBackground, PanelPictureName(GetScreenWidthSetting()));
-  for (SurfaceId picture : {surface::kPanelBackground, surface::kPanelButtons, surface::kPanelIcons,
-                            surface::kPanelSmallButtons, surface::kFallenHeroPortrait,
-                            surface::kPortraitFrame, surface::kBarStrips}) {
+  NamePowerUpSheets(display, GetSideRace(GetLocalPlayer()));
+  for (SurfaceId picture :
+       {surface::kPanelBackground, surface::kPanelButtons, surface::kPanelIcons,
+        surface::kPanelSmallButtons, kPowerUpSheet, kSmallPowerUpSheet,
+        surface::kFallenHeroPortrait, surface::kPortraitFrame, surface::kBarStrips}) {
     // A missing picture leaves its part of the panel undrawn; the battle goes on.
     (void)display.EnsureSurfaceLoaded(picture);
   }

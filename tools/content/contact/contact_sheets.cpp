@@ -225,6 +225,41 @@ std::optional<Picture> ShowPortraits(const std::vector<Product>& products) {
   return sheet;
 }
 
+// Every race's sheets of research pictures, one under another in the order that they were made,
+// each big sheet with its small one below it.
+std::optional<Picture> ShowPowerUps(const std::vector<Product>& products) {
+  constexpr int kGap = 6;
+  std::vector<PixelBuffer> sheets;
+  for (const Product& product : products) {
+    if (!product.inArchive || !product.entry.starts_with("Powerups")) continue;
+    if (auto picture = DecodeBmp(product.content, PixelFormat::k565)) {
+      sheets.push_back(std::move(*picture));
+    }
+  }
+  if (sheets.empty()) return std::nullopt;
+  Size size{0, kGap};
+  for (const PixelBuffer& sheet : sheets) {
+    size.width = std::max(size.width, sheet.Extent().width + 2 * kGap);
+    size.height += sheet.Extent().height + kGap;
+  }
+  Picture contact{
+      size, std::vector<Rgb>(static_cast<std::size_t>(size.width) * size.height, Rgb{40, 36, 32})};
+  int top = kGap;
+  for (const PixelBuffer& sheet : sheets) {
+    const Size extent = sheet.Extent();
+    const std::span<const Pixel> pixels = sheet.Pixels();
+    for (int y = 0; y < extent.height; ++y) {
+      for (int x = 0; x < extent.width; ++x) {
+        const Pixel pixel = pixels[static_cast<std::size_t>(y) * extent.width + x];
+        // The colour key shows as the background.
+        if (FromPixel(pixel) != kMagenta) contact.At(kGap + x, top + y) = FromPixel(pixel);
+      }
+    }
+    top += extent.height + kGap;
+  }
+  return contact;
+}
+
 }  // namespace
 
 int WriteContactSheets(const std::vector<Product>& products, const std::filesystem::path& folder) {
@@ -260,6 +295,9 @@ int WriteContactSheets(const std::vector<Product>& products, const std::filesyst
       written += WritePng(*lake, 1,
                           folder / (std::filesystem::path(family).stem().string() + "_lake.png"));
     }
+  }
+  if (const auto powerUps = ShowPowerUps(products)) {
+    written += WritePng(*powerUps, 1, folder / "Powerups.png");
   }
   if (const auto portraits = ShowPortraits(products)) {
     written += WritePng(*portraits, 1, folder / "Portraits.png");

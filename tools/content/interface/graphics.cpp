@@ -40,7 +40,8 @@ Graphics::Graphics(Workshop& workshop, const std::vector<Source>& files)
 
 // A surface without a picture is one that the game draws into, and so must never be evicted.
 void Graphics::AddSurface(Workshop& workshop, const Source& surface, int number) {
-  surface.AllowOnly({"number", "name", "size", "strip", "colour", "layers", "frames", "glint"});
+  surface.AllowOnly(
+      {"number", "name", "size", "strip", "colour", "layers", "frames", "glint", "picture"});
   const std::string name = surface["name"].Text(kMaxNameLength);
   const Size size = surface["size"].ToSize();
   if (!pictures_.try_emplace(name, Picture{SurfaceId{number}, size, surface["frames"].Int(1)})
@@ -58,6 +59,12 @@ void Graphics::AddSurface(Workshop& workshop, const Source& surface, int number)
                        return std::vector{Product::Entry("Assets/Graphics.xcr", entry,
                                                          ToBmp(PaintPicture(surface)))};
                      }});
+  }
+  if (surface["picture"]) {
+    // Painted elsewhere in the builder, and perhaps swapped for another picture by the game.
+    definition.archiveName = "Graphics.xcr";
+    definition.imageFile = surface["picture"].Text(kMaxNameLength);
+    definition.evictable = true;
   }
   surfaces_.Add(number, surface, definition);
 }

@@ -86,9 +86,10 @@ void PlanInterface(Workshop& workshop) {
   StringTables strings(files);
 
   Controls controls(1, std::numeric_limits<int>::max());
+  // The research pictures of `powerups` are painted by a stage of their own.
   for (const Source& file : files) {
-    file.AllowOnly(
-        {"surface", "cursor", "animation", "strings", "control", "screen", "pointer_layer"});
+    file.AllowOnly({"surface", "cursor", "animation", "strings", "control", "screen",
+                    "pointer_layer", "powerups"});
     for (const Source& control : file["control"].Items()) {
       controls.Add(control["id"].Int(), control, ReadControl(control, graphics, strings));
     }

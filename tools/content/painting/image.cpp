@@ -95,7 +95,84 @@ Bytes Encode555Bmp(Size size, const std::vector<Rgb>& colours) {
       });
 }
 
+// Median cut: the box of colours with the widest spread is halved at its median, until there are
+// as many boxes as the palette has places; each box gives its average.
+std::vector<Rgb> CutPalette(const std::map<std::uint32_t, int>& counts, std::size_t places) {
+  struct Entry {
+    std::array<int, 3> channels;
+    int count;
+  };
+  using Box = std::vector<Entry>;
+  std::vector<Box> boxes(1);
+  for (const auto& [key, count] : counts) {
+    boxes[0].push_back({{int(key >> 16 & 0xFF), int(key >> 8 & 0xFF), int(key & 0xFF)}, count});
+  }
+  const auto spread = [](const Box& box, int channel) {
+    const auto [low, high] =
+        std::ranges::minmax(box, {}, [&](const Entry& e) { return e.channels[channel]; });
+    return high.channels[channel] - low.channels[channel];
+  };
+  while (boxes.size() < places) {
+    int widest = -1, channel = 0, best = 0;
+    for (int i = 0; i < std::ssize(boxes); ++i) {
+      if (boxes[i].size() < 2) continue;
+      for (int c = 0; c < 3; ++c) {
+        if (const int s = spread(boxes[i], c); s > best) best = s, widest = i, channel = c;
+      }
+    }
+    if (widest < 0) break;
+    Box& box = boxes[widest];
+    std::ranges::sort(box, {}, [&](const Entry& e) { return e.channels[channel]; });
+    Box upper(box.begin() + std::ssize(box) / 2, box.end());
+    box.resize(box.size() / 2);
+    boxes.push_back(std::move(upper));
+  }
+  std::vector<Rgb> palette;
+  for (const Box& box : boxes) {
+    std::array<double, 3> sum{};
+    double total = 0;
+    for (const Entry& e : box) {
+      for (int c = 0; c < 3; ++c) sum[c] += double(e.channels[c]) * e.count;
+      total += e.count;
+    }
+    const auto channel = [&](int c) { return static_cast<std::uint8_t>(sum[c] / total + 0.5); };
+    palette.push_back({channel(0), channel(1), channel(2)});
+  }
+  return palette;
+}
+
+Rgb Nearest(const std::vector<Rgb>& palette, Rgb colour) {
+  const auto distance = [&](Rgb entry) {
+    const int r = entry.red - colour.red, g = entry.green - colour.green,
+              b = entry.blue - colour.blue;
+    return 3 * r * r + 6 * g * g + b * b;
+  };
+  return *std::ranges::min_element(palette, {}, distance);
+}
+
 }  // namespace
+
+Bytes ToIndexedBmp(const Image& image) {
+  std::vector<Rgb> colours = Colours(image, 6);
+  if (const auto places = PaletteOf(colours)) {
+    return EncodeIndexedBmp(image.Extent(), colours, *places);
+  }
+  std::map<std::uint32_t, int> counts;
+  for (const Rgb colour : colours) {
+    if (colour != kMagenta) ++counts[Key(colour)];
+  }
+  const std::vector<Rgb> palette = CutPalette(counts, 255);
+  std::map<std::uint32_t, Rgb> chosen;
+  for (Rgb& colour : colours) {
+    if (colour == kMagenta) continue;
+    const auto [found, added] = chosen.try_emplace(Key(colour));
+    if (added) found->second = Nearest(palette, colour);
+    colour = found->second;
+    // The palette's average may not fall on magenta, which is the key.
+    if (colour == kMagenta) colour.green = 8;
+  }
+  return EncodeIndexedBmp(image.Extent(), colours, PaletteOf(colours).value());
+}
 
 void Paste(const Image& picture, Image& sheet, Point corner) {
   ForEachPoint(picture.Bounds().Moved(corner).Intersection(sheet.Bounds()),

@@ -59,5 +59,8 @@ Image Stack(const std::vector<Image>& frames);
 // at most 256 colours keeps them all in a palette; any other is stored in 5-5-5 words. Either is
 // at most two thirds of the size of 24 bits, and shows what the screen can.
 Bytes ToBmp(const Image& image);
+// The same, but always with a palette: a picture of more colours is cut down to the 256 that
+// serve it best, for a large sheet whose size matters more than its last shades.
+Bytes ToIndexedBmp(const Image& image);
 
 }  // namespace kv::content
