@@ -270,6 +270,28 @@ TEST_F(Missiles, AMissileWhoseTargetHasGoneLandsWhereItAimedAndHurtsNobody) {
   EXPECT_EQ(arrow.GetMissilePath().back().tile, (Cell{20, 12}));
 }
 
+// Every machine hears the same roll with a tower's attack, and the missile is aimed as it says:
+// straight at the target, or off to one side.
+TEST_F(Missiles, ATowersShotGoesWhereTheRollThatItWasSentWithSendsIt) {
+  const struct {
+    int roll;
+    bool straight;
+  } cases[] = {{1, true}, {100, false}};
+  int row = 20;
+  for (const auto& [roll, straight] : cases) {
+    Thing& tower = Put({10, row}, 0);
+    Thing& enemy = Put({18, row}, 1);
+    tower.logic.SetBuildingMissileRoll(roll);
+    MissileMapObject* bolt = AllocLargeEffectObject(
+        {.graphic = "EMA2"_cc, .shooter = &tower.picture, .range = 12}, enemy.picture);
+    ASSERT_NE(bolt, nullptr);
+    Ready(*bolt, DamageType::kPiercing, 40);
+    EXPECT_EQ(bolt->GetMissilePath().back().tile == enemy.picture.tile, straight) << roll;
+    Fly(*bolt);
+    row += 8;
+  }
+}
+
 TEST_F(Missiles, AShooterThatHasGoneChangesNothingAndOwnSideIsNotStruck) {
   Thing& tower = Put({10, 14}, 0);
   Thing& enemy = Put({18, 14}, 1);

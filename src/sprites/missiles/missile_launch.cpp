@@ -238,7 +238,9 @@ int MissileMapObject::StrikeValueAgainst(const LogicObjectBase* target) const {
 int MissileMapObject::RollForStrike() const {
   if (shooter_ == nullptr || shooter_->logic == nullptr) return 0;
   if (const UnitLogicObject* unit = AsUnit(shooter_->logic)) return unit->actions.current.roll;
-  if (AsBuilding(shooter_->logic) != nullptr) return RollDice(1, 100, 0);
+  // A building's shot carries the roll that its attack or its spell was sent with, so that every
+  // machine sends the missile to the same place.
+  if (const BuildingLogicObject* building = AsBuilding(shooter_->logic)) return building->shot.roll;
   return 0;
 }
 
