@@ -202,6 +202,7 @@ void BuildingMapObject::SetBuildingOverlayLayers(const BuildingOverlay& overlay)
 
 void BuildingMapObject::Draw(const Rect& clip) {
   AdvanceOverlay();
+  drawnSinceUpdate_ = true;
   if (IsShroudOn() && !visible && !shownRegardlessOfFog) return;
   shownRegardlessOfFog = true;
   if (!MeetsClip(clip)) return;
@@ -276,6 +277,9 @@ void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
 
 bool BuildingMapObject::Update(int now) {
   if (collapsing_) {
+    // A fallen building that is not drawn, off screen or with nothing drawn at all, would
+    // otherwise never end its fade, and would stand in its owner's list for good.
+    if (!std::exchange(drawnSinceUpdate_, false)) AdvanceOverlay();
     if (!overlay_.active) {
       LeaveRubble();
       return false;

@@ -76,6 +76,7 @@ class BuildingMapObject final : public MapObjectBase {
   FourCc rubbleCode_;
   std::array<EffectMapObject*, kFireSlots> fires_{};
   bool collapsing_ = false;
+  bool drawnSinceUpdate_ = false;  // The fade of a collapse steps on frames that draw nothing.
   Cell centreTile_;
   BuildingOverlay overlay_;
   bool fogged_ = false;  // Its tile is out of sight.
