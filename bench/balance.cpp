@@ -136,10 +136,13 @@ Outcome PlayMatch(const Match& match, const std::filesystem::path& home) {
   SeedRandom(match.seed, match.seed * 2654435761u);
   if (!StartScenarioBattle(kMap)) return Outcome::kFailed;
 
-  // Whether a side still has a living unit or a standing building.
+  // Whether a side still has a force, as the rules of conquest count one: a living unit that is
+  // out in the open (its hero wherever it is) or a standing building.
   const auto holds = [](PlayerId side) {
     for (const UnitLogicObject& unit : UnitsOf(side)) {
-      if (unit.IsObjectAlive() && !unit.IsDying()) return true;
+      if (unit.IsObjectAlive() && !unit.IsDying() && (unit.IsHero() || !unit.IsObjectStowed())) {
+        return true;
+      }
     }
     for (const BuildingLogicObject& building : BuildingsOf(side)) {
       if (building.IsObjectAlive() && !building.IsDying()) return true;
