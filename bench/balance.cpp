@@ -34,6 +34,7 @@
 #include "battle/battle_state.h"
 #include "core/dice.h"
 #include "data/race.h"
+#include "data/research/research.h"
 #include "figures.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/victory.h"
@@ -149,14 +150,15 @@ Outcome PlayMatch(const Match& match, const std::filesystem::path& home) {
     }
     return false;
   };
-  // How long the match lasted and the largest army that each side raised, so that a run shows
-  // how its matches went as well as who won them.
+  // How long the match lasted, the largest army that each side raised and how much it had
+  // researched, so that a run shows how its matches went as well as who won them.
   std::array<int, 2> largestArmy{};
   std::uint32_t played = 0;
   const auto tell = [&](Outcome outcome) {
-    std::cerr << Format("match %d: %d min, armies of at most %d and %d\n",
+    std::cerr << Format("match %d: %d min, armies of at most %d and %d, researches %d and %d\n",
                         static_cast<int>(match.seed), static_cast<int>(played / 60000),
-                        largestArmy[0], largestArmy[1]);
+                        largestArmy[0], largestArmy[1], GetPlayerResearchCount(0),
+                        GetPlayerResearchCount(1));
     return outcome;
   };
   while (running && played < kLimitMs) {
