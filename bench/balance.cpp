@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -33,8 +34,13 @@
 #include "battle/battle_state.h"
 #include "core/dice.h"
 #include "data/race.h"
+#include "data/research/research.h"
 #include "figures.h"
 #include "platform/headless/headless_platform.h"
+#include "scenario/victory.h"
+#include "world/buildings/building.h"
+#include "world/objects/object_manager.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -131,14 +137,50 @@ Outcome PlayMatch(const Match& match, const std::filesystem::path& home) {
   SeedRandom(match.seed, match.seed * 2654435761u);
   if (!StartScenarioBattle(kMap)) return Outcome::kFailed;
 
-  for (std::uint32_t played = 0; running && played < kLimitMs; played += kLookEveryMs) {
+  // Whether a side still has a force, as the rules of conquest count one: a living unit that is
+  // out in the open (its hero wherever it is) or a standing building.
+  const auto holds = [](PlayerId side) {
+    for (const UnitLogicObject& unit : UnitsOf(side)) {
+      if (unit.IsObjectAlive() && !unit.IsDying() && (unit.IsHero() || !unit.IsObjectStowed())) {
+        return true;
+      }
+    }
+    for (const BuildingLogicObject& building : BuildingsOf(side)) {
+      if (building.IsObjectAlive() && !building.IsDying()) return true;
+    }
+    return false;
+  };
+  // How long the match lasted, the largest army that each side raised and how much it had
+  // researched, so that a run shows how its matches went as well as who won them.
+  std::array<int, 2> largestArmy{};
+  std::uint32_t played = 0;
+  const auto tell = [&](Outcome outcome) {
+    std::cerr << Format("match %d: %d min, armies of at most %d and %d, researches %d and %d\n",
+                        static_cast<int>(match.seed), static_cast<int>(played / 60000),
+                        largestArmy[0], largestArmy[1], GetPlayerResearchCount(0),
+                        GetPlayerResearchCount(1));
+    return outcome;
+  };
+  while (running && played < kLimitMs) {
     Pass(kLookEveryMs, running);
+    played += kLookEveryMs;
+    for (const PlayerId side : {PlayerId{0}, PlayerId{1}}) {
+      largestArmy[side] = std::max(largestArmy[side], GetArmyStrength(side).size);
+    }
     const bool firstOut = IsSideOut(0);
     const bool secondOut = IsSideOut(1);
-    if (firstOut != secondOut) return secondOut ? Outcome::kFirstWon : Outcome::kSecondWon;
-    if (firstOut) return Outcome::kDraw;
+    if (firstOut != secondOut) return tell(secondOut ? Outcome::kFirstWon : Outcome::kSecondWon);
+    if (firstOut) return tell(Outcome::kDraw);
+    // The onlooker is nobody's ally, so a win that the rules report for either side ends the
+    // battle for it at once, before the beaten side is put out: the side with nothing left lost.
+    if (IsBattleDecided()) {
+      const bool firstHolds = holds(0);
+      const bool secondHolds = holds(1);
+      if (firstHolds == secondHolds) return tell(Outcome::kDraw);
+      return tell(firstHolds ? Outcome::kFirstWon : Outcome::kSecondWon);
+    }
   }
-  return running ? Outcome::kDraw : Outcome::kFailed;
+  return running ? tell(Outcome::kDraw) : Outcome::kFailed;
 }
 
 struct Tally {
