@@ -301,13 +301,12 @@ TEST_F(UnitPictures, LookingAroundShowsTheHalfTurnsOnTheWay) {
   }
 }
 
-// A figure drawn without the gesture of a conversion strikes as in a fight, and one drawn with no
-// more than a stand stands: neither vanishes while it works.
-TEST_F(UnitPictures, AConversionShowsTheNearestGestureThatTheFigureHas) {
+// A figure drawn without the gesture of a conversion stands while it works, rather than vanish.
+TEST_F(UnitPictures, AConversionWithoutItsGestureStands) {
   const struct {
     FourCc code;
     SpriteAction shown;
-  } cases[] = {{kSoldier, SpriteAction::kAttack}, {kStatue, SpriteAction::kStand}};
+  } cases[] = {{kSoldier, SpriteAction::kStand}, {kStatue, SpriteAction::kStand}};
   for (const auto& [code, shown] : cases) {
     UnitMapObject& unit = Add({10, 10}, /*withPartner=*/true, code);
     unit.PlayUnitStrikeAnimation();

@@ -45,14 +45,12 @@ constexpr int kPickupVolume = 64;  // Before the effects' own volume.
 // Frames of the object grid since the inventory last heard from the player.
 constexpr int kQuietFramesBeforeTheBagOpens = 200;
 
-// The gesture of a conversion. A figure drawn without one raises its hand as for a spell, or else
-// strikes as in a fight, rather than vanish while it works.
+// The gesture of a conversion. A figure drawn without one stands while it works, rather than
+// vanish.
 SpriteAction ConversionGesture(SpriteIndex sprite) {
-  const SpriteBank& bank = TheSpriteBank();
-  for (SpriteAction action : {SpriteAction::kStrike, SpriteAction::kCast, SpriteAction::kAttack}) {
-    if (bank.IsSpriteActionPresent(sprite, action)) return action;
-  }
-  return SpriteAction::kStand;
+  return TheSpriteBank().IsSpriteActionPresent(sprite, SpriteAction::kStrike)
+             ? SpriteAction::kStrike
+             : SpriteAction::kStand;
 }
 
 int ScriptFrames(SpriteIndex sprite, SpriteAction action) {
@@ -169,9 +167,9 @@ void UnitMapObject::StartUnitAttackAnimation(std::optional<Direction> facing,
 void UnitMapObject::PlayUnitStrikeAnimation() {
   if (!IsAlive()) return;
   RevealIfConcealed();
-  const SpriteAction gesture = ConversionGesture(spriteIndex);
-  BeginScript(gesture);
-  script_.lastStep = ScriptFrames(spriteIndex, gesture);
+  BeginScript(ConversionGesture(spriteIndex));
+  // The gesture takes as long as its own pictures, none at all for a figure drawn without them.
+  script_.lastStep = ScriptFrames(spriteIndex, SpriteAction::kStrike);
   const int now = GetGameClock();
   for (int i = 0; i <= script_.lastStep; ++i) {
     SetStep(i, now + kStrikeStepTime * i, 0, i < script_.lastStep ? i : 0, std::nullopt);
