@@ -1,0 +1,20 @@
+// Most interface pictures in 5-5-5 words have just over 256 colours: the dithering adds a few
+// rare shades to a picture of a few hundred. Those are stored at half the size with a palette that
+// keeps every common colour exactly and moves the rare pixels by a step or two, which nobody can
+// see among the dithering. Pictures where a palette would show stay in words.
+#pragma once
+
+#include "core/stored_record.h"
+
+namespace kv::content {
+
+// Of the 5-bit channels, the most that any pixel may move.
+inline constexpr int kMostUnseenSteps = 2;
+// Of a thousand pixels, how many may move at all.
+inline constexpr int kMostMovedPerThousand = 10;
+
+// A 16-bit picture as an 8-bit one when that shows the same within the limits above; any other
+// file as it is. The colour key is never given to another colour, nor moved.
+Bytes WithPaletteWhereUnseen(Bytes bmp);
+
+}  // namespace kv::content
