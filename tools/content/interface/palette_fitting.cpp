@@ -1,6 +1,7 @@
 #include "content/interface/palette_fitting.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -15,57 +16,64 @@ namespace {
 constexpr int kPaletteSize = 256;
 constexpr std::size_t kEntrySize = 4;
 constexpr Pixel kColourBits = 0x7FFF;
-constexpr Pixel kKey = PackRgb555(31, 0, 31);  // The magenta of uncovered pixels.
 
-// The largest difference in any 5-bit channel.
-int Steps(Pixel a, Pixel b) {
-  const Channels x = UnpackRgb555(a), y = UnpackRgb555(b);
-  return std::max(
-      {std::abs(x.red - y.red), std::abs(x.green - y.green), std::abs(x.blue - y.blue)});
+// Colours are told apart as a 5-6-5 screen shows them: two colours of one shade look the same
+// on either screen, since a 5-5-5 screen only drops the lowest green bit.
+using Shade = Pixel;
+constexpr Shade kKey = PackColor565From8(kMagenta.red, kMagenta.green, kMagenta.blue);
+
+// The largest difference in any channel, in steps of a 5-bit channel.
+int Steps(Shade a, Shade b) {
+  const auto channel = [&](int shift, int bits) {
+    return std::abs((a >> shift & ((1 << bits) - 1)) - (b >> shift & ((1 << bits) - 1)));
+  };
+  return std::max({channel(11, 5), (channel(5, 6) + 1) / 2, channel(0, 5)});
 }
 
-int Distance(Pixel a, Pixel b) {
-  const Channels x = UnpackRgb555(a), y = UnpackRgb555(b);
+int Distance(Shade a, Shade b) {
   const auto square = [](int value) { return value * value; };
-  return square(x.red - y.red) + square(x.green - y.green) + square(x.blue - y.blue);
+  const auto channel = [&](int shift, int bits) {
+    return square((a >> shift & ((1 << bits) - 1)) - (b >> shift & ((1 << bits) - 1)));
+  };
+  return 4 * channel(11, 5) + channel(5, 6) + 4 * channel(0, 5);
 }
 
-// The nearest kept colour, first by the largest step, then by the whole distance. The key stands
+// The nearest kept shade, first by the largest step, then by the whole distance. The key stands
 // only for itself.
-Pixel Nearest(Pixel colour, const std::vector<Pixel>& kept) {
-  if (colour == kKey) return kKey;
-  Pixel best = colour;
+Shade Nearest(Shade shade, const std::vector<Shade>& kept) {
+  if (shade == kKey) return kKey;
+  Shade best = shade;
   std::pair<int, int> bestScore{1 << 30, 0};
-  for (const Pixel candidate : kept) {
+  for (const Shade candidate : kept) {
     if (candidate == kKey) continue;
-    const std::pair<int, int> score{Steps(colour, candidate), Distance(colour, candidate)};
+    const std::pair<int, int> score{Steps(shade, candidate), Distance(shade, candidate)};
     if (score < bestScore) bestScore = score, best = candidate;
   }
   return best;
 }
 
-// The common colours first; then, while there is room, the rare colour that lies farthest from
-// all kept so far, so that no pixel has far to go.
-std::vector<Pixel> ChoosePalette(const std::map<Pixel, int>& counts) {
-  std::vector<std::pair<int, Pixel>> byCount;
-  for (const auto& [colour, count] : counts) byCount.emplace_back(-count, colour);
+// The common shades first; then, while there is room, the rare shade that lies farthest from all
+// kept so far, so that no pixel has far to go.
+std::vector<Shade> ChoosePalette(const std::map<Shade, int>& counts) {
+  std::vector<std::pair<int, Shade>> byCount;
+  for (const auto& [shade, count] : counts) byCount.emplace_back(-count, shade);
   std::ranges::sort(byCount);
-  std::vector<Pixel> kept;
+  std::vector<Shade> kept;
   if (counts.contains(kKey)) kept.push_back(kKey);
   constexpr int kCommon = kPaletteSize * 3 / 4;
-  for (const auto& [count, colour] : byCount) {
+  for (const auto& [count, shade] : byCount) {
     if (std::ssize(kept) >= kCommon) break;
-    if (colour != kKey) kept.push_back(colour);
+    if (shade != kKey) kept.push_back(shade);
   }
-  std::vector<Pixel> rest;
-  for (const auto& [count, colour] : byCount) {
-    if (std::ranges::find(kept, colour) == kept.end()) rest.push_back(colour);
+  std::vector<Shade> rest;
+  for (const auto& [count, shade] : byCount) {
+    if (std::ranges::find(kept, shade) == kept.end()) rest.push_back(shade);
   }
   std::vector<int> gap(rest.size());
   for (std::size_t i = 0; i < rest.size(); ++i) gap[i] = Steps(rest[i], Nearest(rest[i], kept));
   while (std::ssize(kept) < kPaletteSize && !rest.empty()) {
     const auto far = std::ranges::max_element(gap) - gap.begin();
-    const Pixel added = rest[static_cast<std::size_t>(far)];
+    const Shade added = rest[static_cast<std::size_t>(far)];
     kept.push_back(added);
     rest.erase(rest.begin() + far);
     gap.erase(gap.begin() + far);
@@ -78,8 +86,46 @@ std::size_t RowSize(int width, int bytesPerPixel) {
   return (static_cast<std::size_t>(width) * bytesPerPixel + 3) / 4 * 4;
 }
 
+// The picture's pixels row by row from the top, as shades, and for each shade a colour of the
+// file that shows as it.
+struct Shades {
+  std::vector<Shade> pixels;
+  std::map<Shade, Rgb> colourOf;
+};
+
+std::optional<Shades> ReadShades(const Bytes& bmp, const BmpHeader& header) {
+  const int bytesPerPixel = header.bitCount / 8;
+  const Size size = header.size;
+  const std::size_t rowSize = RowSize(size.width, bytesPerPixel);
+  if (size.width <= 0 || size.height <= 0 ||
+      header.dataOffset + rowSize * size.height > bmp.size()) {
+    return std::nullopt;
+  }
+  Shades shades;
+  shades.pixels.reserve(static_cast<std::size_t>(size.width) * size.height);
+  for (int y = 0; y < size.height; ++y) {
+    const std::size_t row = header.dataOffset + (size.height - 1 - y) * rowSize;
+    for (int x = 0; x < size.width; ++x) {
+      const std::size_t at = row + static_cast<std::size_t>(bytesPerPixel) * x;
+      Rgb colour;
+      if (bytesPerPixel == 2) {
+        const Channels word = UnpackRgb555(static_cast<Pixel>(bmp[at] | bmp[at + 1] << 8));
+        colour = {static_cast<std::uint8_t>(word.red << 3),
+                  static_cast<std::uint8_t>(word.green << 3),
+                  static_cast<std::uint8_t>(word.blue << 3)};
+      } else {
+        colour = {bmp[at + 2], bmp[at + 1], bmp[at]};
+      }
+      const Shade shade = PackColor565From8(colour.red, colour.green, colour.blue);
+      shades.colourOf.try_emplace(shade, colour);
+      shades.pixels.push_back(shade);
+    }
+  }
+  return shades;
+}
+
 Bytes EncodeIndexed(Size size, const std::vector<std::uint8_t>& codes,
-                    const std::vector<Pixel>& palette) {
+                    const std::vector<Rgb>& palette) {
   BmpHeader header{.size = size, .bitCount = 8, .coloursUsed = kPaletteSize};
   header.dataOffset = BmpHeader::kStoredSize + kPaletteSize * kEntrySize;
   header.imageSize = static_cast<std::uint32_t>(RowSize(size.width, 1) * size.height);
@@ -87,18 +133,17 @@ Bytes EncodeIndexed(Size size, const std::vector<std::uint8_t>& codes,
   Bytes file(header.fileSize);
   std::ranges::copy(WriteRecord(header), file.begin());
   for (std::size_t i = 0; i < palette.size(); ++i) {
-    // Channels widened so that both screens pack them to what the word gave.
-    const Channels colour = UnpackRgb555(palette[i]);
     const std::size_t at = BmpHeader::kStoredSize + i * kEntrySize;
-    file[at] = static_cast<std::uint8_t>(colour.blue << 3);
-    file[at + 1] = static_cast<std::uint8_t>(colour.green << 3);
-    file[at + 2] = static_cast<std::uint8_t>(colour.red << 3);
+    file[at] = palette[i].blue;
+    file[at + 1] = palette[i].green;
+    file[at + 2] = palette[i].red;
   }
   const auto width = static_cast<std::size_t>(size.width);
   for (int y = 0; y < size.height; ++y) {
     std::ranges::copy(
         std::span(codes).subspan(static_cast<std::size_t>(y) * width, width),
-        file.begin() + header.dataOffset + static_cast<std::ptrdiff_t>(RowSize(size.width, 1) * y));
+        file.begin() + header.dataOffset +
+            static_cast<std::ptrdiff_t>(RowSize(size.width, 1) * (size.height - 1 - y)));
   }
   return file;
 }
@@ -107,46 +152,45 @@ Bytes EncodeIndexed(Size size, const std::vector<std::uint8_t>& codes,
 
 Bytes WithPaletteWhereUnseen(Bytes bmp) {
   BmpHeader header;
-  if (!ReadRecord(bmp, header) || header.bitCount != 16 || header.compression != 0) return bmp;
-  const Size size = header.size;
-  const std::size_t rowSize = RowSize(size.width, 2);
-  if (size.width <= 0 || size.height <= 0 ||
-      header.dataOffset + rowSize * size.height > bmp.size()) {
+  if (!ReadRecord(bmp, header) || (header.bitCount != 16 && header.bitCount != 24) ||
+      header.compression != 0) {
     return bmp;
   }
+  const std::optional<Shades> shades = ReadShades(bmp, header);
+  if (!shades) return bmp;
+  std::map<Shade, int> counts;
+  for (const Shade shade : shades->pixels) ++counts[shade];
 
-  // Row by row from the top, as the palette's codes are kept.
-  std::vector<Pixel> words;
-  words.reserve(static_cast<std::size_t>(size.width) * size.height);
-  for (int y = 0; y < size.height; ++y) {
-    const std::size_t row = header.dataOffset + (size.height - 1 - y) * rowSize;
-    for (int x = 0; x < size.width; ++x) {
-      const std::size_t at = row + 2 * static_cast<std::size_t>(x);
-      words.push_back(static_cast<Pixel>((bmp[at] | bmp[at + 1] << 8) & kColourBits));
-    }
-  }
-  std::map<Pixel, int> counts;
-  for (const Pixel word : words) ++counts[word];
-
-  const std::vector<Pixel> palette = ChoosePalette(counts);
-  std::map<Pixel, std::uint8_t> codeOf;
+  const std::vector<Shade> palette = ChoosePalette(counts);
+  std::map<Shade, std::uint8_t> codeOf;
   for (std::size_t i = 0; i < palette.size(); ++i) {
     codeOf[palette[i]] = static_cast<std::uint8_t>(i);
   }
   std::size_t moved = 0;
-  for (auto& [colour, count] : counts) {
-    if (codeOf.contains(colour)) continue;
-    const Pixel nearest = Nearest(colour, palette);
-    if (Steps(colour, nearest) > kMostUnseenSteps) return bmp;
-    codeOf[colour] = codeOf.at(nearest);
+  for (const auto& [shade, count] : counts) {
+    if (codeOf.contains(shade)) continue;
+    const Shade nearest = Nearest(shade, palette);
+    if (Steps(shade, nearest) > kMostUnseenSteps) return bmp;
+    codeOf[shade] = codeOf.at(nearest);
     moved += static_cast<std::size_t>(count);
   }
-  if (moved * 1000 > words.size() * kMostMovedPerThousand) return bmp;
+  if (moved * 1000 > shades->pixels.size() * kMostMovedPerThousand) return bmp;
 
   std::vector<std::uint8_t> codes;
-  codes.reserve(words.size());
-  for (const Pixel word : words) codes.push_back(codeOf.at(word));
-  return EncodeIndexed(size, codes, palette);
+  codes.reserve(shades->pixels.size());
+  for (const Shade shade : shades->pixels) codes.push_back(codeOf.at(shade));
+  std::vector<Rgb> colours;
+  for (const Shade shade : palette) colours.push_back(shades->colourOf.at(shade));
+  return EncodeIndexed(header.size, codes, colours);
+}
+
+void StorePicturesWithPaletteWhereUnseen(std::vector<Product>& products) {
+  for (Product& product : products) {
+    std::string name = product.inArchive ? product.entry : product.path;
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.ends_with(".bmp"))
+      product.content = WithPaletteWhereUnseen(std::move(product.content));
+  }
 }
 
 }  // namespace kv::content
