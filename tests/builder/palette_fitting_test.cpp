@@ -148,6 +148,28 @@ TEST(PaletteFitting, AFullColourPictureOfFewShadesKeepsItsColoursOnBothScreens) 
   }
 }
 
+TEST(PaletteFitting, AFullColourPictureOfManyShadesTakesWordsAndLosesOnlyHalfAStepOfGreen) {
+  std::vector<Rgb> colours;
+  for (int y = 0; y < kSize.height; ++y) {
+    for (int x = 0; x < kSize.width; ++x) {
+      colours.push_back({static_cast<std::uint8_t>(x * 255 / kSize.width),
+                         static_cast<std::uint8_t>(y * 8 + x % 3),
+                         static_cast<std::uint8_t>(x ^ y)});
+    }
+  }
+  const Bytes full = EncodeBmp(kSize, colours);
+  const Bytes fitted = WithPaletteWhereUnseen(full);
+  EXPECT_EQ(BitCountOf(fitted), 16);
+  EXPECT_LT(fitted.size(), full.size() * 3 / 4);
+  EXPECT_EQ(Shown(fitted, PixelFormat::k555), Shown(full, PixelFormat::k555));
+  const std::vector<Pixel> before = Shown(full, PixelFormat::k565);
+  const std::vector<Pixel> after = Shown(fitted, PixelFormat::k565);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i] & ~0x20, before[i] & ~0x20) << i;  // All but the lowest green bit.
+  }
+}
+
 TEST(PaletteFitting, LeavesOtherFilesAsTheyAre) {
   const Bytes words = WordsBmp(Common);
   const Bytes cut(words.begin(), words.end() - 40);

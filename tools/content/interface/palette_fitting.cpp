@@ -148,6 +148,31 @@ Bytes EncodeIndexed(Size size, const std::vector<std::uint8_t>& codes,
   return file;
 }
 
+// Without a palette, 5-5-5 words are as much as either screen shows of a full-colour picture,
+// bar the lowest green bit of a 5-6-5 screen: half a step, which nobody sees.
+Bytes Otherwise(Bytes bmp, const BmpHeader& header, const Shades& shades) {
+  if (header.bitCount != 24) return bmp;
+  const Size size = header.size;
+  const std::size_t rowSize = RowSize(size.width, 2);
+  BmpHeader words{.size = size, .bitCount = 16};
+  words.imageSize = static_cast<std::uint32_t>(rowSize * size.height);
+  words.fileSize = words.dataOffset + words.imageSize;
+  Bytes file(words.fileSize);
+  std::ranges::copy(WriteRecord(words), file.begin());
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const Rgb colour =
+          shades.colourOf.at(shades.pixels[static_cast<std::size_t>(y) * size.width + x]);
+      const Pixel word = PackRgb555(colour.red >> 3, colour.green >> 3, colour.blue >> 3);
+      const std::size_t at =
+          words.dataOffset + (size.height - 1 - y) * rowSize + 2 * static_cast<std::size_t>(x);
+      file[at] = static_cast<std::uint8_t>(word);
+      file[at + 1] = static_cast<std::uint8_t>(word >> 8);
+    }
+  }
+  return file;
+}
+
 }  // namespace
 
 Bytes WithPaletteWhereUnseen(Bytes bmp) {
@@ -170,11 +195,13 @@ Bytes WithPaletteWhereUnseen(Bytes bmp) {
   for (const auto& [shade, count] : counts) {
     if (codeOf.contains(shade)) continue;
     const Shade nearest = Nearest(shade, palette);
-    if (Steps(shade, nearest) > kMostUnseenSteps) return bmp;
+    if (Steps(shade, nearest) > kMostUnseenSteps) return Otherwise(std::move(bmp), header, *shades);
     codeOf[shade] = codeOf.at(nearest);
     moved += static_cast<std::size_t>(count);
   }
-  if (moved * 1000 > shades->pixels.size() * kMostMovedPerThousand) return bmp;
+  if (moved * 1000 > shades->pixels.size() * kMostMovedPerThousand) {
+    return Otherwise(std::move(bmp), header, *shades);
+  }
 
   std::vector<std::uint8_t> codes;
   codes.reserve(shades->pixels.size());

@@ -16,8 +16,9 @@ inline constexpr int kMostUnseenSteps = 2;
 // Of a thousand pixels, how many may move at all.
 inline constexpr int kMostMovedPerThousand = 10;
 
-// A 16- or 24-bit picture as an 8-bit one when that shows the same within the limits above; any
-// other file as it is. The colour key is never given to another colour, nor moved.
+// A 16- or 24-bit picture as an 8-bit one when that shows the same within the limits above, else
+// a 24-bit one in 5-5-5 words; any other file as it is. The colour key is never given to another
+// colour, nor moved.
 Bytes WithPaletteWhereUnseen(Bytes bmp);
 
 // The same for every picture among the products: the last step of a stage whose pictures are
