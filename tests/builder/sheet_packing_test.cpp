@@ -353,5 +353,58 @@ TEST(SheetPacking, AChangeToThePackingAloneRendersNothingAgain) {
   EXPECT_EQ(BytesOf(installed), BytesOf(first));
 }
 
+// Every run of every row, as the game reads them through each strip's entry.
+std::vector<std::string> RunsOf(const SpriteImage& image) {
+  std::vector<std::string> runs;
+  for (int y = 0; y < image.Bounds().height; ++y) {
+    for (int left = 0; left < image.Bounds().width; left += kStripWidth) {
+      std::string row = std::to_string(y) + ":";
+      image.ForEachRun(y, left, image.Bounds().width, [&](RunKind kind, int x, ByteSpan codes) {
+        row += std::to_string(static_cast<int>(kind)) + "@" + std::to_string(x) + "=" +
+               std::string(codes.begin(), codes.end()) + ";";
+      });
+      runs.push_back(row);
+    }
+  }
+  return runs;
+}
+
+TEST(SheetPacking, RepeatedRowsAreStoredOnceAndReadTheSame) {
+  // Three strips wide; rows of a pattern, of nothing, of shadow, and copies of each.
+  const Size size{300, 9};
+  IndexedPicture picture{
+      size, Bytes(static_cast<std::size_t>(size.width) * size.height, sprite_code::kTransparent)};
+  const auto row = [&](int y) {
+    return std::span(picture.codes).subspan(static_cast<std::size_t>(y) * size.width, size.width);
+  };
+  for (int x = 0; x < size.width; ++x) {
+    row(0)[x] = static_cast<std::uint8_t>(x % 7 == 0 ? sprite_code::kTransparent : x % 200);
+    row(2)[x] = x > 140 && x < 260 ? sprite_code::kShadowRun : static_cast<std::uint8_t>(x % 5);
+    row(5)[x] = static_cast<std::uint8_t>(x / 3 % 90);
+  }
+  for (const auto& [copy, of] : {std::pair{3, 0}, {4, 2}, {6, 0}, {8, 1}}) {
+    std::ranges::copy(row(of), row(copy).begin());
+  }
+  LightingPalettes palettes{};
+  palettes[LightingPalette::kNight][7] = 0x1234;
+  for (const RleKind kind : {RleKind::kPlain, RleKind::kWithShadowRuns}) {
+    const Bytes whole = EncodeRleSheet(picture, palettes, kind);
+    const Bytes shared = ShareRepeatedRows(whole);
+    EXPECT_LT(shared.size(), whole.size());
+    std::optional<SpriteImage> before = SpriteImage::Decode(whole, PixelFormat::k565);
+    std::optional<SpriteImage> after = SpriteImage::Decode(shared, PixelFormat::k565);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(RunsOf(*after), RunsOf(*before));
+    EXPECT_EQ(after->GetPalette(LightingPalette::kNight)[7], 0x1234);
+    const std::optional<RleSheet> decoded = DecodeRleSheet(shared);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->picture.codes, DecodeRleSheet(whole)->picture.codes);
+    EXPECT_EQ(ShareRepeatedRows(shared), shared);  // Nothing more repeats.
+  }
+  const Bytes plain = EncodeRleSheet(picture, palettes);
+  const Bytes damaged(plain.begin(), plain.begin() + 5000);
+  EXPECT_EQ(ShareRepeatedRows(damaged), damaged);
+}
+
 }  // namespace
 }  // namespace kv::content::art

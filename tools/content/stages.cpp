@@ -6,6 +6,7 @@
 #include "content/features/feature_stage.h"
 #include "content/fog/fog_stage.h"
 #include "content/interface/interface_stage.h"
+#include "content/interface/palette_fitting.h"
 #include "content/maps/map_stage.h"
 #include "content/panels/panel_stage.h"
 #include "content/personalities/personality_stage.h"
@@ -100,7 +101,10 @@ std::vector<Stage> AllStages() {
         "tools/content/art/renderer.h", "tools/content/art/renderer.cpp",
         "tools/content/art/palette.h", "tools/content/art/palette.cpp",
         "tools/content/art/hero_portraits.h", "tools/content/art/hero_portraits.cpp",
-        "src/display/surfaces/bmp_image.cpp"}},
+        "src/display/surfaces/bmp_image.cpp"},
+       StorePicturesWithPaletteWhereUnseen,
+       {"tools/content/interface/palette_fitting.h",
+        "tools/content/interface/palette_fitting.cpp"}},
       {PlanPanelSprites,
        {"tools/content/panels", "tools/content/interface", "tools/content/painting",
         "tools/content/art/palette.h", "tools/content/art/palette.cpp",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace kv::content::art {
@@ -123,13 +124,59 @@ void PackGraphic(std::vector<Action>& actions) {
   for (Action& action : actions) {
     action.header->hotspot = action.header->hotspot - area.TopLeft();
     action.header->frameSize = area.Extent();
-    action.product->content =
+    action.product->content = ShareRepeatedRows(
         EncodeRleSheet(CutCells(action.sheet.picture, cell, area), action.sheet.header.palettes,
-                       KindFor(*action.header, action.sheet.header.kind));
+                       KindFor(*action.header, action.sheet.header.kind)));
   }
 }
 
 }  // namespace
+
+// The rows of a sheet as the encoder writes them: one after the other, each from its first strip's
+// entry to the next row's.
+Bytes ShareRepeatedRows(Bytes file) {
+  RleSpriteSheet header;
+  if (!ReadRecord(file, header) || header.dataSize < 0 || !IsPictureSize(header.size) ||
+      RleSpriteSheet::kStoredSize + static_cast<std::size_t>(header.dataSize) > file.size()) {
+    return file;
+  }
+  const ByteSpan data = ByteSpan(file).subspan(RleSpriteSheet::kStoredSize,
+                                               static_cast<std::size_t>(header.dataSize));
+  const int height = header.size.height;
+  const std::size_t entries = static_cast<std::size_t>(StripCount(header.size.width)) * height;
+  const std::size_t tableBytes = entries * sizeof(std::uint32_t);
+  if (data.size() < tableBytes) return file;
+  std::vector<std::uint32_t> table(entries);
+  ByteReader reader(data);
+  for (std::uint32_t& entry : table) {
+    if (!reader.Read(entry)) return file;
+  }
+
+  std::vector<std::uint32_t> shared(entries);
+  Bytes streams;
+  std::map<std::string, std::uint32_t> placed;  // A row's codes, and where they now lie.
+  for (int y = 0; y < height; ++y) {
+    const std::size_t start = table[y];
+    const std::size_t end = y + 1 < height ? table[y + 1] : data.size();
+    if (start < tableBytes || end < start || end > data.size()) return file;
+    const ByteSpan row = data.subspan(start, end - start);
+    const auto [at, isNew] =
+        placed.try_emplace(std::string(row.begin(), row.end()),
+                           static_cast<std::uint32_t>(tableBytes + streams.size()));
+    if (isNew) streams.insert(streams.end(), row.begin(), row.end());
+    for (std::size_t entry = y; entry < entries; entry += height) {
+      if (table[entry] < start || table[entry] >= end) return file;
+      shared[entry] = at->second + static_cast<std::uint32_t>(table[entry] - start);
+    }
+  }
+
+  header.dataSize = static_cast<std::int32_t>(tableBytes + streams.size());
+  ByteWriter writer;
+  writer.Write(header);
+  for (const std::uint32_t offset : shared) writer.Write(offset);
+  writer.Append(streams);
+  return writer.Written();
+}
 
 std::optional<RleSheet> DecodeRleSheet(ByteSpan file) {
   RleSheet sheet;

@@ -22,6 +22,10 @@ struct RleSheet {
 };
 std::optional<RleSheet> DecodeRleSheet(ByteSpan file);
 
+// The same sheet with each row that repeats an earlier one stored once, its strips' entries
+// pointing at the earlier codes; a file that it cannot read comes back as it is.
+Bytes ShareRepeatedRows(Bytes file);
+
 // Packs the sheets of every graphic whose header is among the products. The interface pictures
 // keep their fixed layout, and a graphic with a sheet that cannot be read is left as it is.
 void PackSpriteSheets(std::vector<Product>& products);

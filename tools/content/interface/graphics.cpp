@@ -1,5 +1,6 @@
 #include "content/interface/graphics.h"
 
+#include "content/interface/palette_fitting.h"
 #include "content/interface/pictures.h"
 
 namespace kv::content {
@@ -56,8 +57,9 @@ void Graphics::AddSurface(Workshop& workshop, const Source& surface, int number)
     definition.imageFile = entry;
     definition.evictable = true;
     workshop.Add(Job{name, surface.Fingerprint(), [=] {
-                       return std::vector{Product::Entry("Assets/Graphics.xcr", entry,
-                                                         ToBmp(PaintPicture(surface)))};
+                       return std::vector{
+                           Product::Entry("Assets/Graphics.xcr", entry,
+                                          WithPaletteWhereUnseen(ToBmp(PaintPicture(surface))))};
                      }});
   }
   if (surface["picture"]) {
