@@ -211,15 +211,6 @@ TEST_F(Buildings, OneThatCollapsesUnseenLeavesAllTheSame) {
   EXPECT_EQ(frames, 28);
 }
 
-// Nothing draws it, as when the view looks elsewhere: it still falls, on the frames alone.
-TEST_F(Buildings, ACollapseThatIsNeverDrawnStillEnds) {
-  Found(SpriteAction::kStand, &keep_);
-  building_.Die();
-  int updates = 1;
-  while (updates <= 60 && building_.Update(GetGameClock())) ++updates;
-  EXPECT_EQ(updates, 28);
-}
-
 TEST_F(Buildings, OneThatCannotTrainLiesInItsDeathPicture) {
   keep_.record.combat = 0;
   Found(SpriteAction::kStand, &keep_);
