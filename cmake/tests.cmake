@@ -19,7 +19,19 @@ foreach(suite IN LISTS suites)
   add_executable(${suite}_tests cmake/empty.cpp)
   target_link_libraries(${suite}_tests PRIVATE kv_${suite}_tests kv_support_archive)
   set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY tests)
-  add_test(NAME ${suite} COMMAND ${suite}_tests --gtest_brief=1)
+  if(NOT suite STREQUAL ai)
+    add_test(NAME ${suite} COMMAND ${suite}_tests --gtest_brief=1)
+  endif()
+endforeach()
+
+# The computer players' tests play whole battles for many minutes: they run in shards that ctest
+# can run side by side, each a share of the same executable. A failure in any of them fails the run.
+set(ai_shards 8)
+math(EXPR last_ai_shard "${ai_shards} - 1")
+foreach(shard RANGE ${last_ai_shard})
+  add_test(NAME ai_${shard} COMMAND ai_tests --gtest_brief=1)
+  set_tests_properties(ai_${shard} PROPERTIES
+    ENVIRONMENT "GTEST_TOTAL_SHARDS=${ai_shards};GTEST_SHARD_INDEX=${shard}")
 endforeach()
 
 target_link_libraries(builder_tests PRIVATE kv_builder)

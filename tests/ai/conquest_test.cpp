@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iostream>
+#include <optional>
 #include <ranges>
+#include <string>
+#include <vector>
 
 #include "ai/ai_players.h"
 #include "ai/strategic_player.h"
@@ -24,6 +28,7 @@
 #include "data/race.h"
 #include "data/research/research.h"
 #include "net/creation.h"
+#include "support/child_runs.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
@@ -63,13 +68,21 @@ constexpr bool kHalfAnHourIsTooLong = true;
 constexpr bool kHalfAnHourIsTooLong = false;
 #endif
 
-class Conquest : public ::testing::TestWithParam<Race> {
- protected:
-  void SetUp() override {
-    // Each of these plays up to half an hour of a battle, which the sanitizers slow too far; the
-    // release run plays them all.
-    if (kHalfAnHourIsTooLong) GTEST_SKIP() << "too long under the sanitizers";
-    ASSERT_TRUE(game_.Start());
+constexpr int kRacesAtOnce = 2;
+
+constexpr const char* kRaceNames[kRaceCount] = {
+    "Knight",  "Dwarf", "Undead",    "Barbarian", "Minotaur", "Orc",     "HighElf", "WoodElf",
+    "DarkElf", "Fey",   "DarkDwarf", "Daemon",    "Empire",   "Saurian", "Swarm",   "Blightfolk"};
+
+// The whole game with the idle side and a computer of the given race on Bramble Gate.
+class ConquestBattle {
+ public:
+  ~ConquestBattle() {
+    if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
+  }
+
+  [[nodiscard]] bool Begin(Race race) {
+    if (!game_.Start()) return false;
     BattleLineUp lineUp;
     for (const PlayerId side : {kIdle, kComputer}) {
       lineUp.sides[side].present = true;
@@ -77,7 +90,7 @@ class Conquest : public ::testing::TestWithParam<Race> {
     }
     lineUp.sides[kIdle].race = Race::kKnight;
     lineUp.sides[kComputer].colour = 1;
-    lineUp.sides[kComputer].race = GetParam();
+    lineUp.sides[kComputer].race = race;
     lineUp.sides[kComputer].computerLevel = kComputerLevel;
     lineUp.computerLed[kComputer] = true;
     lineUp.playerCount = 2;
@@ -86,16 +99,40 @@ class Conquest : public ::testing::TestWithParam<Race> {
     // words are set, since the game's start has drawn on them already.
     (void)RollDice(1, 2);
     SeedRandom(kSeed, kSeedHigh);
-    ASSERT_TRUE(StartScenarioBattle("Bramble Gate"));
+    if (!StartScenarioBattle("Bramble Gate")) return false;
     game_.Pass(500);
     ProcessCreationQueues();
     PlaceIdleSide();
-  }
-  void TearDown() override {
-    if (HasBattleWorld()) DeleteBattleWorld(SpriteBankFate::kDelete);
+    return true;
   }
 
-  void PlaceIdleSide() {
+  static int CountIdleObjects() {
+    return static_cast<int>(std::ranges::distance(UnitsOf(kIdle)) +
+                            std::ranges::distance(BuildingsOf(kIdle)));
+  }
+
+  // Second by second until the idle side is out or the time is up.
+  Progress Play() {
+    Progress progress;
+    const ObjectId hall = (*BuildingsOf(kIdle).begin()).GetObjectId();
+    const int fullHealth = FindBuildingById(hall)->GetHitPoints();
+    for (; progress.seconds < kLimitSeconds; ++progress.seconds) {
+      game_.Pass(1000);
+      if (!HasBattleWorld() || IsSideOut(kIdle) || IsSideOut(kComputer)) break;
+      Look(progress);
+      BuildingLogicObject* const standing = FindBuildingById(hall);
+      if (progress.seconds < kShelteredSeconds && standing != nullptr) {
+        if (standing->GetObjectOwner() != kIdle) ChangeBuildingOwner(*standing, kIdle);
+        standing->SetHitPoints(fullHealth, nullptr);
+      }
+    }
+    return progress;
+  }
+
+  GameDriver& Game() { return game_; }
+
+ private:
+  static void PlaceIdleSide() {
     const Cell start = GetSideSlot(kIdle).start;
     RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre(start),
                           InitStructureFromType(kIdle, "BKK0"_cc));
@@ -107,12 +144,7 @@ class Conquest : public ::testing::TestWithParam<Race> {
     ProcessCreationQueues();
   }
 
-  static int CountIdleObjects() {
-    return static_cast<int>(std::ranges::distance(UnitsOf(kIdle)) +
-                            std::ranges::distance(BuildingsOf(kIdle)));
-  }
-
-  void Look(Progress& progress) {
+  static void Look(Progress& progress) {
     const StrategicAiPlayer* player = FindAiPlayer(kComputer);
     const FourCc worker = player != nullptr ? player->GetWorkerCode() : FourCc{};
     const int soldiers = static_cast<int>(
@@ -135,52 +167,99 @@ class Conquest : public ::testing::TestWithParam<Race> {
         }));
   }
 
-  // Second by second until the idle side is out or the time is up.
-  Progress Play() {
-    Progress progress;
-    const ObjectId hall = (*BuildingsOf(kIdle).begin()).GetObjectId();
-    const int fullHealth = FindBuildingById(hall)->GetHitPoints();
-    for (; progress.seconds < kLimitSeconds; ++progress.seconds) {
-      game_.Pass(1000);
-      if (!HasBattleWorld() || IsSideOut(kIdle) || IsSideOut(kComputer)) break;
-      Look(progress);
-      BuildingLogicObject* const standing = FindBuildingById(hall);
-      if (progress.seconds < kShelteredSeconds && standing != nullptr) {
-        if (standing->GetObjectOwner() != kIdle) ChangeBuildingOwner(*standing, kIdle);
-        standing->SetHitPoints(fullHealth, nullptr);
-      }
-    }
-    return progress;
-  }
-
   GameDriver game_;
 };
 
-TEST_P(Conquest, TheComputerBuildsResearchesAndDestroysAnIdleSide) {
-  const auto unfinished = std::ranges::find(kUnfinishedRaces, GetParam(), &Unfinished::race);
-  if (unfinished != kUnfinishedRaces.end()) GTEST_SKIP() << unfinished->why;
-  ASSERT_EQ(CountIdleObjects(), 1 + kGuards);
-  const Progress progress = Play();
-  SCOPED_TRACE(testing::Message() << "after " << progress.seconds << " game seconds");
-  EXPECT_TRUE(IsSideOut(kIdle)) << "the idle side still stands";
-  EXPECT_FALSE(IsSideOut(kComputer));
-  EXPECT_GE(progress.buildings, 2);
-  EXPECT_GE(progress.researched, 1);
-  EXPECT_GE(progress.soldiers, kGuards / 2);
-  RecordProperty("seconds", progress.seconds);
+// What a race's battle, played in a child process, sends back.
+struct RaceOutcome {
+  bool started = false;
+  int idleObjects = 0;  // Once the idle side is placed.
+  bool idleOut = false;
+  bool computerOut = false;
+  Progress progress;
+};
+
+RaceOutcome PlayRace(Race race) {
+  RaceOutcome outcome;
+  ConquestBattle battle;
+  outcome.started = battle.Begin(race);
+  if (!outcome.started) return outcome;
+  outcome.idleObjects = ConquestBattle::CountIdleObjects();
+  if (outcome.idleObjects != 1 + kGuards) return outcome;
+  outcome.progress = battle.Play();
+  outcome.idleOut = IsSideOut(kIdle);
+  outcome.computerOut = IsSideOut(kComputer);
+  return outcome;
+}
+
+class Conquest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Each race plays up to half an hour of a battle, which the sanitizers slow too far; the
+    // release run plays them all.
+    if (kHalfAnHourIsTooLong) GTEST_SKIP() << "too long under the sanitizers";
+  }
+};
+
+// Every race in a battle of its own, two at a time, each in a child process.
+TEST_F(Conquest, TheComputerOfEveryRaceBuildsResearchesAndDestroysAnIdleSide) {
+  std::vector<Race> races;
+  for (const Race race : kAllRaces) {
+    const auto unfinished = std::ranges::find(kUnfinishedRaces, race, &Unfinished::race);
+    if (unfinished == kUnfinishedRaces.end()) {
+      races.push_back(race);
+    } else {
+      std::cout << kRaceNames[ToIndex(race)] << ": left out, " << unfinished->why << "\n";
+    }
+  }
+  const std::vector<std::optional<RaceOutcome>> outcomes = RunInChildren<RaceOutcome>(
+      races.size(), kRacesAtOnce, [&](std::size_t n) { return PlayRace(races[n]); });
+  for (std::size_t n = 0; n < races.size(); ++n) {
+    const std::string name = kRaceNames[ToIndex(races[n])];
+    SCOPED_TRACE(name);
+    if (!outcomes[n]) {
+      ADD_FAILURE() << "the battle's process ended without an outcome";
+      continue;
+    }
+    const RaceOutcome& outcome = *outcomes[n];
+    if (!outcome.started) {
+      ADD_FAILURE() << "the game or the battle did not start";
+      continue;
+    }
+    EXPECT_EQ(outcome.idleObjects, 1 + kGuards);
+    if (outcome.idleObjects != 1 + kGuards) continue;
+    const Progress& progress = outcome.progress;
+    SCOPED_TRACE(testing::Message() << "after " << progress.seconds << " game seconds");
+    EXPECT_TRUE(outcome.idleOut) << "the idle side still stands";
+    EXPECT_FALSE(outcome.computerOut);
+    EXPECT_GE(progress.buildings, 2);
+    EXPECT_GE(progress.researched, 1);
+    EXPECT_GE(progress.soldiers, kGuards / 2);
+    RecordProperty(name + "_seconds", progress.seconds);
+    std::cout << name << ": the idle side " << (outcome.idleOut ? "fell" : "stood") << " after "
+              << progress.seconds << " s\n";
+  }
 }
 
 // The elves' workers merge four into one once they have the research for it. Merging waits for
 // workers with nothing to do, which busy mines seldom leave, so the side must not go on training
 // workers in the hope of a merge.
-class ElfWorkers : public Conquest {};
+class ElfWorkers : public ::testing::TestWithParam<Race> {
+ protected:
+  void SetUp() override {
+    if (kHalfAnHourIsTooLong) GTEST_SKIP() << "too long under the sanitizers";
+    ASSERT_TRUE(battle_.Begin(GetParam()));
+  }
+
+  ConquestBattle battle_;
+};
 
 TEST_P(ElfWorkers, TheSideTrainsNoMoreWorkersThanItCanMerge) {
   constexpr int kSeconds = 30 * 60;
   constexpr int kMostWorkers = 14;  // Four at work, four to merge, and some in training.
   int most = 0;
   for (int second = 0; second < kSeconds && HasBattleWorld() && !IsSideOut(kIdle); ++second) {
-    game_.Pass(1000);
+    battle_.Game().Pass(1000);
     if (!HasBattleWorld()) break;
     const int workers =
         static_cast<int>(std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
@@ -193,14 +272,6 @@ TEST_P(ElfWorkers, TheSideTrainsNoMoreWorkersThanItCanMerge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Elves, ElfWorkers, ::testing::Values(Race::kHighElf, Race::kDarkElf));
-
-constexpr const char* kRaceNames[kRaceCount] = {
-    "Knight",  "Dwarf", "Undead",    "Barbarian", "Minotaur", "Orc",     "HighElf", "WoodElf",
-    "DarkElf", "Fey",   "DarkDwarf", "Daemon",    "Empire",   "Saurian", "Swarm",   "Blightfolk"};
-
-INSTANTIATE_TEST_SUITE_P(Races, Conquest, ::testing::ValuesIn(kAllRaces), [](const auto& info) {
-  return std::string(kRaceNames[ToIndex(info.param)]);
-});
 
 }  // namespace
 }  // namespace kv

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
+#include "core/dice.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "core/settings/options.h"
@@ -40,6 +42,8 @@ constexpr PlayerId kPerson = 0;
 constexpr PlayerId kComputer = 1;
 constexpr int kStartingUnits = 4;
 constexpr int kStartingBuildings = 5;  // The hall and the four mines.
+constexpr std::uint32_t kDiceSeed = 30170;
+constexpr std::uint32_t kDiceSeedHigh = 877;
 
 // The whole program, with the computer side's base laid out by hand: the map's own mines yield
 // nothing, and its sides start with nothing.
@@ -55,6 +59,10 @@ class KnightBattle : public ::testing::Test {
     lineUp.computerLed[kComputer] = computerLed;
     lineUp.playerCount = 2;
     SetBattleLineUp(lineUp);
+    // Every battle gets the same dice, whichever tests ran before it in the process. Both words
+    // are set, since the game's start has drawn on them already.
+    (void)RollDice(1, 2);
+    SeedRandom(kDiceSeed, kDiceSeedHigh);
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     // A side that the set does not lead is still the computer's to the rules.
     SetComputerPlayer(kComputer, true);

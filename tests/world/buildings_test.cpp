@@ -276,6 +276,42 @@ TEST_F(Buildings, AnEmptiedMineDiesAndABarracksIsDestroyed) {
   EXPECT_EQ(Sent().Sent<ObjectGoneMessage>()[0].id, id);
 }
 
+// A hall that falls while it trains or researches turns nothing out afterwards, however long it
+// takes to disappear, and its price is lost with it. One that is already dying, as a saved game
+// brings it back, does no more.
+TEST_F(Buildings, AFallenBuildingStopsItsWorkAtOnceAndRefundsNothing) {
+  struct Case {
+    FourCc code;
+    bool falls;  // Else it is dying already.
+  };
+  for (const Case& test : {Case{kSoldier, true}, Case{"PTRN"_cc, true}, Case{kSoldier, false},
+                           Case{"PTRN"_cc, false}}) {
+    SCOPED_TRACE(test.code.Text() + (test.falls ? " falls" : " is dying"));
+    PlayOnSecondMachine();  // Where the request for the unit would leave.
+    SetArmyStrength(0, {.size = 0, .limit = 10});
+    BuildingLogicObject& barracks = Place(kBarracks, {20, 20});
+    barracks.record.production = {
+        .code = test.code, .cost = {.gold = 80}, .endTime = 105'000, .startTime = 95'000};
+    barracks.productionQueue.AppendOrder({.kind = OrderKind::kProduce, .code = test.code});
+
+    if (test.falls) {
+      CaptureBuilding(barracks, nullptr, false, 1);
+      EXPECT_FALSE(IsBuildingProducing(barracks));
+      EXPECT_TRUE(barracks.productionQueue.IsEmpty());
+    } else {
+      barracks.SetObjectState(ObjectState::kDying);
+    }
+    barracks.Update(110'000);
+    barracks.Update(120'000);
+    EXPECT_TRUE(Sent().Sent<CreateUnitMessage>().empty());
+    EXPECT_TRUE(Sent().Sent<GrantResearchMessage>().empty());
+    EXPECT_FALSE(IsBuildingProducing(barracks));
+    EXPECT_TRUE(barracks.productionQueue.IsEmpty());
+    EXPECT_EQ(GetSideSlot(0).stock.gold, 0);
+    EXPECT_TRUE(barracks.IsDying());
+  }
+}
+
 TEST_F(Buildings, ATowerShootsItsTargetAtItsPace) {
   BuildingRecord record;
   record.attack = {.damage = 20, .damageType = DamageType::kPiercing, .range = 6};

@@ -172,6 +172,7 @@ void Destroy(BuildingLogicObject& building, LogicObjectBase* attacker, bool repe
     }
   }
   building.SetObjectState(ObjectState::kDying);
+  AbandonBuildingProduction(building);
   const ObjectId id = building.GetObjectId();
   TheObjectManager().ClearRegisteredObject(id);
   if (building.HasDisplayObject()) SpreadRubble(building);
@@ -225,6 +226,7 @@ void FallToNeutral(BuildingLogicObject& building, LogicObjectBase* attacker, Pla
       }
     } else {
       building.SetObjectState(ObjectState::kDying);
+      AbandonBuildingProduction(building);
     }
   } else {
     if (building.HasDisplayObject()) {

@@ -83,7 +83,7 @@ std::optional<BuildListEntry> FindCommandEntry(const BuildingLogicObject& buildi
 }
 
 StartOutcome TryStart(BuildingLogicObject& building, FourCc code) {
-  if (KindOf(code) == ProductKind::kNone) return StartOutcome::kRefused;
+  if (KindOf(code) == ProductKind::kNone || building.IsDying()) return StartOutcome::kRefused;
   const std::optional<BuildListEntry> entry = FindCommandEntry(building, code);
   if (!entry) return StartOutcome::kRefused;
 
@@ -309,6 +309,20 @@ void CancelBuildingProduction(BuildingLogicObject& building) {
   TellPanel(building);
 }
 
+void AbandonBuildingProduction(BuildingLogicObject& building) {
+  OrderQueue& queue = building.productionQueue;
+  const bool queued = std::ranges::any_of(
+      queue, [](const UnitOrder& order) { return order.kind == OrderKind::kProduce; });
+  if (!building.record.production.code && !queued) return;
+  for (auto order = queue.begin(); order != queue.end();) {
+    const UnitOrder* entry = &*order++;
+    if (entry->kind == OrderKind::kProduce) queue.RemoveOrder(entry);
+  }
+  building.record.production.code = {};
+  building.record.production.percent = 0;
+  TellPanel(building);
+}
+
 void RemoveBuildingQueueEntry(BuildingLogicObject& building, int entry) {
   ProductionState& production = building.record.production;
   if (entry > 0) {
@@ -337,8 +351,13 @@ void RemoveBuildingQueueEntry(BuildingLogicObject& building, int entry) {
 
 bool AdvanceBuildingProduction(BuildingLogicObject& building, int now) {
   if (!building.record.production.code) return false;
+  // However it came to fall, a dying building turns nothing more out.
+  if (building.IsDying()) {
+    AbandonBuildingProduction(building);
+    return true;
+  }
   DropHeroWhileItLives(building);
-  if (!building.IsDying()) building.SetObjectState(ObjectState::kBusy);
+  building.SetObjectState(ObjectState::kBusy);
   const ProductionState before = building.record.production;
   if (building.record.production.code == ProductionState::kAwaitingPayment) {
     StartNextRequest(building);

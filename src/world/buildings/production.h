@@ -16,6 +16,8 @@ bool StartBuildingProduction(BuildingLogicObject& building, FourCc code);
 
 // Drops the whole queue, and refunds what was paid.
 void CancelBuildingProduction(BuildingLogicObject& building);
+// A building that falls loses its work and its queue with it; nothing is refunded.
+void AbandonBuildingProduction(BuildingLogicObject& building);
 // Entry 0 is the running production, and the queue counts from 1.
 void RemoveBuildingQueueEntry(BuildingLogicObject& building, int entry);
 
