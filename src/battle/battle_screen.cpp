@@ -19,6 +19,7 @@
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
+#include "core/system/process_state.h"
 #include "core/text/game_text.h"
 #include "data/sides/side_resources.h"
 #include "display/display_system.h"
@@ -242,9 +243,12 @@ void RunPlaySteps(const InterfaceEvent& event) {
   KeepViewUp(event);
 }
 
-// The first tick after the map has been read shows the battle.
+// The first tick after the battle has begun shows it. The map is read earlier, and the retinue
+// screen can stand over it for as long as the player likes: shown then, the battle would come up
+// under the screen's closing fade, which blanks the display, and nothing would uncover it again.
 bool ShowBattleForTheFirstTime() {
-  if (screen.viewStarted || !HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
+  if (screen.viewStarted || !TheProcess().battleDrawEnabled) return false;
+  if (!HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
   if (HasInterface()) TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
   TheMapView().InvalidateMapView();
   InvalidateCommandPanel();

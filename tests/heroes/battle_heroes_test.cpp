@@ -10,6 +10,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "data/fresh_records.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
@@ -152,9 +153,11 @@ TEST(TwinFordsRetinues, VeteransRecruitsAndTheComputersArmyStandAtTheirStarts) {
   SetRecruitArmyTypes(kHuman);
   choices.recruitCounts[0] = 2;
   ASSERT_TRUE(IsRetinueScreenRecruiting());
+  game.Pass(1500);  // A player looks at the cards for a while.
   ConfirmRetinueScreen();
   game.Pass(500);
   ProcessCreationQueues();
+  EXPECT_FALSE(TheDisplay().IsDisplayBlanked());  // The battle is shown, not the closing fade.
 
   std::vector<const UnitLogicObject*> ours = ArmyOf(kHuman);
   ASSERT_EQ(ours.size(), 3u);
