@@ -28,11 +28,18 @@ std::uint16_t RandomGenerator::Next() {
   return static_cast<std::uint16_t>(sum >> 16);
 }
 
+std::uint32_t TimeSeed(std::int64_t calendarMilliseconds) {
+  auto seed = static_cast<std::uint32_t>(calendarMilliseconds / 1000 + calendarMilliseconds % 1000);
+  // Every bit of the sum reaches the top half.
+  seed ^= seed >> 16;
+  seed *= 0x7FEB352Du;
+  seed ^= seed >> 15;
+  seed *= 0x846CA68Bu;
+  return seed ^ (seed >> 16);
+}
+
 int RollDice(int count, int sides, int bonus) {
-  if (std::exchange(seedPending, false)) {
-    const std::int64_t now = ThePlatform().CalendarMilliseconds();
-    SeedRandom(static_cast<std::uint32_t>(now / 1000 + now % 1000));
-  }
+  if (std::exchange(seedPending, false)) SeedRandom(TimeSeed(ThePlatform().CalendarMilliseconds()));
   return RollDice(generator, count, sides, bonus);
 }
 

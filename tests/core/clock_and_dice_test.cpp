@@ -46,5 +46,16 @@ TEST(Dice, RollsCoverTheirRangeAndNoMore) {
   EXPECT_EQ(RollDice(1, 32767), 32767);
 }
 
+// A player who starts the game again a few seconds later meets other dice, such as another tip.
+TEST(Dice, StartsASecondApartBeginWithDifferentRolls) {
+  constexpr std::int64_t kAnEvening = 1'798'000'000'000;
+  std::set<int> firstRolls;
+  for (int second = 0; second < 40; ++second) {
+    RandomGenerator dice{TimeSeed(kAnEvening + second * 1000), RandomGenerator{}.high};
+    firstRolls.insert(RollDice(dice, 1, 12));
+  }
+  EXPECT_GE(firstRolls.size(), 10u);
+}
+
 }  // namespace
 }  // namespace kv
