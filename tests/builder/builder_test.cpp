@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "content/stages.h"
+#include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
 #include "platform/files.h"
 #include "support/scratch_home.h"
+#include "support/test_archives.h"
 
 namespace kv::content {
 namespace {
@@ -39,6 +41,16 @@ TEST_F(Builder, RedoesOnlyWhatAChangedSourceOrStageAffects) {
   EXPECT_EQ(Run().jobsRun, 2);
 }
 
+// A sound's job stores its wave in the stage's own file, so a change there must make it again.
+TEST_F(Builder, RedoesASoundWhenTheFileThatStoresItChanges) {
+  home.Write("content/sound/effects/a.toml",
+             "folder = 'SoundFX/A'\n"
+             "[[sound]]\nname = 'Tick'\nlength = 0.1\nlevel = -20\nlayer = [{ wave = 'sine' }]");
+  EXPECT_EQ(Run().jobsRun, 1);
+  home.Write("tools/content/sound/sound_stage.cpp", "// changed");
+  EXPECT_EQ(Run().jobsRun, 1);
+}
+
 TEST_F(Builder, GivesTheSameBytesWithOrWithoutACacheEvenADamagedOne) {
   home.Write("content/screens/a.toml", kTwoPictures);
   Run("first");
@@ -61,6 +73,24 @@ TEST_F(Builder, RemovesItsOwnStaleFilesAndNoOthers) {
   Run();
   EXPECT_FALSE(FileExists("out/Old.txt"));
   EXPECT_TRUE(FileExists("out/vorundale"));
+}
+
+TEST_F(Builder, AnArchiveStoresTheSameBytesOnceAndTheGameReadsEveryEntry) {
+  const std::string line(5000, 'a');
+  home.Write("content/files/A.xcr/one.wav", line);
+  home.Write("content/files/A.xcr/two.wav", line);
+  home.Write("content/files/A.xcr/three.wav", line + "b");
+  Run();
+  const Bytes archive = ReadWholeFile("out/A.xcr").value();
+  EXPECT_LT(archive.size(), 2 * line.size() + 100 + 3 * XcrDirectoryEntry::kStoredSize);
+
+  TestArchives archives;
+  ASSERT_NE(TheArchives().OpenXcrArchive("out/A.xcr", {.findableByBareName = true}),
+            ArchiveId::kNone);
+  const auto bytes = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+  EXPECT_EQ(TheArchives().ReadWholeEntry("A.xcr", "one.wav"), bytes(line));
+  EXPECT_EQ(TheArchives().ReadWholeEntry("A.xcr", "two.wav"), bytes(line));
+  EXPECT_EQ(TheArchives().ReadWholeEntry("A.xcr", "three.wav"), bytes(line + "b"));
 }
 
 TEST_F(Builder, TextsBecomeSingleBytes) {
