@@ -11,6 +11,7 @@
 #include "content/panels/panel_stage.h"
 #include "content/personalities/personality_stage.h"
 #include "content/powerups/powerup_sheets.h"
+#include "content/quests/quest_stage.h"
 #include "content/rules/rules_stage.h"
 #include "content/sound/sound_stage.h"
 #include "content/words/word_stages.h"
@@ -50,6 +51,7 @@ std::vector<Stage> AllStages() {
       {PlanPersonalities},
       {PlanFogPictures},
       {PlanRules, {"tools/content/rules"}},
+      {PlanQuests},
       {PlanFeatures},
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
