@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "content/art/building_sprites.h"
 #include "content/art/model.h"
 #include "core/files/folders.h"
 #include "support/scratch_home.h"
@@ -43,6 +45,38 @@ TEST(KitPieces, AMirroredPartStaysWithItsPieceWhereverThePieceIsPut) {
     // Only across is mirrored: the other side stands as far back and as high.
     EXPECT_FLOAT_EQ(parts[1].a.y, parts[0].a.y) << c.model;
     EXPECT_FLOAT_EQ(parts[1].b.z, parts[0].b.z) << c.model;
+  }
+}
+
+// Walls rise stage by stage, and the roof and the spire go on only when the building is done: a
+// roof cut part way would read as a finished one.
+TEST(KitPieces, ASiteShowsNoRoofOrSpireUntilItIsFinished) {
+  ScratchHome home;
+  Mistakes mistakes;
+  BuildingModel building{{}, {2, 2}};
+  building.model.parts = PartsOf(home, mistakes, R"(parts = [
+    { box = [0, 0, 10], size = [20, 20, 10], material = "wood" },
+    { roof = [0, 0, 20], size = [44, 44, 16], material = "wood" },
+    { cone = [[12, 0, 20], [12, 0, 70]], radii = [4, 0.5], material = "wood" },
+    { cone = [[-12, 0, 0], [-12, 0, 20]], radii = [4, 3.5], material = "wood" }])");
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  std::vector<Material> materials;
+  const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
+  ASSERT_EQ(scenes.size(), 5u);
+  const auto count = [](const std::vector<Part>& parts, PartKind kind) {
+    return std::ranges::count(parts, kind, &Part::kind);
+  };
+  EXPECT_EQ(count(scenes[0], PartKind::kRoof), 1);
+  EXPECT_EQ(count(scenes[0], PartKind::kCone), 2);
+  float wallTop = 0;
+  for (int stage = 1; stage <= 3; ++stage) {
+    EXPECT_EQ(count(scenes[stage], PartKind::kRoof), 0) << stage;
+    // The straight cone is a tower's wall, which rises with the rest.
+    EXPECT_EQ(count(scenes[stage], PartKind::kCone), 1) << stage;
+    const auto wall = std::ranges::find(scenes[stage], PartKind::kBox, &Part::kind);
+    ASSERT_NE(wall, scenes[stage].end()) << stage;
+    EXPECT_GT(wall->top, wallTop) << stage;
+    wallTop = wall->top;
   }
 }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "display/pixel_format.h"
@@ -107,6 +109,55 @@ TEST(PaletteFitting, RareShadesMoveAStepOrTwoAndTheKeyStaysItsOwn) {
   }
 }
 
+// Shades strewn over the whole cube of colours.
+Pixel Scattered(int x, int y) {
+  const unsigned n = (static_cast<unsigned>(x) * 2654435761U) ^ (static_cast<unsigned>(y) * 40503U);
+  const unsigned h = n * 2246822519U >> 7;
+  return PackRgb555(h & 31, h >> 5 & 31, h >> 10 & 31);
+}
+
+// A smooth ramp across and down, as a backdrop's sky or a map's sea: hundreds of shades, each a
+// step from the next, and a column of the key.
+Pixel Ramp(int x, int y) {
+  if (x == 3) return kKeyWord;
+  return PackRgb555(x * 31 / (kSize.width - 1), y * 31 / (kSize.height - 1), 12);
+}
+
+TEST(PaletteFitting, AManyShadedPictureKeepsTheToneOfEveryPatchAndItsKey) {
+  const Bytes words = WordsBmp(Ramp);
+  const Bytes fitted = WithPaletteWhereUnseen(words);
+  ASSERT_EQ(BitCountOf(fitted), 8);
+  const std::vector<Pixel> before = Shown(words, PixelFormat::k555);
+  const std::vector<Pixel> after = Shown(fitted, PixelFormat::k555);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i] == kKeyWord, before[i] == kKeyWord) << i;
+    EXPECT_LE(StepsApart(after[i], before[i]), kMostUnseenSteps) << i;
+  }
+  // What the eye takes in is a patch: over four by four pixels each channel keeps its mean
+  // within half a step.
+  constexpr int kPatch = 4;
+  for (int top = 0; top + kPatch <= kSize.height; top += kPatch) {
+    for (int left = 4; left + kPatch <= kSize.width; left += kPatch) {
+      std::array<int, 3> sumBefore{}, sumAfter{};
+      for (int y = top; y < top + kPatch; ++y) {
+        for (int x = left; x < left + kPatch; ++x) {
+          const std::size_t at = static_cast<std::size_t>(y) * kSize.width + x;
+          for (const auto& [sum, pixel] :
+               {std::pair{&sumBefore, before[at]}, {&sumAfter, after[at]}}) {
+            const Channels c = UnpackRgb555(pixel);
+            (*sum)[0] += c.red, (*sum)[1] += c.green, (*sum)[2] += c.blue;
+          }
+        }
+      }
+      for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_LE(std::abs(sumAfter[channel] - sumBefore[channel]), kPatch * kPatch / 2)
+            << "patch at " << left << ", " << top << ", channel " << channel;
+      }
+    }
+  }
+}
+
 TEST(PaletteFitting, PicturesThatAPaletteWouldChangeVisiblyStayInWords) {
   struct Case {
     const char* what;
@@ -118,11 +169,7 @@ TEST(PaletteFitting, PicturesThatAPaletteWouldChangeVisiblyStayInWords) {
          if (y > 0 || x >= 40) return Common(x, y);
          return PackRgb555(31, 31, x % 32);
        }},
-      {"too many pixels that would move, each only a step",
-       [](int x, int y) -> Pixel {
-         if (x < 30 || y >= 20) return Common(x, y);
-         return static_cast<Pixel>(Common(x, y) + 1);
-       }},
+      {"shades scattered too widely for 256 to come within a step of each", Scattered},
   };
   for (const Case& test : cases) {
     const Bytes words = WordsBmp(test.word);
@@ -152,9 +199,10 @@ TEST(PaletteFitting, AFullColourPictureOfManyShadesTakesWordsAndLosesOnlyHalfASt
   std::vector<Rgb> colours;
   for (int y = 0; y < kSize.height; ++y) {
     for (int x = 0; x < kSize.width; ++x) {
-      colours.push_back({static_cast<std::uint8_t>(x * 255 / kSize.width),
-                         static_cast<std::uint8_t>(y * 8 + x % 3),
-                         static_cast<std::uint8_t>(x ^ y)});
+      const Channels strewn = UnpackRgb555(Scattered(x, y));
+      colours.push_back({static_cast<std::uint8_t>(strewn.red * 8 + x % 5),
+                         static_cast<std::uint8_t>(strewn.green * 8 + y % 7),
+                         static_cast<std::uint8_t>(strewn.blue * 8 + 3)});
     }
   }
   const Bytes full = EncodeBmp(kSize, colours);

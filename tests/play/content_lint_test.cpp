@@ -17,7 +17,9 @@
 #include "data/items/item_powers.h"
 #include "data/items/item_table.h"
 #include "data/mercenaries.h"
+#include "data/quests/quest_file.h"
 #include "data/research/research_costs.h"
+#include "data/table_files.h"
 #include "data/types/army_table.h"
 #include "data/types/building_table.h"
 #include "data/types/type_tables.h"
@@ -241,6 +243,48 @@ TEST(ContentLint, EveryTypeThatTheCodeNamesHasItsRow) {
   exceptions.insert(kPowerBuildingsWithoutRows.begin(), kPowerBuildingsWithoutRows.end());
   EXPECT_THAT(missing, testing::ContainerEq(exceptions));
   FreeArmyTable();
+  FreeBuildingTable();
+}
+
+// Every quest site of the rules has quests to offer, each with its title and offer, and a picture
+// that fills the quest panel's frame: a site without them only ever says that it has nothing.
+TEST(ContentLint, EveryQuestSiteOffersQuestsWithTheirPictures) {
+  constexpr Size kPictureFrame{128, 160};
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_GT(LoadBuildingTable(), 0);
+  const std::string texts = ReadLanguageText("Quest.cfg").value_or("");
+  std::set<std::string> faults;
+  int sites = 0;
+  for (int row = 0; row < GetBuildingCount(); ++row) {
+    if (!IsBuildingSpecialSite(row)) continue;
+    ++sites;
+    const std::string site = GetBuildingCode(row).Text();
+    const std::optional<Bytes> bytes = TheArchives().ReadWholeEntry("Quest.xcr", site + ".dat");
+    const std::optional<QuestFile> file =
+        bytes ? ParseQuestFile(*bytes, site + ".dat") : std::nullopt;
+    if (!file || file->entries.empty()) {
+      faults.insert(site + " has no quests");
+      continue;
+    }
+    for (int index = 0; index < std::ssize(file->entries); ++index) {
+      const QuestDefinition quest =
+          BuildQuestDefinition(file->entries[index].terms, site, index, texts);
+      const std::string which = site + " quest " + std::to_string(index);
+      if (quest.name.View().empty() || quest.texts[QuestText::kOffer].View().empty()) {
+        faults.insert(which + " has no title or offer");
+      }
+      const std::string picture = quest.setting.code.Text() + ".bmp";
+      const std::optional<Bytes> image = TheArchives().ReadWholeEntry("Graphics.xcr", picture);
+      const std::optional<PixelBuffer> decoded =
+          image ? DecodeBmp(*image, PixelFormat::k565) : std::nullopt;
+      if (!decoded || decoded->Extent() != kPictureFrame) {
+        faults.insert(which + " has no picture " + picture + " of 128 x 160");
+      }
+    }
+  }
+  EXPECT_GT(sites, 0);
+  EXPECT_THAT(faults, testing::IsEmpty());
   FreeBuildingTable();
 }
 

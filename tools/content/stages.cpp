@@ -11,6 +11,7 @@
 #include "content/panels/panel_stage.h"
 #include "content/personalities/personality_stage.h"
 #include "content/powerups/powerup_sheets.h"
+#include "content/quests/quest_stage.h"
 #include "content/rules/rules_stage.h"
 #include "content/sound/sound_stage.h"
 #include "content/words/word_stages.h"
@@ -50,6 +51,7 @@ std::vector<Stage> AllStages() {
       {PlanPersonalities},
       {PlanFogPictures},
       {PlanRules, {"tools/content/rules"}},
+      {PlanQuests},
       {PlanFeatures},
       {PlanInterface,
        {"tools/content/interface", "tools/content/painting", "src/display/fonts/typeface.cpp",
@@ -128,7 +130,7 @@ std::vector<Stage> AllStages() {
       {PlanSoundEffects,
        {"tools/content/sound/synthesis.h", "tools/content/sound/synthesis.cpp",
         "tools/content/sound/dsp.h", "tools/content/sound/dsp.cpp", "tools/content/sound/wave.cpp",
-        "tools/content/sound/sound_reading.cpp"}},
+        "tools/content/sound/sound_reading.cpp", "tools/content/sound/sound_stage.cpp"}},
       {PlanBuildingSounds,
        {"tools/content/sound/synthesis.h", "tools/content/sound/synthesis.cpp",
         "tools/content/sound/dsp.h", "tools/content/sound/dsp.cpp", "tools/content/sound/wave.cpp",
@@ -140,15 +142,16 @@ std::vector<Stage> AllStages() {
       {PlanAnnouncements,
        {"tools/content/sound/speech.h", "tools/content/sound/speech.cpp",
         "tools/content/sound/dsp.h", "tools/content/sound/dsp.cpp", "tools/content/sound/wave.cpp",
-        "tools/content/sound/sound_reading.cpp"}},
+        "tools/content/sound/sound_reading.cpp", "tools/content/sound/sound_stage.cpp"}},
       {PlanMusic,
        {"tools/content/sound/score.h", "tools/content/sound/score.cpp",
         "tools/content/sound/encoding.cpp", "tools/content/sound/dsp.cpp",
-        "tools/content/sound/sound_reading.cpp"}},
+        "tools/content/sound/sound_reading.cpp", "tools/content/sound/sound_stage.cpp"}},
       {PlanVideos,
        {"tools/content/sound/logo.h", "tools/content/sound/logo.cpp",
         "tools/content/sound/encoding.cpp", "tools/content/sound/synthesis.cpp",
-        "tools/content/sound/dsp.cpp", "tools/content/sound/sound_reading.cpp"}},
+        "tools/content/sound/dsp.cpp", "tools/content/sound/sound_reading.cpp",
+        "tools/content/sound/sound_stage.cpp"}},
   };
 }
 

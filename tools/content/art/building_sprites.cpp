@@ -73,6 +73,16 @@ void AddScaffold(std::vector<Part>& parts, vec2 half, float height, int wood) {
   parts.push_back(Beam(vec3(-in.x, -in.y, 2), vec3(-in.x * 0.2f, -in.y, poles - 4), 0.7f, wood));
 }
 
+// A roof or a spire goes on once the walls under it stand whole. Cut off part way, it would show a
+// flat lid of its own tiles, which reads as a finished roof: the site would look done earlier than
+// later.
+bool IsCap(const Part& part) {
+  constexpr float kPointed = 0.5f;  // Its top no wider than this share of its base.
+  if (part.kind == PartKind::kRoof) return true;
+  return part.kind == PartKind::kCone && part.b.z > part.a.z &&
+         part.radii.y < kPointed * part.radii.x;
+}
+
 int AddMaterial(std::vector<Material>& materials, vec3 colour) {
   materials.push_back({.colour = colour});
   return static_cast<int>(materials.size()) - 1;
@@ -114,6 +124,7 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
     for (Part part : finished) {
       const Bounds bounds = BoundsOf(part);
       if (bounds.centre.z - bounds.radius > cut) continue;
+      if (IsCap(part) && bounds.centre.z + bounds.radius > cut) continue;
       part.top = std::min(part.top, cut);
       parts.push_back(part);
     }

@@ -1,5 +1,6 @@
 #include "content/frame/installation.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/archives/archive_format.h"
@@ -15,12 +16,35 @@ constexpr std::string_view kListOfProducts = ".products";
 // The game ignores letter case, so names that differ only in it are one name.
 using Files = std::map<std::string, Bytes, LessNoCase>;
 
+// The game finds an entry by the place and size that the directory gives it, so entries with the
+// same bytes, such as a voice that says one line for two deeds, are stored once and listed twice.
 Bytes AssembleArchive(Files entries) {
   std::vector<XcrStoredEntry> stored;
   for (auto& [name, content] : entries) {
     stored.push_back(PackXcrEntry({.name = name}, std::move(content)));
   }
-  return AssembleXcrArchive(stored);
+  std::int64_t offset =
+      XcrHeader::kStoredSize + std::ssize(stored) * XcrDirectoryEntry::kStoredSize;
+  std::map<ByteSpan, std::int32_t, decltype([](ByteSpan a, ByteSpan b) {
+             return std::ranges::lexicographical_compare(a, b);
+           })>
+      placed;
+  std::vector<const XcrStoredEntry*> written;
+  ByteWriter directory;
+  for (XcrStoredEntry& entry : stored) {
+    const auto [at, isNew] = placed.try_emplace(entry.stored, static_cast<std::int32_t>(offset));
+    entry.record.offset = at->second;
+    directory.Write(entry.record);
+    if (!isNew) continue;
+    written.push_back(&entry);
+    offset += std::ssize(entry.stored);
+  }
+  ByteWriter file;
+  file.Write(XcrHeader{.entryCount = static_cast<std::int32_t>(stored.size()),
+                       .totalSize = static_cast<std::int32_t>(offset)});
+  file.Append(directory.Written());
+  for (const XcrStoredEntry* entry : written) file.Append(entry->stored);
+  return file.Written();
 }
 
 Files AssembleFiles(std::vector<Product> products, Mistakes& mistakes) {

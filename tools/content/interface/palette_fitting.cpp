@@ -173,6 +173,153 @@ Bytes Otherwise(Bytes bmp, const BmpHeader& header, const Shades& shades) {
   return file;
 }
 
+// Shades are kept one at a time, each the one that comes within `reach` steps of most pixels not
+// yet so near a kept shade: first until every shade lies within two steps of one, then, while
+// there is room, within one, and then the commonest shades themselves. The key is kept as itself.
+// Nothing when 256 shades do not reach two.
+std::optional<std::vector<Shade>> CoveringPalette(const std::map<Shade, int>& counts) {
+  std::vector<Shade> all;
+  std::vector<int> weight;
+  for (const auto& [shade, count] : counts) {
+    if (shade == kKey) continue;
+    all.push_back(shade);
+    weight.push_back(count);
+  }
+  std::vector<Shade> kept;
+  if (counts.contains(kKey)) kept.push_back(kKey);
+  for (const int reach : {kMostUnseenSteps, 1, 0}) {
+    std::vector<std::vector<int>> near(all.size());
+    std::vector<bool> covered(all.size(), false);
+    std::size_t left = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      for (std::size_t j = 0; j < all.size(); ++j) {
+        if (Steps(all[i], all[j]) <= reach) near[i].push_back(static_cast<int>(j));
+      }
+      for (const Shade shade : kept) {
+        if (shade != kKey && Steps(all[i], shade) <= reach && !covered[i])
+          covered[i] = true, --left;
+      }
+    }
+    while (left > 0 && std::ssize(kept) < kPaletteSize) {
+      std::size_t best = 0;
+      std::int64_t bestGain = -1;
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        std::int64_t gain = 0;
+        for (const int j : near[i]) gain += covered[j] ? 0 : weight[j];
+        if (gain > bestGain) bestGain = gain, best = i;
+      }
+      kept.push_back(all[best]);
+      for (const int j : near[best]) {
+        if (!covered[j]) covered[j] = true, --left;
+      }
+    }
+    if (left > 0 && reach == kMostUnseenSteps) return std::nullopt;
+  }
+  return kept;
+}
+
+struct Fitted {
+  std::vector<Shade> palette;
+  std::vector<std::uint8_t> codes;
+};
+
+// The palette of the common shades, where the rare pixels that move are few.
+std::optional<Fitted> WithFewMoved(const std::map<Shade, int>& counts, const Shades& shades) {
+  const std::vector<Shade> palette = ChoosePalette(counts);
+  std::map<Shade, std::uint8_t> codeOf;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    codeOf[palette[i]] = static_cast<std::uint8_t>(i);
+  }
+  std::size_t moved = 0;
+  for (const auto& [shade, count] : counts) {
+    if (codeOf.contains(shade)) continue;
+    const Shade nearest = Nearest(shade, palette);
+    if (Steps(shade, nearest) > kMostUnseenSteps) return std::nullopt;
+    codeOf[shade] = codeOf.at(nearest);
+    moved += static_cast<std::size_t>(count);
+  }
+  if (moved * 1000 > shades.pixels.size() * kMostMovedPerThousand) return std::nullopt;
+  std::vector<std::uint8_t> codes;
+  codes.reserve(shades.pixels.size());
+  for (const Shade shade : shades.pixels) codes.push_back(codeOf.at(shade));
+  return Fitted{palette, std::move(codes)};
+}
+
+// A shade as three channels: red and blue in steps of 5 bits, green of 6.
+struct Tone {
+  float red, green, blue;
+};
+Tone ToneOf(Shade shade) {
+  return {static_cast<float>(shade >> 11 & 31), static_cast<float>(shade >> 5 & 63),
+          static_cast<float>(shade & 31)};
+}
+
+// The pixels spread over the palette as the painter's dithering spreads them over the screen's
+// shades: what a pixel misses of its tone is passed on to the next ones, so that every patch keeps
+// its tone and no gradient turns into bands. A pixel takes only a kept shade within two steps of
+// its own, and nothing passes into or out of the key.
+std::optional<Fitted> SpreadOver(std::vector<Shade> palette, const Shades& shades, Size size) {
+  std::map<Shade, std::vector<std::uint8_t>> choices;
+  for (const auto& [shade, colour] : shades.colourOf) {
+    std::vector<std::uint8_t>& codes = choices[shade];
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      const bool isKey = palette[i] == kKey;
+      if (shade == kKey ? isKey : !isKey && Steps(shade, palette[i]) <= kMostUnseenSteps)
+        codes.push_back(static_cast<std::uint8_t>(i));
+    }
+    if (codes.empty()) return std::nullopt;
+  }
+  const auto width = static_cast<std::size_t>(size.width);
+  std::vector<Tone> error(width * 2 + 2, Tone{0, 0, 0});
+  std::vector<std::uint8_t> codes(shades.pixels.size());
+  constexpr float kMostCarried = 1.5f;  // Of a 5-bit step, so that no error runs away.
+  // Passing on only part of it keeps the grain of the spread finer than the painter's own, while
+  // a patch still keeps its tone within half a step.
+  constexpr float kCarried = 0.6f;
+  for (int y = 0; y < size.height; ++y) {
+    Tone* here = &error[(y % 2) * (width + 1)];
+    Tone* below = &error[((y + 1) % 2) * (width + 1)];
+    std::fill_n(below, width + 1, Tone{0, 0, 0});
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * width + x;
+      const Shade shade = shades.pixels[at];
+      const std::vector<std::uint8_t>& candidates = choices.at(shade);
+      if (shade == kKey) {
+        codes[at] = candidates.front();
+        continue;
+      }
+      const Tone own = ToneOf(shade);
+      const Tone want{own.red + std::clamp(here[x].red, -kMostCarried, kMostCarried),
+                      own.green + std::clamp(here[x].green, -2 * kMostCarried, 2 * kMostCarried),
+                      own.blue + std::clamp(here[x].blue, -kMostCarried, kMostCarried)};
+      std::uint8_t best = candidates.front();
+      float bestScore = 1e30f;
+      for (const std::uint8_t code : candidates) {
+        const Tone tone = ToneOf(palette[code]);
+        const float r = tone.red - want.red, g = tone.green - want.green, b = tone.blue - want.blue;
+        const float score = 4 * r * r + g * g + 4 * b * b;
+        if (score < bestScore) bestScore = score, best = code;
+      }
+      codes[at] = best;
+      const Tone got = ToneOf(palette[best]);
+      const Tone missed{kCarried * (want.red - got.red), kCarried * (want.green - got.green),
+                        kCarried * (want.blue - got.blue)};
+      const auto pass = [&](Tone* row, int down, std::size_t column, float share) {
+        const std::size_t next = at + down * width - x + column;
+        if (column >= width || next >= shades.pixels.size() || shades.pixels[next] == kKey) return;
+        row[column].red += missed.red * share;
+        row[column].green += missed.green * share;
+        row[column].blue += missed.blue * share;
+      };
+      pass(here, 0, x + 1, 7.0f / 16);
+      if (x > 0) pass(below, 1, x - 1, 3.0f / 16);
+      pass(below, 1, x, 5.0f / 16);
+      pass(below, 1, x + 1, 1.0f / 16);
+    }
+  }
+  return Fitted{std::move(palette), std::move(codes)};
+}
+
 }  // namespace
 
 Bytes WithPaletteWhereUnseen(Bytes bmp) {
@@ -186,29 +333,16 @@ Bytes WithPaletteWhereUnseen(Bytes bmp) {
   std::map<Shade, int> counts;
   for (const Shade shade : shades->pixels) ++counts[shade];
 
-  const std::vector<Shade> palette = ChoosePalette(counts);
-  std::map<Shade, std::uint8_t> codeOf;
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    codeOf[palette[i]] = static_cast<std::uint8_t>(i);
+  std::optional<Fitted> fitted = WithFewMoved(counts, *shades);
+  if (!fitted) {
+    if (std::optional<std::vector<Shade>> palette = CoveringPalette(counts)) {
+      fitted = SpreadOver(std::move(*palette), *shades, header.size);
+    }
   }
-  std::size_t moved = 0;
-  for (const auto& [shade, count] : counts) {
-    if (codeOf.contains(shade)) continue;
-    const Shade nearest = Nearest(shade, palette);
-    if (Steps(shade, nearest) > kMostUnseenSteps) return Otherwise(std::move(bmp), header, *shades);
-    codeOf[shade] = codeOf.at(nearest);
-    moved += static_cast<std::size_t>(count);
-  }
-  if (moved * 1000 > shades->pixels.size() * kMostMovedPerThousand) {
-    return Otherwise(std::move(bmp), header, *shades);
-  }
-
-  std::vector<std::uint8_t> codes;
-  codes.reserve(shades->pixels.size());
-  for (const Shade shade : shades->pixels) codes.push_back(codeOf.at(shade));
+  if (!fitted) return Otherwise(std::move(bmp), header, *shades);
   std::vector<Rgb> colours;
-  for (const Shade shade : palette) colours.push_back(shades->colourOf.at(shade));
-  return EncodeIndexed(header.size, codes, colours);
+  for (const Shade shade : fitted->palette) colours.push_back(shades->colourOf.at(shade));
+  return EncodeIndexed(header.size, fitted->codes, colours);
 }
 
 void StorePicturesWithPaletteWhereUnseen(std::vector<Product>& products) {

@@ -1,7 +1,9 @@
 // Most interface pictures in 5-5-5 words have just over 256 colours: the dithering adds a few
 // rare shades to a picture of a few hundred. Those are stored at half the size with a palette that
 // keeps every common colour exactly and moves the rare pixels by a step or two, which nobody can
-// see among the dithering. Pictures where a palette would show stay in words.
+// see among the dithering. A picture of many more shades takes a palette that comes within two
+// steps of each, and its pixels are spread over it as dithering spreads them, so that every patch
+// keeps its tone. Pictures that no palette comes so near stay in words.
 #pragma once
 
 #include <vector>
@@ -18,7 +20,7 @@ inline constexpr int kMostMovedPerThousand = 10;
 
 // A 16- or 24-bit picture as an 8-bit one when that shows the same within the limits above, else
 // a 24-bit one in 5-5-5 words; any other file as it is. The colour key is never given to another
-// colour, nor moved.
+// colour, nor moved, and no pixel moves more than `kMostUnseenSteps`.
 Bytes WithPaletteWhereUnseen(Bytes bmp);
 
 // The same for every picture among the products: the last step of a stage whose pictures are
