@@ -156,6 +156,29 @@ TEST_P(TriggerActionsInBattle, DoWhatTheySay) {
 INSTANTIATE_TEST_SUITE_P(All, TriggerActionsInBattle, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The score box that the actions show and fill is what condition 34 reads.
+TEST_F(TriggerActionsInBattle, AScoreShownAndReachedFiresItsTrigger) {
+  TriggerTable& table = TheTriggerTable();
+  ASSERT_LT(table.count, kMaxTriggers);
+  const int reached = table.count++;
+  table.records[reached] = {
+      .condition = {.kind = TriggerConditionKind::kScoreReached, .value = 40, .parameter = 0},
+      .fireLimit = 1,  // The timed pass looks at it too.
+      .waitsForCondition = true,
+      .inUse = true};
+  const auto check = [&] {
+    TheTriggerManager().EvaluateTriggerConditions(0, reached);
+    return table.records[reached].fireCount;
+  };
+  Fire(Make(Action::kSetScore, 40, 0));
+  EXPECT_EQ(check(), 0) << "a hidden score reaches nothing";
+  Fire(Make(Action::kShowScore, 0, 0));
+  Fire(Make(Action::kSetScore, 39, 0));
+  EXPECT_EQ(check(), 0);
+  Fire(Make(Action::kAddScore, 1, 0));
+  EXPECT_EQ(check(), 1);
+}
+
 TEST_F(TriggerActionsInBattle, StopRainEndsTheRain) {
   Fire(Make(Action::kStartRain, 1));
   ASSERT_TRUE(TheGameViewOverlays().IsRaining());
