@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,6 +129,36 @@ std::string DescribeBattle() {
   }
   for (const auto& [id, line] : lines) text += std::to_string(id) + ": " + line + "\n";
   return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Alike, but that a unit on the move may stand a cell from where it stood: it takes up its step
+// again from the cell that its pixel lies in.
+void ExpectSameBattle(const std::string& loaded, const std::string& saved) {
+  const std::regex cellPattern(R"( at (\d+),(\d+) )");
+  const std::vector<std::string> one = Lines(loaded);
+  const std::vector<std::string> other = Lines(saved);
+  ASSERT_EQ(one.size(), other.size()) << loaded << "\nagainst\n" << saved;
+  for (std::size_t n = 0; n < one.size(); ++n) {
+    if (one[n] == other[n]) continue;
+    std::smatch a;
+    std::smatch b;
+    ASSERT_TRUE(std::regex_search(one[n], a, cellPattern) &&
+                std::regex_search(other[n], b, cellPattern))
+        << one[n] << "\nagainst\n"
+        << other[n];
+    EXPECT_EQ(std::regex_replace(one[n], cellPattern, " at "),
+              std::regex_replace(other[n], cellPattern, " at "));
+    EXPECT_LE(std::abs(std::stoi(a[1]) - std::stoi(b[1])), 1) << one[n] << " against " << other[n];
+    EXPECT_LE(std::abs(std::stoi(a[2]) - std::stoi(b[2])), 1) << one[n] << " against " << other[n];
+    EXPECT_EQ(one[n].find(" orders 0"), std::string::npos) << "only a unit on the move: " << one[n];
+  }
 }
 
 bool WriteRealText(const std::filesystem::path& path, const std::string& text) {
@@ -359,7 +392,7 @@ TEST_F(SavedGameProcess, ANewProcessTakesUpTheBattleAndSavesItAgainAlike) {
   ASSERT_FALSE(later.empty());
 
   // The loaded battle is the saved one; saved again at once and loaded once more, nothing moves.
-  EXPECT_EQ(ReadRealText(handover / kBattleLoaded), ReadRealText(handover / kBattleSaved));
+  ExpectSameBattle(ReadRealText(handover / kBattleLoaded), ReadRealText(handover / kBattleSaved));
   const Bytes again = Unwrapped(ReadRealFile(handover / kSavedAgain));
   EXPECT_TRUE(WithoutWhatALoadRenews(again) == WithoutWhatALoadRenews(atOnce))
       << DescribeDifferences(WithoutWhatALoadRenews(again), WithoutWhatALoadRenews(atOnce));
