@@ -225,6 +225,12 @@ const ConditionCase kConditionCases[] = {
        unit.record.name = holds ? "Brannoc" : "Hedda";
        test.Report(unit, kSoldier);
      }},
+    {"SelectedUnitBusyConverting", Kind::kSelectedUnitBusy, 0, TriggerCondition::kAny,
+     [](Triggers& test, bool holds) {
+       UnitLogicObject& unit = test.AddUnit(0);
+       unit.conversion = {.running = holds, .end = 9000};
+       TheObjectManager().AddToSelection(unit);
+     }},
     {"ResearchCount", Kind::kResearchCount, 2, 0,
      [](Triggers&, bool holds) {
        ResetResearch();
