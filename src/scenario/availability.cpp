@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ai/ai_players.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "data/sides/availability_table.h"
@@ -34,7 +35,11 @@ void Fill(AvailabilityList<N>& list, int rows, FourCc (*code)(int), bool (*ofRac
   }
 }
 
-bool IsAvailableNow(FourCc code) {
+enum class ListKind { kBuildings, kArmies };
+
+// A unit also needs the building in which the side's race trains it: every unit counts as met by
+// itself, so without that a unit would be announced before anything could train it.
+bool IsAvailableNow(FourCc code, ListKind kind) {
   const AvailabilityRecord* record = GetAvailabilityRecord(code);
   if (record == nullptr) return false;
   const PlayerId side = GetLocalPlayer();
@@ -44,12 +49,12 @@ bool IsAvailableNow(FourCc code) {
     if (!requirement) break;
     if (!MeetsRequirement(side, requirement)) return false;
   }
-  return true;
+  return kind == ListKind::kBuildings || MeetsRequirement(side, GetProducerBuilding(code, side));
 }
 
 // True when something has become available that was not before.
 template <std::size_t N>
-bool Update(AvailabilityList<N>& list, void (*startTracking)(bool)) {
+bool Update(AvailabilityList<N>& list, ListKind kind, void (*startTracking)(bool)) {
   if (!IsBattleMode() || IsBattleDecided()) return false;
   if (!list.built) {
     list.built = true;
@@ -57,7 +62,7 @@ bool Update(AvailabilityList<N>& list, void (*startTracking)(bool)) {
   }
   bool gained = false;
   for (std::size_t n = 0; n < N && list.codes[n]; ++n) {
-    const bool now = IsAvailableNow(list.codes[n]);
+    const bool now = IsAvailableNow(list.codes[n], kind);
     gained = gained || (now && !list.available[n]);
     list.available[n] = now;
   }
@@ -71,7 +76,9 @@ void BuildAvailabilityLists(Race race) {
   Fill(armies, GetArmyCount(), GetArmyCode, GetArmyFlagColumn, race);
 }
 
-bool UpdateBuildingAvailability() { return Update(buildings, SetCountTrackingFlagA); }
-bool UpdateArmyAvailability() { return Update(armies, SetCountTrackingFlagB); }
+bool UpdateBuildingAvailability() {
+  return Update(buildings, ListKind::kBuildings, SetCountTrackingFlagA);
+}
+bool UpdateArmyAvailability() { return Update(armies, ListKind::kArmies, SetCountTrackingFlagB); }
 
 }  // namespace kv

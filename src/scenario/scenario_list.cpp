@@ -25,9 +25,10 @@ namespace {
 
 constexpr TextId kRandomMapText{287};
 
-constexpr std::size_t kDisplayNameLength = 38;
+// Of the destinations, their zeros included.
+constexpr std::size_t kDisplayNameLength = 39;
+constexpr std::size_t kCfgTextLineLength = 128;
 constexpr std::size_t kTextLineLength = 125;
-constexpr std::size_t kCfgTextLineLength = 127;
 constexpr int kMaxTextLines = 20;
 
 std::optional<std::string> ReadScenarioTexts() {
@@ -88,7 +89,7 @@ void ScenarioList::BuildScenarioList(const ScenarioFilter& filter) {
     std::string path = *files.GetFileListPath(index);
     const std::string fileName = GetFileNameOnly(path);
     std::optional<std::string> name;
-    if (texts) name = FindCfgKeyText(*texts, DisplayNameKey(fileName), kDisplayNameLength);
+    if (texts) name = ReadCfgKey(*texts, DisplayNameKey(fileName), kDisplayNameLength);
     entries_.push_back({name.value_or(GetFileBaseName(path)), std::move(path)});
   }
 
@@ -138,12 +139,25 @@ std::string GetScenarioDisplayNameFor(std::string_view fileName) {
   const std::optional<std::string> texts = ReadScenarioTexts();
   if (!texts) return std::string(fileName);
   if (std::optional<std::string> name =
-          FindCfgKeyText(*texts, DisplayNameKey(fileName), kCfgTextLineLength)) {
+          ReadCfgKey(*texts, DisplayNameKey(fileName), kCfgTextLineLength)) {
     return *name;
   }
   if (GetGameMode() == GameMode::kCampaign) return GetPendingBattleLocationName();
   if (TheBattle().randomMap) return GetGameString(kRandomMapText);
   return std::string(fileName);
+}
+
+std::optional<std::string> ReadCfgKey(std::string_view text, std::string_view key,
+                                      std::size_t length) {
+  while (!text.empty()) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(line.size() + 1, text.size()));
+    while (!line.empty() && IsLineEnd(line.back())) line.remove_suffix(1);
+    if (!StartsWithNoCase(line, key)) continue;
+    const std::string_view value = line.substr(std::min(key.size() + 1, line.size()));
+    return std::string(value.substr(0, length <= 1 ? 1 : length - 1));
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> LoadCampaignScenarioText(std::string_view fileName) {
@@ -156,7 +170,7 @@ std::vector<std::string> LoadCampaignScenarioText(std::string_view fileName) {
   const std::optional<std::string> texts = ReadScenarioTexts();
   while (texts && std::ssize(lines) < kMaxTextLines) {
     const std::string key = Format("[SCENTEXT%02d_%s]", static_cast<int>(lines.size()), bare);
-    std::optional<std::string> line = FindCfgKeyText(*texts, key, kCfgTextLineLength);
+    std::optional<std::string> line = ReadCfgKey(*texts, key, kCfgTextLineLength);
     if (!line) break;
     lines.push_back(std::move(*line));
   }

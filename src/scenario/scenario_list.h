@@ -43,6 +43,12 @@ ScenarioList& TheScenarioList();
 
 std::string GetScenarioDisplayNameFor(std::string_view fileName);
 
+// From the scenario texts: what follows the key and one separator on the first line that starts
+// with the key, whatever the case of either, as a destination of `length` bytes holds it (one
+// character for a length of 1). Nothing when no line has the key.
+std::optional<std::string> ReadCfgKey(std::string_view text, std::string_view key,
+                                      std::size_t length);
+
 // The scenario's briefing, line by line; empty when it has none.
 std::vector<std::string> LoadCampaignScenarioText(std::string_view fileName);
 

@@ -7,11 +7,13 @@
 #include <map>
 #include <vector>
 
+#include "battle/battle_screen.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battle/panel/build_lists.h"
 #include "battleview/fog_of_war.h"
+#include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/files/folders.h"
@@ -19,8 +21,11 @@
 #include "core/game_mode.h"
 #include "core/settings/settings_group.h"
 #include "core/stored_record.h"
+#include "core/system/process_state.h"
 #include "data/research/research.h"
 #include "data/types/type_tables.h"
+#include "display/display_system.h"
+#include "frontend/message_box.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "net/creation.h"
@@ -274,12 +279,41 @@ TEST_F(SavedGameTest, ADamagedSavedGameFailsCleanly) {
     if (damage.poke != 0) bytes[damage.poke] = damage.value;
     ASSERT_TRUE(ReplaceFile(plainPath, bytes));
     ASSERT_TRUE(WrapSaveFile(plainPath, path));
+    // As the load panel leaves the battle for the load.
+    SetBattleRunning(false);
+    SetBattleInputEnabled(false);
+    TheDisplay().SetDisplayBlank(true);
+    TheGameViewOverlays().ClearOverlayMessage();
     EXPECT_EQ(LoadGameFromFile(LoadOrigin::kRunningBattle), damage.loads);
     EXPECT_FALSE(IsGameLoading());
     EXPECT_EQ(HasBattleWorld(), damage.beforeTeardown);
+    if (damage.beforeTeardown) {
+      // The battle in hand goes on, and the player is told why nothing was loaded.
+      EXPECT_TRUE(TheProcess().battleDrawEnabled);
+      EXPECT_TRUE(IsBattleInputEnabled());
+      // A loaded battle uncovers the screen with its first frame.
+      EXPECT_EQ(TheDisplay().IsDisplayBlanked(), damage.loads);
+      EXPECT_EQ(TheGameViewOverlays().IsOverlayMessageShown(), !damage.loads);
+    } else {
+      EXPECT_TRUE(IsMessageBoxOpen());
+      CloseMessageBox();
+    }
     EXPECT_FALSE(FileExists(JoinPath(GetTempFolder(), "System.tmp")));
     game_.Pass(100);
   }
+}
+
+TEST_F(SavedGameTest, ADamagedSavedGameChosenFromTheMenusIsRefusedWithAMessage) {
+  ASSERT_TRUE(SaveGameToFile());
+  const Bytes saved = *ReadWholeFile(SavePath());
+  Bytes damaged = saved;
+  damaged[damaged.size() / 2] ^= 0x5A;  // Fails its block's check value.
+  ASSERT_TRUE(ReplaceFile(SavePath(), damaged));
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+  EXPECT_FALSE(LoadGameFromFile(LoadOrigin::kFrontEnd));
+  EXPECT_FALSE(IsGameLoading());
+  EXPECT_TRUE(IsMessageBoxOpen());
+  CloseMessageBox();
 }
 
 TEST_F(SavedGameTest, AFailedSaveLeavesTheEarlierOne) {

@@ -259,6 +259,15 @@ TEST_F(ScenarioFileTest, SavingWritesTheWorldBackWithItsChecksum) {
   EXPECT_EQ(WorldPixelToTile(building.picture.position), kMineCell);
   EXPECT_EQ(FindTag(*saved, ScenarioScenery::kTag), saved->size());
 
+  // Opened again, the saved file gives the same world.
+  std::vector<LogicObjectBase*> first;
+  for (LogicObjectBase& object : ObjectsOf(kNeutralPlayer)) first.push_back(&object);
+  for (LogicObjectBase* object : first) object->RemoveFromOwnerList();
+  ASSERT_EQ(LoadScenarioFile("Border_ Hills"), LoadScenarioResult::kLoaded);
+  EXPECT_EQ(NeutralObjects(), Placed());
+  EXPECT_EQ(CopyRunningScenarioHeader().name.View(), "Border: Hills");
+  EXPECT_EQ(CopyRunningScenarioHeader().mapWidth, header.mapWidth);
+
   // A write that fails leaves the earlier file as it was.
   {
     const FullDisk full(1000);

@@ -46,8 +46,8 @@ class ScenarioListTest : public testing::Test {
     Install(FolderIndex::kInstallation, "Crags.SCN", Scenario(128, 2));
     Install(FolderIndex::kInstallation, "Torn.SCN", Bytes(200, 'S'));
     ScratchHome::Write(LanguageFolder() + "Scenario.cfg",
-                       "/ Titles of the scenarios\n[SCEN_Marsh.SCN] Black Marsh\n"
-                       "[SCENTEXT00_Crags.SCN] The crags are steep.\n"
+                       "/ Titles of the scenarios\n[SCEN_MARSH.scn] Black Marsh\n"
+                       "[SCENTEXT00_crags.scn] The crags are steep.\n"
                        "[SCENTEXT01_Crags.SCN] Bring climbers.\n");
   }
   ~ScenarioListTest() override { SetBattleMode(false); }
@@ -109,6 +109,15 @@ TEST_F(ScenarioListTest, TheEditorNeverOffersAWrappedScenario) {
   SetBattleMode(false);
   list.RebuildScenarioList();
   EXPECT_FALSE(list.FindScenarioByName("Veiled"));
+}
+
+TEST(ScenarioTexts, AKeyIsFoundWhateverItsCaseAndCutToItsDestination) {
+  constexpr std::string_view kTexts =
+      "[SCEN_A.SCN] Old\r\n[scen_b.scn] Hollow Tarn\r\n[SCEN_B.SCN] Later";
+  EXPECT_EQ(ReadCfgKey(kTexts, "[SCEN_B.SCN]", 39), "Hollow Tarn") << "the first line wins";
+  EXPECT_EQ(ReadCfgKey(kTexts, "[SCEN_B.SCN]", 7), "Hollow");
+  EXPECT_EQ(ReadCfgKey(kTexts, "[SCEN_B.SCN]", 1), "H");
+  EXPECT_EQ(ReadCfgKey(kTexts, "[SCEN_C.SCN]", 39), std::nullopt);
 }
 
 TEST_F(ScenarioListTest, BriefingsComeFromAFileOrFromTheTitles) {

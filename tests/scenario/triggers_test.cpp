@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/battle_end.h"
+#include "battle/battle_rules.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "core/files/binary_file.h"
@@ -14,6 +15,7 @@
 #include "core/safe_point.h"
 #include "core/settings/options.h"
 #include "core/text/game_text.h"
+#include "data/research/research.h"
 #include "net/messages/sides.h"
 #include "net/messages/triggers.h"
 #include "scenario/chunk.h"
@@ -39,13 +41,19 @@ using Kind = TriggerConditionKind;
 using Action = TriggerActionKind;
 
 constexpr FourCc kSoldier = "ASOL"_cc;
+constexpr FourCc kScout = "ASCO"_cc;
 constexpr FourCc kBarracks = "BBAR"_cc;
+constexpr FourCc kKeep = "BKK0"_cc;
+constexpr FourCc kTopKeep = "BKK4"_cc;
+constexpr int kTopKeepLevel = 4;
 
 class Triggers : public testing::Test {
  public:
   Triggers() {
     types.AddArmy(MakeArmyType(kSoldier));
     types.AddBuilding(MakeBuildingType(kBarracks));
+    types.AddBuilding(MakeBuildingType(kKeep));
+    types.AddBuilding(MakeBuildingType(kTopKeep), {.level = kTopKeepLevel});
     TheTriggerTable() = {};
     for (PlayerId side = 0; side < kPlayerCount; ++side) EditSideStatistics(side) = {};
     SetGameClock(0);
@@ -56,6 +64,7 @@ class Triggers : public testing::Test {
     TheTriggerTable() = {};
     SetGameMode(GameMode::kNone);
     SetGameSpeed(GameSpeed::kNormal);
+    ResetResearch();
   }
 
   // Waits for its condition, with room for actions.
@@ -86,6 +95,18 @@ class Triggers : public testing::Test {
   BuildingLogicObject& AddBuilding(PlayerId owner) {
     return world.Add<BuildingLogicObject>({}, owner);
   }
+  BuildingLogicObject& AddBuilding(PlayerId owner, FourCc code) {
+    BuildingLogicObject& building = AddBuilding(owner);
+    building.typeIndex = *FindBuildingTypeIndex(code);
+    world.Show(building, {4, 4}, code);
+    return building;
+  }
+
+  // As the path grid does when the object steps into a trigger's area.
+  void Report(LogicObjectBase& object, FourCc code) {
+    world.Show(object, {6, 6}, code);
+    reported = &object.GetDisplayObject();
+  }
 
   FakePeer& Peer() { return network.Peer(); }
 
@@ -99,6 +120,7 @@ class Triggers : public testing::Test {
   BareWorld world;
   TestTypes types;
   FakeNetwork network{kHostMachine};
+  const MapObjectBase* reported = nullptr;
 };
 
 // -- Conditions ---------------------------------------------------------------------------------
@@ -180,6 +202,41 @@ const ConditionCase kConditionCases[] = {
        SetHeroUnit(1, &hero);
      }},
     {"HeroDeadOfAnAbsentSide", Kind::kHeroDead, 0, 4, [](Triggers&, bool) {}},
+    {"UnitEntersAreaOfItsType", Kind::kUnitEntersArea, 0, static_cast<int>(kSoldier.Value()),
+     [](Triggers& test, bool holds) { test.Report(test.AddUnit(0), holds ? kSoldier : kScout); }},
+    {"UnitEntersAreaOfAnyType", Kind::kUnitEntersArea, 0, TriggerCondition::kAny,
+     [](Triggers& test, bool holds) {
+       if (holds) {
+         test.Report(test.AddUnit(0), kScout);
+       } else {
+         test.Report(test.AddBuilding(0), kBarracks);
+       }
+     }},
+    {"HeroEntersArea", Kind::kHeroEntersArea, 0, 0,
+     [](Triggers& test, bool holds) {
+       UnitLogicObject& unit = test.AddUnit(0);
+       unit.record.isHero = holds;
+       test.Report(unit, kSoldier);
+     }},
+    {"NamedUnitEntersArea", Kind::kNamedUnitEntersArea, 0, 0,
+     [](Triggers& test, bool holds) {
+       TheTriggerTable().records[0].actions[3].name = "Brannoc";
+       UnitLogicObject& unit = test.AddUnit(0);
+       unit.record.name = holds ? "Brannoc" : "Hedda";
+       test.Report(unit, kSoldier);
+     }},
+    {"SelectedUnitBusyConverting", Kind::kSelectedUnitBusy, 0, TriggerCondition::kAny,
+     [](Triggers& test, bool holds) {
+       UnitLogicObject& unit = test.AddUnit(0);
+       unit.conversion = {.running = holds, .end = 9000};
+       TheObjectManager().AddToSelection(unit);
+     }},
+    {"ResearchCount", Kind::kResearchCount, 2, 0,
+     [](Triggers&, bool holds) {
+       ResetResearch();
+       GrantResearch(0, "PWE0"_cc);
+       if (holds) GrantResearch(0, "PWE1"_cc);
+     }},
     {"TimerOnlyNeverHolds", Kind::kTimerOnly, 0, 0, [](Triggers&, bool) {}},
     {"CommandButtonNeverHoldsHere", Kind::kCommandButton, 0, 0, [](Triggers&, bool) {}},
 };
@@ -200,9 +257,10 @@ TEST_P(ConditionKinds, FiresOnlyWhenItHolds) {
     TheTriggerTable() = {};
     for (PlayerId side = 0; side < kPlayerCount; ++side) EditSideStatistics(side) = {};
     TriggerRecord& record = AddTrigger(c.kind, c.value, c.parameter);
+    reported = nullptr;
     c.arrange(*this, holds);
     TriggerManager& manager = Arm();
-    manager.EvaluateTriggerConditions(0, 0);
+    manager.EvaluateTriggerConditions(0, 0, reported);
     EXPECT_EQ(record.fireCount, holds && CanHold(c) ? 1 : 0);
     Component<TriggerManager>::Destroy();
     while (LogicObjectBase* selected = TheObjectManager().GetSelectionHead()) {
@@ -283,8 +341,8 @@ enum class Outcome { kNone, kWon, kLost };
 
 struct VictoryCase {
   const char* name;
-  Kind kind;
-  int value;
+  GameType type;
+  Kind kind;  // Of the rule that the game type puts in the table.
   std::function<void(Triggers&)> toWin;
   std::function<void(Triggers&)> toLose;
 };
@@ -306,11 +364,14 @@ void GiveFallenHero(Triggers& test, PlayerId side) {
   hero.record.isHero = true;
   hero.SetObjectState(ObjectState::kDying);
 }
+void Amass(PlayerId side) { EditSideSlot(side).stock = {2500, 2500, 2500, 2500}; }
+
+const auto kConquestWon = [](Triggers& t) { t.AddUnit(0); };
+const auto kConquestLost = [](Triggers& t) { t.AddUnit(1); };
 
 const VictoryCase kVictoryCases[] = {
-    {"Conquest", Kind::kConquest, 0, [](Triggers& t) { t.AddUnit(0); },
-     [](Triggers& t) { t.AddUnit(1); }},
-    {"ConquestOverAFallenHero", Kind::kConquest, 0,
+    {"Standard", GameType::kStandard, Kind::kConquest, kConquestWon, kConquestLost},
+    {"StandardOverAFallenHero", GameType::kStandard, Kind::kConquest,
      [](Triggers& t) {
        t.AddUnit(0);
        GiveFallenHero(t, 1);
@@ -319,53 +380,86 @@ const VictoryCase kVictoryCases[] = {
        GiveFallenHero(t, 0);
        t.AddUnit(1);
      }},
-    {"DestroyBuildings", Kind::kDestroyBuildings, 0, [](Triggers& t) { t.AddBuilding(0); },
-     [](Triggers& t) { t.AddBuilding(1); }},
-    {"DestroyUnits", Kind::kDestroyUnits, 0, [](Triggers& t) { t.AddUnit(0); },
+    {"Titans", GameType::kTitans, Kind::kConquest, kConquestWon, kConquestLost},
+    {"PitchedBattle", GameType::kPitchedBattle, Kind::kConquest, kConquestWon, kConquestLost},
+    {"RazeBuildings", GameType::kRazeBuildings, Kind::kDestroyBuildings,
+     [](Triggers& t) { t.AddBuilding(0); }, [](Triggers& t) { t.AddBuilding(1); }},
+    {"KillArmies", GameType::kKillArmies, Kind::kDestroyUnits, [](Triggers& t) { t.AddUnit(0); },
      [](Triggers& t) {
        t.AddUnit(0, 0);  // Dead, though still listed.
        t.AddUnit(1);
      }},
-    {"KillHeroes", Kind::kKillHeroes, 0, [](Triggers& t) { GiveHero(t, 0); },
+    {"Assassins", GameType::kAssassins, Kind::kKillHeroes, [](Triggers& t) { GiveHero(t, 0); },
      [](Triggers& t) { GiveHero(t, 1); }},
-    {"MostRazed", Kind::kMostRazed, 0,
+    {"Razefest", GameType::kRazefest, Kind::kMostRazed,
      [](Triggers&) {
        Razed(0, 3);
        Razed(1, 2);
      },
      [](Triggers&) { Razed(1, 1); }},
-    {"MostKills", Kind::kMostKills, 0, [](Triggers&) { Kills(0, 9); },
+    {"Slugfest", GameType::kSlugfest, Kind::kMostKills, [](Triggers&) { Kills(0, 9); },
      [](Triggers&) {
        Kills(0, 2);
        Kills(1, 5);
      }},
-    {"AmassResources", Kind::kAmassResources, 100,
-     [](Triggers&) {
-       EditSideSlot(0).stock = {100, 100, 100, 100};
+    {"Fortress", GameType::kFortress, Kind::kDestroyKeeps,
+     [](Triggers& t) {
+       t.AddBuilding(0, kKeep);
+       t.AddBuilding(1, kBarracks);  // Only keeps count.
      },
+     [](Triggers& t) {
+       t.AddBuilding(0, kBarracks);
+       t.AddBuilding(1, kKeep);
+     }},
+    {"KingOfTheCastle", GameType::kKingOfTheCastle, Kind::kUpgradeKeep,
+     [](Triggers& t) {
+       t.AddBuilding(0, kTopKeep);
+       t.AddBuilding(1, kKeep);
+     },
+     [](Triggers& t) {
+       t.AddBuilding(0, kKeep);
+       t.AddBuilding(1, kTopKeep);
+     }},
+    {"Merchants", GameType::kMerchants, Kind::kAmassResources, [](Triggers&) { Amass(0); },
      [](Triggers&) {
-       EditSideSlot(1).stock = {200, 200, 200, 200};
+       Amass(1);
+       EditSideSlot(0).stock = {9000, 9000, 2499, 9000};
      }},
 };
 
 class VictoryRules : public Triggers, public testing::WithParamInterface<VictoryCase> {
  protected:
+  static constexpr int kLongAfterTheStart = 60 * 60 * 1000;  // Past every rule's waiting time.
+
   Outcome Decide(const std::function<void(Triggers&)>& arrange) {
     for (PlayerId side = 0; side < kPlayerCount; ++side) {
       std::vector<LogicObjectBase*> listed;
       for (LogicObjectBase& object : ObjectsOf(side)) listed.push_back(&object);
       for (LogicObjectBase* object : listed) object->RemoveFromOwnerList();
     }
-    TheTriggerTable() = {};
     for (PlayerId side = 0; side < kPlayerCount; ++side) {
       EditSideStatistics(side) = {};
       if (IsSide(side)) EditSideSlot(side).stock = {};
     }
-    AddTrigger(GetParam().kind, GetParam().value);
-    arrange(*this);
+    TheTriggerTable() = {};
     TriggerManager& manager = Arm();
+    SetGameClock(kLongAfterTheStart);
+    manager.StepTriggerManager();
+
+    // A scenario's first trigger is conquest; the game type keeps it or adds its own rule.
+    TriggerTable& table = TheTriggerTable();
+    table.records[0] = {.condition = InitTriggerRecordHead(), .inUse = true};
+    table.count = 1;
+    GameOptionsBlock options = GetBattleOptions();
+    options.gameType = GetParam().type;
+    SetBattleOptions(options);
+    SetUpGameTypeRules();
+    const int rule = table.count - 1;
+    EXPECT_EQ(table.records[rule].condition.kind, GetParam().kind);
+
+    arrange(*this);
     Peer().sent.clear();
-    manager.EvaluateTriggerConditions(0, 0);
+    manager.EvaluateTriggerConditions(0, rule);
     Component<TriggerManager>::Destroy();
     SetHeroUnit(0, nullptr);
     SetHeroUnit(1, nullptr);
@@ -375,7 +469,7 @@ class VictoryRules : public Triggers, public testing::WithParamInterface<Victory
   }
 };
 
-TEST_P(VictoryRules, TheLocalSideCanWinAndLose) {
+TEST_P(VictoryRules, EachGameTypeCanBeWonAndLost) {
   EXPECT_EQ(Decide(GetParam().toWin), Outcome::kWon);
   EXPECT_EQ(Decide(GetParam().toLose), Outcome::kLost);
   EXPECT_TRUE(Peer().Sent<SideEndMessage>().empty());  // The timed pass tells the others.
@@ -383,6 +477,32 @@ TEST_P(VictoryRules, TheLocalSideCanWinAndLose) {
 
 INSTANTIATE_TEST_SUITE_P(All, VictoryRules, testing::ValuesIn(kVictoryCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Capture the flag is won and lost in the two tests of flags below.
+
+TEST_F(Triggers, ANamedUnitThatMustSurviveLosesTheBattleWhenItFalls) {
+  struct {
+    const char* what;
+    std::optional<int> hitPoints;  // Of the named unit, if there is one.
+    bool lost;
+  } const cases[] = {
+      {"alive", 12, false}, {"fallen", 0, true}, {"never there", std::nullopt, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TheTriggerTable() = {};
+    TriggerRecord& record = AddTrigger(Kind::kNamedMustSurvive);
+    record.actions[0].name = "Ysolde";
+    AddUnit(0).record.name = "Tamsin";  // Another name keeps nobody in.
+    if (c.hitPoints) AddUnit(0, *c.hitPoints).record.name = "Ysolde";
+    TriggerManager& manager = Arm();
+    manager.EvaluateTriggerConditions(0, 0);
+    EXPECT_EQ(HasLocalSideLost(), c.lost);
+    EXPECT_FALSE(HasLocalSideWon());
+    Component<TriggerManager>::Destroy();
+    ClearLocalSideResult();
+    for (UnitLogicObject& unit : UnitsOf(0)) unit.record.name = "";
+  }
+}
 
 TEST_F(Triggers, AnotherSidesResultIsSentAndAnEnemyStillStandingDecidesNothing) {
   AddTrigger(Kind::kConquest);
@@ -479,6 +599,138 @@ TEST_F(Triggers, TheTimedPassSendsTheLocalResultOfTheStandardRule) {
 }
 
 // -- Actions ------------------------------------------------------------------------------------
+
+// Each kind of action as a trigger's first, fired for side 0; kinds that need the battle's
+// picture (weather, daylight, countdown, hint callouts) are seen in the tests of the battle.
+struct ActionCase {
+  const char* name;
+  TriggerAction action;
+  std::function<void(Triggers&)> arrange;
+  std::function<void(Triggers&)> check;
+};
+
+TriggerAction WithTarget(TriggerAction action, PlayerId side) {
+  action.targetMode = TriggerTargetMode::kOneSide;
+  action.targetSide = side;
+  return action;
+}
+TriggerAction WithTile(TriggerAction action, Cell tile) {
+  action.tile = tile;
+  return action;
+}
+TriggerAction WithName(TriggerAction action, std::string_view name) {
+  action.name = name;
+  return action;
+}
+
+UnitLogicObject* FindNamedUnit(PlayerId owner, std::string_view name) {
+  for (UnitLogicObject& unit : UnitsOf(owner)) {
+    if (unit.record.name.View() == name) return &unit;
+  }
+  return nullptr;
+}
+
+const ActionCase kActionCases[] = {
+    {"AreaDamageStrikesInsideItsSquare",
+     WithTile(Triggers::MakeAction(Action::kAreaDamage, 40, 2), {10, 10}),
+     [](Triggers& t) {
+       for (const Cell cell : {Cell{11, 11}, Cell{20, 20}}) {
+         UnitLogicObject& unit = t.AddUnit(1, 100);
+         unit.record.maxHitPoints = 100;
+         t.world.Show(unit, cell, kSoldier);
+       }
+     },
+     [](Triggers&) {
+       std::vector<int> hitPoints;
+       for (const UnitLogicObject& unit : UnitsOf(1)) hitPoints.push_back(unit.GetHitPoints());
+       ASSERT_EQ(hitPoints.size(), 2u);
+       EXPECT_LT(hitPoints[0], 100);
+       EXPECT_EQ(hitPoints[1], 100);
+     }},
+    {"Victory", Triggers::MakeAction(Action::kVictory),
+     [](Triggers&) { TheOptions().victoryDefeatBuildup = false; },
+     [](Triggers&) { EXPECT_TRUE(IsBattleDecided()); }},
+    {"GiveHeroMana", WithTarget(Triggers::MakeAction(Action::kGiveHeroMana, 30), 1),
+     [](Triggers& t) { GiveHero(t, 1); },
+     [](Triggers& t) {
+       const auto sent = t.Peer().Sent<AddManaMessage>();
+       ASSERT_EQ(sent.size(), 1u);
+       EXPECT_EQ(sent[0].side, 1);
+       EXPECT_EQ(sent[0].amount, 30);
+     }},
+    {"MoveView",
+     WithTile(Triggers::MakeAction(Action::kMoveView, 0, 0, 1), {20, 21}),
+     {},
+     [](Triggers& t) {
+       const auto sent = t.Peer().Sent<MoveViewMessage>();
+       ASSERT_EQ(sent.size(), 1u);
+       EXPECT_EQ(sent[0].cell, (Cell{20, 21}));
+       EXPECT_TRUE(sent[0].smooth);
+       EXPECT_EQ(sent[0].side, 0);
+     }},
+    {"RevealArea",
+     WithTile(WithTarget(Triggers::MakeAction(Action::kRevealArea, 6), 0), {8, 9}),
+     {},
+     [](Triggers& t) {
+       const auto sent = t.Peer().Sent<RevealAreaMessage>();
+       ASSERT_EQ(sent.size(), 1u);
+       EXPECT_EQ(sent[0].centre, (Cell{8, 9}));
+       EXPECT_EQ(sent[0].radius, 6);
+     }},
+    {"RevealAreaForAnotherSide",
+     WithTile(WithTarget(Triggers::MakeAction(Action::kRevealArea, 6), 1), {8, 9}),
+     {},
+     [](Triggers& t) { EXPECT_TRUE(t.Peer().Sent<RevealAreaMessage>().empty()); }},
+    {"SetComputerLevel",
+     Triggers::MakeAction(Action::kSetComputerLevel, 3, 2),
+     {},
+     [](Triggers& t) {
+       const auto sent = t.Peer().Sent<ComputerLevelMessage>();
+       ASSERT_EQ(sent.size(), 1u);
+       EXPECT_EQ(sent[0].side, 2);
+       EXPECT_EQ(sent[0].level, 3);
+     }},
+    {"HideScore",
+     Triggers::MakeAction(Action::kHideScore, 0, 1),
+     {},
+     [](Triggers& t) {
+       const auto sent = t.Peer().Sent<ScoreBoxMessage>();
+       ASSERT_EQ(sent.size(), 1u);
+       EXPECT_EQ(sent[0].operation, ScoreBoxMessage::Operation::kHide);
+       EXPECT_EQ(sent[0].side, 1);
+     }},
+    {"DeselectNamedUnitTakesItOffTheField",
+     WithName(Triggers::MakeAction(Action::kDeselectNamedUnit), "corvin"),
+     [](Triggers& t) {
+       t.world.Show(t.AddUnit(0), {5, 5}, kSoldier);
+       FindNamedUnit(0, "")->record.name = "Corvin";
+     },
+     [](Triggers&) {
+       const UnitLogicObject* unit = FindNamedUnit(0, "Corvin");
+       ASSERT_NE(unit, nullptr);
+       EXPECT_TRUE(unit->IsDying());
+       EXPECT_TRUE(unit->IsObjectStowed());
+     }},
+};
+
+class ActionKinds : public Triggers, public testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ActionKinds, DoWhatTheySay) {
+  const ActionCase& c = GetParam();
+  TriggerRecord& record = AddTrigger(Kind::kConversionCount);
+  record.actions[0] = c.action;
+  if (c.arrange) c.arrange(*this);
+  TriggerManager& manager = Arm();
+  Peer().sent.clear();
+  manager.EvaluateTriggerConditions(0, 0);
+  EXPECT_EQ(record.fireCount, 1);
+  c.check(*this);
+  SetHeroUnit(1, nullptr);
+  if (IsBattleEnding()) FinishEndedBattle();
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ActionKinds, testing::ValuesIn(kActionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Triggers, EachFiringIsCountedAndToldToTheOthers) {
   TriggerRecord& once = AddTrigger(Kind::kConversionCount);

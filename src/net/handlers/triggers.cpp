@@ -17,7 +17,7 @@
 #include "battleview/minimap/minimap.h"
 #include "core/text/game_text.h"
 #include "data/sides/side_resources.h"
-#include "data/types/feature_table.h"
+#include "data/types/type_tables.h"
 #include "heroes/hero_rows.h"
 #include "net/authority.h"
 #include "net/handlers/sides.h"
@@ -174,8 +174,10 @@ void HandleTriggerSoundMessage(const TriggerSoundMessage& message) {
 }
 
 void HandleCreateSceneryMessage(const CreateSceneryMessage& message) {
-  if (message.typeIndex >= GetFeatureTypeCount()) return;
-  const FourCc code = GetFeatureTypeId(message.typeIndex);
+  // The sender's index is one of the scenery types, not a row of the feature list, whose
+  // headings and spacers would put it on another type.
+  const FourCc code = GetSceneryTypeAt(message.typeIndex).code;
+  if (!code) return;
   SceneryMapObject* display = AllocSceneryDisplayObject({.code = code});
   if (display == nullptr) return;
   SceneryLogicObject* logic = AllocSceneryLogicObject(kNeutralPlayer, *display);

@@ -76,7 +76,8 @@ constexpr FourCc kWeatherTag = "SOLC"_cc;
 constexpr FourCc kFogTag = "SFWC"_cc;
 constexpr FourCc kPlayerSeenResearch = "PFAR"_cc;
 constexpr std::string_view kLocalSessionName = "SinglePlayer";
-constexpr int kLoaded = 100;  // Percent.
+constexpr int kLoaded = 100;             // Percent.
+constexpr int kRefusalNoticeLength = 3;  // In units of the banners' duration.
 
 bool gameLoading = false;
 
@@ -311,6 +312,24 @@ bool GiveUp() {
   return false;
 }
 
+// Nothing of the battle in hand has been touched yet. The load panel has stopped it and covered
+// the screen for the load; it goes on, and the player hears why. From the menus a box says it.
+void RefuseSavedGame(LoadOrigin origin) {
+  if (origin == LoadOrigin::kRunningBattle && HasBattleWorld()) {
+    SetBattleRunning(true);
+    SetBattleInputEnabled(true);
+    if (Component<DisplaySystem>::Exists()) TheDisplay().SetDisplayBlank(false);
+    if (HasGameViewOverlays()) {
+      GameViewOverlays& overlays = TheGameViewOverlays();
+      overlays.SetOverlayMessageText(GetGameString(kSavedGameDamaged));
+      overlays.ShowOverlayMessage(BannerKind::kCentredShort, kRefusalNoticeLength, -1);
+    }
+    return;
+  }
+  ShowMessageBox(
+      {.title = GetGameString(kLoadFailedTitle), .lines = {GetGameString(kSavedGameDamaged)}});
+}
+
 }  // namespace
 
 bool IsGameLoading() { return gameLoading; }
@@ -322,7 +341,10 @@ bool IsPlausibleHeader(const SavedGameHeader& header) {
 
 bool LoadGameFromFile(LoadOrigin origin) {
   const std::optional<std::string> path = GetSavedGamePath(GetCurrentHero().name);
-  if (!path) return false;
+  if (!path) {
+    RefuseSavedGame(origin);
+    return false;
+  }
   const std::string work = SavedGameWorkFile();
   BinaryFile file;
   // Boxed: the battle's state is too large for the stack.
@@ -331,6 +353,7 @@ bool LoadGameFromFile(LoadOrigin origin) {
       !ReadOpening(file, *opening)) {
     static_cast<void>(file.CloseBinaryFile());
     DeleteFileByName(work);
+    RefuseSavedGame(origin);
     return false;
   }
 

@@ -91,7 +91,9 @@ void ResumeOrdersAfterLoad() {
     if (!IsSideInPlay(player)) continue;
     for (UnitLogicObject& unit : UnitsOf(player)) {
       unit.orders.ResolveOrderTargets();
-      if (!unit.orders.GetOrderQueueHead()) continue;
+      // A unit inside a building takes up nothing until it comes out, as in any frame; its last
+      // order may still be the one that took it in, and would take it in a second time.
+      if (!unit.orders.GetOrderQueueHead() || unit.IsObjectStowed()) continue;
       const SpriteAction action =
           unit.HasDisplayObject() ? unit.GetDisplayObject().action : SpriteAction::kStand;
       (void)StepUnitOrders(unit, action);
