@@ -19,6 +19,7 @@
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
+#include "core/system/process_state.h"
 #include "core/text/game_text.h"
 #include "data/sides/side_resources.h"
 #include "display/display_system.h"
@@ -242,9 +243,12 @@ void RunPlaySteps(const InterfaceEvent& event) {
   KeepViewUp(event);
 }
 
-// The first tick after the map has been read shows the battle.
+// The first tick after the battle has begun shows it. The map is read before the retinue is
+// chosen, and the panel's ticks run behind that screen: shown then, the world would run while the
+// player chooses, and the fade as the screen closes would leave the picture up for good.
 bool ShowBattleForTheFirstTime() {
   if (screen.viewStarted || !HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
+  if (!TheProcess().battleDrawEnabled) return false;
   if (HasInterface()) TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
   TheMapView().InvalidateMapView();
   InvalidateCommandPanel();

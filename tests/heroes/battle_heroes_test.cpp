@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "battle/battle_screen.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "data/fresh_records.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
@@ -155,6 +157,10 @@ TEST(TwinFordsRetinues, VeteransRecruitsAndTheComputersArmyStandAtTheirStarts) {
   ConfirmRetinueScreen();
   game.Pass(500);
   ProcessCreationQueues();
+  // The battle is shown, not the picture that stood before it while the retinue was chosen.
+  EXPECT_TRUE(IsBattleViewStarted());
+  EXPECT_FALSE(TheDisplay().IsDisplayBlanked());
+  game.SavePng(BuildFolder() / "retinue_battle.png");
 
   std::vector<const UnitLogicObject*> ours = ArmyOf(kHuman);
   ASSERT_EQ(ours.size(), 3u);
