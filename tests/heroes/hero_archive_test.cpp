@@ -99,6 +99,11 @@ TEST_F(HeroArchiveTest, AFailedSaveChangesNothing) {
     const FullDisk disk(1000);
     EXPECT_FALSE(SaveHero(MakeHero("Ada", 2)));
     EXPECT_FALSE(SaveHero(MakeHero("Bryn")));
+    // The hero in play is saved as screens close: the player is told that it was not.
+    SetCurrentHero(MakeHero("Ada", 3));
+    EXPECT_FALSE(SaveCurrentHero());
+    EXPECT_EQ(home_.Machine().Shown().messages.size(), 1u);
+    SetCurrentHero({});
   }
   EXPECT_FALSE(SaveHero({.name = "Ada", .heroClass = HeroClass{29}}));
   EXPECT_EQ(ReadWholeFile(path_), before);
