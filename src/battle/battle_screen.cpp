@@ -243,12 +243,12 @@ void RunPlaySteps(const InterfaceEvent& event) {
   KeepViewUp(event);
 }
 
-// The first tick after the battle has begun shows it. The map is read earlier, and the retinue
-// screen can stand over it for as long as the player likes: shown then, the battle would come up
-// under the screen's closing fade, which blanks the display, and nothing would uncover it again.
+// The first tick after the battle has begun shows it. The map is read before the retinue is
+// chosen, and the panel's ticks run behind that screen: shown then, the world would run while the
+// player chooses, and the fade as the screen closes would leave the picture up for good.
 bool ShowBattleForTheFirstTime() {
-  if (screen.viewStarted || !TheProcess().battleDrawEnabled) return false;
-  if (!HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
+  if (screen.viewStarted || !HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
+  if (!TheProcess().battleDrawEnabled) return false;
   if (HasInterface()) TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
   TheMapView().InvalidateMapView();
   InvalidateCommandPanel();

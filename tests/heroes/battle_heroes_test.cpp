@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "battle/battle_screen.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
@@ -153,11 +154,13 @@ TEST(TwinFordsRetinues, VeteransRecruitsAndTheComputersArmyStandAtTheirStarts) {
   SetRecruitArmyTypes(kHuman);
   choices.recruitCounts[0] = 2;
   ASSERT_TRUE(IsRetinueScreenRecruiting());
-  game.Pass(1500);  // A player looks at the cards for a while.
   ConfirmRetinueScreen();
   game.Pass(500);
   ProcessCreationQueues();
-  EXPECT_FALSE(TheDisplay().IsDisplayBlanked());  // The battle is shown, not the closing fade.
+  // The battle is shown, not the picture that stood before it while the retinue was chosen.
+  EXPECT_TRUE(IsBattleViewStarted());
+  EXPECT_FALSE(TheDisplay().IsDisplayBlanked());
+  game.SavePng(BuildFolder() / "retinue_battle.png");
 
   std::vector<const UnitLogicObject*> ours = ArmyOf(kHuman);
   ASSERT_EQ(ours.size(), 3u);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <set>
 
 #include "battle/battle_state.h"
 #include "core/settings/options.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
+#include "heroes/hero_class.h"
 #include "heroes/hero_creation.h"
 #include "heroes/hero_rows.h"
 #include "support/scratch_home.h"
@@ -82,6 +84,25 @@ TEST_F(ComputerHeroes, EachLevelGivesOneAttributePointAndTheHeroIsNeverStored) {
   // Its race and class give the same start at any level; each level above adds one point.
   lineUp_.aiSettings[kComputer].heroLevel = 9;
   EXPECT_EQ(sum(Make(1, 1)), sum(hero) + 8);
+}
+
+// A scenario that names a race or class that does not exist gets the side's race and some class.
+TEST_F(ComputerHeroes, ARaceOrClassOutOfRangeFallsBackToTheSidesRaceAndAnyClass) {
+  lineUp_.aiSettings[kComputer].heroRace = Race{40};
+  lineUp_.aiSettings[kComputer].heroClass = HeroClass{77};
+  std::set<HeroClass> classes;
+  for (int trial = 0; trial < 40; ++trial) {
+    const HeroRecord hero = Make(1, 1);
+    EXPECT_EQ(hero.race, Race::kOrc);
+    EXPECT_TRUE(IsHeroClass(hero.heroClass));
+    EXPECT_TRUE(hero.IsValid());
+    classes.insert(hero.heroClass);
+  }
+  EXPECT_GT(classes.size(), 1u) << "the class is drawn, not fixed";
+  lineUp_.aiSettings[kComputer].heroRace = Race::kFey;
+  lineUp_.aiSettings[kComputer].heroClass = HeroClass::kMonk;
+  EXPECT_EQ(Make(1, 1).race, Race::kFey);
+  EXPECT_EQ(Make(1, 1).heroClass, HeroClass::kMonk);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
@@ -94,9 +99,39 @@ TEST_F(HeroArchiveTest, AFailedSaveChangesNothing) {
     const FullDisk disk(1000);
     EXPECT_FALSE(SaveHero(MakeHero("Ada", 2)));
     EXPECT_FALSE(SaveHero(MakeHero("Bryn")));
+    // The hero in play is saved as screens close: the player is told that it was not.
+    SetCurrentHero(MakeHero("Ada", 3));
+    EXPECT_FALSE(SaveCurrentHero());
+    EXPECT_EQ(home_.Machine().Shown().messages.size(), 1u);
+    SetCurrentHero({});
   }
   EXPECT_FALSE(SaveHero({.name = "Ada", .heroClass = HeroClass{29}}));
   EXPECT_EQ(ReadWholeFile(path_), before);
+}
+
+// A game that dies halfway through writing the archive leaves its heroes as they were.
+TEST_F(HeroArchiveTest, AWriteCutShortByTheGamesEndLosesNoHero) {
+  Add({"Ada", "Bryn"});
+  const std::size_t whole = ReadWholeFile(path_)->size();
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    // The system ends the writer at this length, in the middle of its write.
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{whole / 2, whole / 2};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    static_cast<void>(SaveHero(MakeHero("Ada", 9)));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not cut";
+
+  const std::vector<HeroRecord> stored = LoadHeroRoster();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].level, 1);
+  ASSERT_TRUE(SaveHero(MakeHero("Cato")));
+  EXPECT_THAT(Roster(), ElementsAre("Ada", "Bryn", "Cato"));
 }
 
 TEST_F(HeroArchiveTest, AnImpossibleIndexIsNeverBuiltOn) {

@@ -13,9 +13,12 @@
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
+#include "heroes/hero_class.h"
 #include "heroes/hero_creation.h"
+#include "heroes/hero_looks.h"
 #include "heroes/hero_password.h"
 #include "heroes/hero_record.h"
+#include "heroes/race_names.h"
 #include "heroes/screens/hero_figures.h"
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/roster_dialogs.h"
@@ -144,6 +147,37 @@ TEST_F(HeroRosterScreenTest, AHeroMadeWithMouseAndKeysOutlivesARestartAndItsNeig
   game_.Click(kPlay);
   EXPECT_TRUE(IsOpen(screen::kSavedGameChoice)) << "a hero with a saved battle is asked which";
   EXPECT_TRUE(game_.SavePng(kPictures / "saved_battle_choice.png"));
+}
+
+// Each race and each class is picked once on the creation screen; what is stored comes back as it
+// was chosen: a valid hero with its race's figure and face.
+TEST_F(HeroRosterScreenTest, EveryRaceAndEveryClassCanBeChosenForANewHero) {
+  std::vector<std::tuple<std::string, Race, HeroClass>> made;
+  for (const HeroClass heroClass : kAllHeroClasses) {
+    const int n = ToIndex(heroClass);
+    const Race race = kAllRaces[n % kRaceCount];
+    const std::string name = "Hero " + std::to_string(n);
+    OpenRoster();
+    if (IsOpen(screen::kHeroRoster)) {
+      game_.Click(kNewHero);
+      Settle();
+    }
+    Create(name, GetRaceName(race), GetClassName(heroClass));
+    ASSERT_FALSE(IsOpen(screen::kQuickHeroCreation)) << name;
+    made.emplace_back(name, race, heroClass);
+  }
+  const std::vector<HeroRecord> stored = LoadHeroRoster();
+  ASSERT_EQ(stored.size(), made.size());
+  for (const auto& [name, race, heroClass] : made) {
+    const auto hero =
+        std::ranges::find(stored, name, [](const HeroRecord& h) { return h.name.Text(); });
+    ASSERT_NE(hero, stored.end()) << name;
+    EXPECT_EQ(hero->race, race) << name;
+    EXPECT_EQ(hero->heroClass, heroClass) << name;
+    EXPECT_TRUE(hero->IsValid()) << name;
+    EXPECT_EQ(hero->unitCode, GetRaceHeroCode(race)) << name;
+    EXPECT_EQ(hero->portrait, GetRaceDefaultPortrait(race)) << name;
+  }
 }
 
 TEST_F(HeroRosterScreenTest, ATakenNameIsRefusedAsOftenAsCreateIsClicked) {

@@ -37,6 +37,7 @@
 #include "heroes/spells/casting.h"
 #include "heroes/spells/spell_effect_list.h"
 #include "heroes/spells/spell_id.h"
+#include "heroes/spells/spell_rows.h"
 #include "net/creation.h"
 #include "platform/sound/sound_decoder.h"
 #include "scenario/saved_games/saved_game.h"
@@ -369,8 +370,8 @@ bool Happened(Does does, const FieldPicture& before, const FieldPicture& after,
 
 using enum Does;
 // By id, as the schools list them, with the number of each spell's own sound. False in the last
-// columns marks what is not to be seen: the item spells hand over an item and the two markets open
-// a panel, with no effect of their own on the field.
+// columns marks what is not to be seen: the two markets open a panel, with no effect of their own
+// on the field. The item spells have no sound of their own.
 const std::vector<SpellCase> kBook{
     // Healing.
     {0, kHeals, 11},
@@ -439,7 +440,7 @@ const std::vector<SpellCase> kBook{
     {58, kSummons, 32},
     {59, kHarms, 9},
     // Alchemy.
-    {60, kGivesItem, 0, false},
+    {60, kGivesItem, 0},
     {61, kTrades, 0, false},
     {62, kLasts, 43},
     {63, kSummons, 5},
@@ -458,7 +459,7 @@ const std::vector<SpellCase> kBook{
     {75, kHarms, 27},
     {76, kBuilds, 24},
     {77, kLasts, 39},
-    {78, kElsewhere, 0, false},
+    {78, kElsewhere, 0},  // The item is the one chosen on the book's offer, which needs the panel.
     {79, kSummons, 32},
     // Ice.
     {80, kHarms, 27},
@@ -577,6 +578,9 @@ TEST_F(SpellBattle, EverySpellOfTheBookDoesShowsAndSoundsItsEffect) {
       Hear(50);
       places.Look(GetHeroUnit(kPerson)->GetDisplayObject());
       for (const MapObjectBase* object : Passing()) shown = shown || !passing.contains(object);
+      // A spell that only hands the caster something makes it light up.
+      shown = shown || GetHeroUnit(kPerson)->GetDisplayObject().GetObjectPaletteOverride() ==
+                           LightingPalette::kFlash;
     }
     const FieldPicture after = FieldPicture::Take();
     TimedEffects timed;
@@ -586,6 +590,12 @@ TEST_F(SpellBattle, EverySpellOfTheBookDoesShowsAndSoundsItsEffect) {
 
     if (row.works) {
       EXPECT_TRUE(Happened(row.does, before, after, timed, places)) << label;
+    }
+    // What lasts is the spell's own effect, not another that came along.
+    if (const SpellRow* own = FindSpellRow(spell); row.does == kLasts && own != nullptr) {
+      EXPECT_TRUE(std::ranges::any_of(
+          timed, [&](const auto& entry) { return entry.first.second == own->effectNumber; }))
+          << label << " lasts as another effect";
     }
     if (row.shown) {
       EXPECT_TRUE(shown) << label << " shows nothing";

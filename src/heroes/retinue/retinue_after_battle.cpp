@@ -31,7 +31,6 @@ constexpr FourCc kNeverVeteran = "AAEY"_cc;
 constexpr int kLowestCandidateLevel = 2;
 constexpr int kLowestCandidateCombat = 8;
 constexpr int kBonusRecruitExperience = 1;
-constexpr std::string_view kRandomBattleName = "Random";
 
 // By the hero's race, one column of ten drawn at random.
 constexpr PerRace<std::array<std::string_view, 10>> kBonusRecruits{{{
@@ -186,7 +185,6 @@ void NameCandidates(Candidates& offered) {
 
 std::string BattleName() {
   if (TheBattle().gameMode == GameMode::kCampaign) return GetPendingBattleLocationName();
-  if (TheBattle().randomMap) return std::string(kRandomBattleName);
   return GetRunningScenarioName();
 }
 

@@ -9,6 +9,7 @@
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/dice.h"
+#include "core/game_clock.h"
 #include "core/text/game_text.h"
 #include "data/items/item_table.h"
 #include "data/research/research.h"
@@ -36,6 +37,7 @@ constexpr TextId kFarSightGained{1122};
 constexpr int kFarSightBannerTime = 5;
 constexpr int kExchangeBaseRate = 45;
 constexpr int kFullRate = 100;
+constexpr int kItemMakerFlashMs = 400;
 
 // Whether the spells that the others call do anything lies with them.
 void CastRow(SpellId spell, const SpellCast& cast) {
@@ -155,14 +157,23 @@ AllowedRarities LesserItemRarities(int level) {
   }
 }
 
+// The caster lights up as the item that it made falls at its feet.
+void FlashItemMaker(LogicObjectBase& caster) {
+  if (!caster.HasDisplayObject()) return;
+  caster.GetDisplayObject().SetObjectPaletteOverride(LightingPalette::kFlash,
+                                                     GetGameClock() + kItemMakerFlashMs);
+}
+
 void CastLesserItem(const SpellCast& cast) {
   if (!IsUnitRunHere(cast.caster)) return;
   PlaceItemAtUnit(cast.caster, InitItemSlot(PickRandomItem(LesserItemRarities(cast.level))));
+  FlashItemMaker(cast.caster);
 }
 
 void GiveChosenArtifact(const SpellCast& cast) {
   if (!IsUnitRunHere(cast.caster)) return;
   PlaceItemAtUnit(cast.caster, GetChosenArtifactItem());
+  FlashItemMaker(cast.caster);
 }
 
 // The market opens at the spell's own rate, for the local player alone.

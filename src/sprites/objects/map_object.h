@@ -74,6 +74,7 @@ class MapObjectBase {
   virtual bool HitTest(Point inBounds) const;
   // A running override that would last longer stays, unless this is none.
   void SetObjectPaletteOverride(std::optional<LightingPalette> palette, int until);
+  std::optional<LightingPalette> GetObjectPaletteOverride() const { return paletteOverride_; }
 
   // Places on the picture, in world pixels.
   Point GetUnitDrawPoint() const { return position - centreOffset; }  // The middle of the body.
