@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "core/dice.h"
 #include "core/system/process_state.h"
 #include "figures.h"
 #include "headless_game.h"
@@ -41,6 +43,11 @@ constexpr int kMatches = 3;
 // played (the sounds heard, the pictures cached), so growth is taken over two further matches and
 // allowed that much; a leak of anything a match is made of is far larger.
 constexpr double kHeapSpreadMegabytes = 0.5;
+// Every match is played from the same dice, so that each plays the same game. The object pools
+// keep the places of the most objects that were ever alive at once: matches that differ would
+// show the largest of them as growth, and a leak could hide behind a smaller one.
+constexpr std::uint32_t kMatchSeed = 3170;
+constexpr std::uint32_t kMatchSeedHigh = 94411;
 constexpr int kComputerLevel = 6;
 constexpr int kTickMs = 25;
 constexpr int kMenuScreenWidth = 800;
@@ -137,6 +144,9 @@ void LineUpSixComputers() {
 bool PlayMatch(HeadlessPlatform& machine, MatchFigures& figures) {
   SetScreenWidthSetting(kMenuScreenWidth);
   LineUpSixComputers();
+  // Both words are set, since whatever ran before has drawn on them already.
+  (void)RollDice(1, 2);
+  SeedRandom(kMatchSeed, kMatchSeedHigh);
   if (!StartScenarioBattle(kMap)) return false;
   // The opening (the heroes placed, the first frame drawn) is loading, and is not timed.
   while (!TheProcess().battleDrawEnabled) {

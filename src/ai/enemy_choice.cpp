@@ -35,6 +35,7 @@ constexpr int kRetreatBelow = 200;
 constexpr int kRecoveredAt = 250;
 constexpr int kPressureDistanceSquared = 1024;
 constexpr FourCc kFlagBuilding = "BMFL"_cc;
+constexpr FourCc kPhoenix = "AAPH"_cc;
 
 // By the player's own level 0..7.
 constexpr std::array kBaseAgainstPerson{0, -5, -5, 20, 40, 75, 250, 50};
@@ -201,7 +202,8 @@ void StrategicAiPlayer::SendPassiveAttacks() {
 void StrategicAiPlayer::CheckGenerals() {
   hasGeneral_ = false;
   for (const UnitLogicObject& unit : UnitsOf(player_)) {
-    if (unit.general || unit.IsHero()) {
+    // The phoenix leads a conversion as a general does, so a side that has one needs no keep's.
+    if (unit.general || unit.IsHero() || unit.GetObjectCode() == kPhoenix) {
       hasGeneral_ = true;
       return;
     }

@@ -1,6 +1,7 @@
 // Computer against computer on Bramble Gate, each match in a child process of its own, two at a
-// time. The strongest level must beat the weakest nearly always, and two players of one level must
-// not stand facing each other for ever: one of them falls.
+// time. The strongest level must beat the weakest nearly always, two players of one level must
+// not stand facing each other for ever: one of them falls, and a match that is saved and loaded
+// again plays on to its end.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +19,14 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "core/dice.h"
+#include "core/game_mode.h"
 #include "data/race.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "scenario/saved_games/saved_game.h"
 #include "scenario/victory.h"
 #include "support/game_driver.h"
+#include "world/buildings/building.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
 
@@ -40,12 +48,19 @@ struct Match {
   Side second;
   std::uint32_t seed = 0;
   int limitSeconds = 0;
+  // When above 0, the game is saved then, played on for a while and loaded again.
+  int saveAtSeconds = 0;
 };
 
 struct Result {
   Outcome outcome = Outcome::kFailed;
   std::int32_t seconds = 0;  // Of game time, until the outcome was seen.
+  // Whether each side began a building after the game was loaded, later than anything that it
+  // had ordered before could account for: only a computer player that thinks again does that.
+  std::array<bool, 2> builtAfterLoading{};
 };
+
+constexpr int kPlayedOnBeforeLoadingMs = 60 * 1000;
 
 const char* RaceName(Race race) {
   constexpr std::array<const char*, kRaceCount> kNames = {
@@ -71,6 +86,24 @@ std::string Describe(const Match& match) {
          ", seed " + std::to_string(match.seed);
 }
 
+constexpr int kOrdersOutlastLoadingSeconds = 60;
+
+std::set<ObjectId> StandingBuildings(PlayerId side) {
+  std::set<ObjectId> ids;
+  for (const BuildingLogicObject& building : BuildingsOf(side)) {
+    if (building.IsObjectAlive() && !building.IsDying()) ids.insert(building.GetObjectId());
+  }
+  return ids;
+}
+
+// Saves, lets the game run on, and goes back to what was saved. Empty when either step failed.
+std::optional<std::array<std::set<ObjectId>, 2>> SaveAndComeBack(GameDriver& game) {
+  if (!SaveGameToFile()) return std::nullopt;
+  game.Pass(kPlayedOnBeforeLoadingMs);
+  if (!game.IsRunning() || !LoadGameFromFile(LoadOrigin::kRunningBattle)) return std::nullopt;
+  return std::array{StandingBuildings(0), StandingBuildings(1)};
+}
+
 bool HasStandingObject(PlayerId side) {
   return std::ranges::any_of(ObjectsOf(side), [](const LogicObjectBase& object) {
     return object.IsObjectAlive() && !object.IsDying();
@@ -91,6 +124,11 @@ Result PlayMatch(const Match& match) {
     lineUp.computerLed[side] = true;
   }
   lineUp.localPlayer = 2;  // A slot that the map leaves empty: nobody watches from either side.
+  if (match.saveAtSeconds > 0) {
+    // A saved game belongs to the hero who plays.
+    SetCurrentHero({.name = "Orwenna"});
+    SetGameMode(GameMode::kSkirmish);
+  }
   lineUp.playerCount = 2;
   SetBattleLineUp(lineUp);
   // The game's start has drawn on the dice already; the match's own seed replaces that.
@@ -99,9 +137,24 @@ Result PlayMatch(const Match& match) {
   if (!StartScenarioBattle("Bramble Gate")) return {};
 
   Result result{.outcome = Outcome::kUndecided};
+  std::optional<std::array<std::set<ObjectId>, 2>> atLoading;
+  const int lookFrom = match.saveAtSeconds + kOrdersOutlastLoadingSeconds;
   for (; result.seconds < match.limitSeconds; result.seconds += kLookEverySeconds) {
     game.Pass(kLookEverySeconds * 1000);
     if (!game.IsRunning()) return {};
+    if (match.saveAtSeconds > 0 && result.seconds == match.saveAtSeconds) {
+      atLoading = SaveAndComeBack(game);
+      if (!atLoading) return {};
+    }
+    if (atLoading) {
+      for (const PlayerId side : {PlayerId{0}, PlayerId{1}}) {
+        for (const ObjectId id : StandingBuildings(side)) {
+          // What stood a minute after loading was begun by orders from before it.
+          if (result.seconds <= lookFrom) (*atLoading)[side].insert(id);
+          if (!(*atLoading)[side].contains(id)) result.builtAfterLoading[side] = true;
+        }
+      }
+    }
     // When the winner's report comes first, the onlooker loses and the battle is decided for
     // this machine before the loser is marked out: then the loser is the side left with nothing.
     const bool decided = IsBattleDecided();
@@ -237,6 +290,19 @@ TEST_F(LevelMatches, MatchesBetweenEqualsEnd) {
                 results[n].outcome == Outcome::kSecondWon)
         << Describe(matches[n]) << " after " << results[n].seconds << " game seconds";
   }
+}
+
+TEST_F(LevelMatches, ASavedMatchLoadedAgainPlaysOnToItsEnd) {
+  // Saved while both sides still build, played on for a minute and loaded again: both
+  // computer players take up their sides where they were, and one of them wins.
+  const Match match{{Race::kKnight, 4}, {Race::kOrc, 4}, 7301, 30 * 60, 90};
+  const Result result = PlayAll({match}).at(0);
+  std::cout << Describe(match) << ", saved and loaded: " << OutcomeName(result.outcome) << " after "
+            << result.seconds << " s\n";
+  ASSERT_NE(result.outcome, Outcome::kFailed) << "the save or the load failed";
+  EXPECT_TRUE(result.builtAfterLoading[0]);
+  EXPECT_TRUE(result.builtAfterLoading[1]);
+  EXPECT_TRUE(result.outcome == Outcome::kFirstWon || result.outcome == Outcome::kSecondWon);
 }
 
 }  // namespace

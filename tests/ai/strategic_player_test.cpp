@@ -27,6 +27,7 @@
 #include "core/settings/options.h"
 #include "data/codes.h"
 #include "data/fresh_records.h"
+#include "data/object_removal.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
@@ -346,6 +347,28 @@ TEST_F(KnightComputer, ItFindsWhereALeaderStandsToTakeAMine) {
 }
 
 // A side with nothing left against a large army gives up, but only when the option allows it.
+TEST_F(KnightComputer, APhoenixLeadsConversionsAsAHeroOrAGeneralDoes) {
+  // Without a leader of its own the side leaves conversions to its halls.
+  std::vector<UnitLogicObject*> heroes;
+  for (UnitLogicObject& unit : UnitsOf(kComputer)) {
+    if (unit.IsHero()) heroes.push_back(&unit);
+  }
+  for (UnitLogicObject* hero : heroes) RemoveObjectPair(hero, &hero->GetDisplayObject());
+  Think(*player_, 1);
+  EXPECT_FALSE(player_->HasGeneral());
+
+  Place("AAPH"_cc, {48, 30});
+  game_.Pass(500);
+  ProcessCreationQueues();
+  // It leads by its kind, whatever its type's general flag says.
+  for (UnitLogicObject& unit : UnitsOf(kComputer)) {
+    if (unit.GetObjectCode() == "AAPH"_cc) unit.general = false;
+  }
+  // Leaders are counted with the periodic plan.
+  Think(*player_, 16);
+  EXPECT_TRUE(player_->HasGeneral());
+}
+
 TEST_F(KnightComputer, AHopelessSideResignsOnlyWhenAllowed) {
   for (int n = 0; n < 12; ++n) {
     RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({8 + n % 4, 20 + 2 * (n / 4)}),
