@@ -157,14 +157,10 @@ class LinkedInstallation {
     EXPECT_NE(mkdtemp(name.data()), nullptr);
     root_ = name;
     const fs::path real = BuildFolder() / "game";
-    for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
-      if (entry.path().filename() != "Data")
-        fs::create_symlink(entry, root_ / entry.path().filename());
-    }
-    fs::create_directory(root_ / "Data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(real / "Data")) {
-      fs::create_symlink(entry, root_ / "Data" / entry.path().filename());
-    }
+    LinkEntries(real, root_, "Data");
+    std::error_code error;
+    fs::create_directory(root_ / "Data", error);
+    LinkEntries(real / "Data", root_ / "Data");
   }
   LinkedInstallation(const LinkedInstallation&) = delete;
   ~LinkedInstallation() { std::filesystem::remove_all(root_); }  // The links, not what they name.
@@ -172,6 +168,17 @@ class LinkedInstallation {
   const std::filesystem::path& Root() const { return root_; }
 
  private:
+  static void LinkEntries(const std::filesystem::path& from, const std::filesystem::path& to,
+                          std::string_view except = {}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
+      if (entry.path().filename() == except) continue;
+      std::filesystem::create_symlink(entry, to / entry.path().filename(), error);
+      EXPECT_FALSE(error) << entry.path();
+    }
+    EXPECT_FALSE(error) << "no installation in " << from << ": build the content first";
+  }
+
   std::filesystem::path root_;
 };
 
