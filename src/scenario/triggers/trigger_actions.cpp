@@ -18,6 +18,7 @@
 #include "campaign/story_panels.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
+#include "core/settings/options.h"
 #include "core/text/language.h"
 #include "data/fresh_records.h"
 #include "data/placement.h"
@@ -294,22 +295,32 @@ void MoveView(Firing& firing) {
   if (message.IsValid()) SendGameMessage(message);
 }
 
-void HighlightNamed(Firing& firing) {
-  const std::string_view name = firing.action.name;
-  if (name == kNoName || !HasObjectManager()) return;
-  bool matched = false;
-  for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
-    if (owner == firing.A()) continue;
-    for (const UnitLogicObject& unit : UnitsOf(owner)) {
-      if (unit.record.name.View() == name) matched = true;
-    }
-    for (const BuildingLogicObject& building : BuildingsOf(owner)) {
-      if (building.record.name.View() == name) matched = true;
+// The name a unit or building carries, for those that the map shows.
+std::optional<std::string_view> CarriedName(const MapObjectBase& object) {
+  if (object.kind == MapObjectKind::kUnit) {
+    if (const UnitLogicObject* unit = AsUnit(object.logic)) return unit->record.name.View();
+  } else if (object.kind == MapObjectKind::kBuilding) {
+    if (const BuildingLogicObject* building = AsBuilding(object.logic)) {
+      return building->record.name.View();
     }
   }
-  if (!matched) return;
-  if (HasMapView()) TheMapView().InvalidateMapView();
-  std::ignore = TheSoundSystem().PlaySoundFile(kHighlightSound);
+  return std::nullopt;
+}
+
+// Draws each named object of another side than a afresh, and says so with a chime.
+void HighlightNamed(Firing& firing) {
+  const std::string_view name = firing.action.name;
+  if (name == kNoName || !HasObjectGrid()) return;
+  bool matched = false;
+  TheObjectGrid().ForEachObject([&](MapObjectBase& object) {
+    if (!object.logic || object.logic->GetObjectOwner() == firing.A()) return;
+    if (CarriedName(object) != name) return;
+    object.InvalidateRect();
+    matched = true;
+  });
+  if (!matched || !Component<SoundSystem>::Exists()) return;
+  std::ignore =
+      TheSoundSystem().PlaySoundFile(kHighlightSound, {.volume = TheOptions().overallVolume});
 }
 
 void RevealArea(Firing& firing) {
@@ -371,7 +382,9 @@ void ShowHintCallout(Firing& firing) {
   const std::string text = ReadHintText(firing.action.name);
   if (text.empty()) return;
   panel->ShowPanelHintCallout(text);
-  if (firing.C() == kWithChime) std::ignore = TheSoundSystem().PlaySoundFile(kChime);
+  if (firing.C() == kWithChime) {
+    std::ignore = TheSoundSystem().PlaySoundFile(kChime, {.volume = TheOptions().overallVolume});
+  }
 }
 
 void SetComputerLevel(Firing& firing) {
