@@ -93,7 +93,43 @@ void DarkenLevels(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> ta
     const Lanes shaded = red << kRedShift | green << 5 | blue | (pixel & light & kSpareBit);
     std::memcpy(&target[x], &shaded, sizeof shaded);
   }
-  for (; x < codes.size(); ++x) target[x] = DarkenPixel(Codec{}, target[x], LevelOf(codes[x]));
+  // The few pixels left over, most of a short run, in the same steps within one 32-bit word.
+  constexpr std::uint32_t kRoundUpSpread =
+      blend::Spread(Codec{}, static_cast<Pixel>(1 << kRedShift | 1 << 5 | 1)) * kRoundUp;
+  for (; x < codes.size(); ++x) {
+    const int step = (codes[x] - kFirstCode) & kLevelBits;
+    const std::uint32_t left = step * 2 + 2 - (step == kLevelBits ? 1 : 0);
+    const bool light = step >= kDeepSteps;
+    const Pixel pixel = target[x];
+    const std::uint32_t spread =
+        blend::Spread(Codec{}, pixel) * left + (light ? kRoundUpSpread : 0);
+    target[x] = static_cast<Pixel>(blend::GatherSixteenths(Codec{}, spread) |
+                                   (light ? pixel & kSpareBit : 0));
+  }
+}
+
+// The ground under a unit's own shadow keeps half of each channel: eight pixels side by side,
+// then four within one 64-bit word, then one by one.
+template <class Codec>
+void HalveRun(const BrushSettings&, int, ByteSpan, std::span<Pixel> target) {
+  using Lanes = std::uint16_t __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
+  constexpr std::uint64_t kFourMasks = 0x0001000100010001u * Codec::kHalvingMask;
+  std::size_t x = 0;
+  for (; x + kLanes <= target.size(); x += kLanes) {
+    Lanes pixels;
+    std::memcpy(&pixels, &target[x], sizeof pixels);
+    pixels = (pixels & Codec::kHalvingMask) >> 1;
+    std::memcpy(&target[x], &pixels, sizeof pixels);
+  }
+  if (x + 4 <= target.size()) {
+    std::uint64_t four;
+    std::memcpy(&four, &target[x], sizeof four);
+    four = (four & kFourMasks) >> 1;
+    std::memcpy(&target[x], &four, sizeof four);
+    x += 4;
+  }
+  for (; x < target.size(); ++x) target[x] = Codec::Halve(target[x]);
 }
 
 // Most of what a battle draws. Eight colours are looked up before they are stored together.
@@ -149,7 +185,6 @@ class StrokeChooser {
   static Pixel Glow(const BrushSettings& settings, int, int code, Pixel under) {
     return GlowPixel(Codec{}, settings.palette[code], under, settings.glow);
   }
-  static Pixel Halve(const BrushSettings&, int, int, Pixel under) { return Codec::Halve(under); }
 
   static Stroke Translucent(int weight) { return {PaintRun<Mix>, weight}; }
 
@@ -174,7 +209,7 @@ class StrokeChooser {
   }
 
   static Stroke ForShadowRuns(const BrushSettings& settings) {
-    if (settings.blendMode == kShadow) return {PaintRun<Halve>};
+    if (settings.blendMode == kShadow) return {HalveRun<Codec>};
     if (settings.blendMode == kNone && settings.shadowMode == kNone) return {PaintOpaque};
     return {SkipRun};
   }
