@@ -102,7 +102,8 @@ struct PixelCodec {
   }
 
   // Each channel's lowest bit is cleared first, so that none spills into its neighbour.
-  static constexpr Pixel Halve(Pixel pixel) { return (pixel & (kIs555 ? 0x7BDE : 0xF7DE)) >> 1; }
+  static constexpr Pixel kHalvingMask = kIs555 ? 0x7BDE : 0xF7DE;
+  static constexpr Pixel Halve(Pixel pixel) { return (pixel & kHalvingMask) >> 1; }
 };
 
 template <class Work>

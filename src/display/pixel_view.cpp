@@ -1,6 +1,7 @@
 #include "display/pixel_view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -16,8 +17,18 @@ PixelBuffer::PixelBuffer(ConstPixelView original) : PixelBuffer(original.Extent(
   CopyPixels(original, View());
 }
 
+// Black, the fog's commonest fill, and white are one byte twice over, and so a byte fill.
 void FillPixels(PixelView target, Pixel colour) {
-  for (int y = 0; y < target.Height(); ++y) std::ranges::fill(target.Row(y), colour);
+  const auto low = static_cast<std::uint8_t>(colour);
+  const bool oneByte = low == colour >> 8;
+  for (int y = 0; y < target.Height(); ++y) {
+    const std::span<Pixel> row = target.Row(y);
+    if (oneByte) {
+      std::memset(row.data(), low, row.size_bytes());
+    } else {
+      std::ranges::fill(row, colour);
+    }
+  }
 }
 
 void CopyPixels(ConstPixelView source, PixelView target) {

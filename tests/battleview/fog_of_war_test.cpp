@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "battleview/fog/fog_grey.h"
+#include "battleview/fog/fog_pictures.h"
 #include "core/files/binary_file.h"
 #include "scenario/chunk.h"
 #include "support/test_display.h"
@@ -227,6 +229,72 @@ TEST_F(DrawnFog, AWholePieceShadesEachPixelAsAlone) {
   Pixel white = 0xFFFF;
   pictures.BlitFogPiece(0, {36, 0}, {&white, {1, 1}, 1});
   EXPECT_EQ(white, 13 << 11 | 27 << 5 | 13);
+}
+
+// Rows wholly covered, wholly clear, mixed, and mixed with plain colours, each piece drawn whole
+// and from within, held pixel by pixel against the picture read as the piece turns it.
+TEST_F(DrawnFog, EveryPieceShadesAsItsPictureSays) {
+  constexpr Pixel kColour = 0x1234;
+  constexpr std::uint8_t kColourCode = 9;
+  IndexedBitmap bitmap;
+  bitmap.picture.size = kFogCellPixels;
+  bitmap.colours[kColourCode] = UnpackColour(PixelFormat::k565, kColour);
+  for (int y = 0; y < kFogCellPixels.height; ++y) {
+    for (int x = 0; x < kFogCellPixels.width; ++x) {
+      const int mixed = (x * 5 + y) / 11 % (kClearFogShade + 1);
+      const int kinds[] = {0, kClearFogShade, mixed, x % 13 == 4 ? kColourCode : mixed};
+      bitmap.picture.codes.push_back(static_cast<std::uint8_t>(kinds[y % 4]));
+    }
+  }
+  std::vector<TestEntry> entries;
+  for (int picture = 0; picture < kFogPictureCount; ++picture) {
+    entries.emplace_back(GetFogPictureName(picture), EncodeIndexedBitmap(bitmap));
+  }
+  TestArchives::Mount(kFogArchive, entries);
+
+  constexpr std::array<int, kClearFogShade + 1> kBrightness{0, 2, 4, 7, 9, 12, 14, 16};
+  const FogGreyTable& greys = GetFogGreyTable(PixelFormat::k565);
+  const auto expected = [&](bool black, FogPieceCode code, Point at, Pixel ground) -> Pixel {
+    if (black && code == kAllCovered) return 0;
+    const FogPieceDescriptor piece = kFogPieceDescriptors[code];
+    const int x = piece.mirrorX ? kFogCellPixels.width - 1 - at.x : at.x;
+    const int y = piece.mirrorY ? kFogCellPixels.height - 1 - at.y : at.y;
+    int shade = bitmap.picture.Row(y)[x];
+    if (shade > kClearFogShade) return kColour;
+    if (piece.invert) shade = kClearFogShade - shade;
+    if (!black) return greys[ground][shade / 2];
+    const auto scale = [&](int value) { return value * kBrightness[shade] / kFullWeight; };
+    return static_cast<Pixel>(scale(ground >> 11) << 11 | scale(ground >> 5 & 63) << 5 |
+                              scale(ground & 31));
+  };
+
+  FogPictures pictures;
+  PixelBuffer ground(kFogCellPixels);
+  ForEachPixel(ground.View(), [seed = 7u](Pixel& pixel) mutable {
+    seed = seed * 1103515245u + 12345u;
+    pixel = static_cast<Pixel>(seed >> 16);
+  });
+  for (const bool black : {true, false}) {
+    const auto layer = black ? &FogPictures::BlitFogPiece : &FogPictures::BlitShroudPiece;
+    for (int code = 0; code <= kAllClear; ++code) {
+      for (const Point from : {Point{0, 0}, Point{17, 6}}) {
+        PixelBuffer drawn = ground;
+        const Rect part =
+            Rect::At(from, {kFogCellPixels.width - from.x, kFogCellPixels.height - from.y});
+        (pictures.*layer)(static_cast<FogPieceCode>(code), from, drawn.View().Part(part));
+        for (int y = 0; y < kFogCellPixels.height; ++y) {
+          for (int x = 0; x < kFogCellPixels.width; ++x) {
+            const Pixel under = ground.View()[{x, y}];
+            const Pixel want = part.Contains({x, y})
+                                   ? expected(black, static_cast<FogPieceCode>(code), {x, y}, under)
+                                   : under;
+            ASSERT_EQ((drawn.View()[{x, y}]), want)
+                << (black ? "fog" : "shroud") << " piece " << code << " at " << x << ", " << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(DrawnFog, DrawnInPartsItIsTheSameAndStaysInTheView) {

@@ -268,5 +268,22 @@ TEST_P(Drawing, RefusesSurfacesThatCannotBeDrawnOn) {
   }
 }
 
+// Colours of one byte twice over and of two, each within its rectangle to the pixel.
+TEST(Pixels, AFillStaysWithinItsRectangle) {
+  for (const Pixel colour :
+       {Pixel{0}, Pixel{0xFFFF}, Pixel{0x4242}, Pixel{0x1234}, Pixel{0x00FF}}) {
+    PixelBuffer buffer({13, 7});
+    FillPixels(buffer.View(), 0x0F0F);
+    const Rect inside{2, 1, 9, 4};
+    FillPixels(buffer.View().Part(inside), colour);
+    for (int y = 0; y < 7; ++y) {
+      for (int x = 0; x < 13; ++x) {
+        ASSERT_EQ((buffer.View()[{x, y}]), inside.Contains({x, y}) ? colour : 0x0F0F)
+            << colour << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kv

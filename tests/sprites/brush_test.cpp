@@ -48,6 +48,29 @@ TEST(Brush, ShadowRunsDarkenEveryPixelByItsOwnLevel) {
   }
 }
 
+// A unit's own shadow halves what lies under it, once: a run that reached past its end would halve
+// its neighbour's first pixel twice.
+TEST(Brush, ShadowOfAUnitHalvesEveryPixelOnce) {
+  const Palette palette{};
+  for (const PixelFormat format : {PixelFormat::k565, PixelFormat::k555}) {
+    std::vector<Pixel> pixels(0x10000);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<Pixel>(i);
+    const Bytes codes(pixels.size(), sprite_code::kShadowRun);
+    const Brush brush(format, {.palette = palette, .blendMode = kShadow});
+    for (std::size_t first = 0, length = 1; first < pixels.size(); first += length++) {
+      length = std::min(length % 40 + 1, pixels.size() - first);
+      brush.Paint(RunKind::kShadowRun, ByteSpan(codes).subspan(first, length),
+                  std::span(pixels).subspan(first, length));
+    }
+    WithPixelFormat(format, [&](auto codec) {
+      for (std::size_t i = 0; i < pixels.size(); ++i) {
+        ASSERT_EQ(pixels[i], codec.Halve(static_cast<Pixel>(i)))
+            << "pixel " << i << ", 555: " << codec.kIs555;
+      }
+    });
+  }
+}
+
 // Plain colours of runs of every length, from a palette whose every entry differs.
 TEST(Brush, ColourRunsTakeTheirColoursFromThePalette) {
   Palette palette;

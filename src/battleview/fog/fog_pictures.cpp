@@ -1,5 +1,6 @@
 #include "battleview/fog/fog_pictures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -108,43 +109,57 @@ const IndexedBitmap* FogPictures::LoadFogBitmap(int picture) {
   return bitmap ? &*bitmap : nullptr;
 }
 
-// Each row's codes are first read in the order that the piece is drawn, turned over if it is an
-// inverted piece; a row without plain colours is then shaded whole.
+// The codes are turned over as the piece is drawn, and those of an inverted piece changed for
+// their opposites. Every frame draws the same few pieces over most of a foggy view, so each is
+// worked out once.
+const FogPictures::PieceShades* FogPictures::GetPieceShades(FogPieceCode code) {
+  const FogPieceDescriptor piece = kFogPieceDescriptors[code];
+  if (pieces_.empty()) pieces_.resize(kFogPieceDescriptors.size());
+  PieceShades& shades = pieces_[code];
+  if (shades.made) return &shades;
+  const IndexedBitmap* bitmap = LoadFogBitmap(piece.picture);
+  if (!bitmap) return nullptr;
+  for (int y = 0; y < kFogCellPixels.height; ++y) {
+    const ByteSpan codes = bitmap->picture.Row(piece.mirrorY ? kFogCellPixels.height - 1 - y : y);
+    const auto row =
+        std::span(shades.codes)
+            .subspan(static_cast<std::size_t>(y) * kFogCellPixels.width, kFogCellPixels.width);
+    for (int x = 0; x < kFogCellPixels.width; ++x) {
+      const int value = codes[piece.mirrorX ? kFogCellPixels.width - 1 - x : x];
+      row[x] = static_cast<std::uint8_t>(
+          piece.invert && value <= kClearFogShade ? kClearFogShade - value : value);
+    }
+    shades.colours[y] = std::ranges::any_of(row, [](int value) { return value > kClearFogShade; });
+    const bool same = std::ranges::all_of(row, [&](int value) { return value == row[0]; });
+    shades.uniform[y] = same && !shades.colours[y] ? row[0] : kMixedRow;
+  }
+  shades.made = true;
+  return &shades;
+}
+
+// A row without plain colours is shaded whole, and told the shade that it has throughout.
 void FogPictures::BlitPiece(FogPieceCode code, Point from, PixelView givenTarget, auto shadeRow) {
   const PixelView target = givenTarget.Part(
       Rect::At({}, {kFogCellPixels.width - from.x, kFogCellPixels.height - from.y}));
-  const FogPieceDescriptor piece = kFogPieceDescriptors[code];
-  const IndexedBitmap* bitmap = LoadFogBitmap(piece.picture);
-  if (!bitmap) return;
+  const PieceShades* piece = GetPieceShades(code);
+  if (!piece) return;
 
   const PixelFormat format = TheDisplay().GetPixelFormat();
-  const int firstColumn = piece.mirrorX ? kFogCellPixels.width - 1 - from.x : from.x;
-  const int columnStep = piece.mirrorX ? -1 : 1;
-  std::array<std::uint8_t, kFogCellPixels.width> shades;
+  const std::array<Rgb, kPaletteSize>& colours =
+      bitmaps_[kFogPieceDescriptors[code].picture]->colours;
   for (int y = 0; y < target.Height(); ++y) {
     const int row = from.y + y;
-    const ByteSpan codes =
-        bitmap->picture.Row(piece.mirrorY ? kFogCellPixels.height - 1 - row : row);
     const std::span<Pixel> pixels = target.Row(y);
-    const std::span<std::uint8_t> rowShades = std::span(shades).first(pixels.size());
-    bool colours = false;
-    int column = firstColumn;
-    for (std::uint8_t& shade : rowShades) {
-      const int value = codes[column];
-      column += columnStep;
-      colours |= value > kClearFogShade;
-      shade = static_cast<std::uint8_t>(
-          piece.invert && value <= kClearFogShade ? kClearFogShade - value : value);
-    }
-    if (!colours) {
-      shadeRow(rowShades, pixels);
+    const ByteSpan shades = piece->Row(row).subspan(from.x, pixels.size());
+    if (!piece->colours[row]) {
+      shadeRow(shades, pixels, piece->uniform[row]);
       continue;
     }
     for (std::size_t x = 0; x < pixels.size(); ++x) {
-      if (rowShades[x] > kClearFogShade) {
-        pixels[x] = PackColour(format, bitmap->colours[rowShades[x]]);
+      if (shades[x] > kClearFogShade) {
+        pixels[x] = PackColour(format, colours[shades[x]]);
       } else {
-        shadeRow(rowShades.subspan(x, 1), pixels.subspan(x, 1));
+        shadeRow(shades.subspan(x, 1), pixels.subspan(x, 1), kMixedRow);
       }
     }
   }
@@ -152,10 +167,9 @@ void FogPictures::BlitPiece(FogPieceCode code, Point from, PixelView givenTarget
 
 void FogPictures::BlitShroudPiece(FogPieceCode code, Point from, PixelView target) {
   const FogGreyTable& greys = GetFogGreyTable(TheDisplay().GetPixelFormat());
-  BlitPiece(code, from, target,
-            [&greys](std::span<const std::uint8_t> shades, std::span<Pixel> row) {
-              for (std::size_t x = 0; x < row.size(); ++x) row[x] = greys[row[x]][shades[x] / 2];
-            });
+  BlitPiece(code, from, target, [&greys](ByteSpan shades, std::span<Pixel> row, int) {
+    for (std::size_t x = 0; x < row.size(); ++x) row[x] = greys[row[x]][shades[x] / 2];
+  });
 }
 
 void FogPictures::BlitFogPiece(FogPieceCode code, Point from, PixelView target) {
@@ -163,8 +177,17 @@ void FogPictures::BlitFogPiece(FogPieceCode code, Point from, PixelView target) 
     if (LoadFogBitmap(kFogPieceDescriptors[code].picture)) FillPixels(target, 0);
     return;
   }
-  WithPixelFormat(TheDisplay().GetPixelFormat(),
-                  [&]<class Codec>(Codec) { BlitPiece(code, from, target, DarkenRow<Codec>); });
+  WithPixelFormat(TheDisplay().GetPixelFormat(), [&]<class Codec>(Codec) {
+    BlitPiece(code, from, target, [](ByteSpan shades, std::span<Pixel> row, int uniform) {
+      // Wholly covered is black; wholly clear leaves a 565 pixel as it is, but the darkening
+      // drops the spare top bit of a 555 one.
+      if (uniform == 0) {
+        std::ranges::fill(row, Pixel{0});
+      } else if (uniform != kClearFogShade || Codec::kIs555) {
+        DarkenRow<Codec>(shades, row);
+      }
+    });
+  });
 }
 
 }  // namespace kv

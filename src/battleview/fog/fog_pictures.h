@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battleview/fog/fog_pieces.h"
 #include "core/geometry.h"
@@ -33,11 +34,29 @@ class FogPictures {
   void BlitShroudPiece(FogPieceCode code, Point from, PixelView target);
   void BlitFogPiece(FogPieceCode code, Point from, PixelView target);
 
+  // What a row of a piece holds throughout, if it holds one shade and no colours.
+  static constexpr int kMixedRow = -1;
+
  private:
+  // A piece's codes as it is drawn, turned and inverted, made the first time it is drawn.
+  struct PieceShades {
+    bool made = false;
+    std::array<std::uint8_t, kFogCellPixels.width * kFogCellPixels.height> codes{};
+    std::array<bool, kFogCellPixels.height> colours{};
+    std::array<int, kFogCellPixels.height> uniform{};
+
+    ByteSpan Row(int y) const {
+      return ByteSpan(codes).subspan(static_cast<std::size_t>(y) * kFogCellPixels.width,
+                                     kFogCellPixels.width);
+    }
+  };
+
   const IndexedBitmap* LoadFogBitmap(int picture);
+  const PieceShades* GetPieceShades(FogPieceCode code);
   void BlitPiece(FogPieceCode code, Point from, PixelView target, auto shade);
 
   std::array<std::optional<IndexedBitmap>, kFogPictureCount> bitmaps_;
+  std::vector<PieceShades> pieces_;  // By code, once one is drawn.
 };
 
 }  // namespace kv

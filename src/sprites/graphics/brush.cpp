@@ -56,15 +56,18 @@ void PaintRun(const BrushSettings& settings, int weight, ByteSpan codes, std::sp
 
 void SkipRun(const BrushSettings&, int, ByteSpan, std::span<Pixel>) {}
 
+// Eight or four pixels in 16-bit lanes, with their codes.
+using EightPixels = std::uint16_t __attribute__((vector_size(16)));
+using EightCodes = std::uint8_t __attribute__((vector_size(8)));
+using FourPixels = std::uint16_t __attribute__((vector_size(8)));
+using FourCodes = std::uint8_t __attribute__((vector_size(4)));
+
 // The ground shadows of a crowded battle are the busiest loop of its frame, and at their soft
-// edges the level changes nearly from pixel to pixel. So eight pixels are darkened side by side,
-// each by its own level, channel by channel in 16-bit lanes. DarkenPixel rounds the deep levels
-// down and the light ones up; rounding up is rounding down once 15 sixteenths are added.
-template <class Codec>
-void DarkenLevels(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> target) {
-  using Lanes = std::uint16_t __attribute__((vector_size(16)));
-  using CodeLanes = std::uint8_t __attribute__((vector_size(8)));
-  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::uint16_t);
+// edges the level changes nearly from pixel to pixel. So pixels are darkened side by side, each by
+// its own level, channel by channel in 16-bit lanes. DarkenPixel rounds the deep levels down and
+// the light ones up; rounding up is rounding down once 15 sixteenths are added.
+template <class Codec, class Lanes, class CodeLanes>
+void DarkenSideBySide(const std::uint8_t* codes, Pixel* target) {
   constexpr int kRedShift = Codec::kIs555 ? 10 : 11;
   constexpr std::uint16_t kGreenMask = Codec::kIs555 ? 31 : 63;
   constexpr std::uint16_t kRoundUp = kFullWeight - 1;
@@ -76,24 +79,72 @@ void DarkenLevels(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> ta
   static_assert(std::ranges::equal(blend::kSixteenthsLeft,
                                    std::array{2, 4, 6, 8, 10, 12, 14, kFullWeight - 1}));
 
+  CodeLanes code;
+  Lanes pixel;
+  std::memcpy(&code, codes, sizeof code);
+  std::memcpy(&pixel, target, sizeof pixel);
+  // Level 1 to 8 as 0 to 7. Levels leave twice their number in sixteenths, but the faintest 15.
+  const Lanes step = (__builtin_convertvector(code, Lanes) - kFirstCode) & kLevelBits;
+  const Lanes left = step * 2 + 2 + reinterpret_cast<Lanes>(step == kLevelBits);
+  const Lanes light = reinterpret_cast<Lanes>(step >= kDeepSteps);
+  const Lanes bias = light & kRoundUp;
+  const Lanes red = ((pixel >> kRedShift & 31) * left + bias) >> 4;
+  const Lanes green = ((pixel >> 5 & kGreenMask) * left + bias) >> 4;
+  const Lanes blue = ((pixel & 31) * left + bias) >> 4;
+  const Lanes shaded = red << kRedShift | green << 5 | blue | (pixel & light & kSpareBit);
+  std::memcpy(target, &shaded, sizeof shaded);
+}
+
+// The same for one pixel, with its three channels spread over a 32-bit word.
+template <class Codec>
+Pixel DarkenAlone(std::uint8_t code, Pixel pixel) {
+  constexpr int kRedShift = Codec::kIs555 ? 10 : 11;
+  constexpr std::uint32_t kRoundUpSpread =
+      blend::Spread(Codec{}, static_cast<Pixel>(1 << kRedShift | 1 << 5 | 1)) * (kFullWeight - 1);
+  constexpr int kLevelBits = kEffectLevels - 1;
+  constexpr Pixel kSpareBit = Codec::kIs555 ? 0x8000 : 0;
+  const int step = (code - sprite_code::kFirstShadowModeLevel) & kLevelBits;
+  const std::uint32_t left = step * 2 + 2 - (step == kLevelBits ? 1 : 0);
+  const bool light = step >= blend::kLastDeepLevel;
+  const std::uint32_t spread = blend::Spread(Codec{}, pixel) * left + (light ? kRoundUpSpread : 0);
+  return static_cast<Pixel>(blend::GatherSixteenths(Codec{}, spread) |
+                            (light ? pixel & kSpareBit : 0));
+}
+
+// Eight at a time, then four, and the last few one by one.
+template <class Codec>
+void DarkenLevels(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> target) {
   std::size_t x = 0;
-  for (; x + kLanes <= codes.size(); x += kLanes) {
-    CodeLanes code;
-    Lanes pixel;
-    std::memcpy(&code, &codes[x], sizeof code);
-    std::memcpy(&pixel, &target[x], sizeof pixel);
-    // Level 1 to 8 as 0 to 7. Levels leave twice their number in sixteenths, but the faintest 15.
-    const Lanes step = (__builtin_convertvector(code, Lanes) - kFirstCode) & kLevelBits;
-    const Lanes left = step * 2 + 2 + reinterpret_cast<Lanes>(step == kLevelBits);
-    const Lanes light = reinterpret_cast<Lanes>(step >= kDeepSteps);
-    const Lanes bias = light & kRoundUp;
-    const Lanes red = ((pixel >> kRedShift & 31) * left + bias) >> 4;
-    const Lanes green = ((pixel >> 5 & kGreenMask) * left + bias) >> 4;
-    const Lanes blue = ((pixel & 31) * left + bias) >> 4;
-    const Lanes shaded = red << kRedShift | green << 5 | blue | (pixel & light & kSpareBit);
-    std::memcpy(&target[x], &shaded, sizeof shaded);
+  for (; x + 8 <= codes.size(); x += 8)
+    DarkenSideBySide<Codec, EightPixels, EightCodes>(&codes[x], &target[x]);
+  if (x + 4 <= codes.size()) {
+    DarkenSideBySide<Codec, FourPixels, FourCodes>(&codes[x], &target[x]);
+    x += 4;
   }
-  for (; x < codes.size(); ++x) target[x] = DarkenPixel(Codec{}, target[x], LevelOf(codes[x]));
+  for (; x < codes.size(); ++x) target[x] = DarkenAlone<Codec>(codes[x], target[x]);
+}
+
+// The ground under a unit's own shadow keeps half of each channel: eight pixels side by side,
+// then four within one 64-bit word, then one by one.
+template <class Codec>
+void HalveRun(const BrushSettings&, int, ByteSpan, std::span<Pixel> target) {
+  constexpr std::size_t kLanes = sizeof(EightPixels) / sizeof(std::uint16_t);
+  constexpr std::uint64_t kFourMasks = 0x0001000100010001u * Codec::kHalvingMask;
+  std::size_t x = 0;
+  for (; x + kLanes <= target.size(); x += kLanes) {
+    EightPixels pixels;
+    std::memcpy(&pixels, &target[x], sizeof pixels);
+    pixels = (pixels & Codec::kHalvingMask) >> 1;
+    std::memcpy(&target[x], &pixels, sizeof pixels);
+  }
+  if (x + 4 <= target.size()) {
+    std::uint64_t four;
+    std::memcpy(&four, &target[x], sizeof four);
+    four = (four & kFourMasks) >> 1;
+    std::memcpy(&target[x], &four, sizeof four);
+    x += 4;
+  }
+  for (; x < target.size(); ++x) target[x] = Codec::Halve(target[x]);
 }
 
 // Most of what a battle draws. Eight colours are looked up before they are stored together.
@@ -105,6 +156,14 @@ void PaintOpaque(const BrushSettings& settings, int, ByteSpan codes, std::span<P
     std::array<Pixel, kLanes> colours;
     for (std::size_t lane = 0; lane < kLanes; ++lane) colours[lane] = palette[codes[x + lane]];
     std::memcpy(&target[x], colours.data(), sizeof colours);
+  }
+  if (x + kLanes / 2 <= codes.size()) {
+    std::array<Pixel, kLanes / 2> colours;
+    for (std::size_t lane = 0; lane < colours.size(); ++lane) {
+      colours[lane] = palette[codes[x + lane]];
+    }
+    std::memcpy(&target[x], colours.data(), sizeof colours);
+    x += colours.size();
   }
   for (; x < codes.size(); ++x) target[x] = palette[codes[x]];
 }
@@ -149,7 +208,6 @@ class StrokeChooser {
   static Pixel Glow(const BrushSettings& settings, int, int code, Pixel under) {
     return GlowPixel(Codec{}, settings.palette[code], under, settings.glow);
   }
-  static Pixel Halve(const BrushSettings&, int, int, Pixel under) { return Codec::Halve(under); }
 
   static Stroke Translucent(int weight) { return {PaintRun<Mix>, weight}; }
 
@@ -174,7 +232,7 @@ class StrokeChooser {
   }
 
   static Stroke ForShadowRuns(const BrushSettings& settings) {
-    if (settings.blendMode == kShadow) return {PaintRun<Halve>};
+    if (settings.blendMode == kShadow) return {HalveRun<Codec>};
     if (settings.blendMode == kNone && settings.shadowMode == kNone) return {PaintOpaque};
     return {SkipRun};
   }
