@@ -39,10 +39,11 @@ constexpr FourCc NextLevelCode(FourCc code) {
 inline constexpr FourCc kElfWorker = "AEBX"_cc;
 inline constexpr FourCc kElfMergedWorker = "AEAX"_cc;
 
-// The Undead grave pit makes the later units of their chain out of earlier ones.
-inline constexpr FourCc kUndeadGrave = "BAGR"_cc;
-inline constexpr std::array kGraveProducts{"AUJX"_cc, "AUKX"_cc, "AUXX"_cc,
-                                           "AUMX"_cc, "AULX"_cc, "AUAX"_cc};
+// The later units of the Undead chain are made from earlier ones, and all of them come at last
+// from the skeleton, so whatever makes skeletons makes the whole chain.
+inline constexpr FourCc kUndeadChainSource = "AUIX"_cc;
+inline constexpr std::array kUndeadChainProducts{"AUJX"_cc, "AUKX"_cc, "AUXX"_cc,
+                                                 "AUMX"_cc, "AULX"_cc, "AUAX"_cc};
 
 // In tiles: the larger of the two differences.
 inline int AxisDistance(Cell a, Cell b) {

@@ -68,5 +68,8 @@ bool IsEnemyUnitNearUnit(const LogicObjectBase& object);
 
 // The building in which the player's race makes this; no code when there is none.
 FourCc GetProducerBuilding(FourCc code, PlayerId player);
+// The building whose work a unit stands for when buildings are counted: its producer, or for a
+// unit of the Undead chain the producer of the skeletons that it is made from.
+FourCc GetSourceProducerBuilding(FourCc code, PlayerId player);
 
 }  // namespace kv

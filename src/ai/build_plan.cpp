@@ -168,7 +168,13 @@ bool StrategicAiPlayer::MayRequest(FourCc code) {
   }
   if (IsResearchCode(code)) {
     const int r = FindResearchWantIndex(code);
-    return r != kNoWant && due(researchWants_[r].lastRequest, researchWants_[r].interval);
+    if (r == kNoWant) return false;
+    // The interval is how long the mines take to pay for a research. Their output of metal and
+    // stone is slow, so that alone would hold back a research for longer than a battle lasts
+    // while its whole price lay in the stock; a research that can be paid for now is due now.
+    const PlanEntry* entry = FindPlanEntry(code);
+    if (entry != nullptr && GetSideSlot(player_).stock.Covers(entry->cost)) return true;
+    return due(researchWants_[r].lastRequest, researchWants_[r].interval);
   }
   return false;
 }

@@ -88,9 +88,7 @@ void StrategicAiPlayer::UpdateBuildingTargets() {
     for (int i = 0; i < unitWantCount_; ++i) {
       const UnitWant& unit = unitWants_[i];
       if (unit.weight == -1) continue;
-      const bool fromGrave = std::ranges::count(kGraveProducts, unit.code) > 0;
-      const FourCc producer = fromGrave ? kUndeadGrave : GetProducerBuilding(unit.code, player_);
-      if (producer != building.code) continue;
+      if (GetSourceProducerBuilding(unit.code, player_) != building.code) continue;
       total += unit.weight;
       if (unit.available || i == favouredUnitWant_) flagged = true;
       if (flagged) value += unit.weight;

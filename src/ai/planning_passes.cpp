@@ -187,7 +187,15 @@ void StrategicAiPlayer::UnitPass() {
 void StrategicAiPlayer::ResearchPass() {
   if (const FourCc first = FirstPlanCode(plan_purpose::kResearch)) {
     const ResearchWant* want = FindResearchWant(first);
-    if (want != nullptr && want->available && !want->done) return;
+    if (want != nullptr && want->available && !want->done) {
+      // Most researches come from halls that also train, and a unit's entry gains a point for
+      // every second since its last request: a research that gained nothing would never have
+      // its turn while any unit was due there. It gains as a unit does, from its coming.
+      const PlanEntry* entry = FindPlanEntry(first);
+      const int waited = std::max(0, (now_ - want->lastRequest) / kBonusPerMillisecond);
+      if (entry != nullptr && entry->bonus < waited) SetPlanBonus(first, waited);
+      return;
+    }
     RemovePlanEntry(first);
   }
   if (GetPersonality() == nullptr) return;

@@ -24,8 +24,7 @@
 namespace kv {
 namespace {
 
-constexpr FourCc kUndeadFirstLink = "AUIX"_cc;
-constexpr FourCc kUndeadGraveyard = "BAGY"_cc;
+constexpr FourCc kUndeadOssuary = "BAGY"_cc;
 
 // Who needs what further along the Undead chain, whose units have no producer of their own.
 struct ChainNeed {
@@ -73,9 +72,14 @@ void LogWantLimit(PlayerId player, const char* list, FourCc code) {
 
 FourCc GetProducerBuilding(FourCc code, PlayerId player) {
   const Race race = GetSideRace(player);
-  if (race == Race::kUndead && code == kUndeadFirstLink) return kUndeadGraveyard;
+  if (race == Race::kUndead && code == kUndeadChainSource) return kUndeadOssuary;
   if (!IsRace(race)) return {};
   return FindProductionBuildingForCode(race, code);
+}
+
+FourCc GetSourceProducerBuilding(FourCc code, PlayerId player) {
+  const bool madeFromSkeletons = std::ranges::count(kUndeadChainProducts, code) > 0;
+  return GetProducerBuilding(madeFromSkeletons ? kUndeadChainSource : code, player);
 }
 
 void StrategicAiPlayer::InitConstructionMenus() {
@@ -226,7 +230,6 @@ void StrategicAiPlayer::CollectNeeds(FourCc code, std::vector<FourCc>& reached) 
       CollectNeeds(requirement, reached);
     }
   };
-  if (code == kUndeadFirstLink) CollectNeeds(kUndeadGrave, reached);
   if (IsArmyCode(code)) {
     CollectNeeds(GetProducerBuilding(code, player_), reached);
     requirements(code);
@@ -247,7 +250,6 @@ void StrategicAiPlayer::CollectNeeds(FourCc code, std::vector<FourCc>& reached) 
   }
 }
 
-// The grave of the Undead counts as the producer of the chain that starts at its first link.
 void StrategicAiPlayer::MarkNeededByUnit(FourCc code, int unitWant, std::vector<FourCc>& reached) {
   CollectNeeds(code, reached);
   for (const FourCc need : reached) {
@@ -256,9 +258,6 @@ void StrategicAiPlayer::MarkNeededByUnit(FourCc code, int unitWant, std::vector<
     } else if (const int r = FindResearchWantIndex(need); r != kNoWant) {
       researchWants_[r].neededByUnit[unitWant] = true;
     }
-    const int grave = FindBuildingWantIndex(kUndeadGrave);
-    if (need == kUndeadFirstLink && grave != kNoWant)
-      buildingWants_[grave].producesUnit[unitWant] = true;
   }
 }
 
