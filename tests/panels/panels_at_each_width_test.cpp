@@ -40,6 +40,7 @@
 #include "panels/hero_panels.h"
 #include "panels/icon_choice_panel.h"
 #include "panels/menu_panels.h"
+#include "panels/panels_over_battle.h"
 #include "panels/picture_panel.h"
 #include "panels/repair_panel.h"
 #include "panels/resource_exchange.h"
@@ -65,35 +66,19 @@ constexpr FourCc kPeasant = "AHBX"_cc;
 constexpr Cell kHeroTile{14, 30};
 constexpr int kProductionSlot = 1;  // Of a building's commands.
 
-GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
-
-std::optional<GamePanelKind> OpenKind() {
-  const GamePanel* panel = OpenPanel();
-  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
-}
-
 class PanelsAtEachWidth : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Start());
     game.Press(Key::kEscape);  // The tip of the day.
     SetScreenWidthSetting(GetParam());
-    BattleLineUp lineUp;
-    lineUp.sides[0].present = lineUp.sides[1].present = true;
-    lineUp.sides[1].race = Race::kOrc;
-    lineUp.sides[1].colour = 1;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-    GameOptionsBlock options = GetBattleOptions();
-    options.armyPoints = 0;
-    SetBattleOptions(options);
+    LineUpAgainstAnOrcSide();
+    SetBattleOptions(OptionsWithoutRetinue());
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game.Pass(500);
     ASSERT_EQ(game.Shown().width, GetParam());
     TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
-    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
-    RequestCreateBuilding("BKO0"_cc, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+    RequestAKeepForEachSide();
     RequestCreateUnit(kPeasant, TileToWorldPixelCentre(kHeroTile),
                       InitUnitFromType(GetLocalPlayer(), kPeasant));
     ProcessCreationQueues();

@@ -40,6 +40,7 @@
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
+#include "panels/panels_over_battle.h"
 #include "panels/picture_panel.h"
 #include "panels/selection_panels.h"
 #include "platform/platform.h"
@@ -57,16 +58,8 @@ namespace kv {
 namespace {
 
 constexpr FourCc kFirstKeep = "BKK0"_cc;
-constexpr FourCc kOrcKeep = "BKO0"_cc;
 constexpr FourCc kPeasant = "AHBX"_cc;
 constexpr int kProductionSlot = 1;  // Of a building's commands.
-
-GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
-
-std::optional<GamePanelKind> OpenKind() {
-  const GamePanel* panel = OpenPanel();
-  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
-}
 
 class PanelsInBattle : public testing::Test {
  protected:
@@ -76,30 +69,7 @@ class PanelsInBattle : public testing::Test {
     StartBattle();
   }
 
-  void StartBattle() {
-    BattleLineUp lineUp;
-    lineUp.sides[0].present = lineUp.sides[1].present = true;
-    lineUp.sides[1].race = Race::kOrc;
-    lineUp.sides[1].colour = 1;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    // As the set-up leaves it: the menus closed, and no retinue to choose.
-    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-    GameOptionsBlock options = GetBattleOptions();
-    options.armyPoints = 0;
-    SetBattleOptions(options);
-    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
-    game.Pass(500);
-    TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
-    // The side's first keep, where its hero would have put it.
-    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
-                          {.owner = GetLocalPlayer()});
-    // And one for the other side, or the battle is won at once.
-    RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
-    ProcessCreationQueues();
-    game.Pass(100);
-    ASSERT_TRUE(game.IsRunning());
-  }
+  void StartBattle() { ASSERT_NO_FATAL_FAILURE(StartBattleWithAKeepEach(game)); }
 
   void TearDown() override {
     if (HasObjectManager()) DeleteBattleWorld(SpriteBankFate::kDelete);

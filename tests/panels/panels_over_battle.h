@@ -29,29 +29,50 @@ inline std::optional<GamePanelKind> OpenKind() {
   return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
 }
 
+// The player against one orc side, with the menus closed as the set-up leaves them.
+inline void LineUpAgainstAnOrcSide() {
+  BattleLineUp lineUp;
+  lineUp.sides[0].present = lineUp.sides[1].present = true;
+  lineUp.sides[1].race = Race::kOrc;
+  lineUp.sides[1].colour = 1;
+  lineUp.playerCount = 2;
+  SetBattleLineUp(lineUp);
+  TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+}
+
+// The battle's options with no army points, so that no retinue is chosen before the map opens.
+inline GameOptionsBlock OptionsWithoutRetinue() {
+  GameOptionsBlock options = GetBattleOptions();
+  options.armyPoints = 0;
+  return options;
+}
+
+// The player's first keep, where its hero would have put it, and one for the other side, or the
+// battle is won at once. Both wait in the creation queues until they are processed.
+inline void RequestAKeepForEachSide() {
+  RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
+  RequestCreateBuilding("BKO0"_cc, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+}
+
+// A battle on the river map against an orc side, with a keep on each side and nothing open.
+inline void StartBattleWithAKeepEach(GameDriver& game) {
+  LineUpAgainstAnOrcSide();
+  SetBattleOptions(OptionsWithoutRetinue());
+  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+  game.Pass(500);
+  TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
+  RequestAKeepForEachSide();
+  ProcessCreationQueues();
+  game.Pass(100);
+  ASSERT_TRUE(game.IsRunning());
+}
+
 class PanelsOverBattle : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Start());
     game.Press(Key::kEscape);  // The tip of the day.
-    BattleLineUp lineUp;
-    lineUp.sides[0].present = lineUp.sides[1].present = true;
-    lineUp.sides[1].race = Race::kOrc;
-    lineUp.sides[1].colour = 1;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-    GameOptionsBlock options = GetBattleOptions();
-    options.armyPoints = 0;
-    SetBattleOptions(options);
-    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
-    game.Pass(500);
-    TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
-    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
-    RequestCreateBuilding("BKO0"_cc, TileToWorldPixelCentre({52, 32}), {.owner = 1});
-    ProcessCreationQueues();
-    game.Pass(100);
-    ASSERT_TRUE(game.IsRunning());
+    ASSERT_NO_FATAL_FAILURE(StartBattleWithAKeepEach(game));
     ResetRememberedExchangeChoices();
   }
 
