@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "battleview/terrain/terrain_records.h"
+#include "builder/tower_model.h"
 #include "content/art/terrain.h"
 #include "content/stages.h"
 #include "core/archives/xcr_manager.h"
@@ -82,18 +83,6 @@ constexpr std::string_view kUnits = R"(
   rig = "cart"
   pieces = ["figure"])";
 
-// A square tower on a footprint of two tiles by two, with a roof in the side's colour.
-constexpr std::string_view kStyle = R"(
-  [material.stone]
-  colour = "#a09a90"
-  [material.roof]
-  side = true
-  [piece.tower]
-  parts = [
-    { box = [0, 0, 20], size = [14, 14, 20], material = "stone", pattern = "bricks", stain = 0.5 },
-    { roof = [0, 0, 40], size = [16, 16, 14], material = "roof", pattern = "tiles" },
-  ])";
-
 constexpr std::string_view kEffects = R"(
   archive = "Assets/Effects/Blasts.xcr"
   [[effect]]
@@ -143,13 +132,6 @@ constexpr std::string_view kMissiles = R"(
   kind = "boulder"
   size = 6)";
 
-constexpr std::string_view kBuildings = R"(
-  archive = "Assets/Sides/Test.xcr"
-  [[building]]
-  tag = "BWTC"
-  footprint = [2, 2]
-  pieces = ["tower"])";
-
 // How many pixels of a cell show something; its shadow only when asked.
 int SolidPixels(SpriteBank& bank, const SpriteCell& cell, Size size, bool shadows = false) {
   int solid = 0;
@@ -166,8 +148,8 @@ class Art : public testing::Test {
     home.Write("content/art/rigs/cart.toml", kCartRig);
     home.Write("content/art/kit/kit.toml", kKit);
     home.Write("content/art/units/test.toml", kUnits);
-    home.Write("content/art/styles/test.toml", kStyle);
-    home.Write("content/art/buildings/test.toml", kBuildings);
+    home.Write("content/art/styles/test.toml", kTowerStyle);
+    home.Write("content/art/buildings/test.toml", kTowerBuilding);
     home.Write("content/art/effects/test.toml", kEffects);
     home.Write("content/art/effects/arrows.toml", kMissiles);
     const std::filesystem::path root = GetInstallFolder();
