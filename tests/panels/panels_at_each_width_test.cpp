@@ -117,22 +117,8 @@ class PanelsAtEachWidth : public testing::TestWithParam<int> {
     EXPECT_LE(area.Bottom(), game.Shown().height) << static_cast<int>(kind);
   }
 
-  static Point At(Point relative) {
-    const GamePanel* panel = OpenPanel();
-    return panel ? panel->Area().TopLeft() + relative : relative;
-  }
-
-  void ClickAt(Point relative) {
-    game.Click(At(relative));
-    game.Pass(60);
-  }
-
-  void PressWithAlt(char letter) {
-    game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
-    game.Press(Key::kA + (letter - 'a'));
-    game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});
-    game.Pass(60);
-  }
+  static Point At(Point relative) { return InOpenPanel(relative); }
+  void ClickAt(Point relative) { ClickInOpenPanel(game, relative); }
 
   void Look(const std::string& name) {
     const char* folder = std::getenv("KV_PANEL_PICTURES");
@@ -361,17 +347,17 @@ TEST_P(PanelsAtEachWidth, AQuestIsOfferedAndTakenOn) {
 }
 
 TEST_P(PanelsAtEachWidth, TheMenuOptionsAndConfirmationAnswerKeysAndClicks) {
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ExpectOpenAndOnScreen(GamePanelKind::kGameMenu);
   Look("game_menu");
   ClickAt({193, 173});  // Pause.
   EXPECT_FALSE(OpenKind());
   EXPECT_EQ(GetGameSpeed(), GameSpeed::kPaused);
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ClickAt({193, 173});  // And on again.
   EXPECT_NE(GetGameSpeed(), GameSpeed::kPaused);
 
-  PressWithAlt('o');
+  PressWithAlt(game, 'o');
   ExpectOpenAndOnScreen(GamePanelKind::kTributeOrOptions);
   ClickAt({311 + 30, 92 + 8});  // The fastest scrolling.
   EXPECT_EQ(TheOptions().scrollRate, 5);

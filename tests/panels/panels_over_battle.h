@@ -19,6 +19,7 @@
 #include "scenario/side_slot.h"
 #include "support/game_driver.h"
 #include "world/objects/object_manager.h"
+#include "world/units/unit.h"
 
 namespace kv {
 
@@ -67,6 +68,38 @@ inline void StartBattleWithAKeepEach(GameDriver& game) {
   ASSERT_TRUE(game.IsRunning());
 }
 
+// A point given from the corner of the open panel, on the screen; as it is with no panel open.
+inline Point InOpenPanel(Point relative) {
+  const GamePanel* panel = OpenPanel();
+  return panel ? panel->Area().TopLeft() + relative : relative;
+}
+
+// A click there, and the time for the panel to answer it.
+inline void ClickInOpenPanel(GameDriver& game, Point relative) {
+  game.Click(InOpenPanel(relative));
+  game.Pass(60);
+}
+
+// A letter pressed with Alt held, as the panels' shortcuts are typed.
+inline void PressWithAlt(GameDriver& game, char letter) {
+  game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
+  game.Press(Key::kA + (letter - 'a'));
+  game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});
+  game.Pass(60);
+}
+
+// Puts a peasant of the player's on the tile and returns the player's last unit, null if none.
+inline UnitLogicObject* AddPeasant(GameDriver& game, Cell tile) {
+  constexpr FourCc kPeasant = "AHBX"_cc;
+  RequestCreateUnit(kPeasant, TileToWorldPixelCentre(tile),
+                    InitUnitFromType(GetLocalPlayer(), kPeasant));
+  ProcessCreationQueues();
+  game.Pass(100);
+  UnitLogicObject* peasant = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) peasant = &unit;
+  return peasant;
+}
+
 class PanelsOverBattle : public testing::Test {
  protected:
   void SetUp() override {
@@ -86,15 +119,8 @@ class PanelsOverBattle : public testing::Test {
     game.Pass(60);
   }
 
-  static Point At(Point relative) {
-    const GamePanel* panel = OpenPanel();
-    return panel ? panel->Area().TopLeft() + relative : relative;
-  }
-
-  void ClickAt(Point relative) {
-    game.Click(At(relative));
-    game.Pass(60);
-  }
+  static Point At(Point relative) { return InOpenPanel(relative); }
+  void ClickAt(Point relative) { ClickInOpenPanel(game, relative); }
 
   static ResourceAmounts& Stock() { return EditSideSlot(GetLocalPlayer()).stock; }
 

@@ -33,8 +33,6 @@
 namespace kv {
 namespace {
 
-constexpr FourCc kPeasant = "AHBX"_cc;
-
 // Where a test may keep its pictures to look at.
 std::filesystem::path PictureFolder() { return BuildFolder() / "pictures" / "story_panels"; }
 
@@ -190,12 +188,7 @@ TEST_F(StoryPanelsInBattle, AnUnsafeNameOpensAnEmptyPageThatItsButtonCloses) {
 // closes with a click.
 TEST_F(StoryPanelsInBattle, TheBehaviourListOpensFromTheCommandPanelAndClosesAfterOneClick) {
   StartBattle();
-  RequestCreateUnit(kPeasant, TileToWorldPixelCentre({16, 30}),
-                    InitUnitFromType(GetLocalPlayer(), kPeasant));
-  ProcessCreationQueues();
-  game.Pass(100);
-  UnitLogicObject* peasant = nullptr;
-  for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) peasant = &unit;
+  UnitLogicObject* peasant = AddPeasant(game, {16, 30});
   ASSERT_NE(peasant, nullptr);
   TheObjectManager().AddToSelection(*peasant);
   RefreshPanelForSelection(true);
