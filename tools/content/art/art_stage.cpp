@@ -14,6 +14,26 @@ namespace kv::content {
 
 using namespace art;
 
+namespace {
+
+// The rigs by name, and the fingerprint of each one's file, for the key of every job that uses it.
+struct RigBook {
+  std::map<std::string, std::shared_ptr<const Rig>> rigs;
+  std::map<std::string, std::string> prints;
+};
+
+RigBook ReadRigs(const Workshop& workshop) {
+  RigBook book;
+  for (const Source& file : workshop.ReadSources("art/rigs")) {
+    const std::string name = file["name"].Text();
+    book.rigs[name] = std::make_shared<const Rig>(ReadRig(file));
+    book.prints[name] = file.Fingerprint();
+  }
+  return book;
+}
+
+}  // namespace
+
 // Each unit is one job: its sheets share one palette, which needs all of its pictures. A job's key
 // holds only what its model uses, its own description, its rig and what it takes from the kit, so
 // that a change to one kit piece makes again only the models that are built of it.
@@ -21,13 +41,7 @@ void PlanUnitSprites(Workshop& workshop) {
   const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   const Kit kit = ReadKit(kitFiles);
 
-  std::map<std::string, std::shared_ptr<const Rig>> rigs;
-  std::map<std::string, std::string> rigPrints;
-  for (const Source& file : workshop.ReadSources("art/rigs")) {
-    const std::string name = file["name"].Text();
-    rigs[name] = std::make_shared<const Rig>(ReadRig(file));
-    rigPrints[name] = file.Fingerprint();
-  }
+  auto [rigs, rigPrints] = ReadRigs(workshop);
 
   for (const Source& file : workshop.ReadSources("art/units")) {
     file.AllowOnly({"archive", "scale", "unit"});
@@ -121,13 +135,7 @@ void PlanEffectSprites(Workshop& workshop) {
 void PlanPortraits(Workshop& workshop) {
   const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   const Kit kit = ReadKit(kitFiles);
-  std::map<std::string, std::shared_ptr<const Rig>> rigs;
-  std::map<std::string, std::string> rigPrints;
-  for (const Source& file : workshop.ReadSources("art/rigs")) {
-    const std::string name = file["name"].Text();
-    rigs[name] = std::make_shared<const Rig>(ReadRig(file));
-    rigPrints[name] = file.Fingerprint();
-  }
+  auto [rigs, rigPrints] = ReadRigs(workshop);
   for (const Source& file : workshop.ReadSources("art/portraits")) {
     file.AllowOnly({"archive", "portrait"});
     const std::string archive = file["archive"].Text();
