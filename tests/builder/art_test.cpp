@@ -141,6 +141,11 @@ int SolidPixels(SpriteBank& bank, const SpriteCell& cell, Size size, bool shadow
   return solid;
 }
 
+// An archive that the build installed, opened so that its sprites are found by their bare names.
+bool OpenBuiltArchive(std::string_view path) {
+  return TheArchives().OpenXcrArchive(path, {.findableByBareName = true}) != ArchiveId::kNone;
+}
+
 class Art : public testing::Test {
  protected:
   void SetUp() override {
@@ -156,9 +161,7 @@ class Art : public testing::Test {
     const BuildReport report =
         Build({root, {root / "content"}, root / "out", root / "cache", false, 2}, AllStages());
     ASSERT_TRUE(report.mistakes.empty()) << report.mistakes.front();
-    ASSERT_NE(
-        TheArchives().OpenXcrArchive("out/Assets/Sides/Test.xcr", {.findableByBareName = true}),
-        ArchiveId::kNone);
+    ASSERT_TRUE(OpenBuiltArchive("out/Assets/Sides/Test.xcr"));
   }
 
   ScratchHome home;
@@ -357,9 +360,7 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
   const std::string list = ReadList("Blasts.en");
   EXPECT_NE(list.find(R"(<Effect id="EF02"/>)"), std::string::npos);
   EXPECT_NE(list.find(R"(<Effect id="ELIT"/>)"), std::string::npos);
-  ASSERT_NE(
-      TheArchives().OpenXcrArchive("out/Assets/Effects/Blasts.xcr", {.findableByBareName = true}),
-      ArchiveId::kNone);
+  ASSERT_TRUE(OpenBuiltArchive("out/Assets/Effects/Blasts.xcr"));
 
   SpriteBank bank(1 << 24);
   bank.AddSpriteCategoryCount(SpriteCategory::kEffect, 7);
@@ -437,9 +438,7 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
 TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {
   const std::string list = ReadList("Arrows.en");
   EXPECT_NE(list.find(R"(<Missile id="EMA0"/>)"), std::string::npos) << list;
-  ASSERT_NE(
-      TheArchives().OpenXcrArchive("out/Assets/Effects/Arrows.xcr", {.findableByBareName = true}),
-      ArchiveId::kNone);
+  ASSERT_TRUE(OpenBuiltArchive("out/Assets/Effects/Arrows.xcr"));
   SpriteBank bank(1 << 24);
   bank.AddSpriteCategoryCount(SpriteCategory::kMissile, 1);
   bank.LoadSpriteAniHeader(SpriteCategory::kMissile, 0, "EMA0"_cc, "Arrows.xcr");
@@ -485,9 +484,7 @@ TEST_F(Art, ASpearAndABoulderTumbleInFourRows) {
   for (const char* tag : {"EMC0", "EMC1"}) {
     EXPECT_NE(list.find(std::string("<Missile id=\"") + tag + "\"/>"), std::string::npos) << list;
   }
-  ASSERT_NE(
-      TheArchives().OpenXcrArchive("out/Assets/Effects/Arrows.xcr", {.findableByBareName = true}),
-      ArchiveId::kNone);
+  ASSERT_TRUE(OpenBuiltArchive("out/Assets/Effects/Arrows.xcr"));
   SpriteBank bank(1 << 24);
   bank.AddSpriteCategoryCount(SpriteCategory::kMissile, 3);
   bank.LoadSpriteAniHeader(SpriteCategory::kMissile, 1, "EMC0"_cc, "Arrows.xcr");
