@@ -88,8 +88,7 @@ class PanelsAtEachWidth : public testing::TestWithParam<int> {
     for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) hero = &unit;
     ASSERT_NE(keep, nullptr);
     ASSERT_NE(hero, nullptr);
-    hero->record.isHero = true;
-    SetHeroUnit(GetLocalPlayer(), hero);
+    MakeHero(*hero);
     ResetRememberedExchangeChoices();
     game.MoveTo(Point{GetParam() / 2, game.Shown().height / 3});
   }

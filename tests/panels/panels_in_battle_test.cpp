@@ -203,7 +203,7 @@ TEST_F(PanelsInBattle, AHotkeyOrdersNoSecondTitan) {
 }
 
 TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
-  UnitLogicObject* peasant = AddPeasant(game, {16, 30});
+  UnitLogicObject* peasant = AddPeasant(game, {16, 30}, 100);
   ASSERT_NE(peasant, nullptr);
   Select(*peasant);
   // The builder's first page, as its build command fills it.

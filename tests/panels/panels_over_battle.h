@@ -88,16 +88,23 @@ inline void PressWithAlt(GameDriver& game, char letter) {
   game.Pass(60);
 }
 
-// Puts a peasant of the player's on the tile and returns the player's last unit, null if none.
-inline UnitLogicObject* AddPeasant(GameDriver& game, Cell tile) {
+// Puts a peasant of the player's on the tile, lets the game run for a while, and returns the
+// player's last unit, null if none.
+inline UnitLogicObject* AddPeasant(GameDriver& game, Cell tile, int settleMs) {
   constexpr FourCc kPeasant = "AHBX"_cc;
   RequestCreateUnit(kPeasant, TileToWorldPixelCentre(tile),
                     InitUnitFromType(GetLocalPlayer(), kPeasant));
   ProcessCreationQueues();
-  game.Pass(100);
+  game.Pass(settleMs);
   UnitLogicObject* peasant = nullptr;
   for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) peasant = &unit;
   return peasant;
+}
+
+// Makes the unit the player's hero, for the hero's own panels.
+inline void MakeHero(UnitLogicObject& unit) {
+  unit.record.isHero = true;
+  SetHeroUnit(GetLocalPlayer(), &unit);
 }
 
 class PanelsOverBattle : public testing::Test {

@@ -188,7 +188,7 @@ TEST_F(StoryPanelsInBattle, AnUnsafeNameOpensAnEmptyPageThatItsButtonCloses) {
 // closes with a click.
 TEST_F(StoryPanelsInBattle, TheBehaviourListOpensFromTheCommandPanelAndClosesAfterOneClick) {
   StartBattle();
-  UnitLogicObject* peasant = AddPeasant(game, {16, 30});
+  UnitLogicObject* peasant = AddPeasant(game, {16, 30}, 100);
   ASSERT_NE(peasant, nullptr);
   TheObjectManager().AddToSelection(*peasant);
   RefreshPanelForSelection(true);
