@@ -216,30 +216,17 @@ class ResourceExchangePanel final : public GamePanel {
                            given * rate_ / 100);
       display.DrawTextCentred(panel_font::kLabel, corner + kExchangeLine, line);
     }
-    if (choices_.preset >= 0) {
+    // Each column of choices outlines its chosen row, if any.
+    const auto frameChoice = [&](int chosen, Point firstRow, int step, Size frame) {
+      if (chosen < 0) return;
       display.DrawRectOutlineRgb(
-          kScreen,
-          Rect::At(
-              corner + Point{kPresetFrameX, kPresetFrameTop + kPresetFrameStep * choices_.preset},
-              kPresetFrame),
-          kFrameColour);
-    }
-    if (choices_.source >= 0) {
-      display.DrawRectOutlineRgb(
-          kScreen,
-          Rect::At(corner + Point{kSourceFrameX,
-                                  kResourceFrameTop + kResourceFrameStep * choices_.source},
-                   kResourceFrame),
-          kFrameColour);
-    }
-    if (choices_.target >= 0) {
-      display.DrawRectOutlineRgb(
-          kScreen,
-          Rect::At(corner + Point{kTargetFrameX,
-                                  kResourceFrameTop + kResourceFrameStep * choices_.target},
-                   kResourceFrame),
-          kFrameColour);
-    }
+          kScreen, Rect::At(corner + firstRow + Point{0, step * chosen}, frame), kFrameColour);
+    };
+    frameChoice(choices_.preset, {kPresetFrameX, kPresetFrameTop}, kPresetFrameStep, kPresetFrame);
+    frameChoice(choices_.source, {kSourceFrameX, kResourceFrameTop}, kResourceFrameStep,
+                kResourceFrame);
+    frameChoice(choices_.target, {kTargetFrameX, kResourceFrameTop}, kResourceFrameStep,
+                kResourceFrame);
     FontId tradeFont = panel_font::kDimLabel;
     Point tradeAt = corner + kTradeText;
     if (tradePossible_) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "battleview/terrain/terrain_records.h"
+#include "builder/tower_model.h"
 #include "content/art/terrain.h"
 #include "content/stages.h"
 #include "core/archives/xcr_manager.h"
@@ -82,18 +83,6 @@ constexpr std::string_view kUnits = R"(
   rig = "cart"
   pieces = ["figure"])";
 
-// A square tower on a footprint of two tiles by two, with a roof in the side's colour.
-constexpr std::string_view kStyle = R"(
-  [material.stone]
-  colour = "#a09a90"
-  [material.roof]
-  side = true
-  [piece.tower]
-  parts = [
-    { box = [0, 0, 20], size = [14, 14, 20], material = "stone", pattern = "bricks", stain = 0.5 },
-    { roof = [0, 0, 40], size = [16, 16, 14], material = "roof", pattern = "tiles" },
-  ])";
-
 constexpr std::string_view kEffects = R"(
   archive = "Assets/Effects/Blasts.xcr"
   [[effect]]
@@ -143,13 +132,6 @@ constexpr std::string_view kMissiles = R"(
   kind = "boulder"
   size = 6)";
 
-constexpr std::string_view kBuildings = R"(
-  archive = "Assets/Sides/Test.xcr"
-  [[building]]
-  tag = "BWTC"
-  footprint = [2, 2]
-  pieces = ["tower"])";
-
 // How many pixels of a cell show something; its shadow only when asked.
 int SolidPixels(SpriteBank& bank, const SpriteCell& cell, Size size, bool shadows = false) {
   int solid = 0;
@@ -159,6 +141,11 @@ int SolidPixels(SpriteBank& bank, const SpriteCell& cell, Size size, bool shadow
   return solid;
 }
 
+// An archive that the build installed, opened so that its sprites are found by their bare names.
+bool OpenBuiltArchive(std::string_view path) {
+  return TheArchives().OpenXcrArchive(path, {.findableByBareName = true}) != ArchiveId::kNone;
+}
+
 class Art : public testing::Test {
  protected:
   void SetUp() override {
@@ -166,17 +153,15 @@ class Art : public testing::Test {
     home.Write("content/art/rigs/cart.toml", kCartRig);
     home.Write("content/art/kit/kit.toml", kKit);
     home.Write("content/art/units/test.toml", kUnits);
-    home.Write("content/art/styles/test.toml", kStyle);
-    home.Write("content/art/buildings/test.toml", kBuildings);
+    home.Write("content/art/styles/test.toml", kTowerStyle);
+    home.Write("content/art/buildings/test.toml", kTowerBuilding);
     home.Write("content/art/effects/test.toml", kEffects);
     home.Write("content/art/effects/arrows.toml", kMissiles);
     const std::filesystem::path root = GetInstallFolder();
     const BuildReport report =
         Build({root, {root / "content"}, root / "out", root / "cache", false, 2}, AllStages());
     ASSERT_TRUE(report.mistakes.empty()) << report.mistakes.front();
-    ASSERT_NE(
-        TheArchives().OpenXcrArchive("out/Assets/Sides/Test.xcr", {.findableByBareName = true}),
-        ArchiveId::kNone);
+    ASSERT_TRUE(OpenBuiltArchive("out/Assets/Sides/Test.xcr"));
   }
 
   ScratchHome home;
@@ -375,9 +360,7 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
   const std::string list = ReadList("Blasts.en");
   EXPECT_NE(list.find(R"(<Effect id="EF02"/>)"), std::string::npos);
   EXPECT_NE(list.find(R"(<Effect id="ELIT"/>)"), std::string::npos);
-  ASSERT_NE(
-      TheArchives().OpenXcrArchive("out/Assets/Effects/Blasts.xcr", {.findableByBareName = true}),
-      ArchiveId::kNone);
+  ASSERT_TRUE(OpenBuiltArchive("out/Assets/Effects/Blasts.xcr"));
 
   SpriteBank bank(1 << 24);
   bank.AddSpriteCategoryCount(SpriteCategory::kEffect, 7);
@@ -455,9 +438,7 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
 TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {
   const std::string list = ReadList("Arrows.en");
   EXPECT_NE(list.find(R"(<Missile id="EMA0"/>)"), std::string::npos) << list;
-  ASSERT_NE(
-      TheArchives().OpenXcrArchive("out/Assets/Effects/Arrows.xcr", {.findableByBareName = true}),
-      ArchiveId::kNone);
+  ASSERT_TRUE(OpenBuiltArchive("out/Assets/Effects/Arrows.xcr"));
   SpriteBank bank(1 << 24);
   bank.AddSpriteCategoryCount(SpriteCategory::kMissile, 1);
   bank.LoadSpriteAniHeader(SpriteCategory::kMissile, 0, "EMA0"_cc, "Arrows.xcr");
@@ -503,9 +484,7 @@ TEST_F(Art, ASpearAndABoulderTumbleInFourRows) {
   for (const char* tag : {"EMC0", "EMC1"}) {
     EXPECT_NE(list.find(std::string("<Missile id=\"") + tag + "\"/>"), std::string::npos) << list;
   }
-  ASSERT_NE(
-      TheArchives().OpenXcrArchive("out/Assets/Effects/Arrows.xcr", {.findableByBareName = true}),
-      ArchiveId::kNone);
+  ASSERT_TRUE(OpenBuiltArchive("out/Assets/Effects/Arrows.xcr"));
   SpriteBank bank(1 << 24);
   bank.AddSpriteCategoryCount(SpriteCategory::kMissile, 3);
   bank.LoadSpriteAniHeader(SpriteCategory::kMissile, 1, "EMC0"_cc, "Arrows.xcr");

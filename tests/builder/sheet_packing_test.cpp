@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/tower_model.h"
 #include "content/art/art_stage.h"
 #include "content/frame/build.h"
 #include "core/files/folders.h"
@@ -269,31 +270,13 @@ constexpr std::string_view kUnits = R"(
   rig = "small"
   pieces = ["figure"])";
 
-constexpr std::string_view kStyle = R"(
-  [material.stone]
-  colour = "#a09a90"
-  [material.roof]
-  side = true
-  [piece.tower]
-  parts = [
-    { box = [0, 0, 20], size = [14, 14, 20], material = "stone", pattern = "bricks", stain = 0.5 },
-    { roof = [0, 0, 40], size = [16, 16, 14], material = "roof", pattern = "tiles" },
-  ])";
-
-constexpr std::string_view kBuildings = R"(
-  archive = "Assets/Sides/Test.xcr"
-  [[building]]
-  tag = "BWTC"
-  footprint = [2, 2]
-  pieces = ["tower"])";
-
 TEST(SheetPacking, RenderedModelsLookTheSameAfterPackingAndTakeLessRoom) {
   ScratchHome home;
   home.Write("content/art/rigs/small.toml", kRig);
   home.Write("content/art/kit/kit.toml", kKit);
   home.Write("content/art/units/test.toml", kUnits);
-  home.Write("content/art/styles/test.toml", kStyle);
-  home.Write("content/art/buildings/test.toml", kBuildings);
+  home.Write("content/art/styles/test.toml", kTowerStyle);
+  home.Write("content/art/buildings/test.toml", kTowerBuilding);
   std::vector<Product> before;
   const std::filesystem::path root = GetInstallFolder();
   // The stages without their last step, to see what it is given.

@@ -27,6 +27,7 @@
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
 #include "panels/item_tooltip.h"
+#include "panels/panels_over_battle.h"
 #include "panels/repair_panel.h"
 #include "panels/selection_panels.h"
 #include "panels/shop_panel.h"
@@ -43,11 +44,8 @@ namespace kv {
 namespace {
 
 constexpr FourCc kFirstKeep = "BKK0"_cc;
-constexpr FourCc kOrcKeep = "BKO0"_cc;
 constexpr Point kCloseButton{79 + 15, 345 + 15};
 constexpr Point kAcceptButton{156 + 90, 341 + 18};
-
-GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
 
 HeroRecord Hero() {
   HeroRecord hero;
@@ -91,19 +89,11 @@ class HeroPanelsInBattle : public testing::Test {
     ASSERT_TRUE(game.Start());
     game.Press(Key::kEscape);
     SetCurrentHero(Hero());
-    BattleLineUp lineUp;
-    lineUp.sides[0].present = lineUp.sides[1].present = true;
-    lineUp.sides[1].race = Race::kOrc;
-    lineUp.sides[1].colour = 1;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
+    LineUpAgainstAnOrcSide();
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game.Pass(500);
     TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
-    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
-                          {.owner = GetLocalPlayer()});
-    RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+    RequestAKeepForEachSide();
     ProcessCreationQueues();
     game.Pass(100);
     for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) site = &building;

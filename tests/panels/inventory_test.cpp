@@ -26,14 +26,9 @@ class InventoryInBattle : public PanelsOverBattle {
   void SetUp() override {
     PanelsOverBattle::SetUp();
     if (HasFatalFailure()) return;
-    RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre(kHeroTile),
-                      InitUnitFromType(GetLocalPlayer(), "AHBX"_cc));
-    ProcessCreationQueues();
-    game.Pass(60);
-    for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) hero = &unit;
+    hero = AddPeasant(game, kHeroTile, 60);
     ASSERT_NE(hero, nullptr);
-    hero->record.isHero = true;
-    SetHeroUnit(GetLocalPlayer(), hero);
+    MakeHero(*hero);
     Row().items = {};
     Row().items[7] = {.item = 12, .present = true, .worldNumber = 1};
     Row().items[8] = {.item = 30, .present = true, .worldNumber = 2};

@@ -73,16 +73,11 @@ class ItemLedger : public PanelsOverBattle, public testing::WithParamInterface<L
   void SetUp() override {
     PanelsOverBattle::SetUp();
     if (HasFatalFailure()) return;
-    RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre(kHeroTile),
-                      InitUnitFromType(GetLocalPlayer(), "AHBX"_cc));
-    ProcessCreationQueues();
-    game.Pass(60);
-    for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) hero = &unit;
+    hero = AddPeasant(game, kHeroTile, 60);
     for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) shop = &building;
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(shop, nullptr);
-    hero->record.isHero = true;
-    SetHeroUnit(GetLocalPlayer(), hero);
+    MakeHero(*hero);
     Row().items = {};
     Row().items[kFirstCarried] = {.item = 12, .present = true, .worldNumber = 1};
     Row().items[kFirstCarried + 1] = {.item = kHeldItem, .present = true, .worldNumber = 2};

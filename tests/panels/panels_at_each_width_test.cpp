@@ -40,6 +40,7 @@
 #include "panels/hero_panels.h"
 #include "panels/icon_choice_panel.h"
 #include "panels/menu_panels.h"
+#include "panels/panels_over_battle.h"
 #include "panels/picture_panel.h"
 #include "panels/repair_panel.h"
 #include "panels/resource_exchange.h"
@@ -65,35 +66,19 @@ constexpr FourCc kPeasant = "AHBX"_cc;
 constexpr Cell kHeroTile{14, 30};
 constexpr int kProductionSlot = 1;  // Of a building's commands.
 
-GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
-
-std::optional<GamePanelKind> OpenKind() {
-  const GamePanel* panel = OpenPanel();
-  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
-}
-
 class PanelsAtEachWidth : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Start());
     game.Press(Key::kEscape);  // The tip of the day.
     SetScreenWidthSetting(GetParam());
-    BattleLineUp lineUp;
-    lineUp.sides[0].present = lineUp.sides[1].present = true;
-    lineUp.sides[1].race = Race::kOrc;
-    lineUp.sides[1].colour = 1;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-    GameOptionsBlock options = GetBattleOptions();
-    options.armyPoints = 0;
-    SetBattleOptions(options);
+    LineUpAgainstAnOrcSide();
+    SetBattleOptions(OptionsWithoutRetinue());
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game.Pass(500);
     ASSERT_EQ(game.Shown().width, GetParam());
     TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
-    RequestCreateBuilding("BKK0"_cc, TileToWorldPixelCentre({12, 30}), {.owner = GetLocalPlayer()});
-    RequestCreateBuilding("BKO0"_cc, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+    RequestAKeepForEachSide();
     RequestCreateUnit(kPeasant, TileToWorldPixelCentre(kHeroTile),
                       InitUnitFromType(GetLocalPlayer(), kPeasant));
     ProcessCreationQueues();
@@ -103,8 +88,7 @@ class PanelsAtEachWidth : public testing::TestWithParam<int> {
     for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) hero = &unit;
     ASSERT_NE(keep, nullptr);
     ASSERT_NE(hero, nullptr);
-    hero->record.isHero = true;
-    SetHeroUnit(GetLocalPlayer(), hero);
+    MakeHero(*hero);
     ResetRememberedExchangeChoices();
     game.MoveTo(Point{GetParam() / 2, game.Shown().height / 3});
   }
@@ -132,22 +116,8 @@ class PanelsAtEachWidth : public testing::TestWithParam<int> {
     EXPECT_LE(area.Bottom(), game.Shown().height) << static_cast<int>(kind);
   }
 
-  static Point At(Point relative) {
-    const GamePanel* panel = OpenPanel();
-    return panel ? panel->Area().TopLeft() + relative : relative;
-  }
-
-  void ClickAt(Point relative) {
-    game.Click(At(relative));
-    game.Pass(60);
-  }
-
-  void PressWithAlt(char letter) {
-    game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
-    game.Press(Key::kA + (letter - 'a'));
-    game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});
-    game.Pass(60);
-  }
+  static Point At(Point relative) { return InOpenPanel(relative); }
+  void ClickAt(Point relative) { ClickInOpenPanel(game, relative); }
 
   void Look(const std::string& name) {
     const char* folder = std::getenv("KV_PANEL_PICTURES");
@@ -376,17 +346,17 @@ TEST_P(PanelsAtEachWidth, AQuestIsOfferedAndTakenOn) {
 }
 
 TEST_P(PanelsAtEachWidth, TheMenuOptionsAndConfirmationAnswerKeysAndClicks) {
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ExpectOpenAndOnScreen(GamePanelKind::kGameMenu);
   Look("game_menu");
   ClickAt({193, 173});  // Pause.
   EXPECT_FALSE(OpenKind());
   EXPECT_EQ(GetGameSpeed(), GameSpeed::kPaused);
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ClickAt({193, 173});  // And on again.
   EXPECT_NE(GetGameSpeed(), GameSpeed::kPaused);
 
-  PressWithAlt('o');
+  PressWithAlt(game, 'o');
   ExpectOpenAndOnScreen(GamePanelKind::kTributeOrOptions);
   ClickAt({311 + 30, 92 + 8});  // The fastest scrolling.
   EXPECT_EQ(TheOptions().scrollRate, 5);

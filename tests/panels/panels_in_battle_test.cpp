@@ -40,6 +40,7 @@
 #include "net/creation.h"
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
+#include "panels/panels_over_battle.h"
 #include "panels/picture_panel.h"
 #include "panels/selection_panels.h"
 #include "platform/platform.h"
@@ -57,16 +58,8 @@ namespace kv {
 namespace {
 
 constexpr FourCc kFirstKeep = "BKK0"_cc;
-constexpr FourCc kOrcKeep = "BKO0"_cc;
 constexpr FourCc kPeasant = "AHBX"_cc;
 constexpr int kProductionSlot = 1;  // Of a building's commands.
-
-GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
-
-std::optional<GamePanelKind> OpenKind() {
-  const GamePanel* panel = OpenPanel();
-  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
-}
 
 class PanelsInBattle : public testing::Test {
  protected:
@@ -76,30 +69,7 @@ class PanelsInBattle : public testing::Test {
     StartBattle();
   }
 
-  void StartBattle() {
-    BattleLineUp lineUp;
-    lineUp.sides[0].present = lineUp.sides[1].present = true;
-    lineUp.sides[1].race = Race::kOrc;
-    lineUp.sides[1].colour = 1;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    // As the set-up leaves it: the menus closed, and no retinue to choose.
-    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-    GameOptionsBlock options = GetBattleOptions();
-    options.armyPoints = 0;
-    SetBattleOptions(options);
-    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
-    game.Pass(500);
-    TheMapView().CloseMapViewPanel();  // The battle's goal, which greets the player.
-    // The side's first keep, where its hero would have put it.
-    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
-                          {.owner = GetLocalPlayer()});
-    // And one for the other side, or the battle is won at once.
-    RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
-    ProcessCreationQueues();
-    game.Pass(100);
-    ASSERT_TRUE(game.IsRunning());
-  }
+  void StartBattle() { ASSERT_NO_FATAL_FAILURE(StartBattleWithAKeepEach(game)); }
 
   void TearDown() override {
     if (HasObjectManager()) DeleteBattleWorld(SpriteBankFate::kDelete);
@@ -125,11 +95,6 @@ class PanelsInBattle : public testing::Test {
     return {grid.x + (slot % 3) * 45 + 20, grid.y + (slot / 3) * 45 + 20};
   }
 
-  static Point PanelPoint(Point relative) {
-    const GamePanel* panel = OpenPanel();
-    return panel ? panel->Area().TopLeft() + relative : relative;
-  }
-
   // Selects the keep and opens its list with a click on its production command.
   BuildingLogicObject* OpenKeepList() {
     BuildingLogicObject* keep = LocalKeep();
@@ -140,17 +105,7 @@ class PanelsInBattle : public testing::Test {
     return OpenKind() == GamePanelKind::kProduction ? keep : nullptr;
   }
 
-  void ClickInPanel(Point relative) {
-    game.Click(PanelPoint(relative));
-    game.Pass(60);
-  }
-
-  void PressWithAlt(char letter) {
-    game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kAlt});
-    game.Press(Key::kA + (letter - 'a'));
-    game.Send({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kAlt});
-    game.Pass(60);
-  }
+  void ClickInPanel(Point relative) { ClickInOpenPanel(game, relative); }
 
   GameDriver game;
 };
@@ -185,7 +140,7 @@ TEST_F(PanelsInBattle, ShiftWithAClickQueuesFiveOfAUnit) {
   BuildingLogicObject* keep = OpenKeepList();
   ASSERT_NE(keep, nullptr);
   game.Pass(1100);
-  game.MoveTo(PanelPoint({95 + 50, 58 + 50}));
+  game.MoveTo(InOpenPanel({95 + 50, 58 + 50}));
   game.Send({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kShift});
   game.Hold();
   game.Release();
@@ -248,12 +203,7 @@ TEST_F(PanelsInBattle, AHotkeyOrdersNoSecondTitan) {
 }
 
 TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
-  RequestCreateUnit(kPeasant, TileToWorldPixelCentre({16, 30}),
-                    InitUnitFromType(GetLocalPlayer(), kPeasant));
-  ProcessCreationQueues();
-  game.Pass(100);
-  UnitLogicObject* peasant = nullptr;
-  for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) peasant = &unit;
+  UnitLogicObject* peasant = AddPeasant(game, {16, 30}, 100);
   ASSERT_NE(peasant, nullptr);
   Select(*peasant);
   // The builder's first page, as its build command fills it.
@@ -277,9 +227,9 @@ TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElse
   EXPECT_FALSE(OpenKind());
 
   ASSERT_NE(OpenKeepList(), nullptr);
-  game.MoveTo(PanelPoint({300, 400}));
+  game.MoveTo(InOpenPanel({300, 400}));
   game.Hold();
-  game.MoveTo(PanelPoint({200, 420}));
+  game.MoveTo(InOpenPanel({200, 420}));
   game.Release();
   game.Pass(60);
   EXPECT_EQ(OpenKind(), GamePanelKind::kProduction) << "released off the button";
@@ -288,7 +238,7 @@ TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElse
 }
 
 TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
   game.Press(Key::kEscape);
   game.Pass(60);
@@ -303,23 +253,23 @@ TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
   ClickInPanel({193, 173});
   EXPECT_FALSE(OpenKind());
   EXPECT_EQ(GetGameSpeed(), GameSpeed::kPaused);
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ClickInPanel({193, 173});
   EXPECT_NE(GetGameSpeed(), GameSpeed::kPaused);
 
   // Resign, and the box asks first: No keeps the battle, Yes ends it.
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ClickInPanel({193, 284});
   ASSERT_EQ(OpenKind(), GamePanelKind::kMessageBox);
   ClickInPanel({193, 239});
   EXPECT_FALSE(OpenKind());
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ClickInPanel({193, 284});
   ASSERT_EQ(OpenKind(), GamePanelKind::kMessageBox);
   // Pressed on No and released on Yes does nothing.
-  game.MoveTo(PanelPoint({193, 239}));
+  game.MoveTo(InOpenPanel({193, 239}));
   game.Hold();
-  game.MoveTo(PanelPoint({400, 239}));
+  game.MoveTo(InOpenPanel({400, 239}));
   game.Release();
   game.Pass(60);
   EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
@@ -347,9 +297,9 @@ TEST_F(PanelsInBattle, TheMenuOffersItsItemsByTheKindOfGame) {
   const GameMode before = GetGameMode();
   for (const Case& test : cases) {
     SetGameMode(test.mode);
-    PressWithAlt('g');
+    PressWithAlt(game, 'g');
     ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
-    game.MoveTo(PanelPoint({193, test.row + 6}));
+    game.MoveTo(InOpenPanel({193, test.row + 6}));
     game.Pass(100);
     EXPECT_EQ(TheDisplay().GetDisplayCursor(), test.offered ? cursor::kOverControl : cursor::kMenu)
         << static_cast<int>(test.mode) << " " << test.row;
@@ -411,7 +361,7 @@ TEST_F(PanelsInBattle, TheWaitingPictureIsLocked) {
 }
 
 TEST_F(PanelsInBattle, TheOptionsChangeAndKeepASettingAndReturnToTheMenu) {
-  PressWithAlt('o');
+  PressWithAlt(game, 'o');
   ASSERT_EQ(OpenKind(), GamePanelKind::kTributeOrOptions);
   // The fastest scrolling, button 4 of the first row.
   ClickInPanel({311 + 30, 92 + 8});
@@ -428,11 +378,11 @@ TEST_F(PanelsInBattle, TheOptionsChangeAndKeepASettingAndReturnToTheMenu) {
 
 TEST_F(PanelsInBattle, AVolumeChosenWhilePausedIsKeptAndComesBackOnResuming) {
   TheOptions().overallVolume = 120;
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ClickInPanel({193, 173});
   ASSERT_EQ(GetGameSpeed(), GameSpeed::kPaused);
   ASSERT_EQ(TheOptions().overallVolume, 0) << "the pause silences the battle";
-  PressWithAlt('o');
+  PressWithAlt(game, 'o');
   ClickInPanel({128 + 30, 154 + 8});  // 30
   game.Press(Key::kEscape);
   game.Pass(60);
@@ -443,13 +393,13 @@ TEST_F(PanelsInBattle, AVolumeChosenWhilePausedIsKeptAndComesBackOnResuming) {
   LoadOptionsFromRegistry();
   EXPECT_EQ(TheOptions().overallVolume, 30) << "stored as chosen, not as the silence";
   TheOptions().overallVolume = 0;
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ClickInPanel({193, 173});
   EXPECT_EQ(TheOptions().overallVolume, 30);
 }
 
 TEST_F(PanelsInBattle, ThePanelHandedOverWhileAnotherIsOpenGoesAtOnce) {
-  PressWithAlt('g');
+  PressWithAlt(game, 'g');
   ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);
   const GameSpeed speed = GetGameSpeed();
   // The load panel pauses as it is made, and must give the pause back when it is dropped.

@@ -23,14 +23,9 @@ class SpellBookInBattle : public PanelsOverBattle {
   void SetUp() override {
     PanelsOverBattle::SetUp();
     if (HasFatalFailure()) return;
-    RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre({14, 30}),
-                      InitUnitFromType(GetLocalPlayer(), "AHBX"_cc));
-    ProcessCreationQueues();
-    game.Pass(60);
-    for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) hero = &unit;
+    hero = AddPeasant(game, {14, 30}, 60);
     ASSERT_NE(hero, nullptr);
-    hero->record.isHero = true;
-    SetHeroUnit(GetLocalPlayer(), hero);
+    MakeHero(*hero);
     PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
     row.mana = 30;
     row.maxMana = 50;

@@ -20,6 +20,7 @@
 #include "net/send.h"
 #include "panels/game_panel.h"
 #include "panels/mission_panel.h"
+#include "panels/panels_over_battle.h"
 #include "panels/selection_panels.h"
 #include "panels/tutorial_panel.h"
 #include "scenario/triggers/trigger_manager.h"
@@ -31,17 +32,6 @@
 
 namespace kv {
 namespace {
-
-constexpr FourCc kFirstKeep = "BKK0"_cc;
-constexpr FourCc kOrcKeep = "BKO0"_cc;
-constexpr FourCc kPeasant = "AHBX"_cc;
-
-GamePanel* OpenPanel() { return HasMapView() ? TheMapView().GetOpenGameDialog() : nullptr; }
-
-std::optional<GamePanelKind> OpenKind() {
-  const GamePanel* panel = OpenPanel();
-  return panel ? std::optional(panel->GetGameDialogKind()) : std::nullopt;
-}
 
 // Where a test may keep its pictures to look at.
 std::filesystem::path PictureFolder() { return BuildFolder() / "pictures" / "story_panels"; }
@@ -55,15 +45,8 @@ class StoryPanelsInBattle : public testing::Test {
 
   void StartBattle(GameType type = GameType::kStandard, int buildLevel = kMaxBuildLevel,
                    bool withRules = false) {
-    BattleLineUp lineUp;
-    lineUp.sides[0].present = lineUp.sides[1].present = true;
-    lineUp.sides[1].race = Race::kOrc;
-    lineUp.sides[1].colour = 1;
-    lineUp.playerCount = 2;
-    SetBattleLineUp(lineUp);
-    TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-    GameOptionsBlock options = GetBattleOptions();
-    options.armyPoints = 0;
+    LineUpAgainstAnOrcSide();
+    GameOptionsBlock options = OptionsWithoutRetinue();
     options.gameType = type;
     options.buildLevel = buildLevel;
     options.rules = {};
@@ -75,9 +58,7 @@ class StoryPanelsInBattle : public testing::Test {
     // A battle with no mission to tell greets the player with its goal instead.
     greetedByGoal = OpenKind() == GamePanelKind::kMessageBox;
     if (greetedByGoal) TheMapView().CloseMapViewPanel();
-    RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({12, 30}),
-                          {.owner = GetLocalPlayer()});
-    RequestCreateBuilding(kOrcKeep, TileToWorldPixelCentre({52, 32}), {.owner = 1});
+    RequestAKeepForEachSide();
     ProcessCreationQueues();
     game.MoveTo(Point{game.Shown().width / 2, game.Shown().height / 3});
     game.Pass(100);
@@ -207,12 +188,7 @@ TEST_F(StoryPanelsInBattle, AnUnsafeNameOpensAnEmptyPageThatItsButtonCloses) {
 // closes with a click.
 TEST_F(StoryPanelsInBattle, TheBehaviourListOpensFromTheCommandPanelAndClosesAfterOneClick) {
   StartBattle();
-  RequestCreateUnit(kPeasant, TileToWorldPixelCentre({16, 30}),
-                    InitUnitFromType(GetLocalPlayer(), kPeasant));
-  ProcessCreationQueues();
-  game.Pass(100);
-  UnitLogicObject* peasant = nullptr;
-  for (UnitLogicObject& unit : UnitsOf(GetLocalPlayer())) peasant = &unit;
+  UnitLogicObject* peasant = AddPeasant(game, {16, 30}, 100);
   ASSERT_NE(peasant, nullptr);
   TheObjectManager().AddToSelection(*peasant);
   RefreshPanelForSelection(true);

@@ -5,6 +5,7 @@
 
 #include "data/code_table.h"
 #include "data/table_files.h"
+#include "data/types/building_columns.h"
 #include "data/types/cfg_table.h"
 #include "data/types/table_loading.h"
 #include "data/types/type_tables.h"
@@ -13,24 +14,6 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kFile = "Building.cfg";
-
-namespace building_column {
-constexpr std::size_t kCode = 4;
-constexpr std::size_t kLevel = 9;
-constexpr std::size_t kSecondDigit = 10;
-constexpr std::size_t kResource = 12;
-constexpr std::size_t kRaces = 14;
-constexpr std::size_t kMissile = 31;
-constexpr std::size_t kTargetRaces = 38;
-constexpr std::size_t kCommandRaces = 55;
-constexpr std::size_t kProductionRaces = 72;
-constexpr std::size_t kCommandValue = 89;
-constexpr std::size_t kSpecialSite = 91;
-constexpr std::size_t kGarrisonValue = 93;
-constexpr std::size_t kSpawner = 95;
-constexpr std::size_t kShop = 97;
-constexpr std::size_t kName = 99;
-}  // namespace building_column
 
 namespace rule_column {
 constexpr std::size_t kRace = 5;
@@ -64,7 +47,7 @@ BuildingTableRow ParseBuilding(const CfgRow& line) {
           .level = line.Digit(kLevel),
           .secondDigit = line.Digit(kSecondDigit),
           .mineResource = ParseResource(line.Letter(kResource)),
-          .missile = ParseMissileOverride(line, kMissile),
+          .missile = ParseMissileOverride(line, kDamageType),
           .races = line.RaceColumns(kRaces),
           .targetRaces = line.RaceColumns(kTargetRaces),
           .commandRaces = line.RaceColumns(kCommandRaces),

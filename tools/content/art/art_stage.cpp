@@ -14,6 +14,26 @@ namespace kv::content {
 
 using namespace art;
 
+namespace {
+
+// The rigs by name, and the fingerprint of each one's file, for the key of every job that uses it.
+struct RigBook {
+  std::map<std::string, std::shared_ptr<const Rig>> rigs;
+  std::map<std::string, std::string> prints;
+};
+
+RigBook ReadRigs(const Workshop& workshop) {
+  RigBook book;
+  for (const Source& file : workshop.ReadSources("art/rigs")) {
+    const std::string name = file["name"].Text();
+    book.rigs[name] = std::make_shared<const Rig>(ReadRig(file));
+    book.prints[name] = file.Fingerprint();
+  }
+  return book;
+}
+
+}  // namespace
+
 // Each unit is one job: its sheets share one palette, which needs all of its pictures. A job's key
 // holds only what its model uses, its own description, its rig and what it takes from the kit, so
 // that a change to one kit piece makes again only the models that are built of it.
@@ -21,13 +41,7 @@ void PlanUnitSprites(Workshop& workshop) {
   const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   const Kit kit = ReadKit(kitFiles);
 
-  std::map<std::string, std::shared_ptr<const Rig>> rigs;
-  std::map<std::string, std::string> rigPrints;
-  for (const Source& file : workshop.ReadSources("art/rigs")) {
-    const std::string name = file["name"].Text();
-    rigs[name] = std::make_shared<const Rig>(ReadRig(file));
-    rigPrints[name] = file.Fingerprint();
-  }
+  auto [rigs, rigPrints] = ReadRigs(workshop);
 
   for (const Source& file : workshop.ReadSources("art/units")) {
     file.AllowOnly({"archive", "scale", "unit"});
@@ -48,51 +62,48 @@ void PlanUnitSprites(Workshop& workshop) {
   }
 }
 
-// Each building is one job, all its pictures in one palette. Buildings are made of the shared
-// kit and of the races' building styles, which units do without.
-void PlanBuildingSprites(Workshop& workshop) {
+namespace {
+
+// Buildings and features are made of the shared kit and of the races' building styles, which units
+// do without.
+Kit ReadBuildingKit(const Workshop& workshop) {
   std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
-  const Kit kit = ReadKit(kitFiles);
-  for (const Source& file : workshop.ReadSources("art/buildings")) {
-    file.AllowOnly({"archive", "building"});
+  return ReadKit(kitFiles);
+}
+
+using MakeModelSprites = std::vector<Product> (*)(const BuildingModel&, const std::string&);
+
+// Each model of a room of building models is one job, all its pictures in one palette, into the
+// archive of its file, which lists them under the name of their kind.
+void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::string& kind,
+                        MakeModelSprites make) {
+  const Kit kit = ReadBuildingKit(workshop);
+  for (const Source& file : workshop.ReadSources(room)) {
+    file.AllowOnly({"archive", kind});
     const std::string archive = file["archive"].Text();
-    for (const Source& source : file["building"].Items()) {
-      BuildingModel building = ReadBuildingModel(source, kit);
-      if (building.model.parts.empty()) {
-        source.Complain("a building needs at least one part");
+    for (const Source& source : file[kind].Items()) {
+      BuildingModel model = ReadBuildingModel(source, kit);
+      if (model.model.parts.empty()) {
+        source.Complain("a " + kind + " needs at least one part");
         continue;
       }
-      workshop.Add(Job{"sprites " + building.model.tag.Text(),
-                       archive + source.Fingerprint() + building.model.kitPrint,
-                       [building = std::move(building), archive] {
-                         return MakeBuildingSprites(building, archive);
-                       }});
+      workshop.Add(Job{"sprites " + model.model.tag.Text(),
+                       archive + source.Fingerprint() + model.model.kitPrint,
+                       [model = std::move(model), archive, make] { return make(model, archive); }});
     }
   }
 }
 
-// Each feature is one job, into the archive of its family, beside its type record.
+}  // namespace
+
+void PlanBuildingSprites(Workshop& workshop) {
+  PlanBuildingModels(workshop, "art/buildings", "building", MakeBuildingSprites);
+}
+
+// A feature goes into the archive of its family, beside its type record.
 void PlanScenerySprites(Workshop& workshop) {
-  std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
-  for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
-  const Kit kit = ReadKit(kitFiles);
-  for (const Source& file : workshop.ReadSources("art/scenery")) {
-    file.AllowOnly({"archive", "feature"});
-    const std::string archive = file["archive"].Text();
-    for (const Source& source : file["feature"].Items()) {
-      BuildingModel feature = ReadBuildingModel(source, kit);
-      if (feature.model.parts.empty()) {
-        source.Complain("a feature needs at least one part");
-        continue;
-      }
-      workshop.Add(Job{"sprites " + feature.model.tag.Text(),
-                       archive + source.Fingerprint() + feature.model.kitPrint,
-                       [feature = std::move(feature), archive] {
-                         return MakeScenerySprites(feature, archive);
-                       }});
-    }
-  }
+  PlanBuildingModels(workshop, "art/scenery", "feature", MakeScenerySprites);
 }
 
 // Each effect is one job. A file's effects go into its archive and are listed beside it, in the
@@ -124,13 +135,7 @@ void PlanEffectSprites(Workshop& workshop) {
 void PlanPortraits(Workshop& workshop) {
   const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   const Kit kit = ReadKit(kitFiles);
-  std::map<std::string, std::shared_ptr<const Rig>> rigs;
-  std::map<std::string, std::string> rigPrints;
-  for (const Source& file : workshop.ReadSources("art/rigs")) {
-    const std::string name = file["name"].Text();
-    rigs[name] = std::make_shared<const Rig>(ReadRig(file));
-    rigPrints[name] = file.Fingerprint();
-  }
+  auto [rigs, rigPrints] = ReadRigs(workshop);
   for (const Source& file : workshop.ReadSources("art/portraits")) {
     file.AllowOnly({"archive", "portrait"});
     const std::string archive = file["archive"].Text();

@@ -169,37 +169,43 @@ vec3 MissileHeading(int row) {
   return vec3(std::sin(angle), std::cos(angle) / kEffectCamera.groundScale, 0);
 }
 
+// A straight piece of a missile from a to b: a rounded rod, or with a cone a point.
+Part Rod(vec3 a, vec3 b, vec2 radii, int material, PartKind kind = PartKind::kCapsule) {
+  Part part;
+  part.kind = kind;
+  part.a = a;
+  part.b = b;
+  part.radii = radii;
+  part.material = material;
+  return part;
+}
+
+// A trail image of a shafted missile: a streak about where the shaft was, reaching `reach` of its
+// length to either side, that shortens and thins to `least` as it fades.
+Frame FadingStreak(Material material, vec3 heading, float length, int trail, float reach,
+                   float width, float least) {
+  Frame frame;
+  const int streak = Add(frame, material);
+  const float fade = 1 - static_cast<float>(trail) / (kTrailImages + 1);
+  frame.parts.push_back(Rod(-heading * length * reach * fade, heading * length * reach * fade,
+                            vec2(width * fade + least), streak));
+  return frame;
+}
+
 // An arrow in flight, or for its trail a pale streak that shortens as it fades.
 Frame Arrow(const EffectRecipe& recipe, vec3 heading, int trail) {
-  Frame frame;
   const float length = recipe.size;
   if (trail > 0) {
-    const int streak = Add(frame, {.colour = vec3(0.85f, 0.82f, 0.74f), .glow = 0.7f});
-    const float fade = 1 - static_cast<float>(trail) / (kTrailImages + 1);
-    Part part;
-    part.a = -heading * length * 0.25f * fade;
-    part.b = heading * length * 0.25f * fade;
-    part.radii = vec2(0.35f * fade + 0.15f);
-    part.material = streak;
-    frame.parts.push_back(part);
-    return frame;
+    return FadingStreak({.colour = vec3(0.85f, 0.82f, 0.74f), .glow = 0.7f}, heading, length, trail,
+                        0.25f, 0.35f, 0.15f);
   }
+  Frame frame;
   const int wood = Add(frame, {.colour = vec3(0.62f, 0.46f, 0.28f)});
   const int steel = Add(frame, {.colour = vec3(0.7f, 0.72f, 0.76f), .metal = 0.8f, .shine = 0.6f});
   const int feather = Add(frame, {.colour = vec3(0.9f, 0.88f, 0.82f)});
-  Part shaft;
-  shaft.a = -heading * length * 0.5f;
-  shaft.b = heading * length * 0.4f;
-  shaft.radii = vec2(0.45f);
-  shaft.material = wood;
-  frame.parts.push_back(shaft);
-  Part head;
-  head.kind = PartKind::kCone;
-  head.a = heading * length * 0.38f;
-  head.b = heading * length * 0.55f;
-  head.radii = vec2(1.1f, 0.05f);
-  head.material = steel;
-  frame.parts.push_back(head);
+  frame.parts.push_back(Rod(-heading * length * 0.5f, heading * length * 0.4f, vec2(0.45f), wood));
+  frame.parts.push_back(Rod(heading * length * 0.38f, heading * length * 0.55f, vec2(1.1f, 0.05f),
+                            steel, PartKind::kCone));
   // Fletching both flat and upright, so that it shows whichever way it flies.
   const vec3 across = glm::normalize(glm::cross(glm::normalize(heading), vec3(0, 0, 1)));
   for (const vec3 out : {across, vec3(0, 0, 1)}) {
@@ -249,42 +255,22 @@ vec3 TumbleHeading(int row) {
 // A long thin shaft with an iron point; its trail is a faded ghost of the shaft, shorter each
 // image.
 Frame Spear(const EffectRecipe& recipe, vec3 heading, int trail) {
-  Frame frame;
   const float length = recipe.size;
   if (trail > 0) {
-    const int ghost = Add(frame, {.colour = vec3(0.78f, 0.7f, 0.56f), .glow = 0.6f});
-    const float fade = 1 - static_cast<float>(trail) / (kTrailImages + 1);
-    Part part;
-    part.a = -heading * length * 0.4f * fade;
-    part.b = heading * length * 0.4f * fade;
-    part.radii = vec2(0.3f * fade + 0.2f);
-    part.material = ghost;
-    frame.parts.push_back(part);
-    return frame;
+    return FadingStreak({.colour = vec3(0.78f, 0.7f, 0.56f), .glow = 0.6f}, heading, length, trail,
+                        0.4f, 0.3f, 0.2f);
   }
+  Frame frame;
   const int wood = Add(frame, {.colour = vec3(0.5f, 0.36f, 0.22f)});
   const int iron = Add(frame, {.colour = vec3(0.55f, 0.56f, 0.58f), .metal = 0.7f, .shine = 0.5f});
   const int binding = Add(frame, {.colour = vec3(0.3f, 0.2f, 0.14f)});
-  Part shaft;
-  shaft.a = -heading * length * 0.5f;
-  shaft.b = heading * length * 0.34f;
-  shaft.radii = vec2(0.55f, 0.5f);
-  shaft.material = wood;
-  frame.parts.push_back(shaft);
-  Part point;
-  point.kind = PartKind::kCone;
-  point.a = heading * length * 0.32f;
-  point.b = heading * length * 0.5f;
-  point.radii = vec2(1.3f, 0.05f);
-  point.material = iron;
-  frame.parts.push_back(point);
+  frame.parts.push_back(
+      Rod(-heading * length * 0.5f, heading * length * 0.34f, vec2(0.55f, 0.5f), wood));
+  frame.parts.push_back(Rod(heading * length * 0.32f, heading * length * 0.5f, vec2(1.3f, 0.05f),
+                            iron, PartKind::kCone));
   // A hide grip about its middle, where it was held.
-  Part grip;
-  grip.a = -heading * length * 0.08f;
-  grip.b = heading * length * 0.04f;
-  grip.radii = vec2(0.8f);
-  grip.material = binding;
-  frame.parts.push_back(grip);
+  frame.parts.push_back(
+      Rod(-heading * length * 0.08f, heading * length * 0.04f, vec2(0.8f), binding));
   return frame;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/text/format.h"
 #include "data/codes.h"
+#include "data/types/building_columns.h"
 #include "data/types/building_table.h"
 
 namespace kv::content {
@@ -43,26 +44,6 @@ constexpr std::size_t kMana = 52;
 constexpr std::size_t kGeneral = 60;
 constexpr std::size_t kName = 62;
 }  // namespace army_column
-
-namespace building_column {
-constexpr std::size_t kRow = 0;
-constexpr std::size_t kCode = 4;
-constexpr std::size_t kLevel = 9;
-constexpr std::size_t kSecondDigit = 10;
-constexpr std::size_t kResource = 12;
-constexpr std::size_t kRaces = 14;
-constexpr std::size_t kDamageType = 31;
-constexpr std::size_t kMissile = 33;
-constexpr std::size_t kTargetRaces = 38;
-constexpr std::size_t kCommandRaces = 55;
-constexpr std::size_t kProductionRaces = 72;
-constexpr std::size_t kArmyLimit = 89;
-constexpr std::size_t kSpecialSite = 91;
-constexpr std::size_t kGarrison = 93;
-constexpr std::size_t kSpawner = 95;
-constexpr std::size_t kShop = 97;
-constexpr std::size_t kName = 99;
-}  // namespace building_column
 
 constexpr char kNoDamageType = '-';
 constexpr std::string_view kDamageTypeLetters = "PIEFMCS";  // In the order of the types.
@@ -149,8 +130,8 @@ std::string BuildingRow(const RulesLayout& layout, const BuildingEntry& building
   line.Races(kRaces, races).Put(kDamageType, std::string(1, kNoDamageType)).Put(kMissile, kNoCode);
   line.Races(kTargetRaces, everyone).Races(kCommandRaces, aiming);
   line.Races(kProductionRaces, producing);
-  line.Put(kArmyLimit, std::to_string(building.armyLimit)).Flag(kSpecialSite, building.site);
-  line.Put(kGarrison, std::to_string(building.garrison)).Flag(kSpawner, building.spawner);
+  line.Put(kCommandValue, std::to_string(building.armyLimit)).Flag(kSpecialSite, building.site);
+  line.Put(kGarrisonValue, std::to_string(building.garrison)).Flag(kSpawner, building.spawner);
   line.Flag(kShop, building.shop).Put(kName, building.name);
   return line.End();
 }
