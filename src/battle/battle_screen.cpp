@@ -339,6 +339,9 @@ void SetUpBattleScreen() {
   screen.panelTop = PanelTopFor(GetScreenWidthSetting());
   OpenCommandPanelScreen();
   screen.open = true;
+  // Each battle waits for a start of its own: kept from a battle before, the start and the ready
+  // marks would let a network battle begin without waiting for anyone, or never begin at all.
+  ClearPlayerReadyMarks();
   if (GetGameMode() != GameMode::kMultiplayer) MarkBattleStarted();
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ai/ai_players.h"
+#include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battleview/tiles.h"
 #include "data/fresh_records.h"
@@ -70,6 +71,7 @@ struct Watched {
   std::vector<std::string> stocks;
   int winner = -1;
   std::vector<std::string> ends;
+  std::map<std::uint32_t, std::map<int, int>> handledBySender;  // Sender, id, count.
 };
 Watched watched;
 
@@ -83,6 +85,7 @@ std::string StockLine(PlayerId side, const ResourceAmounts& stock) {
 // A machine's own 530 tells what it sent; another's, what this machine holds once it is handled,
 // and that must be what the message said.
 void Watch(MessageId id, ByteSpan payload, PeerId sender) {
+  ++watched.handledBySender[ToIndex(sender)][ToIndex(id)];
   if (id == MessageId::kPlayerResources) {
     PlayerResourcesMessage message;
     if (!ReadRecord(payload, message)) return;
@@ -170,6 +173,42 @@ bool HaveEarlierJoinersResigned(int position) {
   return true;
 }
 
+// Who sits where in the session, and which row of the set-up each side came from.
+std::vector<std::string> DescribeSeats() {
+  const NetSession& session = TheNetSession();
+  std::vector<std::string> lines{"self " + std::to_string(ToIndex(session.GetLocalPlayerId())) +
+                                 " host " + std::to_string(ToIndex(session.GetHostId())) +
+                                 " local side " + std::to_string(GetLocalPlayer())};
+  for (int position = 0; position < session.GetSlotCount(); ++position) {
+    lines.push_back("seat " + std::to_string(position) + " peer " +
+                    std::to_string(ToIndex(session.GetPlayerIdAtPosition(position).value())) +
+                    " side " + std::to_string(session.GetSideAtPosition(position)));
+  }
+  for (int row = 0; row < kSides; ++row) {
+    const GameSetupSlot& slot = TheGameSetup().slots[row];
+    lines.push_back("row " + std::to_string(row) + " kind " + std::to_string(ToIndex(slot.kind)) +
+                    " position " + std::to_string(slot.playerId) +
+                    (IsComputerPlayer(row) ? " computer" : "") + (IsSideOut(row) ? " out" : ""));
+  }
+  lines.push_back("mode " + std::to_string(ToIndex(GetBattleInputMode())) + " input " +
+                  std::to_string(IsBattleInputEnabled()) + " started " +
+                  std::to_string(IsBattleStarted()));
+  return lines;
+}
+
+// When a machine gives up waiting, what it knew of the others, for the failure's report.
+std::vector<std::string> DescribeWhatWasHeard() {
+  std::vector<std::string> lines = DescribeSeats();
+  for (const auto& [sender, ids] : watched.handledBySender) {
+    std::string line = "from " + std::to_string(sender) + ":";
+    for (const auto& [id, count] : ids)
+      line += " " + std::to_string(id) + "x" + std::to_string(count);
+    lines.push_back(line);
+  }
+  lines.insert(lines.end(), watched.stocks.begin(), watched.stocks.end());
+  return lines;
+}
+
 std::vector<std::string> DescribeResult() {
   std::vector<std::string> lines{"winner " + std::to_string(watched.winner)};
   for (PlayerId side = 0; side < kSides; ++side) {
@@ -229,7 +268,7 @@ void StopTheComputers() {
 int PlayTheBattle(GameDriver& game) {
   const int position = LocalPosition();
   if (position < 0) return 50;
-  WriteReport("started", position, {});
+  WriteReport("started", position, DescribeSeats());
   if (!PassUntil(
           game, [] { return AllReported("started"); }, 90000))
     return 51;
@@ -253,9 +292,14 @@ int PlayTheBattle(GameDriver& game) {
   PassForReal(game, 1500);
   // On a busy machine the battle runs slowly and few stocks go out in that time; one from every
   // other side must come through before the report.
-  if (!PassUntil(game, HasHeardEveryOtherStock, 60000)) return 60;
+  if (!PassUntil(game, HasHeardEveryOtherStock, 60000)) {
+    WriteReport("unheard", position, DescribeWhatWasHeard());
+    return 60;
+  }
   WriteReport("objects", position, DescribeObjects());
-  WriteReport("stocks", position, watched.stocks);
+  std::vector<std::string> stocks = watched.stocks;
+  for (const std::string& line : DescribeSeats()) stocks.push_back(line);
+  WriteReport("stocks", position, stocks);
   if (!PassUntil(
           game, [] { return AllReported("stocks"); }, 30000))
     return 52;

@@ -9,6 +9,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "core/game_mode.h"
 #include "data/experience.h"
 #include "data/sides/side_resources.h"
 #include "heroes/hero_rows.h"
@@ -288,6 +289,25 @@ TEST_F(StartOfPlay, AMachineThatLeavesIsNotAwaited) {
   TheNetSession().ApplyPlayerOrderList({{kHostMachine, kThirdMachine}, 2});
   RemoveReadyEntry(1);
   EXPECT_EQ(network.Peer().Sent<BattleStartMessage>().size(), 1u);
+}
+
+// After a battle of one's own, the next network battle still waits for every machine, and then
+// starts.
+TEST_F(StartOfPlay, ANetworkBattleAfterALocalOneWaitsForItsOwnStart) {
+  SetGameMode(GameMode::kSkirmish);
+  SetUpBattleScreen();
+  CloseBattleScreen();
+  ASSERT_TRUE(IsBattleStarted());
+  SetGameMode(GameMode::kMultiplayer);
+  SetUpBattleScreen();
+  EXPECT_FALSE(IsBattleStarted());
+  SendGameMessage(BattleReadyMessage{.position = 0});
+  DispatchGameMessage(FrameMessage(BattleReadyMessage{.position = 1}), kSecondMachine);
+  EXPECT_TRUE(network.Peer().Sent<BattleStartMessage>().empty());
+  DispatchGameMessage(FrameMessage(BattleReadyMessage{.position = 2}), kThirdMachine);
+  EXPECT_EQ(network.Peer().Sent<BattleStartMessage>().size(), 1u);
+  CloseBattleScreen();
+  SetGameMode(GameMode::kNone);
 }
 
 TEST_F(SideMessages, AClientOnlyMarksThoseThatAreReady) {

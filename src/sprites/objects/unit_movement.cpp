@@ -99,6 +99,9 @@ bool UnitMapObject::Update(int now) {
     if (animating) return FinishScript(now);
   }
 
+  // A unit taken out of the battle quietly (a merge, a transformation) plays no death, and one that
+  // stood at rest would otherwise wait on the always-updated list for a script that never comes.
+  if (!animating && logic != nullptr && logic->IsDying()) return false;
   if (!animating) {
     AdvanceStandFrame(now);
     if (spray_.HasLivePoints()) {
