@@ -195,7 +195,7 @@ void SendAcquiredBuildings(PlayerId player, Cell centre, int radius) {
   if (!HasObjectGrid() || !IsPlayer(player)) return;
   BuildingTransferMessage message{.newOwner = player};
   for (const BuildingMapObject* display : TheObjectGrid().FindEnemyBuildingsInRadius(
-           centre, radius, player, kLookedAt, BuildingSearch::kConvertible)) {
+           centre, radius, player, kLookedAt, BuildingSearch::kAny)) {
     const LogicObjectBase* building = display->logic;
     if (building == nullptr || AreAllied(player, building->GetObjectOwner())) continue;
     message.buildings.Add(building->GetObjectId());
