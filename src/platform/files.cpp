@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "platform/case_blind.h"
@@ -75,6 +78,41 @@ int OpenFlags(FileMode mode) {
   return -1;
 }
 
+constexpr std::string_view kSiblingMark = ".new-";
+
+fs::path SiblingOf(const fs::path& target, pid_t writer) {
+  return target.string() + std::string(kSiblingMark) + std::to_string(writer);
+}
+
+// The writer named by a replacement's file name, when the name is the target's and a pid.
+std::optional<pid_t> WriterOf(std::string_view name, std::string_view target) {
+  if (!name.starts_with(target) || !name.substr(target.size()).starts_with(kSiblingMark)) {
+    return std::nullopt;
+  }
+  const std::string_view digits = name.substr(target.size() + kSiblingMark.size());
+  pid_t writer = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), writer);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() ||
+      writer <= 0) {
+    return std::nullopt;
+  }
+  return writer;
+}
+
+// A process killed while it wrote leaves its replacement behind for good. Only those of processes
+// that are gone are removed: another copy of the game may be writing the same file right now, and
+// a process of another user that we may not signal is still alive.
+void RemoveAbandonedSiblings(const fs::path& target) {
+  const std::string name = target.filename().string();
+  std::error_code error;
+  for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::optional<pid_t> writer = WriterOf(entry->path().filename().native(), name);
+    if (!writer || *writer == getpid()) continue;
+    if (kill(*writer, 0) != 0 && errno == ESRCH) unlink(entry->path().c_str());
+  }
+}
+
 }  // namespace
 
 fs::path ResolvePath(std::string_view path) {
@@ -140,7 +178,8 @@ FileHandle::FileHandle(std::string_view path, FileMode mode) : target_(ResolvePa
   const int flags = OpenFlags(mode);
   if (path.empty() || flags < 0) return;
   if (mode == FileMode::kReplace) {
-    sibling_ = target_.string() + ".new-" + std::to_string(getpid());
+    RemoveAbandonedSiblings(target_);
+    sibling_ = SiblingOf(target_, getpid());
   }
 
   // Without O_NONBLOCK a pipe that stands where a file should be would hang the game.

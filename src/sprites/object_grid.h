@@ -2,6 +2,7 @@
 // view are updated and drawn in every frame, and those on the active list wherever they are.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct PlayerUnitQuery {
   std::optional<Cell> near;      // None: the middle of the view.
   std::optional<CellRect> area;  // None: the whole map.
   FourCc code;                   // None: any.
+};
+
+// Which of the enemy buildings in a radius a search takes.
+enum class BuildingSearch : std::uint8_t {
+  kAny,          // Every one in reach: a strike or a threat looks for these.
+  kMinesOnly,    // Only those with something to strike with.
+  kConvertible,  // Only those a conversion may win over.
 };
 
 class ObjectGrid {
@@ -109,7 +117,7 @@ class ObjectGrid {
   // A person is also given the buildings of allies; a computer player is not.
   std::vector<BuildingMapObject*> FindEnemyBuildingsInRadius(Cell centre, int radius,
                                                              PlayerId asker, int maximum,
-                                                             bool minesOnly) const;
+                                                             BuildingSearch search) const;
   // The living units on the map, the nearest first.
   std::vector<UnitMapObject*> ListObjectsForPlayer(PlayerId player,
                                                    const PlayerUnitQuery& query = {}) const;

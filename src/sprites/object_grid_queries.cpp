@@ -209,9 +209,8 @@ std::vector<MapObjectBase*> ObjectGrid::FindObjectsAtScreenPoint(Point point, Pi
   return collector.Result();
 }
 
-std::vector<BuildingMapObject*> ObjectGrid::FindEnemyBuildingsInRadius(Cell centre, int radius,
-                                                                       PlayerId asker, int maximum,
-                                                                       bool minesOnly) const {
+std::vector<BuildingMapObject*> ObjectGrid::FindEnemyBuildingsInRadius(
+    Cell centre, int radius, PlayerId asker, int maximum, BuildingSearch search) const {
   std::vector<BuildingMapObject*> found;
   if (!HasMapView() || maximum <= 0) return found;
   const bool person = !IsComputerPlayer(asker);
@@ -234,7 +233,8 @@ std::vector<BuildingMapObject*> ObjectGrid::FindEnemyBuildingsInRadius(Cell cent
       auto* display = MapObjectAs<BuildingMapObject>(object);
       const auto* building = display ? ObjectAs<BuildingLogicObject>(display->logic) : nullptr;
       if (building == nullptr || !isTarget(building->GetObjectOwner())) continue;
-      if (minesOnly && !BuildingCanAttack(*building)) continue;
+      if (search == BuildingSearch::kMinesOnly && !BuildingCanAttack(*building)) continue;
+      if (search == BuildingSearch::kConvertible && !IsBuildingConvertible(*building)) continue;
       const BuildingType* type = GetBuildingType(display->code);
       if (type == nullptr) continue;
       const Cell at = display->tile;

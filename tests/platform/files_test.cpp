@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <string>
+
+#include "support/child_runs.h"
 #include "support/full_disk.h"
 #include "support/scratch_home.h"
 
@@ -46,6 +50,27 @@ TEST(Files, AFailedOrAbandonedReplacementLeavesTheOldFileAndNoOther) {
   FileHandle("save", FileMode::kReplace).Write(BytesOf("half"));
   EXPECT_EQ(ReadTextFile("save"), "progress");
   EXPECT_THAT(ListFolder("*"), ElementsAre("save"));
+}
+
+// A writer that was killed leaves its half-written replacement behind; the next write of the same
+// file clears those of processes that are gone, and only those.
+TEST(Files, AReplacementClearsWhatDeadWritersLeftOfTheSameFile) {
+  const ScratchHome home;
+  const std::string gone = std::to_string(4'194'305);  // Above the largest pid the kernel gives.
+  const std::string living = std::to_string(getpid());
+  home.Write("save", "old");
+  for (const std::string& name : {"save.new-" + gone, "save.new-" + living, "savegame.new-" + gone,
+                                  "save.new-" + gone + "x"}) {
+    home.Write(name, "half");
+  }
+  // Written by another process, so that this one's leftover belongs to a living writer.
+  const auto written =
+      RunInChildren<bool>(1, 1, [](std::size_t) { return ReplaceFile("save", "new"); });
+  ASSERT_EQ(written.at(0), true);
+  EXPECT_EQ(ReadTextFile("save"), "new");
+  EXPECT_THAT(ListFolder("*"),
+              testing::UnorderedElementsAre("save", "save.new-" + living, "savegame.new-" + gone,
+                                            "save.new-" + gone + "x"));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "scenario/saved_games/saved_game.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
+#include "world/buildings/garrison.h"
 #include "world/buildings/production.h"
 #include "world/buildings/towers.h"
 #include "world/cell_geometry.h"
@@ -59,7 +60,9 @@ constexpr FourCc kGrunt = "AOIX"_cc;
 constexpr FourCc kGoblin = "AOSX"_cc;
 constexpr FourCc kBarracks = "BPKB"_cc;
 constexpr FourCc kWatchtower = "BWTC"_cc;
-constexpr FourCc kEnemyCamp = "BPOH"_cc;  // It takes nobody in.
+constexpr FourCc kOrcWatchtower = "BWTO"_cc;
+constexpr FourCc kOrcOutpost = "BPOB"_cc;  // It shelters one.
+constexpr FourCc kEnemyCamp = "BPOH"_cc;   // It takes nobody in.
 constexpr FourCc kGoldMine = "BRG0"_cc;
 constexpr FourCc kTemperedBlades = "PWE0"_cc;  // Every soldier on foot strikes 5 harder.
 
@@ -441,6 +444,33 @@ TEST_F(SmallBattle, AHeroConvertsTheFordMineWhichThenPays) {
   const int perPeriod = 2 * kFordMineRate + 2;
   EXPECT_NEAR(GetSideSlot(kPerson).stock.gold - before, 4 * perPeriod, perPeriod);
   EXPECT_EQ(deposit - mine->record.deposits.gold, 4 * perPeriod);
+}
+
+// A conversion wins over only what may change hands: of the enemy's buildings beside the hero,
+// the watchtower and the manned outpost stay the enemy's, while its barracks goes over.
+TEST_F(SmallBattle, AHeroConversionSparesTowersAndMannedBuildings) {
+  Place(kOrcWatchtower, kEnemy, {26, 27});
+  Place(kOrcOutpost, kEnemy, {30, 25});
+  Place(kBarracks, kEnemy, {25, 32});
+  Place(kGrunt, kEnemy, {50, 50});
+  BuildingLogicObject* tower = Building(kEnemy, kOrcWatchtower);
+  BuildingLogicObject* outpost = Building(kEnemy, kOrcOutpost);
+  BuildingLogicObject* barracks = Building(kEnemy, kBarracks);
+  ASSERT_TRUE(tower && outpost && barracks);
+  tower->record.attack = {};  // It holds its fire, or the hero would not live to the end.
+  GarrisonUnit(*outpost, *Units(kEnemy, kGrunt).at(0));
+  ASSERT_EQ(outpost->garrison.count, 1);
+
+  PlaceHero(kKnightLord, kPerson, {29, 29});
+  UnitLogicObject* hero = Units(kPerson, kKnightLord).at(0);
+  SelectAll({hero});
+  ReplanHeroOrder();  // The conversion button.
+  ASSERT_TRUE(hero->conversion.running);
+  const int seconds = (hero->conversion.end - hero->conversion.start) / 1000;
+  ASSERT_TRUE(PassUntil(seconds + 2, [&] { return barracks->GetObjectOwner() == kPerson; }));
+  EXPECT_FALSE(hero->conversion.running);
+  EXPECT_EQ(tower->GetObjectOwner(), kEnemy);
+  EXPECT_EQ(outpost->GetObjectOwner(), kEnemy);
 }
 
 // Saved in the middle of it all, with a fight, a training, a research and a conversion under way,

@@ -194,8 +194,8 @@ void SendAcquiredBuildings(PlayerId player, Cell centre, int radius) {
   constexpr int kLookedAt = 64;
   if (!HasObjectGrid() || !IsPlayer(player)) return;
   BuildingTransferMessage message{.newOwner = player};
-  for (const BuildingMapObject* display :
-       TheObjectGrid().FindEnemyBuildingsInRadius(centre, radius, player, kLookedAt, false)) {
+  for (const BuildingMapObject* display : TheObjectGrid().FindEnemyBuildingsInRadius(
+           centre, radius, player, kLookedAt, BuildingSearch::kAny)) {
     const LogicObjectBase* building = display->logic;
     if (building == nullptr || AreAllied(player, building->GetObjectOwner())) continue;
     message.buildings.Add(building->GetObjectId());

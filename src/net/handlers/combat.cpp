@@ -139,7 +139,7 @@ void WarnOfStrike(const UnitLogicObject& unit, Cell cell) {
   const PlayerId local = GetLocalPlayer();
   if (unit.GetObjectOwner() == local || !HasObjectGrid()) return;
   for (BuildingMapObject* picture : TheObjectGrid().FindEnemyBuildingsInRadius(
-           cell, kStrikeRadius, unit.GetObjectOwner(), kMaxStrikeBuildings, false)) {
+           cell, kStrikeRadius, unit.GetObjectOwner(), kMaxStrikeBuildings, BuildingSearch::kAny)) {
     const LogicObjectBase* building = picture->logic;
     if (building == nullptr || building->GetObjectOwner() != local) continue;
     if (!IsOutOfSight(picture->tile)) continue;
@@ -242,7 +242,7 @@ void HandleBuildingThreatMessage(const BuildingThreatMessage& message) {
   const int radius = IsComputerPlayer(owner) ? kComputerThreatRadius : kThreatRadius;
   const PlayerId local = GetLocalPlayer();
   for (BuildingMapObject* picture : TheObjectGrid().FindEnemyBuildingsInRadius(
-           tile, radius, owner, kMaxStrikeBuildings, false)) {
+           tile, radius, owner, kMaxStrikeBuildings, BuildingSearch::kAny)) {
     const LogicObjectBase* threatened = picture->logic;
     if (threatened == nullptr || threatened->GetObjectOwner() != local) continue;
     if (HasMapView() && TheMapView().IsInMapViewport(tile)) continue;

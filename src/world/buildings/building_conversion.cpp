@@ -60,7 +60,8 @@ std::vector<BuildingLogicObject*> FindConvertible(const BuildingLogicObject& kee
   std::vector<BuildingLogicObject*> found;
   if (!HasObjectGrid()) return found;
   for (BuildingMapObject* display : TheObjectGrid().FindEnemyBuildingsInRadius(
-           keep.GetObjectCell(), radius, keep.GetObjectOwner(), kMostConverted, false)) {
+           keep.GetObjectCell(), radius, keep.GetObjectOwner(), kMostConverted,
+           BuildingSearch::kConvertible)) {
     if (BuildingLogicObject* building = AsBuilding(display->logic)) found.push_back(building);
   }
   return found;
@@ -131,8 +132,8 @@ void SendEnemyBuildingsNear(PlayerId player, Cell centre, int radius) {
   if (!HasObjectGrid() || !IsPlayer(player)) return;
   BuildingTransferMessage message;
   message.newOwner = player;
-  for (BuildingMapObject* display :
-       TheObjectGrid().FindEnemyBuildingsInRadius(centre, radius, player, kMostConverted, false)) {
+  for (BuildingMapObject* display : TheObjectGrid().FindEnemyBuildingsInRadius(
+           centre, radius, player, kMostConverted, BuildingSearch::kConvertible)) {
     if (display->logic) message.buildings.Add(display->logic->GetObjectId());
   }
   if (message.buildings.count > 0) SendGameMessage(message);

@@ -36,7 +36,7 @@ std::vector<BuildingLogicObject*> FindBuildingsToConvert(const UnitLogicObject& 
   if (!HasObjectGrid()) return found;
   for (BuildingMapObject* picture : TheObjectGrid().FindEnemyBuildingsInRadius(
            unit.GetObjectCell(), range, unit.GetObjectOwner(), kMaxConvertedTogether,
-           /*minesOnly=*/false)) {
+           BuildingSearch::kConvertible)) {
     if (BuildingLogicObject* building = AsBuilding(picture->logic)) found.push_back(building);
   }
   return found;
