@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "battle/battle_world.h"
 #include "campaign/campaign_files.h"
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
+#include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
 #include "frontend/help.h"
@@ -82,6 +84,7 @@ TEST_F(StoryStart, TheMainMenuLeadsANewHeroOntoTheHolm) {
   ASSERT_TRUE(IsOpen(kPlaceMenu));
   EXPECT_EQ(Row(0), "Hear the fisher's tale");
   EXPECT_EQ(Row(1), "Drive off the wreckers");
+  EXPECT_EQ(Row(4), "Close");  // After "Look around" and a spacer.
   Shoot("02_place_menu");
 
   // The first battle, on the field that its map names, against the wreckers.
@@ -100,6 +103,35 @@ TEST_F(StoryStart, TheMainMenuLeadsANewHeroOntoTheHolm) {
   EXPECT_NE(setup.slots[0].team, setup.slots[1].team);
   game.Pass(3000);
   EXPECT_TRUE(IsBattleMode());
+}
+
+// A message or a choice shows its text in a box of three lines; whatever wraps beyond them is
+// never seen, so the story's texts must fit.
+TEST_F(StoryStart, EveryMessageAndChoiceFitsItsBox) {
+  constexpr FontId kMessageFont{23};
+  constexpr int kMessageWidth = 360;
+  constexpr int kMessageLines = 3;
+  ASSERT_TRUE(game.Start());
+  Settle();
+  game.Click(kCampaignButton);
+  Settle();
+  game.Type("Orla");
+  game.Click(kCreateHero);
+  Settle();
+  ASSERT_TRUE(IsCampaignMapOpen());
+  int boxes = 0;
+  for (const CampaignAction& action : TheCampaign().actions) {
+    if (action.type != CampaignActionType::kMessage && action.type != CampaignActionType::kChoice) {
+      continue;
+    }
+    ++boxes;
+    const WrappedLines lines =
+        FormatWrappedText({action.message}, kMessageFont, kMessageWidth, kMaxWrappedLines);
+    const auto used =
+        std::ranges::count_if(lines, [](const std::string& line) { return !line.empty(); });
+    EXPECT_LE(used, kMessageLines) << action.code << ": " << action.message;
+  }
+  EXPECT_GT(boxes, 0);
 }
 
 }  // namespace
