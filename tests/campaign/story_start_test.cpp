@@ -10,6 +10,11 @@
 #include "campaign/campaign_files.h"
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
+#include "campaign/campaign_rules.h"
+#include "campaign/screens/journal.h"
+#include "campaign/screens/page_kit.h"
+#include "core/text/format.h"
+#include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
@@ -19,6 +24,7 @@
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "heroes/screens/hero_screens.h"
+#include "platform/files.h"
 #include "support/game_driver.h"
 
 namespace kv {
@@ -132,6 +138,54 @@ TEST_F(StoryStart, EveryMessageAndChoiceFitsItsBox) {
     EXPECT_LE(used, kMessageLines) << action.code << ": " << action.message;
   }
   EXPECT_GT(boxes, 0);
+}
+
+// A journal page holds a heading and twelve lines of 200 pixels, the empty line after each
+// paragraph included; what goes beyond is never seen. Headings are places and dates.
+TEST_F(StoryStart, EveryJournalEntryFitsItsPage) {
+  constexpr FontId kHeadingFont{21};
+  constexpr int kPageWidth = 230;
+  constexpr int kWrapWidth = 200;
+  constexpr int kPageLines = 12;
+  ASSERT_TRUE(game.Start());
+  Settle();
+  game.Click(kCampaignButton);
+  Settle();
+  game.Type("Orla");
+  game.Click(kCreateHero);
+  Settle();
+  ASSERT_TRUE(IsCampaignMapOpen());
+  const auto lines = [&](const auto& paragraphs) {
+    int used = 0;
+    for (const std::string& paragraph : paragraphs) {
+      if (paragraph.empty()) break;
+      used += static_cast<int>(WrapPageText(paragraph, kWrapWidth).size()) + 1;
+    }
+    return used - 1;  // The last empty line is not needed.
+  };
+  const auto check = [&](std::string_view what, const CampaignJournalText& text) {
+    if (text.present) {
+      EXPECT_LE(lines(text.paragraphs), kPageLines) << what;
+    }
+  };
+  for (const CampaignAction& action : TheCampaign().actions) {
+    for (const CampaignOutcome& outcome : action.outcomes) check(action.code, outcome.journal);
+  }
+  for (const CampaignAmbush& ambush : TheCampaign().ambushes) {
+    for (const CampaignOutcome& outcome : ambush.outcomes) check(ambush.code, outcome.journal);
+  }
+  const std::vector<JournalEntry> opening =
+      ParseJournalEntries(ReadTextFile(CampaignJournalFile()).value_or(""));
+  ASSERT_EQ(opening.size(), 1U);
+  EXPECT_LE(lines(opening[0].paragraphs), kPageLines) << "the opening entry";
+
+  DisplaySystem& display = TheDisplay();
+  for (const CampaignLocation& place : TheCampaign().locations) {
+    EXPECT_LE(display.MeasureTextWidth(kHeadingFont, place.name), kPageWidth) << place.name;
+  }
+  const std::string lateDate = Format(PageString(StringTableId{313}, 1), GetCampaignYear(), 365);
+  EXPECT_LE(display.MeasureTextWidth(kHeadingFont, lateDate), kPageWidth) << lateDate;
+  EXPECT_LE(display.MeasureTextWidth(kHeadingFont, opening[0].heading), kPageWidth);
 }
 
 }  // namespace
