@@ -14,6 +14,8 @@
 #include "campaign/screens/journal.h"
 #include "campaign/screens/page_kit.h"
 #include "core/text/format.h"
+#include "data/items/item_table.h"
+#include "data/mercenaries.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
@@ -186,6 +188,51 @@ TEST_F(StoryStart, EveryJournalEntryFitsItsPage) {
   const std::string lateDate = Format(PageString(StringTableId{313}, 1), GetCampaignYear(), 365);
   EXPECT_LE(display.MeasureTextWidth(kHeadingFont, lateDate), kPageWidth) << lateDate;
   EXPECT_LE(display.MeasureTextWidth(kHeadingFont, opening[0].heading), kPageWidth);
+}
+
+// What a shop offers and a victory gives is named in the story and numbered in the game's tables:
+// the numbers must lead back to the names.
+TEST_F(StoryStart, ShopsAndRewardsGiveWhatTheStoryNames) {
+  ASSERT_TRUE(game.Start());
+  Settle();
+  game.Click(kCampaignButton);
+  Settle();
+  game.Type("Orla");
+  game.Click(kCreateHero);
+  Settle();
+  ASSERT_TRUE(IsCampaignMapOpen());
+  const auto action = [](std::string_view code) -> const CampaignAction& {
+    const int index = FindCampaignAction(code);
+    EXPECT_GE(index, 0) << code;
+    return TheCampaign().actions[static_cast<std::size_t>(std::max(index, 0))];
+  };
+  EXPECT_EQ(GetItemName(action("ACT_SALTWICK_MARKET").offers.at(0).index), "Militia Sword");
+  EXPECT_EQ(GetMercenaryRecord(action("ACT_GULL_LANTERN").offers.at(0).index).name,
+            "Hedge Knights");
+  const std::vector<CampaignReward>& chapel = action("ACT_TIDEGRAVE").outcomes[0].rewards;
+  ASSERT_FALSE(chapel.empty());
+  EXPECT_EQ(chapel[0].kind, CampaignRewardKind::kItem);
+  EXPECT_EQ(GetItemName(chapel[0].data), "Amulet of Renewal");
+
+  for (const CampaignAction& shop : TheCampaign().actions) {
+    const bool merchant = shop.type == CampaignActionType::kMerchant;
+    if (!merchant && shop.type != CampaignActionType::kMercenary) continue;
+    for (const CampaignOffer& offer : shop.offers) {
+      if (offer.random) continue;
+      const std::string name =
+          merchant ? GetItemName(offer.index) : GetMercenaryRecord(offer.index).name;
+      EXPECT_FALSE(name.empty()) << shop.code << " offers " << offer.index;
+    }
+  }
+  for (const CampaignAction& deed : TheCampaign().actions) {
+    for (const CampaignOutcome& outcome : deed.outcomes) {
+      for (const CampaignReward& reward : outcome.rewards) {
+        if (reward.kind == CampaignRewardKind::kItem) {
+          EXPECT_TRUE(IsItem(reward.data)) << deed.code << " gives " << reward.data;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
