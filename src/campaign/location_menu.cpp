@@ -48,7 +48,9 @@ constexpr StringTableId kMapStrings{313};
 constexpr int kInformationCaption = 5;
 constexpr StringTableId kAnswers{285};
 constexpr int kOkCaption = 0;
-constexpr int kCloseCaption = 1;
+// The answers' second word is "Yes", which reads wrongly on the row that closes the menu.
+constexpr StringTableId kCloseWords{317};
+constexpr int kCloseCaption = 3;
 constexpr StringTableId kMenuHelp{327};
 constexpr int kCloseHelp = 1;
 
@@ -83,7 +85,7 @@ std::string String(StringTableId table, int index) {
 std::string Caption(const CampaignAction& entry) {
   switch (entry.type) {
     case CampaignActionType::kLocationInformation: return String(kMapStrings, kInformationCaption);
-    case CampaignActionType::kCloseMenu: return String(kAnswers, kCloseCaption);
+    case CampaignActionType::kCloseMenu: return String(kCloseWords, kCloseCaption);
     default: return entry.name;
   }
 }

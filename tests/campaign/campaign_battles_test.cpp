@@ -8,10 +8,12 @@
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
+#include "campaign/campaign_files.h"
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
 #include "campaign/campaign_rules.h"
 #include "campaign/conversation_panel.h"
+#include "campaign/screens/journal.h"
 #include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
@@ -19,8 +21,10 @@
 #include "frontend/main_menu.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/screens/hero_screens.h"
+#include "heroes/screens/retinue_screens.h"
 #include "net/creation.h"
 #include "panels/game_panel.h"
+#include "platform/files.h"
 #include "scenario/victory.h"
 #include "support/game_driver.h"
 #include "world/objects/object_manager.h"
@@ -172,6 +176,56 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
       EXPECT_EQ(StoryVariables() != before, won) << "the campaign took the result the wrong way";
     }
   }
+}
+
+// After the results and the hero's new points the player is back on the world map, where the
+// battle's journal entry waits and the way it opened is offered.
+TEST(CampaignBattles, AWonBattleLeadsBackToTheMapWithItsJournalEntry) {
+  constexpr ControlRef kResultsContinue{ScreenId{323}, ControlId{75}};
+  constexpr ControlId kPointsDone{367};
+  constexpr ControlRef kRetinueLeave{ScreenId{233}, ControlId{75}};
+  CampaignBattle fight;
+  GameDriver& game = fight.game;
+  fight.GoToBattle({"LOC_SUNDEREDISLE", 1, "Brackwater Holm"});
+  if (testing::Test::HasFatalFailure()) return;
+  const std::size_t entriesBefore =
+      ParseJournalEntries(ReadTextFile(CampaignJournalFile()).value_or("")).size();
+  for (int i = 0; i < 10 && !IsConversationOpen(); ++i) game.Pass(500);
+  game.Press(Key::kEscape);
+  game.Pass(500);
+  UnitLogicObject* chief = GetHeroUnit(1);
+  ASSERT_NE(chief, nullptr);
+  chief->SetHitPoints(0, nullptr);
+  game.Pass(2000);
+  for (int i = 0; i < 10 && !IsEndPictureShown(); ++i) game.Pass(500);
+  ASSERT_TRUE(IsEndPictureShown());
+  game.Press(Key::kEscape);
+  game.Pass(2000);
+  ASSERT_TRUE(IsResultsScreenOpen());
+
+  const auto isOpen = [](ScreenId id) { return TheInterface().IsInterfaceScreenOpen(id); };
+  for (int step = 0; step < 12 && !IsCampaignMapOpen(); ++step) {
+    if (IsScreenHelpOpen()) {
+      game.Click(kCloseHelp);
+    } else if (isOpen(kResultsContinue.screen)) {
+      game.Click(kResultsContinue);
+    } else if (isOpen(screen::kAttributePoints)) {
+      game.Click(ControlRef{screen::kAttributePoints, kPointsDone});
+    } else if (isOpen(screen::kSkillPoints)) {
+      game.Click(ControlRef{screen::kSkillPoints, kPointsDone});
+    } else if (IsRetinueScreenOpen()) {
+      game.Pass(1500);  // The leave button waits a moment after the screen opens.
+      game.Click(kRetinueLeave);
+    }
+    game.Pass(500);
+  }
+  ASSERT_TRUE(IsCampaignMapOpen()) << "the battle did not lead back to the world map";
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kMainMenu));
+  EXPECT_EQ(TheCampaign().globals[FindCampaignGlobalVariable("boat")].value, 1);
+  const std::vector<JournalEntry> entries =
+      ParseJournalEntries(ReadTextFile(CampaignJournalFile()).value_or(""));
+  ASSERT_EQ(entries.size(), entriesBefore + 1);
+  EXPECT_FALSE(entries.back().paragraphs[0].empty());
 }
 
 // The ember of the Deep is lost once a goblin reaches the head of its shaft, whoever is winning.

@@ -16,10 +16,12 @@
 #include "campaign/campaign_entry.h"
 #include "campaign/campaign_files.h"
 #include "campaign/campaign_model.h"
+#include "campaign/campaign_results.h"
 #include "campaign/campaign_rules.h"
 #include "core/files/folders.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
+#include "platform/files.h"
 #include "support/game_driver.h"
 #include "support/scratch_home.h"
 #include "support/test_archives.h"
@@ -81,26 +83,11 @@ std::vector<int> WalkableFrom(int start) {
   return visited;
 }
 
-// The steps of a result that decide where the story can go: the variable rewards, the effects of
-// the action's conditions and the revealing of the neighbours. Crowns, items and experience open
-// no way and close none.
-void ApplyOutcome(const CampaignAction& action, bool outcome) {
-  const bool choice = action.type == CampaignActionType::kChoice;
-  if (outcome || choice) {
-    for (const CampaignReward& reward : action.outcomes[choice && outcome ? 1 : 0].rewards) {
-      if (reward.kind != CampaignRewardKind::kVariable) continue;
-      const CampaignCondition set{.kind = CampaignConditionKind::kVictory,
-                                  .global = FindCampaignGlobalVariable(reward.name) >= 0,
-                                  .variable = reward.name,
-                                  .op = CampaignConditionOp::kAssign,
-                                  .value = reward.data};
-      ApplyCampaignCondition(action.location, true, set);
-    }
-  }
-  for (const CampaignCondition& condition : action.conditions) {
-    ApplyCampaignCondition(action.location, outcome, condition);
-  }
-  RevealCampaignLocation(action.location);
+// A result as the game applies it: the same rules that a won or lost battle, a choice or a hired
+// veteran go through, without the pages that would show it.
+void ApplyOutcome(CampaignAction action, int place, bool outcome) {
+  action.location = place;
+  static_cast<void>(ApplyCampaignActionRules(action, outcome));
 }
 
 bool ChangesProgress(const CampaignAction& action) {
@@ -120,6 +107,8 @@ class StoryWalk : public testing::Test {
     SetCurrentHero(HeroRecord{.fileName = "Walker", .name = "Walker", .race = Race::kKnight});
     SetCampaignHeroName("Walker");
     ASSERT_TRUE(StartNewCampaign());
+    // Without its journal a result writes no entry, which thousands of steps would only slow.
+    ASSERT_TRUE(DeleteFileByName(CampaignJournalFile()));
   }
   void TearDown() override {
     SetCampaignHeroName("");
@@ -158,6 +147,12 @@ TEST_F(StoryWalk, EveryRecordIsThereAndEveryKindIsUsed) {
   EXPECT_FALSE(state.ambushes.empty());
   for (const CampaignAmbush& ambush : state.ambushes) {
     EXPECT_TRUE(IsCampaignBattleMapPlayable(ambush.battleMap)) << ambush.code;
+    // The walk takes an ambush for a detour only: it may move the hero, never the story.
+    for (const CampaignCondition& condition : ambush.conditions) {
+      EXPECT_TRUE(condition.kind != CampaignConditionKind::kVictory &&
+                  condition.kind != CampaignConditionKind::kDefeat)
+          << ambush.code;
+    }
   }
   for (const CampaignLocation& place : state.locations) {
     for (const CampaignLink& link : place.links) EXPECT_GE(link.target, 0) << place.code;
@@ -271,13 +266,15 @@ TEST_F(StoryWalk, NoChoiceOrDefeatLeavesTheEndOutOfReach) {
         if (!ChangesProgress(entry) || IsSideStep(place, FindCampaignAction(entry.code), readers)) {
           continue;
         }
+        // The walk keeps no purse: a step of the story that asks crowns could be out of reach.
+        EXPECT_LE(entry.cost, 0) << entry.code << " asks crowns";
         // A retinue offer is taken or left; a battle won or lost; a choice goes either way.
         const std::vector<bool> outcomes = entry.type == CampaignActionType::kRetinue
                                                ? std::vector<bool>{true}
                                                : std::vector<bool>{false, true};
         for (const bool outcome : outcomes) {
           Restore(here);
-          ApplyOutcome(entry, outcome);
+          ApplyOutcome(entry, place, outcome);
           const int after = find(Snapshot());
           next[static_cast<std::size_t>(id)].push_back(after);
         }

@@ -394,6 +394,12 @@ void Leave() {
   }
   ThePlatform().Wait(kClickPauseMilliseconds);
   SaveReviewedHero();
+  if (GetGameMode() == GameMode::kCampaign) {
+    // A campaign battle ends where it began: on the world map, with the hero's next step.
+    CloseRetinueScreen(true);
+    EnterCampaignMap(GetCurrentHero().fileName.View());
+    return;
+  }
   TheNetSession().CancelHostSearch();
   TheDisplay().RunScreenTransition();
   CloseRetinueScreen(true);

@@ -100,7 +100,7 @@ std::string WithoutQuotes(std::string name) {
 
 // What the rest of the content offers a campaign to name.
 struct Known {
-  std::map<std::string, int> items;        // By name: the place in the item table.
+  std::map<std::string, int> items;        // By name: the number in the item table, from 1.
   std::map<std::string, int> mercenaries;  // Likewise.
   std::set<std::string> units;
   std::map<std::string, std::string> maps;  // Skirmish map name: its scenario's path.
@@ -116,7 +116,8 @@ std::map<std::string, int> NamesInTable(const Workshop& workshop, std::string_vi
     if (!document.LoadXmlText(ReadTextFile(path.native()).value_or(""))) continue;
     const XmlElement* table = document.FindXmlElement(root);
     if (table == nullptr) continue;
-    int index = 0;
+    // The game numbers items and bands from 1, as their tables' headers say.
+    int index = 1;
     for (const XmlElement* entry : table->Children()) {
       if (entry->name != row) continue;
       for (const XmlElement* child : entry->Children()) {
