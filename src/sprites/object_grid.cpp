@@ -9,6 +9,7 @@
 #include "sprites/missiles/missile_map_object.h"
 #include "sprites/picture_turns.h"
 #include "world/objects/display_pools.h"
+#include "world/objects/floating_text.h"
 #include "world/objects/object_manager.h"
 
 namespace kv {
@@ -19,6 +20,7 @@ ObjectGrid::ObjectGrid(int rows) : rows_(std::clamp(rows, 1, kMaxMapSize)) {
   ResetDisplayObjectIds();
   ThePictureTurns() = {};
   ResetWorldSounds();
+  ResetFloatingTextStacking();
 }
 
 ObjectGrid::~ObjectGrid() = default;

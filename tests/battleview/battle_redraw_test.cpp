@@ -33,6 +33,7 @@
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/errands.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -41,6 +42,8 @@ namespace {
 constexpr PlayerId kWest = 0;
 constexpr PlayerId kEast = 1;
 constexpr Cell kField{32, 30};
+// Behind the west line, where the view passes over it as it runs west and back.
+constexpr Cell kSite = kField + Cell{-6, 6};
 constexpr int kWidth = 800;
 constexpr int kFrameMs = 25;
 constexpr std::uint32_t kSeed = 0x2A17C0DE;
@@ -70,6 +73,15 @@ BuildingLogicObject* FindBarracks() {
   return nullptr;
 }
 
+// A peasant of the west lays out a barracks: the site fades in, and each stage over the last.
+void FoundASite() {
+  for (UnitLogicObject& unit : UnitsOf(kWest)) {
+    if (unit.GetObjectCode() != "AHBX"_cc) continue;
+    AddSideResources(kWest, {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
+    EXPECT_TRUE(ExecuteConstructOrder(unit, "BPKB"_cc, kSite));
+  }
+}
+
 void SetBarracksAblaze() {
   if (BuildingLogicObject* barracks = FindBarracks()) {
     barracks->SetHitPoints(barracks->GetHitPoints() / 5, nullptr);
@@ -80,6 +92,7 @@ std::vector<Script> TheBattle() {
   const Point middle{kWidth / 2, 200};
   const auto pointAt = [](Point at) { return [at](GameDriver& game) { game.MoveTo(at); }; };
   return {
+      {60, [](GameDriver&) { FoundASite(); }},
       {120, [](GameDriver&) { SetBarracksAblaze(); }},
       // The view runs off to the west, to the east and north along the coast.
       {160, pointAt({0, 200})},
@@ -158,6 +171,8 @@ class BattleRedraw : public testing::Test {
     }
     ProcessCreationQueues();
     for (UnitLogicObject& unit : UnitsOf(kWest)) EXPECT_TRUE(unit.ToggleSelected(Voice::kSilent));
+    Place("AHBX"_cc, kWest, kSite + Cell{0, 3});
+    ProcessCreationQueues();
     TheMapView().CentreMapViewOnTile(kField);
 
     const std::vector<Script> script = TheBattle();

@@ -89,10 +89,16 @@ class Buildings : public testing::Test {
     return TestDisplay::PixelAt(kScreen, at + Point{0, -2});
   }
 
-  // Draws until the colour is shown; how many draws that took, or -1 after 60.
-  int DrawsUntil(int colour) {
-    for (int draws = 1; draws <= 60; ++draws) {
-      if (ShownColour() == colour) return draws;
+  // Plays frames, each drawing the building `drawsPerFrame` times, until the colour is shown;
+  // how many frames that took, or -1 after 60.
+  int FramesUntil(int colour) {
+    for (int frames = 1; frames <= 60; ++frames) {
+      building_.Update(GetGameClock() + frames);
+      for (int draw = 1; draw < drawsPerFrame_; ++draw) ShownColour();
+      if (ShownColour() == colour) {
+        SetGameClock(GetGameClock() + frames);
+        return frames;
+      }
     }
     return -1;
   }
@@ -116,23 +122,29 @@ class Buildings : public testing::Test {
                          SpriteCategory::kBuilding}}};
   BuildingLogicObject keep_;
   BuildingMapObject building_;
+  int drawsPerFrame_ = 1;
 };
 
-TEST_F(Buildings, RisesThroughItsConstructionStagesInCrossFades) {
+// A fade takes as many frames however often each frame draws the building: drawn in parts,
+// where several dirty rectangles meet it, it is drawn more than once.
+class BuildingFades : public Buildings, public testing::WithParamInterface<int> {};
+
+TEST_P(BuildingFades, RisesThroughItsConstructionStagesInCrossFades) {
+  drawsPerFrame_ = GetParam();
   Found(SpriteAction::kAlternate, &keep_);
   EXPECT_EQ(ShownColour(), kFirstStageColour);
 
   // The founded site fades in, then each stage fades into the next.
   building_.SetBuildingOverlayLayers(
       {.fading = {SpriteAction::kAlternate, 0}, .level = 15, .step = -1});
-  EXPECT_EQ(DrawsUntil(kFirstStageColour), 15);
+  EXPECT_EQ(FramesUntil(kFirstStageColour), 15);
   building_.frame = 1;
   building_.SetBuildingOverlayLayers({.solid = {SpriteAction::kAlternate, 0},
                                       .fading = {SpriteAction::kAlternate, 1},
                                       .level = 15,
                                       .step = -1});
   EXPECT_NE(ShownColour(), 21);
-  EXPECT_EQ(DrawsUntil(21), 14);
+  EXPECT_EQ(FramesUntil(21), 15);
 
   // Finished: the last stage fades out over the standing building.
   building_.frame = 0;
@@ -142,9 +154,13 @@ TEST_F(Buildings, RisesThroughItsConstructionStagesInCrossFades) {
                                       .fading = {SpriteAction::kAlternate, 2},
                                       .level = 0,
                                       .step = 1});
-  EXPECT_EQ(DrawsUntil(kStandColour), 15);
+  EXPECT_EQ(FramesUntil(kStandColour), 15);
   EXPECT_TRUE(keep_.counted);
 }
+
+INSTANTIATE_TEST_SUITE_P(, BuildingFades, testing::Values(1, 3), [](const auto& info) {
+  return std::to_string(info.param) + "DrawsAFrame";
+});
 
 // Its stages are the rules' to pick: left alone, a site keeps its stage however long it stands,
 // and so does a closed site that shows them.
@@ -279,7 +295,7 @@ TEST_F(Buildings, ItsSaveRecordComesBackAndItsFiresStopAtTheFirstGap) {
                                       .fading = {SpriteAction::kAlternate, 1},
                                       .level = 15,
                                       .step = -1});
-  ShownColour();
+  building_.Update(GetGameClock() + 1);
   building_.AddBuildingFireEffect(0);
   building_.AddBuildingFireEffect(2);
 

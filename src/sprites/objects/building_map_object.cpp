@@ -112,6 +112,7 @@ void BuildingMapObject::Init(const MapObjectStart& start) {
   overlay_ = {};
   fires_ = {};
   collapsing_ = false;
+  overlayStepTime_ = 0;
   centreTile_ = {};
 }
 
@@ -206,7 +207,6 @@ void BuildingMapObject::SetBuildingOverlayLayers(const BuildingOverlay& overlay)
 }
 
 void BuildingMapObject::Draw(const Rect& clip) {
-  if (!collapsing_) AdvanceOverlay();
   if (IsShroudOn() && !visible && !shownRegardlessOfFog) return;
   shownRegardlessOfFog = true;
   if (!MeetsClip(clip)) return;
@@ -280,19 +280,19 @@ void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
 }
 
 bool BuildingMapObject::Update(int now) {
-  if (collapsing_) {
-    // A fallen building leaves the world when its collapse has faded, so the fade goes on with
-    // the game's frames whether anyone draws it or not: a building just off the screen would
-    // otherwise stand dying for ever, and its side would never be out.
-    if (now != collapseStepTime_) {
-      collapseStepTime_ = now;
-      AdvanceOverlay();
-    }
-    if (!overlay_.active) {
-      LeaveRubble();
-      return false;
-    }
+  // Cross-fades and the collapse move on once a frame, however often the frame draws the
+  // building: drawn in parts where dirty rectangles meet, it would fade faster than drawn whole.
+  // They go on whether anyone draws them or not, so a building that falls just off the screen
+  // still leaves the world, and its side can be out. A building can be updated twice in a frame
+  // (it stands near the view and collapses on the active list), so the frame is told by its time.
+  if (overlay_.active && now != overlayStepTime_) {
+    overlayStepTime_ = now;
+    AdvanceOverlay();
     InvalidateRect();
+  }
+  if (collapsing_ && !overlay_.active) {
+    LeaveRubble();
+    return false;
   }
   if (IsShroudOn()) {
     const bool fogged = !IsTileRevealed(tile);
@@ -306,10 +306,7 @@ bool BuildingMapObject::Update(int now) {
       InvalidateRect();
       return true;
     }
-    if (overlay_.active) {
-      InvalidateRect();
-      return true;
-    }
+    if (overlay_.active) return true;
   }
   if (action == SpriteAction::kStand && hasSmoke_ && !fogged && IsInView(tile, kSmokeViewMargin)) {
     PuffSmoke();

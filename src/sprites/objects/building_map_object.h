@@ -77,7 +77,7 @@ class BuildingMapObject final : public MapObjectBase {
   FourCc rubbleCode_;
   std::array<EffectMapObject*, kFireSlots> fires_{};
   bool collapsing_ = false;
-  int collapseStepTime_ = 0;  // The game time of the last step of the collapse's fade.
+  int overlayStepTime_ = 0;  // The game time of the cross-fade's or collapse's last step.
   Cell centreTile_;
   BuildingOverlay overlay_;
   bool fogged_ = false;  // Its tile is out of sight.

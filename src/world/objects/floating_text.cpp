@@ -53,6 +53,8 @@ FontId FontFor(FloatingTextKind kind) {
 
 }  // namespace
 
+void ResetFloatingTextStacking() { lastText = {}; }
+
 FloatingText::~FloatingText() {
   if (HasObjectGrid()) TheObjectGrid().RemoveFloatingTextFromGrid(*this);
 }

@@ -19,6 +19,9 @@ enum class FloatingTextKind : std::int16_t { kPlain, kFriendly, kHostile, kSpell
 // What the rules and the spells add to a text's life, in milliseconds.
 inline constexpr int kFloatingTextExtraTime = 1000;
 
+// A new battle's first text stacks below none of the last battle's.
+void ResetFloatingTextStacking();
+
 // The object grid lists, updates and draws those that are active.
 class FloatingText {
  public:
