@@ -67,7 +67,7 @@ using FourCodes = std::uint8_t __attribute__((vector_size(4)));
 // its own level, channel by channel in 16-bit lanes. DarkenPixel rounds the deep levels down and
 // the light ones up; rounding up is rounding down once 15 sixteenths are added.
 template <class Codec, class Lanes, class CodeLanes>
-void DarkenSideBySide(const std::uint8_t* codes, Pixel* target) {
+Lanes DarkenSideBySide(const std::uint8_t* codes, Lanes pixel) {
   constexpr int kRedShift = Codec::kIs555 ? 10 : 11;
   constexpr std::uint16_t kGreenMask = Codec::kIs555 ? 31 : 63;
   constexpr std::uint16_t kRoundUp = kFullWeight - 1;
@@ -80,9 +80,7 @@ void DarkenSideBySide(const std::uint8_t* codes, Pixel* target) {
                                    std::array{2, 4, 6, 8, 10, 12, 14, kFullWeight - 1}));
 
   CodeLanes code;
-  Lanes pixel;
   std::memcpy(&code, codes, sizeof code);
-  std::memcpy(&pixel, target, sizeof pixel);
   // Level 1 to 8 as 0 to 7. Levels leave twice their number in sixteenths, but the faintest 15.
   const Lanes step = (__builtin_convertvector(code, Lanes) - kFirstCode) & kLevelBits;
   const Lanes left = step * 2 + 2 + reinterpret_cast<Lanes>(step == kLevelBits);
@@ -91,8 +89,7 @@ void DarkenSideBySide(const std::uint8_t* codes, Pixel* target) {
   const Lanes red = ((pixel >> kRedShift & 31) * left + bias) >> 4;
   const Lanes green = ((pixel >> 5 & kGreenMask) * left + bias) >> 4;
   const Lanes blue = ((pixel & 31) * left + bias) >> 4;
-  const Lanes shaded = red << kRedShift | green << 5 | blue | (pixel & light & kSpareBit);
-  std::memcpy(target, &shaded, sizeof shaded);
+  return red << kRedShift | green << 5 | blue | (pixel & light & kSpareBit);
 }
 
 // The same for one pixel, with its three channels spread over a 32-bit word.
@@ -111,61 +108,62 @@ Pixel DarkenAlone(std::uint8_t code, Pixel pixel) {
                             (light ? pixel & kSpareBit : 0));
 }
 
-// Eight at a time, then four, and the last few one by one.
-template <class Codec>
-void DarkenLevels(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> target) {
-  std::size_t x = 0;
-  for (; x + 8 <= codes.size(); x += 8)
-    DarkenSideBySide<Codec, EightPixels, EightCodes>(&codes[x], &target[x]);
-  if (x + 4 <= codes.size()) {
-    DarkenSideBySide<Codec, FourPixels, FourCodes>(&codes[x], &target[x]);
-    x += 4;
-  }
-  for (; x < codes.size(); ++x) target[x] = DarkenAlone<Codec>(codes[x], target[x]);
-}
-
-// The ground under a unit's own shadow keeps half of each channel: eight pixels side by side,
-// then four within one 64-bit word, then one by one.
-template <class Codec>
-void HalveRun(const BrushSettings&, int, ByteSpan, std::span<Pixel> target) {
-  constexpr std::size_t kLanes = sizeof(EightPixels) / sizeof(std::uint16_t);
-  constexpr std::uint64_t kFourMasks = 0x0001000100010001u * Codec::kHalvingMask;
-  std::size_t x = 0;
-  for (; x + kLanes <= target.size(); x += kLanes) {
-    EightPixels pixels;
+// Runs through a run in groups of lanes. The last group ends with the run and may overlap the one
+// before; it is worked out from the pixels as they were before the others changed them, so no
+// pixel is changed twice.
+template <class Lanes, class Change>
+void InGroups(std::span<Pixel> target, Change change) {
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(Pixel);
+  const std::size_t last = target.size() - kLanes;
+  Lanes tail;
+  std::memcpy(&tail, &target[last], sizeof tail);
+  for (std::size_t x = 0; x < last; x += kLanes) {
+    Lanes pixels;
     std::memcpy(&pixels, &target[x], sizeof pixels);
-    pixels = (pixels & Codec::kHalvingMask) >> 1;
+    pixels = change(x, pixels);
     std::memcpy(&target[x], &pixels, sizeof pixels);
   }
-  if (x + 4 <= target.size()) {
-    std::uint64_t four;
-    std::memcpy(&four, &target[x], sizeof four);
-    four = (four & kFourMasks) >> 1;
-    std::memcpy(&target[x], &four, sizeof four);
-    x += 4;
-  }
-  for (; x < target.size(); ++x) target[x] = Codec::Halve(target[x]);
+  tail = change(last, tail);
+  std::memcpy(&target[last], &tail, sizeof tail);
 }
 
-// Most of what a battle draws. Eight colours are looked up before they are stored together.
-void PaintOpaque(const BrushSettings& settings, int, ByteSpan codes, std::span<Pixel> target) {
-  constexpr std::size_t kLanes = 8;
-  const Palette& palette = settings.palette;
-  std::size_t x = 0;
-  for (; x + kLanes <= codes.size(); x += kLanes) {
-    std::array<Pixel, kLanes> colours;
-    for (std::size_t lane = 0; lane < kLanes; ++lane) colours[lane] = palette[codes[x + lane]];
-    std::memcpy(&target[x], colours.data(), sizeof colours);
-  }
-  if (x + kLanes / 2 <= codes.size()) {
-    std::array<Pixel, kLanes / 2> colours;
-    for (std::size_t lane = 0; lane < colours.size(); ++lane) {
-      colours[lane] = palette[codes[x + lane]];
+// Eight at a time, or four, and fewer one by one.
+template <class Codec>
+void DarkenLevels(const BrushSettings&, int, ByteSpan codes, std::span<Pixel> target) {
+  if (target.size() >= 8) {
+    InGroups<EightPixels>(target, [&](std::size_t x, EightPixels pixels) {
+      return DarkenSideBySide<Codec, EightPixels, EightCodes>(&codes[x], pixels);
+    });
+  } else if (target.size() >= 4) {
+    InGroups<FourPixels>(target, [&](std::size_t x, FourPixels pixels) {
+      return DarkenSideBySide<Codec, FourPixels, FourCodes>(&codes[x], pixels);
+    });
+  } else {
+    for (std::size_t x = 0; x < target.size(); ++x) {
+      target[x] = DarkenAlone<Codec>(codes[x], target[x]);
     }
-    std::memcpy(&target[x], colours.data(), sizeof colours);
-    x += colours.size();
   }
-  for (; x < codes.size(); ++x) target[x] = palette[codes[x]];
+}
+
+// The ground under a unit's own shadow keeps half of each channel: eight pixels side by side, or
+// four within one 64-bit word, and fewer one by one.
+template <class Codec>
+void HalveRun(const BrushSettings&, int, ByteSpan, std::span<Pixel> target) {
+  constexpr std::uint64_t kFourMasks = 0x0001000100010001u * Codec::kHalvingMask;
+  if (target.size() >= 8) {
+    InGroups<EightPixels>(target, [](std::size_t, EightPixels pixels) {
+      return (pixels & Codec::kHalvingMask) >> 1;
+    });
+  } else if (target.size() >= 4) {
+    InGroups<std::uint64_t>(
+        target, [](std::size_t, std::uint64_t four) { return (four & kFourMasks) >> 1; });
+  } else {
+    for (Pixel& pixel : target) pixel = Codec::Halve(pixel);
+  }
+}
+
+void PaintOpaque(const BrushSettings& settings, int, ByteSpan codes, std::span<Pixel> target) {
+  PaintColours(settings.palette, codes, target);
 }
 
 template <class Codec>
@@ -241,8 +239,10 @@ class StrokeChooser {
 }  // namespace
 
 Brush::Brush(PixelFormat format, const BrushSettings& settings)
-    : settings_(settings), strokes_(WithPixelFormat(format, [&settings](auto codec) {
-        return StrokeChooser<decltype(codec)>::Choose(settings);
-      })) {}
+    : settings_(settings),
+      strokes_(WithPixelFormat(
+          format,
+          [&settings](auto codec) { return StrokeChooser<decltype(codec)>::Choose(settings); })),
+      plainColours_(strokes_[RunKind::kColours].loop == PaintOpaque) {}
 
 }  // namespace kv

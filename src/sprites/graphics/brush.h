@@ -1,6 +1,8 @@
 // Turns the modes of one draw into a loop for each kind of run, so that no pixel has to ask.
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <span>
 
 #include "core/enums.h"
@@ -19,6 +21,25 @@ struct BrushSettings {
   SpriteGlow glow;
 };
 
+// Opaque colours straight from the palette, most of what a battle draws. Drawing a pixel twice
+// gives it the same colour, so a run ends with a group of four that may overlap the one before,
+// rather than with a loop over what is left.
+inline void PaintColours(const Palette& palette, ByteSpan codes, std::span<Pixel> target) {
+  constexpr std::size_t kGroup = 4;
+  const std::size_t count = codes.size();
+  if (count < kGroup) {
+    for (std::size_t x = 0; x < count; ++x) target[x] = palette[codes[x]];
+    return;
+  }
+  const auto group = [&](std::size_t first) {
+    const std::array<Pixel, kGroup> colours{palette[codes[first]], palette[codes[first + 1]],
+                                            palette[codes[first + 2]], palette[codes[first + 3]]};
+    std::memcpy(&target[first], colours.data(), sizeof colours);
+  };
+  for (std::size_t x = 0; x + kGroup < count; x += kGroup) group(x);
+  group(count - kGroup);
+}
+
 class Brush {
  public:
   // The weight is that of a translucent stroke, in sixteenths.
@@ -34,6 +55,11 @@ class Brush {
 
   // The target has one pixel for each code.
   void Paint(RunKind kind, ByteSpan codes, std::span<Pixel> target) const {
+    // The common stroke is drawn here, without a call through the table.
+    if (kind == RunKind::kColours && plainColours_) {
+      PaintColours(settings_.palette, codes, target);
+      return;
+    }
     const Stroke& stroke = strokes_[kind];
     stroke.loop(settings_, stroke.weight, codes, target);
   }
@@ -41,6 +67,7 @@ class Brush {
  private:
   BrushSettings settings_;
   Strokes strokes_;
+  bool plainColours_ = false;  // The colours are opaque.
 };
 
 }  // namespace kv

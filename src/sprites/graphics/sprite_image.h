@@ -46,10 +46,22 @@ class SpriteImage {
     const std::size_t endStrip = StripCount(right);
     const std::uint32_t* starts = firstRuns_.data() + static_cast<std::size_t>(top) * strips;
     const std::uint8_t* const codes = codes_.data();
+    const Run* const runs = runs_.data();
+    // Most sprites are drawn whole, and then no run needs cutting.
+    if (left <= 0 && right >= size_.width) {
+      for (int y = 0; y < height; ++y, starts += strips) {
+        const std::uint32_t end = starts[strips];
+        for (std::uint32_t i = starts[0]; i < end; ++i) {
+          const Run& run = runs[i];
+          visit(y, run.kind, run.x, ByteSpan(codes + run.firstCode, run.length));
+        }
+      }
+      return;
+    }
     for (int y = 0; y < height; ++y, starts += strips) {
       const std::uint32_t end = starts[endStrip];
       for (std::uint32_t i = starts[firstStrip]; i < end; ++i) {
-        const Run& run = runs_[i];
+        const Run& run = runs[i];
         if (run.x >= right) break;
         const int from = std::max<int>(run.x, left);
         const int to = std::min(run.x + run.length, right);
