@@ -1,11 +1,12 @@
 // What the player sees of a battle, drawn as usual from dirty rectangles, must be what drawing the
 // whole view on every frame gives. The same battle is played twice, once each way, with the same
 // dice and an idle enemy, and every frame of the two is compared: a fight with archers and deaths,
-// a barracks on fire and falling, the view scrolled by the pointer at the edges, in fog, while the
-// counters change.
+// a site that fades in and rises through its stages, a barracks on fire and falling, the view
+// scrolled by the pointer at the edges, in fog, while the counters change.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "frontend/tip_of_the_day.h"
 #include "net/creation.h"
 #include "platform/platform.h"
+#include "sprites/objects/map_object.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
@@ -44,6 +46,8 @@ constexpr PlayerId kEast = 1;
 constexpr Cell kField{32, 30};
 // Behind the west line, where the view passes over it as it runs west and back.
 constexpr Cell kSite = kField + Cell{-6, 6};
+constexpr int kSiteBuildMs = 6000;
+constexpr int kSiteFinished = 3;  // After its three stages.
 constexpr int kWidth = 800;
 constexpr int kFrameMs = 25;
 constexpr std::uint32_t kSeed = 0x2A17C0DE;
@@ -64,6 +68,14 @@ void Place(FourCc code, PlayerId owner, Cell tile) {
   }
 }
 
+// The west's site, standing or finished.
+const BuildingLogicObject* FindSite() {
+  for (BuildingLogicObject& building : BuildingsOf(kWest)) {
+    if (building.GetObjectCode() == "BPKB"_cc) return &building;
+  }
+  return nullptr;
+}
+
 int CountUnits() { return GetArmyStrength(kWest).size + GetArmyStrength(kEast).size; }
 
 BuildingLogicObject* FindBarracks() {
@@ -82,6 +94,16 @@ void FoundASite() {
   }
 }
 
+// Then it is built in a few seconds, so that every stage and the finished building show while
+// the battle goes on around it.
+void HurryTheSite() {
+  for (BuildingLogicObject& building : BuildingsOf(kWest)) {
+    if (building.GetObjectCode() == "BPKB"_cc && building.construction.active) {
+      building.construction.end = building.construction.start + kSiteBuildMs;
+    }
+  }
+}
+
 void SetBarracksAblaze() {
   if (BuildingLogicObject* barracks = FindBarracks()) {
     barracks->SetHitPoints(barracks->GetHitPoints() / 5, nullptr);
@@ -93,6 +115,7 @@ std::vector<Script> TheBattle() {
   const auto pointAt = [](Point at) { return [at](GameDriver& game) { game.MoveTo(at); }; };
   return {
       {60, [](GameDriver&) { FoundASite(); }},
+      {65, [](GameDriver&) { HurryTheSite(); }},
       {120, [](GameDriver&) { SetBarracksAblaze(); }},
       // The view runs off to the west, to the east and north along the coast.
       {160, pointAt({0, 200})},
@@ -189,6 +212,11 @@ class BattleRedraw : public testing::Test {
         if (whole) TheMapView().InvalidateMapView();
         ASSERT_TRUE(StepMainLoop());
       }
+      if (const BuildingLogicObject* site = FindSite()) {
+        const int stage =
+            site->construction.active ? site->GetDisplayObject().frame : kSiteFinished;
+        siteStage_ = std::max(siteStage_, stage);
+      }
       if (!look(frame, Digest(game.Shown().pixels, game.Shown().width, PanelButtonsOverView()))) {
         Keep(game, whole ? "whole" : "in_parts");
         break;
@@ -219,6 +247,7 @@ class BattleRedraw : public testing::Test {
     EXPECT_NE(png_image_write_to_file(&image, file.c_str(), 0, colours.data(), 0, nullptr), 0);
   }
 
+  int siteStage_ = -1;  // The furthest the west's site came.
   int placed_ = 0;
   int survivors_ = 0;
 };
@@ -230,6 +259,7 @@ TEST_F(BattleRedraw, EveryFrameDrawnInPartsEqualsTheSameFrameDrawnWhole) {
     return true;
   });
   ASSERT_EQ(inParts.size(), static_cast<std::size_t>(kFrames));
+  EXPECT_EQ(siteStage_, kSiteFinished) << "the site did not rise through its stages";
   const int survivorsInParts = survivors_;
   EXPECT_LT(survivorsInParts, placed_) << "nobody fell";
   int changes = 0;

@@ -65,9 +65,10 @@ using FourCodes = std::uint8_t __attribute__((vector_size(4)));
 // The ground shadows of a crowded battle are the busiest loop of its frame, and at their soft
 // edges the level changes nearly from pixel to pixel. So pixels are darkened side by side, each by
 // its own level, channel by channel in 16-bit lanes. DarkenPixel rounds the deep levels down and
-// the light ones up; rounding up is rounding down once 15 sixteenths are added.
+// the light ones up; rounding up is rounding down once 15 sixteenths are added. Left to itself,
+// the compiler calls this for every group rather than inlining it.
 template <class Codec, class Lanes, class CodeLanes>
-Lanes DarkenSideBySide(const std::uint8_t* codes, Lanes pixel) {
+[[gnu::always_inline]] inline Lanes DarkenSideBySide(const std::uint8_t* codes, Lanes pixel) {
   constexpr int kRedShift = Codec::kIs555 ? 10 : 11;
   constexpr std::uint16_t kGreenMask = Codec::kIs555 ? 31 : 63;
   constexpr std::uint16_t kRoundUp = kFullWeight - 1;
