@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/component.h"
+#include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
 
 namespace kv {
@@ -73,6 +75,21 @@ TEST_F(FloatingTexts, AQuickSecondTextAtTheSameHeightWaitsAndStartsLower) {
   one.SetFloatingText("a", FloatingTextKind::kPlain, later, 0);
   three.SetFloatingText("c", FloatingTextKind::kPlain, later + 100, 0);
   EXPECT_EQ(three.GetStartTime(), later + 100) << "60 pixels apart do not stack";
+}
+
+// The game clock starts again with every battle, so the last battle's last text may seem to have
+// just begun.
+TEST_F(FloatingTexts, ANewBattlesFirstTextStacksBelowNoneOfTheLastBattles) {
+  const Marker unit({100, 300});
+  FloatingText last(unit);
+  const int start = FreshTime();
+  last.SetFloatingText("a", FloatingTextKind::kPlain, start, 0);
+  Component<ObjectGrid>::Create(64);  // The next battle's world.
+  FloatingText first(unit);
+  first.SetFloatingText("b", FloatingTextKind::kPlain, start + 100, 0);
+  EXPECT_EQ(first.GetStartTime(), start + 100);
+  EXPECT_EQ(first.GetTextPosition(), (Point{100, 260}));
+  Component<ObjectGrid>::Destroy();
 }
 
 TEST_F(FloatingTexts, ALongTextIsCutToWhatTheRecordHolds) {
