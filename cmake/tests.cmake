@@ -53,15 +53,21 @@ add_test(NAME window
   COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 800x600x24"
           ${PROJECT_SOURCE_DIR}/tests/play/window_test.sh $<TARGET_FILE:vorundale>)
 
-# Under the fuzz preset, one libFuzzer target for each source in tests/fuzz/.
-if(CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link")
-  file(GLOB fuzzers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*.cpp)
-  foreach(source IN LISTS fuzzers)
-    cmake_path(GET source STEM name)
+# One fuzzer for each source in tests/fuzz/. Under the fuzz preset it is a libFuzzer target; under the
+# others it replays the inputs kept in tests/fuzz/inputs/ under its name, as a test of its own.
+file(GLOB fuzzers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*.cpp)
+foreach(source IN LISTS fuzzers)
+  cmake_path(GET source STEM name)
+  if(CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link")
     add_executable(${name} ${source})
-    target_include_directories(${name} PRIVATE tests)
-    target_link_libraries(${name} PRIVATE kv_support_archive)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY fuzz)
-  endforeach()
-endif()
+  else()
+    add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay/replay_inputs.cpp)
+    add_test(NAME ${name} COMMAND ${name} ${PROJECT_SOURCE_DIR}/tests/fuzz/inputs/${name})
+  endif()
+  target_include_directories(${name} PRIVATE tests)
+  target_link_libraries(${name} PRIVATE kv_support_archive)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY fuzz)
+endforeach()
+# The campaign's fuzzer lays its files over the small campaign of the campaign tests.
+target_sources(campaign_state_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/campaign/campaign_world.cpp)

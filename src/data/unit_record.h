@@ -40,8 +40,10 @@ struct UnitRecord {
   std::array<std::uint8_t, 3> spareFlags{};
   std::array<std::uint8_t, 32> spareBytes{};
 
+  // A hero has no last level: a long-lived one rises far past the others, and a titan battle's
+  // computer heroes begin at the hundredth.
   constexpr bool IsValid() const {
-    return level >= 0 && level <= kHighestStoredLevel && IsPlayer(owner) &&
+    return level >= 0 && (isHero || level <= kHighestStoredLevel) && IsPlayer(owner) &&
            IsDamageType(attack.damageType);
   }
 

@@ -77,6 +77,24 @@ TEST(IniFile, Lookups) {
   EXPECT_EQ(ini.GetIniValueInt("One", "c", "9"), 9) << "only the first section of a name counts";
 }
 
+TEST(IniFile, AZeroByteEndsItsLineAndTheFileOnlyAtALinesStart) {
+  const ScratchHome home;
+  using namespace std::string_literals;
+  home.Write("Odd.ini", "[A]\n \0hidden=1\nk=2\0tail\n[B\0]\nm=3\n\0[C]\nn=4\n"s);
+  {
+    IniFile ini;
+    ASSERT_TRUE(ini.OpenIniFile("Odd.ini"));
+    EXPECT_EQ(ini.GetIniValue("A", "k"), "2");
+    EXPECT_EQ(ini.GetIniValue("A", "m"), "3") << "[B is no section line";
+    EXPECT_EQ(ini.GetIniValue("C", "n", "none"), "none");
+    ini.SetIniValue("D", "kept", "5");
+  }
+  // Written back, nothing of the old zero bytes hides what follows them.
+  IniFile again;
+  ASSERT_TRUE(again.OpenIniFile("Odd.ini"));
+  EXPECT_EQ(again.GetIniValue("D", "kept"), "5");
+}
+
 TEST(IniFile, ChangesAreWrittenBackBesideANumberedBackup) {
   const ScratchHome home;
   const std::string before = "[Empty]\n[A]\nk=1\n";

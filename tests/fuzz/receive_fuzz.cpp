@@ -2,8 +2,7 @@
 // they came from the other machines, a stranger among them. Each input is a run of packets:
 // a sender byte, a two-byte length and that many bytes. The battle lasts for a few hundred
 // inputs, so that later messages find the units, buildings and chests that earlier ones made;
-// receive_fuzz.dict holds the message ids. Build it with `scripts/build fuzz receive_fuzz`, and run
-// `build/fuzz/fuzz/receive_fuzz -dict=tests/fuzz/receive_fuzz.dict CORPUS_FOLDER`.
+// receive_fuzz.dict holds the message ids.
 
 #include <algorithm>
 #include <cstddef>

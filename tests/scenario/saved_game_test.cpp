@@ -22,12 +22,14 @@
 #include "core/settings/settings_group.h"
 #include "core/stored_record.h"
 #include "core/system/process_state.h"
+#include "data/fresh_records.h"
 #include "data/research/research.h"
 #include "data/types/type_tables.h"
 #include "display/display_system.h"
 #include "frontend/message_box.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
+#include "heroes/hero_rows.h"
 #include "net/creation.h"
 #include "platform/files.h"
 #include "scenario/saved_games/save_envelope.h"
@@ -301,6 +303,26 @@ TEST_F(SavedGameTest, ADamagedSavedGameFailsCleanly) {
     EXPECT_FALSE(FileExists(JoinPath(GetTempFolder(), "System.tmp")));
     game_.Pass(100);
   }
+}
+
+// Heroes rise far beyond the twenty levels of other units: a long-lived player's hero, or the
+// computer heroes of a titan battle, who stand at the hundredth.
+TEST_F(SavedGameTest, AHeroOfAHighLevelComesBackWithIt) {
+  constexpr FourCc kKnightLord = "AHHX"_cc;
+  UnitRecord hero = InitUnitFromType(0, kKnightLord);
+  hero.isHero = true;
+  RequestCreateUnit(kKnightLord, TileToWorldPixelCentre({14, 36}), hero);
+  game_.Pass(500);
+  ProcessCreationQueues();
+  ASSERT_NE(GetHeroUnit(0), nullptr);
+  // The hero's row is what its unit takes its level from.
+  EditPlayerHeroRow(0).level = 99;
+  SyncHeroToPlayerTable(nullptr, 0);
+  ASSERT_EQ(GetHeroUnit(0)->record.level, 99);
+  ASSERT_TRUE(SaveGameToFile());
+  ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kRunningBattle));
+  ASSERT_NE(GetHeroUnit(0), nullptr);
+  EXPECT_EQ(GetHeroUnit(0)->record.level, 99);
 }
 
 TEST_F(SavedGameTest, ADamagedSavedGameChosenFromTheMenusIsRefusedWithAMessage) {

@@ -31,7 +31,9 @@ void IniFile::Parse(std::string_view text) {
   std::string_view sectionName;
   for (std::string_view line : SplitLines(text, kMaxLineLength)) {
     if (line.starts_with('\0')) return;
-    line = Trim(line);
+    // A zero byte later in a line ends that line only. Kept, it would be written back at the start
+    // of a line, and end the file for whoever reads it next.
+    line = Trim(line.substr(0, line.find('\0')));
     if (line.empty() || line.starts_with("//")) continue;
     if (line.starts_with('[') && line.ends_with(']')) {
       sections_.emplace_back();
