@@ -31,6 +31,7 @@
 #include "net/send.h"
 #include "scenario/statistics.h"
 #include "sprites/effects/effect_map_object.h"
+#include "sprites/graphics/palettes.h"
 #include "sprites/missiles/missile_map_object.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
@@ -615,6 +616,22 @@ void AddRecords(Application& apply) {
   }
 }
 
+// The request's "animation" is a lighting palette: every affected target is drawn in it until the
+// spell's time runs out, as stoneskin turns its wearer grey.
+void ShowTargetAnimation(const Application& apply) {
+  const int animation = apply.request.targetAnimation;
+  if (animation < 0) return;
+  const auto palette = static_cast<LightingPalette>(animation);
+  if (!IsLightingPalette(palette)) return;
+  for (int i = 0; i < apply.Count(); ++i) {
+    const Target& target = apply.targets[i];
+    if (!target.affected || target.object == nullptr || !target.object->HasDisplayObject())
+      continue;
+    target.object->GetDisplayObject().SetObjectPaletteOverride(palette,
+                                                               apply.now + apply.request.duration);
+  }
+}
+
 void FinishAtCaster(const Application& apply) {
   if (apply.caster == nullptr || !apply.caster->HasDisplayObject()) return;
   MapObjectBase& picture = apply.caster->GetDisplayObject();
@@ -648,6 +665,7 @@ void ApplyResolved(const SpellCastRequest& request) {
   ShowCasterEffects(apply);
   ShowTargetEffects(apply);
   AddRecords(apply);
+  ShowTargetAnimation(apply);
   FinishAtCaster(apply);
 }
 
