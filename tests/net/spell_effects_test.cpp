@@ -477,6 +477,26 @@ TEST_F(SpellEffects, SabotageStrikesOneEnemyMineAndWithoutOneIsDropped) {
   RemoveObjectPair(mine, &mine->GetDisplayObject());
 }
 
+// A body is listed four rows up once it has half fallen; it is cleared by where it lies.
+TEST_F(SpellEffects, AHarvestClearsTheBodiesWhereTheyLieNotWhereTheyAreListed) {
+  const auto body = [&](Cell offset) {
+    UnitLogicObject* unit = Create(kCentre + offset, 1);
+    EXPECT_NE(unit, nullptr);
+    unit->record.hitPoints = 0;
+    MapObjectBase& picture = unit->GetDisplayObject();
+    picture.SetDisplayTile(picture.tile - Cell{0, 4});
+    return unit;
+  };
+  UnitLogicObject* near = body({5, -2});  // Listed at (5, -6), beyond the radius.
+  UnitLogicObject* far = body({5, 4});    // Listed at (5, 0), within it.
+  ASSERT_TRUE(near && far);
+  SpellCastRequest request = Request(Kind::kHarvestCorpses);
+  request.values[0] = 6;
+  SendGameMessage(request, kToHost);
+  EXPECT_TRUE(near->IsObjectStowed());
+  EXPECT_FALSE(far->IsObjectStowed());
+}
+
 TEST_F(SpellEffects, TheDeadRiseForTheCasterUntilItsArmyIsFull) {
   UnitLogicObject* fallen = Create({kCentre.x + 2, kCentre.y}, 1);
   UnitLogicObject* illusion = Create({kCentre.x - 2, kCentre.y}, 1);
