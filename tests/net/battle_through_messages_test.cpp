@@ -1,8 +1,9 @@
 // One small local battle, played through the game's own commands and rules, in which the kinds of
 // replicated change happen for real: creation, steps, fights, construction, garrisons, a merge,
-// transformations, a keep's threat, spells and their effects, triggers and the end of the battle.
-// A local battle runs on the same messages as a network one, so each change must pass the
-// dispatcher (counted by id) and have its effect.
+// transformations, a keep's threat, a poisoning, spells, abilities and their effects, the items
+// that a fallen hero drops, triggers and the end of the battle. A local battle runs on the same
+// messages as a network one, so each change must pass the dispatcher (counted by id) and have its
+// effect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,11 +28,14 @@
 #include "core/game_mode.h"
 #include "core/text/game_text.h"
 #include "data/fresh_records.h"
+#include "data/items/item_slot.h"
+#include "data/items/item_table.h"
 #include "data/object_removal.h"
 #include "data/research/research.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
+#include "heroes/spells/abilities.h"
 #include "heroes/spells/casting.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/creation.h"
@@ -47,8 +51,10 @@
 #include "world/buildings/garrison.h"
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/scenery.h"
 #include "world/objects/selection.h"
 #include "world/orders/order_intake.h"
+#include "world/paths/path_grid.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -70,6 +76,9 @@ constexpr FourCc kMergeResearch = "PWSP"_cc;
 constexpr FourCc kBarracks = "BPKB"_cc;
 constexpr FourCc kWatchtower = "BWTC"_cc;
 constexpr FourCc kEnemyKeep = "BKO0"_cc;
+constexpr FourCc kChapel = "BPSS"_cc;  // Raises the fallen around it.
+constexpr FourCc kRisen = "AHLX"_cc;
+constexpr FourCc kGoldMine = "BRG0"_cc;
 constexpr TextId kUnderAttackText{1161};
 
 // Every message that the dispatcher handed to its handler, by id.
@@ -110,6 +119,9 @@ class BattleThroughMessages : public testing::Test {
     DeleteAiPlayerSet();
     for (UnitLogicObject& unit : UnitsOf(kEnemy)) DropUnitOrders(unit);
     EditSideSlot(kPerson).stock = {.gold = 900, .metal = 900, .crystal = 900, .stone = 900};
+    // What a hero carries, rather than wears, it drops where it falls.
+    carried_ = InitItemSlot(PickRandomItem({.lesser = true, .greater = true}));
+    EditPlayerHeroRow(kEnemy).items[kWornItemSlots] = carried_;
     handled.clear();
     effectKinds.clear();
     lastSideEnd.reset();
@@ -138,6 +150,25 @@ class BattleThroughMessages : public testing::Test {
       if (unit.GetObjectCode() == code && unit.IsObjectAlive()) found.push_back(&unit);
     }
     return found;
+  }
+  static UnitLogicObject* AnyLivingUnitOf(PlayerId owner) {
+    for (UnitLogicObject& unit : UnitsOf(owner)) {
+      if (unit.IsObjectAlive() && !unit.IsObjectStowed()) return &unit;
+    }
+    return nullptr;
+  }
+  static bool AnyChestHolds(int item) {
+    const PathGrid& grid = ThePathGrid();
+    for (int y = 0; y < grid.GetPathGridHeight(); ++y) {
+      for (int x = 0; x < grid.GetPathGridWidth(); ++x) {
+        const PlacedItemLogicObject* chest = grid.GetPathCell({x, y}).droppedItems;
+        if (chest != nullptr && std::ranges::any_of(chest->data.slots, [&](const ItemSlot& slot) {
+              return slot.item == item;
+            }))
+          return true;
+      }
+    }
+    return false;
   }
   static BuildingLogicObject* Building(PlayerId owner, FourCc code) {
     for (BuildingLogicObject& building : BuildingsOf(owner)) {
@@ -171,6 +202,7 @@ class BattleThroughMessages : public testing::Test {
 
   GameDriver game_;
   std::map<int, int> seen_;
+  ItemSlot carried_;
 };
 
 TEST_F(BattleThroughMessages, EveryFamilyOfChangeTakesItsEffectThroughTheDispatcher) {
@@ -313,8 +345,52 @@ TEST_F(BattleThroughMessages, EveryFamilyOfChangeTakesItsEffectThroughTheDispatc
     CancelKeepConversion(*keep);
   }
   {
-    SCOPED_TRACE("spells");
+    SCOPED_TRACE("a venomous touch, and the poison that it passes on");
     Place(kKnightLord, kPerson, {12, 22}, /*hero=*/true);
+    UnitLogicObject* hero = Units(kPerson, kKnightLord).front();
+    for (const Cell tile : {Cell{13, 23}, Cell{11, 23}}) Place(kManAtArms, kPerson, tile);
+    std::vector<UnitLogicObject*> touched = Units(kPerson, kManAtArms);
+    std::erase_if(touched, [&](auto* unit) {
+      return StepsBetween(unit->GetObjectCell(), hero->GetObjectCell()) > 2;
+    });
+    ASSERT_EQ(touched.size(), 2u);
+    Forget();
+    ReleaseSpell(*hero, SpellId::kVenomTouch, 3, {.cell = hero->GetObjectCell()});
+    game_.Pass(200);
+    EXPECT_EQ(Handled(MessageId::kSpellEffect), 2) << "the request and the host's answer";
+    // The touch is for those around the hero, not for the hero itself.
+    for (const UnitLogicObject* unit : touched) {
+      EXPECT_TRUE(unit->spellEffects.Has(EffectKind::kVenomTouch));
+    }
+    EXPECT_FALSE(hero->spellEffects.Has(EffectKind::kVenomTouch));
+    // Orcs shrug poison off; a man of the enemy's does not.
+    Place(kManAtArms, kEnemy, {9, 27});
+    const std::vector<UnitLogicObject*> foes = Units(kEnemy, kManAtArms);
+    ASSERT_EQ(foes.size(), 1u);
+    const ObjectId foe = foes.front()->GetObjectId();
+    const auto living = [foe] {
+      LogicObjectBase* object = FindObjectById(foe);
+      return object != nullptr && object->IsObjectAlive() ? AsUnit(object) : nullptr;
+    };
+    Select(touched);
+    ASSERT_TRUE(PassUntil(60, [&] {
+      UnitLogicObject* unit = living();
+      if (unit == nullptr || unit->ailments.poisoned) return true;
+      ExecuteGameCommand({.kind = CommandKind::kAttack, .object = unit});
+      return false;
+    }));
+    ASSERT_NE(living(), nullptr) << "it fell before the poison took";
+    EXPECT_TRUE(living()->ailments.poisoned);
+    EXPECT_GT(Handled(MessageId::kCondition), 0) << "the poisoning travels to every machine";
+    // Leave no one to fight the hero while it casts.
+    ASSERT_TRUE(PassUntil(120, [&] {
+      UnitLogicObject* unit = living();
+      if (unit != nullptr) ExecuteGameCommand({.kind = CommandKind::kAttack, .object = unit});
+      return unit == nullptr;
+    }));
+  }
+  {
+    SCOPED_TRACE("spells");
     UnitLogicObject* hero = Units(kPerson, kKnightLord).front();
     for (int row = 0; row < 4; ++row) Place(kGoblin, kEnemy, {16 + row, 20});
     Forget();
@@ -365,6 +441,111 @@ TEST_F(BattleThroughMessages, EveryFamilyOfChangeTakesItsEffectThroughTheDispatc
     }
   }
   {
+    SCOPED_TRACE("abilities that feed on the fallen, and strike from afar");
+    EditSideSlot(kPerson).stock = {.gold = 900, .metal = 900, .crystal = 900, .stone = 900};
+    const auto stock = [] {
+      const ResourceAmounts& amounts = GetSideSlot(kPerson).stock;
+      return amounts.gold + amounts.metal + amounts.crystal + amounts.stone;
+    };
+    // Two fields of victims, one for a harvest and one for raising the fallen, and a tower to
+    // leave a wreck.
+    const std::vector<Cell> harvestField{{20, 46}, {22, 46}, {24, 46}};
+    const std::vector<Cell> raisingField{{14, 60}, {16, 60}, {18, 60}};
+    std::vector<LogicObjectBase*> victims;
+    for (const Cell tile : harvestField) Place(kPeasant, kPerson, tile);
+    for (const Cell tile : raisingField) Place(kPeasant, kPerson, tile);
+    for (UnitLogicObject* peasant : Units(kPerson, kPeasant)) {
+      if (peasant->GetObjectCell().y >= 44) victims.push_back(peasant);
+    }
+    ASSERT_EQ(victims.size(), 6u);
+    Place(kWatchtower, kPerson, {24, 50});
+    BuildingLogicObject* doomed = nullptr;
+    for (BuildingLogicObject& building : BuildingsOf(kPerson)) {
+      if (building.GetObjectCode() == kWatchtower && building.GetObjectCell().y > 44)
+        doomed = &building;
+    }
+    ASSERT_NE(doomed, nullptr);
+    // Harvests the first field and salvages the wreck. A body is listed four rows up once it has
+    // half fallen, so that it is drawn under the living; the gatherer is near it either way.
+    Place(kManAtArms, kPerson, {22, 45});
+    UnitLogicObject* gatherer = nullptr;
+    for (UnitLogicObject* unit : Units(kPerson, kManAtArms)) {
+      if (unit->GetObjectCell().y > 40) gatherer = unit;
+    }
+    ASSERT_NE(gatherer, nullptr);
+    Place(kChapel, kPerson, {8, 54});
+    BuildingLogicObject* chapel = Building(kPerson, kChapel);
+    ASSERT_NE(chapel, nullptr);
+    Forget();
+
+    std::vector<UnitLogicObject*> selection;
+    for (LogicObjectBase* victim : victims) selection.push_back(AsUnit(victim));
+    Select(selection);
+    SacrificeSelection();
+    game_.Pass(3500);  // The button takes one press in three seconds.
+    // The panel offers the sacrifice for units, but the request takes down a building as well: the
+    // quickest way to a wreck.
+    ExecuteGameCommand({.kind = CommandKind::kSelect, .object = doomed});
+    SacrificeSelection();
+    game_.Pass(3000);
+    EXPECT_TRUE(std::ranges::none_of(victims, [](auto* victim) { return victim->IsObjectAlive(); }))
+        << "the selected are sacrificed";
+    EXPECT_FALSE(doomed->IsObjectAlive());
+
+    int before = stock();
+    HarvestCorpses(*gatherer);
+    game_.Pass(500);
+    EXPECT_GT(stock(), before) << "the bodies of the first field pay";
+    before = stock();
+    SalvageRuins(*gatherer);
+    game_.Pass(500);
+    EXPECT_GT(stock(), before) << "the wreck pays";
+
+    // The building's powers, as their buttons cast them once paid for.
+    CastAbilityAhlxArea(*chapel);
+    EXPECT_TRUE(PassUntil(5, [&] { return Units(kPerson, kRisen).size() >= raisingField.size(); }))
+        << "one rises from each body of the second field";
+
+    // Meteors fall on fixed places around the caster; goblins stand under two of them.
+    const Cell centre = chapel->GetObjectCell();
+    for (const Cell offset : {Cell{-5, 5}, Cell{1, -4}}) Place(kGoblin, kEnemy, centre + offset);
+    std::vector<UnitLogicObject*> struck = Units(kEnemy, kGoblin);
+    ASSERT_FALSE(struck.empty());
+    for (UnitLogicObject* goblin : struck) DropUnitOrders(*goblin);
+    CastAbilityLevelled(*chapel, 1);
+    EXPECT_TRUE(PassUntil(5, [&] {
+      return std::ranges::any_of(
+          struck, [](auto* goblin) { return goblin->GetHitPoints() < goblin->GetMaxHitPoints(); });
+    })) << "a goblin under a meteor is burnt";
+
+    // The enemy's mine loses its last deposit above one.
+    Place(kGoldMine, kEnemy, {52, 40});
+    for (BuildingLogicObject& building : BuildingsOf(kEnemy)) {
+      if (building.GetObjectCode() == kGoldMine)
+        building.record.deposits.gold = 4;  // As rich as the map's.
+    }
+    const auto deposits = [] {
+      int sum = 0;
+      for (BuildingLogicObject& building : BuildingsOf(kEnemy)) {
+        if (building.GetObjectCode()[1] != 'R') continue;
+        const ResourceAmounts& left = building.record.deposits;
+        sum += left.gold + left.metal + left.crystal + left.stone;
+      }
+      return sum;
+    };
+    before = deposits();
+    ASSERT_GT(before, 1);
+    CastWeakenAbility(*chapel, 1);
+    game_.Pass(200);
+    EXPECT_LT(deposits(), before);
+
+    using enum SpellRequestKind;
+    for (const SpellRequestKind kind :
+         {kSacrifice, kHarvestCorpses, kSalvageWrecks, kMeteors, kSabotage, kSummonFromRemains}) {
+      EXPECT_TRUE(effectKinds.contains(ToIndex(kind))) << "kind " << ToIndex(kind);
+    }
+  }
+  {
     SCOPED_TRACE("triggers");
     Forget();
     const int gold = GetSideSlot(kPerson).stock.gold;
@@ -398,11 +579,26 @@ TEST_F(BattleThroughMessages, EveryFamilyOfChangeTakesItsEffectThroughTheDispatc
     for (UnitLogicObject* ghoul : Units(kPerson, kGhoul)) army.push_back(ghoul);
     Select(army);
     Forget();
+    // The hero may have fallen already, to one of the creatures that the spells made; then what
+    // is left of its side goes too.
     ASSERT_TRUE(PassUntil(300, [&] {
-      if (hero->IsObjectAlive()) ExecuteGameCommand({.kind = CommandKind::kAttack, .object = hero});
+      if (hero->IsObjectAlive()) {
+        ExecuteGameCommand({.kind = CommandKind::kAttack, .object = hero});
+      } else if (UnitLogicObject* straggler = AnyLivingUnitOf(kEnemy)) {
+        ExecuteGameCommand({.kind = CommandKind::kAttack, .object = straggler});
+      } else if (BuildingLogicObject* mine = Building(kEnemy, kGoldMine)) {
+        ExecuteGameCommand({.kind = CommandKind::kAttack, .object = mine});
+      }
       return IsBattleDecided();
     }));
     EXPECT_FALSE(hero->IsObjectAlive());
+    // The item that it carried lies in a chest, and its row no longer holds it.
+    EXPECT_EQ(handled[ToIndex(MessageId::kDropItems)], 1);
+    EXPECT_GE(handled[ToIndex(MessageId::kCreateChest)], 1);
+    EXPECT_GE(handled[ToIndex(MessageId::kPutItem)], 1);
+    EXPECT_EQ(handled[ToIndex(MessageId::kClearCarriedSlots)], 1);
+    EXPECT_TRUE(GetPlayerHeroRow(kEnemy).items[kWornItemSlots].IsEmpty());
+    EXPECT_TRUE(AnyChestHolds(carried_.item)) << "item " << carried_.item;
     EXPECT_EQ(Handled(MessageId::kSideEnd), 1);
     ASSERT_TRUE(lastSideEnd);
     EXPECT_EQ(lastSideEnd->side, kPerson) << "the side left standing is told that it has won";

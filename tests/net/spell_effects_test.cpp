@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "net/handlers/spell_effects.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
+#include "sprites/graphics/palettes.h"
+#include "sprites/object_grid.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
 #include "world/unit_world.h"
@@ -376,6 +379,47 @@ TEST_F(SpellEffects, ARecastReplacesItsOwnEffectAndAnotherSpellStandsBeside) {
   EXPECT_EQ(target->spellEffects.Nodes()[0].expiry, GetGameClock() + 5000);
 }
 
+// Stoneskin and the like name an animation: each target that the spell took is drawn in that
+// palette for the spell's time, and then as before.
+TEST_F(SpellEffects, TheTargetsItTookShowItsAnimationForItsTimeAndThenStop) {
+  UnitLogicObject* taken = Create({12, 12}, 1);
+  UnitLogicObject* untouched = Create({14, 12}, 1);  // Dispel marks nothing.
+  ASSERT_NE(taken, nullptr);
+  ASSERT_NE(untouched, nullptr);
+  SpellCastRequest request = Request();
+  Mark(request);
+  List(request, {taken});
+  request.targetAnimation = static_cast<int>(LightingPalette::kGrey);
+  SendGameMessage(request, kToHost);
+  SpellCastRequest dispel = Request(Kind::kDispel);
+  List(dispel, {untouched});
+  dispel.targetAnimation = static_cast<int>(LightingPalette::kGrey);
+  SendGameMessage(dispel, kToHost);
+
+  const auto palette = [](const UnitLogicObject& unit) {
+    return unit.GetDisplayObject().GetObjectPaletteOverride();
+  };
+  const int end = GetGameClock() + request.duration;
+  for (; GetGameClock() < end; SetGameClock(GetGameClock() + 250)) {
+    TheObjectGrid().UpdateObjectGrid();
+    ASSERT_EQ(palette(*taken), LightingPalette::kGrey) << "at " << end - GetGameClock();
+  }
+  EXPECT_EQ(palette(*untouched), std::nullopt);
+  SetGameClock(end);
+  TheObjectGrid().UpdateObjectGrid();
+  EXPECT_EQ(palette(*taken), std::nullopt) << "its time is up";
+
+  // No animation, or one that names no palette, leaves the target as it is drawn.
+  for (const int animation : {-1, kLightingPaletteCount}) {
+    SpellCastRequest plain = Request();
+    Mark(plain);
+    List(plain, {taken});
+    plain.targetAnimation = animation;
+    SendGameMessage(plain, kToHost);
+    EXPECT_EQ(palette(*taken), std::nullopt) << animation;
+  }
+}
+
 TEST_F(SpellEffects, PetrifiedUnitsMakeWayForNeutralStatuesAndTheStrongResist) {
   types.AddArmy(WalkingType("ACSH"_cc));
   types.AddArmy(WalkingType("ACPE"_cc));
@@ -431,6 +475,26 @@ TEST_F(SpellEffects, SabotageStrikesOneEnemyMineAndWithoutOneIsDropped) {
   EXPECT_EQ(mine->record.deposits.gold, 100);
   EXPECT_EQ(mine->record.deposits.metal, 20);  // Gold, stone, metal, crystal: the last above 1.
   RemoveObjectPair(mine, &mine->GetDisplayObject());
+}
+
+// A body is listed four rows up once it has half fallen; it is cleared by where it lies.
+TEST_F(SpellEffects, AHarvestClearsTheBodiesWhereTheyLieNotWhereTheyAreListed) {
+  const auto body = [&](Cell offset) {
+    UnitLogicObject* unit = Create(kCentre + offset, 1);
+    EXPECT_NE(unit, nullptr);
+    unit->record.hitPoints = 0;
+    MapObjectBase& picture = unit->GetDisplayObject();
+    picture.SetDisplayTile(picture.tile - Cell{0, 4});
+    return unit;
+  };
+  UnitLogicObject* near = body({5, -2});  // Listed at (5, -6), beyond the radius.
+  UnitLogicObject* far = body({5, 4});    // Listed at (5, 0), within it.
+  ASSERT_TRUE(near && far);
+  SpellCastRequest request = Request(Kind::kHarvestCorpses);
+  request.values[0] = 6;
+  SendGameMessage(request, kToHost);
+  EXPECT_TRUE(near->IsObjectStowed());
+  EXPECT_FALSE(far->IsObjectStowed());
 }
 
 TEST_F(SpellEffects, TheDeadRiseForTheCasterUntilItsArmyIsFull) {

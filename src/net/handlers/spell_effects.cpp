@@ -31,6 +31,7 @@
 #include "net/send.h"
 #include "scenario/statistics.h"
 #include "sprites/effects/effect_map_object.h"
+#include "sprites/graphics/palettes.h"
 #include "sprites/missiles/missile_map_object.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
@@ -615,6 +616,22 @@ void AddRecords(Application& apply) {
   }
 }
 
+// The request's "animation" is a lighting palette: every affected target is drawn in it until the
+// spell's time runs out, as stoneskin turns its wearer grey.
+void ShowTargetAnimation(const Application& apply) {
+  const int animation = apply.request.targetAnimation;
+  if (animation < 0) return;
+  const auto palette = static_cast<LightingPalette>(animation);
+  if (!IsLightingPalette(palette)) return;
+  for (int i = 0; i < apply.Count(); ++i) {
+    const Target& target = apply.targets[i];
+    if (!target.affected || target.object == nullptr || !target.object->HasDisplayObject())
+      continue;
+    target.object->GetDisplayObject().SetObjectPaletteOverride(palette,
+                                                               apply.now + apply.request.duration);
+  }
+}
+
 void FinishAtCaster(const Application& apply) {
   if (apply.caster == nullptr || !apply.caster->HasDisplayObject()) return;
   MapObjectBase& picture = apply.caster->GetDisplayObject();
@@ -648,23 +665,27 @@ void ApplyResolved(const SpellCastRequest& request) {
   ShowCasterEffects(apply);
   ShowTargetEffects(apply);
   AddRecords(apply);
+  ShowTargetAnimation(apply);
   FinishAtCaster(apply);
 }
 
 bool IsCorpse(FourCc code) { return code.IsAnyOf("EDTH"_cc, "EDT1"_cc, "EDT2"_cc); }
 bool IsWreck(FourCc code) { return code.IsAnyOf("EDB0"_cc, "EDB1"_cc, "EDB2"_cc); }
 
+bool IsWithin(Cell cell, Cell centre, int radius) {
+  const int dx = cell.x - centre.x;
+  const int dy = cell.y - centre.y;
+  return dx * dx + dy * dy <= radius * radius;
+}
+
+// Visits the grid's rows around the centre; the visitor decides how far each object lies.
 template <class Visit>
-void ForEachNear(Cell centre, int radius, Visit visit) {
+void ForEachInRows(Cell centre, int radius, Visit visit) {
   if (!HasObjectGrid()) return;
   const ObjectGrid& grid = TheObjectGrid();
   const int last = std::min(grid.GetObjectGridRowCount() - 1, centre.y + radius);
   for (int row = std::max(0, centre.y - radius); row <= last; ++row) {
-    grid.ForEachObjectInRow(row, [&](MapObjectBase& object) {
-      const int dx = object.tile.x - centre.x;
-      const int dy = object.tile.y - centre.y;
-      if (dx * dx + dy * dy <= radius * radius) visit(object);
-    });
+    grid.ForEachObjectInRow(row, visit);
   }
 }
 
@@ -678,20 +699,25 @@ void ApplySpellEffectMessage(const SpellCastRequest& request) {
   ResolveSpellEffectTargets(resolving);
 }
 
+// A unit that has half fallen is listed four rows up, so that its body is drawn under the living;
+// how far it lies is measured from where its picture stands.
 void ClearBodiesInRadius(Cell centre, int radius, bool deadUnits, bool corpses) {
-  ForEachNear(centre, radius, [&](MapObjectBase& object) {
+  ForEachInRows(centre, radius, [&](MapObjectBase& object) {
     if (deadUnits && object.kind == MapObjectKind::kUnit && object.logic != nullptr &&
         object.logic->GetHitPoints() <= 0 && !object.logic->IsObjectStowed()) {
-      object.logic->Stow();
-    } else if (corpses && object.kind == MapObjectKind::kEffect && IsCorpse(object.code)) {
+      if (IsWithin(WorldPixelToTile(object.position), centre, radius)) object.logic->Stow();
+    } else if (corpses && object.kind == MapObjectKind::kEffect && IsCorpse(object.code) &&
+               IsWithin(object.tile, centre, radius)) {
       object.RemoveFromWorld();
     }
   });
 }
 
 void ClearWrecksInRadius(Cell centre, int radius) {
-  ForEachNear(centre, radius, [](MapObjectBase& object) {
-    if (object.kind == MapObjectKind::kEffect && IsWreck(object.code)) object.RemoveFromWorld();
+  ForEachInRows(centre, radius, [&](MapObjectBase& object) {
+    if (object.kind == MapObjectKind::kEffect && IsWreck(object.code) &&
+        IsWithin(object.tile, centre, radius))
+      object.RemoveFromWorld();
   });
 }
 
