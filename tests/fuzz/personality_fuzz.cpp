@@ -16,19 +16,19 @@ namespace kv {
 namespace {
 
 void AskEverything(const AiPersonality& personality) {
-  int sum = 0;
+  unsigned sum = 0;  // The file's numbers are whatever it says: they may add up past an int.
   for (int position = -1; position <= kPersonalityUnitWants; ++position) {
-    sum += PersonalityUnitWeight(personality, position);
+    sum += static_cast<unsigned>(PersonalityUnitWeight(personality, position));
   }
   for (int position = -1; position <= kPersonalityResearchWants; ++position) {
-    sum += PersonalityResearchWeight(personality, position);
+    sum += static_cast<unsigned>(PersonalityResearchWeight(personality, position));
   }
-  sum += PersonalityBuildingWeight(personality, "BKK1"_cc).value_or(0);
+  sum += static_cast<unsigned>(PersonalityBuildingWeight(personality, "BKK1"_cc).value_or(0));
   for (int type = -1; type <= kPersonalityArmyTypes; ++type) {
     const ArmySizeLimits limits = GetArmySizeLimits(personality, type);
-    sum += limits.minimum + limits.maximum;
+    sum += static_cast<unsigned>(limits.minimum) + static_cast<unsigned>(limits.maximum);
   }
-  volatile int keep = sum;
+  volatile unsigned keep = sum;
   (void)keep;
 }
 

@@ -126,17 +126,18 @@ SoakResult Play(const SoakMatch& match) {
     return {};
   }
 
-  SoakResult result{.failure = SoakFailure::kNone};
+  SoakResult result{.failure = SoakFailure::kNone};  // Its seconds count all that was played.
   const int halfway = match.minutes * 30'000;
   bool loaded = false;
   for (int played = 0; played < match.minutes * 60'000; played += kLookEveryMs) {
     game.Pass(kLookEveryMs);
     if (!game.IsRunning()) return {SoakFailure::kStopped, result.playedSeconds};
-    result.playedSeconds = played / 1000;
+    result.playedSeconds += kLookEveryMs / 1000;
     if (!IsBattleScreenOpen()) break;  // Decided, and on to the results.
     if (!loaded && played >= halfway) {
       if (!SaveGameToFile()) return {SoakFailure::kSave, result.playedSeconds};
       game.Pass(kPlayedOnBeforeLoadingMs);
+      result.playedSeconds += kPlayedOnBeforeLoadingMs / 1000;
       if (!game.IsRunning() || !LoadGameFromFile(LoadOrigin::kRunningBattle)) {
         return {SoakFailure::kLoad, result.playedSeconds};
       }
