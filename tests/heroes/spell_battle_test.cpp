@@ -130,7 +130,6 @@ struct FieldPicture {
   int potions = 0;
   int sightBonus = 0;
   bool panelOpen = false;
-  int piles = 0;  // Of items lying on the ground.
   std::vector<ItemSlot> pileItems;
   std::map<int, BuildingPicture> structures;  // By object id.
   bool night = false;
@@ -201,7 +200,6 @@ struct FieldPicture {
         ++picture.corpses;
       }
       if (object.kind != MapObjectKind::kPlacedItem) return;
-      ++picture.piles;
       if (const auto* pile = dynamic_cast<const PlacedItemLogicObject*>(object.logic)) {
         for (const ItemSlot& item : pile->data.slots) {
           if (!item.IsEmpty()) picture.pileItems.push_back(item);
@@ -426,7 +424,7 @@ enum class Does {
   kLasts,      // A timed effect on some unit.
   kMoves,      // The hero is taken to another place at once.
   kGoesHome,   // The hero stands at the free place nearest to its side's start.
-  kGivesItem,  // A new pile of items lies on the field, at the hero's feet.
+  kGivesItem,  // One more item lies on the field, at the hero's feet.
   kTrades,     // The market opens.
   kStocks,     // The hero has as many more healing potions as the level of the cast.
   kSeesFar,    // The side sees as many tiles further as the level of the cast.
@@ -487,7 +485,7 @@ bool Happened(Does does, const FieldPicture& before, const FieldPicture& after,
     case Does::kLasts: return !timed.empty();
     case Does::kMoves: return hero.jumped;
     case Does::kGoesHome: return hero.cameHome;
-    case Does::kGivesItem: return after.piles > before.piles;
+    case Does::kGivesItem: return after.pileItems.size() > before.pileItems.size();
     case Does::kTrades: return after.panelOpen && !before.panelOpen;
     case Does::kStocks: return after.potions == before.potions + kLevel;
     case Does::kSeesFar: return after.sightBonus == before.sightBonus + kLevel;
@@ -1020,8 +1018,9 @@ const std::vector<OwnEffect> kOwnEffects{
     {78, PickAnItem,
      [](const FieldPicture& before, const FieldPicture& after) {
        const ItemSlot chosen = GetChosenArtifactItem();
+       // The bag gives each item its own number: the kind of item is what was chosen.
        const auto count = [&](const FieldPicture& picture) {
-         return std::ranges::count(picture.pileItems, chosen);
+         return std::ranges::count(picture.pileItems, chosen.item, &ItemSlot::item);
        };
        return Unless(!chosen.IsEmpty() && count(after) == count(before) + 1,
                      "the chosen item is not on the ground");
