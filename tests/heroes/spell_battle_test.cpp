@@ -769,7 +769,7 @@ Verdict Morphed(int UnitPicture::*value, int scale, int bound, const FieldPictur
 }
 
 // What a spell does of its own, beyond what the categories above can see, and what it needs
-// about it to show that. Each amount is the Part's for a cast of level 3 by this caster, who has
+// about it to show that. Each amount is the spell's own at level 3, for this caster, who has
 // no bonus of its own.
 struct OwnEffect {
   int id;
