@@ -5,12 +5,14 @@
 #include <array>
 
 #include "battle/battle_state.h"
+#include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
 #include "data/placement.h"
 #include "net/messages/items.h"
 #include "net/send.h"
 #include "panels/game_panel.h"
 #include "panels/hero_items.h"
+#include "panels/hero_panels.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/scenery.h"
 #include "world/paths/path_grid.h"
@@ -18,9 +20,6 @@
 
 namespace kv {
 namespace {
-
-// The bags that this machine has asked for. The host answers each with its new id.
-int nextBagRequest = 0;
 
 constexpr std::array<Cell, 8> kNeighbours{
     {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}};
@@ -37,17 +36,14 @@ void PutIntoBag(const PlacedItemLogicObject& bag, const ItemSlot& item) {
                                  .chestCount = bag.data.count + 1});
 }
 
-// The item waits until the host has made the bag and told this machine its id.
+// The item waits, under the number of its request, until the host has made the bag and told this
+// machine its id.
 void MakeBag(Cell cell, const ItemSlot& item) {
   PlacedItemData data;
   data.slots[0] = item;
   data.count = 1;
   data.cell = cell;
-  SetPendingItemGifts(data);
-  SendGameMessage(CreateChestMessage{.cell = cell,
-                                     .chest = kNoObject,
-                                     .requestNumber = nextBagRequest++,
-                                     .requester = GetLocalPlayer()});
+  RequestItemBagBeyondTheLimit(cell, data);
 }
 
 // Beside a full bag: the first free place near a neighbour that has room, or no bag yet.
@@ -66,10 +62,21 @@ bool DropBeside(Cell cell, const ItemSlot& item) {
   return false;
 }
 
+bool IsInventoryOpen() {
+  if (!HasMapView()) return false;
+  const GamePanel* open = TheMapView().GetOpenGameDialog();
+  return open != nullptr && open->GetGameDialogKind() == GamePanelKind::kHeroInventory;
+}
+
 }  // namespace
 
 void PlaceItemAtUnit(const LogicObjectBase& unit, const ItemSlot& item) {
   if (!unit.HasDisplayObject() || !HasPathGrid()) return;
+  // An open inventory works on its own copy of the bag beside the hero and writes it back as it
+  // closes: it closes first, or it would write over the new item. It then opens again on the new
+  // stock, as the player left it.
+  const bool reopen = IsInventoryOpen();
+  if (reopen) TheMapView().CloseMapViewPanel();
   const Cell cell = unit.GetObjectCell();
   if (const PlacedItemLogicObject* bag = BagOn(cell)) {
     if (HasRoom(*bag)) {
@@ -80,12 +87,9 @@ void PlaceItemAtUnit(const LogicObjectBase& unit, const ItemSlot& item) {
   } else {
     MakeBag(cell, item);
   }
-  // The inventory is built anew with the bag's new stock.
-  if (HasMapView()) {
-    const GamePanel* open = TheMapView().GetOpenGameDialog();
-    if (open != nullptr && open->GetGameDialogKind() == GamePanelKind::kHeroInventory) {
-      TheMapView().CloseMapViewPanel();
-    }
+  if (reopen) {
+    TheMapView().OpenMapViewPanel(CreateHeroInventoryPanel());
+    RefreshCommandPanel();
   }
 }
 

@@ -114,13 +114,17 @@ void SetPendingItemGifts(const PlacedItemData& items) { pendingGifts.next = item
 
 bool RequestItemBag(Cell cell, const PlacedItemData& items) {
   if (!CanCreateChest()) return false;
+  RequestItemBagBeyondTheLimit(cell, items);
+  return true;
+}
+
+void RequestItemBagBeyondTheLimit(Cell cell, const PlacedItemData& items) {
   SetPendingItemGifts(items);
   const std::uint16_t number = pendingGifts.itemBagRequestCounter++;
   pendingGifts.byRequest[number] = *pendingGifts.next;
   pendingGifts.next.reset();
   SendGameMessage(
       CreateChestMessage{.cell = cell, .requestNumber = number, .requester = GetLocalPlayer()});
-  return true;
 }
 
 void SendPendingItemGifts(ObjectId bag, int requestNumber) {

@@ -23,6 +23,8 @@ void SetPendingItemGifts(const PlacedItemData& items);
 // Asks every machine for a bag at the cell, to be filled with the items once it exists. Nothing is
 // asked, and false returned, when the map holds as many bags as it can; the items are not taken.
 bool RequestItemBag(Cell cell, const PlacedItemData& items);
+// The same whatever the number of bags: for an item that must not be lost.
+void RequestItemBagBeyondTheLimit(Cell cell, const PlacedItemData& items);
 // The echo of this machine's request with that number: the bag now exists.
 void SendPendingItemGifts(ObjectId bag, int requestNumber);
 bool HasPendingItemGifts();

@@ -29,6 +29,7 @@
 #include "world/combat/unit_death.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
+#include "world/units/unit_queries.h"
 
 namespace kv {
 namespace {
@@ -176,6 +177,8 @@ TEST(TwinFordsRetinues, VeteransRecruitsAndTheComputersArmyStandAtTheirStarts) {
     }
     EXPECT_EQ(unit->GetObjectCode(), "AHKX"_cc);
     EXPECT_EQ(unit->record.name.View(), "Brannoc");
+    // Its page and its tooltip give the name, not its type's.
+    EXPECT_EQ(GetUnitDisplayName(*unit), "Brannoc");
     EXPECT_EQ(unit->record.level, 3);
     EXPECT_EQ(unit->record.hitPoints, unit->record.maxHitPoints);
     EXPECT_TRUE(unit->retinue.member);

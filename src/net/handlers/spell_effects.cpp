@@ -224,15 +224,18 @@ void BoostTimed(Application& apply) {
   });
 }
 
-// Modes 0 to 3 turn one of the unit's states over, on those that failed their roll.
+// Modes 0 to 3 turn one of the unit's states of mind over, on those that failed their roll. They
+// are the record's conditions, never the flags of its kind.
 void ApplyCondition(Application& apply) {
-  static constexpr std::array<ArmyFlags::Bits, 4> kStanceBits{1, 2, 8, 4};
+  static constexpr std::array<UnitConditions::Bits, 4> kStanceBits{1, 2, 8, 4};
   const int mode = apply.V(0);
   apply.ForEachLivingUnit([&](int i, Target& target, UnitLogicObject& unit) {
     if (unit.IsHero()) return;
     if (mode >= 0 && mode < 4) {
       if (apply.C(i) != 1) return;
-      unit.statusFlags = ArmyFlags::FromBits(unit.statusFlags.ToBits() ^ kStanceBits[mode]);
+      UnitConditions& conditions = unit.record.conditions;
+      conditions = UnitConditions::FromBits(conditions.ToBits() ^ kStanceBits[mode]);
+      unit.valuesChanged = true;
       target.affected = true;
     } else if (mode == 4 && CanBePoisoned(unit)) {
       PoisonUnit(unit, true);
@@ -372,9 +375,11 @@ ResourceAmounts ResourcesFromValues(const Application& apply) {
   return amounts;
 }
 
+// What the unit is by its kind stays; its states of mind and its spells go.
 void Dispel(Application& apply) {
   apply.ForEachLivingUnit([&](int, Target&, UnitLogicObject& unit) {
-    unit.statusFlags = {};
+    unit.record.conditions = {};
+    unit.valuesChanged = true;
     unit.spellEffects.ClearSpellEffects();
   });
 }

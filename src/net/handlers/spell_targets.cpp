@@ -120,7 +120,8 @@ bool PassesFilters(const SpellCastRequest& request, const LogicObjectBase& caste
   }
   switch (request.kind) {
     case Kind::kDispel:
-      if (unit != nullptr && unit->statusFlags.IsEmpty() && unit->spellEffects.Nodes().empty())
+      if (unit != nullptr && unit->record.conditions.IsEmpty() &&
+          unit->spellEffects.Nodes().empty())
         return false;
       break;
     case Kind::kRecordsOnly:
@@ -393,9 +394,11 @@ bool ForEachLivingUnitTarget(Resolution& resolution, Change change) {
   return true;
 }
 
+// The level limit is read once: the per-target marks are written over it.
 bool Petrify(Resolution& resolution) {
+  const int limit = resolution.V(0);
   return ForEachLivingUnitTarget(resolution, [&](int i, UnitLogicObject& unit) {
-    if (!CanBeReplaced(unit, resolution.V(0))) {
+    if (!CanBeReplaced(unit, limit)) {
       resolution.Value(i) = 0;
       SendResistedNotice(unit.GetObjectId());
       return true;
@@ -405,8 +408,9 @@ bool Petrify(Resolution& resolution) {
 }
 
 bool RaiseUndead(Resolution& resolution) {
+  const int limit = resolution.V(0);
   return ForEachLivingUnitTarget(resolution, [&](int i, UnitLogicObject& unit) {
-    if (!CanBeReplaced(unit, resolution.V(0))) {
+    if (!CanBeReplaced(unit, limit)) {
       resolution.Value(i) = 0;
       SendResistedNotice(unit.GetObjectId());
       return true;

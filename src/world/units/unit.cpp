@@ -219,8 +219,11 @@ bool UnitLogicObject::CanBeTargetedBy(PlayerId player) const {
          AreAllied(GetObjectOwner(), player) && !IsObjectStowed();
 }
 
+// A veteran of the hero's retinue goes by the name that it was given, although it keeps its
+// type's values and voice.
 std::string GetUnitDisplayName(const UnitLogicObject& unit) {
-  const bool named = unit.record.ownValues && !unit.record.name.View().empty();
+  const bool veteran = unit.retinue.member && unit.retinue.index >= 0;
+  const bool named = (unit.record.ownValues || veteran) && !unit.record.name.View().empty();
   if (named && (GetGameMode() != GameMode::kTutorial || unit.IsHero())) {
     return std::string(unit.record.name.View());
   }
