@@ -17,6 +17,7 @@
 #include "campaign/campaign_model.h"
 #include "campaign/campaign_rules.h"
 #include "campaign/conversation_panel.h"
+#include "campaign/cut_scenes.h"
 #include "campaign/screens/journal.h"
 #include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
@@ -95,6 +96,8 @@ class CampaignBattle {
     game.Type("Orla");
     game.Click(kCreateHero);
     game.MoveTo(Point{400, 300});  // Away from the edges, which scroll the map.
+    game.Pass(100);
+    if (!IsCampaignCutSceneIdle()) game.Press(Key::kEscape);  // The opening.
     Settle();
     ASSERT_TRUE(IsCampaignMapOpen());
     if (arriving) arriving();
