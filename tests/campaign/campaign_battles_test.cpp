@@ -19,6 +19,8 @@
 #include "campaign/conversation_panel.h"
 #include "campaign/cut_scenes.h"
 #include "campaign/screens/journal.h"
+#include "core/game_clock.h"
+#include "core/settings/options.h"
 #include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
@@ -290,6 +292,8 @@ TEST(CampaignBattles, AHiredBandIsCalledBeforeTheFightAndMarchesWithTheHero) {
   const auto men = std::ranges::count_if(
       UnitsOf(0), [&](const UnitLogicObject& unit) { return unit.GetObjectCode() == kManAtArms; });
   EXPECT_EQ(men, 3);
+  // The options keep the speed one below the clock's own count, whose lowest step is a pause.
+  EXPECT_EQ(GetGameSpeed(), static_cast<GameSpeed>(TheOptions().gameSpeed + 1));
 }
 
 // The ember of the Deep is lost once a goblin reaches the head of its shaft, whoever is winning.
