@@ -224,6 +224,9 @@ void VideoPlayer::CopyVideoFrame() {
   const Rect area = VideoRect();
   if (flags_.Has(kDirect)) {
     CopyPixels(frame, display.GetDisplayPrimarySurface().Part(area));
+    // Straight to the window: a screen change held over the video stops the frames that would
+    // otherwise carry it there.
+    display.UpdateWindow();
     return;
   }
   CopyPixels(frame, display.GetDisplayBackSurface().Part(area));

@@ -10,6 +10,8 @@ namespace kv {
 void SetCampaignHeroName(std::string_view name);
 bool OpenCampaign(bool start);
 void EnterCampaignMap(std::string_view heroName);
+// The opening of a campaign that has just begun, once; nothing otherwise.
+void PlayDueCampaignIntro();
 
 // A mercenary's index for slot 0 or 1.
 inline constexpr int kCampaignCompanionSlots = 2;

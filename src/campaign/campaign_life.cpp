@@ -1,6 +1,7 @@
 // A hero's campaign begins with its two files, goes on while both exist and ends when they go.
 
 #include <array>
+#include <utility>
 
 #include "campaign/campaign_entry.h"
 #include "campaign/campaign_files.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr std::string_view kIntroVideo = "Intro.bik";
 constexpr std::string_view kJournalTemplate = "journal.xml";
 constexpr int kMaxScreenSize = 3;
+
+// A new campaign's opening waits until the map is on screen, so that the map's own arrival does
+// not draw over the video.
+bool introDue = false;
 
 // Row r: how the sixteen sides first regard a hero of race r. It is not symmetric.
 constexpr std::array<std::array<std::int8_t, campaign::kSides>, kRaceCount> kStartingDiplomacy{{
@@ -119,9 +124,8 @@ bool OpenCampaign(bool start) {
     return false;
   }
   if (start && !FileExists(state)) {
-    const bool started = StartNewCampaign();
-    if (started) PlayCampaignCutScene(kIntroVideo);
-    return started;
+    introDue = StartNewCampaign();
+    return introDue;
   }
   // Without its journal a campaign goes on with a fresh one rather than begin again.
   if (start && !FileExists(CampaignJournalFile())) static_cast<void>(WriteFreshJournal());
@@ -129,6 +133,10 @@ bool OpenCampaign(bool start) {
   if (!ReadScenario()) return false;
   ResolveCampaignReferences();
   return LoadCampaignState();
+}
+
+void PlayDueCampaignIntro() {
+  if (std::exchange(introDue, false)) PlayCampaignCutScene(kIntroVideo);
 }
 
 void SetCampaignCurrentLocation(int location, bool reveal) {

@@ -143,6 +143,7 @@ void EnterCampaignMap(std::string_view heroName) {
     }
   }
   if (!opened) return GiveUpCampaign();
+  PlayDueCampaignIntro();
   ShowScreenHelp(HelpPage::kCampaign, false);
   view.mapOpen = true;
 }

@@ -16,6 +16,7 @@
 #include "core/dice.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
+#include "core/safe_point.h"
 #include "display/interface/interface_system.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -261,7 +262,11 @@ int ApplyCampaignActionResult(const CampaignAction& action, bool outcome) {
   const CampaignResultPages pages = ApplyCampaignActionRules(action, outcome);
   // As with the relations' words: without the interface the results hold and no page opens.
   if (!Component<InterfaceSystem>::Exists()) return pages.experience;
-  if (!pages.video.empty()) PlayCampaignCutScene(pages.video);
+  // The video waits for the page that tells of the result to be on screen, or that page's
+  // arrival would be drawn over it.
+  if (!pages.video.empty()) {
+    RunAtSafePoint([video = pages.video] { PlayCampaignCutScene(video); });
+  }
   if (pages.item >= 0) OpenItemRewardScreen(pages.item);
   if (pages.relationChanged) {
     const auto& message = texts.relations.texts;

@@ -78,6 +78,24 @@ TEST_F(VideoPlayerTest, FramesReachTheScreenInTimeAndRestartsPlayAgain) {
   }
 }
 
+// A video drawn straight to the screen reaches the window even while a screen change holds back
+// the display's own frames, as it does under a campaign's cut scene.
+TEST_F(VideoPlayerTest, AVideoStraightToTheScreenShowsWhileTheDisplayIsHeld) {
+  const HeadlessPlatform::Window& window = home_.Machine().Shown();
+  const auto windowPixel = [&](Point point) {
+    return window.pixels[static_cast<std::size_t>(point.y * window.width + point.x)];
+  };
+  TheDisplay().LockDisplay(true);
+  const auto player = Play(VideoFlags{kDirect, kEndCallback});
+  ASSERT_TRUE(started_);
+  Pass(25);
+  ASSERT_FALSE(window.pixels.empty());
+  EXPECT_GT(UnpackRed565(windowPixel({390, 290})), 200);
+  Pass(300);
+  EXPECT_GT(UnpackBlue5(windowPixel({390, 290})), 200);
+  TheDisplay().LockDisplay(false);
+}
+
 TEST_F(VideoPlayerTest, OnlyTheKeysAndClicksItWasGivenSkipTheLatestVideo) {
   constexpr VideoFlags kClickOnly{kEndCallback, kTakesInput, kClickSkips};
   const auto first = Play(kClickOnly);

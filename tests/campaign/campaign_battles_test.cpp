@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
+#include "campaign/campaign_entry.h"
 #include "campaign/campaign_files.h"
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
 #include "campaign/campaign_rules.h"
 #include "campaign/conversation_panel.h"
+#include "campaign/cut_scenes.h"
 #include "campaign/screens/journal.h"
+#include "core/game_clock.h"
+#include "core/settings/options.h"
 #include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
@@ -38,6 +45,9 @@ constexpr ControlRef kCampaignButton{screen::kMainMenu, ControlId{602}};
 constexpr ControlRef kCreateHero{screen::kQuickHeroCreation, ControlId{75}};
 constexpr ControlRef kCloseHelp{screen::kScreenHelp, ControlId{661}};
 constexpr ControlRef kFight{ScreenId{366}, ControlId{367}};
+constexpr ControlRef kRetinueLeave{ScreenId{233}, ControlId{75}};
+constexpr ScreenId kCrownsOffer{11};
+constexpr ScreenId kCompanions{373};
 
 bool IsConversationOpen() {
   return dynamic_cast<ConversationPanel*>(TheMapView().GetOpenGameDialog()) != nullptr;
@@ -88,8 +98,11 @@ class CampaignBattle {
     game.Type("Orla");
     game.Click(kCreateHero);
     game.MoveTo(Point{400, 300});  // Away from the edges, which scroll the map.
+    game.Pass(100);
+    if (!IsCampaignCutSceneIdle()) game.Press(Key::kEscape);  // The opening.
     Settle();
     ASSERT_TRUE(IsCampaignMapOpen());
+    if (arriving) arriving();
     for (const auto& [variable, value] : battle.story) {
       const int index = FindCampaignGlobalVariable(variable);
       ASSERT_GE(index, 0) << variable;
@@ -109,10 +122,28 @@ class CampaignBattle {
     game.Pass(100);
     game.Click(kFight);
     ASSERT_EQ(TheGameSetup().scenarioName, battle.map);
+    game.Pass(1000);
+    ASSERT_TRUE(IsRetinueScreenOpen()) << "every campaign battle has army points to spend";
+    if (choosingRetinue) choosingRetinue();
+    LeaveRetinue();
     game.Pass(3000);
     ASSERT_TRUE(HasBattleWorld());
     game.Press(Key::kEnter);  // The rules of the battle.
   }
+
+  // The retinue as it stands, after the crowns offer and the companions' page that it opens.
+  void LeaveRetinue() {
+    constexpr ControlRef kKeepCrowns{kCrownsOffer, ControlId{370}};
+    constexpr ControlRef kCompanionsDone{kCompanions, ControlId{374}};
+    if (TheInterface().IsInterfaceScreenOpen(kCrownsOffer)) game.Click(kKeepCrowns);
+    game.Pass(100);
+    if (TheInterface().IsInterfaceScreenOpen(kCompanions)) game.Click(kCompanionsDone);
+    game.Pass(1500);  // The leave button waits a moment after the screen opens.
+    if (IsRetinueScreenOpen()) game.Click(kRetinueLeave);
+  }
+
+  std::function<void()> arriving;         // What the hero has gained before the battle.
+  std::function<void()> choosingRetinue;  // What the player does on the retinue screen.
 
   GameDriver game;
 };
@@ -159,7 +190,13 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
         UnitLogicObject* hero = GetHeroUnit(0);
         ASSERT_NE(hero, nullptr);
         ASSERT_TRUE(IssueUnitOrder(*hero, *battle.goal));
-        for (int i = 0; i < 240 && !IsBattleDecided(); ++i) game.Pass(1000);
+        // The enemy's retinue may stand on the road: the walk is about the goal, not the fight.
+        for (int i = 0; i < 240 && !IsBattleDecided(); ++i) {
+          if (UnitLogicObject* walker = GetHeroUnit(0)) {
+            walker->SetHitPoints(walker->GetMaxHitPoints(), nullptr);
+          }
+          game.Pass(1000);
+        }
       }
       for (const PlayerId side : fallen) {
         EXPECT_FALSE(IsBattleDecided()) << "decided before side " << side << " fell";
@@ -183,7 +220,6 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
 TEST(CampaignBattles, AWonBattleLeadsBackToTheMapWithItsJournalEntry) {
   constexpr ControlRef kResultsContinue{ScreenId{323}, ControlId{75}};
   constexpr ControlId kPointsDone{367};
-  constexpr ControlRef kRetinueLeave{ScreenId{233}, ControlId{75}};
   CampaignBattle fight;
   GameDriver& game = fight.game;
   fight.GoToBattle({"LOC_SUNDEREDISLE", 1, "Brackwater Holm"});
@@ -226,6 +262,38 @@ TEST(CampaignBattles, AWonBattleLeadsBackToTheMapWithItsJournalEntry) {
       ParseJournalEntries(ReadTextFile(CampaignJournalFile()).value_or(""));
   ASSERT_EQ(entries.size(), entriesBefore + 1);
   EXPECT_FALSE(entries.back().paragraphs[0].empty());
+}
+
+// A band hired in a tavern is called on the companions' page before the fight, after the offer to
+// turn crowns into army points, and marches in with the hero.
+TEST(CampaignBattles, AHiredBandIsCalledBeforeTheFightAndMarchesWithTheHero) {
+  constexpr int kHedgeKnights = 1;  // Three men-at-arms.
+  constexpr FourCc kManAtArms = "AHKX"_cc;
+  CampaignBattle fight;
+  GameDriver& game = fight.game;
+  bool offered = false;
+  bool called = false;
+  fight.choosingRetinue = [&] {
+    offered = TheInterface().IsInterfaceScreenOpen(kCrownsOffer);
+    game.Click(ControlRef{kCrownsOffer, ControlId{370}});
+    game.Pass(100);
+    called = TheInterface().IsInterfaceScreenOpen(kCompanions);
+    game.Click(ControlRef{kCompanions, ControlId{413}, 0});  // Take along.
+  };
+  fight.arriving = [] {
+    TheCampaign().crowns = 40;
+    SetCampaignCompanion(kHedgeKnights, false);
+  };
+  fight.GoToBattle({"LOC_SUNDEREDISLE", 1, "Brackwater Holm"});
+  if (testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(offered) << "forty crowns and no offer of army points";
+  EXPECT_TRUE(called) << "a hired band and no page to call it";
+  EXPECT_FALSE(GetCampaignCompanion(0).has_value()) << "the band is still waiting in the tavern";
+  const auto men = std::ranges::count_if(
+      UnitsOf(0), [&](const UnitLogicObject& unit) { return unit.GetObjectCode() == kManAtArms; });
+  EXPECT_EQ(men, 3);
+  // The options keep the speed one below the clock's own count, whose lowest step is a pause.
+  EXPECT_EQ(GetGameSpeed(), static_cast<GameSpeed>(TheOptions().gameSpeed + 1));
 }
 
 // The ember of the Deep is lost once a goblin reaches the head of its shaft, whoever is winning.

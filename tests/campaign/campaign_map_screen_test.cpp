@@ -10,6 +10,7 @@
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
 #include "campaign/campaign_rules.h"
+#include "campaign/cut_scenes.h"
 #include "campaign/location_menu.h"
 #include "campaign/scenario_files.h"
 #include "campaign/travel.h"
@@ -153,6 +154,9 @@ class CampaignMapScreenTest : public testing::Test {
     SetCurrentHero(HeroRecord{.fileName = "Maren", .name = "Maren", .race = Race::kKnight});
     game_.MoveTo(Point{400, 300});  // Away from the edges, which scroll the map.
     EnterCampaignMap("Maren");
+    // A new campaign opens with the installation's video, which any key skips.
+    game_.Pass(100);
+    if (!IsCampaignCutSceneIdle()) game_.Press(Key::kEscape);
     CloseHelp();
     ASSERT_TRUE(IsCampaignMapOpen());
   }

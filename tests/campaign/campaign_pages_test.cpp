@@ -5,7 +5,9 @@
 #include "campaign/campaign_entry.h"
 #include "campaign/campaign_files.h"
 #include "campaign/campaign_model.h"
+#include "campaign/campaign_results.h"
 #include "campaign/campaign_rules.h"
+#include "campaign/cut_scenes.h"
 #include "campaign/scenario_files.h"
 #include "campaign/screens/campaign_pages.h"
 #include "campaign/screens/journal.h"
@@ -85,6 +87,31 @@ class CampaignPages : public testing::Test {
 
   GameDriver game_;
 };
+
+// The closing video of a won battle plays after the results page has opened in a change of
+// screens of its own, and that page is not drawn over the picture: the window stays black
+// outside the video.
+TEST_F(CampaignPages, AWonBattlesVideoPlaysAfterThePageOfTheResultHasOpened) {
+  CampaignAction battle{.code = "ACT_LAST", .type = CampaignActionType::kBattle, .name = "Last"};
+  battle.outcomes[0].rewards.push_back({.kind = CampaignRewardKind::kVideo, .name = "Finale.bik"});
+  {
+    const ScreenChange change;  // As the results page opens.
+    OpenCampaignResultScreen("The end", "", "", "");
+    static_cast<void>(ApplyCampaignActionResult(battle, true));
+    EXPECT_TRUE(IsCampaignCutSceneIdle()) << "the video began inside the change of screens";
+  }
+  game_.Pass(500);
+  ASSERT_FALSE(IsCampaignCutSceneIdle()) << "the closing video never began";
+  const HeadlessPlatform::Window& window = game_.Shown();
+  ASSERT_EQ(window.width, 640);
+  const auto black = [&](Point point) {
+    return window.pixels[static_cast<std::size_t>(point.y * window.width + point.x)] == 0;
+  };
+  EXPECT_TRUE(black({320, 20}) && black({20, 460})) << "the page shows round the video";
+  game_.Press(Key::kEscape);
+  game_.Pass(200);
+  EXPECT_TRUE(IsCampaignCutSceneIdle());
+}
 
 TEST_F(CampaignPages, ABoughtItemStaysOnTheShelfAndCannotBeBoughtTwice) {
   const int sword = ItemOfRow(0);

@@ -11,6 +11,7 @@
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
 #include "campaign/campaign_rules.h"
+#include "campaign/cut_scenes.h"
 #include "campaign/screens/journal.h"
 #include "campaign/screens/page_kit.h"
 #include "core/text/format.h"
@@ -75,7 +76,15 @@ TEST_F(StoryStart, TheMainMenuLeadsANewHeroOntoTheHolm) {
   game.Type("Orla");
   game.Click(kCreateHero);
   game.MoveTo(Point{400, 300});  // Away from the edges, which scroll the map.
+  // The opening plays over the map that has just opened, with its captions, until a key skips it.
+  game.Pass(1000);
+  EXPECT_FALSE(IsCampaignCutSceneIdle()) << "a new campaign began without its opening";
+  EXPECT_EQ(GetCutSceneCaptionIndex(), 0);
+  EXPECT_FALSE(GetCutSceneCaptions().captions.empty());
+  Shoot("00_opening");
+  game.Press(Key::kEscape);
   Settle();
+  EXPECT_TRUE(IsCampaignCutSceneIdle());
   ASSERT_TRUE(IsCampaignMapOpen());
   EXPECT_EQ(TheCampaign().heroName, GetCurrentHero().fileName.View());
   EXPECT_EQ(TheCampaign().current.code, kCampaignStartLocation);

@@ -152,6 +152,10 @@ std::vector<Stage> AllStages() {
         "tools/content/sound/encoding.cpp", "tools/content/sound/synthesis.cpp",
         "tools/content/sound/dsp.cpp", "tools/content/sound/sound_reading.cpp",
         "tools/content/sound/sound_stage.cpp"}},
+      {PlanCutSceneVideos,
+       {"tools/content/campaign/cut_scene_video.h", "tools/content/campaign/cut_scene_video.cpp",
+        "tools/content/sound/encoding.cpp", "tools/content/sound/synthesis.cpp",
+        "tools/content/sound/dsp.cpp", "tools/content/sound/sound_reading.cpp"}},
   };
 }
 

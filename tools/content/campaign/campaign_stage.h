@@ -10,4 +10,7 @@ namespace kv::content {
 // Runs after the maps, whose scenario files it copies into the campaign's folder.
 void PlanCampaign(Workshop& workshop);
 
+// The videos of content/cut_scenes, each as long as the captions that the campaign writes for it.
+void PlanCutSceneVideos(Workshop& workshop);
+
 }  // namespace kv::content
