@@ -174,21 +174,21 @@ TEST_F(CommandPanelTest, AnOwnBuildingOffersItsProductionList) {
   EXPECT_EQ(Panel().Slots()[5].icon, CommandIcon::kIdleBuilder) << "it takes no rally point";
   EXPECT_FALSE(Panel().Slots()[0].enabled) << "there is nothing to stop";
 
-  const BuildList list = GetUnitTypeCommands(barracks);
+  const BuildMenuList list = GetUnitTypeCommands(barracks);
   EXPECT_EQ(list.producer, barracks.GetObjectId());
   ASSERT_TRUE(list.entries[0] && list.entries[1]);
   EXPECT_EQ(list.entries[0]->code, kSoldier);
   EXPECT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
   EXPECT_EQ(list.entries[0]->cost, MakeArmyType(kSoldier).cost);
   EXPECT_EQ(list.entries[1]->kind, BuildEntryKind::kResearch);
-  for (int i = 2; i < BuildList::kEntryCount; ++i) EXPECT_FALSE(list.entries[i]) << i;
+  for (int i = 2; i < BuildMenuList::kEntryCount; ++i) EXPECT_FALSE(list.entries[i]) << i;
 }
 
 TEST_F(CommandPanelTest, NothingCanBeMadeAtBuildLevelZero) {
   GameOptionsBlock options = GetBattleOptions();
   options.buildLevel = 0;
   SetBattleOptions(options);
-  const BuildList list = GetUnitTypeCommands(PlaceBarracks());
+  const BuildMenuList list = GetUnitTypeCommands(PlaceBarracks());
   for (const auto& entry : list.entries) EXPECT_FALSE(entry);
 }
 
