@@ -507,6 +507,24 @@ TEST_F(CommandPanelTest, AGroupThatLosesAllButOneTurnsIntoItsPage) {
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
 }
 
+// Chosen units that leave without a click, into a mine or out of the battle, leave the side's
+// summary behind them, and not an empty page.
+TEST_F(CommandPanelTest, AGroupThatLeavesWholeTurnsIntoTheSideSummary) {
+  for (const InfoPage page : {InfoPage::kUnit, InfoPage::kGroup}) {
+    UnitLogicObject& first = PlaceUnit(kSoldier);
+    UnitLogicObject& second = PlaceUnit(kSoldier);
+    Select({&first, &second});
+    SetCommandPanelValue(page);
+    first.Deselect();
+    EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo), static_cast<int>(InfoPage::kUnit));
+    second.Deselect();
+    EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo),
+              static_cast<int>(InfoPage::kSideSummary))
+        << static_cast<int>(page);
+    EXPECT_EQ(Panel().GetMode(), PanelMode::kNoSelection);
+  }
+}
+
 // A cell of the group page names its unit, and a click keeps only that one.
 TEST_F(CommandPanelTest, AGroupCellPicksOutItsUnit) {
   Select({&PlaceUnit(kSoldier), &PlaceUnit(kArcher)});
