@@ -25,12 +25,14 @@ constexpr std::string_view kSessionName = "Single";
 
 struct TutorialBattle {
   std::string_view scenario;
-  int resourceLevel;  // The economy's lesson starts rich enough to build a hall and train in it.
+  // The economy's lesson starts rich enough to build a hall and train in it, and no richer: from a
+  // fuller purse the diggings had filled the treasury before the lesson asked for gold.
+  int resourceLevel;
 };
 
 constexpr std::array<TutorialBattle, 3> kBattles{{
     {"Drill at Brackenford", 1},
-    {"Gold of Brackenford", 3},
+    {"Gold of Brackenford", 2},
     {"Lord of Brackenford", 1},
 }};
 

@@ -114,7 +114,7 @@ LogicObjectBase* FindObject(ObjectId id) {
 
 class ProductionPanel final : public GamePanel {
  public:
-  ProductionPanel(const BuildList& list, ProductionPanelMode mode)
+  ProductionPanel(const BuildMenuList& list, ProductionPanelMode mode)
       : GamePanel(GamePanelKind::kProduction, kPanelSize), list_(list), mode_(mode) {
     MoveTo(PlaceForScreen(kPlaces));
     background_ = FindPanelSprite(kBackgroundSprite);
@@ -123,7 +123,7 @@ class ProductionPanel final : public GamePanel {
     resourceSprite_ = FindPanelSprite(kResourceIconSprite);
     digitSprite_ = FindPanelSprite(kDigitSprite);
     if (const LogicObjectBase* owner = FindObject(OwnerId())) typeCode_ = owner->GetObjectCode();
-    for (int i = 0; i < BuildList::kEntryCount; ++i) {
+    for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
       if (!list_.entries[i]) continue;
       entrySprites_[i] = FindPanelSprite(list_.entries[i]->code);
       hotkeys_[i] = GetHelpHotkey(list_.entries[i]->code).value_or(0);
@@ -237,7 +237,7 @@ class ProductionPanel final : public GamePanel {
       return true;
     }
     const int key = static_cast<int>(event.Key());
-    for (int i = 0; i < BuildList::kEntryCount; ++i) {
+    for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
       if (!list_.entries[i] || !orderable_[i] || hotkeys_[i] == 0) continue;
       if (static_cast<unsigned char>(hotkeys_[i]) != (key & 0xFF)) continue;
       const FourCc code = list_.entries[i]->code;
@@ -295,7 +295,7 @@ class ProductionPanel final : public GamePanel {
     {
       const ScopedDrawClip scope(TheDisplay(), area);
       if (hovered_) DrawHovered(corner);
-      for (int i = 0; i < BuildList::kEntryCount; ++i) {
+      for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
         if (list_.entries[i]) DrawEntry(i, corner, area);
       }
     }
@@ -321,7 +321,7 @@ class ProductionPanel final : public GamePanel {
 
   std::optional<int> HitTestProductionEntry(Point pointer, bool any) const {
     const Point relative = pointer - Area().TopLeft();
-    for (int i = 0; i < BuildList::kEntryCount; ++i) {
+    for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
       if (!list_.entries[i] || !CellRect(i).Contains(relative)) continue;
       if (any || (orderable_[i] && status_[i] == ProductionEntryStatus::kReady)) return i;
     }
@@ -371,7 +371,7 @@ class ProductionPanel final : public GamePanel {
   // True when anything that is drawn changed.
   bool Recompute() {
     bool changed = false;
-    for (int i = 0; i < BuildList::kEntryCount; ++i) {
+    for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
       const bool orderable = IsProductionEntryOrderable(i);
       const ProductionEntryStatus status = GetProductionEntryStatus(i);
       changed = changed || orderable != orderable_[i] || status != status_[i];
@@ -389,7 +389,7 @@ class ProductionPanel final : public GamePanel {
       TheMapView().CloseMapViewPanel();
       return;
     }
-    const BuildList list = GetUnitTypeCommands(*producer);
+    const BuildMenuList list = GetUnitTypeCommands(*producer);
     TheMapView().CloseMapViewPanel();
     TheMapView().OpenMapViewPanel(CreateProductionPanel(list, ProductionPanelMode::kProduce));
     RefreshCommandsUnderPanel();
@@ -471,7 +471,7 @@ class ProductionPanel final : public GamePanel {
     HelpTooltip texts;
   };
 
-  BuildList list_;
+  BuildMenuList list_;
   ProductionPanelMode mode_;
   FourCc typeCode_;
   SpriteIndex background_ = kNoSprite;
@@ -479,10 +479,10 @@ class ProductionPanel final : public GamePanel {
   SpriteIndex statusSprite_ = kNoSprite;
   SpriteIndex resourceSprite_ = kNoSprite;
   SpriteIndex digitSprite_ = kNoSprite;
-  std::array<SpriteIndex, BuildList::kEntryCount> entrySprites_{};
-  std::array<char, BuildList::kEntryCount> hotkeys_{};
-  std::array<bool, BuildList::kEntryCount> orderable_{};
-  std::array<ProductionEntryStatus, BuildList::kEntryCount> status_{};
+  std::array<SpriteIndex, BuildMenuList::kEntryCount> entrySprites_{};
+  std::array<char, BuildMenuList::kEntryCount> hotkeys_{};
+  std::array<bool, BuildMenuList::kEntryCount> orderable_{};
+  std::array<ProductionEntryStatus, BuildMenuList::kEntryCount> status_{};
   std::optional<Hovered> hovered_;
   std::optional<std::uint32_t> refreshAt_;
   int closeLook_ = 0;
@@ -495,7 +495,7 @@ class ProductionPanel final : public GamePanel {
 
 }  // namespace
 
-GamePanelPtr CreateProductionPanel(const BuildList& list, ProductionPanelMode mode) {
+GamePanelPtr CreateProductionPanel(const BuildMenuList& list, ProductionPanelMode mode) {
   return std::make_unique<ProductionPanel>(list, mode);
 }
 

@@ -7,11 +7,11 @@
 namespace kv {
 
 class BuildingLogicObject;
-struct BuildList;
+struct BuildMenuList;
 
 enum class ProductionPanelMode { kProduce, kBuild };
 
-GamePanelPtr CreateProductionPanel(const BuildList& list, ProductionPanelMode mode);
+GamePanelPtr CreateProductionPanel(const BuildMenuList& list, ProductionPanelMode mode);
 GamePanelPtr CreateRepairPanel(BuildingLogicObject& building);
 // Near a point of the screen.
 GamePanelPtr CreateAiProfileListPanel(Point near);

@@ -174,21 +174,21 @@ TEST_F(CommandPanelTest, AnOwnBuildingOffersItsProductionList) {
   EXPECT_EQ(Panel().Slots()[5].icon, CommandIcon::kIdleBuilder) << "it takes no rally point";
   EXPECT_FALSE(Panel().Slots()[0].enabled) << "there is nothing to stop";
 
-  const BuildList list = GetUnitTypeCommands(barracks);
+  const BuildMenuList list = GetUnitTypeCommands(barracks);
   EXPECT_EQ(list.producer, barracks.GetObjectId());
   ASSERT_TRUE(list.entries[0] && list.entries[1]);
   EXPECT_EQ(list.entries[0]->code, kSoldier);
   EXPECT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
   EXPECT_EQ(list.entries[0]->cost, MakeArmyType(kSoldier).cost);
   EXPECT_EQ(list.entries[1]->kind, BuildEntryKind::kResearch);
-  for (int i = 2; i < BuildList::kEntryCount; ++i) EXPECT_FALSE(list.entries[i]) << i;
+  for (int i = 2; i < BuildMenuList::kEntryCount; ++i) EXPECT_FALSE(list.entries[i]) << i;
 }
 
 TEST_F(CommandPanelTest, NothingCanBeMadeAtBuildLevelZero) {
   GameOptionsBlock options = GetBattleOptions();
   options.buildLevel = 0;
   SetBattleOptions(options);
-  const BuildList list = GetUnitTypeCommands(PlaceBarracks());
+  const BuildMenuList list = GetUnitTypeCommands(PlaceBarracks());
   for (const auto& entry : list.entries) EXPECT_FALSE(entry);
 }
 
@@ -505,6 +505,24 @@ TEST_F(CommandPanelTest, AGroupThatLosesAllButOneTurnsIntoItsPage) {
   NotifyCommandPanelObjectEvent(PanelObjectEvent::kUnitChanged, 0, second.GetObjectId());
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo), static_cast<int>(InfoPage::kUnit));
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
+}
+
+// Chosen units that leave without a click, into a mine or out of the battle, leave the side's
+// summary behind them, and not an empty page.
+TEST_F(CommandPanelTest, AGroupThatLeavesWholeTurnsIntoTheSideSummary) {
+  for (const InfoPage page : {InfoPage::kUnit, InfoPage::kGroup}) {
+    UnitLogicObject& first = PlaceUnit(kSoldier);
+    UnitLogicObject& second = PlaceUnit(kSoldier);
+    Select({&first, &second});
+    SetCommandPanelValue(page);
+    first.Deselect();
+    EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo), static_cast<int>(InfoPage::kUnit));
+    second.Deselect();
+    EXPECT_EQ(Panel().GetSectionValue(PanelSection::kInfo),
+              static_cast<int>(InfoPage::kSideSummary))
+        << static_cast<int>(page);
+    EXPECT_EQ(Panel().GetMode(), PanelMode::kNoSelection);
+  }
 }
 
 // A cell of the group page names its unit, and a click keeps only that one.

@@ -229,7 +229,7 @@ TEST_P(PanelsAtEachWidth, TheProductionListOrdersWhatItShows) {
   game.MoveTo(At({95 + 50, 58 + 50}));
   game.Pass(60);
   Look("production");
-  const BuildList list = GetUnitTypeCommands(*keep);
+  const BuildMenuList list = GetUnitTypeCommands(*keep);
   ASSERT_TRUE(list.entries[0]);
   const int gold = Stock().gold;
   ClickAt({95 + 50, 58 + 50});

@@ -116,7 +116,7 @@ TEST_F(PanelsInBattle, AKeepsListOpensByItsButtonAndAClickQueuesAndPaysForAUnit)
 
   AddSideResources(GetLocalPlayer(), {.gold = 500, .metal = 500, .crystal = 500, .stone = 500});
   game.Pass(1100);  // The list looks at the stock again each second.
-  const BuildList list = GetUnitTypeCommands(*keep);
+  const BuildMenuList list = GetUnitTypeCommands(*keep);
   ASSERT_TRUE(list.entries[0]);
   ASSERT_EQ(list.entries[0]->kind, BuildEntryKind::kUnit);
   const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
@@ -207,7 +207,7 @@ TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
   ASSERT_NE(peasant, nullptr);
   Select(*peasant);
   // The builder's first page, as its build command fills it.
-  BuildList list{.builder = peasant->GetObjectId()};
+  BuildMenuList list{.builder = peasant->GetObjectId()};
   list.entries[0] = BuildListEntry{.kind = BuildEntryKind::kConstruction, .code = kFirstKeep};
   TheMapView().OpenMapViewPanel(CreateProductionPanel(list, ProductionPanelMode::kBuild));
   ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
@@ -548,7 +548,7 @@ TEST_F(PanelsInBattle, AResearchOrderedFromTheListIsPaidRunsAndIsHeld) {
   game.Click(SlotCentre(kProductionSlot));
   game.Pass(1100);
   ASSERT_EQ(OpenKind(), GamePanelKind::kProduction);
-  const BuildList list = GetUnitTypeCommands(*keep);
+  const BuildMenuList list = GetUnitTypeCommands(*keep);
   const auto slot = std::ranges::find_if(
       list.entries, [&](const auto& entry) { return entry && entry->code == kSquires; });
   ASSERT_NE(slot, list.entries.end());

@@ -6,7 +6,10 @@
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/panel/command_panel.h"
+#include "battle/panel/command_panel_state.h"
 #include "battleview/map_view.h"
+#include "battleview/tiles.h"
 #include "data/sides/side_resources.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
@@ -22,11 +25,13 @@
 #include "panels/game_panel.h"
 #include "scenario/scenario_list.h"
 #include "scenario/victory.h"
+#include "sprites/objects/map_object.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/combat/unit_death.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -63,6 +68,14 @@ constexpr Point kMenuSave{193, 136};
 constexpr Point kLoadButton{196, 334};
 
 bool IsOpen(ScreenId screen) { return TheInterface().IsInterfaceScreenOpen(screen); }
+
+// The player's first hall, standing or still a site.
+const BuildingLogicObject* FirstHall() {
+  for (const BuildingLogicObject& building : BuildingsOf(kPlayer)) {
+    if (building.GetObjectCode() == "BKK0"_cc) return &building;
+  }
+  return nullptr;
+}
 
 // Whatever the side has built falls, and then its army.
 void BeatSide(PlayerId side) {
@@ -159,6 +172,51 @@ class NewPlayer : public testing::TestWithParam<Road> {
     game.Pass(100);
   }
 
+  // A click on the middle of the hero's figure.
+  void ChooseTheHero() {
+    UnitLogicObject* const hero = GetHeroUnit(kPlayer);
+    ASSERT_NE(hero, nullptr);
+    game.Click(hero->GetDisplayObject().bounds.Centre() - TheMapView().GetViewOriginPixels());
+    game.Pass(100);
+    ASSERT_TRUE(hero->IsObjectSelected());
+  }
+
+  // A click on the command button that shows the icon; the buttons are hit on a 45-pixel grid.
+  void ClickCommand(CommandIcon icon) {
+    const CommandPanel& panel = *FindCommandPanel();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      if (panel.Slots()[slot].icon != icon) continue;
+      const Rect grid = panel.Layout().slots;
+      game.Click(Point{grid.x + (slot % 3) * 45 + 20, grid.y + (slot / 3) * 45 + 20});
+      game.Pass(100);
+      return;
+    }
+    ADD_FAILURE() << "no button shows icon " << static_cast<int>(icon);
+  }
+
+  // The hero lays the first hall from the build page, on open ground beside it.
+  void LayTheFirstHall() {
+    ChooseTheHero();
+    ClickCommand(CommandIcon::kBuild);
+    const GamePanel* page = TheMapView().GetOpenGameDialog();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetGameDialogKind(), GamePanelKind::kProduction);
+    Shoot("05_build_page");
+    game.Click(page->Area().TopLeft() + kFirstBuildEntry);
+    game.Pass(100);
+    ASSERT_EQ(TheMapView().GetOpenGameDialog(), nullptr) << "the page gives way to the site";
+    const Cell at = GetHeroUnit(kPlayer)->GetObjectCell() + Cell{0, 4};
+    game.MoveTo(TheMapView().TileToViewPixel(at) +
+                Point{kTileSize.width / 2, kTileSize.height / 2});
+    game.Pass(100);
+    game.Click(TheMapView().TileToViewPixel(at) + Point{kTileSize.width / 2, kTileSize.height / 2});
+    for (int second = 0; second < 20 && FirstHall() == nullptr; ++second) game.Pass(1000);
+    ASSERT_NE(FirstHall(), nullptr) << "the hero walks there and starts the hall";
+    game.MoveTo(Point{game.Shown().width / 2, game.Shown().height / 3});
+  }
+
+  // The middle of the first entry of the build page, within the page.
+  static constexpr Point kFirstBuildEntry{145, 108};
   const fs::path kPictures = BuildFolder() / "new_player";
   GameDriver game;
 };
@@ -215,8 +273,12 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   game.Pass(200);
   EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr);
 
-  // Saved from the menu; the stock then changes, and the load from the menu brings it back.
+  LayTheFirstHall();
+
+  // Saved from the menu while the hall is a site; the stock then changes, and the load from the
+  // menu brings it back.
   const int savedGold = GetSideSlot(kPlayer).stock.gold;
+  ASSERT_TRUE(FirstHall()->construction.active);
   ClickInMenu(kMenuSave);
   game.Pass(500);
   AddSideResources(kPlayer, {.gold = 250});
@@ -235,6 +297,14 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   game.Pass(500);
   game.MoveTo(Point{game.Shown().width / 2, game.Shown().height / 3});
   Shoot("05_loaded");
+  // The site came back with the load, and the hero finishes it.
+  for (int second = 0; second < 90 && FirstHall() != nullptr && FirstHall()->construction.active;
+       ++second) {
+    game.Pass(1000);
+  }
+  ASSERT_NE(FirstHall(), nullptr);
+  EXPECT_FALSE(FirstHall()->construction.active) << "the hall stands";
+  Shoot("05_hall");
 
   BeatSide(GetParam().beaten);
   // The fall of the last of a side is noticed, and its picture shown after the jingle, within

@@ -221,6 +221,10 @@ class Tutorial : public testing::Test {
                       InitUnitFromType(kPlayer, "AHBX"_cc));
     ProcessCreationQueues();
     ReadAndClosePage("9_mine");
+    // A minute and a half later, as a new player may take, the diggings alone have not yet filled
+    // the treasury: the lesson still has gold for the peasants to earn.
+    game.Pass(90'000);
+    EXPECT_LT(GetSideSlot(kPlayer).stock.gold, 1000);
 
     AddSideResources(kPlayer, {.gold = 1000});
     ReadAndClosePage("10_economy_done");

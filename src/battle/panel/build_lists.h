@@ -25,7 +25,7 @@ struct BuildListEntry {
   int buildTime = 0;  // In seconds.
 };
 
-struct BuildList {
+struct BuildMenuList {
   static constexpr int kEntryCount = 9;
 
   ObjectId builder = kNoObject;  // One of these two is set.
@@ -36,8 +36,8 @@ struct BuildList {
 // The kinds of build menu. Builders have none of kind 4.
 enum class BuildListKind { kBuildings = 2, kSpare = 4, kDefences = 8 };
 
-BuildList FillBuildList(LogicObjectBase& builder, BuildListKind kind);
-BuildList GetUnitTypeCommands(const BuildingLogicObject& building);
+BuildMenuList FillBuildList(LogicObjectBase& builder, BuildListKind kind);
+BuildMenuList GetUnitTypeCommands(const BuildingLogicObject& building);
 
 struct SpellBookList {
   ObjectId caster = kNoObject;

@@ -54,7 +54,7 @@ void RefreshForSelection() {
 
 // An entry that is not offered stays empty.
 void FillCommandEntry(int index, FourCc code, PlayerId owner, FourCc buildingCode,
-                      BuildList& list) {
+                      BuildMenuList& list) {
   list.entries[index].reset();
   const std::optional<BuildEntryKind> kind = EntryKindOf(code);
   if (!kind) return;
@@ -65,8 +65,8 @@ void FillCommandEntry(int index, FourCc code, PlayerId owner, FourCc buildingCod
                                        .buildTime = cost ? cost->buildTime : 0};
 }
 
-BuildList GetUnitTypeCommands(const BuildingLogicObject& building) {
-  BuildList list;
+BuildMenuList GetUnitTypeCommands(const BuildingLogicObject& building) {
+  BuildMenuList list;
   list.producer = building.GetObjectId();
   const FourCc code = GetBuildingCode(building.typeIndex);
   if (!code) return list;
@@ -76,7 +76,7 @@ BuildList GetUnitTypeCommands(const BuildingLogicObject& building) {
                             IsKeepBuilding(building) && TheBattle().generalLost;
   const int generalEntry = OffersGeneralLast(race) ? 8 : 3;
 
-  for (int i = 0; i < BuildList::kEntryCount; ++i) {
+  for (int i = 0; i < BuildMenuList::kEntryCount; ++i) {
     int slotLevel = GetProductionEntryDigit(race, code, i);
     FourCc entry = GetProductionEntryCode(race, code, i);
     if (generalOffer && i == generalEntry) {

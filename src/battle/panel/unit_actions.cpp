@@ -206,15 +206,15 @@ void OpenSpellBook(int) {
 void OpenBuildMenuPage1(int) { OpenBuildMenuPage(BuildListKind::kBuildings); }
 void OpenBuildMenuPage2(int) { OpenBuildMenuPage(BuildListKind::kDefences); }
 
-BuildList FillBuildList(LogicObjectBase& builder, BuildListKind kind) {
-  BuildList list;
+BuildMenuList FillBuildList(LogicObjectBase& builder, BuildListKind kind) {
+  BuildMenuList list;
   list.builder = builder.GetObjectId();
   const UnitLogicObject* unit = AsUnit(&builder);
   if (!unit || kind == BuildListKind::kSpare) return list;
   const BuildPage page =
       kind == BuildListKind::kBuildings ? BuildPage::kBuildings : BuildPage::kDefences;
   const std::vector<BuildMenuEntry> options = unit->GetBuildOptions(page, false);
-  const int count = std::min<int>(static_cast<int>(options.size()), BuildList::kEntryCount);
+  const int count = std::min<int>(static_cast<int>(options.size()), BuildMenuList::kEntryCount);
   for (int i = 0; i < count; ++i) {
     list.entries[i] = BuildListEntry{.kind = BuildEntryKind::kConstruction,
                                      .code = options[i].code,

@@ -100,7 +100,12 @@ void UnitLogicObject::Deselect() {
   if (!IsObjectSelected()) return;
   Leave(*this);
   if (IsPortraitVideoPlaying()) EndPortraitVideo();
-  if (CountSelectedObjects() == 1) GetSelectionHead()->Select(Voice::kSilent);
+  const int left = CountSelectedObjects();
+  if (left == 1) GetSelectionHead()->Select(Voice::kSilent);
+  // A unit may leave without a click, into a mine or out of the battle: the panel then shows what
+  // is left, and not the page of a group that is no longer there.
+  if (left == 0) SetPanelMode(PanelMode::kNoSelection);
+  if (left == 1 && AsUnit(GetSelectionHead()) != nullptr) SetPanelMode(PanelMode::kUnit);
   NotifyPanelOfChange(*this);
 }
 
