@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/ai_codes.h"
 #include "ai/ai_personality.h"
