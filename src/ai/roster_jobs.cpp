@@ -16,6 +16,7 @@
 #include "data/codes.h"
 #include "data/object_cost.h"
 #include "data/types/army_type.h"
+#include "data/types/type_tables.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
 #include "world/objects/object_manager.h"
@@ -180,7 +181,7 @@ std::optional<WorkerJob> StrategicAiPlayer::ChooseJob(const RosterNode& member) 
   if (b != kNoWant) {
     for (int i = 0; i < unitWantCount_; ++i) {
       if (buildingWants_[b].producesUnit[i] && unitWants_[i].available &&
-          unitWants_[i].code != kElfMergedWorker)
+          unitWants_[i].code != kElfMergedWorker && HasArmyRoomFor(unitWants_[i].code))
         candidates.push_back({unitWants_[i].code, JobKind::kProduce});
     }
     for (int j = 0; j < researchWantCount_; ++j) {
@@ -262,6 +263,21 @@ std::optional<WorkerJob> StrategicAiPlayer::ChooseGatherJob(const RosterNode& me
                    .objectId = member.objectId,
                    .mine = best->mineId,
                    .point = best->cell};
+}
+
+// A finished unit that finds no room in the army waits inside its building, and the building
+// begins nothing else meanwhile: no unit, no research and no next level of a hall. So a unit is
+// begun only while the army has room for it besides those already under way.
+bool StrategicAiPlayer::HasArmyRoomFor(FourCc unit) const {
+  const ArmyType* type = GetArmyType(unit);
+  if (type == nullptr) return false;
+  int coming = 0;
+  for (int i = 0; i < unitWantCount_; ++i) {
+    const ArmyType* wanted = GetArmyType(unitWants_[i].code);
+    if (wanted != nullptr) coming += unitWants_[i].pending * wanted->size;
+  }
+  const ArmyStrength army = GetArmyStrength(player_);
+  return army.size + coming + type->size <= army.limit;
 }
 
 Cell StrategicAiPlayer::ChooseBuildTarget(FourCc code) {

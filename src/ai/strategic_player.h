@@ -345,6 +345,7 @@ class StrategicAiPlayer {
   void LeaveArmy(RosterNode& member);
   bool HasWorkerSupply() const;
   Cell ChooseBuildTarget(FourCc code);
+  bool HasArmyRoomFor(FourCc unit) const;
   Cell DefaultBuildSite();
   int ThreatAround(Cell cell) const;
   std::optional<Cell> FindSafeBasePoint() const;

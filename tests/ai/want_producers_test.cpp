@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/ai_codes.h"
 #include "ai/ai_personality.h"
@@ -16,6 +17,7 @@
 #include "core/files/folders.h"
 #include "data/codes.h"
 #include "data/race.h"
+#include "data/sides/availability_table.h"
 #include "data/types/building_table.h"
 #include "support/game_driver.h"
 
@@ -110,10 +112,34 @@ TEST_P(WantProducers, EveryWantedResearchIsOfferedByABuildingThatThePlayerWants)
     const FourCc producer = GetProducerBuilding(research.code, kComputer);
     ASSERT_TRUE(producer) << research.code.Text() << ": no building offers it";
     EXPECT_TRUE(Makes(race, producer, research.code)) << research.code.Text();
-    // The computer builds no walls, so what only a wall offers is left to people.
-    if (IsAiWallCode(producer)) continue;
     EXPECT_NE(player_->FindBuildingWant(producer), nullptr)
         << research.code.Text() << " comes from " << producer.Text();
+  }
+}
+
+// A building that only a building which the player never raises can unlock stays out of its
+// reach for the whole battle, and so does everything that needs it in turn.
+TEST_P(WantProducers, EveryBuildingThatAWantRequiresIsOneThePlayerBuilds) {
+  const Race race = GetParam();
+  std::vector<FourCc> wanted;
+  for (const UnitWant& unit : player_->GetUnitWants()) {
+    if (unit.inUse) wanted.push_back(unit.code);
+  }
+  for (const BuildingWant& building : player_->GetBuildingWants()) {
+    if (building.inUse) wanted.push_back(building.code);
+  }
+  for (const ResearchWant& research : player_->GetResearchWants()) {
+    if (research.inUse) wanted.push_back(research.code);
+  }
+  for (const FourCc code : wanted) {
+    const AvailabilityRecord* record = GetAvailabilityRecord(code);
+    ASSERT_NE(record, nullptr) << code.Text();
+    for (const FourCc requirement : record->requirements[race]) {
+      if (!requirement) break;
+      if (!IsBuildingCode(requirement)) continue;
+      EXPECT_NE(player_->FindBuildingWant(requirement), nullptr)
+          << code.Text() << " requires " << requirement.Text();
+    }
   }
 }
 

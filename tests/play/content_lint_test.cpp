@@ -199,10 +199,6 @@ const std::set<std::string> kHeroLooksThatAreNoTypes{"AHH0", "AXH0", "AXH1", "AX
 // The ships, which no unit can board: the army table has no room for them.
 const std::set<std::string> kShips{"ASFC", "ASFM", "ASFP", "ASWC", "ASWM", "ASWP"};
 
-// Buildings whose powers the command panel knows, which no race's data has a row for yet: two
-// that call up labourers, the Dark Dwarves' summoning hall and the Dwarves' market.
-const std::set<std::string> kPowerBuildingsWithoutRows{"BAPR", "BPAH", "BPDU", "BPTP"};
-
 // The unit and building codes that the code names, as "AHBX"_cc.
 std::set<std::string> TypeCodesNamed(std::string_view code) {
   std::set<std::string> codes;
@@ -240,7 +236,6 @@ TEST(ContentLint, EveryTypeThatTheCodeNamesHasItsRow) {
   std::set<std::string> exceptions = kCodesThatAreNoTypes;
   exceptions.insert(kShips.begin(), kShips.end());
   exceptions.insert(kHeroLooksThatAreNoTypes.begin(), kHeroLooksThatAreNoTypes.end());
-  exceptions.insert(kPowerBuildingsWithoutRows.begin(), kPowerBuildingsWithoutRows.end());
   EXPECT_THAT(missing, testing::ContainerEq(exceptions));
   FreeArmyTable();
   FreeBuildingTable();
