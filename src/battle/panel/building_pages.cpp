@@ -7,6 +7,7 @@
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/info_page_style.h"
 #include "core/text/game_text.h"
+#include "data/codes.h"
 #include "data/research/research_costs.h"
 #include "data/types/building_table.h"
 #include "display/display_system.h"
@@ -54,6 +55,39 @@ bool CanHoldGarrison(const BuildingLogicObject& building) {
 
 bool HasProductionInHand(const BuildingLogicObject& building) {
   return IsBuildingProducing(building) || !building.productionQueue.IsEmpty();
+}
+
+// One entry of the production queue: a unit or a building by its icon, a research by its power-up.
+void DrawQueueEntry(const PanelLayout& layout, PlayerId owner, int cell, FourCc code) {
+  DisplaySystem& display = TheDisplay();
+  const Point at = layout.queueEntries[cell].TopLeft();
+  if (code == FourCc{} || code == ProductionState::kAwaitingPayment) return;
+  if (IsArmyCode(code) || IsBuildingCode(code)) {
+    const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
+    if (sprite != kNoSprite) {
+      DrawSprite({.sprite = sprite,
+                  .action = SpriteAction::kInterface,
+                  .frame = interface_frame::kFirstIcon,
+                  .position = at,
+                  .clip = layout.clip,
+                  .ramp = GetSideSlot(owner).colour});
+    }
+    return;
+  }
+  const int index = FindUpgradeCodeIndex(code);
+  if (index >= 0) {
+    display.BlitSurfaceKeyed(surface_id::kSmallPowerUps,
+                             Rect::At({kQueueIcon.width * index, 0}, kQueueIcon), kScreen, at);
+  }
+}
+
+// The box that says whether the queue starts again once it is done.
+void DrawRepeatSwitch(const Rect& strip, bool on) {
+  DisplaySystem& display = TheDisplay();
+  const Rect box{strip.x, strip.y + 1, 12, 12};
+  display.DrawRectOutlineRgb(kScreen, box, Rgb{200, 200, 200});
+  if (on) display.FillRectRgb(kScreen, {box.x + 2, box.y + 2, 8, 8}, Rgb{180, 180, 180});
+  display.DrawTextLeft(kSmallFont, {box.x + 14, box.y}, GetGameString(kRepeatLabel));
 }
 
 }  // namespace
@@ -148,53 +182,27 @@ void CommandPanel::DrawProductionPage(const BuildingLogicObject& building) {
                            Point{308, 502} + shift);
 
   const ProductionState& running = building.record.production;
-  const auto drawEntry = [&](int cell, FourCc code) {
-    const Point at = layout_.queueEntries[cell].TopLeft();
-    if (code == FourCc{} || code == ProductionState::kAwaitingPayment) return;
-    const char kind = code.Text().front();
-    if (kind == 'A' || kind == 'B') {
-      const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
-      if (sprite != kNoSprite) {
-        DrawSprite({.sprite = sprite,
-                    .action = SpriteAction::kInterface,
-                    .frame = interface_frame::kFirstIcon,
-                    .position = at,
-                    .clip = layout_.clip,
-                    .ramp = GetSideSlot(building.GetObjectOwner()).colour});
-      }
-      return;
-    }
-    const int index = FindUpgradeCodeIndex(code);
-    if (index >= 0) {
-      display.BlitSurfaceKeyed(surface_id::kSmallPowerUps,
-                               Rect::At({kQueueIcon.width * index, 0}, kQueueIcon), kScreen, at);
-    }
-  };
   if (running.code == FourCc{}) {
     display.BlitSurfaceKeyed(surface::kBattleMarks,
                              Rect::At({392 + kQueueIcon.width * frameCounter_, 619}, kQueueIcon),
                              kScreen, layout_.queueEntries[0].TopLeft());
   } else {
-    drawEntry(0, running.code);
+    DrawQueueEntry(layout_, building.GetObjectOwner(), 0, running.code);
   }
   int waiting = 0;
   for (const UnitOrder& order : building.productionQueue) {
     if (order.kind != OrderKind::kProduce) continue;
     ++waiting;
-    if (waiting < std::ssize(layout_.queueEntries)) drawEntry(waiting, order.code);
+    if (waiting < std::ssize(layout_.queueEntries)) {
+      DrawQueueEntry(layout_, building.GetObjectOwner(), waiting, order.code);
+    }
   }
   if (waiting >= kShownWaiting) {
     display.DrawTextLeft(kNameFont, Point{562, 540} + shift,
                          Format("+ %d", waiting - kShownWaiting));
   }
 
-  const Rect strip = layout_.queueStrip;
-  const Rect box{strip.x, strip.y + 1, 12, 12};
-  display.DrawRectOutlineRgb(kScreen, box, Rgb{200, 200, 200});
-  if (building.repeatProduction) {
-    display.FillRectRgb(kScreen, {box.x + 2, box.y + 2, 8, 8}, Rgb{180, 180, 180});
-  }
-  display.DrawTextLeft(kSmallFont, {box.x + 14, box.y}, GetGameString(kRepeatLabel));
+  DrawRepeatSwitch(layout_.queueStrip, building.repeatProduction);
   if (running.code != FourCc{}) DrawProgressBox(Point{319, 464} + shift, running.percent);
 }
 

@@ -33,6 +33,8 @@ constexpr int kFlameIconCell = kFirstDamageIconCell + 7;
 
 constexpr int kHighestShownLevel = 19;
 constexpr Size kBadge{29, 16};
+// Each badge stands for this many levels; a second one counts them in fives.
+constexpr int kLevelsPerBadge = 5;
 constexpr Size kCombatDetailsSize{296, 84};
 
 // What a unit resists and what it fears, each by its kind of damage.
@@ -51,6 +53,30 @@ std::optional<DamageType> FindDamageModifier(const CombatRecord& record, DamageM
       return static_cast<DamageType>(type);
   }
   return std::nullopt;
+}
+
+// Below the figures of a unit that is not a hero: its experience, the badges of its level, and
+// its mana where it has any.
+void DrawUnitRank(const UnitLogicObject& unit, const Rect& info, const PanelLayout& layout) {
+  DisplaySystem& display = TheDisplay();
+  const int level = std::min(GetUnitLevel(unit), kHighestShownLevel);
+  const int experienceY = info.y + (level >= kLevelsPerBadge ? 80 : 92);
+  display.DrawTextCentred(kSmallFont, {info.x + 25, experienceY},
+                          FormatGameString(kExperienceLine, GetUnitExperience(unit)));
+  if (level / kLevelsPerBadge > 0) {
+    display.BlitSurfaceKeyed(surface::kPanelMarks,
+                             Rect::At({45 + kBadge.width * (level / kLevelsPerBadge), 142}, kBadge),
+                             kScreen, {info.x + 10, info.y + 95});
+  }
+  display.BlitSurfaceKeyed(surface::kPanelMarks,
+                           Rect::At({45 + kBadge.width * (level % kLevelsPerBadge), 158}, kBadge),
+                           kScreen, {info.x + 10, info.y + 111});
+  if (GetUnitManaBarLevel(unit) >= 0) {
+    const Point icon{info.x + 20, layout.panelTop + layout.textAnchors[1].y + 4};
+    display.BlitSurfaceKeyed(surface::kPanelMarks, {170, 125, 16, 16}, kScreen, icon);
+    display.DrawTextCentred(kSmallFont, {icon.x + 8, icon.y + 20},
+                            Format("%d/%d", GetUnitMana(unit), GetUnitMaxMana(unit)));
+  }
 }
 
 }  // namespace
@@ -103,26 +129,7 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
     DrawProgressBox({x + 48, y + 35}, percent);
   }
 
-  if (!unit.IsHero()) {
-    const int level = std::min(GetUnitLevel(unit), kHighestShownLevel);
-    const int experienceY = info.y + (level >= 5 ? 80 : 92);
-    display.DrawTextCentred(kSmallFont, {info.x + 25, experienceY},
-                            FormatGameString(kExperienceLine, GetUnitExperience(unit)));
-    if (level / 5 > 0) {
-      display.BlitSurfaceKeyed(surface::kPanelMarks,
-                               Rect::At({45 + kBadge.width * (level / 5), 142}, kBadge), kScreen,
-                               {info.x + 10, info.y + 95});
-    }
-    display.BlitSurfaceKeyed(surface::kPanelMarks,
-                             Rect::At({45 + kBadge.width * (level % 5), 158}, kBadge), kScreen,
-                             {info.x + 10, info.y + 111});
-    if (GetUnitManaBarLevel(unit) >= 0) {
-      const Point icon{info.x + 20, layout_.panelTop + layout_.textAnchors[1].y + 4};
-      display.BlitSurfaceKeyed(surface::kPanelMarks, {170, 125, 16, 16}, kScreen, icon);
-      display.DrawTextCentred(kSmallFont, {icon.x + 8, icon.y + 20},
-                              Format("%d/%d", GetUnitMana(unit), GetUnitMaxMana(unit)));
-    }
-  }
+  if (!unit.IsHero()) DrawUnitRank(unit, info, layout_);
 }
 
 // The armour against each kind of damage, and what the unit resists or fears most.

@@ -19,6 +19,21 @@ constexpr int kFlashSteps = 10;  // Each of three frames.
 constexpr int kThunderHeld = 10;
 constexpr int kThunderForgotten = 6;
 
+// The thunder's sound: the heavier the rain, the louder it may be.
+std::string ThunderSoundName(RainIntensity intensity) {
+  char loudness = 'L';
+  switch (intensity) {
+    case RainIntensity::kMedium: loudness = RollWeatherDice(3) == 1 ? 'L' : 'M'; break;
+    case RainIntensity::kHeavy: {
+      const int roll = RollWeatherDice(6);
+      loudness = roll == 1 ? 'L' : roll <= 3 ? 'M' : 'H';
+      break;
+    }
+    default: break;
+  }
+  return std::string(kThunderSound) + loudness + std::to_string(RollWeatherDice(2)) + ".wav";
+}
+
 }  // namespace
 
 void Weather::ShowFlashPalette(LightingPalette palette) {
@@ -67,18 +82,7 @@ void Weather::StepLightning() {
   lightning_.steps = 0;
   SoundSystem& sound = TheSoundSystem();
   sound.CloseStreamChannel(std::exchange(thunderStream_, kNoChannel));
-  char loudness = 'L';
-  switch (GetRainIntensityClass()) {
-    case RainIntensity::kMedium: loudness = RollWeatherDice(3) == 1 ? 'L' : 'M'; break;
-    case RainIntensity::kHeavy: {
-      const int roll = RollWeatherDice(6);
-      loudness = roll == 1 ? 'L' : roll <= 3 ? 'M' : 'H';
-      break;
-    }
-    default: break;
-  }
-  const std::string name =
-      std::string(kThunderSound) + loudness + std::to_string(RollWeatherDice(2)) + ".wav";
+  const std::string name = ThunderSoundName(GetRainIntensityClass());
   thunderStream_ = sound.OpenStreamChannel(name, SoundGroup::kStream);
   sound.SetChannelVolume(thunderStream_, TheOptions().overallVolume);
   sound.PlaySoundChannel(thunderStream_, kPlayOnce);
