@@ -24,6 +24,27 @@ inline constexpr SurfaceId kProgressBox{191};
 
 constexpr FontId kSummaryFont{17};
 constexpr int kPriceLineWidth = 300;
+// The side summary stands a little left of the middle, its lines below the command's large figure.
+constexpr int kSummaryLeftOfCentre = 15;
+constexpr int kSummaryTop = 10;
+constexpr int kBelowCommand = 32;
+constexpr int kSummaryLinePitch = 18;
+constexpr int kBelowUpkeep = 30;
+// A price line too long for one row is split into two about where it would have stood.
+constexpr int kFirstPriceRowUp = 5;
+constexpr int kSecondPriceRowDown = 11;
+// The upkeep factor falls from one and a half by a hundredth for each point of command, down to a
+// half, with a ten-thousandth added as the figure has always been shown.
+constexpr float kMostUpkeep = 1.5f;
+constexpr float kUpkeepPerCommand = 0.01f;
+constexpr float kLeastUpkeep = 0.5f;
+constexpr float kUpkeepNudge = 0.0001f;
+
+// The progress box: a picture whose inside is covered in black for what is still to come.
+constexpr Size kProgressBoxSize{36, 36};
+constexpr int kProgressBorder = 2;
+constexpr int kProgressTextDown = 12;
+constexpr int kFullPercent = 100;
 
 // The text for which every figure of the side summary stands.
 constexpr TextId kCommandLine{1097};
@@ -98,18 +119,19 @@ void CommandPanel::DrawSideSummary() {
   const SideSummaryValues values = GetSideSummaryValues();
   shownSummary_ = values;
   const int command = values.command;
-  const int x = info.x + info.width / 2 - 15;
-  int y = info.y + 10;
+  const int x = info.x + info.width / 2 - kSummaryLeftOfCentre;
+  int y = info.y + kSummaryTop;
   display.DrawTextCentred(kSummaryFont, {x, y}, FormatGameString(kCommandLine, command));
-  y += 32;
+  y += kBelowCommand;
   display.DrawTextCentred(kSmallFont, {x, y}, FormatGameString(kArmyLine, command / 2));
-  y += 18;
+  y += kSummaryLinePitch;
   display.DrawTextCentred(kSmallFont, {x, y}, FormatGameString(kRangeLine, command));
-  y += 18;
-  const float factor = std::max(0.5f, 1.5f - 0.01f * static_cast<float>(command) + 0.0001f);
+  y += kSummaryLinePitch;
+  const float factor = std::max(
+      kLeastUpkeep, kMostUpkeep - kUpkeepPerCommand * static_cast<float>(command) + kUpkeepNudge);
   display.DrawTextCentred(kSmallFont, {x, y},
                           FormatGameString(kUpkeepLine, static_cast<double>(factor)));
-  y += 30;
+  y += kBelowUpkeep;
 
   const int discount = values.discount;
   const int percent = GetPriceChangePercent(discount);
@@ -120,19 +142,23 @@ void CommandPanel::DrawSideSummary() {
     return;
   }
   const WrappedLines lines = FormatWrappedText({price}, kSmallFont, kPriceLineWidth, 2);
-  display.DrawTextCentred(kSmallFont, {x, y - 5}, lines[0]);
-  display.DrawTextCentred(kSmallFont, {x, y + 11}, lines[1]);
+  display.DrawTextCentred(kSmallFont, {x, y - kFirstPriceRowUp}, lines[0]);
+  display.DrawTextCentred(kSmallFont, {x, y + kSecondPriceRowDown}, lines[1]);
 }
 
 void CommandPanel::DrawProgressBox(Point at, int percent) {
   DisplaySystem& display = TheDisplay();
-  const Size box{36, 36};
+  const Size box = kProgressBoxSize;
   display.BlitSurface(surface_id::kProgressBox, Rect::At({}, box), kScreen, at);
-  const int inner = box.height - 4;
-  const int covered = inner * (100 - std::clamp(percent, 0, 100)) / 100;
-  display.FillRectRgb(kScreen, {at.x + 2, at.y + 2, box.width - 4, covered}, Rgb{0, 0, 0});
-  display.DrawTextCentred(kSmallFont, {at.x + box.width / 2, at.y + 12},
-                          Format("%d%%", std::clamp(percent, 0, 100)));
+  const int shown = std::clamp(percent, 0, kFullPercent);
+  const int inner = box.height - 2 * kProgressBorder;
+  const int covered = inner * (kFullPercent - shown) / kFullPercent;
+  display.FillRectRgb(
+      kScreen,
+      {at.x + kProgressBorder, at.y + kProgressBorder, box.width - 2 * kProgressBorder, covered},
+      Rgb{0, 0, 0});
+  display.DrawTextCentred(kSmallFont, {at.x + box.width / 2, at.y + kProgressTextDown},
+                          Format("%d%%", shown));
 }
 
 }  // namespace kv
