@@ -1,0 +1,125 @@
+// The templates of content/random_maps: small grounds that the random map maker joins edge to edge.
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battleview/tiles.h"
+#include "content/maps/map_stage.h"
+#include "content/maps/map_stands.h"
+#include "core/text/format.h"
+#include "scenario/chunk.h"
+#include "scenario/random_maps/map_template.h"
+#include "scenario/scenario_file.h"
+#include "scenario/scenario_records.h"
+
+namespace kv::content {
+namespace {
+
+// The accents of a template come from a small generator seeded by its number.
+constexpr unsigned kScatterSeed = 2166136261U;
+constexpr int kScatterNumberStep = 7919;
+constexpr unsigned kScatterMultiplier = 1103515245U;
+constexpr unsigned kScatterIncrement = 12345U;
+// Each template gets a few accents, from the least to the least plus the spread less one.
+constexpr int kLeastAccents = 2;
+constexpr unsigned kAccentSpread = 3;
+// Accents keep this many tiles off the template's edges.
+constexpr int kAccentMargin = 2;
+
+// An edge's code tells which of its three cells are water, so that a river only meets a river.
+std::int16_t EdgeCode(const Ground& ground, Cell first, Cell step) {
+  std::int16_t code = 1;
+  for (int i = 0; i < kTemplateBlocks; ++i) {
+    if (ground.IsWater({first.x + step.x * i, first.y + step.y * i})) code |= 2 << i;
+  }
+  return code;
+}
+
+// A few accents on the land, placed by the template's number so that repeats of one ground differ.
+Bytes PlaceTemplateScenery(const Ground& ground, const std::vector<FourCc>& scenery, int number) {
+  Bytes chunks;
+  if (scenery.empty()) return chunks;
+  unsigned state = kScatterSeed ^ static_cast<unsigned>(number * kScatterNumberStep);
+  const auto next = [&state](unsigned below) {
+    state = state * kScatterMultiplier + kScatterIncrement;
+    return (state >> 8) % below;
+  };
+  constexpr auto kInnerTiles = static_cast<unsigned>(kTemplateTiles - 2 * kAccentMargin);
+  const int count = kLeastAccents + static_cast<int>(next(kAccentSpread));
+  for (int i = 0; i < count; ++i) {
+    const Cell tile{static_cast<int>(next(kInnerTiles)) + kAccentMargin,
+                    static_cast<int>(next(kInnerTiles)) + kAccentMargin};
+    if (ground.IsWaterTile(tile)) continue;
+    const FourCc code = scenery[next(static_cast<unsigned>(scenery.size()))];
+    AddScenarioObject(chunks,
+                      ScenarioScenery{.code = code, .position = TileToWorldPixelCentre(tile)});
+  }
+  return chunks;
+}
+
+Bytes AssembleTemplate(const Ground& ground, const FamilyPieces& pieces,
+                       const std::vector<FourCc>& scenery, int number, const Source& where) {
+  MapTemplateOpening opening;
+  MapTemplateHeader& header = opening.header;
+  header.marker = MapTemplateHeader::kUsable;
+  const std::vector<TerrainCell> painted = ground.Paint(pieces, where);
+  for (int block = 0; block < kTemplateBlockCount; ++block) {
+    header.pieces[static_cast<std::size_t>(block)] = painted[static_cast<std::size_t>(block)].tag;
+  }
+  constexpr int kLast = kTemplateBlocks - 1;
+  header.edges = {EdgeCode(ground, {0, 0}, {1, 0}), EdgeCode(ground, {kLast, 0}, {0, 1}),
+                  EdgeCode(ground, {0, kLast}, {1, 0}), EdgeCode(ground, {0, 0}, {0, 1})};
+  ByteWriter bytes;
+  bytes.Write(opening);
+  bytes.Append(PlaceTemplateScenery(ground, scenery, number));
+  bytes.Write(ChunkHeader{"ENDX"_cc});
+  return bytes.Written();
+}
+
+// Every number of a family gets a template: its grounds are used in turn.
+void PlanTemplateFamily(Workshop& workshop, const Source& family) {
+  family.AllowOnly({"base", "terrain", "scenery", "templates"});
+  const std::string base = family["base"].Text();
+  const auto known = std::ranges::find(kTemplateFamilies, base, &TemplateFamily::base);
+  if (known == kTemplateFamilies.end()) {
+    family["base"].Complain("the set-up has no terrain family of that name");
+    return;
+  }
+  const std::optional<FamilyPieces> pieces = ReadFamily(workshop, family["terrain"]);
+  if (!pieces) return;
+  // A feature of another family would be missing wherever this family's scenery is all there is.
+  const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, family["terrain"].Text());
+  std::vector<FourCc> scenery;
+  for (const Source& code : family["scenery"].Items()) {
+    const FourCc tag = FourCc::FromText(code.Text());
+    if (features.contains(tag)) {
+      scenery.push_back(tag);
+    } else {
+      code.Complain("the family's terrain has no feature of that code");
+    }
+  }
+  const std::vector<Source> grounds = family["templates"].Items();
+  if (grounds.empty()) {
+    family["templates"].Complain("a family needs at least one template");
+    return;
+  }
+  for (int number = 1; number < known->count; ++number) {
+    const Source& rows = grounds[static_cast<std::size_t>(number - 1) % grounds.size()];
+    const Ground ground(rows, kTemplateBlocks);
+    workshop.Add(Product::Entry(std::string(kRandomMapArchive), Format("%s%d.GOM", base, number),
+                                AssembleTemplate(ground, *pieces, scenery, number, rows)));
+  }
+}
+
+}  // namespace
+
+void PlanRandomMapTemplates(Workshop& workshop) {
+  for (const Source& file : workshop.ReadSources("random_maps")) {
+    file.AllowOnly({"families"});
+    for (const Source& family : file["families"].Items()) PlanTemplateFamily(workshop, family);
+  }
+}
+
+}  // namespace kv::content
