@@ -3,6 +3,7 @@
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
 #include "net/authority.h"
+#include "net/creation.h"
 #include "net/messages/creation.h"
 #include "net/object_sync.h"
 #include "net/send.h"
@@ -49,6 +50,8 @@ void SendRecord(const BuildingLogicObject& building) {
 }  // namespace
 
 void HandleUnitStepMessage(const UnitStepMessage& message) {
+  // Dropped, it would leave the unit where it was made while its own machine walks it on.
+  if (FindObjectById(message.unit) == nullptr && MoveQueuedUnit(message.unit, message.cell)) return;
   UnitLogicObject* unit = AsUnit(FindKnownObject(message.unit));
   if (unit == nullptr) return;
   ActionSlots& actions = unit->actions;

@@ -6,9 +6,11 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/tiles.h"
 #include "core/safe_point.h"
 #include "data/sides/side_resources.h"
 #include "net/authority.h"
+#include "net/creation.h"
 #include "net/dispatch.h"
 #include "net/handlers/buildings.h"
 #include "net/handlers/garrisons.h"
@@ -79,6 +81,28 @@ TEST_F(UnitMessages, AnotherMachinesUnitGoesInFromWhereItsLastStepLed) {
   unit->Stow();
   EXPECT_EQ(unit->GetObjectCell(), (Cell{12, 11}));
   EXPECT_FALSE(unit->actions.playing);
+  SetBattleMode(false);
+}
+
+// A machine still behind the picture that waits for the start runs no logic tick, so another
+// machine's unit may still wait to be made when its first steps come: it appears where they led.
+TEST_F(UnitMessages, StepsForAUnitThatIsStillToBeMadeDecideWhereItAppears) {
+  SetBattleMode(true);
+  SetComputerPlayer(1, false);
+  constexpr ObjectId kWalker{2007};
+  SendGameMessage(UnitCreationRequest{.id = kWalker,
+                                      .owner = 1,
+                                      .code = kFootman,
+                                      .position = TileToWorldPixelCentre({10, 10}),
+                                      .record = FreshRecord()});
+  for (const Cell next : {Cell{11, 10}, Cell{12, 11}}) {
+    SendGameMessage(UnitStepMessage{.owner = 1, .speed = 31, .unit = kWalker, .cell = next});
+  }
+  ASSERT_EQ(FindObjectById(kWalker), nullptr);
+  ProcessCreationQueues();
+  const LogicObjectBase* unit = FindObjectById(kWalker);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->GetObjectCell(), (Cell{12, 11}));
   SetBattleMode(false);
 }
 
