@@ -4,6 +4,7 @@
 #include "core/four_cc.h"
 #include "core/geometry.h"
 #include "data/players.h"
+#include "world/object_id.h"
 
 namespace kv {
 
@@ -37,6 +38,9 @@ void RequestCreateBuilding(FourCc code, Point position, const BuildingRecord& re
 
 // Creates what has been requested: buildings before units, and the newest first.
 void ProcessCreationQueues();
+// A step that comes for a unit whose creation still waits here moves where it will appear, as the
+// step would have moved it. False when no creation of that id waits.
+bool MoveQueuedUnit(ObjectId unit, Cell cell);
 // Holds the ground of the buildings that are still queued.
 void BlockPendingPlacementCells();
 // When the battle's world is deleted.

@@ -132,6 +132,15 @@ void ProcessCreationQueues() {
   if (HasMapView()) TheMapView().InvalidateMapView();
 }
 
+bool MoveQueuedUnit(ObjectId unit, Cell cell) {
+  // The newest request is the one that will be created.
+  const auto queued =
+      std::ranges::find(queues.units | std::views::reverse, unit, &UnitCreationRequest::id);
+  if (queued == (queues.units | std::views::reverse).end()) return false;
+  queued->position = TileToWorldPixelCentre(cell);
+  return true;
+}
+
 void BlockPendingPlacementCells() {
   constexpr Size kHeldCells{12, 8};
   for (const BuildingCreationRequest& request : queues.buildings) {

@@ -2,13 +2,16 @@
 
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
+#include "core/game_mode.h"
 #include "net/authority.h"
+#include "net/creation.h"
 #include "net/messages/creation.h"
 #include "net/object_sync.h"
 #include "net/send.h"
 #include "platform/platform.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
+#include "world/combat/unit_statistics.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
@@ -48,7 +51,19 @@ void SendRecord(const BuildingLogicObject& building) {
 
 }  // namespace
 
+void ReportUnitAtRest(const UnitLogicObject& unit) {
+  if (GetGameMode() != GameMode::kMultiplayer || !IsUnitRunHere(unit)) return;
+  const UnitStepMessage step{.owner = unit.GetObjectOwner(),
+                             .speed = GetUnitCurrentSpeed(unit),
+                             .unit = unit.GetObjectId(),
+                             .cell = unit.GetObjectCell()};
+  // Here it already stands there.
+  SendMessageBytes(FrameMessage(step), Delivery::kGuaranteed, {.runHere = false});
+}
+
 void HandleUnitStepMessage(const UnitStepMessage& message) {
+  // Dropped, it would leave the unit where it was made while its own machine walks it on.
+  if (FindObjectById(message.unit) == nullptr && MoveQueuedUnit(message.unit, message.cell)) return;
   UnitLogicObject* unit = AsUnit(FindKnownObject(message.unit));
   if (unit == nullptr) return;
   ActionSlots& actions = unit->actions;
@@ -57,6 +72,9 @@ void HandleUnitStepMessage(const UnitStepMessage& message) {
   if (IsUnitRunHere(*unit)) {
     unit->GetUnitMapObject().StepUnitMovement(message.cell);
     unit->SetUnitRemoteActionFlag(false);
+  } else if (message.cell == unit->GetObjectCell() &&
+             actions.next.kind == PendingActionKind::kNone) {
+    // It stands there or is stepping onto it, and nothing else waits: a report of where it rests.
   } else if (unit->IsUnitRemoteActionPlaying()) {
     actions.next = step;  // An older one that waits is lost; this one makes up for it.
   } else {

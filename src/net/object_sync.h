@@ -6,6 +6,7 @@
 namespace kv {
 
 class LogicObjectBase;
+class UnitLogicObject;
 struct BuildingRecordMessage;
 struct ObjectGoneMessage;
 struct ObjectQuery;
@@ -24,6 +25,11 @@ void SendObjectQuery(ObjectId id, bool wantsRecord = true);
 
 // For the host, once it has recorded the end of the object.
 void SendObjectGoneMessage(ObjectId id, ObjectId cause = kNoObject);
+
+// A unit run here that has walked and now stands tells the others its cell once more, guaranteed,
+// in the form of a step. A step of the way may have reached a machine before the unit's creation
+// did, and been dropped there; without this the unit would stand elsewhere there for good.
+void ReportUnitAtRest(const UnitLogicObject& unit);
 
 void HandleUnitStepMessage(const UnitStepMessage& message);
 void HandleObjectQuery(const ObjectQuery& query);

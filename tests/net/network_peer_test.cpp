@@ -5,8 +5,10 @@
 
 #include <chrono>
 
+#include "battle/battle_state.h"
 #include "core/safe_point.h"
 #include "net/messages/session.h"
+#include "net/messages/sides.h"
 #include "net/session/net_peer.h"
 #include "net/session/net_session.h"
 #include "support/scratch_home.h"
@@ -128,6 +130,40 @@ TEST_F(NetworkPeerTest, TheHostSeatsAJoinerAndTellsItTheOrder) {
   late.transport->Close();
   ASSERT_TRUE(PumpUntil([&] { return session.GetPlayerCount() == 1; }, {}));
   EXPECT_EQ(session.GetSlotCount(), 1);
+}
+
+// A bundle whose first message makes this machine answer, and so pump again, is handled whole
+// before the message that the other machine sent after it.
+TEST_F(NetworkPeerTest, AMachinesMessagesAreHandledInTheOrderItSentThem) {
+  ASSERT_TRUE(session.HostNetSession("Lakeside", 6));
+  session.PumpNetSession();
+  OtherMachine guest;
+  ASSERT_TRUE(guest.transport->Connect({"127.0.0.1", session.GetListeningPort()}));
+  ASSERT_TRUE(PumpUntil([&] { return !guest.Got<PlayerOrderListMessage>().empty(); }, {&guest}));
+  const PeerId self{guest.transport->LocalId()};
+
+  const auto named = [](std::string_view name) {
+    PlayerNameMessage message{.side = 1};
+    message.name = name;
+    const auto framed = FrameMessage(message);
+    return Bytes(framed.begin(), framed.end());
+  };
+  const auto request = FrameMessage(PlayerOrderRequest{.asker = self});
+  const Bytes asks(request.begin(), request.end());
+  const Bytes older = named("Older");
+  Bytes bundle{ToIndex(MessageId::kBundle) & 0xFF, ToIndex(MessageId::kBundle) >> 8, 2};
+  for (const Bytes& message : {asks, older}) {
+    bundle.push_back(static_cast<std::uint8_t>(message.size()));
+    bundle.insert(bundle.end(), message.begin(), message.end());
+  }
+  // Both reach the host in one pump.
+  ASSERT_TRUE(guest.transport->Send(kNoMember, bundle, TransportDelivery::kGuaranteed));
+  ASSERT_TRUE(guest.transport->Send(kNoMember, named("Newer"), TransportDelivery::kGuaranteed));
+  guest.transport->Pump(0);
+  guest.received.clear();
+  ASSERT_TRUE(PumpUntil([&] { return !guest.Got<PlayerOrderListMessage>().empty(); }, {&guest}));
+  ASSERT_TRUE(PumpUntil([&] { return GetPlayerName(1) == "Newer"; }, {&guest}, 2000))
+      << "the last name sent is the one that stays, not " << GetPlayerName(1);
 }
 
 TEST_F(NetworkPeerTest, AJoinerFindsTheGameAtAnAddressAndAsksTheHostForTheOrder) {

@@ -6,9 +6,12 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/tiles.h"
+#include "core/game_mode.h"
 #include "core/safe_point.h"
 #include "data/sides/side_resources.h"
 #include "net/authority.h"
+#include "net/creation.h"
 #include "net/dispatch.h"
 #include "net/handlers/buildings.h"
 #include "net/handlers/garrisons.h"
@@ -19,6 +22,7 @@
 #include "support/fake_peer.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/order_intake.h"
 #include "world/unit_world.h"
 #include "world/units/unit.h"
 
@@ -80,6 +84,61 @@ TEST_F(UnitMessages, AnotherMachinesUnitGoesInFromWhereItsLastStepLed) {
   EXPECT_EQ(unit->GetObjectCell(), (Cell{12, 11}));
   EXPECT_FALSE(unit->actions.playing);
   SetBattleMode(false);
+}
+
+// A machine still behind the picture that waits for the start runs no logic tick, so another
+// machine's unit may still wait to be made when its first steps come: it appears where they led.
+TEST_F(UnitMessages, StepsForAUnitThatIsStillToBeMadeDecideWhereItAppears) {
+  SetBattleMode(true);
+  SetComputerPlayer(1, false);
+  constexpr ObjectId kWalker{2007};
+  SendGameMessage(UnitCreationRequest{.id = kWalker,
+                                      .owner = 1,
+                                      .code = kFootman,
+                                      .position = TileToWorldPixelCentre({10, 10}),
+                                      .record = FreshRecord()});
+  for (const Cell next : {Cell{11, 10}, Cell{12, 11}}) {
+    SendGameMessage(UnitStepMessage{.owner = 1, .speed = 31, .unit = kWalker, .cell = next});
+  }
+  ASSERT_EQ(FindObjectById(kWalker), nullptr);
+  ProcessCreationQueues();
+  const LogicObjectBase* unit = FindObjectById(kWalker);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->GetObjectCell(), (Cell{12, 11}));
+  SetBattleMode(false);
+}
+
+// In a network game a unit that has walked tells the others once more where it stands, and one
+// of theirs that missed its steps, made after they came, goes there; a second word changes nothing.
+TEST_F(UnitMessages, AUnitAtTheEndOfAWalkIsWhereItsOwnMachineSaysItStands) {
+  FakeNetwork network(kHostMachine);
+  SetGameMode(GameMode::kMultiplayer);
+  SetBattleMode(true);
+  SetComputerPlayer(1, false);
+  UnitLogicObject* walker = Create({10, 10});
+  ASSERT_NE(walker, nullptr);
+  ASSERT_TRUE(IssueUnitOrder(*walker, {13, 10}));
+  Walk(*walker);
+  ASSERT_EQ(walker->GetObjectCell(), (Cell{13, 10}));
+  const std::vector<FakePeer::Packet>& sent = network.Peer().sent;
+  const std::vector<UnitStepMessage> steps = network.Peer().Sent<UnitStepMessage>();
+  ASSERT_GE(steps.size(), 2u);
+  EXPECT_EQ(steps.back().cell, (Cell{13, 10}));
+  EXPECT_EQ(steps[steps.size() - 2].cell, (Cell{13, 10})) << "the last step, then where it rests";
+  EXPECT_EQ(sent.back().delivery, Delivery::kGuaranteed);
+  EXPECT_FALSE(walker->GetDisplayObject().animating) << "here it does not walk on the spot";
+
+  UnitLogicObject* missed = Create({10, 20}, 1);
+  ASSERT_NE(missed, nullptr);
+  const UnitStepMessage rests{
+      .owner = 1, .speed = 31, .unit = missed->GetObjectId(), .cell = {13, 20}};
+  ReceiveSessionMessage(FrameMessage(rests), kSecondMachine);
+  Walk(*missed);
+  EXPECT_EQ(missed->GetObjectCell(), (Cell{13, 20}));
+  ReceiveSessionMessage(FrameMessage(rests), kSecondMachine);
+  EXPECT_FALSE(missed->GetDisplayObject().animating);
+  SetBattleMode(false);
+  SetGameMode(GameMode::kNone);
 }
 
 TEST_F(UnitMessages, AHitCostsHitPointsAndADeathTakesThePairAway) {

@@ -165,13 +165,19 @@ class TransportPeer final : public NetPeer, private TransportListener {
                                      .currentPlayers = advert.currentPlayers});
   }
 
-  // A nested pump goes on with the same reports, so that they reach the session in order.
+  // Only the outermost pump hands reports on. A handler that sends pumps again, and were the newer
+  // reports delivered there, they would run ahead of the rest of the bundle in hand: one machine's
+  // messages would then be handled out of the order in which it sent them, a step before the
+  // creation of its unit, or an older step after the last one.
   void DeliverReports() {
+    if (delivering_) return;
+    delivering_ = true;
     while (!reports_.empty()) {
       Report report = std::move(reports_.front());
       reports_.pop_front();
       std::visit([this](auto& r) { Deliver(r); }, report);
     }
+    delivering_ = false;
   }
 
   void Deliver(Arrived& arrived) { ReceiveSessionMessage(arrived.bytes, arrived.sender); }
@@ -203,6 +209,7 @@ class TransportPeer final : public NetPeer, private TransportListener {
   std::vector<NetPlayerRecord> players_;
   std::vector<Outgoing> queue_;
   std::deque<Report> reports_;
+  bool delivering_ = false;
   std::function<void(const HostListEntry&)> found_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "audio/object_sounds.h"
 #include "net/authority.h"
+#include "net/object_sync.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_planning.h"
@@ -83,6 +84,12 @@ bool PlayNextRemoteAction(UnitLogicObject& unit) {
   return false;
 }
 
+// A walk has ended where the unit now stands; the other machines hear of it once more.
+bool StandsAfter(const UnitLogicObject& unit, SpriteAction endedAction) {
+  if (endedAction == SpriteAction::kWalk) ReportUnitAtRest(unit);
+  return true;
+}
+
 }  // namespace
 
 void HushUnit(UnitLogicObject& unit) {
@@ -122,7 +129,7 @@ bool StepUnitOrders(UnitLogicObject& unit, SpriteAction endedAction) {
   UnitOrder* head = orders.GetOrderQueueHead();
   if (head == nullptr) {
     BecomeIdle(unit);
-    return true;
+    return StandsAfter(unit, endedAction);
   }
   if (endedAction == SpriteAction::kDeath) return true;
   if (orders.IsOrderQueueChanged()) {
@@ -131,7 +138,7 @@ bool StepUnitOrders(UnitLogicObject& unit, SpriteAction endedAction) {
   }
   if (IsUnitOrderDone(unit, *head)) {
     if (RetireHeadOrder(unit) == Retired::kConversionBegun) return false;
-    return !ProcessUnitOrders(unit);
+    return !ProcessUnitOrders(unit) && StandsAfter(unit, endedAction);
   }
 
   // Whoever is being chased may have moved on.
@@ -147,7 +154,7 @@ bool StepUnitOrders(UnitLogicObject& unit, SpriteAction endedAction) {
     return false;
   }
   if (RetireHeadOrder(unit) == Retired::kConversionBegun) return false;
-  return !ProcessUnitOrders(unit);
+  return !ProcessUnitOrders(unit) && StandsAfter(unit, endedAction);
 }
 
 void StartUnitWait(UnitLogicObject& unit, int passes) {
