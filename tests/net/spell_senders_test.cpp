@@ -4,9 +4,11 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
+#include "battle/battle_world.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/message_routes.h"
 #include "net/messages/creation.h"
+#include "net/messages/status_effects.h"
 #include "support/fake_peer.h"
 #include "world/unit_world.h"
 #include "world/units/unit.h"
@@ -31,6 +33,7 @@ class SpellSenders : public UnitWorld {
     SetBattleInputMode(BattleInputMode::kPlaying);
   }
   ~SpellSenders() override {
+    SetBattleMode(false);
     SetBattleInputMode(BattleInputMode::kHeld);
     SetBattleLineUp({});
   }
@@ -139,6 +142,36 @@ TEST_F(SpellSenders, ASacrificeTakesOnlyTheCastersOwn) {
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0].owner, 1);
   EXPECT_EQ(created[0].code, kOfferedUp);
+}
+
+// A slashing blow is shown on every machine, and its damage is asked for once, by the machine that
+// runs the striker.
+TEST_F(SpellSenders, OnlyTheStrikersMachineAsksForASlashsDamage) {
+  FakeNetwork second{kSecondMachine};
+  SetBattleLineUp({.localPlayer = 1});
+  SetBattleMode(true);
+  UnitLogicObject* hosts = Create({20, 20}, 0);
+  UnitLogicObject* own = Create({22, 20}, 1);
+  UnitLogicObject* victim = Create({21, 20}, 2);
+  ASSERT_TRUE(hosts && own && victim);
+  const auto slash = [&](const UnitLogicObject& striker) {
+    second.Peer().sent.clear();
+    const CriticalWithAttackerMessage blow{.targetOwner = victim->GetObjectOwner(),
+                                           .target = victim->GetObjectId(),
+                                           .attackerOwner = striker.GetObjectOwner(),
+                                           .attacker = striker.GetObjectId(),
+                                           .value = 30};
+    EXPECT_EQ(FindMessageRoute(blow.kId)->run(WriteRecord(blow), kHostMachine), kHandled);
+    return second.Peer().Sent<SpellCastRequest>();
+  };
+
+  EXPECT_TRUE(slash(*hosts).empty()) << "the host asks for its own striker";
+  const std::vector<SpellCastRequest> asked = slash(*own);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].unresolved);
+  EXPECT_EQ(asked[0].casterOwner, 1);
+  EXPECT_EQ(asked[0].targets[0].id, victim->GetObjectId());
+  EXPECT_EQ(second.Peer().sent.back().to, kHostMachine);
 }
 
 }  // namespace
