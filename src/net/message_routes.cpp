@@ -30,6 +30,8 @@
 #include "net/session/net_session.h"
 #include "net/session/ready_marks.h"
 #include "net/session/start_barrier.h"
+#include "world/objects/logic_object.h"
+#include "world/objects/object_manager.h"
 
 namespace kv {
 namespace {
@@ -50,9 +52,13 @@ constexpr auto kHostOnceNumbered = [](const auto& request, PeerId sender) {
   return request.id == kNoObject || kHost(request, sender);
 };
 
-// Anyone may ask for a spell; only the host, which rolls its dice, sends the result.
-constexpr auto kHostOnceResolved = [](const auto& request, PeerId sender) {
-  return request.unresolved || kHost(request, sender);
+// A spell is asked for by the machine that runs the caster's side, and names a caster of that
+// side; only the host, which rolls its dice, sends the result.
+constexpr auto kCasterOnceResolved = [](const SpellCastRequest& request, PeerId sender) {
+  if (!request.unresolved) return kHost(request, sender);
+  if (!IsPlayerRunBy(request.casterOwner, sender)) return false;
+  const LogicObjectBase* caster = FindObjectById(request.caster);
+  return caster == nullptr || caster->GetObjectOwner() == request.casterOwner;
 };
 
 constexpr auto kHostOrFirstPosition = [](const auto& message, PeerId sender) {
@@ -213,7 +219,7 @@ constexpr std::array kRoutes{
     Route<TransformMessage, HandleTransformMessage>(),
     Route<ReplaceUnitMessage, HandleReplaceUnitMessage>(),
     Route<GroupTransformMessage, HandleGroupTransformMessage>(),
-    Route<SpellCastRequest, ApplySpellEffectMessage, kHostOnceResolved>(),
+    Route<SpellCastRequest, ApplySpellEffectMessage, kCasterOnceResolved>(),
     Route<ClearSpellEffectsMessage, HandleClearSpellEffectsMessage>(),
     Route<BuildingSpawnMessage, HandleBuildingSpawnMessage>(),
     Route<HitPointsMessage, HandleHitPointsMessage>(),

@@ -173,6 +173,33 @@ TEST_F(PanelActions, ASacrificeTakesTheFirstTwentyFourOnceInThreeSeconds) {
   EXPECT_EQ(Sent().Sent<SpellCastRequest>().size(), 2u);
 }
 
+// Another side's units in the selection are neither offered up nor paid for.
+TEST_F(PanelActions, ASacrificeOffersUpOnlyTheSidesOwn) {
+  world.PassRealTime(6500);  // Past any press that an earlier test left on the button.
+  UnitRecord record;
+  record.maxHitPoints = record.hitPoints = 100;
+  record.size = 1;
+  UnitLogicObject* theirs = PlaceNewUnit(
+      {.id = kAllocateId, .owner = Side() + 1, .code = kRaised, .record = record}, {30, 30});
+  ASSERT_NE(theirs, nullptr);
+  TheObjectManager().AddToSelection(*theirs);
+  SacrificeSelection();
+  EXPECT_TRUE(Sent().Sent<SpellCastRequest>().empty()) << "nothing of our own is selected";
+  EXPECT_TRUE(Sent().Sent<SpendResourcesMessage>().empty());
+
+  UnitLogicObject& ours = PlaceUnit(kRaised);
+  TheObjectManager().AddToSelection(ours);
+  SacrificeSelection();
+  const std::vector<SpellCastRequest> sent = Sent().Sent<SpellCastRequest>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].targetCount, 1);
+  EXPECT_EQ(sent[0].targets[0].id, ours.GetObjectId());
+  const std::vector<SpendResourcesMessage> paid = Sent().Sent<SpendResourcesMessage>();
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].amounts, (ResourceAmounts{.crystal = 5}));
+  RemoveObjectPair(theirs, &theirs->GetDisplayObject());
+}
+
 TEST_F(PanelActions, BrewingNeedsTenGoldForEachDrinker) {
   GrantResearch(Side(), "PDRU"_cc);
   for (int i = 0; i < 3; ++i) {

@@ -46,8 +46,8 @@ TEST_F(RoutesTest, AClientCannotSpeakForTheHost) {
   EXPECT_EQ(From(kSecondMachine, BattleStartMessage{}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, UnitCreationRequest{kNoObject}), kHandled);
 
-  // Anyone may ask for a spell, but its outcome is the host's to send.
-  SpellCastRequest spell{.caster = id};
+  // A machine may ask for its own side's spell, but its outcome is the host's to send.
+  SpellCastRequest spell{.caster = id, .casterOwner = 1};
   EXPECT_EQ(From(kSecondMachine, spell), kHandled);
   spell.unresolved = false;
   EXPECT_EQ(From(kSecondMachine, spell), kForbidden);

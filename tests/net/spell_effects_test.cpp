@@ -283,7 +283,9 @@ TEST_F(SpellEffects, EveryKindIsResolvedByTheHostAndAppliedOnItsTarget) {
   WatchHandledMessages(CountResolvedEffect);
   for (int kind = 1; kind <= kHighestKind; ++kind) {
     SCOPED_TRACE(kind);
-    UnitLogicObject* target = Create({12, 12}, 1);
+    // A sacrifice gives up only the caster's own.
+    const PlayerId side = kind == ToIndex(Kind::kSacrifice) ? caster->GetObjectOwner() : 1;
+    UnitLogicObject* target = Create({12, 12}, side);
     ASSERT_NE(target, nullptr);
     const ObjectId id = target->GetObjectId();
     SpellCastRequest request = Request(static_cast<Kind>(kind));

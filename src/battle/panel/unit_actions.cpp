@@ -271,7 +271,9 @@ void MergeSelectedUnits(int) {
   Acknowledge();
 }
 
+// Only one's own may be given up.
 bool IsSacrificeCandidate(const UnitLogicObject& unit) {
+  if (!IsLocalPlayer(unit.GetObjectOwner())) return false;
   const ArmyFlags flags = unit.statusFlags;
   if (!flags.Has(ArmyFlag::kInfantry) || flags.Has(ArmyFlag::kUndead)) return false;
   return flags.Has(ArmyFlag::kOtherworldly) || (!unit.IsHero() && !unit.record.ownValues);
@@ -318,11 +320,10 @@ void BrewForSelection() {
   }
 }
 
-// Only the first victims that the request has room for are sacrificed, and only they count
-// towards the price and the chance.
+// Only the side's own selected objects are offered up. Only the first victims that the request has
+// room for are sacrificed, and only they count towards the price and the chance.
 void SacrificeSelection(int) {
   static RateLimiter presses(3000);
-  if (!presses.Allow()) return;
   const PlayerId player = GetLocalPlayer();
   SpellCastRequest request;
   request.caster = kNoObject;
@@ -335,11 +336,13 @@ void SacrificeSelection(int) {
   request.objectCode = kSacrificeResult;
   for (LogicObjectBase& object : SelectedObjects()) {
     if (request.targetCount == SpellCastRequest::kMaxTargets) break;
+    if (object.GetObjectOwner() != player) continue;
     request.targets[request.targetCount++] = {.owner = object.GetObjectOwner(),
                                               .id = object.GetObjectId(),
                                               .cell = object.GetObjectCell()};
   }
   const int count = request.targetCount;
+  if (count == 0 || !presses.Allow()) return;
   const bool success = RollDice(1, 100) <= count * kSacrificeChanceEach;
   request.values[0] = 1;
   request.values[1] = success ? 1 : 0;

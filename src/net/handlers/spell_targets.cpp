@@ -436,16 +436,22 @@ void Morph(Resolution& resolution) {
   });
 }
 
+// A side gives up only its own: whatever else the request names is struck from its list, and a
+// request that names nothing of the caster's side gives nothing.
 bool Sacrifice(Resolution& resolution) {
   SpellCastRequest& request = resolution.request;
+  int kept = 0;
   for (int i = 0; i < resolution.Count(); ++i) {
     const LogicObjectBase* object = resolution.TargetObject(i);
-    if (object == nullptr) continue;
+    if (object == nullptr || object->GetObjectOwner() != request.casterOwner) continue;
+    request.targets[kept++] = request.targets[i];
     HostRemoveObject({.object = object->GetObjectId(),
                       .owner = object->GetObjectOwner(),
                       .hostDecides = true,
                       .lostToRetinue = true});
   }
+  request.targetCount = kept;
+  if (kept == 0) return false;
   if (resolution.V(1) == 0) return true;
   const ObjectId id = AllocateFor(request.casterOwner);
   if (id == kNoObject) return false;

@@ -12,6 +12,7 @@
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
 #include "heroes/spells/spell_cast.h"
+#include "net/authority.h"
 #include "net/send.h"
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/objects/unit_map_object.h"
@@ -176,6 +177,8 @@ void ApplyCriticalEffect1(UnitLogicObject& unit, int damage, ObjectId attacker) 
   LogicObjectBase* striker = ToIndex(attacker) < 0 ? nullptr : FindKiller(attacker);
   if (!striker) return;
   FloatText(unit, GetGameString(kSlashedText), FloatingTextKind::kPlain);
+  // Every machine shows the blow, but only the striker's own asks the host for its damage, once.
+  if (!IsUnitRunHere(*striker)) return;
   SpellCastRequest request;
   request.caster = striker->GetObjectId();
   request.casterOwner = striker->GetObjectOwner();
