@@ -91,12 +91,17 @@ void UpdateHeroHeartbeat() {
     return BeatAgain(heart, now);
   }
   // Healing quickens nothing.
-  const bool rising = hitPoints > heart.lastHitPoints;
-  heart.lastHitPoints = hitPoints;
-  if (rising && !heart.beating) return;
-  for (int stage = 0; stage < kHeartbeatStages; ++stage) {
-    if (heart.stages[stage].threshold > hitPoints) return EnterStage(heart, stage, now);
+  if (hitPoints > heart.lastHitPoints && !heart.beating) {
+    heart.lastHitPoints = hitPoints;
+    return;
   }
+  for (int stage = 0; stage < kHeartbeatStages; ++stage) {
+    if (heart.stages[stage].threshold <= hitPoints) continue;
+    heart.lastHitPoints = hitPoints;
+    return EnterStage(heart, stage, now);
+  }
+  // Above every stage it stays quiet, and the change is not taken for a steady state, which
+  // would beat the old stage on.
 }
 
 }  // namespace kv

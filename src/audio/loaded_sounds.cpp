@@ -48,7 +48,7 @@ std::optional<Bytes> SoundSystem::ReadSoundData(std::string_view name, SoundSour
   return std::nullopt;
 }
 
-void SoundSystem::SetVoiceArchivePath(std::string_view archive) { currentArchive_ = archive; }
+void SoundSystem::SetCurrentSoundArchive(std::string_view archive) { currentArchive_ = archive; }
 
 bool SoundSystem::LoadSound(std::string_view name, SoundId sound, SoundSource source) {
   return LoadIntoFreeSlot(name, sound, source) != nullptr;

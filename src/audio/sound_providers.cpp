@@ -4,6 +4,8 @@
 
 #include "audio/sound_system.h"
 #include "audio/sound_texts.h"
+#include "core/settings/options.h"
+#include "core/system/switches.h"
 #include "core/text/game_text.h"
 
 namespace kv {
@@ -83,6 +85,22 @@ bool SoundSystem::Is3DSoundEnabled() const { return sound3d_ && !simple_; }
 void SoundSystem::SetEaxEnvironment(EaxRoom room) {
   const bool known = room >= EaxRoom::kOff && room <= EaxRoom::kUnderwater;
   if (known && Is3DSoundEnabled() && provider_) output_->SetReverb(room);
+}
+
+void ChooseReverbProvider(SoundSystem& sound, GameOptions& options) {
+  if (TheSwitches().simpleSound) {
+    options.eaxAvailable = options.eaxOn = false;
+    return;
+  }
+  sound.Reset3DProviderIterator();
+  const int listed = sound.List3DSoundProviders();
+  const std::string endOfList = GetGameString(text::kNoFurtherProvider);
+  for (int index = 0; index < listed; ++index) {
+    const std::string name = sound.GetNext3DProviderName();
+    if (name == endOfList || !sound.CheckEaxAvailable(name)) continue;
+    options.provider3d = name;
+    options.eaxAvailable = true;
+  }
 }
 
 }  // namespace kv

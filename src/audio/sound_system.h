@@ -19,6 +19,8 @@
 
 namespace kv {
 
+struct GameOptions;
+
 struct SoundFileOptions {
   int loops = kPlayOnce;
   bool want3d = false;
@@ -73,7 +75,7 @@ class SoundSystem {
   std::optional<Bytes> ReadSoundData(std::string_view name, SoundSource source) const;
   bool LoadSound(std::string_view name, SoundId sound, SoundSource source);
   void UnloadSound(SoundId sound);
-  void SetVoiceArchivePath(std::string_view archive);
+  void SetCurrentSoundArchive(std::string_view archive);
 
   // These three give kNoChannel when they fail, which all other operations take and ignore.
   ChannelId BindSoundChannel(SoundId sound, ChannelBinding binding);
@@ -173,6 +175,10 @@ class SoundSystem {
   std::string providerName_;
   bool sound3d_ = false;
 };
+
+// What the options screen offers: the last listed provider that gives rooms their reverb becomes
+// the one to open at the next start.
+void ChooseReverbProvider(SoundSystem& sound, GameOptions& options);
 
 // A disabled one stands in until the application has made its own.
 inline SoundSystem& TheSoundSystem() {

@@ -49,10 +49,10 @@ void UnregisterVideoPlayer(const VideoPlayer& player) {
   std::erase_if(videos.active, [&](const auto& each) { return each.get() == &player; });
 }
 
-void SwitchDisplay(Size size) {
-  TheDisplay().SetDisplayState({.size = size});
-  RefreshVideoSurfaces();
-}
+// The frames ask the display for its surfaces anew each time, and the sound goes to the sound
+// system's output whenever it starts, so a change of display mode leaves the videos nothing to
+// catch up on.
+void SwitchDisplay(Size size) { TheDisplay().SetDisplayState({.size = size}); }
 
 void FillScreenBlack() {
   DisplaySystem& display = TheDisplay();
@@ -72,10 +72,6 @@ bool InitVideoSystem() {
   videos = {.initialised = true};
   return true;
 }
-
-// The frames ask the display for its surfaces anew each time, and the sound goes to the sound
-// system's output whenever it starts, so a change of display mode leaves nothing to refresh.
-void RefreshVideoSurfaces() {}
 
 VideoPlayer::VideoPlayer(std::string_view path, VideoFlags flags) : flags_(flags), path_(path) {
   InitVideoSystem();

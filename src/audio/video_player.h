@@ -94,8 +94,6 @@ bool TickVideoPlayer(VideoPlayer& player);
 bool InitVideoSystem();
 void ShutdownVideoPlayers();
 void TickVideoPlayers();
-// After a change of display mode.
-void RefreshVideoSurfaces();
 
 // True when a playing video has swallowed the event, whether or not it was skipped by it.
 bool HandleVideoSkipInput(const WindowEvent& event);

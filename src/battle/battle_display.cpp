@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 
-#include "audio/video_player.h"
 #include "core/content_ids.h"
 #include "core/settings/options.h"
 #include "core/system/heap.h"
@@ -25,7 +24,6 @@ bool IsResolutionClass(int value) { return value >= 0 && value < std::ssize(kBat
 void SwitchDisplayTo(Size size) {
   if (TheDisplay().GetDisplaySize() == size) return;
   TheDisplay().SetDisplayState({.size = size});
-  RefreshVideoSurfaces();
 }
 
 }  // namespace

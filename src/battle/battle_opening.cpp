@@ -121,6 +121,7 @@ void ShowBattleWorld() {
 
 void InitBattle() {
   UnloadInterfaceSoundSet();
+  UnloadSliderSound();
   ShowBlankBattleScreen();
   TheDisplay().RunScreenTransition();
   ForgetEarlierHeroes();

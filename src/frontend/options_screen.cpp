@@ -6,6 +6,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_sets.h"
+#include "audio/sound_system.h"
 #include "battle/battle_display.h"
 #include "core/settings/options.h"
 #include "core/system/system_info.h"
@@ -157,6 +158,7 @@ void ShowOptionsScreen() {
   InterfaceSystem& interface = TheInterface();
   if (!interface.OpenInterfaceScreen(screen::kOptions, {}, kDepth, OnOptionsEvent)) return;
   soundtrackAtOpen = TheOptions().musicIniFile.Text();
+  ChooseReverbProvider(TheSoundSystem(), TheOptions());
   interface.SetTopScreenModal();
   interface.SetLabelText(On(kHeading), Word(kCaptions, 0));
   interface.SetLabelAlignment(On(kHeading), TextAlignment::kCentre);

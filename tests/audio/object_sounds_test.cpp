@@ -269,6 +269,11 @@ TEST_F(ObjectSoundsTest, TheHeroHeartBeatsFasterWhenHurtAndFadesWhenLeftAlone) {
   EXPECT_TRUE(heart.fading && heart.beating);
   beatsIn(12000);
   EXPECT_FALSE(heart.beating);
+  // Healed whole, the hero hears no more of it.
+  hero.logic.record.hitPoints = 30;
+  EXPECT_GT(beatsIn(1000), 0);
+  hero.logic.record.hitPoints = 110;
+  EXPECT_EQ(beatsIn(2000), 0);
 
   hero.logic.record.hitPoints = 0;
   UpdateHeroHeartbeat();

@@ -1,4 +1,5 @@
 #include "audio/sound_bench.h"
+#include "core/settings/options.h"
 #include "core/text/game_text.h"
 #include "core/text/language.h"
 #include "platform/files.h"
@@ -157,7 +158,7 @@ TEST_F(SoundSystemTest, FilesArePannedAndPausedButSimpleSoundStaysCentred) {
 
 TEST_F(SoundSystemTest, EachSourceHasItsPlaceAndNamesCannotLeadOutside) {
   SoundSystem& sound = Start();
-  sound.SetVoiceArchivePath("Other.xcr");
+  sound.SetCurrentSoundArchive("Other.xcr");
   const std::string voices = "Assets\\Sides\\DefaultVoices" + std::string(LanguageCode()) + ".xcr";
   for (const auto& [source, archive] : std::vector<std::pair<SoundSource, std::string>>{
            {SoundSource::kGameSpeech, "English\\GameSpeech.xcr"},
@@ -202,6 +203,22 @@ TEST_F(SoundSystemTest, AProviderIsListedOpenedAndGivesItsRoomAnEcho) {
   EXPECT_EQ(sound.ProviderName(), "none");
   EXPECT_FALSE(IsInUse(placed));
   EXPECT_TRUE(IsInUse(plain));
+}
+
+TEST_F(SoundSystemTest, TheOptionsKeepAProviderWithReverbUnlessSoundIsSimple) {
+  ScratchHome::Write("English\\GAME.TXT", "300\n[0256] none\n[0257] end\n");
+  ASSERT_TRUE(LoadGameTexts());
+  for (const auto& [switches, chosen] : {std::pair{"", true}, {"simplesound", false}}) {
+    SoundSystem& sound = StartWithTone(16, switches);
+    GameOptions options{.eaxOn = true, .eaxAvailable = false};
+    ChooseReverbProvider(sound, options);
+    EXPECT_EQ(options.provider3d.IsEmpty(), !chosen) << switches;
+    EXPECT_EQ(options.eaxAvailable, chosen) << switches;
+    EXPECT_EQ(options.eaxOn, chosen) << switches;
+    if (chosen) {
+      EXPECT_TRUE(sound.Open3DSoundProvider(options.provider3d));
+    }
+  }
 }
 
 }  // namespace

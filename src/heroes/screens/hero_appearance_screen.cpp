@@ -153,7 +153,7 @@ void ChooseHeroVoice(int line) {
   const HeroVoice& voice = GetHeroVoice(voices[line]);
   shown.hero->voiceCode = voice.code;
   SoundSystem& sound = TheSoundSystem();
-  sound.SetVoiceArchivePath(
+  sound.SetCurrentSoundArchive(
       Format("Assets\\Sides\\%s%s.xcr", voice.archive, std::string(LanguageCode())));
   sound.PlaySoundFile(voice.code.Text() + "DeathBlow.wav",
                       {.volume = kFullVolume, .source = SoundSource::kCurrentArchive});
