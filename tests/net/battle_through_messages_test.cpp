@@ -396,6 +396,10 @@ TEST_F(BattleThroughMessages, EveryFamilyOfChangeTakesItsEffectThroughTheDispatc
     Forget();
     for (int spell = 0; spell < kSpellCount; ++spell) {
       if (!hero->IsObjectAlive() || hero->IsObjectStowed()) break;
+      // The spells that strike every goblin in reach leave none for those that come after.
+      for (int row = std::ssize(Units(kEnemy, kGoblin)); row < 4; ++row) {
+        Place(kGoblin, kEnemy, {16 + row, 20});
+      }
       ReleaseSpell(*hero, static_cast<SpellId>(spell), 3, {.cell = {17, 20}});
       game_.Pass(200);
       ProcessCreationQueues();
