@@ -178,6 +178,7 @@ class InventoryPanel final : public GamePanel {
     bagSnapshot = {};
     nextCheck_ = ThePlatform().Milliseconds() + kCheckInterval;
     if (bag != nullptr) {
+      openedBesideBag_ = true;
       bagId_ = bag->GetObjectId();
       ground_ = bagSnapshot = bag->data;
       // Its items now lie in this panel: held, as a bag found nearby is, so that nothing else
@@ -220,6 +221,7 @@ class InventoryPanel final : public GamePanel {
       return true;
     }
     if (!Area().Contains(event.position)) return false;
+    handled_ = true;
     pressed_ = true;
     return true;
   }
@@ -281,6 +283,9 @@ class InventoryPanel final : public GamePanel {
       Invalidate();
     }
     if (bagId_ == kNoObject && tile) SearchWhileOpen(*tile);
+    // A panel that opened by itself for a bag, and that the player has not used, has no reason
+    // to stay once the hero has walked on and nothing lies on the ground beside him.
+    if (openedBesideBag_ && !handled_ && !HoldsItems(ground_)) Close();
     return false;
   }
 
@@ -650,6 +655,8 @@ class InventoryPanel final : public GamePanel {
   PlacedItemData ground_;
   std::uint32_t nextCheck_ = 0;
   bool committed_ = false;
+  bool openedBesideBag_ = false;  // By the hero's look around him, not by the player.
+  bool handled_ = false;          // The player has clicked in the panel.
 };
 
 }  // namespace

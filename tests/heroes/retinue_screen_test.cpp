@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include "core/text/format.h"
+#include "data/texts/name_tables.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
@@ -74,6 +77,34 @@ TEST_F(RetinueScreenTest, RecruitsAreBoughtWithinThePointsAndGivenBack) {
   EXPECT_EQ(GetRetinueChoices().spent, cost);
   EXPECT_EQ(GetRetinueChoices().recruitCounts[0], 1);
   EXPECT_NE(TextOf(kPoints).find(std::to_string(cost)), std::string::npos);
+}
+
+// A recruit's card is captioned with the short name of its type and the count, which must fit
+// under the card.
+TEST_F(RetinueScreenTest, ARecruitsCaptionIsItsShortNameAndCountAndFits) {
+  // A type in the place of the game's archers, whose names are long and short.
+  int archers = 0;
+  while (archers < 256 && GetArmyNameText(archers) != "Yeoman Archer") ++archers;
+  ASSERT_LT(archers, 256);
+  std::optional<int> type;
+  for (int i = 0; i < 256 && type.value_or(-1) < archers; ++i) {
+    const FourCc code = FourCc::FromText(Format("T%03d", i));
+    types_.AddArmy(MakeArmyType(code));
+    type = FindArmyTypeIndex(code);
+  }
+  ASSERT_EQ(type, archers);
+  ASSERT_NE(GetArmyAbbrText(*type), GetArmyNameText(*type));
+  OpenRetinueScreen(RetinueMode::kRecruit, 0);
+  RetinueChoices& choices = EditRetinueChoices();
+  choices.recruitTypes[0] = *type;
+  choices.recruitCounts[0] = 12;
+  RefreshRetinueScreen();
+  const ControlRef caption{ScreenId{242}, ControlId{12005}};
+  const std::string text = TextOf(caption);
+  EXPECT_EQ(text, GetArmyAbbrText(*type) + " (12)");
+  const XciControlItem* label = TheInterface().FindScreenControl(caption);
+  const FontId font = TheInterface().GetFamilyFont(label->definition->label.font);
+  EXPECT_LE(TheDisplay().MeasureTextWidth(font, text), label->definition->size.width);
 }
 
 TEST_F(RetinueScreenTest, ACandidatePlacedOnAnEmptySlotBecomesAVeteran) {

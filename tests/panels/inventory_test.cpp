@@ -13,6 +13,7 @@
 #include "sprites/object_grid.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/scenery.h"
+#include "world/orders/order_intake.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
 
@@ -145,6 +146,44 @@ TEST_F(InventoryInBattle, ABagOpenedBesideTheHeroTakesNoDropWhileItIsOpen) {
   EXPECT_EQ(items, 2);
   EXPECT_EQ(Row().items[7].item, 12);
   EXPECT_EQ(Row().items[8].item, 30);
+}
+
+// The inventory that opened by itself beside a bag goes when the hero walks on and leaves its
+// ground row empty; the bag keeps its item. Once the player has used it, it stays, as one that the
+// player opened does.
+TEST_F(InventoryInBattle, AnInventoryOpenedBesideABagGoesWhenTheHeroWalksOnUnlessItWasUsed) {
+  game.MoveTo({400, 300});
+  for (const bool used : {false, true}) {
+    SCOPED_TRACE(used ? "used" : "left alone");
+    const Cell start = hero->GetObjectCell();
+    const Cell bagTile{start.x, start.y + 1};
+    SendGameMessage(DropItemsMessage{.player = kNoPlayer, .cell = bagTile});
+    PlacedItemLogicObject* bag = ThePathGrid().GetPathCell(bagTile).droppedItems;
+    ASSERT_NE(bag, nullptr);
+    const int dropped = bag->data.slots[0].item;
+    game.Pass(8000);
+    ASSERT_EQ(OpenKind(), GamePanelKind::kHeroInventory) << "the bag beside the hero opens it";
+    if (used) {
+      ClickSlot(11);  // The dropped item, into a free carried slot.
+      ClickSlot(9);
+      ASSERT_EQ(Row().items[9].item, dropped);
+    }
+
+    ASSERT_TRUE(IssueUnitOrder(*hero, {start.x + 8, start.y}));
+    game.Pass(6000);
+    ASSERT_GT(hero->GetObjectCell().x - start.x, 2);
+    if (used) {
+      EXPECT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+      EXPECT_EQ(Row().items[9].item, dropped);
+      game.Press(Key::kEscape);
+      game.Pass(200);
+    } else {
+      EXPECT_FALSE(OpenPanel());
+      EXPECT_EQ(bag->data.slots[0].item, dropped);
+      EXPECT_EQ(bag->data.count, 1);
+      EXPECT_FALSE(bag->data.inUse);
+    }
+  }
 }
 
 TEST_F(InventoryInBattle, ClosingWithNothingOnTheGroundLeavesTheHeroAsItWas) {

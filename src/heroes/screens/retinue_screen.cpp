@@ -273,7 +273,8 @@ void FillLeftCard(int n) {
   if (Recruiting()) {
     const int type = choices.recruitTypes[n];
     if (type >= 0) {
-      name = GetArmyNameText(type);
+      // The short name: the whole one and a count do not fit under the card.
+      name = GetArmyAbbrText(type);
       if (choices.recruitCounts[n] > 0) name = Format("%s (%d)", name, choices.recruitCounts[n]);
     }
   } else if (choices.candidates[n].typeIndex >= 0) {
