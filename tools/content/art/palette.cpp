@@ -38,11 +38,30 @@ std::vector<vec3> FitPalette(const std::vector<vec3>& colours, int count) {
     centres.push_back(sample[(2 * i + 1) * sample.size() / (2 * count)]);
   std::vector<int> owner(sample.size());
   for (int round = 0; round < kRounds; ++round) {
+    // Colours that differ in brightness by b are at least b squared apart, so the search for
+    // each sample's nearest centre goes out from the centres of its brightness and stops there.
+    std::vector<std::pair<float, int>> byBrightness;
+    for (int c = 0; c < count; ++c) byBrightness.emplace_back(Brightness(centres[c]), c);
+    std::ranges::sort(byBrightness);
     for (std::size_t i = 0; i < sample.size(); ++i) {
+      const float brightness = Brightness(sample[i]);
       float best = std::numeric_limits<float>::max();
-      for (int c = 0; c < count; ++c) {
+      const auto consider = [&](int c) {
         const float distance = Apart(sample[i], centres[c]);
-        if (distance < best) best = distance, owner[i] = c;
+        // The lower number wins a tie, as it would in a search of them all in order.
+        if (distance < best || (distance == best && c < owner[i])) best = distance, owner[i] = c;
+      };
+      const auto middle = std::ranges::lower_bound(byBrightness, std::pair(brightness, -1));
+      for (auto up = middle; up != byBrightness.end(); ++up) {
+        const float apart = up->first - brightness;
+        if (apart * apart > best) break;
+        consider(up->second);
+      }
+      for (auto down = middle; down != byBrightness.begin();) {
+        --down;
+        const float apart = brightness - down->first;
+        if (apart * apart > best) break;
+        consider(down->second);
       }
     }
     std::vector<vec3> sums(count, vec3(0));
