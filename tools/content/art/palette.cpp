@@ -22,6 +22,13 @@ float Apart(vec3 a, vec3 b) {
 
 float Brightness(vec3 colour) { return glm::dot(colour, vec3(0.3f, 0.55f, 0.15f)); }
 
+// Whether colours this far apart in brightness are farther apart than `best`. Greys that differ
+// by the same in every channel are exactly as far apart as their brightness says, so the test
+// leaves room for rounding: it must never pass over the nearest centre.
+bool IsSurelyFarther(float brightnessApart, float best) {
+  return brightnessApart * brightnessApart > best * 1.001f + 1e-9f;
+}
+
 }  // namespace
 
 std::vector<vec3> FitPalette(const std::vector<vec3>& colours, int count) {
@@ -54,13 +61,13 @@ std::vector<vec3> FitPalette(const std::vector<vec3>& colours, int count) {
       const auto middle = std::ranges::lower_bound(byBrightness, std::pair(brightness, -1));
       for (auto up = middle; up != byBrightness.end(); ++up) {
         const float apart = up->first - brightness;
-        if (apart * apart > best) break;
+        if (IsSurelyFarther(apart, best)) break;
         consider(up->second);
       }
       for (auto down = middle; down != byBrightness.begin();) {
         --down;
         const float apart = brightness - down->first;
-        if (apart * apart > best) break;
+        if (IsSurelyFarther(apart, best)) break;
         consider(down->second);
       }
     }

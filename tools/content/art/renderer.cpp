@@ -182,8 +182,6 @@ class Tracer {
     float distance = 1e9f, share = 0;
     Material mixed;
     for (const int part : parts) {
-      // A part that lies beyond the surface by more than its blend takes no share of it.
-      if (IsBeyond(part, point, distance + scene_.parts[part].blend)) continue;
       distance = SmoothMin(distance, CutDistanceTo(scene_.parts[part], point),
                            scene_.parts[part].blend, share);
       const Material& own = scene_.materials[scene_.parts[part].material];
