@@ -9,10 +9,14 @@
 
 #include "battleview/terrain/terrain_records.h"
 #include "battleview/tiles.h"
+#include "content/art/art_stage.h"
+#include "content/art/terrain.h"
+#include "content/maps/laid_shores.h"
 #include "content/maps/map_stage.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "scenario/chunk.h"
+#include "scenario/random_maps/map_template.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_preview.h"
 #include "scenario/scenario_records.h"
@@ -374,6 +378,77 @@ TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {
 }
 
 // A random map's family draws its accents from its own terrain's scenery.
+TEST(Maps, AGroundLaysTheShoresOfItsWaterAndNoOthers) {
+  const std::set<unsigned> kSides{0x01, 0x04, 0x10, 0x40};
+  const std::set<unsigned> kCorners{0x02, 0x08, 0x20, 0x80};
+  std::set<unsigned> pond = kSides;
+  pond.merge(std::set(kCorners));
+  EXPECT_EQ(ShoresOf({"...", ".~.", "..."}), pond);
+  EXPECT_EQ(ShoresOf({"...", "...", "..."}), std::set<unsigned>{});
+  // Beyond the edge the land goes on, but nothing lies there to have a shore.
+  EXPECT_EQ(ShoresOf({"~.", ".."}), (std::set<unsigned>{0x40, 0x01, 0x80}));
+  // A cell beside two cells of water sees a side and a corner, of which the corner adds nothing.
+  EXPECT_EQ(ShoresOf({"....", ".~~.", "...."}), pond);
+  EXPECT_EQ(ShoresOf({"~.", ".~"}), (std::set<unsigned>{0x50, 0x05}));
+}
+
+// A family holds the pieces that its maps lay, and of the shores only those: the game has no
+// editor to lay any other.
+TEST(Maps, EveryPieceThatAMapLaysIsInItsFamilysTerrainAndNoOtherShoreIs) {
+  Mistakes mistakes;
+  Workshop workshop({RepositoryFolder() / "content"}, mistakes);
+  PlanTerrain(workshop);
+  PlanMaps(workshop);
+  PlanRandomMapTemplates(workshop);
+  ASSERT_EQ(mistakes.All(), std::vector<std::string>{});
+
+  std::map<std::string, std::map<std::string, art::TerrainPieceKind>> kinds;  // Family, id.
+  for (const Source& file : workshop.ReadSources("art/terrain")) {
+    const art::TerrainRecipe recipe = art::ReadTerrainRecipe(file);
+    for (const art::TerrainPieceKind& kind : art::ListTerrainPieces(recipe)) {
+      kinds[recipe.family][kind.id] = kind;
+    }
+  }
+  EXPECT_EQ(kinds.size(), kTemplateFamilies.size());
+  std::map<std::string, const art::TerrainPieceKind*> listed;  // By tag.
+  std::set<std::string> laid;
+  for (const Product& product : workshop.Products()) {
+    const std::filesystem::path path = product.path;
+    if (path.parent_path() == "Assets/Terrain" && path.extension() == ".en") {
+      const std::string text(product.content.begin(), product.content.end());
+      const std::string family = path.stem().string();
+      for (std::size_t at = text.find("id=\""); at != std::string::npos;
+           at = text.find("id=\"", at + 1)) {
+        const std::string id = text.substr(at + 4, 4);
+        ASSERT_TRUE(kinds[family].contains(id)) << family << " " << id;
+        const art::TerrainPieceKind& kind = kinds[family][id];
+        EXPECT_TRUE(listed.emplace(kind.tag, &kind).second) << kind.tag << " is listed twice";
+      }
+    } else if (path.extension() == ".SCN" || path.extension() == ".scn") {
+      for (const auto& [tag, chunk] : Chunks(product.content)) {
+        if (tag != TerrainCell::kTag) continue;
+        for (std::size_t at = 0; at + TerrainCell::kStoredSize <= chunk.size();
+             at += TerrainCell::kStoredSize) {
+          TerrainCell cell;
+          ASSERT_TRUE(ReadRecord(ByteSpan(chunk).subspan(at), cell));
+          laid.insert(cell.tag.Text());
+        }
+      }
+    } else if (product.path == kRandomMapArchive) {
+      MapTemplateOpening opening;
+      ASSERT_TRUE(ReadRecord(product.content, opening));
+      for (const FourCc piece : opening.header.pieces) laid.insert(piece.Text());
+    }
+  }
+  ASSERT_GT(laid.size(), 100u);
+  for (const std::string& tag : laid) EXPECT_TRUE(listed.contains(tag)) << tag;
+  for (const auto& [tag, kind] : listed) {
+    if (kind->neighbours != 0) {
+      EXPECT_TRUE(laid.contains(tag)) << tag << " is never laid";
+    }
+  }
+}
+
 TEST(Maps, TemplatesTakeTheirSceneryFromTheirOwnFamily) {
   ScratchHome home;
   ScratchHome::Write("content/random_maps/mixed.toml", R"(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/art/model.h"
+#include "content/art/rig.h"
 #include "core/files/folders.h"
 #include "support/scratch_home.h"
 
@@ -162,6 +163,50 @@ TEST(Rig, AStrideShortensEveryStepAlongTheWay) {
     EXPECT_FLOAT_EQ(walk.At(frame, 0.5f).feet[0].y, walk.At(frame).feet[0].y * 0.5f) << frame;
     EXPECT_FLOAT_EQ(walk.At(frame, 0.5f).feet[0].z, walk.At(frame).feet[0].z) << frame;
   }
+}
+
+// A spoke that points up from the hub of a wheel of radius 2 on a rig that rolls 8 over its walk:
+// each frame turns it by the ground covered over the radius, top forwards (towards -y); what is
+// not a wheel stays as it was.
+TEST(Rig, AWheelTurnsAsFarAsItRolls) {
+  ScratchHome home;
+  Mistakes mistakes;
+  home.Write("rig.toml", R"(
+    name = "cart"
+    [animation.walk]
+    frames = 8
+    loops = true
+    rolls = 8
+    keys = [{ at = 0, pelvis = [0, 0, 0] }])");
+  const Rig rig =
+      ReadRig(Source::Read(std::filesystem::path(GetInstallFolder()) / "rig.toml", mistakes));
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  const Animation& walk = rig.animations.at("walk");
+  Part spoke{.kind = PartKind::kCapsule, .a = {0, 0, 2}, .b = {0, 0, 4}};
+  spoke.wheel = 2;
+  spoke.hub = {0, 0, 2};
+  const Part axle = [&] {
+    Part still = spoke;
+    still.wheel = 0;
+    return still;
+  }();
+  // The angle of the spoke, forwards of upright, in the model's own facing (south, 180).
+  const auto angle = [&](int frame, float stride, const Part& part) {
+    const Pose pose = walk.At(frame, stride);
+    const Part placed = PlaceParts({part}, rig.Posed(pose), 180, pose.rolled)[0];
+    const vec3 along = placed.b - placed.a;
+    return glm::degrees(std::atan2(-along.y, along.z));
+  };
+  for (const float stride : {1.0f, 0.5f}) {
+    const float step = glm::degrees(8 * stride / 8 / 2);
+    for (int frame = 0; frame < 8; ++frame) {
+      const float turned = std::remainder(angle(frame, stride, spoke) - step * frame, 360.0f);
+      EXPECT_NEAR(turned, 0, 1e-3) << frame << " at a stride of " << stride;
+      EXPECT_NEAR(angle(frame, stride, axle), 0, 1e-3);
+    }
+  }
+  EXPECT_NEAR(WheelTurn(8, 2), glm::degrees(4.0f), 1e-3);
+  EXPECT_EQ(WheelTurn(8, 0), 0);
 }
 
 }  // namespace

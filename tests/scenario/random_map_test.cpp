@@ -121,11 +121,11 @@ void PrintTo(const MapCase& map, std::ostream* out) {
 
 class EveryRandomMap : public RandomMapTest, public testing::WithParamInterface<MapCase> {};
 
-// The letter of the ground that each family's pieces come from.
-char GroundOf(TerrainFamily family) {
-  constexpr std::array<char, kTerrainFamilyCount> kGround{'G', 'G', 'H', 'S', 'D',
-                                                          'S', 'E', 'I', 'W', 'M'};
-  return kGround[static_cast<std::size_t>(family)];
+// The first two letters of each family's pieces: its own, and the letter of its ground.
+std::string_view PiecesOf(TerrainFamily family) {
+  constexpr std::array<std::string_view, kTerrainFamilyCount> kPieces{"TG", "PG", "TH", "OS", "TD",
+                                                                      "TS", "TE", "TI", "TW", "TM"};
+  return kPieces[static_cast<std::size_t>(family)];
 }
 
 // With every building, creature and piece of scenery in place, the largest unit that walks finds
@@ -135,7 +135,7 @@ TEST_P(EveryRandomMap, GivesEachStartAMineAndAWayToTheOthers) {
   const int sides = size / 64 + 2;
   ASSERT_TRUE(Start(family, size, sides, 77 + size));
   EXPECT_TRUE(TheMapView().IsScenarioLoaded());
-  for (const FourCc tag : Terrain()) EXPECT_EQ(tag[1], GroundOf(family)) << tag.Text();
+  for (const FourCc tag : Terrain()) EXPECT_EQ(tag.Text().substr(0, 2), PiecesOf(family));
   EXPECT_EQ(TheTriggerTable().count, 1);
   std::vector<Cell> starts;
   for (const PlayerId side : GetPresentSides()) starts.push_back(GetSideSlot(side).start);

@@ -42,6 +42,8 @@ void PlanPlainFiles(Workshop& workshop) {
 
 }  // namespace
 
+// Each stage names the code that its results depend on, so that a change to it makes them again:
+// for the art, the code that plans each job as well as the code that renders it.
 std::vector<Stage> AllStages() {
   return {
       {PlanRequiredArchives},
@@ -59,7 +61,8 @@ std::vector<Stage> AllStages() {
       {PlanPowerupSheets,
        {"tools/content/powerups", "tools/content/painting", "src/display/surfaces/bmp_image.cpp"}},
       {PlanUnitSprites,
-       {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/rig.h",
+       {"tools/content/art/art_stage.h", "tools/content/art/art_stage.cpp",
+        "tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/rig.h",
         "tools/content/art/rig.cpp", "tools/content/art/model.h", "tools/content/art/model.cpp",
         "tools/content/art/renderer.h", "tools/content/art/renderer.cpp",
         "tools/content/art/palette.h", "tools/content/art/palette.cpp",
@@ -71,7 +74,8 @@ std::vector<Stage> AllStages() {
        {"tools/content/art/sheet_packing.h", "tools/content/art/sheet_packing.cpp",
         "src/sprites/graphics"}},
       {PlanBuildingSprites,
-       {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/model.h",
+       {"tools/content/art/art_stage.h", "tools/content/art/art_stage.cpp",
+        "tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/model.h",
         "tools/content/art/model.cpp", "tools/content/art/renderer.h",
         "tools/content/art/renderer.cpp", "tools/content/art/palette.h",
         "tools/content/art/palette.cpp", "tools/content/art/sprite_coder.h",
@@ -82,7 +86,8 @@ std::vector<Stage> AllStages() {
        {"tools/content/art/sheet_packing.h", "tools/content/art/sheet_packing.cpp",
         "src/sprites/graphics"}},
       {PlanScenerySprites,
-       {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/model.h",
+       {"tools/content/art/art_stage.h", "tools/content/art/art_stage.cpp",
+        "tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/model.h",
         "tools/content/art/model.cpp", "tools/content/art/renderer.h",
         "tools/content/art/renderer.cpp", "tools/content/art/palette.h",
         "tools/content/art/palette.cpp", "tools/content/art/sprite_coder.h",
@@ -92,13 +97,15 @@ std::vector<Stage> AllStages() {
        {"tools/content/art/sheet_packing.h", "tools/content/art/sheet_packing.cpp",
         "src/sprites/graphics"}},
       {PlanEffectSprites,
-       {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/renderer.h",
+       {"tools/content/art/art_stage.h", "tools/content/art/art_stage.cpp",
+        "tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/renderer.h",
         "tools/content/art/renderer.cpp", "tools/content/art/palette.h",
         "tools/content/art/palette.cpp", "tools/content/art/sprite_coder.h",
         "tools/content/art/sprite_coder.cpp", "tools/content/art/effect_sprites.h",
         "tools/content/art/effect_sprites.cpp", "src/sprites/graphics"}},
       {PlanPortraits,
-       {"tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/rig.h",
+       {"tools/content/art/art_stage.h", "tools/content/art/art_stage.cpp",
+        "tools/content/art/parts.h", "tools/content/art/parts.cpp", "tools/content/art/rig.h",
         "tools/content/art/rig.cpp", "tools/content/art/model.h", "tools/content/art/model.cpp",
         "tools/content/art/renderer.h", "tools/content/art/renderer.cpp",
         "tools/content/art/palette.h", "tools/content/art/palette.cpp",
@@ -113,7 +120,8 @@ std::vector<Stage> AllStages() {
         "tools/content/art/sprite_coder.h", "tools/content/art/sprite_coder.cpp",
         "src/display/fonts/typeface.cpp", "src/sprites/graphics"}},
       {PlanTerrain,
-       {"tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
+       {"tools/content/art/art_stage.h", "tools/content/art/art_stage.cpp",
+        "tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
         "tools/content/art/palette.h", "tools/content/art/palette.cpp",
         "tools/content/painting/noise.h", "src/sprites/graphics",
         "src/battleview/terrain/terrain_records.h"}},

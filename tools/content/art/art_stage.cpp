@@ -9,6 +9,7 @@
 #include "content/art/model.h"
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
+#include "content/maps/laid_shores.h"
 
 namespace kv::content {
 
@@ -178,11 +179,18 @@ class SharedPalette {
 }  // namespace
 
 // A job for each picture. Pieces that show the same picture share it, and only the first makes it;
-// all of a family's pictures share one palette, as the game expects of them.
+// all of a family's pictures share one palette, as the game expects of them. Of the shores, a
+// family holds those that its maps lay.
 void PlanTerrain(Workshop& workshop) {
+  const std::map<std::string, std::set<unsigned>> laid = ShoresLaidOnMaps(workshop);
   for (const Source& file : workshop.ReadSources("art/terrain")) {
     const TerrainRecipe recipe = ReadTerrainRecipe(file);
-    const std::vector<TerrainPieceKind> kinds = ListTerrainPieces(recipe);
+    std::vector<TerrainPieceKind> kinds = ListTerrainPieces(recipe);
+    const auto shores = laid.find(recipe.family);
+    std::erase_if(kinds, [&](const TerrainPieceKind& kind) {
+      return kind.neighbours != 0 &&
+             (shores == laid.end() || !shores->second.contains(kind.neighbours));
+    });
     workshop.Add(TerrainList(recipe, kinds));
     const std::string print = file.Fingerprint();
     const auto palette = std::make_shared<SharedPalette>(recipe);

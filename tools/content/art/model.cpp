@@ -103,7 +103,7 @@ class ModelBuilder {
   void AddPart(const Source& source, vec3 offset, float scale) {
     source.AllowOnly({"capsule", "ellipsoid", "box", "cone", "roof", "torus", "triangle", "radii",
                       "size", "round", "turn", "thickness", "blend", "material", "bone", "mirror",
-                      "stain", "pattern"});
+                      "stain", "pattern", "wheel"});
     Part part;
     const auto point = [&](const Source& at) { return ReadPoint(at) * scale + offset; };
     if (const Source capsule = source["capsule"]) {
@@ -145,6 +145,12 @@ class ModelBuilder {
     }
     part.blend = source["blend"].Real(0) * scale;
     part.stain = source["stain"].Real(0);
+    if (const Source wheel = source["wheel"]) {
+      wheel.AllowOnly({"hub", "radius"});
+      part.hub = point(wheel["hub"]);
+      part.wheel = wheel["radius"].Real() * scale;
+      if (part.wheel <= 0) wheel["radius"].Complain("a wheel's radius is more than 0");
+    }
     if (const Source pattern = source["pattern"]) {
       constexpr std::array<std::pair<std::string_view, Pattern>, 3> kPatterns{
           {{"bricks", Pattern::kBricks}, {"tiles", Pattern::kTiles}, {"planks", Pattern::kPlanks}}};
@@ -207,6 +213,7 @@ class ModelBuilder {
     part.a.x = 2 * across - part.a.x;
     part.b.x = 2 * across - part.b.x;
     part.c.x = 2 * across - part.c.x;
+    part.hub.x = 2 * across - part.hub.x;
     part.axes = flip * part.axes * flip;
     part.bone = static_cast<int>(MirroredBone(static_cast<Bone>(part.bone)));
     return part;
@@ -262,8 +269,9 @@ BeastSkeleton ReadBeastSkeleton(const Source& source) {
 }  // namespace
 
 Animation Animation::Read(const Source& source) {
-  source.AllowOnly({"frames", "loops", "hit", "keys"});
+  source.AllowOnly({"frames", "loops", "hit", "rolls", "keys"});
   Animation animation;
+  animation.rolls_ = source["rolls"].Real(0);
   animation.frames_ = std::clamp(source["frames"].Int(1), 1, 44);
   animation.loops_ = source["loops"].Flag();
   animation.hitFrame_ = source["hit"].Int(0);
@@ -307,6 +315,7 @@ Pose Animation::At(int frame, float stride) const {
   }
   for (vec3& foot : pose.feet) foot.y *= stride;
   for (vec3& hoof : pose.hooves) hoof.y *= stride;
+  pose.rolled = rolls_ * time * stride;
   return pose;
 }
 

@@ -32,6 +32,7 @@ class Animation {
 
   int frames_ = 1;
   bool loops_ = false;
+  float rolls_ = 0;  // How far its wheels roll over the whole of it, before the stride.
   int hitFrame_ = 0;
   std::map<int, std::vector<Key>> channels_;  // By channel, sorted by time.
 };

@@ -22,6 +22,13 @@ float Apart(vec3 a, vec3 b) {
 
 float Brightness(vec3 colour) { return glm::dot(colour, vec3(0.3f, 0.55f, 0.15f)); }
 
+// Whether colours this far apart in brightness are farther apart than `best`. Greys that differ
+// by the same in every channel are exactly as far apart as their brightness says, so the test
+// leaves room for rounding: it must never pass over the nearest centre.
+bool IsSurelyFarther(float brightnessApart, float best) {
+  return brightnessApart * brightnessApart > best * 1.001f + 1e-9f;
+}
+
 }  // namespace
 
 std::vector<vec3> FitPalette(const std::vector<vec3>& colours, int count) {
@@ -38,11 +45,30 @@ std::vector<vec3> FitPalette(const std::vector<vec3>& colours, int count) {
     centres.push_back(sample[(2 * i + 1) * sample.size() / (2 * count)]);
   std::vector<int> owner(sample.size());
   for (int round = 0; round < kRounds; ++round) {
+    // Colours that differ in brightness by b are at least b squared apart, so the search for
+    // each sample's nearest centre goes out from the centres of its brightness and stops there.
+    std::vector<std::pair<float, int>> byBrightness;
+    for (int c = 0; c < count; ++c) byBrightness.emplace_back(Brightness(centres[c]), c);
+    std::ranges::sort(byBrightness);
     for (std::size_t i = 0; i < sample.size(); ++i) {
+      const float brightness = Brightness(sample[i]);
       float best = std::numeric_limits<float>::max();
-      for (int c = 0; c < count; ++c) {
+      const auto consider = [&](int c) {
         const float distance = Apart(sample[i], centres[c]);
-        if (distance < best) best = distance, owner[i] = c;
+        // The lower number wins a tie, as it would in a search of them all in order.
+        if (distance < best || (distance == best && c < owner[i])) best = distance, owner[i] = c;
+      };
+      const auto middle = std::ranges::lower_bound(byBrightness, std::pair(brightness, -1));
+      for (auto up = middle; up != byBrightness.end(); ++up) {
+        const float apart = up->first - brightness;
+        if (IsSurelyFarther(apart, best)) break;
+        consider(up->second);
+      }
+      for (auto down = middle; down != byBrightness.begin();) {
+        --down;
+        const float apart = brightness - down->first;
+        if (IsSurelyFarther(apart, best)) break;
+        consider(down->second);
       }
     }
     std::vector<vec3> sums(count, vec3(0));

@@ -140,15 +140,6 @@ Bounds BoundsOf(const Part& part) {
   return {};
 }
 
-float SmoothMin(float first, float second, float reach, float& share) {
-  if (reach <= 0) {
-    share = first < second ? 1.0f : 0.0f;
-    return std::min(first, second);
-  }
-  share = std::clamp(0.5f + 0.5f * (second - first) / reach, 0.0f, 1.0f);
-  return glm::mix(second, first, share) - reach * share * (1 - share);
-}
-
 }  // namespace kv::content::art
 
 namespace kv::content::art {

@@ -46,6 +46,10 @@ struct Part {
   float stain = 0;   // Mottles its colour, so that large faces are not flat.
   Pattern pattern = Pattern::kPlain;
   float top = 1e9f;  // Nothing of it shows above this height: a wall half built or fallen.
+  // A part of a wheel turns about the wheel's `hub`, round the x axis, as far as a rim of this
+  // radius rolls over the ground; 0 for what does not turn.
+  float wheel = 0;
+  vec3 hub{0};
 };
 
 // Its distance, cut off at its top.
@@ -73,6 +77,14 @@ Bounds BoundsOf(const Part& part);
 float Scatter(int a, int b, int c);
 
 // A blend of two distances that rounds the seam between them; `share` is how much of the first.
-float SmoothMin(float first, float second, float reach, float& share);
+// Every ray asks it of every part near it, so it is here to be inlined.
+inline float SmoothMin(float first, float second, float reach, float& share) {
+  if (reach <= 0) {
+    share = first < second ? 1.0f : 0.0f;
+    return first < second ? first : second;
+  }
+  share = glm::clamp(0.5f + 0.5f * (second - first) / reach, 0.0f, 1.0f);
+  return glm::mix(second, first, share) - reach * share * (1 - share);
+}
 
 }  // namespace kv::content::art

@@ -90,8 +90,12 @@ class Tracer {
   Sample Trace(vec2 screen, const Sample* beside) const {
     const vec3 origin =
         vec3(screen.x, 0, 0) + up_ * (screen.y / glm::dot(up_, up_)) - forward_ * 500.0f;
-    // Nearest first, so that the parts behind are passed over.
-    std::vector<std::pair<float, int>> entries;
+    // Nearest first, so that the parts behind are passed over. Each thread keeps its lists from
+    // ray to ray, since a picture casts millions of rays.
+    thread_local std::vector<std::pair<float, int>> entries;
+    thread_local std::vector<int> near;
+    entries.clear();
+    near.clear();
     float from = 1e9f, to = -1e9f;
     for (const int part : screen_.At(origin)) {
       if (const auto span = Meets(part, origin, forward_)) {
@@ -101,7 +105,6 @@ class Tracer {
       }
     }
     std::ranges::sort(entries);
-    std::vector<int> near;
     for (const auto& entry : entries) near.push_back(entry.second);
     Sample sample;
     float t = std::max(from, 0.0f);
@@ -161,12 +164,17 @@ class Tracer {
     float distance = 1e9f, share = 0;
     for (const int part : parts) {
       const float blend = scene_.parts[part].blend;
-      if (glm::length(point - bounds_[part].centre) - bounds_[part].radius > distance + blend) {
-        continue;
-      }
+      if (IsBeyond(part, point, distance + blend)) continue;
       distance = SmoothMin(distance, CutDistanceTo(scene_.parts[part], point), blend, share);
     }
     return distance;
+  }
+
+  // Whether the part's sphere lies farther from the point than this, without a square root.
+  bool IsBeyond(int part, vec3 point, float reach) const {
+    const float outside = reach + bounds_[part].radius;
+    const vec3 offset = point - bounds_[part].centre;
+    return outside < 0 || glm::dot(offset, offset) > outside * outside;
   }
 
   // What the surface is made of here, melted together where parts blend.
@@ -197,7 +205,8 @@ class Tracer {
 
   // 1 in full light, less where the model stands between the point and the key light.
   float SoftShadow(vec3 point, float start) const {
-    std::vector<int> near;
+    thread_local std::vector<int> near;
+    near.clear();
     float to = 0;
     for (const int part : light_.At(point)) {
       if (const auto span = Meets(part, point, kToKey)) {

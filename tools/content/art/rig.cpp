@@ -171,12 +171,25 @@ BoneMoves PoseSkeleton(const Skeleton& skeleton, const BeastSkeleton& rest, cons
   return moves;
 }
 
-std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing) {
+float WheelTurn(float rolled, float radius) {
+  return radius > 0 ? glm::degrees(rolled / radius) : 0.0f;
+}
+
+std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing,
+                             float rolled) {
   // The model looks towards -y, which is south; north is a half turn away.
   const mat3 turn = Yaw(180 - facing);
   std::vector<Part> placed;
   placed.reserve(parts.size());
   for (Part part : parts) {
+    if (part.wheel > 0) {
+      // Rolling forwards, the top of a wheel goes ahead of its hub, as pitch tips it.
+      const BoneMove spin{Pitch(WheelTurn(rolled, part.wheel)), part.hub, part.hub};
+      part.a = spin(part.a);
+      part.b = spin(part.b);
+      part.c = spin(part.c);
+      part.axes = spin.turn * part.axes;
+    }
     const BoneMove& move = moves[part.bone];
     part.a = turn * move(part.a);
     part.b = turn * move(part.b);

@@ -75,6 +75,7 @@ struct Pose {
   float wings = 0;                       // Degrees up of the wings from level.
   float wingTips = 0;                    // Degrees further up of their outer halves.
   float tail = 0;                        // Degrees up.
+  float rolled = 0;  // How far the wheels have rolled along the ground, forwards.
 };
 
 // Where the joints are in the rest pose: arms hanging, feet apart, looking towards -y.
@@ -122,8 +123,13 @@ BoneMoves PoseSkeleton(const Skeleton& skeleton, const Pose& pose);
 // With a beast, whose barrel carries the figure when it has a seat.
 BoneMoves PoseSkeleton(const Skeleton& skeleton, const BeastSkeleton& beast, const Pose& pose);
 
-// The parts as they lie in the pose, turned to face `facing` degrees clockwise from north.
-std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing);
+// The parts as they lie in the pose, turned to face `facing` degrees clockwise from north. The
+// wheels turn as far as they have `rolled`.
+std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing,
+                             float rolled = 0);
+
+// The turn, in degrees, of a wheel of this radius that has rolled so far forwards.
+float WheelTurn(float rolled, float radius);
 
 // For a name in a model's description; nothing when there is no such bone.
 std::optional<Bone> FindBone(std::string_view name);

@@ -317,11 +317,14 @@ unsigned CanonicalShore(unsigned neighbours) {
 }
 
 TerrainRecipe ReadTerrainRecipe(const Source& source) {
-  source.AllowOnly({"family", "letter", "types", "ground", "ice_floes", "molten", "colours",
-                    "blades", "shore_reach", "variants"});
+  source.AllowOnly({"family", "prefix", "letter", "types", "ground", "ice_floes", "molten",
+                    "colours", "blades", "shore_reach", "variants"});
   TerrainRecipe recipe;
   recipe.family = source["family"].Text();
   recipe.letter = source["letter"].Text(1).empty() ? 'G' : source["letter"].Text(1)[0];
+  if (const Source prefix = source["prefix"]; prefix && !prefix.Text(1).empty()) {
+    recipe.prefix = prefix.Text(1)[0];
+  }
   const Source types = source["types"];
   recipe.group = types["group"].Int(recipe.group);
   recipe.land = types["land"].Int(recipe.land);
@@ -363,18 +366,19 @@ TerrainRecipe ReadTerrainRecipe(const Source& source) {
 
 std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe) {
   const std::string letter(1, recipe.letter);
+  const std::string tags = std::string(1, recipe.prefix) + letter;
   std::vector<TerrainPieceKind> kinds;
   for (int variant = 0; variant < recipe.variants; ++variant) {
-    const std::string tag = Format("T%sX%d", letter, variant);
+    const std::string tag = Format("%sX%d", tags, variant);
     kinds.push_back({tag, tag, false, variant, 0});
   }
-  const std::string water = Format("T%sW0", letter);
+  const std::string water = Format("%sW0", tags);
   kinds.push_back({water, water, true, 0, 0});
   // One piece for each way of lying that looks different. Listing every way would take 255 of
   // the game's 1024 slots for pieces, and not even four families would fit.
   for (unsigned neighbours = 1; neighbours < 1U << kNeighbourCount; ++neighbours) {
     if (CanonicalShore(neighbours) != neighbours) continue;
-    kinds.push_back({Format("S%s%02X", letter, neighbours), Format("T%s%02X", letter, neighbours),
+    kinds.push_back({Format("S%s%02X", letter, neighbours), Format("%s%02X", tags, neighbours),
                      false, 0, neighbours});
   }
   return kinds;

@@ -22,7 +22,10 @@ struct TerrainRecipe {
   int group = 1;       // Terrain type numbers: the family, its land and its water.
   int land = 2;
   int water = 3;
-  char letter = 'G';  // Of the tags: "TGX0" is the first plain piece.
+  // Of the tags: "TGX0" is the first plain piece. The letter tells the game what ground it is,
+  // so two families of one ground tell their pieces apart by the first.
+  char prefix = 'T';
+  char letter = 'G';
   vec3 grassDark{0.2f, 0.3f, 0.1f}, grassLight{0.4f, 0.5f, 0.2f};
   vec3 soil{0.35f, 0.28f, 0.18f}, sand{0.6f, 0.52f, 0.36f};
   vec3 deepWater{0.08f, 0.2f, 0.28f}, shallowWater{0.2f, 0.38f, 0.42f}, foam{0.8f, 0.85f, 0.8f};

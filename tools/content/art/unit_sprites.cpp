@@ -44,8 +44,9 @@ struct Rendered {
 };
 
 std::vector<Part> PartsIn(const Model& model, const Animation& animation, int frame, int facing) {
-  std::vector<Part> parts = PlaceParts(
-      model.parts, model.rig->Posed(animation.At(frame, model.stride)), kFacingStep * facing);
+  const Pose pose = animation.At(frame, model.stride);
+  std::vector<Part> parts =
+      PlaceParts(model.parts, model.rig->Posed(pose), kFacingStep * facing, pose.rolled);
   for (Part& part : parts) {
     part.a *= model.scale;
     part.b *= model.scale;

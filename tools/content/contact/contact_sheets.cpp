@@ -131,9 +131,13 @@ Picture ShowLights(SpriteImage& image) {
 }
 
 // A lake on a field of land, each cell with the piece that its neighbours call for, to show
-// whether the pieces meet without seams.
-constexpr std::array<std::string_view, 6> kLakeMap{
-    {"......", ".~~...", ".~~~..", "..~~~.", "...~..", "......"}};
+// whether the pieces meet without seams. A family holds only the shores that its maps lay, so
+// one whose maps have only ponds shows ponds.
+using LakeMap = std::array<std::string_view, 6>;
+constexpr std::array<LakeMap, 2> kLakeMaps{{
+    {"......", ".~~...", ".~~~..", "..~~~.", "...~..", "......"},
+    {"......", ".~....", "......", "....~.", "......", "......"},
+}};
 
 std::optional<Picture> ShowLake(const std::vector<Product>& products, const std::string& archive) {
   std::map<std::string, std::string> tags;  // By piece.
@@ -152,32 +156,49 @@ std::optional<Picture> ShowLake(const std::vector<Product>& products, const std:
   const auto plain =
       std::ranges::find_if(tags, [](const auto& tag) { return tag.first.ends_with("X0"); });
   if (plain == tags.end()) return std::nullopt;
+  const std::string lead = plain->first.substr(0, 2);
   const char letter = plain->first[1];
-  const int rows = kLakeMap.size(), columns = kLakeMap[0].size();
-  const auto isWater = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < columns && y < rows && kLakeMap[y][x] == '~';
-  };
   constexpr std::array<Point, 8> kAround{
       {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+  // The piece of every cell of a lake, or nothing when the family lacks one of them.
+  const auto lay = [&](const LakeMap& map) -> std::optional<std::vector<std::string>> {
+    const int rows = map.size(), columns = map[0].size();
+    const auto isWater = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < columns && y < rows && map[y][x] == '~';
+    };
+    std::vector<std::string> laid;
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < columns; ++x) {
+        unsigned around = 0;
+        for (int i = 0; i < 8; ++i)
+          around |= isWater(x + kAround[i].x, y + kAround[i].y) ? 1U << i : 0;
+        // A shore is listed once for each look, under the neighbours that decide it.
+        laid.push_back(isWater(x, y) ? Format("%sW0", lead)
+                       : around != 0 ? Format("S%c%02X", letter, art::CanonicalShore(around))
+                                     : Format("%sX%d", lead, (x * 7 + y * 3) % 3));
+        if (!tags.contains(laid.back()) || !pictures.contains(tags[laid.back()])) {
+          return std::nullopt;
+        }
+      }
+    }
+    return laid;
+  };
+  std::optional<std::vector<std::string>> laid;
+  for (const LakeMap& map : kLakeMaps) {
+    if ((laid = lay(map))) break;
+  }
+  if (!laid) return std::nullopt;
+  const int rows = kLakeMaps[0].size(), columns = kLakeMaps[0][0].size();
   const Size cell = kTerrainCellPixels;
   Picture lake{{cell.width * columns, cell.height * rows}, {}};
   lake.pixels.resize(static_cast<std::size_t>(lake.size.width) * lake.size.height);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
-      unsigned around = 0;
-      for (int i = 0; i < 8; ++i)
-        around |= isWater(x + kAround[i].x, y + kAround[i].y) ? 1U << i : 0;
-      // A shore is listed once for each look, under the neighbours that decide it.
-      const std::string piece = isWater(x, y) ? Format("T%cW0", letter)
-                                : around != 0
-                                    ? Format("S%c%02X", letter, art::CanonicalShore(around))
-                                    : Format("T%cX%d", letter, (x * 7 + y * 3) % 3);
-      const auto picture = pictures.find(tags[piece]);
-      if (picture == pictures.end()) continue;
+      const IndexedBitmap& picture = pictures.at(tags[(*laid)[y * columns + x]]);
       for (int py = 0; py < cell.height; ++py) {
         for (int px = 0; px < cell.width; ++px) {
           lake.At(x * cell.width + px, y * cell.height + py) =
-              picture->second.colours[picture->second.picture.codes[py * cell.width + px]];
+              picture.colours[picture.picture.codes[py * cell.width + px]];
         }
       }
     }

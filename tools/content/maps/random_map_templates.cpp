@@ -80,7 +80,7 @@ Bytes AssembleTemplate(const Ground& ground, const FamilyPieces& pieces,
 
 // Every number of a family gets a template: its grounds are used in turn.
 void PlanTemplateFamily(Workshop& workshop, const Source& family) {
-  family.AllowOnly({"base", "terrain", "scenery", "templates"});
+  family.AllowOnly({"base", "terrain", "features", "scenery", "templates"});
   const std::string base = family["base"].Text();
   const auto known = std::ranges::find(kTemplateFamilies, base, &TemplateFamily::base);
   if (known == kTemplateFamilies.end()) {
@@ -89,8 +89,10 @@ void PlanTemplateFamily(Workshop& workshop, const Source& family) {
   }
   const std::optional<FamilyPieces> pieces = ReadFamily(workshop, family["terrain"]);
   if (!pieces) return;
-  // A feature of another family would be missing wherever this family's scenery is all there is.
-  const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, family["terrain"].Text());
+  // A feature of a family that is not named would be missing wherever this family's scenery is
+  // all there is.
+  const Source featureFamily = family["features"] ? family["features"] : family["terrain"];
+  const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, featureFamily.Text());
   std::vector<FourCc> scenery;
   for (const Source& code : family["scenery"].Items()) {
     const FourCc tag = FourCc::FromText(code.Text());

@@ -1,0 +1,107 @@
+#include "content/maps/laid_shores.h"
+
+#include <array>
+
+#include "content/art/terrain.h"
+#include "core/geometry.h"
+
+namespace kv::content {
+namespace {
+
+constexpr char kWater = '~';
+
+// From the north clockwise, as the shore pieces count them.
+constexpr std::array<Cell, 8> kNeighbours{
+    {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
+bool IsWater(const GroundRows& rows, Cell cell) {
+  if (cell.y < 0 || cell.y >= std::ssize(rows)) return false;
+  const std::string& row = rows[static_cast<std::size_t>(cell.y)];
+  return cell.x >= 0 && cell.x < std::ssize(row) && row[static_cast<std::size_t>(cell.x)] == kWater;
+}
+
+GroundRows ReadRows(const Source& ground) {
+  GroundRows rows;
+  for (const Source& row : ground.Items()) {
+    if (row.IsText()) rows.push_back(row.Text());
+  }
+  return rows;
+}
+
+bool HasWaterAtItsEdge(const GroundRows& rows) {
+  for (int y = 0; y < std::ssize(rows); ++y) {
+    const int width = static_cast<int>(rows[static_cast<std::size_t>(y)].size());
+    for (int x = 0; x < width; ++x) {
+      const bool edge = x == 0 || y == 0 || x == width - 1 || y == std::ssize(rows) - 1;
+      if (edge && IsWater(rows, {x, y})) return true;
+    }
+  }
+  return false;
+}
+
+std::set<unsigned> EveryShore() {
+  std::set<unsigned> shores;
+  for (unsigned neighbours = 1; neighbours < 1U << kNeighbours.size(); ++neighbours) {
+    shores.insert(art::CanonicalShore(neighbours));
+  }
+  return shores;
+}
+
+std::string FamilyOf(const Source& terrain) { return terrain.IsText() ? terrain.Text() : ""; }
+
+}  // namespace
+
+std::set<unsigned> ShoresOf(const GroundRows& rows) {
+  std::set<unsigned> shores;
+  for (int y = 0; y < std::ssize(rows); ++y) {
+    for (int x = 0; x < std::ssize(rows[static_cast<std::size_t>(y)]); ++x) {
+      if (IsWater(rows, {x, y})) continue;
+      unsigned neighbours = 0;
+      for (std::size_t i = 0; i < kNeighbours.size(); ++i) {
+        if (IsWater(rows, Cell{x, y} + kNeighbours[i])) neighbours |= 1U << i;
+      }
+      if (neighbours != 0) shores.insert(art::CanonicalShore(neighbours));
+    }
+  }
+  return shores;
+}
+
+std::map<std::string, std::set<unsigned>> ShoresLaidOnMaps(const Workshop& workshop) {
+  std::map<std::string, std::set<unsigned>> laid;
+  // A map that shares another's ground may still name a terrain of its own.
+  std::map<std::string, Source> maps;
+  for (const Workshop::SourceFile& file : workshop.ListFiles("maps")) {
+    if (file.path.extension() != ".toml") continue;
+    std::filesystem::path name = file.nameInRoom;
+    maps.emplace(name.replace_extension().generic_string(), workshop.ReadSource(file));
+  }
+  for (const auto& [name, map] : maps) {
+    Source ground = map["ground"];
+    if (const Source shares = map["shares"]; !ground && shares.IsText()) {
+      if (const auto lender = maps.find(shares.Text()); lender != maps.end()) {
+        ground = lender->second["ground"];
+      }
+    }
+    Source terrain = map["terrain"];
+    if (!terrain && map["shares"].IsText()) {
+      if (const auto lender = maps.find(map["shares"].Text()); lender != maps.end()) {
+        terrain = lender->second["terrain"];
+      }
+    }
+    if (!ground) continue;
+    laid[FamilyOf(terrain)].merge(ShoresOf(ReadRows(ground)));
+  }
+  for (const Source& file : workshop.ReadSources("random_maps")) {
+    for (const Source& family : file["families"].Items()) {
+      std::set<unsigned>& shores = laid[FamilyOf(family["terrain"])];
+      for (const Source& rows : family["templates"].Items()) {
+        const GroundRows ground = ReadRows(rows);
+        shores.merge(HasWaterAtItsEdge(ground) ? EveryShore() : ShoresOf(ground));
+      }
+    }
+  }
+  laid.erase("");
+  return laid;
+}
+
+}  // namespace kv::content
