@@ -74,7 +74,7 @@ void TearDownBattle() {
 void RemovePlayerFromGame(PlayerId side) {
   if (!IsSide(side)) return;
   EditSideSlot(side).present = false;
-  CompletePlayerLoading(side);
+  MarkPlayerRemoved(side);
   CompleteSlotHandshake(side);
   // A machine that has already lost its position is no longer waited for.
   if (const auto position = TheNetSession().GetPositionOfSide(side)) SetPlayerReadyMark(*position);

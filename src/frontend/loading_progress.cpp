@@ -14,7 +14,7 @@ const LoadingProgress& GetPlayerLoadingProgress(PlayerId player) {
   return IsPlayer(player) ? progress[player] : kNone;
 }
 
-void CompletePlayerLoading(PlayerId side) {
+void MarkPlayerRemoved(PlayerId side) {
   if (!IsPlayer(side)) return;
   progress[side] = {.finished = true, .percent = 100};
 }

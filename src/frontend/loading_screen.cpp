@@ -89,7 +89,7 @@ void HandleLoadProgressMessage(const LoadProgressMessage& message) {
 }
 
 void HandleLoadDoneMessage(const LoadDoneMessage& message) {
-  CompletePlayerLoading(message.player);
+  MarkPlayerRemoved(message.player);
   ShowPlayerRows();
 }
 

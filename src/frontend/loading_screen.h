@@ -27,9 +27,9 @@ struct LoadingProgress {
 // A number that is no player has made no progress.
 const LoadingProgress& GetPlayerLoadingProgress(PlayerId player);
 
-// The screen no longer waits for a side whose player has left. A number that is no player is
-// ignored.
-void CompletePlayerLoading(PlayerId side);
+// The screen no longer waits for the side: its player has left, or has finished loading. A number
+// that is no player is ignored.
+void MarkPlayerRemoved(PlayerId side);
 void SetPlayerLoadingPercent(PlayerId side, int percent);
 // Of sides 0 to 5, when the game set-up opens.
 void ClearPlayerLoadingPercents();

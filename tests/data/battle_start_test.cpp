@@ -74,7 +74,7 @@ TEST_F(QueuedProduction, NothingHappensForAnIdThatIsNoBuilding) {
 
 TEST(LoadingProgress, ALeavingPlayerCountsAsLoadedAndTheSetUpClearsThePercents) {
   ClearPlayerLoadingPercents();
-  for (const PlayerId player : {2, 6, -1, 7}) CompletePlayerLoading(player);
+  for (const PlayerId player : {2, 6, -1, 7}) MarkPlayerRemoved(player);
   for (const PlayerId player : {2, 6}) {
     EXPECT_TRUE(GetPlayerLoadingProgress(player).finished) << player;
     EXPECT_EQ(GetPlayerLoadingProgress(player).percent, 100) << player;
