@@ -5,6 +5,7 @@
 #include "battle/battle_display.h"
 #include "battle/battle_end.h"
 #include "battle/battle_services.h"
+#include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battle/input/command_state.h"
 #include "battle/input/game_command.h"
@@ -12,6 +13,8 @@
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/command_panel.h"
+#include "battle/panel/help_level.h"
+#include "battle/score_boxes.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
@@ -21,10 +24,13 @@
 #include "core/settings/options.h"
 #include "core/system/process_state.h"
 #include "core/text/game_text.h"
+#include "data/mercenaries.h"
 #include "data/sides/side_resources.h"
 #include "display/display_system.h"
 #include "display/interface/interface_event.h"
 #include "display/interface/interface_system.h"
+#include "frontend/help.h"
+#include "heroes/retinue/retinue.h"
 #include "heroes/screens/retinue_screens.h"
 #include "net/handlers/sides.h"
 #include "net/messages/session.h"
@@ -65,6 +71,11 @@ constexpr TextId kPictureSavedText{186};
 constexpr int kPictureNoticeLength = 2;  // In the banners' units.
 constexpr int kDefaultColour = -1;
 
+// One for each of the first six colours, to which the band's name is added.
+constexpr int kFirstMercenaryNoticeText = 655;
+constexpr int kMercenaryNoticeLength = 7;  // In the banners' units; each further notice 2 longer.
+constexpr int kMercenaryNoticeStep = 2;
+
 constexpr FourCc kWaitPicture = "EZDW"_cc;
 constexpr Size kWaitPictureSize{330, 160};
 
@@ -87,9 +98,11 @@ struct BattleScreen {
   // itself, or the main loop between ticks when the tick does not keep the view.
   bool scrollStepDue = false;
   std::optional<int> timeLimit;
+  // Until a battle start resets it: a game loaded from a file announces nothing.
+  bool mercenaryNoticeShown = true;
 };
 
-BattleScreen screen;
+BattleScreen theScreen;
 
 // The command panel sits over the lowest rows of the view.
 int PanelTopFor(int screenWidth) {
@@ -127,7 +140,7 @@ void SetCursor(CursorId cursor) {
 void PassToMouseScheme(const InterfaceEvent& event,
                        bool (GamePanel::*offer)(const InterfaceEvent&)) {
   if (OfferToPanel(event, offer)) return;
-  if (screen.inputMode != BattleInputMode::kPlaying) return;
+  if (theScreen.inputMode != BattleInputMode::kPlaying) return;
   HandleBattleMouse(event);
 }
 
@@ -146,7 +159,7 @@ void HandleKeyEvent(const InterfaceEvent& event) {
   SetPathLines(queueing);
   if (OfferToPanel(event, &GamePanel::OnKey)) return;
   if (event.Key() == kScreenshotKey) SaveBattlePicture();
-  if (screen.inputMode == BattleInputMode::kPlaying) HandleBattleKey(event.Key());
+  if (theScreen.inputMode == BattleInputMode::kPlaying) HandleBattleKey(event.Key());
 }
 
 // A route is given when Shift is let go, and a queued placement ends with the keys that queued it.
@@ -170,18 +183,18 @@ void FinishQueuedInput(const InterfaceEvent& event) {
 }
 
 void StepTriggersAndStatistics() {
-  if (++screen.triggerTicks < kTicksPerTriggerStep) return;
-  screen.triggerTicks = 0;
+  if (++theScreen.triggerTicks < kTicksPerTriggerStep) return;
+  theScreen.triggerTicks = 0;
   if (HasTriggerManager()) TheTriggerManager().StepTriggerManager();
-  if (++screen.triggerSteps < kTriggerStepsPerStatistics) return;
-  screen.triggerSteps = 0;
+  if (++theScreen.triggerSteps < kTriggerStepsPerStatistics) return;
+  theScreen.triggerSteps = 0;
   SendPlayerStatsMessage();
 }
 
 // The edges of the screen scroll the view, and so do the arrow keys while the tick runs.
 void ScrollByPointer(Point pointer, bool withArrowKeys) {
   if (!HasMapView() || IsDragSelecting()) return;
-  if (!std::exchange(screen.scrollStepDue, false)) return;
+  if (!std::exchange(theScreen.scrollStepDue, false)) return;
   MapView& view = TheMapView();
   const int step = IsWallLineDragging() ? 1 : TheOptions().scrollRate;
   Cell target = view.GetViewOrigin();
@@ -209,33 +222,52 @@ void ScrollByPointer(Point pointer, bool withArrowKeys) {
 }
 
 void KeepViewUp(const InterfaceEvent& event) {
-  if (!HasMapView() || !TheMapView().IsScenarioLoaded() || !screen.viewStarted) return;
+  if (!HasMapView() || !TheMapView().IsScenarioLoaded() || !theScreen.viewStarted) return;
   ScrollByPointer(event.position, true);
   MapView& view = TheMapView();
   view.UpdatePlayerScores();
+  if (view.AreScoreBoxesShown()) UpdateScoreBoxes(false);
   view.ApplyMapViewScroll();
   view.AnimateTerrainCells();
   if (HasSpriteBank()) TheSpriteBank().AgeSpriteImages();
 }
 
+// In a campaign, the first tick that shows the battle names the bands that the enemies have hired.
+void AnnounceMercenaries() {
+  if (theScreen.mercenaryNoticeShown || !HasGameViewOverlays() || !theScreen.viewStarted) return;
+  theScreen.mercenaryNoticeShown = true;
+  if (GetGameMode() != GameMode::kCampaign) return;
+  GameViewOverlays& overlays = TheGameViewOverlays();
+  int shown = 0;
+  for (PlayerId side = 0; side < kSideCount; ++side) {
+    const int band = GetSideMercenary(side);
+    if (!IsSidePresent(side) || !IsComputerPlayer(side) || band <= 0) continue;
+    const TextId prefix{kFirstMercenaryNoticeText + GetSideSlot(side).colour};
+    overlays.SetOverlayMessageText(GetGameString(prefix) + GetMercenaryRecord(band).name, side);
+    overlays.ShowOverlayMessage(BannerKind::kLower,
+                                kMercenaryNoticeLength + kMercenaryNoticeStep * shown++,
+                                GetSideSlot(side).colour, side);
+  }
+}
+
 // The rules of every side, the idle animations and the weather.
 void RunWorld(int now) {
-  screen.idleTicks = (screen.idleTicks + 1) % kTicksPerIdleStart;
-  if (screen.idleTicks == 0 && HasObjectGrid()) TheObjectGrid().StartIdleActionsInView();
-  TheObjectManager().UpdatePlayerLogic(now);
+  theScreen.idleTicks = (theScreen.idleTicks + 1) % kTicksPerIdleStart;
+  if (theScreen.idleTicks == 0 && HasObjectGrid()) TheObjectGrid().StartIdleActionsInView();
+  TheObjectManager().UpdatePlayerEvaluations(now);
   if (HasGameViewOverlays()) TheGameViewOverlays().UpdateWeather(now);
 }
 
 // Units at rest now and then take back the cells that others walked over.
 void RefreshOccupantsNowAndThen() {
-  if (++screen.occupantTicks <= kTicksPerOccupantRefresh) return;
-  screen.occupantTicks = 0;
+  if (++theScreen.occupantTicks <= kTicksPerOccupantRefresh) return;
+  theScreen.occupantTicks = 0;
   if (HasObjectGrid()) TheObjectGrid().RefreshTileOccupants();
 }
 
 void RunPlaySteps(const InterfaceEvent& event) {
   FinishQueuedInput(event);
-  if (!screen.inputEnabled) return;
+  if (!theScreen.inputEnabled) return;
   StepTriggersAndStatistics();
   RefreshBattlePointer(event);
   TickDoubleClickTimer();
@@ -247,12 +279,12 @@ void RunPlaySteps(const InterfaceEvent& event) {
 // chosen, and the panel's ticks run behind that screen: shown then, the world would run while the
 // player chooses, and the fade as the screen closes would leave the picture up for good.
 bool ShowBattleForTheFirstTime() {
-  if (screen.viewStarted || !HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
+  if (theScreen.viewStarted || !HasMapView() || !TheMapView().IsScenarioLoaded()) return false;
   if (!TheProcess().battleDrawEnabled) return false;
   if (HasInterface()) TheInterface().SetInterfaceScreenDepth(kCommandPanelScreen, kPanelDepth);
   TheMapView().InvalidateMapView();
   InvalidateCommandPanel();
-  screen.viewStarted = true;
+  theScreen.viewStarted = true;
   SetBattleInputMode(BattleInputMode::kPlaying);
   return true;
 }
@@ -274,10 +306,11 @@ void RunFirstFrame() {
   TheMapView().InvalidateMapView();
   CreatePanelMinimap();
   // A network game starts its countdown once every machine has joined.
-  if (screen.timeLimit && GetGameMode() != GameMode::kMultiplayer) {
+  if (theScreen.timeLimit && GetGameMode() != GameMode::kMultiplayer) {
     TheMapView().ResetCountdownTimer();
-    TheMapView().StartCountdownTimer(*screen.timeLimit);
+    TheMapView().StartCountdownTimer(*theScreen.timeLimit);
   }
+  UpdateScoreBoxes(true);
   // A network game shows its mission once every machine has joined.
   if (GetGameMode() != GameMode::kMultiplayer) ShowMissionAtBattleStart();
 }
@@ -298,13 +331,14 @@ void EnterNetworkBattle() {
 
 void RunBattleTick(const InterfaceEvent& event) {
   if (!HasObjectManager()) return;
-  screen.scrollStepDue = true;
+  theScreen.scrollStepDue = true;
+  AnnounceMercenaries();
   const int now = GetGameClock();
-  if (screen.inputMode == BattleInputMode::kPlaying && !IsBlanked()) RunPlaySteps(event);
-  if (screen.inputMode == BattleInputMode::kPlaying) RunWorld(now);
+  if (theScreen.inputMode == BattleInputMode::kPlaying && !IsBlanked()) RunPlaySteps(event);
+  if (theScreen.inputMode == BattleInputMode::kPlaying) RunWorld(now);
   const bool firstFrame = ShowBattleForTheFirstTime();
-  if (screen.inputMode == BattleInputMode::kPlaying && screen.inputEnabled && HasMapView() &&
-      screen.viewStarted) {
+  if (theScreen.inputMode == BattleInputMode::kPlaying && theScreen.inputEnabled && HasMapView() &&
+      theScreen.viewStarted) {
     TickSideIncome(now);
     StepBattleServices();
     if (!firstFrame) RefreshOccupantsNowAndThen();
@@ -320,25 +354,25 @@ void RunBattleTick(const InterfaceEvent& event) {
 void SetUpBattleScreen() {
   ChooseMouseScheme();
   StartGameClock();
-  if (HasObjectManager()) TheObjectManager().ScheduleLogicTimes(GetGameClock());
+  if (HasObjectManager()) TheObjectManager().ScheduleAiReevaluation(GetGameClock());
   ResetCommandState();
   SetDefaultKeyMap();
   // Each battle starts held, as the first of the run does, and its world runs from the first
   // frame shown; the tick counters start again too. Carried over from the battle before, they
   // would run the world and the idle actions, which roll the dice, on other ticks.
-  screen.inputMode = BattleInputMode::kHeld;
-  screen.triggerTicks = 0;
-  screen.triggerSteps = 0;
-  screen.idleTicks = 0;
-  screen.occupantTicks = 0;
+  theScreen.inputMode = BattleInputMode::kHeld;
+  theScreen.triggerTicks = 0;
+  theScreen.triggerSteps = 0;
+  theScreen.idleTicks = 0;
+  theScreen.occupantTicks = 0;
   ResetBattleServiceTicks();
-  screen.viewStarted = false;
-  screen.buttonHeld = false;
+  theScreen.viewStarted = false;
+  theScreen.buttonHeld = false;
   if (HasInterface())
     TheInterface().SetInterfacePointer(PointerId::kBattle, HandleBattleScreenEvent);
-  screen.panelTop = PanelTopFor(GetScreenWidthSetting());
+  theScreen.panelTop = PanelTopFor(GetScreenWidthSetting());
   OpenCommandPanelScreen();
-  screen.open = true;
+  theScreen.open = true;
   // Each battle waits for a start of its own: kept from a battle before, the start and the ready
   // marks would let a network battle begin without waiting for anyone, or never begin at all.
   ClearPlayerReadyMarks();
@@ -349,8 +383,8 @@ void OpenCommandPanelScreen() {
   if (!HasInterface()) return;
   InterfaceSystem& interface = TheInterface();
   if (interface.IsInterfaceScreenOpen(kCommandPanelScreen)) return;
-  const int depth = screen.viewStarted ? kPanelDepth : kPanelDepthWhileLoading;
-  interface.OpenInterfaceScreen(kCommandPanelScreen, {0, screen.panelTop}, depth,
+  const int depth = theScreen.viewStarted ? kPanelDepth : kPanelDepthWhileLoading;
+  interface.OpenInterfaceScreen(kCommandPanelScreen, {0, theScreen.panelTop}, depth,
                                 HandleCommandPanelEvent);
   // Its hot area takes the clicks on the commands; like a button, it is dead until woken.
   interface.SetButtonState({kCommandPanelScreen, kCommandPanelArea}, ControlState::kNormal);
@@ -361,16 +395,18 @@ void CloseCommandPanelScreen() {
 }
 
 void CloseBattleScreen() {
-  screen.open = false;
-  screen.inputEnabled = false;
-  screen.triggerTicks = 0;
-  screen.viewStarted = false;
+  theScreen.open = false;
+  theScreen.inputEnabled = false;
+  theScreen.triggerTicks = 0;
+  theScreen.viewStarted = false;
   CommandState().pointerMode = PointerMode::kOff;
   if (HasInterface()) TheInterface().ClearInterfacePointer();
   CloseCommandPanelScreen();
 }
 
-bool IsBattleScreenOpen() { return screen.open; }
+bool IsBattleScreenOpen() { return theScreen.open; }
+
+void ResetMercenaryNotice() { theScreen.mercenaryNoticeShown = false; }
 
 void HandleBattleScreenEvent(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
@@ -383,7 +419,7 @@ void HandleBattleScreenEvent(const InterfaceEvent& event) {
     case kEventKey: return HandleKeyEvent(event);
     case kEventTimer: return RunBattleTick(event);
     case kEventPointerMove:
-      if (screen.inputMode != BattleInputMode::kPlaying) return;
+      if (theScreen.inputMode != BattleInputMode::kPlaying) return;
       RefreshBattlePointer(event);
       if (OfferToPanel(event, &GamePanel::OnMouseMove)) return;
       if (HasCommandPanel()) UpdatePanelHover(event);
@@ -401,17 +437,17 @@ void HandleBattleScreenEvent(const InterfaceEvent& event) {
 bool RefreshBattlePointer(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   if (IsBlanked()) return true;
-  if (!screen.inputEnabled) return false;
-  const bool overView = event.position.y < screen.panelTop;
+  if (!theScreen.inputEnabled) return false;
+  const bool overView = event.position.y < theScreen.panelTop;
   switch (event.kind) {
     case kEventLeftDown:
     case kEventRightDown:
-      screen.buttonHeld = true;
+      theScreen.buttonHeld = true;
       if (!overView) SetCursor(kPanelPressedCursor);
       return true;
     case kEventLeftUp:
     case kEventRightUp:
-      screen.buttonHeld = false;
+      theScreen.buttonHeld = false;
       if (!overView) SetCursor(kPanelReleasedCursor);
       return true;
     case kEventTimer:
@@ -423,7 +459,9 @@ bool RefreshBattlePointer(const InterfaceEvent& event) {
     SetCursor(UpdateCursorForObject(event.position));
   } else {
     SetRightSideObject(nullptr);
-    SetCursor(screen.buttonHeld ? kPanelPressedCursor : kPanelCursor);
+    // The help box of the object last under the pointer goes after a moment.
+    if (GetHelpLevel() >= HelpLevel::kFull) ShowObjectHelp(nullptr);
+    SetCursor(theScreen.buttonHeld ? kPanelPressedCursor : kPanelCursor);
   }
   return true;
 }
@@ -435,20 +473,20 @@ void ScrollViewAtScreenEdge() {
   TheMapView().ApplyMapViewScroll();
 }
 
-BattleInputMode GetBattleInputMode() { return screen.inputMode; }
+BattleInputMode GetBattleInputMode() { return theScreen.inputMode; }
 
 void SetBattleInputMode(BattleInputMode mode) {
-  screen.inputMode = mode;
+  theScreen.inputMode = mode;
   if (HasDisplay()) TheDisplay().ShowMouseCursor();
 }
 
-bool IsBattleInputEnabled() { return screen.inputEnabled; }
-void SetBattleInputEnabled(bool enabled) { screen.inputEnabled = enabled; }
+bool IsBattleInputEnabled() { return theScreen.inputEnabled; }
+void SetBattleInputEnabled(bool enabled) { theScreen.inputEnabled = enabled; }
 
-bool IsBattleViewStarted() { return screen.viewStarted; }
-void SetBattleViewStarted(bool started) { screen.viewStarted = started; }
+bool IsBattleViewStarted() { return theScreen.viewStarted; }
+void SetBattleViewStarted(bool started) { theScreen.viewStarted = started; }
 
-std::optional<int> GetBattleTimeLimit() { return screen.timeLimit; }
-void SetBattleTimeLimit(std::optional<int> seconds) { screen.timeLimit = seconds; }
+std::optional<int> GetBattleTimeLimit() { return theScreen.timeLimit; }
+void SetBattleTimeLimit(std::optional<int> seconds) { theScreen.timeLimit = seconds; }
 
 }  // namespace kv

@@ -86,6 +86,7 @@ bool GiveUp(TextId reason) {
 void SettleMap() {
   EndMessageDeferral();
   ResetBattleSideState();
+  ResetMercenaryNotice();
   TheDisplay().SetDisplayCursorOnly(false);
   ResetRetinueChoices();
 }

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "data/rule_tables.h"
 #include "data/types/army_table.h"
 #include "data/types/building_table.h"
 #include "display/display_system.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
+#include "heroes/spells/spell_id.h"
+#include "heroes/spells/spell_rows.h"
 #include "sprites/sprite_bank.h"
 #include "world/objects/object_manager.h"
 
@@ -89,6 +92,21 @@ bool PreloadOtherSides() {
          std::ranges::all_of(others, PreloadBuildingsOf);
 }
 
+// What the local hero's spells show as they are cast, as they strike and while they last. The few
+// spells with a casting of their own load theirs when first cast.
+bool PreloadKnownSpellEffects() {
+  const PlayerId local = GetLocalPlayer();
+  for (int id = 0; id < kSpellCount; ++id) {
+    const auto spell = static_cast<SpellId>(id);
+    const SpellRow* row = GetHeroSpellLevel(local, spell) > 0 ? FindSpellRow(spell) : nullptr;
+    if (row == nullptr) continue;
+    for (const FourCc effect : {row->casterEffect, row->impactEffect, row->lastingEffect}) {
+      if (effect && !Preload(effect)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PreloadCommonSprites() {
@@ -104,7 +122,7 @@ bool PreloadCommonSprites() {
 
 bool PreloadBattleSprites() {
   if (GetGameMode() == GameMode::kCampaign && !Preload(kBattleGoalPanel)) return false;
-  if (!PreloadObjectsOnMap() || !PreloadOtherSides()) return false;
+  if (!PreloadObjectsOnMap() || !PreloadOtherSides() || !PreloadKnownSpellEffects()) return false;
   if (GetGameMode() == GameMode::kTutorial && !Preload(kTutorialPanel)) return false;
   return PreloadAll(kPanelsAndExplosions);
 }

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_state.h"
 #include "battle/input/command_state.h"
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
+#include "battle/panel/help_level.h"
+#include "battle/score_boxes.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "display/interface/interface_event.h"
+#include "scenario/game_options_block.h"
+#include "world/buildings/building.h"
 #include "world/objects/selection.h"
 #include "world/unit_world.h"
 
@@ -114,6 +119,41 @@ TEST_F(BattleScreenTest, TheFirstShowingStartsTheTimeLimitOutsideNetworkGames) {
   }
   SetGameMode(GameMode::kNone);
   SetBattleTimeLimit(std::nullopt);
+}
+
+// The boxes of a game type that keeps score follow the game while it is played.
+TEST_F(BattleScreenTest, TheTickKeepsTheScoreBoxesUpToDate) {
+  GameOptionsBlock options;
+  options.gameType = GameType::kKingOfTheCastle;
+  SetBattleOptions(options);
+  for (const PlayerId side : {0, 1}) EditSideSlot(side).present = true;
+  const auto keep = [&](FourCc code, PlayerId owner, Cell tile) {
+    world.Show(world.Add<BuildingLogicObject>({tile.x, tile.y, 1, 1}, owner), tile, code);
+  };
+  keep("BKG0"_cc, 0, {4, 4});
+  UpdateScoreBoxes(true);
+  const int before = TheMapView().GetScoreBoxState().scores[0];
+
+  keep("BKG3"_cc, 0, {8, 4});
+  world.PassRealTime(1'501);
+  Tick();
+  EXPECT_GT(TheMapView().GetScoreBoxState().scores[0], before);
+
+  SetBattleOptions({});
+  UpdateScoreBoxes(true);
+  for (const PlayerId side : {0, 1}) EditSideSlot(side) = {};
+}
+
+// With the fullest help, the box of the object last pointed at goes once the pointer is on the
+// panel.
+TEST_F(BattleScreenTest, TheHelpBoxGoesWhenThePointerMovesOntoThePanel) {
+  SetHelpLevel(HelpLevel::kFull);
+  TheMapView().ShowEventNotice({.kind = 1, .title = "Footman"});
+  Send(kEventPointerMove, {400, 560});
+  world.PassRealTime(HelpBox::kHideDelayMs + 1);
+  TheMapView().ExpireEventNotice();
+  EXPECT_FALSE(TheMapView().IsEventNoticeShown());
+  SetHelpLevel(HelpLevel::kBrief);
 }
 
 }  // namespace

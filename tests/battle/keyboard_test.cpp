@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/battle_screen.h"
+#include "battle/battle_state.h"
 #include "battle/input/control_groups.h"
 #include "battle/input/selection_keys.h"
 #include "core/game_clock.h"
@@ -13,6 +14,7 @@
 #include "core/settings/options.h"
 #include "core/text/language.h"
 #include "display/interface/interface_event.h"
+#include "heroes/hero_rows.h"
 #include "scenario/victory.h"
 #include "support/scratch_home.h"
 #include "world/objects/selection.h"
@@ -252,6 +254,30 @@ TEST_F(BattleKeys, UnboundKeysAreNotUsed) {
   // v and x are held back by the defaults, and so are used without an order.
   EXPECT_TRUE(HandleBattleKey(CharacterKey('v')));
   EXPECT_TRUE(HandleBattleKey(CharacterKey('x')));
+}
+
+TEST_F(BattleKeys, HDrinksAHealingPotionAndMAManaPotion) {
+  UnitLogicObject* hero = Create({5, 5});
+  hero->record.isHero = true;
+  SetHeroUnit(GetLocalPlayer(), hero);
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  row = {};
+  row.maxMana = 60;
+  row.mana = 20;
+  row.manaPotions = 2;
+  row.healingPotions = 3;
+
+  EXPECT_TRUE(HandleBattleKey(CharacterKey('m')));
+  EXPECT_EQ(row.manaPotions, 1);
+  EXPECT_EQ(row.healingPotions, 3);
+  EXPECT_GT(row.mana, 20);
+
+  EXPECT_TRUE(HandleBattleKey(CharacterKey('h')));
+  EXPECT_EQ(row.healingPotions, 2);
+  EXPECT_EQ(row.manaPotions, 1);
+
+  ClearHeroUnits();
+  row = {};
 }
 
 }  // namespace

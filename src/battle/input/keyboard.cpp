@@ -132,7 +132,7 @@ enum CommandEntry : int {
   kIdleBuilderEntry,
   kEventJumpEntry,
   kNetStatsEntry,
-  kHealingEntry,
+  kManaPotionEntry,
   kBookKeyEntry,
 };
 static_assert(kBookKeyEntry == kSpellBookKeyEntry);
@@ -348,8 +348,8 @@ void RunCommandEntry(int entry) {
     case kAttackEntry:
     case kShiftAttackEntry: PressIcon(CommandIcon::kAttack); return;
     case kFormationsEntry: PressIcon(CommandIcon::kFormations); return;
-    case kPotionEntry:
-    case kHealingEntry: UseHeroStockedConsumable(GetLocalPlayer()); return;
+    case kPotionEntry: UseHeroStockedConsumable(GetLocalPlayer()); return;
+    case kManaPotionEntry: UseHeroManaPotion(GetLocalPlayer()); return;
     case kHeroToggleEntry: SelectLocalHero(true); return;
     case kHeroOnlyEntry: SelectLocalHero(false); return;
     case kHeroSpellsEntry: OpenHeroSpellBook(); return;

@@ -16,6 +16,7 @@
 #include "data/mercenaries.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
+#include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_placement.h"
 
 namespace kv {
@@ -247,6 +248,8 @@ std::vector<FourCc> ChooseComputerRetinue(Race race, int budget, int computerLev
   }
   return codes;
 }
+
+int GetSideMercenary(PlayerId side) { return IsSide(side) ? sideMercenaries[side] : -1; }
 
 void PlaceComputerRetinue(PlayerId side) {
   if (!IsSide(side)) return;

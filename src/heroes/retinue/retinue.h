@@ -44,6 +44,9 @@ void SetPlayerRetinueVeteranFlags(const PerRetinueSlot<bool>& chosen, PlayerId s
 // The first is for a game on one machine. Both also give the computer sides theirs.
 void PlaceLocalRetinue();
 void PlaceMultiplayerRetinues();
+// The band that a campaign's computer side has hired for this battle: an offer of the mercenary
+// table, or 0 or less for none.
+int GetSideMercenary(PlayerId side);
 
 // Writes the survivors back, remembers the fallen, and returns how many units are offered as new
 // veterans.
