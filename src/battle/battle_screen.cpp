@@ -334,7 +334,11 @@ void RunBattleTick(const InterfaceEvent& event) {
   theScreen.scrollStepDue = true;
   AnnounceMercenaries();
   const int now = GetGameClock();
-  if (theScreen.inputMode == BattleInputMode::kPlaying && !IsBlanked()) RunPlaySteps(event);
+  if (theScreen.inputMode == BattleInputMode::kPlaying && !IsBlanked()) {
+    RunPlaySteps(event);
+    // A battle that is being built or taken down in view stands still.
+    if (!theScreen.inputEnabled) return;
+  }
   if (theScreen.inputMode == BattleInputMode::kPlaying) RunWorld(now);
   const bool firstFrame = ShowBattleForTheFirstTime();
   if (theScreen.inputMode == BattleInputMode::kPlaying && theScreen.inputEnabled && HasMapView() &&

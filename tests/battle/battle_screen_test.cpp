@@ -12,6 +12,7 @@
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "display/interface/interface_event.h"
+#include "net/creation.h"
 #include "scenario/game_options_block.h"
 #include "world/buildings/building.h"
 #include "world/objects/selection.h"
@@ -154,6 +155,19 @@ TEST_F(BattleScreenTest, TheHelpBoxGoesWhenThePointerMovesOntoThePanel) {
   TheMapView().ExpireEventNotice();
   EXPECT_FALSE(TheMapView().IsEventNoticeShown());
   SetHelpLevel(HelpLevel::kBrief);
+}
+
+// The rules stop with the input, as when the player has resigned and the battle is about to end.
+TEST_F(BattleScreenTest, WhileInputIsOffTheRulesStandStill) {
+  const auto units = [] { return std::ranges::distance(ObjectsOf(0)); };
+  RequestCreateUnit(kFootman, TileToWorldPixelCentre({6, 6}), FreshRecord());
+  SetBattleInputEnabled(false);
+  Tick();
+  EXPECT_EQ(units(), 0);
+
+  SetBattleInputEnabled(true);
+  Tick();
+  EXPECT_EQ(units(), 1);
 }
 
 }  // namespace

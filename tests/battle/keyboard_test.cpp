@@ -15,6 +15,8 @@
 #include "core/text/language.h"
 #include "display/interface/interface_event.h"
 #include "heroes/hero_rows.h"
+#include "heroes/player_hero_row.h"
+#include "heroes/spells/spell_id.h"
 #include "scenario/victory.h"
 #include "support/scratch_home.h"
 #include "world/objects/selection.h"
@@ -276,6 +278,21 @@ TEST_F(BattleKeys, HDrinksAHealingPotionAndMAManaPotion) {
   EXPECT_EQ(row.healingPotions, 2);
   EXPECT_EQ(row.manaPotions, 1);
 
+  ClearHeroUnits();
+  row = {};
+}
+
+TEST_F(BattleKeys, ASpellKeyCastsOnlyASpellTheHeroKnows) {
+  UnitLogicObject* hero = Create({5, 5});
+  hero->record.isHero = true;
+  SetHeroUnit(GetLocalPlayer(), hero);
+  AssignHotkeyGroup(0, SpellId::kCure);
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  for (const auto& [skill, used] : {std::pair{0, false}, {2, true}}) {
+    row = {};
+    row.schoolLevels[SpellSchool::kHealing] = skill;
+    EXPECT_EQ(HandleBattleKey(FunctionKey(1)), used) << skill;
+  }
   ClearHeroUnits();
   row = {};
 }

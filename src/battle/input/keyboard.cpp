@@ -26,6 +26,7 @@
 #include "core/text/language.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
+#include "data/rule_tables.h"
 #include "frontend/help.h"
 #include "heroes/hero_record.h"
 #include "panels/game_panel.h"
@@ -427,10 +428,13 @@ bool RunCommandMap(InterfaceKeyCode key) {
   return false;
 }
 
+// A key whose spell the hero no longer knows, as when the item that taught it is gone, casts
+// nothing and is left to the keys after it.
 bool CastFromSlot(int slot) {
   UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   const SpellId spell = GetHotkeySpell(slot);
   if (hero == nullptr || static_cast<int>(spell) < 0) return false;
+  if (GetHeroSpellLevel(GetLocalPlayer(), spell) == 0) return false;
   CastSpellFromBook(*hero, spell);
   return true;
 }
