@@ -50,20 +50,20 @@ bool CreateView(Size mapSize) {
   return true;
 }
 
-void LoadTypesAndGraphics() {
+bool LoadTypesAndGraphics() {
   Component<SpriteBank>::Create(TheMemoryBudget().spriteImages);
   TheDisplay().SetSurfaceMemoryBudget(TheMemoryBudget().displayCacheInBattle);
-  LoadGameData();
+  if (!LoadGameData()) return false;
   BuildRaceDependencies();
   LoadHelpTexts(GetSideRace(GetLocalPlayer()));
+  return true;
 }
 
 bool CreateEmptyWorld(Size mapSize, WorldPurpose purpose) {
   DeleteBattleWorld(SpriteBankFate::kDelete);
   SetBattleMode(purpose == WorldPurpose::kBattle);
   SetBattleMapSize(mapSize.width);
-  if (!CreateView(mapSize)) return false;
-  LoadTypesAndGraphics();
+  if (!CreateView(mapSize) || !LoadTypesAndGraphics()) return false;
   Component<ObjectGrid>::Create(mapSize.height);
   Component<ObjectManager>::Create();
   // Nothing of the battle before may carry over: not its blows, nor its unanswered gifts, nor the

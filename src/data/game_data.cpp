@@ -38,13 +38,15 @@ constexpr std::array kWatchTowers{"BWTC"_cc, "BWTD"_cc, "BWTU"_cc, "BWTB"_cc, "B
                                   "BWTM"_cc, "BWTW"_cc, "BWTK"_cc, "BWTF"_cc, "BWTA"_cc, "BWTV"_cc,
                                   "BWTH"_cc, "BWTG"_cc, "BWTL"_cc, "BWTE"_cc};
 
-void LoadBuildings() {
+bool LoadBuildings() {
   LoadBuildingTable();
+  if (GetBuildingCount() == 0) return false;
   LoadObjectHelpLines();
-  if (!HasBattleRule(BattleRule::kStrongTowers)) return;
+  if (!HasBattleRule(BattleRule::kStrongTowers)) return true;
   for (const FourCc tower : kWatchTowers) {
     if (const auto slot = FindBuildingTypeIndex(tower)) StrengthenNeutralTower(*slot);
   }
+  return true;
 }
 
 void RegisterInterfaceSprites() {
@@ -65,12 +67,14 @@ void LoadEffects() {
 
 }  // namespace
 
-void LoadGameData() {
+bool LoadGameData() {
   TheDisplay().EnsureSurfaceLoaded(kHealthFrames);
   UpdateLoadingProgress(30);
+  // A side file that is damaged costs only its own types.
   LoadArmyTable();
+  if (GetArmyCount() == 0) return false;
   UpdateLoadingProgress(40);
-  LoadBuildings();
+  if (!LoadBuildings()) return false;
   UpdateLoadingProgress(50);
   LoadFeatureTable();
   LoadTreasureTable();
@@ -81,6 +85,7 @@ void LoadGameData() {
   UpdateLoadingProgress(80);
   if (!PreloadCommonSprites()) WriteLogLine("Some of the common graphics were not preloaded");
   UpdateLoadingProgress(90);
+  return true;
 }
 
 void ResetBattleSideState() {

@@ -3,9 +3,9 @@
 
 namespace kv {
 
-// The tables, types, effects and sounds. The battle starts with whatever could be loaded, and the
-// start-up log says what could not.
-void LoadGameData();
+// The tables, types, effects and sounds. False when there are no units or no buildings to play
+// with; otherwise the battle starts with whatever could be loaded, and the log says what could not.
+[[nodiscard]] bool LoadGameData();
 
 // For a new battle, once its sides are known: forgets the last one's research, bonuses and quests,
 // and gives every side its starting stock.
