@@ -2,6 +2,7 @@
 // them: somebody speaks as the hero arrives, and the fall of the enemy's captain or of the hero
 // decides it, which the campaign then counts as a victory or a defeat.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "campaign/campaign_entry.h"
@@ -22,11 +24,15 @@
 #include "core/game_clock.h"
 #include "core/settings/options.h"
 #include "data/fresh_records.h"
+#include "data/mercenaries.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "frontend/tip_of_the_day.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "heroes/retinue/retinue.h"
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/retinue_screens.h"
 #include "net/creation.h"
@@ -294,6 +300,31 @@ TEST(CampaignBattles, AHiredBandIsCalledBeforeTheFightAndMarchesWithTheHero) {
   EXPECT_EQ(men, 3);
   // The options keep the speed one below the clock's own count, whose lowest step is a pause.
   EXPECT_EQ(GetGameSpeed(), static_cast<GameSpeed>(TheOptions().gameSpeed + 1));
+}
+
+// At a hard setting the enemies of a seasoned hero hire bands, and the battle's first moments say
+// whom each has hired, on that side's own line.
+TEST(CampaignBattles, TheBandsThatTheEnemiesHiredAreNamedAsTheBattleOpens) {
+  CampaignBattle fight;
+  fight.arriving = [] {
+    EditCurrentHero().level = 12;
+    TheCampaign().options.difficulty = 3;
+    // The maps leave their computers' level to the scenario, which sets none.
+    for (CampaignBattleMap& map : TheCampaign().battleMaps) map.sides[1].computerLevel = 3;
+  };
+  fight.GoToBattle({"LOC_FENWATCH", 0, "Fenwatch Tower"});
+  if (testing::Test::HasFatalFailure()) return;
+  fight.game.Pass(200);
+  int named = 0;
+  for (PlayerId side = 1; side < kSideCount; ++side) {
+    const int band = GetSideMercenary(side);
+    if (band <= 0) continue;
+    EXPECT_THAT(std::string(TheGameViewOverlays().GetOverlayMessageText(side)),
+                testing::HasSubstr(GetMercenaryRecord(band).name))
+        << side;
+    ++named;
+  }
+  EXPECT_GT(named, 0) << "nobody hired a band";
 }
 
 // The ember of the Deep is lost once a goblin reaches the head of its shaft, whoever is winning.
