@@ -25,6 +25,7 @@
 #include "heroes/spells/spell_cast.h"
 #include "net/messages/creation.h"
 #include "net/messages/status_effects.h"
+#include "net/session/ready_marks.h"
 #include "net/unit_arrival.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
@@ -92,6 +93,7 @@ class CommandPanelTest : public testing::Test {
     SetBattleLineUp(lineUp);
     SetGameClock(100'000);
     SetBattleInputMode(BattleInputMode::kPlaying);
+    MarkBattleStarted();
     Component<SpriteBank>::Create(kSpriteBudget);
     Component<ObjectGrid>::Create(kMapSize);
     CreateCommandPanel();
@@ -108,6 +110,7 @@ class CommandPanelTest : public testing::Test {
     DestroyDisplayPools();
     Component<SpriteBank>::Destroy();
     SetBattleInputMode(BattleInputMode::kHeld);
+    ClearPlayerReadyMarks();
   }
 
   BuildingLogicObject& PlaceBarracks(PlayerId owner = 0, FourCc code = kBarracks) {
@@ -284,6 +287,23 @@ TEST_F(CommandPanelTest, AClickOnTheStopButtonEndsTheProduction) {
   EXPECT_FALSE(static_cast<bool>(barracks.record.production.code));
   EXPECT_EQ(GetSideSlot(0).stock.gold, goldBefore + 80) << "refunded";
   EXPECT_FALSE(Panel().Slots()[0].enabled);
+}
+
+// While a network battle waits for its machines, the panel takes no press, release or key.
+TEST_F(CommandPanelTest, NothingIsPressedBeforeTheBattleHasBegun) {
+  BuildingLogicObject& barracks = PlaceBarracks();
+  barracks.record.production = {.code = kSoldier, .cost = {.gold = 80}, .endTime = 200'000};
+  Select({&barracks});
+  ClearPlayerReadyMarks();
+  Send(InterfaceEventKind::kEventPress, SlotCentre(0));
+  EXPECT_FALSE(Panel().IsSlotPressed());
+  Send(InterfaceEventKind::kEventClick, SlotCentre(0));
+  EXPECT_TRUE(static_cast<bool>(barracks.record.production.code));
+
+  MarkBattleStarted();
+  Send(InterfaceEventKind::kEventPress, SlotCentre(0));
+  Send(InterfaceEventKind::kEventClick, SlotCentre(0));
+  EXPECT_FALSE(static_cast<bool>(barracks.record.production.code));
 }
 
 TEST_F(CommandPanelTest, SlotsAreHitOnTheirWiderGridAndEmptyOnesNotAtAll) {
