@@ -238,6 +238,17 @@ TEST_F(PanelsInBattle, AButtonPressedWhilePlacingEndsThePlacementGhostAndAll) {
   EXPECT_EQ(GetPointerMode(), PointerMode::kNormal);
   EXPECT_FALSE(TheMapView().IsPlacementCursorActive());
   game.Release();
+  game.MoveTo(Point{300, 200});
+
+  // Esc cancels a placement that waits for the map, ghost and all.
+  SetPendingCommandMode(PointerMode::kPlaceBuilding, kFirstKeep);
+  SetCommandPanelValue(PanelMode::kAwaitingTarget);
+  game.Pass(60);
+  ASSERT_TRUE(TheMapView().IsPlacementCursorActive());
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(GetPointerMode(), PointerMode::kNormal);
+  EXPECT_FALSE(TheMapView().IsPlacementCursorActive());
 }
 
 TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElsewhere) {

@@ -238,6 +238,7 @@ void CommandPanel::FillDefaultSlots() {
 void CancelPanelCommand() {
   if (HasMapView()) {
     TheMapView().CloseMapViewPanel();
+    TheMapView().EndBuildingPlacement();
     TheMapView().InvalidateMapView();
   }
   PlayClickSound();
