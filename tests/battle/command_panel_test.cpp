@@ -23,6 +23,7 @@
 #include "data/research/research.h"
 #include "display/interface/interface_event.h"
 #include "heroes/spells/spell_cast.h"
+#include "net/messages/buildings.h"
 #include "net/messages/creation.h"
 #include "net/messages/status_effects.h"
 #include "net/session/ready_marks.h"
@@ -287,6 +288,24 @@ TEST_F(CommandPanelTest, AClickOnTheStopButtonEndsTheProduction) {
   EXPECT_FALSE(static_cast<bool>(barracks.record.production.code));
   EXPECT_EQ(GetSideSlot(0).stock.gold, goldBefore + 80) << "refunded";
   EXPECT_FALSE(Panel().Slots()[0].enabled);
+}
+
+// On a building site the stop button sends the builder away.
+TEST_F(CommandPanelTest, TheStopButtonOfASiteSendsItsBuilderAway) {
+  BuildingLogicObject& site = PlaceBarracks();
+  const UnitLogicObject& builder = PlaceUnit(kSoldier);
+  site.construction.active = true;
+  site.construction.builder = builder.GetObjectId();
+  Select({&site});
+  ASSERT_TRUE(Panel().Slots()[0].enabled);
+  network.Peer().sent.clear();
+  EXPECT_TRUE(PressCommandSlot(0));
+  const std::vector<BuildingWorkMessage> sent = network.Peer().Sent<BuildingWorkMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].building, site.GetObjectId());
+  EXPECT_EQ(sent[0].worker, builder.GetObjectId());
+  EXPECT_TRUE(sent[0].workerLeaves);
+  site.construction = {};
 }
 
 // While a network battle waits for its machines, the panel takes no press, release or key.

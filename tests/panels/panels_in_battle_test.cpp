@@ -18,6 +18,7 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/command_panel_state.h"
+#include "battle/panel/help_level.h"
 #include "battle/panel/power_up_sheets.h"
 #include "battle/pause.h"
 #include "battleview/map_view.h"
@@ -46,6 +47,7 @@
 #include "panels/selection_panels.h"
 #include "platform/platform.h"
 #include "scenario/side_slot.h"
+#include "sprites/objects/map_object.h"
 #include "support/fake_peer.h"
 #include "support/game_driver.h"
 #include "support/test_display.h"
@@ -249,6 +251,35 @@ TEST_F(PanelsInBattle, AButtonPressedWhilePlacingEndsThePlacementGhostAndAll) {
   game.Pass(60);
   EXPECT_EQ(GetPointerMode(), PointerMode::kNormal);
   EXPECT_FALSE(TheMapView().IsPlacementCursorActive());
+}
+
+// The help box over the map follows the help level, which a key changes for the battle alone.
+TEST_F(PanelsInBattle, TheHelpBoxOverTheMapFollowsTheHelpLevel) {
+  const BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  const Cell cell = keep->GetObjectCell();
+  TheMapView().SetViewOrigin({cell.x - 10, cell.y - 10});
+  game.Pass(100);
+  const Point on = keep->GetDisplayObject().bounds.Centre() - TheMapView().GetViewOriginPixels() +
+                   TheMapView().GetViewRect().TopLeft();
+  ASSERT_TRUE(TheMapView().GetViewRect().Contains(on));
+  const int keepKind = static_cast<int>(keep->GetObjectCode().Value());
+  const std::int16_t option = TheOptions().helpLevel;
+
+  TheOptions().helpLevel = 2;
+  SetHelpLevel(HelpLevel::kBrief);
+  game.MoveTo(on);
+  game.Pass(60);
+  EXPECT_NE(TheMapView().GetEventNoticeKind(), keepKind);
+
+  TheOptions().helpLevel = 0;
+  SetHelpLevel(HelpLevel::kFull);
+  game.MoveTo(Point{on.x + 1, on.y});
+  game.Pass(60);
+  EXPECT_TRUE(TheMapView().IsEventNoticeShown());
+  EXPECT_EQ(TheMapView().GetEventNoticeKind(), keepKind);
+  TheOptions().helpLevel = option;
+  SetHelpLevel(static_cast<HelpLevel>(option));
 }
 
 TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElsewhere) {
