@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_services.h"
 #include "battle/battle_state.h"
 #include "battle/input/command_state.h"
 #include "battle/input/mouse_schemes.h"
@@ -12,8 +13,12 @@
 #include "battle/score_boxes.h"
 #include "core/game_clock.h"
 #include "core/settings/options.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
+#include "net/messages/items.h"
 #include "scenario/game_options_block.h"
 #include "sprites/object_grid.h"
+#include "support/fake_peer.h"
 #include "support/scratch_home.h"
 #include "world/unit_world.h"
 
@@ -151,6 +156,30 @@ TEST_F(BattleServices, AWallSegmentIsRefusedWhereTheWallCannotStand) {
   StartWall({4, 4});
   EXPECT_FALSE(AddWallSegmentAt({6, 4}));
   EXPECT_EQ(GetWallSegmentCount(), 1);
+}
+
+// The hero brings its items into the battle, one message for each filled slot, for the host to
+// number.
+TEST_F(BattleServices, TheHerosItemsComeIntoTheBattleSlotBySlot) {
+  FakeNetwork network{kSecondMachine};
+  HeroRecord hero;
+  hero.items[0].item = 3;
+  hero.items[7].item = 12;
+  SetCurrentHero(hero);
+  EquipHeroItems();
+  const std::vector<PutItemMessage> sent = network.Peer().Sent<PutItemMessage>();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].slot, 0);
+  EXPECT_EQ(sent[0].item.item, 3);
+  EXPECT_EQ(sent[1].slot, 7);
+  EXPECT_EQ(sent[1].item.item, 12);
+  for (const PutItemMessage& message : sent) {
+    EXPECT_EQ(message.itemNumber, PutItemMessage::kUnnumbered);
+    EXPECT_EQ(message.container, ObjectId{0}) << "no hero unit yet";
+    EXPECT_EQ(message.heroRow, GetLocalPlayer());
+    EXPECT_TRUE(message.writeHeroRow);
+  }
+  SetCurrentHero(HeroRecord{});
 }
 
 TEST_F(BattleServices, TheKeepLevelsAreScoredEverySecondAndAHalf) {

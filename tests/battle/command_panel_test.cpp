@@ -22,8 +22,11 @@
 #include "data/object_removal.h"
 #include "data/research/research.h"
 #include "display/interface/interface_event.h"
+#include "heroes/spells/spell_cast.h"
+#include "net/messages/buildings.h"
 #include "net/messages/creation.h"
 #include "net/messages/status_effects.h"
+#include "net/session/ready_marks.h"
 #include "net/unit_arrival.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
@@ -91,6 +94,7 @@ class CommandPanelTest : public testing::Test {
     SetBattleLineUp(lineUp);
     SetGameClock(100'000);
     SetBattleInputMode(BattleInputMode::kPlaying);
+    MarkBattleStarted();
     Component<SpriteBank>::Create(kSpriteBudget);
     Component<ObjectGrid>::Create(kMapSize);
     CreateCommandPanel();
@@ -107,6 +111,7 @@ class CommandPanelTest : public testing::Test {
     DestroyDisplayPools();
     Component<SpriteBank>::Destroy();
     SetBattleInputMode(BattleInputMode::kHeld);
+    ClearPlayerReadyMarks();
   }
 
   BuildingLogicObject& PlaceBarracks(PlayerId owner = 0, FourCc code = kBarracks) {
@@ -285,6 +290,41 @@ TEST_F(CommandPanelTest, AClickOnTheStopButtonEndsTheProduction) {
   EXPECT_FALSE(Panel().Slots()[0].enabled);
 }
 
+// On a building site the stop button sends the builder away.
+TEST_F(CommandPanelTest, TheStopButtonOfASiteSendsItsBuilderAway) {
+  BuildingLogicObject& site = PlaceBarracks();
+  const UnitLogicObject& builder = PlaceUnit(kSoldier);
+  site.construction.active = true;
+  site.construction.builder = builder.GetObjectId();
+  Select({&site});
+  ASSERT_TRUE(Panel().Slots()[0].enabled);
+  network.Peer().sent.clear();
+  EXPECT_TRUE(PressCommandSlot(0));
+  const std::vector<BuildingWorkMessage> sent = network.Peer().Sent<BuildingWorkMessage>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].building, site.GetObjectId());
+  EXPECT_EQ(sent[0].worker, builder.GetObjectId());
+  EXPECT_TRUE(sent[0].workerLeaves);
+  site.construction = {};
+}
+
+// While a network battle waits for its machines, the panel takes no press, release or key.
+TEST_F(CommandPanelTest, NothingIsPressedBeforeTheBattleHasBegun) {
+  BuildingLogicObject& barracks = PlaceBarracks();
+  barracks.record.production = {.code = kSoldier, .cost = {.gold = 80}, .endTime = 200'000};
+  Select({&barracks});
+  ClearPlayerReadyMarks();
+  Send(InterfaceEventKind::kEventPress, SlotCentre(0));
+  EXPECT_FALSE(Panel().IsSlotPressed());
+  Send(InterfaceEventKind::kEventClick, SlotCentre(0));
+  EXPECT_TRUE(static_cast<bool>(barracks.record.production.code));
+
+  MarkBattleStarted();
+  Send(InterfaceEventKind::kEventPress, SlotCentre(0));
+  Send(InterfaceEventKind::kEventClick, SlotCentre(0));
+  EXPECT_FALSE(static_cast<bool>(barracks.record.production.code));
+}
+
 TEST_F(CommandPanelTest, SlotsAreHitOnTheirWiderGridAndEmptyOnesNotAtAll) {
   Select({&PlaceUnit(kSoldier)});
   const Rect grid = Panel().Layout().slots;
@@ -346,6 +386,83 @@ TEST_F(CommandPanelTest, AHallWithGarrisonRoomStillShowsWhatItTrains) {
       << "a tower, empty";
   EXPECT_EQ(ChooseBuildingPage(PlaceBarracks(1, kHall)), BuildingPageKind::kPlain)
       << "another player's";
+}
+
+// A power building shows its power in slot 7 or 8, pressable once its research is held.
+TEST_F(CommandPanelTest, APowerBuildingOffersItsPowerInTheLastSlots) {
+  struct Case {
+    const char* what;
+    FourCc code;
+    Race race;
+    int slot7;
+    int slot8;
+    FourCc research;  // Held in the second half of the case.
+    int pressable;    // The slot that the research opens.
+  };
+  const std::vector<Case> cases{
+      {"a levy camp calls up", "BPCG"_cc, Race::kOrc, 20, 0, "PSLH"_cc, 7},
+      {"a barracks calls up the brood", "BAS1"_cc, Race::kSwarm, 68, 0, "PBRD"_cc, 7},
+      {"a market trades", "BPMA"_cc, Race::kKnight, 29, 0, "PTRA"_cc, 7},
+      {"a chapel heals", "BPHE"_cc, Race::kWoodElf, 24, 0, "PELC"_cc, 7},
+      {"a crypt summons the lesser", "BPAH"_cc, Race::kDarkDwarf, 73, 74, "PAS0"_cc, 7},
+      {"and the greater", "BPAH"_cc, Race::kDarkDwarf, 73, 74, "PAS1"_cc, 8},
+      {"a cathedral shoots from the second", "BPCA"_cc, Race::kKnight, 9, 51, "PHOL"_cc, 8},
+      {"a plague keep", "BKG2"_cc, Race::kBlightfolk, 0, 84, "PCN0"_cc, 8},
+  };
+  SetArmyStrength(0, {.size = 1, .limit = 20});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    types.AddBuilding(MakeBuildingType(c.code));
+    EditSideSlot(0).race = c.race;
+    BuildingLogicObject& building = PlaceBarracks(0, c.code);
+    DeselectAll();
+    Select({&building});
+    EXPECT_EQ(static_cast<int>(Panel().Slots()[7].icon), c.slot7);
+    EXPECT_EQ(static_cast<int>(Panel().Slots()[8].icon), c.slot8);
+    EXPECT_FALSE(Panel().Slots()[7].enabled);
+    EXPECT_FALSE(Panel().Slots()[8].enabled);
+    GrantResearch(0, c.research);
+    RefreshPanelForSelection(false);
+    EXPECT_TRUE(Panel().Slots()[c.pressable].enabled);
+    ResetResearch();
+  }
+
+  // A keep of the blight strikes from afar only once the research is held.
+  types.AddBuilding(MakeBuildingType("BKR1"_cc));
+  EditSideSlot(0).race = Race::kSwarm;
+  DeselectAll();
+  Select({&PlaceBarracks(0, "BKR1"_cc)});
+  EXPECT_EQ(Panel().Slots()[7].icon, CommandIcon::kEmpty);
+  GrantResearch(0, "PFA1"_cc);
+  RefreshPanelForSelection(false);
+  EXPECT_EQ(Panel().Slots()[7].icon, CommandIcon::kWeakenFromAfar);
+  EXPECT_TRUE(Panel().Slots()[7].enabled);
+  ResetResearch();
+
+  // A clear sky needs rain or night, which this battle lacks.
+  types.AddBuilding(MakeBuildingType("BPMT"_cc));
+  EditSideSlot(0).race = Race::kKnight;
+  GrantResearch(0, "PROD"_cc);
+  DeselectAll();
+  Select({&PlaceBarracks(0, "BPMT"_cc)});
+  EXPECT_EQ(Panel().Slots()[7].icon, CommandIcon::kClearSky);
+  EXPECT_FALSE(Panel().Slots()[7].enabled);
+  ResetResearch();
+
+  // A full army calls up no one, and another side's building offers no power.
+  SetArmyStrength(0, {.size = 20, .limit = 20});
+  GrantResearch(0, "PSLH"_cc);
+  EditSideSlot(0).race = Race::kOrc;
+  DeselectAll();
+  Select({&PlaceBarracks(0, "BPCG"_cc)});
+  EXPECT_EQ(Panel().Slots()[7].icon, CommandIcon::kCallUp);
+  EXPECT_FALSE(Panel().Slots()[7].enabled);
+  DeselectAll();
+  Select({&PlaceBarracks(1, "BPCG"_cc)});
+  EXPECT_EQ(Panel().Slots()[7].icon, CommandIcon::kEmpty);
+  ResetResearch();
+  EditSideSlot(0).race = Race::kKnight;
+  SetArmyStrength(0, {});
 }
 
 // Keys reach the buttons by their icons; a command that waits for the map leaves only a way back.
@@ -714,6 +831,38 @@ TEST_F(AbilitySlotsTest, MergingTakesWholeFoursAndStopsWhereTheStockEnds) {
   const UnitLogicObject& host = *AsUnit(GetSelectedByIndex(0));
   EXPECT_EQ(host.merge.members[3], GetSelectedByIndex(3)->GetObjectId());
   EXPECT_EQ(GetSideSlot(0).stock.crystal, 1) << "the second four was not paid for";
+}
+
+// Harvesting bodies and salvaging ruins are the panel's own actions, not hotkey actions.
+TEST_F(AbilitySlotsTest, HarvestingAndSalvagingAskForTheirGains) {
+  struct Case {
+    FourCc code;
+    Race race;
+    FourCc research;
+    CommandIcon icon;
+    SpellRequestKind kind;
+  };
+  for (const Case& c : {Case{"AUBX"_cc, Race::kUndead, "PZOM"_cc, CommandIcon::kHarvestCorpses,
+                             SpellRequestKind::kHarvestCorpses},
+                        Case{"AAGX"_cc,
+                             Race::kKnight,
+                             {},
+                             CommandIcon::kSalvageRuins,
+                             SpellRequestKind::kSalvageWrecks}}) {
+    SCOPED_TRACE(static_cast<int>(c.icon));
+    types.AddArmy(MakeArmyType(c.code));
+    EditSideSlot(0).race = c.race;
+    if (c.research) GrantResearch(0, c.research);
+    DeselectEverything();
+    Select({&PlaceUnit(c.code)});
+    network.Peer().sent.clear();
+    EXPECT_TRUE(PressCommandSlotByIcon(c.icon));
+    const std::vector<SpellCastRequest> sent = network.Peer().Sent<SpellCastRequest>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].kind, c.kind);
+    ResetResearch();
+  }
+  EditSideSlot(0).race = Race::kKnight;
 }
 
 TEST_F(AbilitySlotsTest, TransformingSendsEverySelectedUnitIntoAFrenzy) {

@@ -243,7 +243,8 @@ class PanelTooltips : public PanelActions {
                        "[0022] Click to cancel.\n[0372] Awed\n[0373] Cannot shoot.\n"
                        "[0378] Diseased\n[0379] Weaker.\n[0123] Sacrifice\n"
                        "[0124] %d chances in a hundred\n[0125] Learn it first.\n"
-                       "[0063] Levy\n[0103] Calls up %d.\n");
+                       "[0063] Levy\n[0103] Calls up %d.\n[0894] Plague\n[0896] Stronger.\n"
+                       "[0899] Learn it first.\n");
     ChooseLanguage("");
     EXPECT_TRUE(LoadGameTexts());
     SetHelpLevel(HelpLevel::kFull);
@@ -316,6 +317,21 @@ TEST_F(PanelTooltips, ACallUpCountsTheRoomLeftUpToTen) {
     EXPECT_EQ(levy.line1, "Calls up " + std::to_string(called) + ".");
     EXPECT_EQ(levy.cost, (ResourceAmounts{.gold = static_cast<std::int16_t>(25 * called)}));
   }
+}
+
+// The keep's plague names the strength that its research has reached.
+TEST_F(PanelTooltips, ThePlagueSaysHowFarItsResearchHasCome) {
+  const PanelTooltipText unlearnt = Describe(95, false);
+  EXPECT_EQ(unlearnt.title, "Plague");
+  EXPECT_EQ(unlearnt.line2, "Learn it first.");
+  EXPECT_EQ(unlearnt.cost, (ResourceAmounts{.crystal = 500}));
+
+  GrantResearch(Side(), "PFA1"_cc);
+  ASSERT_EQ(GetPlayerResearchLevel(Side(), "PFAX"_cc), 2);
+  const PanelTooltipText learnt = Describe(95);
+  EXPECT_EQ(learnt.line1, "Stronger.");
+  EXPECT_EQ(learnt.line2, "");
+  ResetResearch();
 }
 
 TEST_F(PanelTooltips, ADisabledButtonSaysWhyOnTheNextFreeLine) {

@@ -12,11 +12,13 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/input/game_command.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/input/selection_keys.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
 #include "battle/panel/command_panel_state.h"
+#include "battle/panel/help_level.h"
 #include "battle/panel/power_up_sheets.h"
 #include "battle/pause.h"
 #include "battleview/map_view.h"
@@ -45,6 +47,7 @@
 #include "panels/selection_panels.h"
 #include "platform/platform.h"
 #include "scenario/side_slot.h"
+#include "sprites/objects/map_object.h"
 #include "support/fake_peer.h"
 #include "support/game_driver.h"
 #include "support/test_display.h"
@@ -217,6 +220,66 @@ TEST_F(PanelsInBattle, InBuildModeAChoiceStartsThePlacementAndCloses) {
   EXPECT_EQ(GetPointerMode(), PointerMode::kPlaceBuilding);
   EXPECT_FALSE(OpenKind());
   EXPECT_EQ(FindCommandPanel()->GetMode(), PanelMode::kAwaitingTarget) << "only the cancel";
+}
+
+// A placement queued with Shift shows the builder's buttons again; pressing one ends the placement
+// with its ghost.
+TEST_F(PanelsInBattle, AButtonPressedWhilePlacingEndsThePlacementGhostAndAll) {
+  UnitLogicObject* peasant = AddPeasant(game, {16, 30}, 100);
+  ASSERT_NE(peasant, nullptr);
+  Select(*peasant);
+  SetPendingCommandMode(PointerMode::kPlaceBuilding, kFirstKeep);
+  SetCommandPanelValue(PanelMode::kUnit);
+  game.Pass(60);
+  ASSERT_TRUE(TheMapView().IsPlacementCursorActive());
+  ASSERT_EQ(FindCommandPanel()->Slots()[0].icon, CommandIcon::kStop);
+
+  game.MoveTo(SlotCentre(0));
+  game.Hold();
+  game.Pass(60);
+  EXPECT_EQ(GetPointerMode(), PointerMode::kNormal);
+  EXPECT_FALSE(TheMapView().IsPlacementCursorActive());
+  game.Release();
+  game.MoveTo(Point{300, 200});
+
+  // Esc cancels a placement that waits for the map, ghost and all.
+  SetPendingCommandMode(PointerMode::kPlaceBuilding, kFirstKeep);
+  SetCommandPanelValue(PanelMode::kAwaitingTarget);
+  game.Pass(60);
+  ASSERT_TRUE(TheMapView().IsPlacementCursorActive());
+  game.Press(Key::kEscape);
+  game.Pass(60);
+  EXPECT_EQ(GetPointerMode(), PointerMode::kNormal);
+  EXPECT_FALSE(TheMapView().IsPlacementCursorActive());
+}
+
+// The help box over the map follows the help level, which a key changes for the battle alone.
+TEST_F(PanelsInBattle, TheHelpBoxOverTheMapFollowsTheHelpLevel) {
+  const BuildingLogicObject* keep = LocalKeep();
+  ASSERT_NE(keep, nullptr);
+  const Cell cell = keep->GetObjectCell();
+  TheMapView().SetViewOrigin({cell.x - 10, cell.y - 10});
+  game.Pass(100);
+  const Point on = keep->GetDisplayObject().bounds.Centre() - TheMapView().GetViewOriginPixels() +
+                   TheMapView().GetViewRect().TopLeft();
+  ASSERT_TRUE(TheMapView().GetViewRect().Contains(on));
+  const int keepKind = static_cast<int>(keep->GetObjectCode().Value());
+  const std::int16_t option = TheOptions().helpLevel;
+
+  TheOptions().helpLevel = 2;
+  SetHelpLevel(HelpLevel::kBrief);
+  game.MoveTo(on);
+  game.Pass(60);
+  EXPECT_NE(TheMapView().GetEventNoticeKind(), keepKind);
+
+  TheOptions().helpLevel = 0;
+  SetHelpLevel(HelpLevel::kFull);
+  game.MoveTo(Point{on.x + 1, on.y});
+  game.Pass(60);
+  EXPECT_TRUE(TheMapView().IsEventNoticeShown());
+  EXPECT_EQ(TheMapView().GetEventNoticeKind(), keepKind);
+  TheOptions().helpLevel = option;
+  SetHelpLevel(static_cast<HelpLevel>(option));
 }
 
 TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElsewhere) {
@@ -432,6 +495,32 @@ TEST_F(PanelsInBattle, TheListClosesWhenItsBuildingIsGone) {
   game.Pass(3000);
   ASSERT_EQ(FindObjectById(id), nullptr) << "the keep was sent away";
   EXPECT_FALSE(OpenKind());
+}
+
+// A click that opens a building's list puts it in place of another building's list, and opens
+// nothing over a panel of another kind.
+TEST_F(PanelsInBattle, AClickedKeepsListTakesThePlaceOfAnotherKeepsList) {
+  RequestCreateBuilding(kFirstKeep, TileToWorldPixelCentre({20, 40}), {.owner = GetLocalPlayer()});
+  ProcessCreationQueues();
+  const BuildingLogicObject* first = OpenKeepList();
+  ASSERT_NE(first, nullptr);
+  BuildingLogicObject* second = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(GetLocalPlayer())) {
+    if (&building != first && IsKeep(building.GetObjectCode())) second = &building;
+  }
+  ASSERT_NE(second, nullptr);
+
+  ExecuteGameCommand({.kind = CommandKind::kOpenProduction, .object = second});
+  game.Pass(1100);  // Long enough for a list that is not the selection's to close itself.
+  EXPECT_TRUE(second->IsObjectSelected());
+  EXPECT_EQ(OpenKind(), GamePanelKind::kProduction);
+
+  TheMapView().CloseMapViewPanel();
+  const std::array<std::string, 3> lines{"Hold the ford", "", ""};
+  TheMapView().OpenMapViewPanel(CreateWidePromptPanel("Your Goal", lines));
+  ExecuteGameCommand({.kind = CommandKind::kOpenProduction, .object = second});
+  game.Pass(60);
+  EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
 }
 
 TEST_F(PanelsInBattle, AHallTakesARallyPointAndWhatItTrainsWalksThere) {

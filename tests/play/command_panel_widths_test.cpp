@@ -12,6 +12,7 @@
 #include "battle/panel/command_panel.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/panel_tooltips.h"
+#include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
@@ -136,6 +137,26 @@ TEST_P(CommandPanelWidths, EveryButtonOfAWorkerAndOfAHallHasATooltip) {
   for (std::size_t i = 0; i < titles.size(); ++i) {
     EXPECT_FALSE(titles[i].empty()) << "the hall's button " << i << " has no tooltip";
   }
+
+  // A knights' cathedral offers two powers, in the last two slots, while no panel stands over the
+  // map to be cancelled there.
+  TheMapView().CloseMapViewPanel();
+  RequestCreateBuilding("BPCA"_cc, TileToWorldPixelCentre({20, 34}), {.owner = 0});
+  ProcessCreationQueues();
+  BuildingLogicObject* cathedral = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(0)) {
+    if (building.GetObjectCode() == "BPCA"_cc) cathedral = &building;
+  }
+  ASSERT_NE(cathedral, nullptr);
+  cathedral->Select(Voice::kSilent);
+  RefreshPanelForSelection(true);
+  game_.Pass(200);
+  ASSERT_EQ(FindCommandPanel()->Slots()[7].icon, CommandIcon::kClearSky);
+  ASSERT_EQ(FindCommandPanel()->Slots()[8].icon, CommandIcon::kMissiles);
+  titles = TooltipsOfTheButtons("panel_tooltip_powers_" + width);
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles[titles.size() - 2], "Clear the sky");
+  EXPECT_EQ(titles.back(), "Hail of bolts");
 }
 
 INSTANTIATE_TEST_SUITE_P(, CommandPanelWidths, testing::Values(800, 1024, 1280, 1600),

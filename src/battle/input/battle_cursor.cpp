@@ -4,9 +4,9 @@
 #include "battle/input/map_picks.h"
 #include "battle/input/mouse_schemes.h"
 #include "battle/panel/command_panel.h"
+#include "battle/panel/help_level.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
-#include "core/settings/options.h"
 #include "frontend/help.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
@@ -16,8 +16,6 @@
 
 namespace kv {
 namespace {
-
-constexpr int kFullHelp = 2;  // The help panel follows the pointer.
 
 constexpr CursorId kArrowCursor{1};
 constexpr CursorId kPanelCursor{2};
@@ -29,9 +27,10 @@ constexpr CursorId kVisitCursor{12};
 constexpr CursorId kWorkCursor{13};
 constexpr CursorId kTargetCursor{14};
 
+// The help level starts as the option says, and a key may change it for the battle.
 void ShowHover(const LogicObjectBase* object) {
   SetRightSideObject(object);
-  if (TheOptions().helpLevel >= kFullHelp) ShowObjectHelp(object);
+  if (GetHelpLevel() == HelpLevel::kFull) ShowObjectHelp(object);
 }
 
 bool SelectionCanAttack() {

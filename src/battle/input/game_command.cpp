@@ -11,6 +11,7 @@
 #include "battleview/map_view.h"
 #include "core/game_clock.h"
 #include "net/send.h"
+#include "panels/game_panel.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "sprites/graphics/palettes.h"
 #include "sprites/objects/map_object.h"
@@ -233,11 +234,21 @@ void DesignateTarget(const GameCommand& command) {
   MarkTarget(*command.object);
 }
 
+// The list opens only where no other panel stands over the map; one building's list gives way to
+// the next one's. Triggers hear of the button only when a list did open.
 void OpenProduction(LogicObjectBase* building) {
   if (building == nullptr) return;
   building->Select(Voice::kSpeak);
+  if (HasMapView()) {
+    if (const GamePanel* open = TheMapView().GetOpenGameDialog()) {
+      if (open->GetGameDialogKind() != GamePanelKind::kProduction) return;
+      TheMapView().CloseMapViewPanel();
+    }
+  }
   OpenProductionPanelForSelection();
-  if (HasTriggerManager()) TheTriggerManager().FireCommandTriggers(kProductionButtonIcon);
+  if (IsGamePanelOpen(GamePanelKind::kProduction) && HasTriggerManager()) {
+    TheTriggerManager().FireCommandTriggers(kProductionButtonIcon);
+  }
 }
 
 }  // namespace

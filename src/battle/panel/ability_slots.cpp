@@ -60,6 +60,7 @@ struct AbilityRow {
   ManaTest mana[3];  // Unused ones have no code.
   FourCc research{};
   Race race = Race::kNone;
+  SlotAction action = AbilityCommand;  // Most fire a hotkey action; a few are panel actions.
 };
 
 const std::array<AbilityRow, 40>& AbilityRows() {
@@ -93,8 +94,8 @@ const std::array<AbilityRow, 40>& AbilityRows() {
       {{"AVGX"_cc}, 72, {{"AVGX"_cc, 30}}},
       {{"AKNX"_cc}, 67, {{"AKNX"_cc, 40}}},
       {{"AKGX"_cc, "ALBX"_cc}, 30, {}},  // Its own test, below.
-      {{"AUBX"_cc}, 10, {}, "PZOM"_cc, Race::kUndead},
-      {{"AAGX"_cc}, 76, {}},
+      {{"AUBX"_cc}, 10, {}, "PZOM"_cc, Race::kUndead, HarvestCorpsesForSelection},
+      {{"AAGX"_cc}, 76, {}, {}, Race::kNone, SalvageRuinsForSelection},
       {{"AABX"_cc}, 75, {{"AABX"_cc, 40}}, "PEPO"_cc, Race::kDarkDwarf},
       {{"ADOX"_cc}, 77, {{"ADOX"_cc, 40}}},
       {{"ADOX"_cc}, 78, {{"ADOX"_cc, 100}}},
@@ -268,7 +269,7 @@ void AddTypeRows(AbilityFiller& filler, FourCc head, Race race) {
   for (const AbilityRow& row : AbilityRows()) {
     if (!head || std::ranges::find(row.heads, head) == std::end(row.heads)) continue;
     if (row.race != Race::kNone && row.race != race) continue;
-    filler.Add(row.icon, AbilityCommand, IsRowEnabled(row));
+    filler.Add(row.icon, row.action, IsRowEnabled(row));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
 #include "world/buildings/building_queries.h"
+#include "world/buildings/construction.h"
 #include "world/buildings/garrison.h"
 #include "world/buildings/production.h"
 #include "world/objects/object_manager.h"
@@ -105,10 +106,13 @@ void OpenProductionPanelForSelection() {
   RefreshCommandPanel(true);
 }
 
-// Lets a garrison out, and stops what the building makes, with a refund.
+// Sends a site's builder away, or else stops what the building makes, with a refund, and lets a
+// garrison out.
 void BuildingStopAction(int) {
   if (BuildingLogicObject* building = SelectedBuilding()) {
-    if (!building->construction.active) {
+    if (building->construction.active) {
+      SendConstructionState(*building);
+    } else {
       if (IsBuildingProducing(*building)) CancelBuildingProduction(*building);
       if (building->garrison.count > 0) RequestUngarrison(*building, std::nullopt);
     }

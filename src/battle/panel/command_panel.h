@@ -121,6 +121,22 @@ enum class CommandIcon : std::int16_t {
   kTransform = 50,
   kUpgradeToAUAX = 55,
   kSalvageRuins = 76,
+
+  // The powers of buildings.
+  kClearSky = 9,
+  kCallUp = 20,
+  kNightfall = 23,
+  kHealing = 24,
+  kTrade = 29,
+  kMissiles = 51,
+  kCallUpBrood = 68,
+  kStorm = 71,
+  kSummonMinor = 73,
+  kSummonMajor = 74,
+  kPlague = 84,
+  kLevelledPower = 91,
+  kWeakenFromAfar = 95,
+  kAreaSpell = 96,
 };
 
 // False when the slot is disabled, or no enabled slot shows the icon.

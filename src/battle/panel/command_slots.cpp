@@ -2,9 +2,12 @@
 #include "audio/sound_sets.h"
 #include "battle/battle_state.h"
 #include "battle/input/pointer_mode.h"
+#include "battle/panel/building_powers.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/slot_actions.h"
+#include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
+#include "data/research/research.h"
 #include "panels/game_panel.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
@@ -43,6 +46,58 @@ void BehaviourCommand(int) {
 
 bool IsOwnedHere(const LogicObjectBase& object) {
   return object.GetObjectOwner() == GetLocalPlayer();
+}
+
+bool ArmyHasRoom() { return GetArmyStrength(GetLocalPlayer()).Room() > 0; }
+bool IsNight() { return HasGameViewOverlays() && TheGameViewOverlays().IsNighttime(); }
+bool IsRainingNow() { return HasGameViewOverlays() && TheGameViewOverlays().IsRaining(); }
+
+// A button that a building offers when its test passes. It can be pressed once the side holds the
+// research, if one is named, and while the army or the sky allows it.
+struct PowerButton {
+  bool (*offered)();
+  CommandIcon icon;
+  SlotAction action;
+  FourCc research;
+  bool (*allowed)() = nullptr;
+};
+
+// The undead's graveyard raises a dead from the ground; it has no research of its own.
+bool OffersRaising() { return IsUndeadRaiseBuilding(GetSelectionHead()); }
+void RaiseUndeadCommand(int) { RaiseUndeadAtBuilding(); }
+
+// Slot 7 and slot 8 each show the first button that the building offers.
+constexpr PowerButton kSeventhSlotPowers[] = {
+    {HasCallUpPower, CommandIcon::kCallUp, CallUpUnits, "PSLH"_cc, ArmyHasRoom},
+    {HasBarracksCallPower, CommandIcon::kCallUpBrood, CallUpBarracksUnits, "PBRD"_cc, ArmyHasRoom},
+    {OffersRaising, CommandIcon::kRaiseUndead, RaiseUndeadCommand, {}, ArmyHasRoom},
+    {HasTradePower, CommandIcon::kTrade, OpenTradeChooser, "PTRA"_cc},
+    {HasClearSkyPower, CommandIcon::kClearSky, CastClearSky, "PROD"_cc,
+     [] { return IsNight() || IsRainingNow(); }},
+    {HasNightPower, CommandIcon::kNightfall, CastNightfall, "PDKC"_cc, [] { return !IsNight(); }},
+    {HasStormPower, CommandIcon::kStorm, CastStorm, "PSCL"_cc, [] { return !IsRainingNow(); }},
+    {HasHealingPower, CommandIcon::kHealing, PayAndCastMajorHealingButton, "PELC"_cc},
+    {HasSummonPower, CommandIcon::kSummonMinor, SummonMinorUnit, "PAS0"_cc},
+    {HasTimedEffectPower, CommandIcon::kWeakenFromAfar, CastBuildingTimedEffect, "PFAX"_cc},
+};
+constexpr PowerButton kEighthSlotPowers[] = {
+    {HasMissilePower, CommandIcon::kMissiles, CastBuildingMissiles, "PHOL"_cc},
+    {HasPlaguePower, CommandIcon::kPlague, CastBuildingPlague, "PCNX"_cc},
+    {HasAreaSpellPower, CommandIcon::kAreaSpell, CastBuildingAreaSpell, "PSWS"_cc},
+    {HasLevelledPower, CommandIcon::kLevelledPower, CastBuildingLevelledAbility, "PCWR"_cc},
+    {HasSummonPower, CommandIcon::kSummonMajor, SummonMajorUnit, "PAS1"_cc},
+};
+
+const PowerButton* FirstOffered(std::span<const PowerButton> buttons) {
+  for (const PowerButton& button : buttons) {
+    if (button.offered()) return &button;
+  }
+  return nullptr;
+}
+
+bool IsPowerEnabled(const PowerButton& button) {
+  if (button.research && !HasResearch(GetLocalPlayer(), button.research)) return false;
+  return button.allowed == nullptr || button.allowed();
 }
 
 }  // namespace
@@ -143,10 +198,8 @@ void CommandPanel::FillBuildingSlots() {
     }
     if (GetGarrisonCapacity(*building, false) > 0) {
       SetSlot(7, CommandIcon::kUnload, ReleaseGarrison, building->garrison.count > 0);
-    } else if (IsUndeadRaiseBuilding(building)) {
-      SetSlot(
-          7, CommandIcon::kRaiseUndead, [](int) { RaiseUndeadAtBuilding(); },
-          GetArmyStrength(GetLocalPlayer()).Room() > 0);
+    } else if (const PowerButton* power = FirstOffered(kSeventhSlotPowers)) {
+      SetSlot(7, power->icon, power->action, IsPowerEnabled(*power));
     }
   }
   if (own && GetOwnBuildingCommandRaceFlag(*building)) {
@@ -156,6 +209,8 @@ void CommandPanel::FillBuildingSlots() {
   }
   if (openKind && openKind != GamePanelKind::kPicture) {
     SetSlot(8, CommandIcon::kCancel, CancelPanelCommandSlot, true);
+  } else if (const PowerButton* power = FirstOffered(kEighthSlotPowers)) {
+    SetSlot(8, power->icon, power->action, IsPowerEnabled(*power));
   }
 }
 
@@ -183,6 +238,7 @@ void CommandPanel::FillDefaultSlots() {
 void CancelPanelCommand() {
   if (HasMapView()) {
     TheMapView().CloseMapViewPanel();
+    TheMapView().EndBuildingPlacement();
     TheMapView().InvalidateMapView();
   }
   PlayClickSound();

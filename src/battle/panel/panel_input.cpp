@@ -10,6 +10,7 @@
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
 #include "display/interface/interface_event.h"
+#include "net/session/ready_marks.h"
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/trade_panels.h"
@@ -224,21 +225,36 @@ void CommandPanel::HandleTimer(const InterfaceEvent& event) {
   if (shownHero_ != GetLocalHeroShown()) InvalidateSection(PanelSection::kHero);
 }
 
+namespace {
+
+// A pressed button ends a placement or an aimed spell that is under way, ghost and all.
+void EndPlacementForButton() {
+  if (!HasMapView() || !TheMapView().IsPlacementCursorActive()) return;
+  SetPendingCommandMode(PointerMode::kNormal);
+  TheMapView().EndBuildingPlacement();
+  TheMapView().InvalidateMapView();
+}
+
+}  // namespace
+
+// Until every machine of a network battle has joined, the panel shows but takes no orders.
 void HandleCommandPanelEvent(const InterfaceEvent& event) {
   CommandPanel* panel = FindCommandPanel();
   if (!panel) return;
+  const bool started = IsBattleStarted();
   switch (event.kind) {
     case InterfaceEventKind::kEventPress:
-      if (panel->HandlePress(event) && GetPointerMode() == PointerMode::kPlaceBuilding) {
-        SetPendingCommandMode(PointerMode::kNormal);
-        if (HasMapView()) TheMapView().InvalidateMapView();
-      }
+      if (started && panel->HandlePress(event)) EndPlacementForButton();
       break;
-    case InterfaceEventKind::kEventClick: panel->HandleRelease(event); break;
+    case InterfaceEventKind::kEventClick:
+      if (started) panel->HandleRelease(event);
+      break;
     case InterfaceEventKind::kEventDrag:
     case InterfaceEventKind::kEventRepeat:
     case InterfaceEventKind::kEventPointerMove: panel->UpdateHover(event); break;
-    case InterfaceEventKind::kEventKey: panel->HandleKey(event); break;
+    case InterfaceEventKind::kEventKey:
+      if (started) panel->HandleKey(event);
+      break;
     case InterfaceEventKind::kEventTimer: panel->HandleTimer(event); break;
     default: break;
   }

@@ -346,6 +346,24 @@ bool DescribeBrood(PanelTooltipText& tooltip, bool enabled, HelpLevel level) {
   return true;
 }
 
+// The keep's plague says how strong its research has made it, or that it must be learnt.
+constexpr int kPlagueIcon = 95;
+constexpr int kPlagueTitle = 894;
+constexpr int kPlagueUnlearnt = 899;
+constexpr int kMostPlagueLevel = 9;
+constexpr int kPlagueCrystal = 500;
+constexpr FourCc kPlagueResearch = "PFAX"_cc;
+
+bool DescribePlague(PanelTooltipText& tooltip) {
+  const int level =
+      std::min(GetPlayerResearchLevel(GetLocalPlayer(), kPlagueResearch), kMostPlagueLevel);
+  tooltip.title = Text(TextId{kPlagueTitle}, PanelTooltipText::kMaxTitleLength);
+  tooltip.line1 = Text(TextId{kPlagueTitle + level}, PanelTooltipText::kMaxLine1Length);
+  if (level == 0) tooltip.line2 = Text(TextId{kPlagueUnlearnt}, PanelTooltipText::kMaxLine2Length);
+  tooltip.cost.crystal = kPlagueCrystal;
+  return true;
+}
+
 }  // namespace
 
 HelpLevel GetHelpLevel() { return theHelpLevel; }
@@ -369,6 +387,7 @@ bool DescribeBuildButton(CommandIcon icon, PanelTooltipText& tooltip, bool enabl
   if (level == HelpLevel::kNone) return false;
   if (static_cast<int>(icon) == kCallUpIcon) return DescribeCallUp(tooltip, enabled);
   if (static_cast<int>(icon) == kBroodIcon) return DescribeBrood(tooltip, enabled, level);
+  if (static_cast<int>(icon) == kPlagueIcon) return DescribePlague(tooltip);
   const ButtonText* text = FindButtonText(static_cast<int>(icon));
   if (!text) return false;
 
