@@ -201,6 +201,27 @@ TEST_F(Controls, APopupStaysOnTheScreenAndAnswersOnlyForARow) {
   EXPECT_THAT(picks, ElementsAre(1));
 }
 
+// A control's size is its definition's, so it holds for every item of that id and for later
+// openings; a closed screen's item keeps it.
+TEST_F(Controls, ANewSizeHoldsForEveryItemOfTheControl) {
+  InterfaceSystem& interface = TheInterface();
+  const Rect before = Item(kButton).Area();
+  const Size half{before.width / 2, before.height};
+  ASSERT_TRUE(interface.SetControlSize(kButton, half));
+  EXPECT_EQ(Item(kDisabledButton).Area().Extent(), half);
+  game.MoveTo(before.TopLeft() + Point{before.width - 4, before.height / 2});
+  EXPECT_NE(Item(kButton).state, ControlState::kHighlighted) << "outside the new size";
+  game.MoveTo(before.TopLeft() + Point{4, before.height / 2});
+  EXPECT_EQ(Item(kButton).state, ControlState::kHighlighted);
+
+  interface.CloseInterfaceScreen(kScreen);
+  EXPECT_TRUE(interface.SetControlSize(kButton, {1, 1}));
+  EXPECT_TRUE(interface.SetControlImageOffset(kPlainButton, {40, 0}));
+  Open(events);
+  EXPECT_EQ(Item(kButton).Area().Extent(), half);
+  EXPECT_FALSE(interface.SetControlSize(Control(99999), {1, 1}));
+}
+
 // A drop list hangs under its control, or stands on it where the menu ends, and never hides it.
 TEST_F(Controls, ADropListOpensBesideItsControl) {
   constexpr ControlRef kDropList{screen::kPopupMenu, ControlId{9021}};
