@@ -103,6 +103,8 @@ void ShowPopupMenu(std::string_view rows, Point position, std::function<void(int
   interface.SetButtonState({screen::kPopupMenu, kSurround}, ControlState::kNormal);
 }
 
+namespace {
+
 // A drop list hangs from its control's lower edge, and stands on its upper edge where the menu
 // has no room below. Either way the control itself stays in sight.
 Point PlaceDropList(const Rect& control, Size list) {
@@ -110,6 +112,8 @@ Point PlaceDropList(const Rect& control, Size list) {
   const Point above{control.x, control.y - list.height};
   return FitPopup(below, list).y == below.y || above.y < 0 ? below : above;
 }
+
+}  // namespace
 
 void ShowDropList(std::string_view rows, const Rect& control, std::function<void(int)> onPick) {
   const Point at = PlaceDropList(control, MeasurePopup(SplitRows(rows)));
