@@ -266,11 +266,13 @@ void ChangeRow(PlayerId side, const std::function<void()>& change) {
   EditGameSetup().slots = before;
 }
 
-// A pop-up of choices at the pointer; the pick changes the set-up and the screen shows it.
-void Offer(const std::vector<std::string>& rows, Point at, std::function<void(int)> apply) {
+// The choices drop down from the button that offers them; the pick changes the set-up and the
+// screen shows it.
+void Offer(const std::vector<std::string>& rows, const Rect& button,
+           std::function<void(int)> apply) {
   std::string text;
   for (const std::string& row : rows) text += row + "\n";
-  ShowPopupMenu(text, at, [apply = std::move(apply)](int row) {
+  ShowDropList(text, button, [apply = std::move(apply)](int row) {
     if (row < 0 || !TheInterface().IsInterfaceScreenOpen(screen::kGameSetup)) return;
     PlayClickSound();
     apply(row);
@@ -279,14 +281,14 @@ void Offer(const std::vector<std::string>& rows, Point at, std::function<void(in
   });
 }
 
-void OfferSlotChoice(ControlId control, PlayerId side, Point at) {
+void OfferSlotChoice(ControlId control, PlayerId side, const Rect& button) {
   GameSetupSlot& slot = EditGameSetup().slots[side];
   if (control == kPlayer && IsOtherPerson(slot)) {
     PlayClickSound();
     return AskForPlayerHero(slot.playerId);
   }
-  const auto offer = [side, at](const std::vector<std::string>& rows, auto apply) {
-    Offer(rows, at, [side, apply](int row) { ChangeRow(side, [&] { apply(row); }); });
+  const auto offer = [side, &button](const std::vector<std::string>& rows, auto apply) {
+    Offer(rows, button, [side, apply](int row) { ChangeRow(side, [&] { apply(row); }); });
   };
   if (control == kPlayer) {
     offer(GetSlotKindChoices(), [&slot](int row) { ApplySlotKindChoice(slot, row); });
@@ -301,17 +303,17 @@ void OfferSlotChoice(ControlId control, PlayerId side, Point at) {
   }
 }
 
-void OfferOptionChoice(ControlId control, Point at) {
+void OfferOptionChoice(ControlId control, const Rect& button) {
   GameOptionsBlock& options = EditGameSetup().options;
   if (control == kGameTypeButton) {
-    Offer(GetGameTypeChoices(), at,
+    Offer(GetGameTypeChoices(), button,
           [&options](int row) { options.gameType = GameTypeOfChoice(row); });
   } else if (control == kBuildLevelButton) {
-    Offer(GetBuildLevelChoices(), at, [&options](int row) { options.buildLevel = row + 1; });
+    Offer(GetBuildLevelChoices(), button, [&options](int row) { options.buildLevel = row + 1; });
   } else if (control == kArmyPointsButton) {
     std::vector<std::string> rows;
     for (const int points : kArmyPointChoices) rows.push_back(GetArmyPointsName(points));
-    Offer(rows, at, [&options](int row) { options.armyPoints = kArmyPointChoices[row]; });
+    Offer(rows, button, [&options](int row) { options.armyPoints = kArmyPointChoices[row]; });
   }
 }
 
@@ -446,12 +448,16 @@ void OnSetupEvent(const InterfaceEvent& event) {
   }
   if (event.kind == kEventToggled) return ToggleOption(event.control, event.value != 0);
   if (event.kind != kEventClick) return;
-  if (IsSlotControl(event.control))
-    return OfferSlotChoice(event.control, event.index, event.position);
   if (event.control == kBack) return LeaveSetup();
   if (event.control == kStart) return PressStart();
   if (event.control == kRules) return OpenRules();
-  OfferOptionChoice(event.control, event.position);
+  const XciControlItem* const button =
+      TheInterface().FindScreenControl(On(event.control, event.index));
+  if (button == nullptr) return;
+  if (IsSlotControl(event.control)) {
+    return OfferSlotChoice(event.control, event.index, button->Area());
+  }
+  OfferOptionChoice(event.control, button->Area());
 }
 
 void FillScenarioList() {

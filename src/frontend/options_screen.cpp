@@ -106,11 +106,14 @@ void ShowChoices() {
     interface.SetControlValue(On(control), options.*field);
 }
 
-void OfferChoice(int row, Point at) {
+// The choices drop down from the row's button.
+void OfferChoice(int row) {
   const OptionRow& choice = kRows[row];
   std::string rows;
   for (int index = 0; index < choice.count; ++index) rows += Word(choice.words, index) + "\n";
-  ShowPopupMenu(rows, at, [row](int picked) {
+  const XciControlItem* const button = TheInterface().FindScreenControl(On(kChoice, row));
+  if (button == nullptr) return;
+  ShowDropList(rows, button->Area(), [row](int picked) {
     if (picked < 0 || !TheInterface().IsInterfaceScreenOpen(screen::kOptions)) return;
     PlayClickSound();
     kRows[row].set(TheOptions(), picked);
@@ -132,7 +135,7 @@ void OnOptionsEvent(const InterfaceEvent& event) {
     }
     PlayClickSound();
   } else if (event.IsClickOn(kChoice)) {
-    OfferChoice(event.index, event.position);
+    OfferChoice(event.index);
   } else if (event.IsClickOn(kClose)) {
     CloseOptions();
   }

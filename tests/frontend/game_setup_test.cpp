@@ -31,6 +31,12 @@ constexpr ControlId kPlayer{644};
 constexpr ControlId kStart{658};
 constexpr int kListRowHeight = 20;
 constexpr int kPopupRowHeight = 20;
+constexpr ControlRef kDropList{screen::kPopupMenu, ControlId{9021}};
+
+Rect DropListArea() {
+  const XciControlItem* const list = TheInterface().FindScreenControl(kDropList);
+  return list != nullptr ? list->Area() : Rect{};
+}
 
 ControlRef OnSetup(ControlId control, int index = 0) {
   return {screen::kGameSetup, control, index};
@@ -57,11 +63,6 @@ class GameSetupScreen : public testing::Test {
     ASSERT_TRUE(IsGameSetupScreenOpen());
   }
 
-  Point CentreOf(ControlRef ref) {
-    const XciControlItem* const item = TheInterface().FindScreenControl(ref);
-    return item != nullptr ? item->Area().Centre() : Point{};
-  }
-
   void PickScenario(std::string_view name) {
     const std::optional<int> row = TheScenarioList().FindScenarioByName(name);
     ASSERT_TRUE(row.has_value()) << name;
@@ -70,12 +71,11 @@ class GameSetupScreen : public testing::Test {
     game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
   }
 
-  // Opens the pop-up of a button and picks one of its rows.
+  // Opens the drop list of a button and picks one of its rows.
   void Choose(ControlRef button, int row) {
-    const Point at = CentreOf(button);
     game.Click(button);
     ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
-    game.Click(at + Point{8, row * kPopupRowHeight + kPopupRowHeight / 2});
+    game.Click(DropListArea().TopLeft() + Point{8, row * kPopupRowHeight + kPopupRowHeight / 2});
     ASSERT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
   }
 
@@ -99,6 +99,30 @@ TEST_F(GameSetupScreen, AScenarioBringsItsSidesAndTheHeroLeadsTheFirst) {
   EXPECT_EQ(TheGameSetup().slots[1].kind, SetupSlotKind::kClosed);
   game.Click(OnSetup(kStart));
   EXPECT_TRUE(IsGameSetupScreenOpen());
+}
+
+// Every choice drops down from its button and leaves the button in sight.
+TEST_F(GameSetupScreen, EveryDropListOpensBesideItsButton) {
+  PickScenario("Twin Fords");
+  std::vector<ControlRef> buttons{OnSetup(kPlayer, 1)};
+  for (const int id : {645, 646, 647, 648}) {
+    for (const int side : {0, 1}) buttons.push_back(OnSetup(ControlId{id}, side));
+  }
+  for (const int id : {649, 650, 651}) buttons.push_back(OnSetup(ControlId{id}));
+  for (const ControlRef button : buttons) {
+    const XciControlItem* const item = TheInterface().FindScreenControl(button);
+    ASSERT_NE(item, nullptr);
+    game.Click(button);
+    ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu))
+        << ToIndex(button.control);
+    const Rect list = DropListArea();
+    const Rect at = item->Area();
+    EXPECT_FALSE(list.Overlaps(at)) << ToIndex(button.control);
+    EXPECT_TRUE(list.y == at.Bottom() || list.Bottom() == at.y) << ToIndex(button.control);
+    EXPECT_LE(list.Right(), 800) << ToIndex(button.control);
+    game.Click(Point{2, 598});  // Outside the rows: nothing is chosen.
+    ASSERT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
+  }
 }
 
 TEST_F(GameSetupScreen, StartsTheBattleWithBothSidesAndTheirResources) {

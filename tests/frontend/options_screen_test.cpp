@@ -16,20 +16,39 @@ constexpr ControlRef kOptionsButton{screen::kMainMenu, ControlId{605}};
 constexpr ControlId kChoice{662};
 constexpr ControlRef kBlood{screen::kOptions, ControlId{663}};
 constexpr int kPopupRowHeight = 20;
+constexpr ControlRef kDropList{screen::kPopupMenu, ControlId{9021}};
 
 enum Row { kBattleScreen, kGameSpeed, kMusic, kSounds, kScrolling };
 
-Point CentreOf(ControlRef ref) {
+Rect AreaOf(ControlRef ref) {
   const XciControlItem* const item = TheInterface().FindScreenControl(ref);
-  return item != nullptr ? item->Area().Centre() : Point{};
+  return item != nullptr ? item->Area() : Rect{};
 }
 
 void Choose(GameDriver& game, Row row, int choice) {
   const ControlRef button{screen::kOptions, kChoice, row};
-  const Point at = CentreOf(button);
   game.Click(button);
   ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu));
-  game.Click(at + Point{8, choice * kPopupRowHeight + kPopupRowHeight / 2});
+  const Point list = AreaOf(kDropList).TopLeft();
+  game.Click(list + Point{8, choice * kPopupRowHeight + kPopupRowHeight / 2});
+}
+
+// Each choice drops down from its button, under it and aligned with it.
+TEST(OptionsScreen, EachDropListHangsUnderItsButton) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  game.Click(kShowTips);
+  game.Press(Key::kEscape);
+  game.Click(kOptionsButton);
+  for (const Row row : {kBattleScreen, kGameSpeed, kMusic, kSounds, kScrolling}) {
+    const ControlRef button{screen::kOptions, kChoice, row};
+    game.Click(button);
+    ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu)) << row;
+    const Rect at = AreaOf(button);
+    EXPECT_EQ(AreaOf(kDropList).TopLeft(), (Point{at.x, at.Bottom()})) << row;
+    game.Click(Point{2, 598});
+    ASSERT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu)) << row;
+  }
 }
 
 // What the player chooses holds at once, and is there again at the next start.

@@ -61,11 +61,6 @@ class VeteransRoad : public testing::Test {
     }
   }
 
-  Point CentreOf(ControlRef ref) {
-    const XciControlItem* const item = TheInterface().FindScreenControl(ref);
-    return item != nullptr ? item->Area().Centre() : Point{};
-  }
-
   void ChooseScenario(std::string_view name) {
     const std::optional<int> row = TheScenarioList().FindScenarioByName(name);
     ASSERT_TRUE(row.has_value());
@@ -75,10 +70,12 @@ class VeteransRoad : public testing::Test {
   }
 
   void Choose(ControlRef button, int row) {
-    const Point at = CentreOf(button);
     game_.Click(button);
     ASSERT_TRUE(IsOpen(screen::kPopupMenu));
-    game_.Click(at + Point{8, row * kRowHeight + kRowHeight / 2});
+    const XciControlItem* const list =
+        TheInterface().FindScreenControl({screen::kPopupMenu, ControlId{9021}});
+    ASSERT_NE(list, nullptr);
+    game_.Click(list->Area().TopLeft() + Point{8, row * kRowHeight + kRowHeight / 2});
     ASSERT_FALSE(IsOpen(screen::kPopupMenu));
   }
 

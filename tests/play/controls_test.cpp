@@ -201,6 +201,69 @@ TEST_F(Controls, APopupStaysOnTheScreenAndAnswersOnlyForARow) {
   EXPECT_THAT(picks, ElementsAre(1));
 }
 
+// A control's size is its definition's, so it holds for every item of that id and for later
+// openings; a closed screen's item keeps it.
+TEST_F(Controls, ANewSizeHoldsForEveryItemOfTheControl) {
+  InterfaceSystem& interface = TheInterface();
+  const Rect before = Item(kButton).Area();
+  const Size half{before.width / 2, before.height};
+  ASSERT_TRUE(interface.SetControlSize(kButton, half));
+  EXPECT_EQ(Item(kDisabledButton).Area().Extent(), half);
+  game.MoveTo(before.TopLeft() + Point{before.width - 4, before.height / 2});
+  EXPECT_NE(Item(kButton).state, ControlState::kHighlighted) << "outside the new size";
+  game.MoveTo(before.TopLeft() + Point{4, before.height / 2});
+  EXPECT_EQ(Item(kButton).state, ControlState::kHighlighted);
+
+  interface.CloseInterfaceScreen(kScreen);
+  EXPECT_TRUE(interface.SetControlSize(kButton, {1, 1}));
+  EXPECT_TRUE(interface.SetControlImageOffset(kPlainButton, {40, 0}));
+  Open(events);
+  EXPECT_EQ(Item(kButton).Area().Extent(), half);
+  EXPECT_FALSE(interface.SetControlSize(Control(99999), {1, 1}));
+}
+
+// A drop list hangs under its control, or stands on it where the menu ends, and never hides it.
+TEST_F(Controls, ADropListOpensBesideItsControl) {
+  constexpr ControlRef kDropList{screen::kPopupMenu, ControlId{9021}};
+  struct Case {
+    Rect control;
+    int listTop;
+  };
+  for (const auto& [control, listTop] :
+       {Case{{300, 100, 120, 24}, 124}, Case{{300, 535, 120, 24}, 535 - 60},
+        Case{{300, 515, 120, 24}, 539}}) {
+    int picked = -1;
+    ShowDropList("One\nTwo\nThree\n", control, [&](int row) { picked = row; });
+    const Rect list = Item(kDropList).Area();
+    EXPECT_EQ(list.TopLeft(), (Point{control.x, listTop})) << control.y;
+    EXPECT_FALSE(list.Overlaps(control)) << control.y;
+    game.Click(list.TopLeft() + Point{10, 2 * 20 + 10});
+    EXPECT_EQ(picked, 2) << control.y;
+  }
+}
+
+// Its rows start where every text list starts them: two pixels in from the left edge.
+TEST_F(Controls, ADropListInsetsItsTextByTwoPixels) {
+  constexpr ControlRef kDropList{screen::kPopupMenu, ControlId{9021}};
+  constexpr int kInset = 2;
+  game.MoveTo(Point{5, 5});
+  ShowDropList("Longbows\nIronhelms\n", Rect{300, 100, 120, 24}, [](int) {});
+  game.Pass(60);
+  TheDisplay().PresentDisplayFrame();
+  const PixelBuffer picture(TheDisplay().GetDisplayBackSurface());
+  const ConstPixelView view = picture.View();
+  const Rect list = Item(kDropList).Area();
+  const Pixel background = view.Row(list.y + 10)[list.Right() - 4];
+  int firstInk = list.Right();
+  for (int y = list.y + 1; y < list.Bottom() - 1; ++y) {
+    for (int x = list.x + 1; x < firstInk; ++x) {
+      if (view.Row(y)[x] != background) firstInk = x;
+    }
+  }
+  EXPECT_GE(firstInk - list.x, kInset);
+  EXPECT_LE(firstInk - list.x, kInset + 1) << "a glyph may stand a pixel off its pen";
+}
+
 TEST_F(Controls, AfterRandomInputThePictureEqualsAWholeRedraw) {
   std::mt19937 random(1);
   for (int i = 0; i < 3000; ++i) {

@@ -118,11 +118,6 @@ class NewPlayer : public testing::TestWithParam<Road> {
     EXPECT_TRUE(game.SavePng(kPictures / (step + ".png"))) << step;
   }
 
-  Point CentreOf(ControlRef ref) {
-    const XciControlItem* const item = TheInterface().FindScreenControl(ref);
-    return item != nullptr ? item->Area().Centre() : Point{};
-  }
-
   void ChooseScenario(std::string_view name) {
     const std::optional<int> row = TheScenarioList().FindScenarioByName(name);
     ASSERT_TRUE(row.has_value());
@@ -133,10 +128,12 @@ class NewPlayer : public testing::TestWithParam<Road> {
 
   // Opens the pop-up of a button and picks one of its rows.
   void Choose(ControlRef button, int row) {
-    const Point at = CentreOf(button);
     game.Click(button);
     ASSERT_TRUE(IsOpen(screen::kPopupMenu));
-    game.Click(at + Point{8, row * kRowHeight + kRowHeight / 2});
+    const XciControlItem* const list =
+        TheInterface().FindScreenControl({screen::kPopupMenu, ControlId{9021}});
+    ASSERT_NE(list, nullptr);
+    game.Click(list->Area().TopLeft() + Point{8, row * kRowHeight + kRowHeight / 2});
     ASSERT_FALSE(IsOpen(screen::kPopupMenu));
   }
 

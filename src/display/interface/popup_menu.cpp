@@ -65,6 +65,14 @@ void HandlePopupMenuEvent(const InterfaceEvent& event) {
   }
 }
 
+Size MeasurePopup(const std::vector<std::string_view>& rows) {
+  int widest = 0;
+  for (const std::string_view text : rows) {
+    widest = std::max(widest, TheDisplay().MeasureTextWidth(kRowFont, text));
+  }
+  return {widest + kWidthMargin, static_cast<int>(rows.size()) * kRowHeight};
+}
+
 }  // namespace
 
 Point FitPopup(Point wanted, Size size) {
@@ -81,11 +89,7 @@ void ShowPopupMenu(std::string_view rows, Point position, std::function<void(int
   if (definition == nullptr) return;
 
   const std::vector<std::string_view> texts = SplitRows(rows);
-  int widest = 0;
-  for (const std::string_view text : texts) {
-    widest = std::max(widest, TheDisplay().MeasureTextWidth(kRowFont, text));
-  }
-  definition->size = {widest + kWidthMargin, static_cast<int>(texts.size()) * kRowHeight};
+  definition->size = MeasurePopup(texts);
   definition->list.rowHeight = kRowHeight;
   definition->list.outline = kOutlineColour;
   popup = {Rect::At(FitPopup(position, definition->size), definition->size), kNoRow,
@@ -97,6 +101,23 @@ void ShowPopupMenu(std::string_view rows, Point position, std::function<void(int
     interface.AddInterfaceListItem({screen::kPopupMenu, kRowList}, text);
   }
   interface.SetButtonState({screen::kPopupMenu, kSurround}, ControlState::kNormal);
+}
+
+namespace {
+
+// A drop list hangs from its control's lower edge, and stands on its upper edge where the menu
+// has no room below. Either way the control itself stays in sight.
+Point PlaceDropList(const Rect& control, Size list) {
+  const Point below{control.x, control.Bottom()};
+  const Point above{control.x, control.y - list.height};
+  return FitPopup(below, list).y == below.y || above.y < 0 ? below : above;
+}
+
+}  // namespace
+
+void ShowDropList(std::string_view rows, const Rect& control, std::function<void(int)> onPick) {
+  const Point at = PlaceDropList(control, MeasurePopup(SplitRows(rows)));
+  ShowPopupMenu(rows, at, std::move(onPick));
 }
 
 void DrawPopupMenuHighlight() {

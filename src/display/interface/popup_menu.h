@@ -20,6 +20,9 @@ inline constexpr ControlId kPopupHighlight{21014};
 void ShowPopupMenu(std::string_view rows, Point position, std::function<void(int row)> onPick);
 void DrawPopupMenuHighlight();
 
+// The popup as the drop list of a control: under it, or over it where the menu has no room below.
+void ShowDropList(std::string_view rows, const Rect& control, std::function<void(int row)> onPick);
+
 // Pulls a popup in, so that it stays on a menu screen.
 Point FitPopup(Point wanted, Size size);
 
