@@ -51,9 +51,8 @@ void SendRecord(const BuildingLogicObject& building) {
 
 }  // namespace
 
-void ReportUnitAtRest(UnitLogicObject& unit) {
+void ReportUnitAtRest(const UnitLogicObject& unit) {
   if (GetGameMode() != GameMode::kMultiplayer || !IsUnitRunHere(unit)) return;
-  unit.stepsUnconfirmed = false;
   const UnitStepMessage step{.owner = unit.GetObjectOwner(),
                              .speed = GetUnitCurrentSpeed(unit),
                              .unit = unit.GetObjectId(),
@@ -73,7 +72,6 @@ void HandleUnitStepMessage(const UnitStepMessage& message) {
   if (IsUnitRunHere(*unit)) {
     unit->GetUnitMapObject().StepUnitMovement(message.cell);
     unit->SetUnitRemoteActionFlag(false);
-    unit->stepsUnconfirmed = true;
   } else if (message.cell == unit->GetObjectCell() &&
              actions.next.kind == PendingActionKind::kNone) {
     // It stands there or is stepping onto it, and nothing else waits: a report of where it rests.

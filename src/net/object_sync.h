@@ -27,10 +27,9 @@ void SendObjectQuery(ObjectId id, bool wantsRecord = true);
 void SendObjectGoneMessage(ObjectId id, ObjectId cause = kNoObject);
 
 // A unit run here that has walked and now stands tells the others its cell once more, guaranteed,
-// in the form of a step, even when it did something else between its last step and now. A step of
-// the way may have been lost, or have reached a machine before the unit's creation did and been
-// dropped there; without this the unit would stand elsewhere there for good.
-void ReportUnitAtRest(UnitLogicObject& unit);
+// in the form of a step. A step of the way may have reached a machine before the unit's creation
+// did, and been dropped there; without this the unit would stand elsewhere there for good.
+void ReportUnitAtRest(const UnitLogicObject& unit);
 
 void HandleUnitStepMessage(const UnitStepMessage& message);
 void HandleObjectQuery(const ObjectQuery& query);

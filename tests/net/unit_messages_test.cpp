@@ -23,7 +23,6 @@
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
-#include "world/orders/order_processing.h"
 #include "world/unit_world.h"
 #include "world/units/unit.h"
 
@@ -127,9 +126,6 @@ TEST_F(UnitMessages, AUnitAtTheEndOfAWalkIsWhereItsOwnMachineSaysItStands) {
   EXPECT_EQ(steps.back().cell, (Cell{13, 10}));
   EXPECT_EQ(steps[steps.size() - 2].cell, (Cell{13, 10})) << "the last step, then where it rests";
   EXPECT_EQ(sent.back().delivery, Delivery::kGuaranteed);
-  const auto guaranteed =
-      std::ranges::count(sent, Delivery::kGuaranteed, &FakePeer::Packet::delivery);
-  EXPECT_EQ(guaranteed, 1) << "the steps of the way may be lost";
   EXPECT_FALSE(walker->GetDisplayObject().animating) << "here it does not walk on the spot";
 
   UnitLogicObject* missed = Create({10, 20}, 1);
@@ -141,41 +137,6 @@ TEST_F(UnitMessages, AUnitAtTheEndOfAWalkIsWhereItsOwnMachineSaysItStands) {
   EXPECT_EQ(missed->GetObjectCell(), (Cell{13, 20}));
   ReceiveSessionMessage(FrameMessage(rests), kSecondMachine);
   EXPECT_FALSE(missed->GetDisplayObject().animating);
-  SetBattleMode(false);
-  SetGameMode(GameMode::kNone);
-}
-
-// A unit that has stepped and then comes to rest after something other than a walk, a blow say,
-// still tells the others where it stands, since the last step of its way may have been lost; one
-// that has not stepped since it last said so sends nothing more.
-TEST_F(UnitMessages, AUnitThatDidSomethingElseAfterItsStepsStillSaysWhereItStands) {
-  FakeNetwork network(kHostMachine);
-  SetGameMode(GameMode::kMultiplayer);
-  SetBattleMode(true);
-  UnitLogicObject* unit = Create({10, 10});
-  ASSERT_NE(unit, nullptr);
-  const auto guaranteedSteps = [&] {
-    std::vector<UnitStepMessage> steps;
-    for (const FakePeer::Packet& packet : network.Peer().sent) {
-      ByteReader reader(packet.bytes);
-      MessageId id{};
-      UnitStepMessage step;
-      if (packet.delivery == Delivery::kGuaranteed && reader.Read(id) &&
-          id == UnitStepMessage::kId && reader.Read(step)) {
-        steps.push_back(step);
-      }
-    }
-    return steps;
-  };
-  SendGameMessage(
-      UnitStepMessage{.owner = 0, .speed = 31, .unit = unit->GetObjectId(), .cell = {11, 10}});
-  EXPECT_TRUE(guaranteedSteps().empty()) << "a step of the way may be lost";
-  StepUnitOrders(*unit, SpriteAction::kAttack);
-  std::vector<UnitStepMessage> rests = guaranteedSteps();
-  ASSERT_EQ(rests.size(), 1u);
-  EXPECT_EQ(rests[0].cell, unit->GetObjectCell());
-  StepUnitOrders(*unit, SpriteAction::kAttack);
-  EXPECT_EQ(guaranteedSteps().size(), 1u);
   SetBattleMode(false);
   SetGameMode(GameMode::kNone);
 }

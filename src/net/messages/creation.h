@@ -149,13 +149,12 @@ struct ObjectGoneMessage {
 };
 static_assert(HasStoredSize<ObjectGoneMessage>());
 
-// One step towards a neighbouring cell: the most frequent message of a battle. It may be lost,
-// since the next step makes good a lost one; once the unit stands, its own machine sends where it
-// rests once more, guaranteed.
+// One step towards a neighbouring cell: the most frequent message of a battle.
+// Guaranteed: a later step makes good a lost one, but nothing follows the last step of a march,
+// and a unit whose last step went missing would stand in another cell on that machine for good.
 struct UnitStepMessage {
   static constexpr MessageId kId = MessageId::kUnitStep;
   static constexpr std::size_t kStoredSize = 5;
-  static constexpr Delivery kDelivery = Delivery::kBestEffort;
 
   PlayerId owner = 0;
   int speed = 0;

@@ -84,10 +84,9 @@ bool PlayNextRemoteAction(UnitLogicObject& unit) {
   return false;
 }
 
-// The unit has walked, perhaps before something else, and stands; the other machines hear once
-// more where.
-bool StandsAfter(UnitLogicObject& unit, SpriteAction endedAction) {
-  if (endedAction == SpriteAction::kWalk || unit.stepsUnconfirmed) ReportUnitAtRest(unit);
+// A walk has ended where the unit now stands; the other machines hear of it once more.
+bool StandsAfter(const UnitLogicObject& unit, SpriteAction endedAction) {
+  if (endedAction == SpriteAction::kWalk) ReportUnitAtRest(unit);
   return true;
 }
 

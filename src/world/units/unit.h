@@ -165,8 +165,6 @@ class UnitLogicObject final : public LogicObjectBase {
   // The newest messages that have been applied to it.
   StampHistory hitPointStamps;
   StampHistory effectStamps;
-  // It has stepped since its machine last told the others, guaranteed, where it stands.
-  bool stepsUnconfirmed = false;
 };
 
 inline UnitLogicObject* AsUnit(LogicObjectBase* object) {
