@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "battle/battle_end.h"
+#include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "core/game_mode.h"
 #include "frontend/game_setup.h"
@@ -88,6 +89,17 @@ constexpr auto kAsker = [](const auto& request, PeerId sender) { return request.
 // A set-up message to the host comes from a machine that the host has seated.
 constexpr auto kSeated = [](const auto&, PeerId sender) {
   return TheNetSession().GetPositionOf(sender).has_value();
+};
+
+// A unit or building leaves the battle at the word of the host, or of the machine that runs its
+// side; and every machine reports the objects of a side that is out of the game. Those are all who
+// send it, whether asking the host to decide or telling every machine what it decided, and the
+// side named must be the object's own.
+constexpr auto kRemoverOfObject = [](const RemoveRequest& request, PeerId sender) {
+  if (kHost(request, sender)) return true;
+  const LogicObjectBase* object = FindObjectById(request.object);
+  if (object != nullptr && object->GetObjectOwner() != request.owner) return false;
+  return IsPlayerRunBy(request.owner, sender) || IsSideOut(request.owner);
 };
 
 constexpr auto kLoaderOfSide = [](const auto& message, PeerId sender) {
@@ -223,7 +235,7 @@ constexpr std::array kRoutes{
     Route<ClearSpellEffectsMessage, HandleClearSpellEffectsMessage>(),
     Route<BuildingSpawnMessage, HandleBuildingSpawnMessage>(),
     Route<HitPointsMessage, HandleHitPointsMessage>(),
-    Route<RemoveRequest, HandleRemoveRequest>(),
+    Route<RemoveRequest, HandleRemoveRequest, kRemoverOfObject>(),
     Route<CureMessage, HandleCureMessage>(),
     Route<GainResourcesMessage, HandleGainResourcesMessage>(),
     Route<SpendResourcesMessage, HandleSpendResourcesMessage>(),

@@ -144,6 +144,7 @@ class EnetTransport final : public NetTransport {
   void ChooseNewHost();
   void EndSession(SessionEnd why);
   void PollSearch();
+  void SendQueries();
 
   TransportListener& listener_;
   ENetHost* host_ = nullptr;
@@ -166,6 +167,7 @@ class EnetTransport final : public NetTransport {
 
   ENetSocket searchSocket_ = ENET_SOCKET_NULL;
   ENetAddress searchTarget_{};
+  bool searchEverywhere_ = false;
   std::uint32_t lastQuery_ = 0;
   bool querySent_ = false;
 };
@@ -607,7 +609,8 @@ bool EnetTransport::StartSearch(const TransportAddress& where) {
   if (!EnsureEnet()) return false;
   std::optional<ENetAddress> target = Resolve(where);
   if (!target) return false;
-  if (target->host == ENET_HOST_ANY) target->host = ENET_HOST_BROADCAST;
+  searchEverywhere_ = target->host == ENET_HOST_ANY;
+  if (searchEverywhere_) target->host = ENET_HOST_BROADCAST;
   searchSocket_ = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
   if (searchSocket_ == ENET_SOCKET_NULL) return false;
   enet_socket_set_option(searchSocket_, ENET_SOCKOPT_NONBLOCK, 1);
@@ -627,13 +630,27 @@ void EnetTransport::StopSearch() {
   searchSocket_ = ENET_SOCKET_NULL;
 }
 
+// The whole network's broadcast needs a default route, so a search of the local network also asks
+// each interface's own broadcast address; an interface may have come up since the last round. A
+// host hears the query on one of its interfaces and answers the sender's own address, which lies
+// on that interface's network. A send that has no way out is simply not made.
+void EnetTransport::SendQueries() {
+  ENetBuffer query{.data = const_cast<std::uint8_t*>(kQueryMagic.data()),
+                   .dataLength = kQueryMagic.size()};
+  enet_socket_send(searchSocket_, &searchTarget_, &query, 1);
+  if (!searchEverywhere_) return;
+  for (const std::uint32_t broadcast : FindBroadcastAddresses()) {
+    if (broadcast == ENET_HOST_BROADCAST) continue;
+    const ENetAddress target{.host = broadcast, .port = searchTarget_.port};
+    enet_socket_send(searchSocket_, &target, &query, 1);
+  }
+}
+
 void EnetTransport::PollSearch() {
   if (searchSocket_ == ENET_SOCKET_NULL) return;
   const std::uint32_t now = enet_time_get();
   if (!querySent_ || now - lastQuery_ >= kQueryIntervalMs) {
-    ENetBuffer query{.data = const_cast<std::uint8_t*>(kQueryMagic.data()),
-                     .dataLength = kQueryMagic.size()};
-    enet_socket_send(searchSocket_, &searchTarget_, &query, 1);
+    SendQueries();
     lastQuery_ = now;
     querySent_ = true;
   }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -100,5 +101,9 @@ void SetIncomingDatagramLoss(int percent);
 
 // This machine's first IPv4 address other than loopback, as dotted text.
 std::optional<std::string> FindLocalAddress();
+
+// The broadcast address of every IPv4 interface that is up and can broadcast, in network byte
+// order, each once.
+std::vector<std::uint32_t> FindBroadcastAddresses();
 
 }  // namespace kv

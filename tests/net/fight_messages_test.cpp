@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "battle/battle_state.h"
 #include "core/files/folders.h"
 #include "core/system/log_file.h"
 #include "net/dispatch.h"
 #include "net/handlers/combat.h"
+#include "net/message_routes.h"
 #include "net/send.h"
 #include "platform/files.h"
 #include "support/bare_world.h"
@@ -117,6 +119,42 @@ class HostFightMessagesTest : public FightMessagesTest {
 TEST_F(HostFightMessagesTest, TheHostKeepsTheHitPointsThatItWorkedOut) {
   Deliver(HitOn(target, 10, 1), kSecondMachine);
   EXPECT_EQ(target.record.hitPoints, 50);
+}
+
+// Only the host, the machine that runs the object's side, or any machine once that side is out of
+// the game may take an object out of the battle; a request that names another side than the
+// object's own is refused too.
+TEST_F(HostFightMessagesTest, AnObjectLeavesTheBattleOnlyAtTheWordOfItsOwnMachineOrTheHost) {
+  using enum MessageRoute::Outcome;
+  struct Case {
+    const char* what;
+    PeerId sender;
+    UnitLogicObject* unit;
+    PlayerId named;
+    bool hostDecides;
+    bool sideOut;
+    MessageRoute::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"another side's unit", kSecondMachine, &target, 0, true, false, kForbidden},
+      {"another side's unit, named as its own", kSecondMachine, &target, 1, true, false,
+       kForbidden},
+      {"the host's word, forged", kThirdMachine, &target, 0, false, false, kForbidden},
+      {"its own unit", kSecondMachine, &attacker, 1, true, false, kHandled},
+      {"a unit of a side that is out", kThirdMachine, &target, 0, true, true, kHandled},
+  };
+  for (const Case& c : cases) {
+    c.unit->record.hitPoints = 50;
+    SetSideOut(c.unit->GetObjectOwner(), c.sideOut);
+    const RemoveRequest request{
+        .object = c.unit->GetObjectId(), .owner = c.named, .hostDecides = c.hostDecides};
+    EXPECT_EQ(FindMessageRoute(RemoveRequest::kId)->run(WriteRecord(request), c.sender), c.outcome)
+        << c.what;
+    if (c.hostDecides) {
+      EXPECT_EQ(c.unit->record.hitPoints, c.outcome == kHandled ? 0 : 50) << c.what;
+    }
+    SetSideOut(c.unit->GetObjectOwner(), false);
+  }
 }
 
 }  // namespace

@@ -74,6 +74,16 @@ TEST_F(CoalescerTest, SizeLimits) {
   Add(150);
   Add(150);
   EXPECT_THAT(sent, ElementsAre(Bundle(305))) << "a third would reach 320";
+
+  sent.clear();
+  coalescer.FlushMessageBundle();
+  sent.clear();
+  Add(10);
+  Add(254);
+  Add(50);
+  EXPECT_TRUE(sent.empty()) << "the bundle's last message may end on its 320th byte";
+  Add(1);
+  EXPECT_THAT(sent, ElementsAre(Bundle(320)));
 }
 
 TEST_F(CoalescerTest, AnotherTargetOrDeliveryOrAnUrgentMessageFlushesFirst) {

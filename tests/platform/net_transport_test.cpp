@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdlib>
 
 #include <chrono>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace kv {
@@ -380,6 +382,79 @@ TEST(NetTransport, ABroadcastSearchFindsAGameOnTheLocalNetwork) {
       _exit(6);
     _exit(0);
   }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Two machines in network namespaces of the test's own, joined by one virtual cable and with no
+// default route, as on a network without a router: the whole network's broadcast has no way out
+// there, so only the cable's own broadcast address finds the game. The host runs in a process of
+// its own, since a process is in one namespace at a time.
+int SearchAcrossACable() {
+  if (unshare(CLONE_NEWNET) != 0) return 77;
+  int ready[2];
+  int cabled[2];
+  if (pipe(ready) != 0 || pipe(cabled) != 0) return 10;
+  const pid_t hostProcess = fork();
+  if (hostProcess < 0) return 11;
+  if (hostProcess == 0) {
+    char byte = 0;
+    if (unshare(CLONE_NEWNET) != 0 || write(ready[1], &byte, 1) != 1) _exit(20);
+    if (read(cabled[0], &byte, 1) != 1 || byte != 1) _exit(21);
+    if (std::system("ip link set lo up && ip addr add 198.18.0.2/24 dev kvcable1 && "
+                    "ip link set kvcable1 up") != 0)
+      _exit(22);
+    Endpoint host("Host");
+    if (!host.transport->Host("Cable", 4, {.host = "", .port = kGamePort})) _exit(23);
+    Endpoint* all[] = {&host};
+    _exit(PumpUntil(
+              all, [&] { return host.members.size() == 2; }, 10000)
+              ? 0
+              : 24);
+  }
+  const auto finish = [&](int code) {
+    if (code != 0) kill(hostProcess, SIGKILL);
+    int status = 0;
+    waitpid(hostProcess, &status, 0);
+    if (code != 0) return code;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 25;
+  };
+  char byte = 0;
+  if (read(ready[0], &byte, 1) != 1) return finish(12);
+  const std::string cable =
+      "ip link set lo up && ip link add kvcable0 type veth peer name "
+      "kvcable1 netns " +
+      std::to_string(hostProcess) +
+      " && ip addr add 198.18.0.1/24 dev kvcable0 && ip link set kvcable0 up";
+  const bool made = std::system(cable.c_str()) == 0;
+  byte = made ? 1 : 0;
+  if (write(cabled[1], &byte, 1) != 1 || !made) return finish(77);
+  if (std::system("ip route show default | grep -q .") == 0) return finish(13);
+
+  Endpoint searcher("Searcher");
+  if (!searcher.transport->StartSearch({.host = "", .port = kGamePort})) return finish(14);
+  Endpoint* all[] = {&searcher};
+  if (!PumpUntil(
+          all, [&] { return !searcher.found.empty(); }, 6000))
+    return finish(3);
+  const SessionAdvert found = searcher.found.front();
+  if (found.name != "Cable" || found.address.host != "198.18.0.2") return finish(4);
+  searcher.transport->StopSearch();
+  if (!searcher.transport->Connect(found.address)) return finish(5);
+  if (!PumpUntil(
+          all, [&] { return searcher.members.size() == 2; }, 6000))
+    return finish(6);
+  return finish(0);
+}
+
+TEST(NetTransport, ASearchWithoutADefaultRouteFindsAGameOnEachInterface) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(SearchAcrossACable());
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));

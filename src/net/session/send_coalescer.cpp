@@ -15,7 +15,8 @@ void MessageCoalescer::CoalesceNetMessage(PeerId to, ByteSpan message, Delivery 
   const bool alone =
       message.size() > kMaxBundledMessage || delivery == Delivery::kUrgent || !inGame;
   const bool otherKind = bundle_.count > 0 && (to != bundle_.to || delivery != bundle_.delivery);
-  if (alone || otherKind || bundle_.fill + 1 + message.size() >= kMaxBundleSize) {
+  // The length byte is written where the fill stands, so a bundle may come to all 320 bytes.
+  if (alone || otherKind || bundle_.fill + message.size() >= kMaxBundleSize) {
     FlushMessageBundle();
   }
   if (alone) return send_(to, message, delivery);
