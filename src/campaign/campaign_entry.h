@@ -16,8 +16,9 @@ void PlayDueCampaignIntro();
 // A mercenary's index for slot 0 or 1.
 inline constexpr int kCampaignCompanionSlots = 2;
 std::optional<int> GetCampaignCompanion(int slot);
-// Once the companion has come along. Also saves the campaign's state.
-void ClearCampaignCompanion(int slot);
+// With `clear` the value is a slot, which is emptied once its companion has come along; else a
+// mercenary put into the first free slot. Saves, unless nothing changed.
+void SetCampaignCompanion(int value, bool clear);
 
 // The crowns that the campaign has earned. Setting them also saves the campaign's state.
 int GetCampaignGold();

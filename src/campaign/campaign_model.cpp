@@ -137,8 +137,6 @@ std::optional<int> GetCampaignCompanion(int slot) {
   return mercenary;
 }
 
-void ClearCampaignCompanion(int slot) { SetCampaignCompanion(slot, true); }
-
 void AddCampaignDays(int days) { state.days += static_cast<std::int16_t>(days); }
 
 void SetCampaignOptions(const CampaignOptions& options) { state.options = options; }

@@ -336,9 +336,6 @@ int GetCampaignTravelTime(int from, int to);  // 0 without a link.
 bool IsCampaignLinkByLand(int from, int to);  // True without a link.
 
 int CountCampaignCompanions();
-// With `clear` the value is a slot, which is emptied; else a mercenary put into the first free
-// slot. Saves, unless nothing changed.
-void SetCampaignCompanion(int value, bool clear);
 bool IsCampaignCompanion(int mercenary);
 bool HasFreeCampaignCompanionSlot();
 

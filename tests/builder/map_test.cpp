@@ -583,7 +583,7 @@ TEST(Maps, MistakesAreReportedWithTheirPlace) {
     size = 64
     terrain = "Temperate"
     ground = ["~~~~~~~", ".......", ".......", ".......", ".......", ".......", "......."]
-    sides = [{ race = "knight", colour = 0, resources = 9, start = [5, 5] },
+    sides = [{ race = "knight", colour = 0, resources = 9, start = [5, 5], computer = 0 },
              { race = "gnome", colour = 1, resources = 1, start = [50, 50] }]
     objects = [{ kind = "building", code = "BRG1", at = [70, 3] },
                { kind = "building", code = "BWTC", rate = 2, at = [20, 20] },
@@ -600,6 +600,7 @@ TEST(Maps, MistakesAreReportedWithTheirPlace) {
   EXPECT_TRUE(reported("wet.toml", "in the water"));
   EXPECT_TRUE(reported("wet.toml", "levels run"));
   EXPECT_TRUE(reported("wet.toml", "gnome"));
+  EXPECT_TRUE(reported("wet.toml", "a computer's strength is 1 to 6"));
   EXPECT_TRUE(reported("wet.toml", "off a map"));
   EXPECT_TRUE(reported("wet.toml", "only a mine has a rate"));
   EXPECT_TRUE(reported("wet.toml", "a mine yields 1 to"));

@@ -309,8 +309,6 @@ TEST(CampaignBattles, TheBandsThatTheEnemiesHiredAreNamedAsTheBattleOpens) {
   fight.arriving = [] {
     EditCurrentHero().level = 12;
     TheCampaign().options.difficulty = 3;
-    // The maps leave their computers' level to the scenario, which sets none.
-    for (CampaignBattleMap& map : TheCampaign().battleMaps) map.sides[1].computerLevel = 3;
   };
   fight.GoToBattle({"LOC_FENWATCH", 0, "Fenwatch Tower"});
   if (testing::Test::HasFatalFailure()) return;
@@ -325,6 +323,20 @@ TEST(CampaignBattles, TheBandsThatTheEnemiesHiredAreNamedAsTheBattleOpens) {
     ++named;
   }
   EXPECT_GT(named, 0) << "nobody hired a band";
+}
+
+// The tower's undead play one strength below the one that the scenario gives them, moved by the
+// difficulty: the weakest at the easiest setting, two steps up at the hard one.
+TEST(CampaignBattles, TheDifficultySetsTheStrengthOfTheComputerSides) {
+  std::vector<int> levels;
+  for (const int difficulty : {0, 2}) {
+    CampaignBattle fight;
+    fight.arriving = [difficulty] { TheCampaign().options.difficulty = difficulty; };
+    fight.GoToBattle({"LOC_FENWATCH", 0, "Fenwatch Tower"});
+    if (testing::Test::HasFatalFailure()) return;
+    levels.push_back(GetSideSlot(1).computerLevel);
+  }
+  EXPECT_EQ(levels, (std::vector<int>{1, 3}));
 }
 
 // The ember of the Deep is lost once a goblin reaches the head of its shaft, whoever is winning.

@@ -171,7 +171,7 @@ TEST_F(CampaignStateTest, CompanionsTakeTheFirstFreeSlotAndSave) {
   ASSERT_TRUE(DeleteFileByName(GetCampaignStatePath()));
   SetCampaignCompanion(9, false);  // No room: nothing changes and nothing is written.
   EXPECT_FALSE(FileExists(GetCampaignStatePath()));
-  ClearCampaignCompanion(0);
+  SetCampaignCompanion(0, true);
   EXPECT_EQ(GetCampaignCompanion(0), std::nullopt);
   EXPECT_EQ(GetCampaignCompanion(1), 8);
   EXPECT_EQ(CountCampaignCompanions(), 1);

@@ -107,7 +107,7 @@ void PlaceCompanions() {
     const std::optional<int> offer = GetCampaignCompanion(slot);
     if (!IsCompanionChosen(slot) || !offer || *offer <= 0) continue;
     PlaceMercenaryUnits(GetLocalPlayer(), GetMercenaryRecord(*offer));
-    ClearCampaignCompanion(slot);
+    SetCampaignCompanion(slot, true);
   }
 }
 

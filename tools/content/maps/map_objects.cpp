@@ -20,6 +20,10 @@ namespace kv::content {
 namespace {
 
 constexpr int kMaxMineRate = 20;
+// A computer side that its map gives no strength plays at the middle one. The skirmish set-up
+// offers the same one first, and a campaign battle moves it with the difficulty, which it could
+// not do with no strength at all.
+constexpr int kMapComputerLevel = 3;
 
 constexpr std::array<Named<Race>, kRaceCount> kRaces{{
     {"knight", Race::kKnight},
@@ -75,7 +79,7 @@ SideSlotTable ReadSides(const MapSource& file, int mapSize, const Ground& ground
   }
   count = 0;
   for (const Source& side : listed) {
-    side.AllowOnly({"race", "colour", "team", "start", "resources", "stock"});
+    side.AllowOnly({"race", "colour", "team", "start", "resources", "stock", "computer"});
     if (count == kSideCount) break;
     ScenarioSideSlot& slot = sides[count++];
     slot.present = true;
@@ -88,6 +92,12 @@ SideSlotTable ReadSides(const MapSource& file, int mapSize, const Ground& ground
     slot.resourceLevel = side["resources"].Int();
     if (slot.resourceLevel < 0 || slot.resourceLevel >= kResourceLevelCount) {
       side["resources"].Complain(Format("the levels run from 0 to %d", kResourceLevelCount - 1));
+    }
+    slot.computerLevel = side["computer"].Int(kMapComputerLevel);
+    if (slot.computerLevel <= kNoComputerLevel || slot.computerLevel > kPassiveComputerLevel) {
+      side["computer"].Complain(
+          Format("a computer's strength is 1 to %d, or %d for one that only guards",
+                 kPassiveComputerLevel - 1, kPassiveComputerLevel));
     }
     if (const std::optional<Cell> start = ReadTile(side["start"], mapSize, ground)) {
       slot.start = *start;
