@@ -254,7 +254,7 @@ void AnnounceMercenaries() {
 void RunWorld(int now) {
   theScreen.idleTicks = (theScreen.idleTicks + 1) % kTicksPerIdleStart;
   if (theScreen.idleTicks == 0 && HasObjectGrid()) TheObjectGrid().StartIdleActionsInView();
-  TheObjectManager().UpdatePlayerEvaluations(now);
+  TheObjectManager().UpdatePlayerLogic(now);
   if (HasGameViewOverlays()) TheGameViewOverlays().UpdateWeather(now);
 }
 
@@ -358,7 +358,7 @@ void RunBattleTick(const InterfaceEvent& event) {
 void SetUpBattleScreen() {
   ChooseMouseScheme();
   StartGameClock();
-  if (HasObjectManager()) TheObjectManager().ScheduleAiReevaluation(GetGameClock());
+  if (HasObjectManager()) TheObjectManager().ScheduleLogicTimes(GetGameClock());
   ResetCommandState();
   SetDefaultKeyMap();
   // Each battle starts held, as the first of the run does, and its world runs from the first

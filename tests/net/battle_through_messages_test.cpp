@@ -53,6 +53,7 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/scenery.h"
 #include "world/objects/selection.h"
+#include "world/orders/group_orders.h"
 #include "world/orders/order_intake.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
@@ -609,6 +610,34 @@ TEST_F(BattleThroughMessages, EveryFamilyOfChangeTakesItsEffectThroughTheDispatc
     EXPECT_TRUE(lastSideEnd->won);
     EXPECT_FALSE(IsSideOut(kPerson));
   }
+}
+
+// A conversion whose group the full table cannot hold leaves no building marked for good.
+TEST_F(BattleThroughMessages, AKeepWhoseGroupTheFullTableDropsMarksNothing) {
+  Place(kEnemyKeep, kPerson, {14, 40});
+  BuildingLogicObject* keep = Building(kPerson, kEnemyKeep);
+  ASSERT_NE(keep, nullptr);
+  keep->construction.active = false;
+  const auto marked = [] {
+    int count = 0;
+    for (const PlayerId side : {kEnemy, kNeutralPlayer}) {
+      for (const BuildingLogicObject& building : BuildingsOf(side)) {
+        count += building.conversionMark;
+      }
+    }
+    return count;
+  };
+
+  for (int entry = 0; entry < 10; ++entry) AddGroupOrder(*keep, {}, 1);
+  ASSERT_TRUE(StartKeepConversion(*keep));
+  EXPECT_EQ(marked(), 0);
+  CancelKeepConversion(*keep);
+
+  ClearGroupOrders();
+  ASSERT_TRUE(StartKeepConversion(*keep));
+  EXPECT_GT(marked(), 0);
+  CancelKeepConversion(*keep);
+  ClearGroupOrders();
 }
 
 }  // namespace

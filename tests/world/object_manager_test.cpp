@@ -122,8 +122,8 @@ TEST_F(World, PassesAreSpreadOverTheSecondAndSurviveRemovals) {
   auto& late = world.Add<Probe>({}, 5);
   killer.victim = &victim;
 
-  manager.ScheduleAiReevaluation(10'000);
-  for (int now = 10'000; now <= 12'000; ++now) manager.UpdatePlayerEvaluations(now);
+  manager.ScheduleLogicTimes(10'000);
+  for (int now = 10'000; now <= 12'000; ++now) manager.UpdatePlayerLogic(now);
   EXPECT_EQ(early.updates, (std::vector{10'285, 11'285}));
   EXPECT_EQ(late.updates, (std::vector{10'857, 11'857}));
   EXPECT_TRUE(victim.updates.empty());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_state.h"
+#include "battleview/map_view.h"
 #include "data/types/scenery_type.h"
 #include "sprites/objects/scenery_map_object.h"
 #include "support/bare_world.h"
@@ -83,6 +85,21 @@ TEST_F(GridRebuild, ReadingTheMapAgainKeepsTheFootprintsThatStandOnIt) {
   // Neither has a picture for the fixture to give back.
   rock.RemoveFromOwnerList();
   hall.RemoveFromOwnerList();
+}
+
+class Departure : public UnitWorld {};
+
+TEST_F(Departure, ASideThatLeavesIsOutAndLosesItsScoreBox) {
+  TheMapView().SetSideScore(1, {.shown = true, .score = 40});
+  TheMapView().SetSideScore(2, {.shown = true, .score = 25});
+
+  ReportPlayerObjects(1);
+
+  EXPECT_TRUE(IsSideOut(1));
+  EXPECT_FALSE(TheMapView().GetSideScore(1).shown);
+  EXPECT_EQ(TheMapView().GetSideScore(1).score, 40);
+  EXPECT_FALSE(IsSideOut(2));
+  EXPECT_TRUE(TheMapView().GetSideScore(2).shown);
 }
 
 }  // namespace

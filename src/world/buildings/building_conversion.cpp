@@ -86,10 +86,9 @@ bool StartKeepConversion(BuildingLogicObject& keep) {
     TellNothingInReach(owner);
     return false;
   }
-  if (IsLocalPlayer(owner)) {
-    AddGroupOrder(keep, targets, conversion.radius);
-    for (BuildingLogicObject* target : targets) SetConversionMark(*target, true);
-  }
+  // The group marks its members for as long as it lasts, and a group that the table has no room
+  // for marks none: nothing would clear them.
+  if (IsLocalPlayer(owner)) AddGroupOrder(keep, targets, conversion.radius);
   const int now = GetGameClock();
   keep.conversion = {.running = true,
                      .radius = conversion.radius,

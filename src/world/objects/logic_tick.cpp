@@ -20,13 +20,13 @@ constexpr int kLogicPeriod = 1000;
 
 }  // namespace
 
-void ObjectManager::ScheduleAiReevaluation(int start) {
+void ObjectManager::ScheduleLogicTimes(int start) {
   for (PlayerId player = 0; player < kPlayerCount; ++player) {
     nextLogicTime_[player] = start == 0 ? 0 : start + (player + 1) * kLogicPeriod / kPlayerCount;
   }
 }
 
-void ObjectManager::UpdatePlayerEvaluations(int now) {
+void ObjectManager::UpdatePlayerLogic(int now) {
   ProcessCreationQueues();
   for (PlayerId player = 0; player < kPlayerCount; ++player) {
     if (now >= nextLogicTime_[player]) {

@@ -74,8 +74,8 @@ class ObjectManager {
 
   // The logic tick. Every object is updated once a game second, each player's at another moment of
   // it; heroes are updated on every call.
-  void ScheduleAiReevaluation(int start);
-  void UpdatePlayerEvaluations(int now);
+  void ScheduleLogicTimes(int start);
+  void UpdatePlayerLogic(int now);
 
   // Room for the units that buildings finish within one player's pass.
   void ResetReservedArmySize() { reservedArmySize_ = 0; }

@@ -4,6 +4,7 @@
 
 #include "ai/unit_ai_profile_store.h"
 #include "battle/battle_state.h"
+#include "battleview/map_view.h"
 #include "data/placement.h"
 #include "net/messages/buildings.h"
 #include "net/messages/combat.h"
@@ -69,6 +70,13 @@ void ReportPlayerObjects(PlayerId player) {
     }
   }
   SetSideOut(player, true);
+  // A side that has left keeps no score box.
+  if (HasMapView()) {
+    SideScore score = TheMapView().GetSideScore(player);
+    score.shown = false;
+    TheMapView().SetSideScore(player, score);
+    TheMapView().InvalidateScoreBoxes();
+  }
 }
 
 void ResetPlayersObjectStates() {

@@ -8,6 +8,7 @@
 #include "core/files/binary_file.h"
 #include "scenario/chunk.h"
 #include "world/buildings/building.h"
+#include "world/buildings/building_conversion.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
@@ -24,7 +25,7 @@ GroupOrderTable& TheGroupOrders() {
 void SetMembersMarked(const GroupOrderEntry& entry, bool marked) {
   for (int i = 0; i < entry.memberCount; ++i) {
     if (BuildingLogicObject* member = FindBuildingById(entry.memberIds[i])) {
-      member->conversionMark = marked;
+      SetConversionMark(*member, marked);
     }
   }
 }
