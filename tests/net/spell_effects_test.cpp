@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -456,6 +457,24 @@ TEST_F(SpellEffects, AMorphTurnsLivingUnitsIntoTheFormOfItsIndex) {
   for (LogicObjectBase& object : ObjectsOf(1))
     morphed += object.GetObjectCode() == "AKIX"_cc ? 1 : 0;
   EXPECT_EQ(morphed, 1);
+}
+
+TEST_F(SpellEffects, AMorphOverAnAreaPassesOverTheHerosRetinue) {
+  types.AddArmy(WalkingType("AKIX"_cc));
+  UnitLogicObject* stranger = Create({kCentre.x + 1, kCentre.y}, 1);
+  UnitLogicObject* follower = Create({kCentre.x - 1, kCentre.y}, 1);
+  ASSERT_TRUE(stranger && follower);
+  follower->retinue = {.member = true, .index = 0};
+  const ObjectId followerId = follower->GetObjectId();
+  SpellCastRequest request = Request(Kind::kMorph, 3);
+  request.values[0] = 1;
+  request.values[1] = 4;
+  SendGameMessage(request, kToHost);
+  std::vector<FourCc> codes;
+  for (LogicObjectBase& object : ObjectsOf(1)) codes.push_back(object.GetObjectCode());
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "AKIX"_cc), 1);
+  ASSERT_NE(FindObjectById(followerId), nullptr);
+  EXPECT_EQ(FindObjectById(followerId)->GetObjectCode(), kFootman);
 }
 
 TEST_F(SpellEffects, SabotageStrikesOneEnemyMineAndWithoutOneIsDropped) {

@@ -124,6 +124,10 @@ bool PassesFilters(const SpellCastRequest& request, const LogicObjectBase& caste
           unit->spellEffects.Nodes().empty())
         return false;
       break;
+    case Kind::kMorph:
+      // What came with the hero into the battle goes back with it in its own shape.
+      if (unit != nullptr && unit->retinue.member) return false;
+      break;
     case Kind::kRecordsOnly:
       if (unit != nullptr && unit->IsHero() && request.recordCount > 0 &&
           request.records[0].kind == EffectKind::kExperienceDrain)
