@@ -167,11 +167,25 @@ struct KindCase {
 
 TEST_F(SpellEffects, EachKindChangesItsTarget) {
   const std::vector<KindCase> cases{
+      // Damage, tier and type; the resistance stops the elements but not magic.
       {"magic damage",
        Kind::kDamage,
-       {30, static_cast<std::int16_t>(DamageType::kMagic)},
-       {},
+       {30, static_cast<std::int16_t>(HitTier::kNormal),
+        static_cast<std::int16_t>(DamageType::kMagic)},
+       [](UnitLogicObject& unit) { unit.record.resistance = 20; },
        [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 70); }},
+      {"a strong blow of magic",
+       Kind::kDamage,
+       {20, static_cast<std::int16_t>(HitTier::kStrong),
+        static_cast<std::int16_t>(DamageType::kMagic)},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 60); }},
+      {"fire against a resistant target",
+       Kind::kDamage,
+       {30, static_cast<std::int16_t>(HitTier::kNormal),
+        static_cast<std::int16_t>(DamageType::kFire)},
+       [](UnitLogicObject& unit) { unit.record.defence.resistantClass = DamageClass::kElemental; },
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 85); }},
       {"percent damage also infects",
        Kind::kPlague,
        {40},
