@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -166,11 +167,25 @@ struct KindCase {
 
 TEST_F(SpellEffects, EachKindChangesItsTarget) {
   const std::vector<KindCase> cases{
+      // Damage, tier and type; the resistance stops the elements but not magic.
       {"magic damage",
        Kind::kDamage,
-       {30, static_cast<std::int16_t>(DamageType::kMagic)},
-       {},
+       {30, static_cast<std::int16_t>(HitTier::kNormal),
+        static_cast<std::int16_t>(DamageType::kMagic)},
+       [](UnitLogicObject& unit) { unit.record.resistance = 20; },
        [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 70); }},
+      {"a strong blow of magic",
+       Kind::kDamage,
+       {20, static_cast<std::int16_t>(HitTier::kStrong),
+        static_cast<std::int16_t>(DamageType::kMagic)},
+       {},
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 60); }},
+      {"fire against a resistant target",
+       Kind::kDamage,
+       {30, static_cast<std::int16_t>(HitTier::kNormal),
+        static_cast<std::int16_t>(DamageType::kFire)},
+       [](UnitLogicObject& unit) { unit.record.defence.resistantClass = DamageClass::kElemental; },
+       [](const UnitLogicObject& unit, PlayerId) { EXPECT_EQ(unit.GetHitPoints(), 85); }},
       {"percent damage also infects",
        Kind::kPlague,
        {40},
@@ -456,6 +471,24 @@ TEST_F(SpellEffects, AMorphTurnsLivingUnitsIntoTheFormOfItsIndex) {
   for (LogicObjectBase& object : ObjectsOf(1))
     morphed += object.GetObjectCode() == "AKIX"_cc ? 1 : 0;
   EXPECT_EQ(morphed, 1);
+}
+
+TEST_F(SpellEffects, AMorphOverAnAreaPassesOverTheHerosRetinue) {
+  types.AddArmy(WalkingType("AKIX"_cc));
+  UnitLogicObject* stranger = Create({kCentre.x + 1, kCentre.y}, 1);
+  UnitLogicObject* follower = Create({kCentre.x - 1, kCentre.y}, 1);
+  ASSERT_TRUE(stranger && follower);
+  follower->retinue = {.member = true, .index = 0};
+  const ObjectId followerId = follower->GetObjectId();
+  SpellCastRequest request = Request(Kind::kMorph, 3);
+  request.values[0] = 1;
+  request.values[1] = 4;
+  SendGameMessage(request, kToHost);
+  std::vector<FourCc> codes;
+  for (LogicObjectBase& object : ObjectsOf(1)) codes.push_back(object.GetObjectCode());
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "AKIX"_cc), 1);
+  ASSERT_NE(FindObjectById(followerId), nullptr);
+  EXPECT_EQ(FindObjectById(followerId)->GetObjectCode(), kFootman);
 }
 
 TEST_F(SpellEffects, SabotageStrikesOneEnemyMineAndWithoutOneIsDropped) {

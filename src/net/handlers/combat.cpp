@@ -4,6 +4,7 @@
 #include "net/handlers/combat.h"
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "audio/announcements.h"
@@ -29,6 +30,7 @@
 #include "world/objects/object_manager.h"
 #include "world/units/ailments.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 #include "world/units/unit_footprint.h"
 #include "world/units/unit_life.h"
 
@@ -38,8 +40,7 @@ namespace {
 constexpr TextId kUnderAttackText{1161};
 constexpr int kUnderAttackSeconds = 4;
 
-// How far from a strike the buildings are warned, and how many of them at most.
-constexpr int kStrikeRadius = 4;
+// How many buildings near a strike are looked at, at most.
 constexpr int kMaxStrikeBuildings = 8;
 // A building closer to the view than this is seen being attacked; no warning is needed.
 constexpr int kUnseenMargin = 10;
@@ -134,12 +135,15 @@ void WarnOfAttack(Cell tile, int bannerColour = -1) {
   SetMinimapViewBox(tile);
 }
 
-// A strike of another side's unit near one of ours that the player cannot see.
+// A strike of another side's unit near one of ours that the player cannot see. The buildings at
+// risk are those within the reach of the unit's conversion.
 void WarnOfStrike(const UnitLogicObject& unit, Cell cell) {
   const PlayerId local = GetLocalPlayer();
   if (unit.GetObjectOwner() == local || !HasObjectGrid()) return;
+  const std::optional<ConversionValues> reach = GetUnitConversionValues(unit);
+  if (!reach) return;
   for (BuildingMapObject* picture : TheObjectGrid().FindEnemyBuildingsInRadius(
-           cell, kStrikeRadius, unit.GetObjectOwner(), kMaxStrikeBuildings, BuildingSearch::kAny)) {
+           cell, reach->range, unit.GetObjectOwner(), kMaxStrikeBuildings, BuildingSearch::kAny)) {
     const LogicObjectBase* building = picture->logic;
     if (building == nullptr || building->GetObjectOwner() != local) continue;
     if (!IsOutOfSight(picture->tile)) continue;

@@ -200,8 +200,8 @@ void ChangeWeather(int mode) {
     case 3:
       if (!weather.IsRaining()) weather.StartLightRain();
       break;
-    default:
-      if (!weather.IsRaining()) weather.StartLightStorm();
+    default:  // A storm comes with more rain than a shower, and with its lightning.
+      if (!weather.IsRaining()) weather.StartMediumStorm();
       break;
   }
 }

@@ -124,6 +124,10 @@ bool PassesFilters(const SpellCastRequest& request, const LogicObjectBase& caste
           unit->spellEffects.Nodes().empty())
         return false;
       break;
+    case Kind::kMorph:
+      // What came with the hero into the battle goes back with it in its own shape.
+      if (unit != nullptr && unit->retinue.member) return false;
+      break;
     case Kind::kRecordsOnly:
       if (unit != nullptr && unit->IsHero() && request.recordCount > 0 &&
           request.records[0].kind == EffectKind::kExperienceDrain)
@@ -311,8 +315,13 @@ int DamagedCount(const Resolution& resolution) {
 
 void DealDamage(Resolution& resolution) {
   SpellCastRequest& request = resolution.request;
+  // The first value is the damage, the low byte of the second the blow's tier and the third its
+  // type. A tier beyond the glancing blow hits as a normal one.
   const int base = resolution.V(0);
-  const auto type = static_cast<DamageType>(resolution.V(1) & 0xFF);
+  const int tierValue = resolution.V(1) & 0xFF;
+  const HitTier tier =
+      tierValue <= ToIndex(HitTier::kGlancing) ? static_cast<HitTier>(tierValue) : HitTier::kNormal;
+  const auto type = static_cast<DamageType>(resolution.V(2));
   UnitLogicObject* casterUnit = AsUnit(resolution.caster);
   if (request.effectNumber == kSacrificeEffect && casterUnit != nullptr &&
       casterUnit->spellEffects.Has(EffectKind::kCheatDeath)) {
@@ -323,8 +332,8 @@ void DealDamage(Resolution& resolution) {
     LogicObjectBase* object = resolution.TargetObject(i);
     if (object == nullptr) continue;
     const CombatRecord record = object->GetCombatRecord(StatKind::kEffective);
-    const int damage = ScaleDamageByHitTier(base, HitTier::kNormal,
-                                            IsDamageType(type) ? type : DamageType::kMagic, record);
+    const int damage =
+        ScaleDamageByHitTier(base, tier, IsDamageType(type) ? type : DamageType::kMagic, record);
     object->SetHitPoints(object->GetHitPoints() - damage, resolution.caster);
   }
 }

@@ -7,6 +7,7 @@
 #include "battle/battle_state.h"
 #include "core/game_clock.h"
 #include "core/text/game_text.h"
+#include "data/damage.h"
 #include "data/effects/effect_spawning.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -56,10 +57,10 @@ constexpr int kCrushCriticalNumber = 241;
 constexpr int kFireLight = 6;
 constexpr int kIceLight = 4;
 
-// The slash that reaches those around the unit.
-constexpr int kSlashRadius = 2;
-constexpr int kSlashSound = 6;
-constexpr int kSlashTargets = 1;
+// The slash is a normal blow of edged steel, and no spell cast that the statistics count.
+constexpr HitTier kSlashTier = HitTier::kNormal;
+constexpr DamageType kSlashDamageType = DamageType::kSlashing;
+constexpr int kSlashUncounted = 1;
 
 RateLimiter petrifySound;
 RateLimiter crystallizeSound;
@@ -186,9 +187,9 @@ void ApplyCriticalEffect1(UnitLogicObject& unit, int damage, ObjectId attacker) 
   request.kind = SpellRequestKind::kDamage;
   request.impactEffect = "EZ62"_cc;
   request.values[0] = static_cast<std::int16_t>(std::clamp(damage, 0, 0x7FFF));
-  request.values[1] = kSlashRadius;
-  request.values[2] = kSlashSound;
-  request.values[3] = kSlashTargets;
+  request.values[1] = static_cast<std::int16_t>(ToIndex(kSlashTier));
+  request.values[2] = static_cast<std::int16_t>(ToIndex(kSlashDamageType));
+  request.values[3] = kSlashUncounted;
   if (unit.HasDisplayObject()) request.point = unit.GetObjectCell();
   request.targetCount = 1;
   request.targets[0] = {
