@@ -610,6 +610,29 @@ TEST_F(CommandPanelTest, TheTooltipFollowsThePointerAndGoesOnAClick) {
   FreeGameTexts();
 }
 
+// The slots are filled anew under a pointer that rests on one: the box stays with a button that
+// stays, and goes with one that goes.
+TEST_F(CommandPanelTest, TheTooltipGoesWithItsButton) {
+  world.Home().Write("English\\GAME.TXT", "1200\n[0001] Stop\n");
+  ChooseLanguage("");
+  ASSERT_TRUE(LoadGameTexts());
+  UnitLogicObject& soldier = PlaceUnit(kSoldier);
+  Select({&soldier});
+  CommandPanel& panel = *FindCommandPanel();
+  Send(InterfaceEventKind::kEventPointerMove, SlotCentre(0));
+  ASSERT_TRUE(panel.IsTooltipShown());
+  const Rect shown = panel.Tooltip().area;
+  panel.RebuildCommandSlots();
+  ASSERT_TRUE(panel.IsTooltipShown());
+  EXPECT_EQ(panel.Tooltip().area, shown);
+
+  soldier.Deselect();
+  ASSERT_EQ(Panel().Slots()[0].icon, CommandIcon::kEmpty);
+  EXPECT_FALSE(panel.IsTooltipShown()) << "no box is left over an empty slot";
+  EXPECT_TRUE(panel.IsSectionDirty(PanelSection::kSlots));
+  FreeGameTexts();
+}
+
 // A group of two in which one falls shows the one left standing.
 TEST_F(CommandPanelTest, AGroupThatLosesAllButOneTurnsIntoItsPage) {
   UnitLogicObject& first = PlaceUnit(kSoldier);

@@ -81,6 +81,9 @@ void CommandPanel::InvalidateSection(PanelSection section) {
 void CommandPanel::InvalidateAll() {
   backgroundDirty_ = true;
   for (int i = 0; i < kSectionCount; ++i) InvalidateSection(static_cast<PanelSection>(i));
+  // The box is wiped and painted again over the new picture.
+  tooltipDrawPending_ = true;
+  tooltipRestorePending_ = true;
 }
 
 void CommandPanel::SetRightObject(const LogicObjectBase* object) {

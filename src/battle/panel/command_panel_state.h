@@ -240,6 +240,7 @@ class CommandPanel {
   void ClearSlots(bool keepEnabled);
 
   void FollowWithTooltip(Point point);
+  void FollowSlotsWithTooltip();
   bool HandleInfoPress(const InterfaceEvent& event);
   void HandleHeroPress(const InterfaceEvent& event);
   void HandleSideObjectPress(const InterfaceEvent& event);
@@ -280,6 +281,7 @@ class CommandPanel {
   bool backgroundDraw_ = false;
   CommandSlots slots_;
   int hoverSlot_ = -1;
+  Point hoverPoint_{-1, -1};  // Where the pointer last moved over the panel.
   bool slotPressed_ = false;
   bool buttonHeld_ = false;
   SmallButtonState tributeButton_ = SmallButtonState::kNormal;

@@ -73,6 +73,7 @@ void CommandPanel::UpdateHover(const InterfaceEvent& event) {
     }
   }
 
+  hoverPoint_ = event.position;
   if (event.kind != InterfaceEventKind::kEventRepeat) FollowWithTooltip(event.position);
 
   const int slot = HitTestCommandSlot(event.position, false);
@@ -130,6 +131,17 @@ void CommandPanel::FollowWithTooltip(Point point) {
   } else {
     HideCommandTooltip();
   }
+}
+
+// The slots were filled anew under a resting pointer: a button's box goes with its button, and
+// one that stays or takes its place is named afresh.
+void CommandPanel::FollowSlotsWithTooltip() {
+  if (!tooltipShown_ || tooltipKey_.kind != TooltipKind::kSlot) return;
+  const int slot = HitTestCommandSlot(hoverPoint_, true);
+  if (slot < 0) return HideCommandTooltip();
+  ShowCommandTooltip({TooltipKind::kSlot, static_cast<std::int16_t>(slots_[slot].icon),
+                      static_cast<std::int16_t>(slots_[slot].enabled ? 0 : 1)},
+                     hoverPoint_);
 }
 
 bool CommandPanel::HandlePress(const InterfaceEvent& event) {
