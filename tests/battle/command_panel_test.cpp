@@ -28,6 +28,7 @@
 #include "net/messages/status_effects.h"
 #include "net/session/ready_marks.h"
 #include "net/unit_arrival.h"
+#include "panels/game_panel.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/sprite_bank.h"
@@ -36,6 +37,7 @@
 #include "support/game_driver.h"
 #include "support/test_archives.h"
 #include "support/test_display.h"
+#include "support/test_map_view.h"
 #include "support/test_types.h"
 #include "world/buildings/garrison.h"
 #include "world/objects/display_pools.h"
@@ -763,6 +765,32 @@ TEST_F(CommandPanelTest, TheHerosPortraitSelectsTheHero) {
   click(EventFlags{EventFlag::kLeftButton} | EventFlag::kShift, 2000);
   EXPECT_EQ(CountSelectedObjects(), 2);
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0) << "the pages stay";
+  SetHeroUnit(0, nullptr);
+}
+
+// The hero's inventory button opens the inventory when it is let go over it, and only then.
+TEST_F(CommandPanelTest, TheInventoryButtonOpensTheInventoryWhenLetGo) {
+  TestMapView view;
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  const Point button = Panel().Layout().inventoryButton.Centre();
+  Send(InterfaceEventKind::kEventPress, button);
+  EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr);
+  Send(InterfaceEventKind::kEventClick, button);
+  const GamePanel* open = TheMapView().GetOpenGameDialog();
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetGameDialogKind(), GamePanelKind::kHeroInventory);
+  TheMapView().CloseMapViewPanel();
+
+  Send(InterfaceEventKind::kEventPress, button);
+  Send(InterfaceEventKind::kEventClick, Panel().Layout().portrait.Centre());
+  EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr) << "let go away from the button";
+
+  hero.record.hitPoints = 0;
+  Send(InterfaceEventKind::kEventPress, button);
+  Send(InterfaceEventKind::kEventClick, button);
+  EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr) << "a fallen hero has no inventory here";
   SetHeroUnit(0, nullptr);
 }
 

@@ -243,6 +243,8 @@ class CommandPanel {
   void FollowSlotsWithTooltip();
   bool HandleInfoPress(const InterfaceEvent& event);
   void HandleHeroPress(const InterfaceEvent& event);
+  bool HandleHeroButtonPress(int code);
+  void HandleHeroButtonRelease(Point point);
   void HandleSideObjectPress(const InterfaceEvent& event);
   void ExpirePages(std::uint32_t now);
 
@@ -286,6 +288,8 @@ class CommandPanel {
   bool buttonHeld_ = false;
   SmallButtonState tributeButton_ = SmallButtonState::kNormal;
   SmallButtonState menuButton_ = SmallButtonState::kNormal;
+  SmallButtonState spellBookButton_ = SmallButtonState::kNormal;
+  SmallButtonState inventoryButton_ = SmallButtonState::kNormal;
   ObjectId rightObject_ = kNoObject;
   ObjectId leftObject_ = kNoObject;
   int minimapCounter_ = 0;

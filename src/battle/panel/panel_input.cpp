@@ -56,21 +56,28 @@ int CommandPanel::HitTestCommandSlot(Point point, bool includeDisabled) const {
 }
 
 void CommandPanel::UpdateHover(const InterfaceEvent& event) {
-  const auto follow = [&](Rect area, SmallButtonState& state, SmallButtonState& other) {
+  const auto follow = [&](Rect area, SmallButtonState& state, SmallButtonState& other,
+                          PanelSection section) {
     if (!area.Contains(event.position)) return false;
     if (other != SmallButtonState::kNormal) other = SmallButtonState::kNormal;
     const SmallButtonState wanted =
         buttonHeld_ ? SmallButtonState::kPressed : SmallButtonState::kReleased;
     if (state != wanted) state = wanted;
-    InvalidateSection(PanelSection::kInfo);
+    InvalidateSection(section);
     return true;
   };
-  if (!follow(layout_.tributeButton, tributeButton_, menuButton_) &&
-      !follow(layout_.menuButton, menuButton_, tributeButton_)) {
-    if (tributeButton_ != SmallButtonState::kNormal || menuButton_ != SmallButtonState::kNormal) {
-      tributeButton_ = menuButton_ = SmallButtonState::kNormal;
-      InvalidateSection(PanelSection::kInfo);
-    }
+  const auto leave = [&](SmallButtonState& first, SmallButtonState& second, PanelSection section) {
+    if (first == SmallButtonState::kNormal && second == SmallButtonState::kNormal) return;
+    first = second = SmallButtonState::kNormal;
+    InvalidateSection(section);
+  };
+  if (!follow(layout_.tributeButton, tributeButton_, menuButton_, PanelSection::kInfo) &&
+      !follow(layout_.menuButton, menuButton_, tributeButton_, PanelSection::kInfo)) {
+    leave(tributeButton_, menuButton_, PanelSection::kInfo);
+  }
+  if (!follow(layout_.spellBookButton, spellBookButton_, inventoryButton_, PanelSection::kHero) &&
+      !follow(layout_.inventoryButton, inventoryButton_, spellBookButton_, PanelSection::kHero)) {
+    leave(spellBookButton_, inventoryButton_, PanelSection::kHero);
   }
 
   hoverPoint_ = event.position;
@@ -190,6 +197,12 @@ bool CommandPanel::HandleRelease(const InterfaceEvent& event) {
   if (tributeButton_ == SmallButtonState::kPressed || menuButton_ == SmallButtonState::kPressed) {
     tributeButton_ = menuButton_ = SmallButtonState::kNormal;
     InvalidateSection(PanelSection::kInfo);
+  }
+  if (spellBookButton_ == SmallButtonState::kPressed ||
+      inventoryButton_ == SmallButtonState::kPressed) {
+    buttonHeld_ = false;
+    HandleHeroButtonRelease(event.position);
+    return false;
   }
   if (!buttonHeld_) return false;
   const int slot = HitTestCommandSlot(event.position, false);
