@@ -32,6 +32,12 @@ constexpr int kQueueEntryCount = 6;
 constexpr int kGarrisonCell = 29;
 constexpr int kGroupCell = 29;
 constexpr int kGroupCells = 32;
+// What the hero area's hit test gives over its buttons.
+constexpr int kSpellBookCode = 1;
+constexpr int kInventoryCode = 2;
+constexpr int kQuestMarkCode = 3;
+// Where the quest mark is hit, from the portrait's top left corner; it is drawn at (2, 76).
+constexpr Rect kQuestMarkSpot{2, 76, 19, 22};
 
 // The spots of the one-unit page, which the tooltips tell apart.
 constexpr int kTextSpot = 1;
@@ -179,13 +185,12 @@ int CommandPanel::HitTestHeroArea(Point point) const {
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   if (!hero || hero->GetHitPoints() < 1 || values_[Index(PanelSection::kHero)] != 0) return 0;
   int code = 0;
-  if (layout_.spellBookButton.Contains(point)) code = 1;
-  if (layout_.inventoryButton.Contains(point)) code = 2;
+  if (layout_.spellBookButton.Contains(point)) code = kSpellBookCode;
+  if (layout_.inventoryButton.Contains(point)) code = kInventoryCode;
   // The quest mark in the portrait's lower left corner.
-  const Point inPortrait = point - layout_.portrait.TopLeft();
-  if (GetSideQuest(GetLocalPlayer()).active && inPortrait.x >= 2 && inPortrait.x <= 20 &&
-      inPortrait.y >= 76 && inPortrait.y <= 97) {
-    code = 3;
+  if (GetSideQuest(GetLocalPlayer()).active &&
+      kQuestMarkSpot.Contains(point - layout_.portrait.TopLeft())) {
+    code = kQuestMarkCode;
   }
   return code;
 }
@@ -194,14 +199,16 @@ int CommandPanel::HitTestHeroArea(Point point) const {
 bool CommandPanel::HandleHeroButtonPress(int code) {
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   if (!hero || !hero->IsObjectAlive()) return false;
-  if (code == 1 || code == 2) {
-    spellBookButton_ = code == 1 ? SmallButtonState::kPressed : SmallButtonState::kNormal;
-    inventoryButton_ = code == 2 ? SmallButtonState::kPressed : SmallButtonState::kNormal;
+  if (code == kSpellBookCode || code == kInventoryCode) {
+    spellBookButton_ =
+        code == kSpellBookCode ? SmallButtonState::kPressed : SmallButtonState::kNormal;
+    inventoryButton_ =
+        code == kInventoryCode ? SmallButtonState::kPressed : SmallButtonState::kNormal;
     buttonHeld_ = true;
     InvalidateSection(PanelSection::kHero);
     return true;
   }
-  if (code != 3) return false;
+  if (code != kQuestMarkCode) return false;
   if (!IsBattleDecided() && HasMapView()) {
     MapView& view = TheMapView();
     view.CloseMapViewPanel();
