@@ -685,6 +685,28 @@ TEST_F(CommandPanelTest, AGroupCellPicksOutItsUnit) {
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
 }
 
+// The pointer names the same object over and over: the side area is drawn again only when what it
+// shows changes, and a fallen object is not shown at all.
+TEST_F(CommandPanelTest, ASideAreaRedrawsOnlyForAnotherLivingObject) {
+  const int width = GetScreenWidthSetting();
+  SetScreenWidthSetting(1024);
+  DeleteCommandPanel();
+  CreateCommandPanel();
+  CommandPanel& panel = *FindCommandPanel();
+  UnitLogicObject& unit = PlaceUnit(kSoldier);
+  SetRightSideObject(&unit);
+  EXPECT_EQ(panel.GetRightObject(), unit.GetObjectId());
+  UpdateCommandPanelTick();
+  SetRightSideObject(&unit);
+  EXPECT_FALSE(panel.IsSectionDirty(PanelSection::kRightArea));
+
+  unit.record.hitPoints = 0;
+  SetRightSideObject(&unit);
+  EXPECT_EQ(panel.GetRightObject(), kNoObject);
+  EXPECT_TRUE(panel.IsSectionDirty(PanelSection::kRightArea));
+  SetScreenWidthSetting(width);
+}
+
 // On a screen wide enough for the side areas, the left one keeps an object for the player to pick
 // again; one that is gone empties the area.
 TEST_F(CommandPanelTest, TheLeftSideAreaSelectsWhatItKeeps) {
