@@ -11,7 +11,9 @@
 #include "battle/score_boxes.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
+#include "core/text/language.h"
 #include "display/interface/interface_event.h"
+#include "frontend/help.h"
 #include "net/creation.h"
 #include "scenario/game_options_block.h"
 #include "world/buildings/building.h"
@@ -152,6 +154,29 @@ TEST_F(BattleScreenTest, TheHelpBoxGoesWhenThePointerMovesOntoThePanel) {
   TheMapView().ShowEventNotice({.kind = 1, .title = "Footman"});
   Send(kEventPointerMove, {400, 560});
   world.PassRealTime(HelpBox::kHideDelayMs + 1);
+  TheMapView().ExpireEventNotice();
+  EXPECT_FALSE(TheMapView().IsEventNoticeShown());
+  SetHelpLevel(HelpLevel::kBrief);
+}
+
+// Over a unit that falls under a resting pointer the help box goes, as over bare ground.
+TEST_F(BattleScreenTest, TheHelpOfAUnitThatFallsUnderThePointerGoes) {
+  world.Home().Write("English\\Help.cfg", "[" + kFootman.Text() + "_Name] Footman\n");
+  ChooseLanguage("");
+  LoadObjectHelpLines();
+  SetHelpLevel(HelpLevel::kFull);
+  UnitLogicObject* unit = Create({5, 5});
+  const Point at = unit->GetDisplayObject().bounds.Centre();
+  Tick(at);
+  world.PassRealTime(HelpBox::kHideDelayMs + 1);
+  Tick(at);
+  TheMapView().ExpireEventNotice();
+  ASSERT_TRUE(TheMapView().IsEventNoticeShown()) << "a living unit keeps its help";
+
+  unit->record.hitPoints = 0;
+  Tick(at);
+  world.PassRealTime(HelpBox::kHideDelayMs + 1);
+  Tick(at);
   TheMapView().ExpireEventNotice();
   EXPECT_FALSE(TheMapView().IsEventNoticeShown());
   SetHelpLevel(HelpLevel::kBrief);

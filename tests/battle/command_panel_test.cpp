@@ -28,6 +28,7 @@
 #include "net/messages/status_effects.h"
 #include "net/session/ready_marks.h"
 #include "net/unit_arrival.h"
+#include "panels/game_panel.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/sprite_bank.h"
@@ -36,6 +37,7 @@
 #include "support/game_driver.h"
 #include "support/test_archives.h"
 #include "support/test_display.h"
+#include "support/test_map_view.h"
 #include "support/test_types.h"
 #include "world/buildings/garrison.h"
 #include "world/objects/display_pools.h"
@@ -610,6 +612,29 @@ TEST_F(CommandPanelTest, TheTooltipFollowsThePointerAndGoesOnAClick) {
   FreeGameTexts();
 }
 
+// The slots are filled anew under a pointer that rests on one: the box stays with a button that
+// stays, and goes with one that goes.
+TEST_F(CommandPanelTest, TheTooltipGoesWithItsButton) {
+  world.Home().Write("English\\GAME.TXT", "1200\n[0001] Stop\n");
+  ChooseLanguage("");
+  ASSERT_TRUE(LoadGameTexts());
+  UnitLogicObject& soldier = PlaceUnit(kSoldier);
+  Select({&soldier});
+  CommandPanel& panel = *FindCommandPanel();
+  Send(InterfaceEventKind::kEventPointerMove, SlotCentre(0));
+  ASSERT_TRUE(panel.IsTooltipShown());
+  const Rect shown = panel.Tooltip().area;
+  panel.RebuildCommandSlots();
+  ASSERT_TRUE(panel.IsTooltipShown());
+  EXPECT_EQ(panel.Tooltip().area, shown);
+
+  soldier.Deselect();
+  ASSERT_EQ(Panel().Slots()[0].icon, CommandIcon::kEmpty);
+  EXPECT_FALSE(panel.IsTooltipShown()) << "no box is left over an empty slot";
+  EXPECT_TRUE(panel.IsSectionDirty(PanelSection::kSlots));
+  FreeGameTexts();
+}
+
 // A group of two in which one falls shows the one left standing.
 TEST_F(CommandPanelTest, AGroupThatLosesAllButOneTurnsIntoItsPage) {
   UnitLogicObject& first = PlaceUnit(kSoldier);
@@ -658,6 +683,28 @@ TEST_F(CommandPanelTest, AGroupCellPicksOutItsUnit) {
   EXPECT_EQ(CountSelectedObjects(), 1);
   EXPECT_EQ(TheObjectManager().GetSelectionHead(), member);
   EXPECT_EQ(Panel().GetMode(), PanelMode::kUnit);
+}
+
+// The pointer names the same object over and over: the side area is drawn again only when what it
+// shows changes, and a fallen object is not shown at all.
+TEST_F(CommandPanelTest, ASideAreaRedrawsOnlyForAnotherLivingObject) {
+  const int width = GetScreenWidthSetting();
+  SetScreenWidthSetting(1024);
+  DeleteCommandPanel();
+  CreateCommandPanel();
+  CommandPanel& panel = *FindCommandPanel();
+  UnitLogicObject& unit = PlaceUnit(kSoldier);
+  SetRightSideObject(&unit);
+  EXPECT_EQ(panel.GetRightObject(), unit.GetObjectId());
+  UpdateCommandPanelTick();
+  SetRightSideObject(&unit);
+  EXPECT_FALSE(panel.IsSectionDirty(PanelSection::kRightArea));
+
+  unit.record.hitPoints = 0;
+  SetRightSideObject(&unit);
+  EXPECT_EQ(panel.GetRightObject(), kNoObject);
+  EXPECT_TRUE(panel.IsSectionDirty(PanelSection::kRightArea));
+  SetScreenWidthSetting(width);
 }
 
 // On a screen wide enough for the side areas, the left one keeps an object for the player to pick
@@ -740,6 +787,32 @@ TEST_F(CommandPanelTest, TheHerosPortraitSelectsTheHero) {
   click(EventFlags{EventFlag::kLeftButton} | EventFlag::kShift, 2000);
   EXPECT_EQ(CountSelectedObjects(), 2);
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0) << "the pages stay";
+  SetHeroUnit(0, nullptr);
+}
+
+// The hero's inventory button opens the inventory when it is let go over it, and only then.
+TEST_F(CommandPanelTest, TheInventoryButtonOpensTheInventoryWhenLetGo) {
+  TestMapView view;
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  const Point button = Panel().Layout().inventoryButton.Centre();
+  Send(InterfaceEventKind::kEventPress, button);
+  EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr);
+  Send(InterfaceEventKind::kEventClick, button);
+  const GamePanel* open = TheMapView().GetOpenGameDialog();
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetGameDialogKind(), GamePanelKind::kHeroInventory);
+  TheMapView().CloseMapViewPanel();
+
+  Send(InterfaceEventKind::kEventPress, button);
+  Send(InterfaceEventKind::kEventClick, Panel().Layout().portrait.Centre());
+  EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr) << "let go away from the button";
+
+  hero.record.hitPoints = 0;
+  Send(InterfaceEventKind::kEventPress, button);
+  Send(InterfaceEventKind::kEventClick, button);
+  EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr) << "a fallen hero has no inventory here";
   SetHeroUnit(0, nullptr);
 }
 

@@ -81,15 +81,31 @@ void CommandPanel::InvalidateSection(PanelSection section) {
 void CommandPanel::InvalidateAll() {
   backgroundDirty_ = true;
   for (int i = 0; i < kSectionCount; ++i) InvalidateSection(static_cast<PanelSection>(i));
+  // The box is wiped and painted again over the new picture.
+  tooltipDrawPending_ = true;
+  tooltipRestorePending_ = true;
 }
 
+namespace {
+
+// A fallen object leaves its side area empty.
+ObjectId ShownInSideArea(const LogicObjectBase* object) {
+  return object && object->GetHitPoints() > 0 ? object->GetObjectId() : kNoObject;
+}
+
+}  // namespace
+
 void CommandPanel::SetRightObject(const LogicObjectBase* object) {
-  rightObject_ = object ? object->GetObjectId() : kNoObject;
+  const ObjectId shown = ShownInSideArea(object);
+  if (!HasSection(PanelSection::kRightArea) || shown == rightObject_) return;
+  rightObject_ = shown;
   InvalidateSection(PanelSection::kRightArea);
 }
 
 void CommandPanel::SetLeftObject(const LogicObjectBase* object) {
-  leftObject_ = object ? object->GetObjectId() : kNoObject;
+  const ObjectId shown = ShownInSideArea(object);
+  if (!HasSection(PanelSection::kLeftArea) || shown == leftObject_) return;
+  leftObject_ = shown;
   InvalidateSection(PanelSection::kLeftArea);
 }
 

@@ -240,8 +240,11 @@ class CommandPanel {
   void ClearSlots(bool keepEnabled);
 
   void FollowWithTooltip(Point point);
+  void FollowSlotsWithTooltip();
   bool HandleInfoPress(const InterfaceEvent& event);
   void HandleHeroPress(const InterfaceEvent& event);
+  bool HandleHeroButtonPress(int code);
+  void HandleHeroButtonRelease(Point point);
   void HandleSideObjectPress(const InterfaceEvent& event);
   void ExpirePages(std::uint32_t now);
 
@@ -280,10 +283,13 @@ class CommandPanel {
   bool backgroundDraw_ = false;
   CommandSlots slots_;
   int hoverSlot_ = -1;
+  Point hoverPoint_{-1, -1};  // Where the pointer last moved over the panel.
   bool slotPressed_ = false;
   bool buttonHeld_ = false;
   SmallButtonState tributeButton_ = SmallButtonState::kNormal;
   SmallButtonState menuButton_ = SmallButtonState::kNormal;
+  SmallButtonState spellBookButton_ = SmallButtonState::kNormal;
+  SmallButtonState inventoryButton_ = SmallButtonState::kNormal;
   ObjectId rightObject_ = kNoObject;
   ObjectId leftObject_ = kNoObject;
   int minimapCounter_ = 0;

@@ -133,6 +133,7 @@ void CommandPanel::Refresh(bool reset) {
     default: FillDefaultSlots(); break;
   }
   InvalidateSection(PanelSection::kSlots);
+  FollowSlotsWithTooltip();
 }
 
 void CommandPanel::FillUnitSlots(bool group) {

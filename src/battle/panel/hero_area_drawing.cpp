@@ -84,15 +84,15 @@ void CommandPanel::DrawHeroArea() {
   shownHero_ = GetLocalHeroShown();
   if (!hero) values_[Index(PanelSection::kHero)] = 0;
 
-  const auto button = [&](int row, Rect at) {
-    const int column = alive ? 0 : kDisabledColumn;
+  const auto button = [&](int row, Rect at, SmallButtonState state) {
+    const int column = alive ? static_cast<int>(state) : kDisabledColumn;
     display.BlitSurface(
         surface::kPanelSmallButtons,
         {column * kSmallButtonSize, row * kSmallButtonSize, kSmallButtonSize, kSmallButtonSize},
         kScreen, at.TopLeft());
   };
-  button(kInventoryRow, layout_.inventoryButton);
-  button(kSpellBookRow, layout_.spellBookButton);
+  button(kInventoryRow, layout_.inventoryButton, inventoryButton_);
+  button(kSpellBookRow, layout_.spellBookButton, spellBookButton_);
 
   const Rect& portrait = layout_.portrait;
   const Point framePlace{portrait.x - 2, portrait.y};

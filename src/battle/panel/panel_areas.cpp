@@ -2,11 +2,18 @@
 // what a press on it does.
 #include "battle/battle_state.h"
 #include "battle/input/game_command.h"
+#include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/panel_tooltips.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
+#include "data/quests/quest_definition.h"
+#include "data/quests/quests.h"
 #include "display/interface/interface_event.h"
+#include "panels/game_panel.h"
+#include "panels/hero_panels.h"
+#include "panels/spell_book.h"
+#include "scenario/victory.h"
 #include "world/buildings/building.h"
 #include "world/buildings/garrison.h"
 #include "world/buildings/production.h"
@@ -25,6 +32,12 @@ constexpr int kQueueEntryCount = 6;
 constexpr int kGarrisonCell = 29;
 constexpr int kGroupCell = 29;
 constexpr int kGroupCells = 32;
+// What the hero area's hit test gives over its buttons.
+constexpr int kSpellBookCode = 1;
+constexpr int kInventoryCode = 2;
+constexpr int kQuestMarkCode = 3;
+// Where the quest mark is hit, from the portrait's top left corner; it is drawn at (2, 76).
+constexpr Rect kQuestMarkSpot{2, 76, 19, 22};
 
 // The spots of the one-unit page, which the tooltips tell apart.
 constexpr int kTextSpot = 1;
@@ -172,9 +185,67 @@ int CommandPanel::HitTestHeroArea(Point point) const {
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   if (!hero || hero->GetHitPoints() < 1 || values_[Index(PanelSection::kHero)] != 0) return 0;
   int code = 0;
-  if (layout_.spellBookButton.Contains(point)) code = 1;
-  if (layout_.inventoryButton.Contains(point)) code = 2;
+  if (layout_.spellBookButton.Contains(point)) code = kSpellBookCode;
+  if (layout_.inventoryButton.Contains(point)) code = kInventoryCode;
+  // The quest mark in the portrait's lower left corner.
+  if (GetSideQuest(GetLocalPlayer()).active &&
+      kQuestMarkSpot.Contains(point - layout_.portrait.TopLeft())) {
+    code = kQuestMarkCode;
+  }
   return code;
+}
+
+// The spell book and inventory buttons act when let go; the quest mark at once.
+bool CommandPanel::HandleHeroButtonPress(int code) {
+  const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  if (!hero || !hero->IsObjectAlive()) return false;
+  if (code == kSpellBookCode || code == kInventoryCode) {
+    spellBookButton_ =
+        code == kSpellBookCode ? SmallButtonState::kPressed : SmallButtonState::kNormal;
+    inventoryButton_ =
+        code == kInventoryCode ? SmallButtonState::kPressed : SmallButtonState::kNormal;
+    buttonHeld_ = true;
+    InvalidateSection(PanelSection::kHero);
+    return true;
+  }
+  if (code != kQuestMarkCode) return false;
+  if (!IsBattleDecided() && HasMapView()) {
+    MapView& view = TheMapView();
+    view.CloseMapViewPanel();
+    if (GamePanelPtr panel = CreateQuestPanel(QuestPanelMode::kReminder,
+                                              GetSideQuest(GetLocalPlayer()).definition)) {
+      view.OpenMapViewPanel(std::move(panel));
+    }
+  }
+  return true;
+}
+
+void CommandPanel::HandleHeroButtonRelease(Point point) {
+  const bool overSpellBook =
+      spellBookButton_ == SmallButtonState::kPressed && layout_.spellBookButton.Contains(point);
+  const bool overInventory =
+      inventoryButton_ == SmallButtonState::kPressed && layout_.inventoryButton.Contains(point);
+  spellBookButton_ = overSpellBook ? SmallButtonState::kReleased : SmallButtonState::kNormal;
+  inventoryButton_ = overInventory ? SmallButtonState::kReleased : SmallButtonState::kNormal;
+  InvalidateSection(PanelSection::kHero);
+  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  if (!hero || !hero->IsObjectAlive() || !HasMapView()) return;
+  MapView& view = TheMapView();
+  if (overSpellBook) {
+    if (std::optional<SpellBookList> list = FillSpellBookList(*hero)) {
+      if (GamePanelPtr panel = CreateSpellBookPanel(*list)) {
+        view.OpenMapViewPanel(std::move(panel));
+      }
+    }
+    Refresh(true);
+  } else if (overInventory) {
+    // An inventory already open, or one beside a shop, stays as it is.
+    const GamePanel* open = view.GetOpenGameDialog();
+    if (open && open->GetGameDialogKind() == GamePanelKind::kHeroInventory) return;
+    if (open) view.CloseMapViewPanel();
+    if (GamePanelPtr panel = CreateHeroInventoryPanel()) view.OpenMapViewPanel(std::move(panel));
+    Refresh(true);
+  }
 }
 
 bool CommandPanel::HandleInfoPress(const InterfaceEvent& event) {
@@ -243,7 +314,9 @@ bool CommandPanel::HandleInfoPress(const InterfaceEvent& event) {
 }
 
 void CommandPanel::HandleHeroPress(const InterfaceEvent& event) {
-  if (HitTestHeroArea(event.position) != 0) return;
+  const int code = HitTestHeroArea(event.position);
+  if (code > 0 && HandleHeroButtonPress(code)) return;
+  if (code != 0) return;
   UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   const bool alive = hero && hero->GetHitPoints() > 0;
   if (alive && event.flags.Has(EventFlag::kLeftButton) &&

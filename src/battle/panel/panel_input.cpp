@@ -56,23 +56,31 @@ int CommandPanel::HitTestCommandSlot(Point point, bool includeDisabled) const {
 }
 
 void CommandPanel::UpdateHover(const InterfaceEvent& event) {
-  const auto follow = [&](Rect area, SmallButtonState& state, SmallButtonState& other) {
+  const auto follow = [&](Rect area, SmallButtonState& state, SmallButtonState& other,
+                          PanelSection section) {
     if (!area.Contains(event.position)) return false;
     if (other != SmallButtonState::kNormal) other = SmallButtonState::kNormal;
     const SmallButtonState wanted =
         buttonHeld_ ? SmallButtonState::kPressed : SmallButtonState::kReleased;
     if (state != wanted) state = wanted;
-    InvalidateSection(PanelSection::kInfo);
+    InvalidateSection(section);
     return true;
   };
-  if (!follow(layout_.tributeButton, tributeButton_, menuButton_) &&
-      !follow(layout_.menuButton, menuButton_, tributeButton_)) {
-    if (tributeButton_ != SmallButtonState::kNormal || menuButton_ != SmallButtonState::kNormal) {
-      tributeButton_ = menuButton_ = SmallButtonState::kNormal;
-      InvalidateSection(PanelSection::kInfo);
-    }
+  const auto leave = [&](SmallButtonState& first, SmallButtonState& second, PanelSection section) {
+    if (first == SmallButtonState::kNormal && second == SmallButtonState::kNormal) return;
+    first = second = SmallButtonState::kNormal;
+    InvalidateSection(section);
+  };
+  if (!follow(layout_.tributeButton, tributeButton_, menuButton_, PanelSection::kInfo) &&
+      !follow(layout_.menuButton, menuButton_, tributeButton_, PanelSection::kInfo)) {
+    leave(tributeButton_, menuButton_, PanelSection::kInfo);
+  }
+  if (!follow(layout_.spellBookButton, spellBookButton_, inventoryButton_, PanelSection::kHero) &&
+      !follow(layout_.inventoryButton, inventoryButton_, spellBookButton_, PanelSection::kHero)) {
+    leave(spellBookButton_, inventoryButton_, PanelSection::kHero);
   }
 
+  hoverPoint_ = event.position;
   if (event.kind != InterfaceEventKind::kEventRepeat) FollowWithTooltip(event.position);
 
   const int slot = HitTestCommandSlot(event.position, false);
@@ -132,6 +140,17 @@ void CommandPanel::FollowWithTooltip(Point point) {
   }
 }
 
+// The slots were filled anew under a resting pointer: a button's box goes with its button, and
+// one that stays or takes its place is named afresh.
+void CommandPanel::FollowSlotsWithTooltip() {
+  if (!tooltipShown_ || tooltipKey_.kind != TooltipKind::kSlot) return;
+  const int slot = HitTestCommandSlot(hoverPoint_, true);
+  if (slot < 0) return HideCommandTooltip();
+  ShowCommandTooltip({TooltipKind::kSlot, static_cast<std::int16_t>(slots_[slot].icon),
+                      static_cast<std::int16_t>(slots_[slot].enabled ? 0 : 1)},
+                     hoverPoint_);
+}
+
 bool CommandPanel::HandlePress(const InterfaceEvent& event) {
   HideCommandTooltip();
   const int slot = HitTestCommandSlot(event.position, false);
@@ -178,6 +197,12 @@ bool CommandPanel::HandleRelease(const InterfaceEvent& event) {
   if (tributeButton_ == SmallButtonState::kPressed || menuButton_ == SmallButtonState::kPressed) {
     tributeButton_ = menuButton_ = SmallButtonState::kNormal;
     InvalidateSection(PanelSection::kInfo);
+  }
+  if (spellBookButton_ == SmallButtonState::kPressed ||
+      inventoryButton_ == SmallButtonState::kPressed) {
+    buttonHeld_ = false;
+    HandleHeroButtonRelease(event.position);
+    return false;
   }
   if (!buttonHeld_) return false;
   const int slot = HitTestCommandSlot(event.position, false);
