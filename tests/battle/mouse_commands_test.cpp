@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ai/unit_ai_profile_store.h"
 #include "battle/battle_state.h"
 #include "battle/input/command_state.h"
 #include "battle/input/game_command.h"
@@ -290,6 +291,24 @@ TEST_F(MouseCommands, AReleaseEndsAPointerModeUnlessTheCommandKeepsIt) {
   HandleBattleMouse(Event(kEventClick, at, Button(false)));
   EXPECT_EQ(GetPointerMode(), PointerMode::kNormal);
   EXPECT_EQ(unit->orders.Count(), 1);
+}
+
+TEST_F(MouseCommands, AGuardCommandHasEveryOtherSelectedUnitDefendTheTarget) {
+  UnitLogicObject* ward = Create({5, 5});
+  UnitLogicObject* guard = Create({7, 5});
+  ASSERT_NE(ward, nullptr);
+  ASSERT_NE(guard, nullptr);
+  Band({4 * 32, 3 * 24}, {9 * 32, 7 * 24});
+  ASSERT_TRUE(ward->IsObjectSelected());
+  ASSERT_TRUE(guard->IsObjectSelected());
+  const int wardProfile = ward->aiState.profile;
+
+  ExecuteGameCommand({.kind = CommandKind::kGuard, .object = ward});
+  EXPECT_EQ(guard->aiState.profile, kDefenderProfile);
+  EXPECT_EQ(guard->aiState.designatedTarget, ward->GetObjectId());
+  // The ward does not guard itself.
+  EXPECT_EQ(ward->aiState.profile, wardProfile);
+  EXPECT_EQ(ward->aiState.designatedTarget, kNoObject);
 }
 
 TEST_F(MouseCommands, WithLeftOrdersTheLeftButtonMovesAndTheRightDeselects) {

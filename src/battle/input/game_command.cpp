@@ -22,6 +22,7 @@
 #include "world/objects/selection.h"
 #include "world/orders/errands.h"
 #include "world/orders/order_intake.h"
+#include "world/orders/reactions.h"
 #include "world/orders/selection_orders.h"
 #include "world/units/unit.h"
 #include "world/units/unit_conversion.h"
@@ -214,9 +215,7 @@ void MarkTarget(LogicObjectBase& target) {
 void Guard(const GameCommand& command) {
   if (command.object == nullptr) return;
   for (UnitLogicObject& unit : SelectedUnits()) {
-    if (&unit == command.object) continue;
-    GetUnitAiProfileStore().AssignUnitAiProfile(unit.GetObjectId(), kDefenderProfile,
-                                                command.object->GetObjectId());
+    ReportUnitIdChange(unit, command.object->GetObjectId());
   }
   Acknowledge(PickSelectionLeader());
   MarkTarget(*command.object);

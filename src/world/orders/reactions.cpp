@@ -76,8 +76,7 @@ void WanderCritter(UnitLogicObject& critter) {
 
 void ReportUnitIdChange(UnitLogicObject& unit, ObjectId ward) {
   if (ward == unit.GetObjectId()) return;
-  constexpr int kGuardProfile = 7;
-  GetUnitAiProfileStore().AssignUnitAiProfile(unit.GetObjectId(), kGuardProfile, ward);
+  GetUnitAiProfileStore().AssignUnitAiProfile(unit.GetObjectId(), kDefenderProfile, ward);
 }
 
 }  // namespace kv
