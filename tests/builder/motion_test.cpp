@@ -1,6 +1,7 @@
-// Every unit's walk, as its rig and model draw it, against how far the game moves it in the time
-// that the walk takes: a foot on the ground stays where it was put, and a wheel turns as far as it
-// rolls.
+// How the units move, as their rigs and models draw them: every walk against how far the game
+// moves the unit in the time that the walk takes, so that a foot on the ground stays where it was
+// put and a wheel turns as far as it rolls; and every blow, whose pose is drawn on the frame on
+// which the game lets it land.
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ Gait MeasureGait(const Model& model, const Animation& walk, float perFrame) {
 }
 
 // The rules and the unit models, as the content holds them.
-class Walks : public testing::Test {
+class Motion : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = new ScratchHome();
@@ -161,9 +162,9 @@ class Walks : public testing::Test {
   static BuildReport* rulesReport;
 };
 
-ScratchHome* Walks::home = nullptr;
-TestArchives* Walks::archives = nullptr;
-BuildReport* Walks::rulesReport = nullptr;
+ScratchHome* Motion::home = nullptr;
+TestArchives* Motion::archives = nullptr;
+BuildReport* Motion::rulesReport = nullptr;
 
 struct UnitModel {
   Model model;
@@ -195,7 +196,7 @@ float GroundPerCycle(const ArmyType& type, int frames) {
   return static_cast<float>(kTileSize.width) * frames / steps;
 }
 
-TEST_F(Walks, FeetOnTheGroundKeepPaceWithTheUnitAndWheelsRollAsFarAsItGoes) {
+TEST_F(Motion, FeetOnTheGroundKeepPaceWithTheUnitAndWheelsRollAsFarAsItGoes) {
   Mistakes mistakes;
   const std::vector<UnitModel> models = ReadUnitModels(mistakes);
   ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
@@ -221,7 +222,7 @@ TEST_F(Walks, FeetOnTheGroundKeepPaceWithTheUnitAndWheelsRollAsFarAsItGoes) {
 
 // A unit whose walk plays more than once over a tile plays it as often for its size over a
 // diagonal, which is longer.
-TEST_F(Walks, ADiagonalStepPlaysTheWalkInTheSameMeasureAsAStraightOne) {
+TEST_F(Motion, ADiagonalStepPlaysTheWalkInTheSameMeasureAsAStraightOne) {
   for (const FourCc code : {"ACSE"_cc, "AHBX"_cc}) {
     const ArmyType* type = GetArmyType(code);
     ASSERT_NE(type, nullptr) << code.Text();
@@ -229,6 +230,32 @@ TEST_F(Walks, ADiagonalStepPlaysTheWalkInTheSameMeasureAsAStraightOne) {
               type->straightStep.numerator * type->diagonalStep.denominator * 5)
         << code.Text();
   }
+}
+
+// The game lets a blow land, a missile fly or a spell go out on the hit frame, so the key that
+// strikes lies on that frame's time, and the frame shows the strike rather than what comes before
+// or after it.
+TEST(Blows, EveryHitFrameShowsAKeyOfItsAnimation) {
+  Mistakes mistakes;
+  const Workshop workshop({RepositoryFolder() / "content"}, mistakes);
+  int hits = 0;
+  for (const Source& rig : workshop.ReadSources("art/rigs")) {
+    for (const auto& [name, animation] : rig["animation"].Entries()) {
+      const int hit = animation["hit"].Int(0);
+      if (hit == 0) continue;
+      ++hits;
+      const int frames = animation["frames"].Int(1);
+      SCOPED_TRACE(rig["name"].Text() + " " + name);
+      ASSERT_LT(hit, frames);
+      const float time = animation["loops"].Flag() ? static_cast<float>(hit) / frames
+                                                   : static_cast<float>(hit) / (frames - 1);
+      const auto keys = animation["keys"].Items();
+      EXPECT_TRUE(std::ranges::any_of(
+          keys, [&](const Source& key) { return std::abs(key["at"].Real() - time) < 0.01f; }))
+          << "no key at " << time;
+    }
+  }
+  EXPECT_GT(hits, 30);
 }
 
 }  // namespace
