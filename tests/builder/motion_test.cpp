@@ -39,53 +39,41 @@ constexpr float kHighestFoot = 2;
 // cycle, and in any one frame.
 constexpr float kCycleTolerance = 0.1f;
 constexpr float kFrameTolerance = 0.25f;
+constexpr float kPixelSlack = 0.5f;  // Less than the sprite can show.
 
-// What a foot or hoof is, for telling where it is in a pose.
+// A foot or hoof: the bone that carries it, the bone that its foot is drawn on (the same for a
+// hoof), and where it rests.
 struct Contact {
-  const char* name;
-  Bone bone;        // What carries the point.
-  Bone drawnOn[2];  // A contact with no part on either of these is not drawn, and bears nothing.
+  Bone bone;
+  Bone foot;
   vec3 rest;
 };
 
 std::vector<Contact> ContactsOf(const Rig& rig) {
   const Skeleton& s = rig.skeleton;
-  std::vector<Contact> contacts{
-      {"left foot", Bone::kShinLeft, {Bone::kShinLeft, Bone::kFootLeft}, s.ankles[0]},
-      {"right foot", Bone::kShinRight, {Bone::kShinRight, Bone::kFootRight}, s.ankles[1]}};
+  std::vector<Contact> contacts{{Bone::kShinLeft, Bone::kFootLeft, s.ankles[0]},
+                                {Bone::kShinRight, Bone::kFootRight, s.ankles[1]}};
   if (rig.beast) {
     const BeastSkeleton& b = *rig.beast;
-    contacts.push_back({"left fore hoof",
-                        Bone::kForeShinLeft,
-                        {Bone::kForeShinLeft, Bone::kForeShinLeft},
-                        b.foreHooves[0]});
-    contacts.push_back({"right fore hoof",
-                        Bone::kForeShinRight,
-                        {Bone::kForeShinRight, Bone::kForeShinRight},
-                        b.foreHooves[1]});
-    contacts.push_back({"left hind hoof",
-                        Bone::kHindShinLeft,
-                        {Bone::kHindShinLeft, Bone::kHindShinLeft},
-                        b.hindHooves[0]});
-    contacts.push_back({"right hind hoof",
-                        Bone::kHindShinRight,
-                        {Bone::kHindShinRight, Bone::kHindShinRight},
-                        b.hindHooves[1]});
+    contacts.push_back({Bone::kForeShinLeft, Bone::kForeShinLeft, b.foreHooves[0]});
+    contacts.push_back({Bone::kForeShinRight, Bone::kForeShinRight, b.foreHooves[1]});
+    contacts.push_back({Bone::kHindShinLeft, Bone::kHindShinLeft, b.hindHooves[0]});
+    contacts.push_back({Bone::kHindShinRight, Bone::kHindShinRight, b.hindHooves[1]});
   }
   return contacts;
 }
 
+// A leg with no part on it is not drawn, and bears nothing.
 bool IsDrawn(const Model& model, const Contact& contact) {
   return std::ranges::any_of(model.parts, [&](const Part& part) {
-    return part.bone == static_cast<int>(contact.drawnOn[0]) ||
-           part.bone == static_cast<int>(contact.drawnOn[1]);
+    return part.bone == static_cast<int>(contact.bone) ||
+           part.bone == static_cast<int>(contact.foot);
   });
 }
 
 // How a walk carries its unit over the ground, in pixels of the sprite.
 struct Gait {
   bool touches = false;         // Something of it is on the ground at some time.
-  bool rolls = false;           // On wheels.
   float covered = 0;            // Backwards, by what is on the ground, over the cycle.
   float worstFrame = 0;         // The most that a foot on the ground is out in one frame.
   int framesWithoutGround = 0;  // Of a figure that walks, when none of its feet bears it.
@@ -95,7 +83,7 @@ Gait MeasureGait(const Model& model, const Animation& walk, float perFrame) {
   Gait gait;
   const int frames = walk.Frames();
   if (std::ranges::any_of(model.parts, [](const Part& part) { return part.wheel > 0; })) {
-    gait.touches = gait.rolls = true;
+    gait.touches = true;
     gait.covered = walk.At(frames, model.stride).rolled * model.scale;
     return gait;
   }
@@ -214,7 +202,7 @@ TEST_F(Motion, FeetOnTheGroundKeepPaceWithTheUnitAndWheelsRollAsFarAsItGoes) {
     SCOPED_TRACE(Format("its feet cover %.1f pixels of the %.1f that the game moves it in a cycle",
                         gait.covered, cycle));
     EXPECT_NEAR(gait.covered, cycle, cycle * kCycleTolerance);
-    EXPECT_LE(gait.worstFrame, cycle / walk->Frames() * kFrameTolerance + 0.5f);
+    EXPECT_LE(gait.worstFrame, cycle / walk->Frames() * kFrameTolerance + kPixelSlack);
     EXPECT_EQ(gait.framesWithoutGround, 0);
   }
   EXPECT_GT(measured, 100);
