@@ -53,6 +53,9 @@ struct UnitEntry : Described {
   Size footprint{1, 1};
   FourCc throws;      // Its own missile, instead of the one of its damage type.
   int buildRate = 0;  // Only a builder has one.
+  // How many times its walk plays over one tile: more for a figure whose legs are too short to
+  // cover the tile in one cycle without sliding.
+  int walkCycles = 1;
   std::optional<std::array<int, 2>> mana;  // Highest and starting.
   bool castsOnItsOwn = false;
   bool general = false;

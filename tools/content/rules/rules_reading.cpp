@@ -16,6 +16,9 @@ constexpr std::size_t kMaxJob = 99;
 constexpr std::size_t kMaxRequirements = std::tuple_size_v<Requirements>;
 constexpr std::size_t kMaxSlots = kMenuSlotCount;
 constexpr int kMaxWeight = 255;
+// A walk over a tile has room for 37 pictures once the turn is written, and an eight-frame walk
+// three times over on the diagonal takes 30 of them.
+constexpr int kMostWalkCycles = 3;
 
 // Each list gives the letter of one column of the army table's ability letters.
 constexpr auto kBuilds =
@@ -151,13 +154,14 @@ std::string AbilityLetters(const Source& unit) {
 }
 
 UnitEntry ReadUnit(const Source& table) {
-  table.AllowOnly(
-      {"row",     "code",      "name",         "short",      "hotkey",      "job",
-       "kin",     "build",     "alignment",    "moves",      "fights",      "elite",
-       "missile", "titan",     "otherworldly", "hit_points", "combat",      "resistance",
-       "armour",  "speed",     "sight",        "damage",     "damage_type", "range",
-       "targets", "army_size", "footprint",    "build_rate", "mana",        "casts_on_its_own",
-       "general", "veteran",   "paid_in",      "requires",   "weight",      "throws"});
+  table.AllowOnly({"row",        "code",       "name",        "short",     "hotkey",
+                   "job",        "kin",        "build",       "alignment", "moves",
+                   "fights",     "elite",      "missile",     "titan",     "otherworldly",
+                   "hit_points", "combat",     "resistance",  "armour",    "speed",
+                   "sight",      "damage",     "damage_type", "range",     "targets",
+                   "army_size",  "footprint",  "build_rate",  "mana",      "casts_on_its_own",
+                   "general",    "veteran",    "paid_in",     "requires",  "weight",
+                   "throws",     "walk_cycles"});
   UnitEntry unit;
   ReadDescribed(table, kMaxUnitName, unit);
   unit.row = ReadBounded(table["row"], "row", 0, 199);
@@ -169,6 +173,7 @@ UnitEntry ReadUnit(const Source& table) {
   unit.footprint = ReadFootprint(table["footprint"], 2);
   if (const Source throws = table["throws"]) unit.throws = ReadCode(throws);
   unit.buildRate = ReadBounded(table["build_rate"], "build_rate", 0, 19);
+  unit.walkCycles = ReadBounded(table["walk_cycles"], "walk_cycles", 1, kMostWalkCycles, 1);
   if (const Source mana = table["mana"]) {
     unit.mana = {ReadBounded(mana[0], "mana", 0, 999), ReadBounded(mana[1], "mana", 0, 999)};
   }

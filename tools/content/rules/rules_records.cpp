@@ -35,20 +35,22 @@ constexpr int kStandsGuard = 1;
 
 ArmyType MakeArmyRecord(const UnitEntry& unit) {
   const Price price = PriceUnit(unit);
-  ArmyType type{.code = unit.code,
-                .canBeVeteran = unit.veteran,
-                .movement = unit.flies ? MovementKind::kFlying : MovementKind::kGround,
-                .name = unit.name,
-                .buildTime = price.seconds,
-                .cost = price.amounts,
-                .size = unit.armySize,
-                .retinueCost = price.retinuePoints,
-                .speed = unit.values.speed,
-                .defence = {.armour = unit.values.armour},
-                .footprint = Footprint(unit.footprint),
-                .diagonalStep = kDiagonalStep,
-                .remainsKind = IsCritter(unit.code) ? 0 : kCorpses,
-                .selectionMarker = SelectionMarker(unit.armySize)};
+  ArmyType type{
+      .code = unit.code,
+      .canBeVeteran = unit.veteran,
+      .movement = unit.flies ? MovementKind::kFlying : MovementKind::kGround,
+      .name = unit.name,
+      .buildTime = price.seconds,
+      .cost = price.amounts,
+      .size = unit.armySize,
+      .retinueCost = price.retinuePoints,
+      .speed = unit.values.speed,
+      .defence = {.armour = unit.values.armour},
+      .footprint = Footprint(unit.footprint),
+      .straightStep = {unit.walkCycles, 1},
+      .diagonalStep = {kDiagonalStep.numerator * unit.walkCycles, kDiagonalStep.denominator},
+      .remainsKind = IsCritter(unit.code) ? 0 : kCorpses,
+      .selectionMarker = SelectionMarker(unit.armySize)};
   CopyValues(unit.values, type);
   if (unit.buildRate > 0) type.abilities[0] = {AbilityId::kBuild, unit.buildRate};
   // Workers and animals keep out of harm's way; every other unit stands guard where it is and
