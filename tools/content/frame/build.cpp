@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -38,7 +39,7 @@ void ShowProgress(std::size_t done, std::size_t total, std::string_view name) {
 // made when neither is there. Whatever was made beside a mistake may be wrong, and the mistake must
 // show again, so it is not kept.
 bool MakeOrFind(const Job& job, const ProductCache& cache, const Mistakes& mistakes,
-                std::vector<Product>& products) {
+                std::vector<Product>& products, JobTimes* times) {
   const std::string key = Digest(job.name + '\n' + job.inputs);
   const std::string finishedKey = job.finish ? Digest(key + '\n' + job.finishInputs) : key;
   if (auto finished = cache.Find(finishedKey)) {
@@ -48,15 +49,38 @@ bool MakeOrFind(const Job& job, const ProductCache& cache, const Mistakes& mista
   std::optional<std::vector<Product>> made = job.finish ? cache.Find(key) : std::nullopt;
   const bool wasCached = made.has_value();
   if (!wasCached) {
+    const double started = ThreadSeconds();
+    TimeSharesOnThisThread(times);
     made = job.work();
+    TimeSharesOnThisThread(nullptr);
+    if (times != nullptr) times->work = ThreadSeconds() - started;
     if (mistakes.All().empty()) cache.Keep(key, *made);
   }
   products = std::move(*made);
   if (job.finish) {
+    const double started = ThreadSeconds();
     job.finish(products);
+    if (times != nullptr) times->finish = ThreadSeconds() - started;
     if (mistakes.All().empty()) cache.Keep(finishedKey, products);
   }
   return wasCached;
+}
+
+// After its number, its name, then the seconds of the job's thread beyond its work and its last
+// step (looking in and keeping in the cache), of the last step, and of the work, as the thread's
+// own time between shares and a bracketed list for each share.
+std::string TimeLine(const std::string& name, double took, const JobTimes& times) {
+  std::string line = name + Format("\t%.4f\t%.4f", took - times.work - times.finish, times.finish);
+  for (std::size_t i = 0; i < times.alone.size(); ++i) {
+    line += Format("\t%.4f", times.alone[i]);
+    if (i >= times.shared.size()) continue;
+    line += "\t[";
+    for (std::size_t j = 0; j < times.shared[i].size(); ++j) {
+      line += Format(j == 0 ? "%.4f" : ",%.4f", times.shared[i][j]);
+    }
+    line += "]";
+  }
+  return line + '\n';
 }
 
 void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mistakes,
@@ -67,14 +91,21 @@ void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mi
   std::mutex finishing;
   WorkSharing sharing;
   std::size_t finished = 0;
+  std::string timeLines;
   if (jobs.empty()) sharing.Close();
 
   const auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       std::vector<Product> products;
-      const bool wasCached = MakeOrFind(jobs[i], cache, mistakes, products);
+      JobTimes times;
+      const double started = ThreadSeconds();
+      const bool wasCached = MakeOrFind(jobs[i], cache, mistakes, products,
+                                        request.jobTimes.empty() ? nullptr : &times);
+      const double took = ThreadSeconds() - started;
 
       const std::scoped_lock lock(finishing);
+      if (!request.jobTimes.empty() && !wasCached)
+        timeLines += Format("%d\t", i) + TimeLine(jobs[i].name, took, times);
       for (Product& product : products) workshop.Add(std::move(product));
       ++(wasCached ? report.jobsCached : report.jobsRun);
       if (request.showsProgress) {
@@ -90,6 +121,10 @@ void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mi
                                                : std::thread::hardware_concurrency();
   for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
     workers.emplace_back(work);
+  }
+  workers.clear();
+  if (!request.jobTimes.empty()) {
+    std::ofstream(request.jobTimes) << timeLines;
   }
 }
 
