@@ -73,7 +73,10 @@ TEST(SharedWork, JobTimesListEachJobThatIsMadeWithItsPieces) {
     return lines;
   };
   std::vector<std::string> lines = linesWritten();
-  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kJobs));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kJobs) + 2);
+  EXPECT_TRUE(lines[kJobs].starts_with("planning\t"));
+  EXPECT_TRUE(lines[kJobs + 1].starts_with("installing\t"));
+  lines.resize(kJobs);
   std::ranges::sort(lines);
   for (int job = 0; job < kJobs; ++job) {
     std::istringstream fields(lines[job]);
@@ -96,7 +99,31 @@ TEST(SharedWork, JobTimesListEachJobThatIsMadeWithItsPieces) {
       EXPECT_LT(std::stod(std::string(piece)), 0.002);
     }
   }
-  EXPECT_TRUE(linesWritten().empty());
+  EXPECT_EQ(linesWritten().size(), 2u);
+}
+
+std::vector<std::string> started;
+
+// Four jobs, of which the last two planned start early.
+void PlanJobsThatStartEarly(Workshop& workshop) {
+  for (const std::string name : {"a", "b", "long c", "long d"}) {
+    Job job{name, "", [name] {
+              started.push_back(name);
+              return std::vector<Product>{};
+            }};
+    job.startsEarly = name.starts_with("long");
+    workshop.Add(std::move(job));
+  }
+}
+
+TEST(SharedWork, JobsThatStartEarlyGoFirstAndTheOthersKeepTheirOrder) {
+  ScratchHome home;
+  const std::filesystem::path root = GetInstallFolder();
+  const std::vector<Stage> stages{{PlanJobsThatStartEarly}};
+  // One thread, so that the jobs run in the order that they start.
+  EXPECT_EQ(
+      Build({root, {root / "content"}, root / "out", root / "cache", false, 1}, stages).jobsRun, 4);
+  EXPECT_EQ(started, (std::vector<std::string>{"long c", "long d", "a", "b"}));
 }
 
 TEST(SharedWork, OutsideABuildThePiecesRunInTurnOnTheCallersThread) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "content/frame/installation.h"
@@ -83,10 +84,16 @@ std::string TimeLine(const std::string& name, double took, const JobTimes& times
   return line + '\n';
 }
 
-void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mistakes,
-             BuildReport& report) {
+// Returns the lines of the job times, if they are asked for.
+std::string RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mistakes,
+                    BuildReport& report) {
   const ProductCache cache(request.cache);
   const std::vector<Job>& jobs = workshop.Jobs();
+  // The long jobs that share nothing start first, so that none of them runs on alone at the end;
+  // the others keep the order of their planning.
+  std::vector<std::size_t> order(jobs.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::stable_partition(order, [&](std::size_t i) { return jobs[i].startsEarly; });
   std::atomic<std::size_t> next = 0;
   std::mutex finishing;
   WorkSharing sharing;
@@ -95,7 +102,8 @@ void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mi
   if (jobs.empty()) sharing.Close();
 
   const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+    for (std::size_t n = next++; n < jobs.size(); n = next++) {
+      const std::size_t i = order[n];
       std::vector<Product> products;
       JobTimes times;
       const double started = ThreadSeconds();
@@ -123,14 +131,13 @@ void RunJobs(Workshop& workshop, const BuildRequest& request, const Mistakes& mi
     workers.emplace_back(work);
   }
   workers.clear();
-  if (!request.jobTimes.empty()) {
-    std::ofstream(request.jobTimes) << timeLines;
-  }
+  return timeLines;
 }
 
 }  // namespace
 
 BuildReport Build(const BuildRequest& request, std::span<const Stage> stages) {
+  const double started = ThreadSeconds();
   Mistakes mistakes;
   Workshop workshop(request.sources, mistakes);
   for (const Stage& stage : stages) {
@@ -146,10 +153,18 @@ BuildReport Build(const BuildRequest& request, std::span<const Stage> stages) {
     }
   }
 
+  const double planned = ThreadSeconds();
+
   BuildReport report;
-  RunJobs(workshop, request, mistakes, report);
+  const std::string timeLines = RunJobs(workshop, request, mistakes, report);
   if (request.inspect && mistakes.All().empty()) request.inspect(workshop.Products());
+  const double ran = ThreadSeconds();
   Install(std::move(workshop.Products()), request.installation, mistakes);
+  if (!request.jobTimes.empty()) {
+    std::ofstream(request.jobTimes)
+        << timeLines
+        << Format("planning\t%.4f\ninstalling\t%.4f\n", planned - started, ThreadSeconds() - ran);
+  }
   report.mistakes = mistakes.All();
   return report;
 }
