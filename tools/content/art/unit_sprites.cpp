@@ -87,8 +87,8 @@ AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Mo
 
 std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive) {
   // Every picture stands alone, so they are shared out among the threads that are free, with the
-  // close-ups of the panels. A pose that a facing shows twice, as an attack that ends as it began,
-  // is rendered once.
+  // close-ups of the panels. A pose that is shown twice, as by an attack that ends as it began, is
+  // rendered once.
   struct Cell {
     Rendered* take;
     std::size_t shot;
@@ -130,7 +130,7 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
                                  PartsIn(model, *model.FindAnimation("stand"), 0, kPortraitFacing),
                                  model.materials, model.height * model.scale, kUnitCamera};
   std::array<Shot, kInterfaceShots> closeUps;
-  // The close-ups first: they are the slowest pictures.
+  // The close-ups first: each takes about as long as two cells.
   ShareWork(kInterfaceShots + distinct.size(), [&](std::size_t i) {
     if (i < kInterfaceShots) {
       closeUps[i] = RenderInterfaceShot(subject, static_cast<int>(i));
