@@ -101,9 +101,9 @@ mat3 Roll(float degrees) {
   return mat3(vec3(c, 0, -s), vec3(0, 1, 0), vec3(s, 0, c));
 }
 
-float DistanceTo(const Part& part, vec3 point) { return Shape(part).Distance(point); }
+float DistanceTo(const Part& part, vec3 point) { return ReadyPart(part).Distance(point); }
 
-Shape::Shape(const Part& part)
+ReadyPart::ReadyPart(const Part& part)
     : kind_(part.kind),
       a_(part.a),
       b_(part.b),
@@ -126,7 +126,7 @@ Shape::Shape(const Part& part)
   }
 }
 
-float Shape::Distance(vec3 point) const {
+float ReadyPart::Distance(vec3 point) const {
   switch (kind_) {
     case PartKind::kCapsule:
       return TaperedCapsule(point, a_, along_, length2_, radii_.x, radii_.y, narrowing_, slant2_,
@@ -218,7 +218,7 @@ vec3 Flags(vec3 point, float size, float& joint) {
 
 }  // namespace
 
-float CutDistanceTo(const Part& part, vec3 point) { return Shape(part).CutDistance(point); }
+float CutDistanceTo(const Part& part, vec3 point) { return ReadyPart(part).CutDistance(point); }
 
 vec3 PatternTint(const Part& part, vec3 point, vec3 normal) {
   // How far along its face the point lies: round a tower, or along a straight wall, with the

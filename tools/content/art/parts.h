@@ -71,9 +71,9 @@ float DistanceTo(const Part& part, vec3 point);
 
 // A part made ready to be measured at many points: what its distance needs that does not depend on
 // the point is worked out once, in the same way, so that it measures exactly as the part does.
-class Shape {
+class ReadyPart {
  public:
-  explicit Shape(const Part& part);
+  explicit ReadyPart(const Part& part);
 
   float Distance(vec3 point) const;
   // Cut off at its top.

@@ -79,7 +79,7 @@ class Tracer {
       : scene_(scene),
         up_(0, camera.groundScale, camera.heightScale),
         forward_(glm::normalize(vec3(0, camera.heightScale, -camera.groundScale))),
-        shapes_(scene.parts.begin(), scene.parts.end()),
+        ready_(scene.parts.begin(), scene.parts.end()),
         blends_(BlendsOf(scene.parts)),
         bounds_(BoundsWithBlend(scene.parts)),
         screen_(vec3(1, 0, 0), up_, bounds_),
@@ -173,7 +173,7 @@ class Tracer {
     for (const int part : parts) {
       const float blend = blends_[part];
       if (IsBeyond(part, point, distance + blend)) continue;
-      distance = SmoothMin(distance, shapes_[part].CutDistance(point), blend, share);
+      distance = SmoothMin(distance, ready_[part].CutDistance(point), blend, share);
     }
     return distance;
   }
@@ -190,7 +190,7 @@ class Tracer {
     float distance = 1e9f, share = 0;
     Material mixed;
     for (const int part : parts) {
-      distance = SmoothMin(distance, shapes_[part].CutDistance(point), blends_[part], share);
+      distance = SmoothMin(distance, ready_[part].CutDistance(point), blends_[part], share);
       const Material& own = scene_.materials[scene_.parts[part].material];
       mixed.colour = glm::mix(own.colour * PatternTint(scene_.parts[part], point, normal),
                               mixed.colour, share);
@@ -291,7 +291,7 @@ class Tracer {
   vec3 forward_;
   // Each part's shape ready to measure, and its blend, kept apart from the rest of it since every
   // step of every ray asks for them.
-  std::vector<Shape> shapes_;
+  std::vector<ReadyPart> ready_;
   std::vector<float> blends_;
   std::vector<Bounds> bounds_;
   Cells screen_;
