@@ -10,33 +10,35 @@ float Square(vec3 v) { return glm::dot(v, v); }
 
 float Sign(float value) { return value < 0 ? -1.0f : 1.0f; }
 
-// A capsule whose two ends differ in size, from `a` along `ba`, with what depends only on its
-// shape worked out beforehand: `rr` is the first radius less the second, `a2` the length squared
-// less its square, `il2` the inverse of the length squared and `k0` the square of `rr` with its
-// sign.
-float TaperedCapsule(vec3 p, vec3 a, vec3 ba, float l2, float r1, float r2, float rr, float a2,
-                     float il2, float k0) {
+// A capsule whose two ends differ in size.
+float TaperedCapsule(vec3 p, vec3 a, vec3 b, float r1, float r2) {
+  const vec3 ba = b - a;
+  const float l2 = glm::dot(ba, ba);
   if (l2 < 1e-6f) return glm::length(p - a) - std::max(r1, r2);
+  const float rr = r1 - r2;
+  const float a2 = l2 - rr * rr;
+  const float il2 = 1 / l2;
   const vec3 pa = p - a;
   const float y = glm::dot(pa, ba);
   const float z = y - l2;
   const float x2 = Square(pa * l2 - ba * y);
   const float y2 = y * y * l2;
   const float z2 = z * z * l2;
-  const float k = k0 * x2;
+  const float k = Sign(rr) * rr * rr * x2;
   if (Sign(z) * a2 * z2 > k) return std::sqrt(x2 + z2) * il2 - r2;
   if (Sign(y) * a2 * y2 < k) return std::sqrt(x2 + y2) * il2 - r1;
   return (std::sqrt(std::max(x2 * a2 * il2, 0.0f)) + y * rr) * il2 - r1;
 }
 
-// A cone from a base about `a` of radius `ra` along `ba`, where it is `rb` wide; `rba` is `rb` less
-// `ra`, `baba` its length squared and `k` the sum of their squares.
-float Cone(vec3 p, vec3 a, vec3 ba, float ra, float rba, float baba, float k, float rb) {
+float Cone(vec3 p, vec3 a, vec3 b, float ra, float rb) {
+  const float rba = rb - ra;
+  const float baba = std::max(Square(b - a), 1e-6f);
   const float papa = Square(p - a);
-  const float paba = glm::dot(p - a, ba) / baba;
+  const float paba = glm::dot(p - a, b - a) / baba;
   const float x = std::sqrt(std::max(papa - paba * paba * baba, 0.0f));
   const float cax = std::max(0.0f, x - (paba < 0.5f ? ra : rb));
   const float cay = std::abs(paba - 0.5f) - 0.5f;
+  const float k = rba * rba + baba;
   const float f = std::clamp((rba * (x - ra) + paba * baba) / k, 0.0f, 1.0f);
   const float cbx = x - ra - f * rba;
   const float cby = paba - f;
@@ -101,43 +103,17 @@ mat3 Roll(float degrees) {
   return mat3(vec3(c, 0, -s), vec3(0, 1, 0), vec3(s, 0, c));
 }
 
-float DistanceTo(const Part& part, vec3 point) { return ReadyPart(part).Distance(point); }
-
-ReadyPart::ReadyPart(const Part& part)
-    : kind_(part.kind),
-      a_(part.a),
-      b_(part.b),
-      c_(part.c),
-      size_(part.size),
-      radii_(part.radii),
-      toLocal_(glm::transpose(part.axes)),
-      top_(part.top),
-      along_(part.b - part.a),
-      length2_(glm::dot(along_, along_)),
-      narrowing_(part.kind == PartKind::kCone ? part.radii.y - part.radii.x
-                                              : part.radii.x - part.radii.y) {
-  if (kind_ == PartKind::kCapsule) {
-    slant2_ = length2_ - narrowing_ * narrowing_;
-    inverseLength2_ = 1 / length2_;
-    signedNarrowing2_ = Sign(narrowing_) * narrowing_ * narrowing_;
-  } else if (kind_ == PartKind::kCone) {
-    length2_ = std::max(length2_, 1e-6f);
-    coneK_ = narrowing_ * narrowing_ + length2_;
-  }
-}
-
-float ReadyPart::Distance(vec3 point) const {
-  switch (kind_) {
+float DistanceTo(const Part& part, vec3 point) {
+  const auto local = [&] { return glm::transpose(part.axes) * (point - part.a); };
+  switch (part.kind) {
     case PartKind::kCapsule:
-      return TaperedCapsule(point, a_, along_, length2_, radii_.x, radii_.y, narrowing_, slant2_,
-                            inverseLength2_, signedNarrowing2_);
-    case PartKind::kEllipsoid: return Ellipsoid(Local(point), size_);
-    case PartKind::kBox: return Box(Local(point), size_, radii_.x);
-    case PartKind::kCone:
-      return Cone(point, a_, along_, radii_.x, narrowing_, length2_, coneK_, radii_.y);
-    case PartKind::kRoof: return Roof(Local(point), size_);
-    case PartKind::kTorus: return Torus(Local(point), radii_);
-    case PartKind::kTriangle: return Triangle(point, a_, b_, c_) - radii_.x;
+      return TaperedCapsule(point, part.a, part.b, part.radii.x, part.radii.y);
+    case PartKind::kEllipsoid: return Ellipsoid(local(), part.size);
+    case PartKind::kBox: return Box(local(), part.size, part.radii.x);
+    case PartKind::kCone: return Cone(point, part.a, part.b, part.radii.x, part.radii.y);
+    case PartKind::kRoof: return Roof(local(), part.size);
+    case PartKind::kTorus: return Torus(local(), part.radii);
+    case PartKind::kTriangle: return Triangle(point, part.a, part.b, part.c) - part.radii.x;
   }
   return 1e9f;
 }
@@ -218,7 +194,10 @@ vec3 Flags(vec3 point, float size, float& joint) {
 
 }  // namespace
 
-float CutDistanceTo(const Part& part, vec3 point) { return ReadyPart(part).CutDistance(point); }
+float CutDistanceTo(const Part& part, vec3 point) {
+  const float distance = DistanceTo(part, point);
+  return part.top < 1e8f ? std::max(distance, point.z - part.top) : distance;
+}
 
 vec3 PatternTint(const Part& part, vec3 point, vec3 normal) {
   // How far along its face the point lies: round a tower, or along a straight wall, with the

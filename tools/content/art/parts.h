@@ -2,7 +2,6 @@
 // outside. Lengths are pixels of the finished sprite, with z up and the model looking towards -y.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -68,37 +67,6 @@ mat3 Yaw(float degrees);
 mat3 Roll(float degrees);
 
 float DistanceTo(const Part& part, vec3 point);
-
-// A part made ready to be measured at many points: what its distance needs that does not depend on
-// the point is worked out once, in the same way, so that it measures exactly as the part does.
-class ReadyPart {
- public:
-  explicit ReadyPart(const Part& part);
-
-  float Distance(vec3 point) const;
-  // Cut off at its top.
-  float CutDistance(vec3 point) const {
-    const float distance = Distance(point);
-    return top_ < 1e8f ? std::max(distance, point.z - top_) : distance;
-  }
-
- private:
-  vec3 Local(vec3 point) const { return toLocal_ * (point - a_); }
-
-  PartKind kind_;
-  vec3 a_, b_, c_, size_;
-  vec2 radii_;
-  mat3 toLocal_;  // The transpose of its axes.
-  float top_;
-  // Of a capsule or a cone: from `a` to `b`, its length squared, and how its radius changes.
-  vec3 along_;
-  float length2_;
-  float narrowing_;  // For a capsule, the first radius less the second; for a cone, the reverse.
-  // Of a capsule: its length squared less the square of the narrowing, the inverse of its length
-  // squared, and the square of the narrowing with its sign.
-  float slant2_ = 0, inverseLength2_ = 0, signedNarrowing2_ = 0;
-  float coneK_ = 0;  // Of a cone: the square of the narrowing plus its length squared.
-};
 
 // A sphere that holds the part, for sorting parts into cells.
 struct Bounds {

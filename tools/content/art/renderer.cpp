@@ -79,8 +79,6 @@ class Tracer {
       : scene_(scene),
         up_(0, camera.groundScale, camera.heightScale),
         forward_(glm::normalize(vec3(0, camera.heightScale, -camera.groundScale))),
-        ready_(scene.parts.begin(), scene.parts.end()),
-        blends_(BlendsOf(scene.parts)),
         bounds_(BoundsWithBlend(scene.parts)),
         screen_(vec3(1, 0, 0), up_, bounds_),
         lightRight_(glm::normalize(glm::cross(kToKey, vec3(0, 0, 1)))),
@@ -138,12 +136,6 @@ class Tracer {
   }
 
  private:
-  static std::vector<float> BlendsOf(const std::vector<Part>& parts) {
-    std::vector<float> blends;
-    for (const Part& part : parts) blends.push_back(part.blend);
-    return blends;
-  }
-
   static std::vector<Bounds> BoundsWithBlend(const std::vector<Part>& parts) {
     std::vector<Bounds> bounds;
     for (const Part& part : parts) {
@@ -171,9 +163,9 @@ class Tracer {
   float Distance(std::span<const int> parts, vec3 point) const {
     float distance = 1e9f, share = 0;
     for (const int part : parts) {
-      const float blend = blends_[part];
+      const float blend = scene_.parts[part].blend;
       if (IsBeyond(part, point, distance + blend)) continue;
-      distance = SmoothMin(distance, ready_[part].CutDistance(point), blend, share);
+      distance = SmoothMin(distance, CutDistanceTo(scene_.parts[part], point), blend, share);
     }
     return distance;
   }
@@ -190,7 +182,8 @@ class Tracer {
     float distance = 1e9f, share = 0;
     Material mixed;
     for (const int part : parts) {
-      distance = SmoothMin(distance, ready_[part].CutDistance(point), blends_[part], share);
+      distance = SmoothMin(distance, CutDistanceTo(scene_.parts[part], point),
+                           scene_.parts[part].blend, share);
       const Material& own = scene_.materials[scene_.parts[part].material];
       mixed.colour = glm::mix(own.colour * PatternTint(scene_.parts[part], point, normal),
                               mixed.colour, share);
@@ -289,10 +282,6 @@ class Tracer {
   const Scene& scene_;
   vec3 up_;
   vec3 forward_;
-  // Each part's shape ready to measure, and its blend, kept apart from the rest of it since every
-  // step of every ray asks for them.
-  std::vector<ReadyPart> ready_;
-  std::vector<float> blends_;
   std::vector<Bounds> bounds_;
   Cells screen_;
   vec3 lightRight_;
