@@ -67,9 +67,9 @@ bool MakeOrFind(const Job& job, const ProductCache& cache, const Mistakes& mista
   return wasCached;
 }
 
-// After its number, its name, then the seconds of the job's thread beyond its work and its last
-// step (looking in and keeping in the cache), of the last step, and of the work, as the thread's
-// own time between shares and a bracketed list for each share.
+// After its place in the order that jobs start, its name, then the seconds of the job's thread
+// beyond its work and its last step (looking in and keeping in the cache), of the last step, and of
+// the work, as the thread's own time between shares and a bracketed list for each share.
 std::string TimeLine(const std::string& name, double took, const JobTimes& times) {
   std::string line = name + Format("\t%.4f\t%.4f", took - times.work - times.finish, times.finish);
   for (std::size_t i = 0; i < times.alone.size(); ++i) {
@@ -113,7 +113,7 @@ std::string RunJobs(Workshop& workshop, const BuildRequest& request, const Mista
 
       const std::scoped_lock lock(finishing);
       if (!request.jobTimes.empty() && !wasCached)
-        timeLines += Format("%d\t", i) + TimeLine(jobs[i].name, took, times);
+        timeLines += Format("%d\t", n) + TimeLine(jobs[i].name, took, times);
       for (Product& product : products) workshop.Add(std::move(product));
       ++(wasCached ? report.jobsCached : report.jobsRun);
       if (request.showsProgress) {
