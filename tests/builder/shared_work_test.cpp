@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <fstream>
+#include <ranges>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -37,6 +41,9 @@ void PlanSharingJobs(Workshop& workshop) {
 }
 
 TEST(SharedWork, EveryPieceRunsOnceAndIdleThreadsHelp) {
+  for (auto& job : runs) {
+    for (std::atomic<int>& piece : job) piece = 0;
+  }
   ScratchHome home;
   const std::filesystem::path root = GetInstallFolder();
   const std::vector<Stage> stages{{PlanSharingJobs}};
@@ -48,6 +55,75 @@ TEST(SharedWork, EveryPieceRunsOnceAndIdleThreadsHelp) {
     for (const std::atomic<int>& piece : job) EXPECT_EQ(piece, 1);
   }
   EXPECT_GT(threadsSeen.size(), static_cast<std::size_t>(kJobs));
+}
+
+// Each job that is made has a line, with its name and a time for each of its pieces; none is
+// written for a job that the cache holds.
+TEST(SharedWork, JobTimesListEachJobThatIsMadeWithItsPieces) {
+  ScratchHome home;
+  const std::filesystem::path root = GetInstallFolder();
+  const std::vector<Stage> stages{{PlanSharingJobs}};
+  BuildRequest request{root, {root / "content"}, root / "out", root / "cache", false, 2};
+  request.jobTimes = root / "times.tsv";
+  const auto linesWritten = [&] {
+    EXPECT_TRUE(Build(request, stages).mistakes.empty());
+    std::ifstream file(request.jobTimes);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  };
+  std::vector<std::string> lines = linesWritten();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kJobs) + 2);
+  EXPECT_TRUE(lines[kJobs].starts_with("planning\t"));
+  EXPECT_TRUE(lines[kJobs + 1].starts_with("installing\t"));
+  lines.resize(kJobs);
+  std::ranges::sort(lines);
+  for (int job = 0; job < kJobs; ++job) {
+    std::istringstream fields(lines[job]);
+    std::string number, name;
+    std::getline(fields, number, '\t');
+    std::getline(fields, name, '\t');
+    EXPECT_EQ(number, std::to_string(job));
+    EXPECT_EQ(name, "sharing " + std::to_string(job));
+    // Beyond the work, the last step, before the share, the share, after it.
+    std::vector<std::string> times;
+    for (std::string time; std::getline(fields, time, '\t');) times.push_back(time);
+    ASSERT_EQ(times.size(), 5u) << lines[job];
+    ASSERT_TRUE(times[3].starts_with('[') && times[3].ends_with(']'));
+    EXPECT_EQ(std::ranges::count(times[3], ','), static_cast<long>(kPieces) - 1);
+    // Each piece sleeps rather than works, so it takes far less processor time than its 2 ms.
+    for (const std::string_view piece :
+         std::views::split(times[3].substr(1, times[3].size() - 2), ',') |
+             std::views::transform(
+                 [](auto range) { return std::string_view(range.begin(), range.end()); })) {
+      EXPECT_LT(std::stod(std::string(piece)), 0.002);
+    }
+  }
+  EXPECT_EQ(linesWritten().size(), 2u);
+}
+
+std::vector<std::string> started;
+
+// Four jobs, of which the last two planned start early.
+void PlanJobsThatStartEarly(Workshop& workshop) {
+  for (const std::string name : {"a", "b", "long c", "long d"}) {
+    Job job{name, "", [name] {
+              started.push_back(name);
+              return std::vector<Product>{};
+            }};
+    job.startsEarly = name.starts_with("long");
+    workshop.Add(std::move(job));
+  }
+}
+
+TEST(SharedWork, JobsThatStartEarlyGoFirstAndTheOthersKeepTheirOrder) {
+  ScratchHome home;
+  const std::filesystem::path root = GetInstallFolder();
+  const std::vector<Stage> stages{{PlanJobsThatStartEarly}};
+  // One thread, so that the jobs run in the order that they start.
+  EXPECT_EQ(
+      Build({root, {root / "content"}, root / "out", root / "cache", false, 1}, stages).jobsRun, 4);
+  EXPECT_EQ(started, (std::vector<std::string>{"long c", "long d", "a", "b"}));
 }
 
 TEST(SharedWork, OutsideABuildThePiecesRunInTurnOnTheCallersThread) {

@@ -14,10 +14,12 @@
 
 int main(int argc, char** argv) {
   using namespace kv::content;
-  // Options come first: --threads=N holds the jobs to N cores, and --contact-sheets=FOLDER writes
-  // a picture of every sprite sheet and piece of terrain there.
+  // Options come first: --threads=N holds the jobs to N cores, --contact-sheets=FOLDER writes
+  // a picture of every sprite sheet and piece of terrain there, and --job-times=FILE writes how
+  // much processor time each job that was made took.
   int threads = 0;
   std::filesystem::path contactSheets;
+  std::filesystem::path jobTimes;
   std::vector<std::string_view> words;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
@@ -25,13 +27,16 @@ int main(int argc, char** argv) {
       threads = std::atoi(argv[i] + word.find('=') + 1);
     } else if (word.starts_with("--contact-sheets=")) {
       contactSheets = std::filesystem::absolute(word.substr(word.find('=') + 1));
+    } else if (word.starts_with("--job-times=")) {
+      jobTimes = std::filesystem::absolute(word.substr(word.find('=') + 1));
     } else {
       words.push_back(word);
     }
   }
   if (words.size() < 2) {
-    std::cerr << "usage: content_builder [--threads=N] [--contact-sheets=FOLDER] REPOSITORY "
-                 "INSTALLATION [SOURCES...]\n";
+    std::cerr
+        << "usage: content_builder [--threads=N] [--contact-sheets=FOLDER] [--job-times=FILE] "
+           "REPOSITORY INSTALLATION [SOURCES...]\n";
     return 2;
   }
   const std::filesystem::path repository = std::filesystem::absolute(words[0]);
@@ -44,7 +49,8 @@ int main(int argc, char** argv) {
                        .installation = std::filesystem::absolute(words[1]),
                        .cache = ProductCache::UsersFolder(),
                        .showsProgress = isatty(STDERR_FILENO) != 0,
-                       .threads = threads};
+                       .threads = threads,
+                       .jobTimes = jobTimes};
   if (!contactSheets.empty()) {
     request.inspect = [&contactSheets](const std::vector<Product>& products) {
       std::cout << "Contact sheets: " << WriteContactSheets(products, contactSheets) << " in "

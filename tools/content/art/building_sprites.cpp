@@ -207,8 +207,17 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   const Point hotspot{-extent.x, -extent.y};
   std::vector<Shot> shots(scenes.size());
   const float height = TopOf(scenes.front());
-  ShareWork(scenes.size(), [&](std::size_t i) {
-    shots[i] = Render({scenes[i], materials, height}, kBuildingCamera, cell, hotspot);
+  const InterfaceSubject subject{building.model.tag, scenes.front(), materials, height,
+                                 kBuildingCamera};
+  std::array<Shot, kInterfaceShots> closeUps;
+  // The close-ups of the panels are rendered with the stages and the ruin, the largest first.
+  ShareWork(scenes.size() + kInterfaceShots, [&](std::size_t i) {
+    if (i < scenes.size()) {
+      shots[i] = Render({scenes[i], materials, height}, kBuildingCamera, cell, hotspot);
+    } else {
+      closeUps[i - scenes.size()] =
+          RenderInterfaceShot(subject, static_cast<int>(i - scenes.size()));
+    }
   });
   std::vector<const Shot*> all;
   for (const Shot& shot : shots) all.push_back(&shot);
@@ -232,8 +241,7 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
                                       SheetEntryStem(building.model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(sheet, palettes)));
   }
-  InterfaceSheet pictures = MakeInterfacePictures(
-      {building.model.tag, scenes.front(), materials, height, kBuildingCamera}, archive);
+  InterfaceSheet pictures = MakeInterfacePictures(subject, closeUps, archive);
   ani.actions[SpriteAction::kInterface] = pictures.header;
   products.push_back(std::move(pictures.sheet));
   const auto header = WriteRecord(ani);

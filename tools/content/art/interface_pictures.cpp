@@ -83,12 +83,20 @@ void Place(IndexedPicture& sheet, const Shot& shot, Point at, SpriteCoder& coder
 
 }  // namespace
 
-InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject, const std::string& archive) {
-  const Shot portrait = CloseUp(subject, kPortrait, 0.5f);
-  const Shot icon = CloseUp(subject, kIcon, 1);
-  const Shot picture = CloseUp(subject, kPicture, 1);
+Shot RenderInterfaceShot(const InterfaceSubject& subject, int shot) {
+  switch (shot) {
+    case 0: return CloseUp(subject, kPortrait, 0.5f);
+    case 1: return CloseUp(subject, kIcon, 1);
+    case 2: return CloseUp(subject, kPicture, 1);
+    default: return CloseUp(subject, kBadge, 1);
+  }
+}
+
+InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject,
+                                     const std::array<Shot, kInterfaceShots>& shots,
+                                     const std::string& archive) {
+  const auto& [portrait, icon, picture, badge] = shots;
   const Shot greyed = Greyed(picture);
-  const Shot badge = CloseUp(subject, kBadge, 1);
   SpriteCoder coder({&portrait, &icon, &picture, &greyed, &badge});
 
   AniActionEntry header{.present = true,

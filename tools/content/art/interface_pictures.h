@@ -3,6 +3,7 @@
 // ordered, and a badge, laid out in the sheet of its interface action.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct InterfaceSheet {
   AniActionEntry header;
 };
 
-InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject, const std::string& archive);
+// The close-ups that the pictures are made of. Each stands alone, so that they can be rendered
+// apart, at the same time as other pictures of the same model.
+inline constexpr int kInterfaceShots = 4;
+Shot RenderInterfaceShot(const InterfaceSubject& subject, int shot);
+
+// From the close-ups, each as `RenderInterfaceShot` made it.
+InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject,
+                                     const std::array<Shot, kInterfaceShots>& shots,
+                                     const std::string& archive);
 
 }  // namespace kv::content::art

@@ -50,6 +50,8 @@ struct Part {
   // radius rolls over the ground; 0 for what does not turn.
   float wheel = 0;
   vec3 hub{0};
+
+  bool operator==(const Part&) const = default;
 };
 
 // Its distance, cut off at its top.

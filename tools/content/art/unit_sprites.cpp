@@ -86,42 +86,64 @@ AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Mo
 }  // namespace
 
 std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive) {
+  // Every picture stands alone, so they are shared out among the threads that are free, with the
+  // close-ups of the panels. A pose that is shown twice, as by an attack that ends as it began, is
+  // rendered once.
+  struct Cell {
+    Rendered* take;
+    std::size_t shot;
+    std::vector<Part> parts;
+    const Cell* same = nullptr;  // An earlier cell with the same parts.
+  };
   std::vector<Rendered> takes;
+  takes.reserve(kTakes.size());
+  std::vector<Cell> cells;
   Rect extent;
   for (const Take& take : kTakes) {
     if (IsDrawnOnlyWhenNamed(take.action) && !model.animations.contains(take.animation)) continue;
     const Animation* animation = model.FindAnimation(take.animation);
     if (animation == nullptr) continue;
-    takes.push_back({take.action, animation, {}});
+    Rendered& rendered = takes.emplace_back(take.action, animation);
+    rendered.shots.resize(static_cast<std::size_t>(kFacings) * animation->Frames());
     for (int row = 0; row < kFacings; ++row) {
       for (int frame = 0; frame < animation->Frames(); ++frame) {
-        extent = extent.Union(ScreenExtent(PartsIn(model, *animation, frame, row), kUnitCamera));
+        Cell& cell = cells.emplace_back(&rendered,
+                                        static_cast<std::size_t>(row) * animation->Frames() + frame,
+                                        PartsIn(model, *animation, frame, row));
+        extent = extent.Union(ScreenExtent(cell.parts, kUnitCamera));
       }
     }
+  }
+  std::vector<std::size_t> distinct;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t j : distinct) {
+      if (cells[j].parts == cells[i].parts) {
+        cells[i].same = &cells[j];
+        break;
+      }
+    }
+    if (cells[i].same == nullptr) distinct.push_back(i);
   }
   const Size cell = extent.Extent();
   const Point hotspot{-extent.x, -extent.y};
-  // Every picture stands alone, so they are shared out among the threads that are free.
-  struct Cell {
-    Rendered* take;
-    int row, frame;
-  };
-  std::vector<Cell> cells;
-  for (Rendered& take : takes) {
-    take.shots.resize(static_cast<std::size_t>(kFacings) * take.animation->Frames());
-    for (int row = 0; row < kFacings; ++row) {
-      for (int frame = 0; frame < take.animation->Frames(); ++frame) {
-        cells.push_back({&take, row, frame});
-      }
+  const InterfaceSubject subject{model.tag,
+                                 PartsIn(model, *model.FindAnimation("stand"), 0, kPortraitFacing),
+                                 model.materials, model.height * model.scale, kUnitCamera};
+  std::array<Shot, kInterfaceShots> closeUps;
+  // The close-ups first: each takes about as long as two cells.
+  ShareWork(kInterfaceShots + distinct.size(), [&](std::size_t i) {
+    if (i < kInterfaceShots) {
+      closeUps[i] = RenderInterfaceShot(subject, static_cast<int>(i));
+      return;
     }
-  }
-  ShareWork(cells.size(), [&](std::size_t i) {
-    const auto [take, row, frame] = cells[i];
-    const Scene scene{PartsIn(model, *take->animation, frame, row), model.materials,
-                      model.height * model.scale};
-    take->shots[static_cast<std::size_t>(row) * take->animation->Frames() + frame] =
-        Render(scene, kUnitCamera, cell, hotspot);
+    const Cell& shown = cells[distinct[i - kInterfaceShots]];
+    const Scene scene{shown.parts, model.materials, model.height * model.scale};
+    shown.take->shots[shown.shot] = Render(scene, kUnitCamera, cell, hotspot);
   });
+  for (const Cell& shown : cells) {
+    if (shown.same != nullptr)
+      shown.take->shots[shown.shot] = shown.same->take->shots[shown.same->shot];
+  }
 
   std::vector<const Shot*> shots;
   for (const Rendered& take : takes) {
@@ -136,10 +158,7 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
     products.push_back(Product::Entry(archive, SheetEntryStem(model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(SheetOf(take, coder, cell), palettes)));
   }
-  InterfaceSheet pictures = MakeInterfacePictures(
-      {model.tag, PartsIn(model, *model.FindAnimation("stand"), 0, kPortraitFacing),
-       model.materials, model.height * model.scale, kUnitCamera},
-      archive);
+  InterfaceSheet pictures = MakeInterfacePictures(subject, closeUps, archive);
   ani.actions[SpriteAction::kInterface] = pictures.header;
   products.push_back(std::move(pictures.sheet));
   const auto header = WriteRecord(ani);

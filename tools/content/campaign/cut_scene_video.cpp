@@ -248,16 +248,19 @@ void PlanCutSceneVideos(Workshop& workshop) {
     }
     look.seconds = captions + kTailSeconds;
     const sound::Recipe sound = sound::ReadRecipe(file["sound"]);
-    workshop.Add(Job{
-        "video " + name, file.Fingerprint() + std::to_string(look.seconds), [look, sound, name] {
-          std::string failure;
-          Bytes video = sound::EncodeVideo(MakeCutSceneVideo(look, sound), failure);
-          if (video.empty()) {
-            std::cerr << "Video/" << name << " is not made: " << failure << '\n';
-            return std::vector<Product>{};
-          }
-          return std::vector<Product>{Product::File("Video/" + name, std::move(video))};
-        }});
+    Job job{"video " + name, file.Fingerprint() + std::to_string(look.seconds),
+            [look, sound, name] {
+              std::string failure;
+              Bytes video = sound::EncodeVideo(MakeCutSceneVideo(look, sound), failure);
+              if (video.empty()) {
+                std::cerr << "Video/" << name << " is not made: " << failure << '\n';
+                return std::vector<Product>{};
+              }
+              return std::vector<Product>{Product::File("Video/" + name, std::move(video))};
+            }};
+    // The longest job of all, and it has nothing to share.
+    job.startsEarly = true;
+    workshop.Add(std::move(job));
   }
 }
 

@@ -31,6 +31,11 @@ struct BuildRequest {
   std::filesystem::path cache;
   bool showsProgress = false;
   int threads = 0;  // All cores when 0.
+  // With a path, a line for each job that is made is written there: its place in the order that
+  // jobs start and its name, the processor time of its own thread between the pieces that it
+  // shared, and of each piece, and of its last step; then the time that planning and installing
+  // took.
+  std::filesystem::path jobTimes;
   // Sees every product before it is installed.
   std::function<void(const std::vector<Product>&)> inspect;
 };

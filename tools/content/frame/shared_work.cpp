@@ -1,5 +1,7 @@
 #include "content/frame/shared_work.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -9,14 +11,50 @@ namespace {
 // One build runs at a time.
 std::atomic<WorkSharing*> running = nullptr;
 
-}  // namespace
+thread_local JobTimes* timed = nullptr;
+thread_local double timedSince = 0;
 
-void ShareWork(std::size_t count, const std::function<void(std::size_t)>& work) {
+void RunShare(std::size_t count, const std::function<void(std::size_t)>& work) {
   if (WorkSharing* sharing = running.load()) {
     sharing->Share(count, work);
     return;
   }
   for (std::size_t i = 0; i < count; ++i) work(i);
+}
+
+}  // namespace
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+void TimeSharesOnThisThread(JobTimes* times) {
+  if (timed != nullptr) timed->alone.push_back(ThreadSeconds() - timedSince);
+  timed = times;
+  timedSince = ThreadSeconds();
+}
+
+void ShareWork(std::size_t count, const std::function<void(std::size_t)>& work) {
+  JobTimes* const times = timed;
+  if (times == nullptr) {
+    RunShare(count, work);
+    return;
+  }
+  std::vector<double> pieces(count);
+  double ownPieces = 0;
+  const double started = ThreadSeconds();
+  RunShare(count, [&](std::size_t i) {
+    const double before = ThreadSeconds();
+    work(i);
+    pieces[i] = ThreadSeconds() - before;
+    if (timed == times) ownPieces += pieces[i];
+  });
+  // What this thread did in the share beyond its own pieces, such as waiting, counts as its own.
+  times->alone.push_back(started - timedSince);
+  times->shared.push_back(std::move(pieces));
+  timedSince = started + ownPieces;
 }
 
 WorkSharing::WorkSharing() { running = this; }

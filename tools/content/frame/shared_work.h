@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace kv::content {
 
@@ -15,6 +16,21 @@ namespace kv::content {
 // calls are shared with idle threads of the build, and none is ever added; outside one they simply
 // run in turn on this thread. The calls must not depend on their order.
 void ShareWork(std::size_t count, const std::function<void(std::size_t)>& work);
+
+// Processor time, in seconds, that one job took: its own thread's, before, between and after
+// the pieces that it shared, and each piece's, on whichever thread ran it.
+struct JobTimes {
+  std::vector<double> alone;                // One more than there are shares.
+  std::vector<std::vector<double>> shared;  // The pieces of each share, in order.
+  double work = 0;                          // All of the work on its own thread.
+  double finish = 0;                        // The last step of its stage.
+};
+
+// While it is set, this thread's shares are timed into `times`; timing starts as it is set, and
+// the time since the last share is added as it is set again, to another or to null.
+void TimeSharesOnThisThread(JobTimes* times);
+// Processor time that this thread has used, in seconds.
+double ThreadSeconds();
 
 // The threads of one build, while it runs.
 class WorkSharing {

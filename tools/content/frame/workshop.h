@@ -32,6 +32,8 @@ struct Job {
   // Everything that the result depends on, apart from the stage's code.
   std::string inputs;
   std::function<std::vector<Product>()> work;
+  // Long, with no work to share: it starts before the others, so as not to run on alone at the end.
+  bool startsEarly = false;
   // The last step of its stage, and what that depends on; the builder fills them in.
   void (*finish)(std::vector<Product>&) = nullptr;
   std::string finishInputs;

@@ -442,11 +442,14 @@ void PlanVideos(Workshop& workshop) {
       file["colours"].Complain("needs three colours: ground, ring and light");
     const Recipe sound = ReadRecipe(file["sound"]);
     if (logo.colours.size() < 3) continue;
-    workshop.Add(Job{"video " + name, file.Fingerprint(), [logo, sound, name] {
-                       std::string failure;
-                       Bytes video = EncodeVideo(MakeLogoVideo(logo, sound), failure);
-                       return WhatWasMade("Video/" + name, std::move(video), failure);
-                     }});
+    Job job{"video " + name, file.Fingerprint(), [logo, sound, name] {
+              std::string failure;
+              Bytes video = EncodeVideo(MakeLogoVideo(logo, sound), failure);
+              return WhatWasMade("Video/" + name, std::move(video), failure);
+            }};
+    // Every frame is painted and encoded in turn.
+    job.startsEarly = true;
+    workshop.Add(std::move(job));
   }
 }
 
