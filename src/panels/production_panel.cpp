@@ -261,7 +261,8 @@ class ProductionPanel final : public GamePanel {
 
   bool UpdateCursor(const InterfaceEvent& event) override {
     if (!Area().Contains(event.position)) {
-      hovered_.reset();
+      // Through the setter, so that the words of the entry left behind are wiped as well.
+      SetHoveredProductionEntry(FourCc{});
       return false;
     }
     if (OnCloseButton(event.position)) {

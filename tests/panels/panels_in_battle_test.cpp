@@ -685,6 +685,34 @@ TEST_F(PanelsInBattle, AHintCalloutIsMeasuredFromItsTextAndPointsFromItsCorner) 
   EXPECT_EQ(pixel(picture, {0, 0}), kGreen);
 }
 
+TEST_F(PanelsInBattle, TheHoveredEntrysTextGoesWhenThePointerLeavesTheList) {
+  ASSERT_NE(OpenKeepList(), nullptr);
+  const Rect area = OpenPanel()->Area();
+  const int width = TheDisplay().GetDisplayWidth();
+  // The title and the help lines under the entries.
+  const Rect words = Rect::At(area.TopLeft() + Point{212, 278}, {280, 60});
+  const auto wordsOf = [&](const std::vector<std::uint16_t>& picture) {
+    std::vector<std::uint16_t> part;
+    for (int y = words.y; y < words.y + words.height; ++y) {
+      for (int x = words.x; x < words.x + words.width; ++x) {
+        part.push_back(picture[static_cast<std::size_t>(y) * width + x]);
+      }
+    }
+    return part;
+  };
+  game.MoveTo(area.TopLeft() + Point{20, 20});
+  game.Pass(200);
+  const std::vector<std::uint16_t> plain = wordsOf(game.Picture());
+
+  game.MoveTo(InOpenPanel({95 + 50, 58 + 50}));
+  game.Pass(200);
+  ASSERT_NE(wordsOf(game.Picture()), plain) << "the first entry's name is shown";
+
+  game.MoveTo(area.TopLeft() + Point{area.width + 20, 30});
+  game.Pass(200);
+  EXPECT_EQ(wordsOf(game.Picture()), plain);
+}
+
 }  // namespace
 }  // namespace kv
 
