@@ -25,8 +25,7 @@ constexpr std::string_view kSessionName = "Single";
 
 struct TutorialBattle {
   std::string_view scenario;
-  // The economy's lesson starts rich enough to build a hall and train in it, and no richer: from a
-  // fuller purse the diggings had filled the treasury before the lesson asked for gold.
+  // The economy's lesson starts rich enough to build a hall and train in it.
   int resourceLevel;
 };
 

@@ -25,10 +25,13 @@
 #include "scenario/statistics.h"
 #include "sprites/objects/map_object.h"
 #include "support/game_driver.h"
+#include "world/buildings/building.h"
 #include "world/buildings/building_record.h"
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
+#include "world/orders/errands.h"
+#include "world/orders/unit_order.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -194,8 +197,8 @@ class Tutorial : public testing::Test {
     ReadAndClosePage("6_second_battle");
   }
 
-  // The second battle's lessons as its triggers see them: the hall, the new peasant and the gold
-  // come here from the rules, so that only the pages are the player's.
+  // The second battle's lessons as its triggers see them: the hall, the new peasant and the
+  // peasants' errand to the mine come here from the rules, so that only the pages are the player's.
   void PlayTheSecondBattle() {
     // The hero, chosen with a box, is sent to the diggings with a right-click.
     UnitLogicObject* const hero = GetHeroUnit(kPlayer);
@@ -221,12 +224,23 @@ class Tutorial : public testing::Test {
                       InitUnitFromType(kPlayer, "AHBX"_cc));
     ProcessCreationQueues();
     ReadAndClosePage("9_mine");
-    // A minute and a half later, as a new player may take, the diggings alone have not yet filled
-    // the treasury: the lesson still has gold for the peasants to earn.
-    game.Pass(90'000);
-    EXPECT_LT(GetSideSlot(kPlayer).stock.gold, 1000);
-
-    AddSideResources(kPlayer, {.gold = 1000});
+    // However long a new player takes, the diggings yielding by themselves, with the treasury
+    // full, do not end the lesson: only peasants sent to work in them do.
+    game.Pass(180'000);
+    EXPECT_EQ(GetSideSlot(kPlayer).stock.gold, 1000);
+    EXPECT_FALSE(IsPageOpen()) << "the gold lesson ended with no peasant in the mine";
+    BuildingLogicObject* const mine = FindPlayersMine();
+    ASSERT_NE(mine, nullptr);
+    int sent = 0;
+    for (UnitLogicObject& peasant : UnitsOf(kPlayer)) {
+      if (peasant.GetObjectCode() != "AHBX"_cc || sent == 2) continue;
+      sent += OrderUnitToResourceBuilding(peasant, mine->GetObjectId(), mine->GetObjectCell(),
+                                          QueueMode::kReplace);
+    }
+    EXPECT_EQ(sent, 2);
+    EXPECT_TRUE(WaitForPage(30)) << "the peasants sent into the mine did not end the lesson";
+    game.Pass(3000);
+    EXPECT_GE(mine->garrison.count, 1) << "the lesson ended with no peasant in the mine";
     ReadAndClosePage("10_economy_done");
     for (int second = 0; second < 10 && OpenPanel() == nullptr; ++second) game.Pass(1000);
     ASSERT_NE(OpenPanel(), nullptr);
@@ -250,6 +264,13 @@ class Tutorial : public testing::Test {
     EXPECT_TRUE(PressCommandSlotByIcon(CommandIcon::kConvert));
   }
 
+  static BuildingLogicObject* FindPlayersMine() {
+    for (BuildingLogicObject& building : BuildingsOf(kPlayer)) {
+      if (building.GetObjectCode() == "BRG0"_cc) return &building;
+    }
+    return nullptr;
+  }
+
   // Chooses the hero with a click on the middle of its figure.
   void ChooseTheHero() {
     UnitLogicObject* const hero = GetHeroUnit(kPlayer);
@@ -268,7 +289,7 @@ TEST_F(Tutorial, TheFirstBattleTeachesSelectingMovingAndFightingAndLeadsToTheSec
   PlayTheFirstBattle();
 }
 
-TEST_F(Tutorial, TheSecondBattleWaitsForTheMineTheHallThePeasantAndTheGold) {
+TEST_F(Tutorial, TheSecondBattleWaitsForTheMineTheHallThePeasantAndTheMiners) {
   PlayTheFirstBattle();
   ASSERT_FALSE(HasFailure());
   PlayTheSecondBattle();
