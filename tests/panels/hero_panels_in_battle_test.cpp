@@ -7,8 +7,10 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
+#include "battle/panel/command_panel_state.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
+#include "core/game_clock.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "data/research/research.h"
@@ -204,6 +206,27 @@ TEST_F(HeroPanelsInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc)
   EXPECT_EQ(OpenPanel(), nullptr);
   EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
   EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+}
+
+// The hero's page shows the time left on its side's quest, so while one is under way each
+// update of the hero has the page drawn again; with none, an update that changes nothing leaves
+// it alone.
+TEST_F(HeroPanelsInBattle, AQuestUnderWayHasTheHerosPageDrawnOnEachUpdate) {
+  UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
+  hero.mana.current = hero.mana.maximum;
+  ASSERT_TRUE(hero.Select(Voice::kSilent));
+  game.Pass(60);
+  CommandPanel& panel = *FindCommandPanel();
+  ASSERT_FALSE(panel.IsSectionDirty(PanelSection::kInfo));
+  hero.Update(GetGameClock());
+  EXPECT_FALSE(panel.IsSectionDirty(PanelSection::kInfo));
+
+  AcceptQuestAtSite(hero, *site, Hunt(), false);
+  game.Pass(60);
+  ASSERT_FALSE(panel.IsSectionDirty(PanelSection::kInfo));
+  hero.mana.current = hero.mana.maximum;
+  hero.Update(GetGameClock());
+  EXPECT_TRUE(panel.IsSectionDirty(PanelSection::kInfo));
 }
 
 TEST_F(HeroPanelsInBattle, RepairCostsFollowTheDamageAndTheResearch) {

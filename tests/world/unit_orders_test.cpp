@@ -12,6 +12,7 @@
 #include "net/object_sync.h"
 #include "world/orders/order_intake.h"
 #include "world/orders/order_planning.h"
+#include "world/paths/blockers.h"
 #include "world/unit_world.h"
 #include "world/units/unit_life.h"
 
@@ -74,6 +75,31 @@ TEST_F(UnitOrders, AWalkedPathGoesWithItsOrder) {
   ASSERT_FALSE(unit.currentPath.expired());
   DropUnitOrders(unit);
   EXPECT_TRUE(unit.currentPath.expired());
+}
+
+// A path search walks round what will stay put, and through a friend who is walking on: not one
+// that waits or strikes, not an idle one, and never an enemy.
+TEST_F(UnitOrders, OnlyAnAlliedUnitThatWalksOnIsPassable) {
+  const RelationsTable relations = TheBattle().relations;
+  EditBattle().relations[0][1] = true;
+  EditBattle().relations[0][2] = false;
+  UnitLogicObject& unit = *Create({10, 10});
+  EXPECT_TRUE(IsUnitLastingBlocker(unit, 1)) << "no orders";
+  ASSERT_TRUE(IssueUnitOrder(unit, {30, 10}));
+  WalkSteps(unit, 2);
+  ASSERT_FALSE(unit.currentPath.expired());
+  EXPECT_FALSE(IsUnitLastingBlocker(unit, 1));
+  EXPECT_TRUE(IsUnitLastingBlocker(unit, 2)) << "not allied";
+
+  const UnitOrder step = unit.currentStep;
+  unit.currentStep.kind = OrderKind::kAttack;
+  EXPECT_TRUE(IsUnitLastingBlocker(unit, 1)) << "striking";
+  unit.currentStep = step;
+  unit.wait.waiting = true;
+  EXPECT_TRUE(IsUnitLastingBlocker(unit, 1)) << "waiting";
+  unit.wait.waiting = false;
+  EXPECT_FALSE(IsUnitLastingBlocker(unit, 1));
+  EditBattle().relations = relations;
 }
 
 TEST_F(UnitOrders, AWaitEndsWithTheNextStep) {

@@ -2,6 +2,7 @@
 #include "ai/unit_ai_profile_store.h"
 #include "battle/battle_state.h"
 #include "core/text/game_text.h"
+#include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "net/authority.h"
 #include "sprites/effects/effect_map_object.h"
@@ -95,7 +96,11 @@ void UnitLogicObject::Update(int now) {
 
   if (IsHero()) {
     if (RegenerateMana(*this, now)) changed = true;
-    if (IsPlayer(GetObjectOwner())) CheckQuestFailure(GetObjectOwner(), now);
+    if (IsPlayer(GetObjectOwner())) {
+      // The quest's time runs down on the hero's page, so it is shown again every second.
+      if (GetSideQuest(GetObjectOwner()).active) changed = true;
+      CheckQuestFailure(GetObjectOwner(), now);
+    }
   } else if (mana.current < mana.maximum) {
     if (RegenerateMana(*this, now)) changed = true;
   }
