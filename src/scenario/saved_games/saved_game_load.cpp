@@ -249,6 +249,17 @@ void RestoreCountdown(const SavedGameHeader& header) {
   view.InvalidateCountdownBox();
 }
 
+// The panel's information page shows what came back selected; with nothing selected it keeps the
+// side's page.
+void ShowSelectionPage() {
+  switch (GetSelectionKind()) {
+    case PanelMode::kUnit: SetCommandPanelValue(InfoPage::kUnit); break;
+    case PanelMode::kGroup: SetCommandPanelValue(InfoPage::kGroup); break;
+    case PanelMode::kBuilding: SetCommandPanelValue(InfoPage::kBuilding); break;
+    default: break;
+  }
+}
+
 void StartLoadedPlay(const SavedGameHeader& header) {
   SetGameClock(header.gameClock);
   ResumeOrdersAfterLoad();
@@ -260,6 +271,7 @@ void StartLoadedPlay(const SavedGameHeader& header) {
   RestoreCountdown(header);
   UpdateScoreBoxes(true);
   InvalidateCommandPanel();
+  ShowSelectionPage();
 
   const PlayerId local = GetLocalPlayer();
   if (HasResearch(local, kPlayerSeenResearch) && HasFogOfWar()) {
