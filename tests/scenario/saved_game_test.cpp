@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "audio/sound_sets.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
@@ -429,6 +430,19 @@ TEST_F(SavedGameTest, TheSelectionComesBackWithItsPanel) {
     EXPECT_EQ(static_cast<PanelMode>(panel->GetSectionValue(PanelSection::kSlots)), mode);
     EXPECT_EQ(panel->GetSectionValue(PanelSection::kInfo), static_cast<std::int16_t>(mode));
   }
+}
+
+// From the menus the loaded battle lets go of the menus' sounds, as a battle started there does.
+TEST_F(SavedGameTest, ABattleLoadedFromTheMenusLetsGoOfTheirSounds) {
+  ASSERT_TRUE(SaveGameToFile());
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+  LoadInterfaceSoundSet();
+  LoadSliderSound();
+  ASSERT_NE(HighlightChannel(), kNoChannel);
+  ASSERT_NE(SlideOptChannel(), kNoChannel);
+  ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kFrontEnd));
+  EXPECT_EQ(HighlightChannel(), kNoChannel);
+  EXPECT_EQ(SlideOptChannel(), kNoChannel);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/ai_players.h"
+#include "audio/sound_sets.h"
 #include "audio/world_sounds.h"
 #include "battle/battle_display.h"
 #include "battle/battle_end.h"
@@ -371,6 +372,9 @@ bool LoadGameFromFile(LoadOrigin origin) {
 
   gameLoading = true;
   if (origin == LoadOrigin::kFrontEnd) {
+    // The menus' own sounds are not heard in a battle, as when one is started.
+    UnloadSliderSound();
+    UnloadInterfaceSoundSet();
     OpenLoadingScreen();
     TheDisplay().SetDisplayCursor(kBusyCursor);
   }
