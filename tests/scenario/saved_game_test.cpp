@@ -7,11 +7,14 @@
 #include <map>
 #include <vector>
 
+#include "audio/sound_sets.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battle/panel/build_lists.h"
+#include "battle/panel/command_panel.h"
+#include "battle/panel/command_panel_state.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
@@ -41,6 +44,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/production.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
 #include "world/orders/order_intake.h"
 #include "world/units/unit.h"
 
@@ -398,6 +402,47 @@ TEST_F(SavedGameTest, ResearchFinishedInABuildingIsHeldAndComesBackWithTheGame) 
   ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kRunningBattle));
   EXPECT_TRUE(HasResearch(0, kTemperedBlades));
   EXPECT_EQ(footmanDamage(), plainDamage + kTemperedBladesDamage);
+}
+
+// The panel below the map shows what was selected when the game was saved, not the side's page.
+TEST_F(SavedGameTest, TheSelectionComesBackWithItsPanel) {
+  for (const auto& [count, mode] :
+       {std::pair{1, PanelMode::kUnit}, std::pair{3, PanelMode::kGroup}}) {
+    SCOPED_TRACE(count);
+    DeselectAll();
+    int picked = 0;
+    for (UnitLogicObject& unit : UnitsOf(0)) {
+      if (picked == count) break;
+      TheObjectManager().AddToSelection(unit);
+      ++picked;
+    }
+    ASSERT_EQ(picked, count);
+    RefreshPanelForSelection(true);
+    ASSERT_TRUE(SaveGameToFile());
+    DeselectAll();
+    RefreshPanelForSelection(true);
+
+    ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kRunningBattle));
+    game_.Pass(100);
+    EXPECT_EQ(CountSelectedObjects(), count);
+    const CommandPanel* panel = FindCommandPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(static_cast<PanelMode>(panel->GetSectionValue(PanelSection::kSlots)), mode);
+    EXPECT_EQ(panel->GetSectionValue(PanelSection::kInfo), static_cast<std::int16_t>(mode));
+  }
+}
+
+// From the menus the loaded battle lets go of the menus' sounds, as a battle started there does.
+TEST_F(SavedGameTest, ABattleLoadedFromTheMenusLetsGoOfTheirSounds) {
+  ASSERT_TRUE(SaveGameToFile());
+  DeleteBattleWorld(SpriteBankFate::kDelete);
+  LoadInterfaceSoundSet();
+  LoadSliderSound();
+  ASSERT_NE(HighlightChannel(), kNoChannel);
+  ASSERT_NE(SlideOptChannel(), kNoChannel);
+  ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kFrontEnd));
+  EXPECT_EQ(HighlightChannel(), kNoChannel);
+  EXPECT_EQ(SlideOptChannel(), kNoChannel);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/ai_players.h"
+#include "audio/sound_sets.h"
 #include "audio/world_sounds.h"
 #include "battle/battle_display.h"
 #include "battle/battle_end.h"
@@ -249,6 +250,17 @@ void RestoreCountdown(const SavedGameHeader& header) {
   view.InvalidateCountdownBox();
 }
 
+// The panel's information page shows what came back selected; with nothing selected it keeps the
+// side's page.
+void ShowSelectionPage() {
+  switch (GetSelectionKind()) {
+    case PanelMode::kUnit: SetCommandPanelValue(InfoPage::kUnit); break;
+    case PanelMode::kGroup: SetCommandPanelValue(InfoPage::kGroup); break;
+    case PanelMode::kBuilding: SetCommandPanelValue(InfoPage::kBuilding); break;
+    default: break;
+  }
+}
+
 void StartLoadedPlay(const SavedGameHeader& header) {
   SetGameClock(header.gameClock);
   ResumeOrdersAfterLoad();
@@ -260,6 +272,7 @@ void StartLoadedPlay(const SavedGameHeader& header) {
   RestoreCountdown(header);
   UpdateScoreBoxes(true);
   InvalidateCommandPanel();
+  ShowSelectionPage();
 
   const PlayerId local = GetLocalPlayer();
   if (HasResearch(local, kPlayerSeenResearch) && HasFogOfWar()) {
@@ -359,6 +372,9 @@ bool LoadGameFromFile(LoadOrigin origin) {
 
   gameLoading = true;
   if (origin == LoadOrigin::kFrontEnd) {
+    // The menus' own sounds are not heard in a battle, as when one is started.
+    UnloadSliderSound();
+    UnloadInterfaceSoundSet();
     OpenLoadingScreen();
     TheDisplay().SetDisplayCursor(kBusyCursor);
   }
