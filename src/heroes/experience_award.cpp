@@ -8,6 +8,7 @@
 #include "core/game_mode.h"
 #include "core/settings/options.h"
 #include "data/experience.h"
+#include "data/quests/quests.h"
 #include "data/sides/build_menu.h"
 #include "heroes/battle_results.h"
 #include "heroes/current_hero.h"
@@ -113,8 +114,7 @@ int FullBattleAward(PlayerId side, bool won) {
 
   int award = MapSizeAward();
   award += won ? (divisor <= 1 ? 80 : 40) : 4;
-  const int quests = 0;  // No side's completed quests are counted in a battle yet.
-  award += std::min(kQuestAward * quests, kMostQuestAward);
+  award += std::min(kQuestAward * GetCompletedQuestCount(side), kMostQuestAward);
   award += row.kills < kHeroKillsCap ? row.kills / 10 * 2 : kHeroKillsCapAward;
   award += 5 * kKillAwards[std::min(figures.armies.destroyed / kKillsPerStep, 20)];
   int enemySum = 0;
@@ -150,7 +150,8 @@ int ComputeExperienceAward(bool won) {
   int localAward = 0;
   for (PlayerId side = 0; side < kPlayerCount; ++side) {
     if (!IsSidePresent(side)) continue;
-    const bool sideWon = IsLocalPlayer(side) ? won : !won;
+    // The local side's allies share its result; every other side had the opposite one.
+    const bool sideWon = AreAllied(GetLocalPlayer(), side) ? won : !won;
     int award = shortBattle ? ShortBattleAward(sideWon) : FullBattleAward(side, sideWon);
     if (IsLocalPlayer(side)) {
       const HeroRecord& hero = GetCurrentHero();

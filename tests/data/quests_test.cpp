@@ -12,6 +12,11 @@
 #include "core/game_clock.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quest_file.h"
+#include "heroes/battle_results.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
+#include "heroes/hero_record.h"
+#include "heroes/hero_rows.h"
 #include "net/session/net_session.h"
 #include "rules_fixture.h"
 #include "scenario/side_slot.h"
@@ -451,6 +456,38 @@ TEST_F(Quests, CompletingAGatheringQuestTakesTheAmountPaysAndEndsTheOthersQuest)
   EXPECT_TRUE(site_.questSite.coolingDown);
   EXPECT_FALSE(site_.quest);
   SetBattleInputMode(BattleInputMode::kHeld);
+}
+
+TEST_F(Quests, EachCompletedQuestAddsToTheHerosAwardForALongBattle) {
+  TheNetSession().InitNetSession();
+  SetBattleInputMode(BattleInputMode::kPlaying);
+  BattleLineUp lineUp;
+  lineUp.sides[kLocal].present = lineUp.sides[kRival].present = true;
+  lineUp.sides[kLocal].team = 1;
+  lineUp.sides[kRival].team = 2;
+  lineUp.playerCount = 2;
+  // Shroud without the black layer and the top build level leave the award unscaled.
+  lineUp.options.fogMode = FogMode::kOn;
+  lineUp.options.hiddenMap = false;
+  lineUp.options.buildLevel = 5;
+  SetBattleLineUp(lineUp);
+  EditBattle().elapsedTime = 10 * 60 * 1000;
+  const auto award = [] {
+    HeroRecord hero;
+    ResetHeroRecord(hero);
+    SetCurrentHero(hero);
+    return ComputeExperienceAward(false);
+  };
+  const int without = award();
+
+  EditSideSlot(kLocal).stock = {.crystal = 350};
+  StartSideQuest(hero_, Quest(QuestKind::kGather, "C", 300), site_);
+  CompleteQuest(hero_);
+  ASSERT_EQ(GetCompletedQuestCount(kLocal), 1);
+  EXPECT_EQ(award(), without + 10);
+  SetBattleInputMode(BattleInputMode::kHeld);
+  SetBattleLineUp({});
+  ClearPlayerHeroRows();
 }
 
 }  // namespace

@@ -109,6 +109,25 @@ TEST_F(ExperienceAward, ShortBattlesGiveLittleAndSomeHeroesNothing) {
   EXPECT_EQ(shortAward(true), 0);
 }
 
+TEST_F(ExperienceAward, AnAllyWinsWithTheLocalSideAndAnEnemyLoses) {
+  constexpr PlayerId kAlly = 2;
+  lineUp_.sides[kAlly].present = true;
+  lineUp_.sides[kAlly].team = lineUp_.sides[kHuman].team;
+  lineUp_.computerLed[kAlly] = true;
+  lineUp_.playerCount = 3;
+  lineUp_.options.buildLevel = 3;
+  SetBattleLineUp(lineUp_);
+  SetCurrentHero(hero_);
+  EditBattle().elapsedTime = 1000;
+  EXPECT_EQ(ComputeExperienceAward(true), 1);
+  EXPECT_EQ(GetBattleAwards().experience[kAlly], 1);
+  EXPECT_EQ(GetBattleAwards().experience[kComputer], 0);
+  SetCurrentHero(hero_);
+  EXPECT_EQ(ComputeExperienceAward(false), 0);
+  EXPECT_EQ(GetBattleAwards().experience[kAlly], 0);
+  EXPECT_EQ(GetBattleAwards().experience[kComputer], 1);
+}
+
 TEST_F(ExperienceAward, EachThresholdReachedGivesALevelsPoints) {
   SetBattleLineUp(lineUp_);
   hero_.level = 1;
