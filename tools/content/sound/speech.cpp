@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -71,6 +72,10 @@ Wave Say(std::string_view words, const Speaker& speaker) {
                  speaker.f0 > 0 ? static_cast<float>(speaker.f0) : loaded.f0);
   feat_set_float(features, "int_f0_target_stddev",
                  speaker.f0Range > 0 ? static_cast<float>(speaker.f0Range) : loaded.f0Range);
+  // The unit voices draw on the C library's shared dice while they speak. Started afresh for every
+  // line, a line sounds the same whatever was spoken before it in the run, and on whichever thread.
+  constexpr unsigned kSpeechDice = 1;
+  std::srand(kSpeechDice);
   cst_wave* const spoken = flite_text_to_wave(std::string(words).c_str(), loaded.voice);
   Wave wave{.rate = spoken->sample_rate, .channels = 1};
   wave.samples.reserve(spoken->num_samples);
