@@ -81,6 +81,12 @@ class Writer {
 
   bool Ok() const { return ok_; }
 
+  // Without this the file gets a new random identity each time, and the encoders' versions.
+  void LeaveOutWhatChanges() {
+    if (ok_) file_->flags |= AVFMT_FLAG_BITEXACT;
+    bitExact_ = true;
+  }
+
   // The index of the new stream, or -1.
   int AddStream(const char* encoder, const std::function<void(AVCodecContext&)>& setUp) {
     if (!ok_) return -1;
@@ -91,6 +97,7 @@ class Writer {
       return Fail(std::string("no ") + encoder + " encoder");
     setUp(*context);
     if (file_->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (bitExact_) context->flags |= AV_CODEC_FLAG_BITEXACT;
     if (avcodec_open2(context, codec, nullptr) < 0 ||
         avcodec_parameters_from_context(stream->codecpar, context) < 0) {
       avcodec_free_context(&context);
@@ -142,6 +149,7 @@ class Writer {
   AVFormatContext* file_ = nullptr;
   std::vector<AVCodecContext*> codecs_;
   bool ok_ = true;
+  bool bitExact_ = false;
 };
 
 void SetUpSound(AVCodecContext& codec, int bitsPerSecond) {
@@ -246,6 +254,7 @@ Bytes EncodeMp3(const Wave& stereo, int bitsPerSecond, std::string& failure) {
 
 Bytes EncodeVideo(const VideoRecipe& recipe, std::string& failure) {
   Writer writer("webm", failure);
+  writer.LeaveOutWhatChanges();
   const int pictures = writer.AddStream("libvpx", [&](AVCodecContext& codec) {
     codec.width = recipe.width;
     codec.height = recipe.height;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "content/sound/dsp.h"
+#include "content/sound/shared_dice.h"
 
 namespace kv::content::sound {
 namespace {
@@ -112,7 +113,11 @@ Wave Perform(const Score& score, const std::string& soundFont) {
   fluid_settings_setint(settings, "synth.chorus.active", 1);
   fluid_settings_setint(settings, "synth.polyphony", 128);
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
-  fluid_synth_t* const synth = new_fluid_synth(settings);
+  fluid_synth_t* const synth = [settings] {
+    // The first synthesiser of the run fills its dither table from the C library's dice.
+    const std::scoped_lock turn(SharedDiceTurn());
+    return new_fluid_synth(settings);
+  }();
   fluid_synth_set_gain(synth, 0.5F);
   fluid_synth_sfload(synth, soundFont.c_str(), 1);
   fluid_synth_set_reverb_group_roomsize(synth, -1, 0.6);

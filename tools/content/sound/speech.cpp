@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -14,6 +15,7 @@ cst_voice* register_cmu_us_kal16(const char* voxdir);
 }
 
 #include "content/sound/dsp.h"
+#include "content/sound/shared_dice.h"
 
 namespace kv::content::sound {
 namespace {
@@ -25,12 +27,6 @@ struct VoiceEntry {
 constexpr std::array kVoices{
     VoiceEntry{"rms", register_cmu_us_rms}, VoiceEntry{"awb", register_cmu_us_awb},
     VoiceEntry{"slt", register_cmu_us_slt}, VoiceEntry{"kal", register_cmu_us_kal16}};
-
-// The speech library keeps its state in its voices, so one line is spoken at a time.
-std::mutex& SpeechTurn() {
-  static std::mutex turn;
-  return turn;
-}
 
 struct LoadedVoice {
   cst_voice* voice = nullptr;
@@ -56,7 +52,9 @@ LoadedVoice& VoiceNamed(std::string_view name) {
 }  // namespace
 
 Wave Say(std::string_view words, const Speaker& speaker) {
-  const std::scoped_lock turn(SpeechTurn());
+  // The speech library keeps its state in its voices, so one line is spoken at a time; and it
+  // draws on the C library's dice, which the music shares.
+  const std::scoped_lock turn(SharedDiceTurn());
   // Peoples of one kin live on many sides, and say the same lines in the same voice: each is
   // spoken once a run.
   static std::map<std::string, Wave> said;
@@ -71,6 +69,10 @@ Wave Say(std::string_view words, const Speaker& speaker) {
                  speaker.f0 > 0 ? static_cast<float>(speaker.f0) : loaded.f0);
   feat_set_float(features, "int_f0_target_stddev",
                  speaker.f0Range > 0 ? static_cast<float>(speaker.f0Range) : loaded.f0Range);
+  // The unit voices draw on the C library's shared dice while they speak. Started afresh for every
+  // line, a line sounds the same whatever was spoken before it in the run, and on whichever thread.
+  constexpr unsigned kSpeechDice = 1;
+  std::srand(kSpeechDice);
   cst_wave* const spoken = flite_text_to_wave(std::string(words).c_str(), loaded.voice);
   Wave wave{.rate = spoken->sample_rate, .channels = 1};
   wave.samples.reserve(spoken->num_samples);
