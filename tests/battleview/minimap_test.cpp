@@ -111,6 +111,40 @@ TEST(MinimapOfVariedGround, EveryTileIsPaintedWithItsOwnMean) {
   EXPECT_TRUE(DestroyMinimap());
 }
 
+// Larger maps leave tiles out: of every three the third on a 192-tile map, every second on a
+// 256-tile one. Each pixel shows the tile that it stands for.
+TEST(MinimapOfVariedGround, LargerMapsShowTheirChosenTiles) {
+  struct Case {
+    int tiles;
+    int sizeClass;
+    int (*pixelOf)(int);
+  };
+  const Case cases[] = {
+      {192, 2, [](int tile) { return tile % 3 == 2 ? -1 : tile / 3 * 2 + tile % 3; }},
+      {256, 3, [](int tile) { return tile % 2 == 1 ? -1 : tile / 2; }},
+  };
+  for (const Case& test : cases) {
+    DisplayBench bench(MinimapSurfaces());
+    const TestMapView view(test.tiles, {MakeTerrainPiece("TSTR"_cc)},
+                           {MakeTerrainPicture(kDefaultTerrainPiece, {320, 240}, [](Point at) {
+                             return 20 + at.x / 32 + at.y / 24 * 10;
+                           })});
+    ASSERT_TRUE(CreateMinimap(test.sizeClass, {}));
+    ASSERT_TRUE(UpdateMinimapTerrain());
+    for (int tile = 0; tile < test.tiles; ++tile) {
+      const int pixel = test.pixelOf(tile);
+      if (pixel < 0) continue;
+      ASSERT_EQ(TestDisplay::PixelAt(surface::kMinimapTerrain, {pixel, pixel}),
+                GetTileAverageColour({tile, tile}))
+          << test.tiles << " tiles, tile " << tile;
+      ASSERT_EQ(TestDisplay::PixelAt(surface::kMinimapTerrain, {pixel, 0}),
+                GetTileAverageColour({tile, 0}))
+          << test.tiles << " tiles, tile " << tile;
+    }
+    EXPECT_TRUE(DestroyMinimap());
+  }
+}
+
 TEST_F(Minimap, AChangedAreaIsPaintedAlone) {
   ASSERT_TRUE(CreateMinimap(0, {}));
   ASSERT_TRUE(UpdateMinimapTerrain(CellRect{10, 0, 1, 1}));
