@@ -149,6 +149,39 @@ TEST_F(BuildingPowers, EachPowerNeedsItsBuildingAndRace) {
   EXPECT_FALSE(HasCallUpPower());
 }
 
+// The missiles need an evil enemy in reach and the plague any enemy; allies count for neither.
+TEST_F(BuildingPowers, TheMissilesWaitForAnEvilEnemyAndThePlagueForAnyEnemy) {
+  BuildingLogicObject* keep = Build("BKL1"_cc);
+  ASSERT_NE(keep, nullptr);
+  TheObjectManager().AddToSelection(*keep);
+  const auto spent = [&](void (*press)(int)) {
+    world.PassRealTime(1001);
+    Stock().crystal = 1000;
+    press(0);
+    return 1000 - Stock().crystal;
+  };
+
+  UnitLogicObject* friendly = Create({23, 20}, 0);
+  ASSERT_NE(friendly, nullptr);
+  EXPECT_EQ(spent(CastBuildingMissiles), 0);
+  EXPECT_EQ(spent(CastBuildingPlague), 0);
+
+  UnitLogicObject* foe = Create({33, 20}, 1);
+  ASSERT_NE(foe, nullptr);
+  EXPECT_EQ(spent(CastBuildingMissiles), 0);  // Not evil.
+  EXPECT_EQ(spent(CastBuildingPlague), 500);
+
+  foe->statusFlags.Set(ArmyFlag::kEvil);
+  EXPECT_EQ(spent(CastBuildingMissiles), 200);
+
+  RemoveObjectPair(foe, &foe->GetDisplayObject());
+  UnitLogicObject* farFoe = Create({35, 20}, 1);  // Fifteen tiles off.
+  ASSERT_NE(farFoe, nullptr);
+  farFoe->statusFlags.Set(ArmyFlag::kEvil);
+  EXPECT_EQ(spent(CastBuildingMissiles), 0);
+  EXPECT_EQ(spent(CastBuildingPlague), 0);
+}
+
 TEST_F(BuildingPowers, TheNextIdleBuilderSkipsTheFirstOfTheListUnlessItStandsAlone) {
   ArmyType peasant = WalkingType("AHPX"_cc);
   peasant.abilities[0] = {AbilityId::kBuild, 10};

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "ai/ai_players.h"
 #include "audio/announcements.h"
 #include "audio/sound_sets.h"
 #include "audio/sound_system.h"
@@ -29,7 +30,6 @@
 #include "net/send.h"
 #include "panels/trade_panels.h"
 #include "platform/platform.h"
-#include "sprites/object_grid.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_footprint.h"
 #include "world/objects/object_manager.h"
@@ -48,7 +48,6 @@ constexpr FourCc kWeatherEffect = "EZ19"_cc;
 constexpr TextId kTradeTitle{116};
 constexpr int kBaseTradeRate = 50;
 constexpr int kBestTradeRate = 90;
-constexpr int kNearbyRadius = 14;  // In tiles, for the spells that need someone to strike.
 constexpr int kNextPressDelay = 1000;
 constexpr int kCallUpDelay = 3000;
 constexpr int kSummonDelay = 1000;
@@ -166,44 +165,10 @@ void CastWeather(int price, int mode) {
 bool IsRaining() { return HasGameViewOverlays() && TheGameViewOverlays().IsRaining(); }
 bool IsNighttime() { return HasGameViewOverlays() && TheGameViewOverlays().IsNighttime(); }
 
-// Whether a living unit of a side that the test accepts stands within the radius.
-template <class SideTest>
-bool AnyUnitNear(const LogicObjectBase& centre, SideTest acceptsSide) {
-  if (!HasObjectGrid() || !centre.HasDisplayObject()) return false;
-  const Cell tile = centre.GetObjectCell();
-  const ObjectGrid& grid = TheObjectGrid();
-  const int last = std::min(grid.GetObjectGridRowCount() - 1, tile.y + kNearbyRadius);
-  bool found = false;
-  for (int row = std::max(0, tile.y - kNearbyRadius); row <= last && !found; ++row) {
-    grid.ForEachObjectInRow(row, [&](const MapObjectBase& picture) {
-      const LogicObjectBase* other = picture.logic;
-      if (found || picture.kind != MapObjectKind::kUnit || other == nullptr || other == &centre)
-        return;
-      if (other->GetHitPoints() <= 0 || other->IsObjectStowed()) return;
-      const int dx = picture.tile.x - tile.x;
-      const int dy = picture.tile.y - tile.y;
-      if (std::max(std::abs(dx), std::abs(dy)) <= kNearbyRadius &&
-          acceptsSide(other->GetObjectOwner()))
-        found = true;
-    });
-  }
-  return found;
-}
-
-bool EnemiesNear(const BuildingLogicObject& building) {
-  const PlayerId owner = building.GetObjectOwner();
-  return AnyUnitNear(building, [owner](PlayerId side) { return !AreAllied(owner, side); });
-}
-
-bool FriendsNear(const BuildingLogicObject& building) {
-  const PlayerId owner = building.GetObjectOwner();
-  return AnyUnitNear(building, [owner](PlayerId side) { return AreAllied(owner, side); });
-}
-
 struct SpellButton {
   Resource resource = Resource::kCrystal;
   int price = 0;
-  bool (*ownTest)(const BuildingLogicObject&) = nullptr;
+  bool (*ownTest)(const LogicObjectBase&) = nullptr;
   void (*cast)(BuildingLogicObject&) = nullptr;
   bool whileBuilt = true;  // Refused while the building is still being put up.
 };
@@ -353,11 +318,11 @@ void PayAndCastMajorHealingButton(int) {
                  spellStamps.healing);
 }
 void CastBuildingMissiles(int) {
-  RunSpellButton({.price = 200, .ownTest = EnemiesNear, .cast = PayAndCastEmm2Effect},
+  RunSpellButton({.price = 200, .ownTest = IsEvilEnemyNearUnit, .cast = PayAndCastEmm2Effect},
                  spellStamps.missiles);
 }
 void CastBuildingPlague(int) {
-  RunSpellButton({.price = 500, .ownTest = FriendsNear, .cast = PayAndCastChaosPlague},
+  RunSpellButton({.price = 500, .ownTest = IsEnemyUnitNearUnit, .cast = PayAndCastChaosPlague},
                  spellStamps.plague);
 }
 void CastBuildingAreaSpell(int) {
