@@ -233,7 +233,8 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
                                       EncodeRleSheet(sheet, palettes)));
   }
   InterfaceSheet pictures = MakeInterfacePictures(
-      {building.model.tag, scenes.front(), materials, height, kBuildingCamera}, archive);
+      {building.model.tag, scenes.front(), materials, height, kBuildingCamera, building.costLines},
+      archive);
   ani.actions[SpriteAction::kInterface] = pictures.header;
   products.push_back(std::move(pictures.sheet));
   const auto header = WriteRecord(ani);

@@ -13,12 +13,16 @@
 
 namespace kv::content::art {
 
+inline constexpr int kMostCostLines = 4;
+
 struct InterfaceSubject {
   FourCc tag;
   std::vector<Part> parts;  // Posed and turned as the pictures show it, from its ground point.
   std::vector<Material> materials;
   float height = 30;  // Of the model as it stands in `parts`.
   Camera camera;
+  // How many resources its price is in, which the production page lists over its picture.
+  int costLines = kMostCostLines;
 };
 
 // The sheet, and the header of its action.

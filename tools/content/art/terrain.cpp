@@ -27,11 +27,16 @@ constexpr std::uint8_t kWaterGround = 3;
 constexpr std::uint8_t kShallowGround = 6;
 constexpr float kDeep = 0.56f;     // Of the shore's water, where a tile is too deep to walk.
 constexpr float kShallow = 0.47f;  // Where the sand ends.
+// Open water is a block of this many pieces each way, and each piece keeps a band this wide
+// along its edges like every other.
+constexpr int kOpenWaterSpan = kOpenWaterBlock;
+constexpr float kOpenWaterEdge = 56;
 
 // Noise that wraps round the cell, so that the right edge of one piece goes on into the left
-// edge of the next. `cells` is how many features lie across the piece.
-float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed) {
-  const vec2 at = pixel / vec2(kWidth, kHeight) * vec2(cells);
+// edge of the next. `cells` is how many features lie across the piece, or across `span` pieces
+// each way when they wrap as one.
+float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed, int span = 1) {
+  const vec2 at = pixel / (vec2(kWidth, kHeight) * static_cast<float>(span)) * vec2(cells);
   const glm::ivec2 corner(glm::floor(at));
   const vec2 blend = glm::smoothstep(0.0f, 1.0f, glm::fract(at));
   const auto value = [&](int x, int y) {
@@ -44,10 +49,10 @@ float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed) {
   return glm::mix(row(corner.y), row(corner.y + 1), blend.y);
 }
 
-float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed) {
+float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, int span = 1) {
   float sum = 0, total = 0, weight = 1;
   for (int layer = 0; layer < layers; ++layer, weight *= 0.5f, cells *= 2) {
-    sum += weight * WrappingNoise(pixel, cells, seed + layer);
+    sum += weight * WrappingNoise(pixel, cells, seed + layer, span);
     total += weight;
   }
   return sum / total;
@@ -112,18 +117,39 @@ class TerrainPainter {
     return colour;
   }
 
-  // Ripples drift with the frames; the noise is shifted, not changed, so it still wraps.
-  vec3 Water(vec2 pixel, int frame, float depth) const {
+  // Ripples drift with the frames; the noise is shifted, not changed, so it still wraps. Open
+  // water, away from the shores, is one of a block of pieces whose ripples wrap round the block
+  // rather than round each piece, so that a lake shows no grid; only a band along each edge,
+  // where it meets shores and the other pieces, is the same on all of them.
+  vec3 Water(vec2 pixel, int frame, float depth, int openPiece = -1) const {
     if (recipe_.molten) return Lava(pixel, frame, depth);
-    const vec2 drift = vec2(7, 3) * static_cast<float>(frame);
-    const float ripple = std::pow(Crest(WrappingClouds(pixel + drift, {10, 8}, 3, 30)), 3.0f);
-    const float swell = WrappingClouds(pixel - drift * 0.5f, {4, 3}, 3, 40);
+    Waves waves = WavesAt(pixel, frame, 1);
+    if (openPiece >= 0) {
+      const vec2 inBlock =
+          pixel + vec2(openPiece % kOpenWaterSpan * kWidth, openPiece / kOpenWaterSpan * kHeight);
+      const Waves open = WavesAt(inBlock, frame, kOpenWaterSpan);
+      const vec2 inside = glm::min(pixel, vec2(kWidth, kHeight) - pixel) / kOpenWaterEdge;
+      const float share = glm::smoothstep(0.0f, 1.0f, std::min({inside.x, inside.y, 1.0f}));
+      waves = {glm::mix(waves.ripple, open.ripple, share),
+               glm::mix(waves.swell, open.swell, share)};
+    }
+    const float ripple = waves.ripple, swell = waves.swell;
     vec3 colour = glm::mix(recipe_.shallowWater, recipe_.deepWater,
                            std::clamp(depth * 0.85f + swell * 0.3f - 0.1f, 0.0f, 1.0f));
     colour *= 0.93f + 0.14f * ripple;
     if (ripple > 0.85f) colour = glm::mix(colour, recipe_.foam, (ripple - 0.85f) * 1.2f);
     if (recipe_.iceFloes) colour = Floes(pixel, frame, depth, colour);
     return colour;
+  }
+
+  struct Waves {
+    float ripple, swell;
+  };
+  static Waves WavesAt(vec2 pixel, int frame, int span) {
+    const vec2 drift = vec2(7, 3) * static_cast<float>(frame);
+    return {
+        std::pow(Crest(WrappingClouds(pixel + drift, glm::ivec2(10, 8) * span, 3, 30, span)), 3.0f),
+        WrappingClouds(pixel - drift * 0.5f, glm::ivec2(4, 3) * span, 3, 40, span)};
   }
 
   vec3 Shore(vec2 pixel, unsigned neighbours, int frame) const {
@@ -276,7 +302,7 @@ class TerrainPainter {
 
 vec3 PaintPixel(const TerrainPainter& painter, const TerrainPieceKind& kind, vec2 pixel,
                 int frame) {
-  if (kind.water) return painter.Water(pixel, frame, 1);
+  if (kind.water) return painter.Water(pixel, frame, 1, kind.variant);
   if (kind.neighbours != 0) return painter.Shore(pixel, kind.neighbours, frame);
   return painter.Land(pixel, kind.variant);
 }
@@ -372,8 +398,10 @@ std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe) {
     const std::string tag = Format("%sX%d", tags, variant);
     kinds.push_back({tag, tag, false, variant, 0});
   }
-  const std::string water = Format("%sW0", tags);
-  kinds.push_back({water, water, true, 0, 0});
+  for (int piece = 0; piece < kOpenWaterBlock * kOpenWaterBlock; ++piece) {
+    const std::string water = Format("%sW%d", tags, piece);
+    kinds.push_back({water, water, true, piece, 0});
+  }
   // One piece for each way of lying that looks different. Listing every way would take 255 of
   // the game's 1024 slots for pieces, and not even four families would fit.
   for (unsigned neighbours = 1; neighbours < 1U << kNeighbourCount; ++neighbours) {

@@ -173,7 +173,7 @@ std::optional<Picture> ShowLake(const std::vector<Product>& products, const std:
         for (int i = 0; i < 8; ++i)
           around |= isWater(x + kAround[i].x, y + kAround[i].y) ? 1U << i : 0;
         // A shore is listed once for each look, under the neighbours that decide it.
-        laid.push_back(isWater(x, y) ? Format("%sW0", lead)
+        laid.push_back(isWater(x, y) ? Format("%sW%d", lead, art::OpenWaterPiece({x, y}))
                        : around != 0 ? Format("S%c%02X", letter, art::CanonicalShore(around))
                                      : Format("%sX%d", lead, (x * 7 + y * 3) % 3));
         if (!tags.contains(laid.back()) || !pictures.contains(tags[laid.back()])) {
