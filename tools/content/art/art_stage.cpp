@@ -11,6 +11,7 @@
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
 #include "content/maps/laid_shores.h"
+#include "content/rules/price_resources.h"
 #include "core/text/format.h"
 
 namespace kv::content {
@@ -77,19 +78,6 @@ Kit ReadBuildingKit(const Workshop& workshop) {
 
 using MakeModelSprites = std::vector<Product> (*)(const BuildingModel&, const std::string&);
 
-// How many resources the price of each of the races' buildings is in.
-std::map<FourCc, int> ReadCostLines(const Workshop& workshop) {
-  std::map<FourCc, int> lines;
-  for (const Source& file : workshop.ReadSources("rules/races")) {
-    for (const Source& building : file["building"].Items()) {
-      int count = 0;
-      for (const auto& [name, share] : building["paid_in"].Entries()) count += share.Int(0) > 0;
-      lines[FourCc::FromText(building["code"].Text(4))] = count;
-    }
-  }
-  return lines;
-}
-
 // Each model of a room of building models is one job, all its pictures in one palette, into the
 // archive of its file, which lists them under the name of their kind. A model whose price is
 // known has its pictures framed round the costs.
@@ -120,7 +108,7 @@ void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::st
 
 void PlanBuildingSprites(Workshop& workshop) {
   PlanBuildingModels(workshop, "art/buildings", "building", MakeBuildingSprites,
-                     ReadCostLines(workshop));
+                     ReadBuildingPriceResources(workshop));
 }
 
 // A feature goes into the archive of its family, beside its type record.
