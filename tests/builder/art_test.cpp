@@ -664,8 +664,7 @@ TEST(Terrain, PiecesReadBackAndMeetWithoutASeam) {
 
 // Open water is laid in blocks of pieces: each meets its neighbours in the block, the next block
 // and the shores without a seam, but no two show the same ripples, so a lake shows no grid.
-TEST(Terrain, OpenWaterMeetsItsNeighboursWithoutASeamAndDoesNotRepeatByCell) {
-  const art::TerrainRecipe recipe{.family = "Test"};
+void CheckOpenWater(const art::TerrainRecipe& recipe) {
   const auto palette = art::FitTerrainPalette(recipe);
   constexpr int kBlock = art::kOpenWaterBlock;
   std::vector<IndexedBitmap> open;
@@ -707,6 +706,13 @@ TEST(Terrain, OpenWaterMeetsItsNeighboursWithoutASeamAndDoesNotRepeatByCell) {
   // A map lays them by where the cell lies.
   EXPECT_EQ(art::OpenWaterPiece({0, 0}), 0);
   EXPECT_EQ(art::OpenWaterPiece({4, 2}), 1 + kBlock * 2);
+}
+
+TEST(Terrain, OpenWaterMeetsItsNeighboursWithoutASeamAndDoesNotRepeatByCell) {
+  for (const bool molten : {false, true}) {
+    SCOPED_TRACE(molten ? "lava" : "water");
+    CheckOpenWater({.family = "Test", .molten = molten});
+  }
 }
 
 }  // namespace

@@ -117,23 +117,19 @@ class TerrainPainter {
     return colour;
   }
 
-  // Ripples drift with the frames; the noise is shifted, not changed, so it still wraps. Open
-  // water, away from the shores, is one of a block of pieces whose ripples wrap round the block
-  // rather than round each piece, so that a lake shows no grid; only a band along each edge,
-  // where it meets shores and the other pieces, is the same on all of them.
+  // Ripples drift with the frames; the noise is shifted, not changed, so it still wraps.
   vec3 Water(vec2 pixel, int frame, float depth, int openPiece = -1) const {
-    if (recipe_.molten) return Lava(pixel, frame, depth);
-    Waves waves = WavesAt(pixel, frame, 1);
-    if (openPiece >= 0) {
-      const vec2 inBlock =
-          pixel + vec2(openPiece % kOpenWaterSpan * kWidth, openPiece / kOpenWaterSpan * kHeight);
-      const Waves open = WavesAt(inBlock, frame, kOpenWaterSpan);
-      const vec2 inside = glm::min(pixel, vec2(kWidth, kHeight) - pixel) / kOpenWaterEdge;
-      const float share = glm::smoothstep(0.0f, 1.0f, std::min({inside.x, inside.y, 1.0f}));
-      waves = {glm::mix(waves.ripple, open.ripple, share),
-               glm::mix(waves.swell, open.swell, share)};
-    }
-    const float ripple = waves.ripple, swell = waves.swell;
+    if (recipe_.molten) return Lava(pixel, frame, depth, openPiece);
+    const vec2 drift = vec2(7, 3) * static_cast<float>(frame);
+    const float ripple = std::pow(
+        Crest(OpenWater(pixel, openPiece,
+                        [&](vec2 at, int span) {
+                          return WrappingClouds(at + drift, glm::ivec2(10, 8) * span, 3, 30, span);
+                        })),
+        3.0f);
+    const float swell = OpenWater(pixel, openPiece, [&](vec2 at, int span) {
+      return WrappingClouds(at - drift * 0.5f, glm::ivec2(4, 3) * span, 3, 40, span);
+    });
     vec3 colour = glm::mix(recipe_.shallowWater, recipe_.deepWater,
                            std::clamp(depth * 0.85f + swell * 0.3f - 0.1f, 0.0f, 1.0f));
     colour *= 0.93f + 0.14f * ripple;
@@ -142,14 +138,19 @@ class TerrainPainter {
     return colour;
   }
 
-  struct Waves {
-    float ripple, swell;
-  };
-  static Waves WavesAt(vec2 pixel, int frame, int span) {
-    const vec2 drift = vec2(7, 3) * static_cast<float>(frame);
-    return {
-        std::pow(Crest(WrappingClouds(pixel + drift, glm::ivec2(10, 8) * span, 3, 30, span)), 3.0f),
-        WrappingClouds(pixel - drift * 0.5f, glm::ivec2(4, 3) * span, 3, 40, span)};
+  // A noise of the water, `noise(at, span)` wrapping round `span` pieces each way. Open water,
+  // away from the shores, is one of a block of pieces whose noise wraps round the block rather
+  // than round each piece, so that a lake shows no grid; only a band along each edge, where it
+  // meets shores and the other pieces, is the same on all of them.
+  template <class Noise>
+  static float OpenWater(vec2 pixel, int openPiece, const Noise& noise) {
+    const float own = noise(pixel, 1);
+    if (openPiece < 0) return own;
+    const vec2 inBlock =
+        pixel + vec2(openPiece % kOpenWaterSpan * kWidth, openPiece / kOpenWaterSpan * kHeight);
+    const vec2 inside = glm::min(pixel, vec2(kWidth, kHeight) - pixel) / kOpenWaterEdge;
+    const float share = glm::smoothstep(0.0f, 1.0f, std::min({inside.x, inside.y, 1.0f}));
+    return share <= 0 ? own : glm::mix(own, noise(inBlock, kOpenWaterSpan), share);
   }
 
   vec3 Shore(vec2 pixel, unsigned neighbours, int frame) const {
@@ -246,16 +247,23 @@ class TerrainPainter {
 
   // Lava: a black crust broken into plates, glowing along its cracks, the glow breathing from
   // frame to frame.
-  vec3 Lava(vec2 pixel, int frame, float depth) const {
+  vec3 Lava(vec2 pixel, int frame, float depth, int openPiece) const {
     const vec2 drift = vec2(2, 1) * static_cast<float>(frame);
-    const float crack = Crest(WrappingClouds(pixel + drift, {7, 5}, 3, 700));
-    const float swell = WrappingClouds(pixel - drift * 0.5f, {4, 3}, 3, 710);
+    const float crack = Crest(OpenWater(pixel, openPiece, [&](vec2 at, int span) {
+      return WrappingClouds(at + drift, glm::ivec2(7, 5) * span, 3, 700, span);
+    }));
+    const float swell = OpenWater(pixel, openPiece, [&](vec2 at, int span) {
+      return WrappingClouds(at - drift * 0.5f, glm::ivec2(4, 3) * span, 3, 710, span);
+    });
     const float pulse = 0.8f + 0.2f * std::sin(frame * kPi / 2 + swell * 6);
     // Near the bank the crust is thin and the flow shows through.
     const float thin = (1 - depth) * 0.35f;
     const float heat =
         std::clamp(glm::smoothstep(0.86f, 0.98f, crack + thin * 0.3f) * pulse + thin, 0.f, 1.f);
-    const vec3 crust = recipe_.deepWater * (0.7f + 0.5f * WrappingClouds(pixel, {30, 22}, 2, 720));
+    const vec3 crust = recipe_.deepWater *
+                       (0.7f + 0.5f * OpenWater(pixel, openPiece, [](vec2 at, int span) {
+                                 return WrappingClouds(at, glm::ivec2(30, 22) * span, 2, 720, span);
+                               }));
     const vec3 glow =
         glm::mix(recipe_.shallowWater, recipe_.foam, glm::smoothstep(0.75f, 1.f, heat));
     return glm::mix(crust, glow, glm::smoothstep(0.15f, 0.6f, heat));
