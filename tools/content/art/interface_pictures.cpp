@@ -14,16 +14,10 @@ constexpr Size kIcon{32, 50};
 constexpr Size kPicture{90, 90};
 constexpr Size kBadge{22, 19};  // The smallest of the badges, which a header's variety of 0 asks.
 constexpr int kMargin = 3;      // Kept clear round a picture, for its outline.
-// The production page writes an entry's costs up the left of its picture, a line for each
-// resource from the bottom, each an icon and up to four digits. The subject keeps out of there,
-// or the figures would hide it.
-constexpr int kCostWidth = 50;
-constexpr int kLowestCostTop = 67;
-constexpr int kCostLineStep = 21;
-
+// The production page writes an entry's costs over its picture, and the subject keeps out of them.
 Rect CostColumn(int lines) {
-  const int top = kLowestCostTop - kCostLineStep * (std::clamp(lines, 1, kMostCostLines) - 1);
-  return {0, top, kCostWidth, kPicture.height - top};
+  const int top = CostColumnTop(lines);
+  return {0, top, kCostColumnWidth, kPicture.height - top};
 }
 
 // Where a part reaches on the screen, up from the ground point, as a disc; shadows do not count.

@@ -8,12 +8,11 @@
 
 #include "content/art/renderer.h"
 #include "content/frame/workshop.h"
+#include "content/rules/price_resources.h"
 #include "core/four_cc.h"
 #include "sprites/graphics/ani_file.h"
 
 namespace kv::content::art {
-
-inline constexpr int kMostCostLines = 4;
 
 struct InterfaceSubject {
   FourCc tag;

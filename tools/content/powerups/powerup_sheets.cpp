@@ -45,8 +45,9 @@ constexpr auto kWeapons = std::to_array<Named<WeaponForm>>({
 
 struct Place {
   Motif motif = nullptr;
-  int level = 0;      // 0 for a research that has no levels.
-  int costLines = 4;  // The resources of its price, which the production page lists over it.
+  int level = 0;  // 0 for a research that has no levels.
+  // The resources of its price, which the production page lists over it.
+  int costLines = kMostCostLines;
 };
 
 RaceLook ReadLook(const Source& race) {
@@ -100,22 +101,20 @@ void LayPips(Relief& relief, vec2 middle, int level, float pitch, float radius) 
 // The production page writes the costs up the left of the big picture, a line for each resource
 // from the bottom, so the motif and its studs keep out of there: above the costs when there is
 // room, else in the strip beside them.
-constexpr float kCostWidth = 50;
-constexpr float kLowestCostTop = 67;
-constexpr float kCostLineStep = 21;
 constexpr float kMotifTop = 12, kFieldEdge = 84;
+constexpr float kLowestMotifBottom = 78;
 
 Area BigMotifArea(const Place& place, bool keep) {
-  const float costsTop = kLowestCostTop - kCostLineStep * (std::clamp(place.costLines, 1, 4) - 1);
+  const float costsTop = CostColumnTop(place.costLines);
   const float pips = place.level > 0 && !keep ? 8 : 0;  // Room for the studs below.
-  const float above = std::min(costsTop - 2, 78.0f) - pips - kMotifTop;
-  const float beside = kFieldEdge - kCostWidth;
+  const float above = std::min(costsTop - 2, kLowestMotifBottom) - pips - kMotifTop;
+  const float beside = kFieldEdge - kCostColumnWidth;
   if (above >= beside) {
     return {vec2(kBigSize / 2.0f - above / 2, kMotifTop),
             vec2(kBigSize / 2.0f + above / 2, kMotifTop + above)};
   }
   const float top = (kBigSize - pips - beside) / 2;
-  return {vec2(kCostWidth, top), vec2(kFieldEdge, top + beside)};
+  return {vec2(kCostColumnWidth, top), vec2(kFieldEdge, top + beside)};
 }
 
 Image PaintBig(const Place& place, const RaceLook& look) {
