@@ -42,7 +42,8 @@ int Add(Frame& frame, Material material) {
   return static_cast<int>(frame.materials.size()) - 1;
 }
 
-// A ball of fire that swells and cools into a cloud of smoke that rises.
+// A ball of fire that swells and cools into a cloud of smoke that rises. Many smaller balls
+// run together into a billowing cloud: a few large ones look like blobs of clay.
 Frame Explosion(const EffectRecipe& recipe, float t) {
   Frame frame;
   const float heat = 1 - t;
@@ -50,23 +51,29 @@ Frame Explosion(const EffectRecipe& recipe, float t) {
   const int hot = Add(frame, {.colour = FireColour(heat * 1.15f), .glow = 1});
   const int smoke = Add(frame, {.colour = vec3(0.3f, 0.27f, 0.25f) * (0.7f + 0.3f * t)});
   const float r = recipe.size;
-  for (int i = 0; i < 9; ++i) {
+  constexpr int kBalls = 22, kSparks = 14;
+  for (int i = 0; i < kBalls; ++i) {
     const float spread = 0.3f + 0.9f * std::sqrt(t);
     const vec3 out(Scatter(recipe.seed, i, 1) - 0.5f, Scatter(recipe.seed, i, 2) - 0.5f,
                    Scatter(recipe.seed, i, 3) * 0.8f);
-    const vec3 at = out * r * 1.4f * spread + vec3(0, 0, r * (0.5f + 0.9f * t));
-    const float size = r * (0.35f + 0.25f * Scatter(recipe.seed, i, 4)) * (0.5f + 0.8f * spread);
+    const vec3 at = out * r * 1.5f * spread + vec3(0, 0, r * (0.5f + 0.9f * t));
+    const float size = r * (0.22f + 0.18f * Scatter(recipe.seed, i, 4)) * (0.5f + 0.8f * spread);
     const bool smoky = Scatter(recipe.seed, i, 5) < t * 1.3f;
     frame.parts.push_back(Ball(at, vec3(size), smoky ? smoke : (i % 3 == 0 ? hot : fire), 3));
   }
-  // Sparks and bits thrown out early.
+  // Sparks and bits thrown out early, each a short streak along its flight.
   if (t < 0.6f) {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kSparks; ++i) {
       const float angle = 6.283f * Scatter(recipe.seed, i, 6);
+      const vec3 way(std::cos(angle), std::sin(angle) * 0.6f, 0.5f * Scatter(recipe.seed, i, 8));
       const float reach = r * (0.6f + 1.6f * t) * (0.7f + 0.5f * Scatter(recipe.seed, i, 7));
-      const vec3 at(std::cos(angle) * reach, std::sin(angle) * reach * 0.6f,
-                    r * (0.3f + 1.8f * t * (1 - t) * 2) * Scatter(recipe.seed, i, 8) + 2);
-      frame.parts.push_back(Ball(at, vec3(1.3f), hot, 0));
+      const vec3 at = way * reach + vec3(0, 0, r * 0.4f + 2);
+      Part spark;
+      spark.a = at - way * 3.0f;
+      spark.b = at;
+      spark.radii = vec2(0.35f, 0.8f);
+      spark.material = hot;
+      frame.parts.push_back(spark);
     }
   }
   return frame;
