@@ -100,18 +100,24 @@ bool Reaches(const Shot& shot, Rect area) {
   return false;
 }
 
-// The picture on the production button, as large as it can be at the right of the frame without
-// reaching into `clear`: standing in its lower corner, or hanging from its upper one when that
-// leaves it larger. The discs only estimate where the parts reach, so the render has the last
-// word, and the model shrinks until it keeps out.
+// The picture on the production button, as large as it can be without reaching into `clear`, the
+// column down the left: standing on the bottom in the middle of the room beside it, or in the
+// middle of the room above it when that leaves it larger. The discs only estimate where the
+// parts reach, so the render has the last word, and the model shrinks until it keeps out.
 Shot PictureBeside(const InterfaceSubject& subject, Size size, Rect clear) {
   const std::vector<Spot> spots = SpotsOf(subject.parts, subject.camera);
   const Reach reach = ReachOf(spots);
+  const vec2 middle = (reach.low + reach.high) / 2.0f;
   const auto at = [&](float scale, bool standing) -> Point {
-    const float y =
-        standing ? size.height - kMargin + reach.low.y * scale : kMargin + reach.high.y * scale;
-    return {static_cast<int>(std::lround(size.width - kMargin - reach.high.x * scale)),
-            static_cast<int>(std::lround(y))};
+    // Never past the right or the top margin.
+    const float right = size.width - kMargin - reach.high.x * scale;
+    const float top = kMargin + reach.high.y * scale;
+    const float beside = (clear.x + clear.width + size.width - kMargin) / 2.0f;
+    const float x = standing ? std::min(right, beside - middle.x * scale)
+                             : std::min(right, size.width / 2.0f - middle.x * scale);
+    const float y = standing ? size.height - kMargin + reach.low.y * scale
+                             : std::max(top, clear.y / 2.0f + middle.y * scale);
+    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
   };
   const auto fits = [&](float scale, bool standing) {
     const Point hotspot = at(scale, standing);
