@@ -30,7 +30,7 @@ constexpr float kShallow = 0.47f;  // Where the sand ends.
 // Open water is a block of this many pieces each way, and each piece keeps a band this wide
 // along its edges like every other.
 constexpr int kOpenWaterSpan = kOpenWaterBlock;
-constexpr float kOpenWaterEdge = 56;
+constexpr float kOpenWaterEdge = 24;
 
 // Noise that wraps round the cell, so that the right edge of one piece goes on into the left
 // edge of the next. `cells` is how many features lie across the piece, or across `span` pieces
