@@ -11,6 +11,7 @@
 #include "content/stages.h"
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
+#include "core/text/format.h"
 #include "sprites/graphics/indexed_picture.h"
 #include "sprites/graphics/sprite_image.h"
 #include "sprites/sprite_bank.h"
@@ -296,7 +297,8 @@ TEST_F(Art, AUnitHasItsPicturesForThePanels) {
         bottom = std::max(bottom, y);
       }
     }
-    EXPECT_GT(bottom - top, 60) << frame;
+    // The portrait fills its frame; the production picture stands beside the costs.
+    EXPECT_GT(bottom - top, frame == interface_frame::kPortrait ? 60 : 30) << frame;
     EXPECT_FALSE(bank.HitTestSpritePixel(cell(frame), {0, 0}, true)) << frame;
   }
   for (int y = 0; y < 90; ++y) {
@@ -305,6 +307,30 @@ TEST_F(Art, AUnitHasItsPicturesForThePanels) {
                 bank.HitTestSpritePixel(cell(interface_frame::kHiddenPicture), {x, y}, false))
           << x << ", " << y;
     }
+  }
+}
+
+// The production page writes an entry's costs up the left of its picture, a line for each
+// resource from the bottom. A unit, or a building whose price the rules do not give, may cost all
+// four, so its picture leaves their whole column to them and still shows large beside it.
+TEST_F(Art, APictureOnTheProductionPageLeavesTheCostsTheirColumn) {
+  SpriteBank bank(1 << 24);
+  for (const auto& [category, tag] : {std::pair{SpriteCategory::kArmy, "AHKX"_cc},
+                                      std::pair{SpriteCategory::kBuilding, "BWTC"_cc}}) {
+    SCOPED_TRACE(tag.Text());
+    const SpriteIndex sprite = LoadOnly(bank, category, tag);
+    const SpriteCell picture{sprite, SpriteAction::kInterface, 0, interface_frame::kPicture};
+    int top = 90, bottom = -1, covered = 0;
+    for (int y = 0; y < 90; ++y) {
+      for (int x = 0; x < 90; ++x) {
+        if (!bank.HitTestSpritePixel(picture, {x, y}, false)) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        covered += x < 50 && y >= 4;
+      }
+    }
+    EXPECT_EQ(covered, 0);
+    EXPECT_GT(bottom - top, 30);
   }
 }
 
@@ -633,6 +659,59 @@ TEST(Terrain, PiecesReadBackAndMeetWithoutASeam) {
     EXPECT_LT(Apart(shore.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
     // And the shore really is there: its top is water and its bottom is land.
     EXPECT_GT(Apart(shore.picture, {0, 239}, shore.picture, {0, 0}, across), 5 * within);
+  }
+}
+
+// Open water is laid in blocks of pieces: each meets its neighbours in the block, the next block
+// and the shores without a seam, but no two show the same ripples, so a lake shows no grid.
+void CheckOpenWater(const art::TerrainRecipe& recipe) {
+  const auto palette = art::FitTerrainPalette(recipe);
+  constexpr int kBlock = art::kOpenWaterBlock;
+  std::vector<IndexedBitmap> open;
+  for (int piece = 0; piece < kBlock * kBlock; ++piece) {
+    open.push_back(MakePiece(recipe, Format("TGW%d", piece), palette).picture);
+    ASSERT_EQ(open.back().picture.size, (Size{320, 4 * 240})) << piece;
+  }
+  const IndexedBitmap below = MakePiece(recipe, "SG01", palette).picture;  // Water to its north.
+  const Point across{1, 0}, down{0, 1};
+  const double within = Apart(open[0], {0, 119}, open[0], {0, 120}, across);
+  for (int piece = 0; piece < kBlock * kBlock; ++piece) {
+    SCOPED_TRACE(piece);
+    const int column = piece % kBlock, row = piece / kBlock;
+    const IndexedBitmap& right = open[(column + 1) % kBlock + kBlock * row];
+    const IndexedBitmap& under = open[column + kBlock * ((row + 1) % kBlock)];
+    EXPECT_LT(Apart(open[piece], {319, 0}, right, {0, 0}, down), 2 * within + 1);
+    EXPECT_LT(Apart(open[piece], {0, 239}, under, {0, 0}, across), 2 * within + 1);
+    EXPECT_LT(Apart(open[piece], {0, 239}, below, {0, 0}, across), 2 * within + 1);
+  }
+  // Away from the edges the pieces differ, in every frame.
+  for (int frame = 0; frame < 4; ++frame) {
+    for (int a = 0; a < kBlock * kBlock; ++a) {
+      for (int b = a + 1; b < kBlock * kBlock; ++b) {
+        double apart = 0;
+        int count = 0;
+        for (int y = 80; y < 160; y += 2) {
+          for (int x = 100; x < 220; x += 2, ++count) {
+            const std::size_t at = static_cast<std::size_t>(frame * 240 + y) * 320 + x;
+            const Rgb p = open[a].colours[open[a].picture.codes[at]];
+            const Rgb q = open[b].colours[open[b].picture.codes[at]];
+            apart +=
+                std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue);
+          }
+        }
+        EXPECT_GT(apart / count, 6) << a << " and " << b << " in frame " << frame;
+      }
+    }
+  }
+  // A map lays them by where the cell lies.
+  EXPECT_EQ(art::OpenWaterPiece({0, 0}), 0);
+  EXPECT_EQ(art::OpenWaterPiece({4, 2}), 1 + kBlock * 2);
+}
+
+TEST(Terrain, OpenWaterMeetsItsNeighboursWithoutASeamAndDoesNotRepeatByCell) {
+  for (const bool molten : {false, true}) {
+    SCOPED_TRACE(molten ? "lava" : "water");
+    CheckOpenWater({.family = "Test", .molten = molten});
   }
 }
 

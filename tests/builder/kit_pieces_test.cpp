@@ -5,6 +5,7 @@
 
 #include "content/art/building_sprites.h"
 #include "content/art/model.h"
+#include "content/art/renderer.h"
 #include "core/files/folders.h"
 #include "support/scratch_home.h"
 
@@ -18,12 +19,16 @@ constexpr std::string_view kKit = R"(
   [piece.posts]
   parts = [{ capsule = [[2, 1, 0], [3, 1, 6]], radii = 0.5, material = "wood", mirror = true }])";
 
-std::vector<Part> PartsOf(ScratchHome& home, Mistakes& mistakes, std::string_view model) {
+Model ModelOf(ScratchHome& home, Mistakes& mistakes, std::string_view model) {
   home.Write("kit.toml", kKit);
   home.Write("model.toml", model);
   const std::filesystem::path folder(GetInstallFolder());
   const Kit kit = ReadKit({Source::Read(folder / "kit.toml", mistakes)});
-  return ReadModelParts(Source::Read(folder / "model.toml", mistakes), kit, false).parts;
+  return ReadModelParts(Source::Read(folder / "model.toml", mistakes), kit, false);
+}
+
+std::vector<Part> PartsOf(ScratchHome& home, Mistakes& mistakes, std::string_view model) {
+  return ModelOf(home, mistakes, model).parts;
 }
 
 TEST(KitPieces, AMirroredPartStaysWithItsPieceWhereverThePieceIsPut) {
@@ -63,8 +68,11 @@ TEST(KitPieces, ASiteShowsNoRoofOrSpireUntilItIsFinished) {
   std::vector<Material> materials;
   const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
   ASSERT_EQ(scenes.size(), 5u);
-  const auto count = [](const std::vector<Part>& parts, PartKind kind) {
-    return std::ranges::count(parts, kind, &Part::kind);
+  // Of the building's own parts, not the scaffold or the floors laid inside its walls.
+  const int own = scenes[0].front().material;
+  const auto count = [&](const std::vector<Part>& parts, PartKind kind) {
+    return std::ranges::count_if(
+        parts, [&](const Part& part) { return part.kind == kind && part.material == own; });
   };
   EXPECT_EQ(count(scenes[0], PartKind::kRoof), 1);
   EXPECT_EQ(count(scenes[0], PartKind::kCone), 2);
@@ -77,6 +85,40 @@ TEST(KitPieces, ASiteShowsNoRoofOrSpireUntilItIsFinished) {
     ASSERT_NE(wall, scenes[stage].end()) << stage;
     EXPECT_GT(wall->top, wallTop) << stage;
     wallTop = wall->top;
+  }
+}
+
+// A wall cut off part way, or standing whole without its roof, must not show its top as a pale
+// lid, which reads as a finished flat roof: on a site the walls stand round a dark room.
+TEST(KitPieces, ASitesWallsStandRoundTheRoomInsideThem) {
+  ScratchHome home;
+  Mistakes mistakes;
+  BuildingModel building{ModelOf(home, mistakes, R"(parts = [
+    { box = [0, 0, 10], size = [20, 20, 10], material = "wood", pattern = "planks" },
+    { roof = [0, 0, 20], size = [44, 44, 16], material = "wood" }])"),
+                         {2, 2}};
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  std::vector<Material> materials;
+  const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
+  const Camera camera{.groundScale = 0.75f, .heightScale = 0.85f};
+  const Point hotspot{64, 100};
+  // The middle of the block's top, which lies 16 right of the first tile and 16 in front of it.
+  const auto middleOfTop = [&](const std::vector<Part>& parts, float top) {
+    const Shot shot = Render({parts, materials, 40}, camera, {128, 128}, hotspot);
+    const ShotPixel& pixel =
+        shot.At(hotspot.x + 16, static_cast<int>(std::lround(hotspot.y + 12 - top * 0.85f)));
+    return glm::dot(pixel.colour, vec3(1));
+  };
+  for (const int scene : {1, 2, 3}) {
+    // The block comes first in each scene, as in the model; alone, its cut face shows whole.
+    const Part& wall = scenes[scene].front();
+    ASSERT_EQ(wall.kind, PartKind::kBox);
+    const float top = std::min(wall.top, 20.0f);  // Cut off, or whole without its roof.
+    // Without the scaffold, which comes last and whose planks would cross the top.
+    std::vector<Part> site = scenes[scene];
+    const int scaffold = site.back().material;
+    std::erase_if(site, [&](const Part& part) { return part.material == scaffold; });
+    EXPECT_LT(middleOfTop(site, top), 0.6f * middleOfTop({wall}, top)) << scene;
   }
 }
 

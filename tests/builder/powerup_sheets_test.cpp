@@ -70,6 +70,44 @@ TEST(PowerupSheets, EveryPlaceOfTheListHasABigAndASmallPictureInAPalette) {
   EXPECT_EQ(small->bitCount, 8);
 }
 
+// The production page writes the costs up the left of a big picture, a line for each resource of
+// the price from the bottom. Whatever the motif, nothing of it lies there: two sheets that differ
+// only in one motif are the same under that picture's costs, and differ beside them.
+TEST(PowerupSheets, ABigPictureLeavesItsCostsTheirCorner) {
+  const auto paint = [](std::string_view motif) {
+    ScratchHome home;
+    TestArchives archives;
+    const BuildReport report = BuildSheets(
+        home, std::string("[powerups.motifs]\nBKK1 = \"hall\"\nPWE1 = \"blades\"\nPWE0 = \"") +
+                  std::string(motif) + "\"");
+    EXPECT_TRUE(report.mistakes.empty()) << report.mistakes.front();
+    EXPECT_NE(TheArchives().OpenXcrArchive("out/Assets/Graphics.xcr", {.findableByBareName = true}),
+              ArchiveId::kNone);
+    const std::optional<Bytes> file =
+        TheArchives().ReadWholeEntry("Graphics.xcr", "PowerupsTest.bmp");
+    return DecodeBmp(file.value_or(Bytes{}), PixelFormat::k565);
+  };
+  const std::optional<PixelBuffer> sword = paint("weapon"), shield = paint("shield");
+  ASSERT_TRUE(sword && shield);
+  // The second column is the first level of weapons, whose price is in gold and metal: two lines,
+  // the upper from 46 down, 50 wide.
+  using Codec = PixelCodec<PixelFormat::k565>;
+  constexpr int kColumn = 90, kCostsTop = 46, kCostsWidth = 50;
+  int under = 0, beside = 0;
+  for (int y = 0; y < 90; ++y) {
+    for (int x = 0; x < 90; ++x) {
+      // Each sheet has a palette of its own, which moves the shades of the rest a little.
+      const Channels a = Codec::Split(sword->View().Row(y)[kColumn + x]);
+      const Channels b = Codec::Split(shield->View().Row(y)[kColumn + x]);
+      const bool differs =
+          std::abs(a.red - b.red) + std::abs(a.green - b.green) / 2 + std::abs(a.blue - b.blue) > 6;
+      (x < kCostsWidth && y >= kCostsTop ? under : beside) += differs;
+    }
+  }
+  EXPECT_EQ(under, 0);
+  EXPECT_GT(beside, 200);
+}
+
 TEST(PowerupSheets, ACodeWithoutAKnownMotifIsRefused) {
   struct Case {
     std::string_view motifs, complaint;

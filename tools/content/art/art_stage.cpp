@@ -1,5 +1,6 @@
 #include "content/art/art_stage.h"
 
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -10,6 +11,8 @@
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
 #include "content/maps/laid_shores.h"
+#include "content/rules/price_resources.h"
+#include "core/text/format.h"
 
 namespace kv::content {
 
@@ -76,9 +79,10 @@ Kit ReadBuildingKit(const Workshop& workshop) {
 using MakeModelSprites = std::vector<Product> (*)(const BuildingModel&, const std::string&);
 
 // Each model of a room of building models is one job, all its pictures in one palette, into the
-// archive of its file, which lists them under the name of their kind.
+// archive of its file, which lists them under the name of their kind. A model whose price is
+// known has its pictures framed round the costs.
 void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::string& kind,
-                        MakeModelSprites make) {
+                        MakeModelSprites make, const std::map<FourCc, int>& costLines = {}) {
   const Kit kit = ReadBuildingKit(workshop);
   for (const Source& file : workshop.ReadSources(room)) {
     file.AllowOnly({"archive", kind});
@@ -89,8 +93,12 @@ void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::st
         source.Complain("a " + kind + " needs at least one part");
         continue;
       }
+      if (const auto lines = costLines.find(model.model.tag); lines != costLines.end()) {
+        model.costLines = lines->second;
+      }
       workshop.Add(Job{"sprites " + model.model.tag.Text(),
-                       archive + source.Fingerprint() + model.model.kitPrint,
+                       archive + source.Fingerprint() + model.model.kitPrint +
+                           Format("costs=%d", model.costLines),
                        [model = std::move(model), archive, make] { return make(model, archive); }});
     }
   }
@@ -99,7 +107,8 @@ void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::st
 }  // namespace
 
 void PlanBuildingSprites(Workshop& workshop) {
-  PlanBuildingModels(workshop, "art/buildings", "building", MakeBuildingSprites);
+  PlanBuildingModels(workshop, "art/buildings", "building", MakeBuildingSprites,
+                     ReadBuildingPriceResources(workshop));
 }
 
 // A feature goes into the archive of its family, beside its type record.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "content/art/interface_pictures.h"
 #include "content/art/sprite_coder.h"
@@ -88,6 +89,64 @@ int AddMaterial(std::vector<Material>& materials, vec3 colour) {
   return static_cast<int>(materials.size()) - 1;
 }
 
+// A wall cut off part way shows its cut face, which, lit from above, reads as a flat white lid: a
+// site would look roofed, and a ruin whole. A dark floor laid just above the cut inside each wide
+// block or round tower leaves only the tops of its walls showing, round the room they enclose.
+constexpr float kWallThickness = 2.5f;
+constexpr float kHollowWidest = 2 * kWallThickness + 1;  // Narrower blocks stay solid.
+
+bool IsUpright(const Part& part) {
+  constexpr float kLeaning = 0.02f;
+  if (part.kind == PartKind::kBox) return glm::length(part.axes[2] - vec3(0, 0, 1)) < kLeaning;
+  return part.kind == PartKind::kCone && part.b.z > part.a.z &&
+         glm::length(vec2(part.b - part.a)) < kLeaning * (part.b.z - part.a.z);
+}
+
+float TopOfUpright(const Part& part) {
+  return std::min(part.top, part.kind == PartKind::kBox ? part.a.z + part.size.z : part.b.z);
+}
+
+std::optional<Part> HollowOf(const Part& part, float cut, int inside) {
+  constexpr float kBelow = 0.5f, kAbove = 0.4f;
+  if (!IsUpright(part)) return std::nullopt;
+  Part floor;
+  floor.material = inside;
+  floor.top = cut + kAbove;
+  if (part.kind == PartKind::kBox && part.size.x > kHollowWidest && part.size.y > kHollowWidest &&
+      part.a.z - part.size.z < cut && part.a.z + part.size.z > cut) {
+    floor.kind = PartKind::kBox;
+    floor.axes = part.axes;
+    floor.a = vec3(part.a.x, part.a.y, cut);
+    floor.size = vec3(part.size.x - kWallThickness, part.size.y - kWallThickness, kBelow);
+    floor.radii = vec2(0);
+    return floor;
+  }
+  if (part.kind != PartKind::kCone || part.a.z >= cut || part.b.z <= cut) return std::nullopt;
+  const float through = (cut - part.a.z) / (part.b.z - part.a.z);
+  const float radius = glm::mix(part.radii.x, part.radii.y, through) - kWallThickness;
+  if (radius < 1) return std::nullopt;
+  floor.kind = PartKind::kCone;
+  floor.a = vec3(part.a.x, part.a.y, cut - kBelow);
+  floor.b = vec3(part.a.x, part.a.y, cut + kAbove);
+  floor.radii = vec2(radius);
+  return floor;
+}
+
+// The materials of a building burnt out and weathered: each darker and duller; the side's colour
+// stays, so that one still sees whose it was.
+int AddCharredMaterials(std::vector<Material>& materials, int count) {
+  constexpr float kCharred = 0.55f;
+  const int first = static_cast<int>(materials.size());
+  for (int i = 0; i < count; ++i) {
+    Material charred = materials[i];
+    if (charred.side == 0) charred.colour *= kCharred;
+    charred.shine *= kCharred;
+    charred.glow = 0;
+    materials.push_back(charred);
+  }
+  return first;
+}
+
 }  // namespace
 
 BuildingModel ReadBuildingModel(const Source& building, const Kit& kit) {
@@ -114,8 +173,11 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
   const float height = TopOf(finished);
   const vec2 half = vec2(footprint.width, footprint.height) * (kTile / 2);
   materials = building.model.materials;
+  const int own = static_cast<int>(materials.size());
   const int wood = AddMaterial(materials, vec3(0.55f, 0.4f, 0.24f));
   const int charred = AddMaterial(materials, vec3(0.16f, 0.12f, 0.1f));
+  const int inside = AddMaterial(materials, vec3(0.2f, 0.17f, 0.14f));
+  const int firstCharred = AddCharredMaterials(materials, own);
 
   std::vector<std::vector<Part>> scenes{finished};
   for (const float stage : kStages) {
@@ -128,6 +190,23 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
       part.top = std::min(part.top, cut);
       parts.push_back(part);
     }
+    // The walls that stand whole wait for the roof that went with them; their tops show when
+    // nothing stands on them.
+    std::vector<Part> floors;
+    for (const Part& part : parts) {
+      if (!IsUpright(part)) continue;
+      const float top = TopOfUpright(part);
+      const vec3 above(part.a.x, part.a.y, top + 1);
+      const bool cutOff = top >= cut - 0.01f;
+      const bool open = cutOff || std::ranges::none_of(parts, [&](const Part& other) {
+                          return &other != &part && CutDistanceTo(other, above) < 0;
+                        });
+      if (!open) continue;
+      if (const auto floor = HollowOf(part, std::min(cut, top - 0.1f), inside)) {
+        floors.push_back(*floor);
+      }
+    }
+    parts.insert(parts.end(), floors.begin(), floors.end());
     std::vector<Part> scaffold;
     AddScaffold(scaffold, half, cut, wood);
     for (Part& part : scaffold) part.a += middle, part.b += middle;
@@ -144,9 +223,11 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
     if (bounds.centre.z - bounds.radius > cut) continue;
     part.top = std::min(part.top, cut);
     part.stain = 1;  // Soot and dust.
+    if (part.material < own) part.material += firstCharred;
     ruin.push_back(part);
+    if (const auto floor = HollowOf(part, cut, charred)) ruin.push_back(*floor);
   }
-  const int stone = finished.empty() ? 0 : finished.front().material;
+  const int stone = (finished.empty() ? 0 : finished.front().material) + firstCharred;
   const int area = footprint.width * footprint.height;
   for (int i = 0; i < 6 * area; ++i) {
     Part block;
@@ -208,7 +289,7 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   std::vector<Shot> shots(scenes.size());
   const float height = TopOf(scenes.front());
   const InterfaceSubject subject{building.model.tag, scenes.front(), materials, height,
-                                 kBuildingCamera};
+                                 kBuildingCamera, building.costLines};
   std::array<Shot, kInterfaceShots> closeUps;
   // The close-ups of the panels are rendered with the stages and the ruin, the largest first.
   ShareWork(scenes.size() + kInterfaceShots, [&](std::size_t i) {

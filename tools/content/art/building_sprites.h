@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/art/interface_pictures.h"
 #include "content/art/model.h"
 #include "content/frame/workshop.h"
 #include "core/geometry.h"
@@ -13,8 +14,9 @@
 namespace kv::content::art {
 
 struct BuildingModel {
-  Model model;     // Centred on the middle of its footprint.
-  Size footprint;  // In tiles, across and down.
+  Model model;                     // Centred on the middle of its footprint.
+  Size footprint;                  // In tiles, across and down.
+  int costLines = kMostCostLines;  // The resources that its price is in.
 };
 
 // `building` describes a `tag`, its `footprint` and its parts; lengths are pixels of the ground.

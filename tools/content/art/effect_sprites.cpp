@@ -42,7 +42,8 @@ int Add(Frame& frame, Material material) {
   return static_cast<int>(frame.materials.size()) - 1;
 }
 
-// A ball of fire that swells and cools into a cloud of smoke that rises.
+// A ball of fire that swells and cools into a cloud of smoke that rises. Many smaller balls
+// run together into a billowing cloud: a few large ones look like blobs of clay.
 Frame Explosion(const EffectRecipe& recipe, float t) {
   Frame frame;
   const float heat = 1 - t;
@@ -50,23 +51,29 @@ Frame Explosion(const EffectRecipe& recipe, float t) {
   const int hot = Add(frame, {.colour = FireColour(heat * 1.15f), .glow = 1});
   const int smoke = Add(frame, {.colour = vec3(0.3f, 0.27f, 0.25f) * (0.7f + 0.3f * t)});
   const float r = recipe.size;
-  for (int i = 0; i < 9; ++i) {
+  constexpr int kBalls = 22, kSparks = 14;
+  for (int i = 0; i < kBalls; ++i) {
     const float spread = 0.3f + 0.9f * std::sqrt(t);
     const vec3 out(Scatter(recipe.seed, i, 1) - 0.5f, Scatter(recipe.seed, i, 2) - 0.5f,
                    Scatter(recipe.seed, i, 3) * 0.8f);
-    const vec3 at = out * r * 1.4f * spread + vec3(0, 0, r * (0.5f + 0.9f * t));
-    const float size = r * (0.35f + 0.25f * Scatter(recipe.seed, i, 4)) * (0.5f + 0.8f * spread);
+    const vec3 at = out * r * 1.5f * spread + vec3(0, 0, r * (0.5f + 0.9f * t));
+    const float size = r * (0.22f + 0.18f * Scatter(recipe.seed, i, 4)) * (0.5f + 0.8f * spread);
     const bool smoky = Scatter(recipe.seed, i, 5) < t * 1.3f;
     frame.parts.push_back(Ball(at, vec3(size), smoky ? smoke : (i % 3 == 0 ? hot : fire), 3));
   }
-  // Sparks and bits thrown out early.
+  // Sparks and bits thrown out early, each a short streak along its flight.
   if (t < 0.6f) {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kSparks; ++i) {
       const float angle = 6.283f * Scatter(recipe.seed, i, 6);
+      const vec3 way(std::cos(angle), std::sin(angle) * 0.6f, 0.5f * Scatter(recipe.seed, i, 8));
       const float reach = r * (0.6f + 1.6f * t) * (0.7f + 0.5f * Scatter(recipe.seed, i, 7));
-      const vec3 at(std::cos(angle) * reach, std::sin(angle) * reach * 0.6f,
-                    r * (0.3f + 1.8f * t * (1 - t) * 2) * Scatter(recipe.seed, i, 8) + 2);
-      frame.parts.push_back(Ball(at, vec3(1.3f), hot, 0));
+      const vec3 at = way * reach + vec3(0, 0, r * 0.4f + 2);
+      Part spark;
+      spark.a = at - way * 3.0f;
+      spark.b = at;
+      spark.radii = vec2(0.35f, 0.8f);
+      spark.material = hot;
+      frame.parts.push_back(spark);
     }
   }
   return frame;
@@ -78,7 +85,8 @@ Frame Fire(const EffectRecipe& recipe, float t) {
   const int core = Add(frame, {.colour = FireColour(1), .glow = 1});
   const int flame = Add(frame, {.colour = FireColour(0.65f), .glow = 1});
   const int tip = Add(frame, {.colour = FireColour(0.3f), .glow = 1});
-  const int smoke = Add(frame, {.colour = vec3(0.34f, 0.32f, 0.3f)});
+  const int soot = Add(frame, {.colour = vec3(0.22f, 0.2f, 0.19f)});
+  const int smoke = Add(frame, {.colour = vec3(0.42f, 0.41f, 0.4f)});
   const float h = static_cast<float>(recipe.height);
   // Most of the cell's height is smoke: the flames fill its lower half.
   const float flames = h * 0.42f;
@@ -97,13 +105,17 @@ Frame Fire(const EffectRecipe& recipe, float t) {
     tongue.blend = 3;
     frame.parts.push_back(tongue);
   }
-  for (int i = 0; i < 8; ++i) {
-    // Puffs rise through the loop and come round again.
-    const float rise = std::fmod(t + i / 8.0f, 1.0f);
-    const float size = 4 + 8 * rise;
-    const float z = (flames * 0.8f + (h - flames * 0.8f - 2 * size) * rise) / 0.85f;
-    const vec3 at((Scatter(recipe.seed, i, 5) - 0.5f) * 8 + 6 * rise, 0, z);
-    frame.parts.push_back(Ball(at, vec3(size), smoke, 4));
+  // Puffs rise through the loop and come round again, close enough to run together into one
+  // plume that widens, pales and leans with the wind as it climbs, rather than a string of beads.
+  constexpr int kPuffs = 16;
+  for (int i = 0; i < kPuffs; ++i) {
+    const float rise = std::fmod(t + static_cast<float>(i) / kPuffs, 1.0f);
+    const float size = 3 + 7 * rise;
+    const float z = (flames * 0.8f + (h - flames * 0.8f - 1.6f * size) * rise) / 0.85f;
+    const float wobble = (Scatter(recipe.seed, i, 5) - 0.5f) * (3 + 8 * rise);
+    const vec3 at(wobble + 9 * rise * rise, (Scatter(recipe.seed, i, 6) - 0.5f) * 4, z);
+    const vec3 puff = vec3(size * 1.15f, size, size * 0.8f);
+    frame.parts.push_back(Ball(at, puff, rise < 0.3f ? soot : smoke, 5));
   }
   return frame;
 }
@@ -114,7 +126,7 @@ Frame Rubble(const EffectRecipe& recipe, float t) {
   const int stone = Add(frame, {.colour = vec3(0.55f, 0.52f, 0.48f)});
   const int dark = Add(frame, {.colour = vec3(0.36f, 0.33f, 0.3f)});
   const int beam = Add(frame, {.colour = vec3(0.2f, 0.14f, 0.1f)});
-  const int dust = Add(frame, {.colour = vec3(0.56f, 0.5f, 0.42f)});
+  const int dust = Add(frame, {.colour = vec3(0.47f, 0.44f, 0.39f)});
   const float r = recipe.size;
   const int stones = static_cast<int>(r * 1.2f);
   for (int i = 0; i < stones; ++i) {
@@ -145,13 +157,18 @@ Frame Rubble(const EffectRecipe& recipe, float t) {
     timber.material = beam;
     frame.parts.push_back(timber);
   }
-  // The dust thins out with every frame and is gone from the last.
+  // The dust rolls out low over the heap as a cloud of many small puffs run together, which
+  // thins out with every frame and is gone from the last: a few large balls read as boulders.
   const float thick = 1 - t;
   if (thick > 0.05f) {
-    for (int i = 0; i < 5; ++i) {
-      const float angle = 6.283f * i / 5 + Scatter(recipe.seed, i, 10);
-      const vec3 at(std::cos(angle) * r * 0.8f, std::sin(angle) * r * 0.5f, r * (0.3f + 0.3f * t));
-      frame.parts.push_back(Ball(at, vec3(r * 0.3f * thick + 2), dust, 4));
+    constexpr int kPuffs = 14;
+    for (int i = 0; i < kPuffs; ++i) {
+      const float angle = 6.283f * i / kPuffs + Scatter(recipe.seed, i, 10);
+      const float reach = r * (0.5f + 0.5f * Scatter(recipe.seed, i, 11)) * (0.8f + 0.4f * t);
+      const vec3 at(std::cos(angle) * reach, std::sin(angle) * reach * 0.7f,
+                    r * (0.15f + 0.25f * t) + 2 * Scatter(recipe.seed, i, 12));
+      const float size = r * 0.16f * thick + 1.5f;
+      frame.parts.push_back(Ball(at, vec3(size * 1.4f, size * 1.4f, size * 0.8f), dust, 5));
     }
   }
   return frame;

@@ -9,6 +9,7 @@
 
 #include "content/art/renderer.h"
 #include "content/frame/workshop.h"
+#include "content/rules/price_resources.h"
 #include "core/four_cc.h"
 #include "sprites/graphics/ani_file.h"
 
@@ -20,6 +21,8 @@ struct InterfaceSubject {
   std::vector<Material> materials;
   float height = 30;  // Of the model as it stands in `parts`.
   Camera camera;
+  // How many resources its price is in, which the production page lists over its picture.
+  int costLines = kMostCostLines;
 };
 
 // The sheet, and the header of its action.

@@ -27,11 +27,16 @@ constexpr std::uint8_t kWaterGround = 3;
 constexpr std::uint8_t kShallowGround = 6;
 constexpr float kDeep = 0.56f;     // Of the shore's water, where a tile is too deep to walk.
 constexpr float kShallow = 0.47f;  // Where the sand ends.
+// Open water is a block of this many pieces each way, and each piece keeps a band this wide
+// along its edges like every other.
+constexpr int kOpenWaterSpan = kOpenWaterBlock;
+constexpr float kOpenWaterEdge = 24;
 
 // Noise that wraps round the cell, so that the right edge of one piece goes on into the left
-// edge of the next. `cells` is how many features lie across the piece.
-float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed) {
-  const vec2 at = pixel / vec2(kWidth, kHeight) * vec2(cells);
+// edge of the next. `cells` is how many features lie across the piece, or across `span` pieces
+// each way when they wrap as one.
+float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed, int span = 1) {
+  const vec2 at = pixel / (vec2(kWidth, kHeight) * static_cast<float>(span)) * vec2(cells);
   const glm::ivec2 corner(glm::floor(at));
   const vec2 blend = glm::smoothstep(0.0f, 1.0f, glm::fract(at));
   const auto value = [&](int x, int y) {
@@ -44,10 +49,10 @@ float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed) {
   return glm::mix(row(corner.y), row(corner.y + 1), blend.y);
 }
 
-float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed) {
+float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, int span = 1) {
   float sum = 0, total = 0, weight = 1;
   for (int layer = 0; layer < layers; ++layer, weight *= 0.5f, cells *= 2) {
-    sum += weight * WrappingNoise(pixel, cells, seed + layer);
+    sum += weight * WrappingNoise(pixel, cells, seed + layer, span);
     total += weight;
   }
   return sum / total;
@@ -113,17 +118,39 @@ class TerrainPainter {
   }
 
   // Ripples drift with the frames; the noise is shifted, not changed, so it still wraps.
-  vec3 Water(vec2 pixel, int frame, float depth) const {
-    if (recipe_.molten) return Lava(pixel, frame, depth);
+  vec3 Water(vec2 pixel, int frame, float depth, int openPiece = -1) const {
+    if (recipe_.molten) return Lava(pixel, frame, depth, openPiece);
     const vec2 drift = vec2(7, 3) * static_cast<float>(frame);
-    const float ripple = std::pow(Crest(WrappingClouds(pixel + drift, {10, 8}, 3, 30)), 3.0f);
-    const float swell = WrappingClouds(pixel - drift * 0.5f, {4, 3}, 3, 40);
+    const float ripple = std::pow(
+        Crest(OpenWater(pixel, openPiece,
+                        [&](vec2 at, int span) {
+                          return WrappingClouds(at + drift, glm::ivec2(10, 8) * span, 3, 30, span);
+                        })),
+        3.0f);
+    const float swell = OpenWater(pixel, openPiece, [&](vec2 at, int span) {
+      return WrappingClouds(at - drift * 0.5f, glm::ivec2(4, 3) * span, 3, 40, span);
+    });
     vec3 colour = glm::mix(recipe_.shallowWater, recipe_.deepWater,
                            std::clamp(depth * 0.85f + swell * 0.3f - 0.1f, 0.0f, 1.0f));
     colour *= 0.93f + 0.14f * ripple;
     if (ripple > 0.85f) colour = glm::mix(colour, recipe_.foam, (ripple - 0.85f) * 1.2f);
     if (recipe_.iceFloes) colour = Floes(pixel, frame, depth, colour);
     return colour;
+  }
+
+  // A noise of the water, `noise(at, span)` wrapping round `span` pieces each way. Open water,
+  // away from the shores, is one of a block of pieces whose noise wraps round the block rather
+  // than round each piece, so that a lake shows no grid; only a band along each edge, where it
+  // meets shores and the other pieces, is the same on all of them.
+  template <class Noise>
+  static float OpenWater(vec2 pixel, int openPiece, const Noise& noise) {
+    const float own = noise(pixel, 1);
+    if (openPiece < 0) return own;
+    const vec2 inBlock =
+        pixel + vec2(openPiece % kOpenWaterSpan * kWidth, openPiece / kOpenWaterSpan * kHeight);
+    const vec2 inside = glm::min(pixel, vec2(kWidth, kHeight) - pixel) / kOpenWaterEdge;
+    const float share = glm::smoothstep(0.0f, 1.0f, std::min({inside.x, inside.y, 1.0f}));
+    return share <= 0 ? own : glm::mix(own, noise(inBlock, kOpenWaterSpan), share);
   }
 
   vec3 Shore(vec2 pixel, unsigned neighbours, int frame) const {
@@ -220,16 +247,23 @@ class TerrainPainter {
 
   // Lava: a black crust broken into plates, glowing along its cracks, the glow breathing from
   // frame to frame.
-  vec3 Lava(vec2 pixel, int frame, float depth) const {
+  vec3 Lava(vec2 pixel, int frame, float depth, int openPiece) const {
     const vec2 drift = vec2(2, 1) * static_cast<float>(frame);
-    const float crack = Crest(WrappingClouds(pixel + drift, {7, 5}, 3, 700));
-    const float swell = WrappingClouds(pixel - drift * 0.5f, {4, 3}, 3, 710);
+    const float crack = Crest(OpenWater(pixel, openPiece, [&](vec2 at, int span) {
+      return WrappingClouds(at + drift, glm::ivec2(7, 5) * span, 3, 700, span);
+    }));
+    const float swell = OpenWater(pixel, openPiece, [&](vec2 at, int span) {
+      return WrappingClouds(at - drift * 0.5f, glm::ivec2(4, 3) * span, 3, 710, span);
+    });
     const float pulse = 0.8f + 0.2f * std::sin(frame * kPi / 2 + swell * 6);
     // Near the bank the crust is thin and the flow shows through.
     const float thin = (1 - depth) * 0.35f;
     const float heat =
         std::clamp(glm::smoothstep(0.86f, 0.98f, crack + thin * 0.3f) * pulse + thin, 0.f, 1.f);
-    const vec3 crust = recipe_.deepWater * (0.7f + 0.5f * WrappingClouds(pixel, {30, 22}, 2, 720));
+    const vec3 crust = recipe_.deepWater *
+                       (0.7f + 0.5f * OpenWater(pixel, openPiece, [](vec2 at, int span) {
+                                 return WrappingClouds(at, glm::ivec2(30, 22) * span, 2, 720, span);
+                               }));
     const vec3 glow =
         glm::mix(recipe_.shallowWater, recipe_.foam, glm::smoothstep(0.75f, 1.f, heat));
     return glm::mix(crust, glow, glm::smoothstep(0.15f, 0.6f, heat));
@@ -276,7 +310,7 @@ class TerrainPainter {
 
 vec3 PaintPixel(const TerrainPainter& painter, const TerrainPieceKind& kind, vec2 pixel,
                 int frame) {
-  if (kind.water) return painter.Water(pixel, frame, 1);
+  if (kind.water) return painter.Water(pixel, frame, 1, kind.variant);
   if (kind.neighbours != 0) return painter.Shore(pixel, kind.neighbours, frame);
   return painter.Land(pixel, kind.variant);
 }
@@ -372,8 +406,10 @@ std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe) {
     const std::string tag = Format("%sX%d", tags, variant);
     kinds.push_back({tag, tag, false, variant, 0});
   }
-  const std::string water = Format("%sW0", tags);
-  kinds.push_back({water, water, true, 0, 0});
+  for (int piece = 0; piece < kOpenWaterBlock * kOpenWaterBlock; ++piece) {
+    const std::string water = Format("%sW%d", tags, piece);
+    kinds.push_back({water, water, true, piece, 0});
+  }
   // One piece for each way of lying that looks different. Listing every way would take 255 of
   // the game's 1024 slots for pieces, and not even four families would fit.
   for (unsigned neighbours = 1; neighbours < 1U << kNeighbourCount; ++neighbours) {

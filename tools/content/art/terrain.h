@@ -9,6 +9,7 @@
 
 #include "content/art/parts.h"
 #include "content/frame/workshop.h"
+#include "core/geometry.h"
 #include "display/rgb.h"
 #include "sprites/graphics/palettes.h"
 
@@ -44,11 +45,18 @@ TerrainRecipe ReadTerrainRecipe(const Source& source);
 
 // One piece: its place in the list, its picture's tag, and which of its eight neighbours, from
 // the north clockwise, are water.
+// Open water is laid in blocks of this many pieces each way, the piece of a cell chosen by where
+// it lies (`OpenWaterPiece`), so that its ripples do not repeat from one cell to the next.
+inline constexpr int kOpenWaterBlock = 3;
+constexpr int OpenWaterPiece(Cell cell) {
+  return cell.x % kOpenWaterBlock + kOpenWaterBlock * (cell.y % kOpenWaterBlock);
+}
+
 struct TerrainPieceKind {
   std::string id;
   std::string tag;
   bool water = false;
-  int variant = 0;  // Of plain land.
+  int variant = 0;  // Of plain land, or the piece of a block of open water.
   unsigned neighbours = 0;
 };
 

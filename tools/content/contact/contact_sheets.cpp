@@ -79,6 +79,13 @@ Picture ShowBitmap(const IndexedBitmap& bitmap) {
   return picture;
 }
 
+Picture ShowBuffer(const PixelBuffer& buffer) {
+  const Size size = buffer.Extent();
+  Picture picture{size, {}};
+  for (const Pixel pixel : buffer.Pixels()) picture.pixels.push_back(FromPixel(pixel));
+  return picture;
+}
+
 bool WritePng(const Picture& picture, int enlargement, const std::filesystem::path& file) {
   const int width = picture.size.width * enlargement, height = picture.size.height * enlargement;
   std::vector<std::uint8_t> bytes;
@@ -173,7 +180,7 @@ std::optional<Picture> ShowLake(const std::vector<Product>& products, const std:
         for (int i = 0; i < 8; ++i)
           around |= isWater(x + kAround[i].x, y + kAround[i].y) ? 1U << i : 0;
         // A shore is listed once for each look, under the neighbours that decide it.
-        laid.push_back(isWater(x, y) ? Format("%sW0", lead)
+        laid.push_back(isWater(x, y) ? Format("%sW%d", lead, art::OpenWaterPiece({x, y}))
                        : around != 0 ? Format("S%c%02X", letter, art::CanonicalShore(around))
                                      : Format("%sX%d", lead, (x * 7 + y * 3) % 3));
         if (!tags.contains(laid.back()) || !pictures.contains(tags[laid.back()])) {
@@ -299,6 +306,12 @@ int WriteContactSheets(const std::vector<Product>& products, const std::filesyst
         std::string name = FileNameOf(product);
         name.insert(name.size() - 4, "_lights");
         written += WritePng(ShowLights(*image), kEnlargement, folder / name);
+      }
+    } else if (entry.ends_with(".bmp") && product.path == "Assets/Graphics.xcr" &&
+               !entry.starts_with("Powerups")) {
+      // The interface's own pictures: buttons, icons, items and screens. The colour key shows.
+      if (auto picture = DecodeBmp(product.content, PixelFormat::k565)) {
+        written += WritePng(ShowBuffer(*picture), kEnlargement, folder / FileNameOf(product));
       }
     } else if (entry.ends_with(".BMP") && product.path.find("Terrain") != std::string::npos) {
       if (const auto bitmap = DecodeIndexedBitmap(product.content)) {

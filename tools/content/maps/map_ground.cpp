@@ -23,7 +23,7 @@ std::optional<FamilyPieces> FindFamily(const Workshop& workshop, const std::stri
     for (const art::TerrainPieceKind& kind : art::ListTerrainPieces(recipe)) {
       const FourCc tag = FourCc::FromText(kind.tag);
       if (kind.water) {
-        pieces.water = tag;
+        pieces.water.push_back(tag);
       } else if (kind.neighbours == 0) {
         pieces.land.push_back(tag);
       } else {
@@ -42,7 +42,7 @@ std::optional<FamilyPieces> FindFamily(const Workshop& workshop, const std::stri
 
 std::optional<FamilyPieces> ReadFamily(const Workshop& workshop, const Source& terrain) {
   std::optional<FamilyPieces> pieces = FindFamily(workshop, terrain.Text());
-  if (!pieces || pieces->land.empty()) {
+  if (!pieces || pieces->land.empty() || pieces->water.empty()) {
     terrain.Complain("no terrain recipe of content/art/terrain has that family");
     return std::nullopt;
   }
@@ -94,7 +94,8 @@ TerrainCell Ground::PaintCell(Cell cell, const FamilyPieces& pieces, const Sourc
     if (IsWater(next)) neighbours |= 1U << i;
   }
   if (letter == kWater) {
-    painted.tag = pieces.water;
+    const auto piece = static_cast<std::size_t>(art::OpenWaterPiece(cell));
+    painted.tag = pieces.water[piece < pieces.water.size() ? piece : 0];
   } else if (const auto shore = pieces.shores.find(art::CanonicalShore(neighbours));
              neighbours != 0 && shore != pieces.shores.end()) {
     painted.tag = shore->second;

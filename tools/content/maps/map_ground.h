@@ -20,7 +20,7 @@ constexpr std::array<Cell, 8> kNeighbours{
 // The family's pieces by what they show: plain land by its variant, the rest by its water.
 struct FamilyPieces {
   std::vector<FourCc> land;
-  FourCc water;
+  std::vector<FourCc> water;  // The pieces of a block of open water, as `OpenWaterPiece` counts.
   std::map<unsigned, FourCc> shores;  // By the neighbours that decide how they look.
   // What the set-up's preview shows of them.
   Rgb grass, shore, deepWater;

@@ -1,10 +1,15 @@
 #include "content/powerups/powerup_sheets.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
 #include "content/painting/image.h"
 #include "content/powerups/motifs.h"
+#include "content/rules/price_resources.h"
+#include "core/text/format.h"
+#include "data/research/research_costs.h"
 
 namespace kv::content {
 namespace {
@@ -41,6 +46,8 @@ constexpr auto kWeapons = std::to_array<Named<WeaponForm>>({
 struct Place {
   Motif motif = nullptr;
   int level = 0;  // 0 for a research that has no levels.
+  // The resources of its price, which the production page lists over it.
+  int costLines = kMostCostLines;
 };
 
 RaceLook ReadLook(const Source& race) {
@@ -91,17 +98,39 @@ void LayPips(Relief& relief, vec2 middle, int level, float pitch, float radius) 
   }
 }
 
+// The production page writes the costs up the left of the big picture, a line for each resource
+// from the bottom, so the motif and its studs keep out of there: above the costs when there is
+// room, else in the strip beside them.
+constexpr float kMotifTop = 12, kFieldEdge = 84;
+constexpr float kLowestMotifBottom = 78;
+
+Area BigMotifArea(const Place& place, bool keep) {
+  const float costsTop = CostColumnTop(place.costLines);
+  const float pips = place.level > 0 && !keep ? 8 : 0;  // Room for the studs below.
+  const float above = std::min(costsTop - 2, kLowestMotifBottom) - pips - kMotifTop;
+  const float beside = kFieldEdge - kCostColumnWidth;
+  if (above >= beside) {
+    return {vec2(kBigSize / 2.0f - above / 2, kMotifTop),
+            vec2(kBigSize / 2.0f + above / 2, kMotifTop + above)};
+  }
+  const float top = (kBigSize - pips - beside) / 2;
+  return {vec2(kCostColumnWidth, top), vec2(kFieldEdge, top + beside)};
+}
+
 Image PaintBig(const Place& place, const RaceLook& look) {
   Relief relief({kBigSize, kBigSize});
   const Area cell(vec2(0), vec2(kBigSize));
   LayFrame(relief, cell, look, 1);
   const bool keep = place.motif == FindMotif("hall");
-  const float bottom = place.level > 0 && !keep ? 70 : 78;
-  const float side = bottom - 12;
-  Brush brush(relief, Area(vec2((kBigSize - side) / 2, 12), vec2((kBigSize + side) / 2, bottom)),
-              look);
+  const Area area = BigMotifArea(place, keep);
+  Brush brush(relief, area, look);
   place.motif(brush, place.level);
-  if (!keep) LayPips(relief, {kBigSize / 2.0f, 76.5f}, place.level, 7, 2.6f);
+  if (!keep) {
+    // Under the motif, closer together in the narrow strip.
+    const float pitch = std::min(7.0f, area.Extent().x / std::max(place.level, 1));
+    LayPips(relief, {area.Centre().x, area.high.y + 4.5f}, place.level, pitch,
+            std::min(2.6f, pitch * 0.4f));
+  }
   return relief.Light();
 }
 
@@ -153,6 +182,7 @@ std::optional<Source> ReadRoster(const Workshop& workshop) {
 void PlanPowerupSheets(Workshop& workshop) {
   const auto roster = ReadRoster(workshop);
   if (!roster) return;
+  const std::map<FourCc, int> buildingPrices = ReadBuildingPriceResources(workshop);
   for (const Source& file : workshop.ReadSources("screens")) {
     const Source powerups = file["powerups"];
     if (!powerups) continue;
@@ -172,8 +202,16 @@ void PlanPowerupSheets(Workshop& workshop) {
         const std::string text = code.Text();
         const Source own = race["motifs"][text];
         const Source motif = own ? own : motifs[text];
-        if (const auto place = ReadPlace(code, motif)) places.push_back(*place);
-        if (motif) inputs += text + "=" + motif.Text() + ";";
+        const FourCc tag = FourCc::FromText(text);
+        const auto building = buildingPrices.find(tag);
+        const int lines = building != buildingPrices.end()
+                              ? building->second
+                              : ResourcesIn(GetResearchBaseCost(tag).amounts);
+        if (auto place = ReadPlace(code, motif)) {
+          place->costLines = lines;
+          places.push_back(*place);
+        }
+        if (motif) inputs += text + "=" + motif.Text() + Format(":%d;", lines);
       }
       if (places.empty()) continue;
       const std::string sheet = race["sheet"].Text();
