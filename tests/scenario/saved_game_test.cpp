@@ -209,6 +209,25 @@ TEST_F(SavedGameTest, ABattleComesBackAsItWasAndPlaysOnAlike) {
               0.05 * static_cast<double>(seen(playedOn)));
 }
 
+// Timed triggers wait on the trigger clock, so a loaded game's clock goes on from where the saved
+// one stood rather than from nought.
+TEST_F(SavedGameTest, TheTriggerClockGoesOnFromWhereItWasSaved) {
+  // The enemy has nothing on the field, so no rule may be looked at while the clock runs.
+  TheTriggerTable().count = 0;
+  TheTriggerManager().SetTriggerManagerActive();
+  for (int second = 0; second < 30 && TheTriggerManager().GetElapsedTriggerSeconds() < 6;
+       ++second) {
+    game_.Pass(1000);
+  }
+  const int saved = TheTriggerManager().GetElapsedTriggerSeconds();
+  ASSERT_GE(saved, 6);
+  ASSERT_TRUE(SaveGameToFile());
+  ASSERT_TRUE(LoadGameFromFile(LoadOrigin::kRunningBattle));
+  EXPECT_EQ(TheTriggerManager().GetElapsedTriggerSeconds(), saved);
+  game_.Pass(3000);
+  EXPECT_GT(TheTriggerManager().GetElapsedTriggerSeconds(), saved);
+}
+
 TEST_F(SavedGameTest, TheHeaderTellsWhoSavedWhereAndShowsTheView) {
   ASSERT_TRUE(SaveGameToFile());
   const std::unique_ptr<SavedGameHeader> header = ReadSavedGameHeader();

@@ -384,6 +384,13 @@ const VictoryCase kVictoryCases[] = {
     {"PitchedBattle", GameType::kPitchedBattle, Kind::kConquest, kConquestWon, kConquestLost},
     {"RazeBuildings", GameType::kRazeBuildings, Kind::kDestroyBuildings,
      [](Triggers& t) { t.AddBuilding(0); }, [](Triggers& t) { t.AddBuilding(1); }},
+    // A mine does not keep its side in the battle; a tower does.
+    {"RazeBuildingsAllButTheMines", GameType::kRazeBuildings, Kind::kDestroyBuildings,
+     [](Triggers& t) { t.AddBuilding(0).record.attack.damage = 6; },
+     [](Triggers& t) {
+       t.AddBuilding(0).record.rates.gold = 4;
+       t.AddBuilding(1);
+     }},
     {"KillArmies", GameType::kKillArmies, Kind::kDestroyUnits, [](Triggers& t) { t.AddUnit(0); },
      [](Triggers& t) {
        t.AddUnit(0, 0);  // Dead, though still listed.

@@ -262,9 +262,9 @@ void ShowSelectionPage() {
 }
 
 void StartLoadedPlay(const SavedGameHeader& header) {
+  // The trigger clock's base stays at nought, so its seconds go on from the saved game clock.
   SetGameClock(header.gameClock);
   ResumeOrdersAfterLoad();
-  if (HasTriggerManager()) TheTriggerManager().RestoreTriggerClockBase();
   SetBattleInputMode(BattleInputMode::kPlaying);
   SetBattleRunning(true);
   SetBattleInputEnabled(true);

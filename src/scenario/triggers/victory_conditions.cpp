@@ -145,7 +145,7 @@ void DestroyBuildings(TriggerCheck& check) {
   if (IsGuarded(check)) return;
   RunElimination(check, {[](const LogicObjectBase& object, PlayerId, bool own) {
                            const auto* building = ObjectAs<BuildingLogicObject>(&object);
-                           return building && (!own || !BuildingCanAttack(*building));
+                           return building && (!own || !IsResourceBuilding(*building));
                          },
                          false});
 }
