@@ -38,11 +38,19 @@ class RetinueScreenTest : public testing::Test {
       if (IsOpen(screen::kTipOfTheDay)) game_.Press(Key::kEscape);
       if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
     }
+    if (!FirstVisit()) {
+      // The screen explains itself on its first opening; these tests have seen it before.
+      for (const HelpPage page : {HelpPage::kArmyPoints, HelpPage::kRetinue}) {
+        if (ShowScreenHelp(page)) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+      }
+    }
     SetCurrentHero(HeroRecord{.name = "Halvrek", .identity = {3, 1, 4, 1}});
     ArmyType pikeman = MakeArmyType(FourCc::FromText("TPIK"));
     pikeman.retinueCost = 4;
     types_.AddArmy(pikeman);
   }
+
+  virtual bool FirstVisit() const { return false; }
 
   void TearDown() override {
     if (IsRetinueScreenOpen()) CloseRetinueScreen(true);
@@ -144,6 +152,26 @@ TEST_F(RetinueScreenTest, LeaveWaitsASecondThenSavesAndGoesToTheMainMenu) {
   EXPECT_FALSE(IsOpen(kRetinue));
   EXPECT_TRUE(IsOpen(screen::kMainMenu));
   EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesFought], 1);
+}
+
+class RetinueScreenFirstVisitTest : public RetinueScreenTest {
+ protected:
+  bool FirstVisit() const override { return true; }
+};
+
+TEST_F(RetinueScreenFirstVisitTest, OpeningOutsideACampaignExplainsTheScreenOnce) {
+  for (const RetinueMode mode : {RetinueMode::kReview, RetinueMode::kRecruit}) {
+    const HelpPage page =
+        mode == RetinueMode::kRecruit ? HelpPage::kArmyPoints : HelpPage::kRetinue;
+    ASSERT_TRUE(HasScreenHelp(page));
+    OpenRetinueScreen(mode, 10);
+    EXPECT_TRUE(IsScreenHelpOpen());
+    game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+    CloseRetinueScreen(true);
+    OpenRetinueScreen(mode, 10);
+    EXPECT_FALSE(IsScreenHelpOpen());
+    CloseRetinueScreen(true);
+  }
 }
 
 TEST_F(RetinueScreenTest, ARenamedVeteranTakesNoReservedNameAndAtMostNineteenLetters) {

@@ -341,6 +341,7 @@ TEST_P(NewPlayer, FromTheMainMenuThroughABattleBackToTheMainMenu) {
   }
   ASSERT_TRUE(IsOpen(screen::kMainMenu) || IsOpen(kRetinue));
   if (IsOpen(kRetinue)) {
+    Settle();
     Shoot("09_retinue");
     game.Pass(1000);
     game.Click(kLeaveRetinue);

@@ -16,6 +16,7 @@
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
+#include "frontend/help.h"
 #include "heroes/screens/retinue_screens.h"
 #include "net/creation.h"
 #include "scenario/chunk.h"
@@ -190,6 +191,8 @@ TEST_F(RandomMapTest, OneSeedGivesTheSameObjectsWithFramesDrawnOrNot) {
     // As a frame's particles and sounds do, in a number that depends on the machine.
     for (int roll = 0; roll < frame % 7; ++roll) std::ignore = RollDice(1, 100);
   }
+  // The screen explains itself on its first opening; the explanation stands in front of it.
+  if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
   game_.Click(kLeaveRetinue);
   ASSERT_TRUE(HasBattleWorld());
   ProcessCreationQueues();

@@ -664,11 +664,14 @@ void OpenRetinueScreen(RetinueMode mode, int armyPoints) {
   }
   state.openedAt = ThePlatform().Milliseconds();
   // Before a campaign battle the crowns may buy points, and the companions be called.
-  if (GetGameMode() == GameMode::kCampaign && Recruiting() &&
-      !OpenCrownsOfferScreen(GetRetinuePoints()) &&
-      (GetCampaignCompanion(0) || GetCampaignCompanion(1))) {
-    OpenCampaignCompanionsScreen();
+  if (GetGameMode() == GameMode::kCampaign && Recruiting()) {
+    if (!OpenCrownsOfferScreen(GetRetinuePoints()) &&
+        (GetCampaignCompanion(0) || GetCampaignCompanion(1))) {
+      OpenCampaignCompanionsScreen();
+    }
+    return;
   }
+  static_cast<void>(ShowScreenHelp(Recruiting() ? HelpPage::kArmyPoints : HelpPage::kRetinue));
 }
 
 void CloseRetinueScreen(bool) {
