@@ -24,6 +24,7 @@
 #include "panels/hero_items.h"
 #include "panels/hero_panels.h"
 #include "panels/inventory.h"
+#include "panels/item_tooltip.h"
 #include "panels/panel_parts.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
@@ -105,6 +106,7 @@ std::array<ItemSlot, kHeroItemSlots> workingSlots{};
 PlacedItemData bagSnapshot;
 int clickTimer = 0;
 int overlayFrame = 0;
+bool tooltipDirty = false;  // The tooltip has just appeared and the next tick redraws it.
 
 bool TallRowNeedsDrop(int row) { return row == 5 || row == 6 || row == 7 || row == 9 || row == 10; }
 
@@ -174,6 +176,7 @@ class InventoryPanel final : public GamePanel {
     iconSprite_ = FindPanelSprite(kIconSprite);
     savedTile_ = HeroTile();
     clickTimer = 100;
+    tooltipDirty = false;
     workingSlots = GetPlayerHeroRow(GetLocalPlayer()).items;
     bagSnapshot = {};
     nextCheck_ = ThePlatform().Milliseconds() + kCheckInterval;
@@ -192,7 +195,9 @@ class InventoryPanel final : public GamePanel {
 
   bool OnMouseMove(const InterfaceEvent& event) override {
     ClearHelpBoxOver(*this, event.position);
+    Invalidate();
     hovered_ = HitTest(event.position);
+    ShowTooltipForHovered();
     Invalidate();
     ResetObjectGridFrameCounter();
     if (IsPanelInputHeld()) return false;
@@ -260,6 +265,10 @@ class InventoryPanel final : public GamePanel {
 
   bool OnTimer(const InterfaceEvent& event) override {
     ClearHelpBoxOver(*this, event.position);
+    if (tooltipDirty) {
+      tooltipDirty = false;
+      Invalidate();
+    }
     overlayFrame = (overlayFrame + 1) % 8;
     Invalidate();
     ++clickTimer;
@@ -315,9 +324,17 @@ class InventoryPanel final : public GamePanel {
   // Whoever closes the panel, its moves are sent once.
   void OnClosed() override { CommitInventoryPanel(); }
 
+  // The tooltip may stand outside the panel, over the map.
+  void Invalidate() override {
+    if (tooltipShown_ && HasMapView()) TheMapView().InvalidateMapView();
+    GamePanel::Invalidate();
+  }
+
   void Draw(Rect clip) override {
     ResetObjectGridFrameCounter();
-    const Rect area = PanelDrawArea(*this, clip);
+    const Rect whole = tooltipShown_ ? Area().Union(tooltip_.box) : Area();
+    const bool ownArea = clip.x < 0 || clip.y < 0 || clip.width < 0 || clip.height < 0;
+    const Rect area = ownArea ? whole : clip.Intersection(whole);
     if (area.IsEmpty() || !Component<DisplaySystem>::Exists()) return;
     DisplaySystem& display = TheDisplay();
     const Point corner = Area().TopLeft();
@@ -344,6 +361,8 @@ class InventoryPanel final : public GamePanel {
                (overlayFrame + 3 * i) % 8, false);
     }
     DrawFrames(display, corner, area);
+    ShowTooltipForHovered();
+    if (tooltipShown_) DrawItemTooltip(tooltip_);
     DrawPanelHintCallout(clip);
   }
 
@@ -415,6 +434,23 @@ class InventoryPanel final : public GamePanel {
     CloseGamePanel();
   }
 
+  // What lies under the pointer, or the potion that a button stands for.
+  void ShowTooltipForHovered() {
+    if (hovered_ < 0) {
+      tooltipShown_ = false;
+      return;
+    }
+    int item = ItemTooltip::kHealingPotion;
+    if (hovered_ == kManaButton) {
+      item = ItemTooltip::kManaPotion;
+    } else if (hovered_ < kHealingButton) {
+      item = SlotAt(hovered_).item;
+    }
+    if (!tooltipShown_) tooltipDirty = true;
+    BuildItemTooltip(item, tooltip_, tooltipShown_);
+    tooltipShown_ = true;
+  }
+
   ItemSlot& SlotAt(InventorySlot slot) {
     return slot < kHeroItemSlots ? workingSlots[static_cast<std::size_t>(slot)]
                                  : ground_.slots[static_cast<std::size_t>(slot - kFirstGroundSlot)];
@@ -467,23 +503,25 @@ class InventoryPanel final : public GamePanel {
     }
   }
 
-  // At opening. True ends the search.
-  bool VisitAtOpening(PlacedItemLogicObject& object) {
+  enum class SearchGoesOn { kNextTile, kNextRow, kNoFurther };
+
+  // At opening. An empty bag is taken for the ground row, and the look goes on a row lower.
+  SearchGoesOn VisitAtOpening(PlacedItemLogicObject& object) {
     bagSnapshot = object.data;
     if (object.data.empty || object.data.count == 0) {
       Attach(object, true);
       ground_.inUse = true;
       SendGameMessage(ChestInUseMessage{.inUse = true, .chest = bagId_});
-      return false;
+      return SearchGoesOn::kNextRow;
     }
     if (object.data.isTreasure) {
       OpenTreasure(object);
-      return true;
+      return SearchGoesOn::kNoFurther;
     }
     // Emptied on every machine while the items lie in this panel.
     Attach(object, false);
     SendGameMessage(ChestEmptyMessage{.empty = true, .chest = bagId_});
-    return true;
+    return SearchGoesOn::kNoFurther;
   }
 
   // Once a second while no bag is attached. Every placed item ends the search.
@@ -505,10 +543,16 @@ class InventoryPanel final : public GamePanel {
   }
 
   void SearchAtOpening(Cell centre) {
-    ForEachTileAround(centre, [&](Cell tile) {
-      PlacedItemLogicObject* object = PlacedItemAt(tile);
-      return object != nullptr && VisitAtOpening(*object);
-    });
+    if (!HasPathGrid()) return;
+    for (int y = centre.y - 1; y <= centre.y + 1; ++y) {
+      for (int x = centre.x - 1; x <= centre.x + 1; ++x) {
+        PlacedItemLogicObject* object = PlacedItemAt({x, y});
+        if (object == nullptr) continue;
+        const SearchGoesOn next = VisitAtOpening(*object);
+        if (next == SearchGoesOn::kNoFurther) return;
+        if (next == SearchGoesOn::kNextRow) break;
+      }
+    }
   }
 
   void SearchWhileOpen(Cell centre) {
@@ -655,6 +699,8 @@ class InventoryPanel final : public GamePanel {
   PlacedItemData ground_;
   std::uint32_t nextCheck_ = 0;
   bool committed_ = false;
+  ItemTooltip tooltip_;
+  bool tooltipShown_ = false;
   bool openedBesideBag_ = false;  // By the hero's look around him, not by the player.
   bool handled_ = false;          // The player has clicked in the panel.
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "display/pixel_format.h"
 #include "heroes/hero_rows.h"
 #include "net/messages/items.h"
 #include "net/send.h"
@@ -11,6 +12,7 @@
 #include "panels/hero_panels.h"
 #include "panels/panels_over_battle.h"
 #include "sprites/object_grid.h"
+#include "support/test_display.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/scenery.h"
 #include "world/orders/order_intake.h"
@@ -186,6 +188,34 @@ TEST_F(InventoryInBattle, AnInventoryOpenedBesideABagGoesWhenTheHeroWalksOnUnles
   }
 }
 
+// Looking around at opening, an empty bag becomes the ground row and the look moves on to the next
+// row: a full bag further along the same row is left alone, and one a row lower is taken.
+TEST_F(InventoryInBattle, AnEmptyBagEndsTheLookAlongItsRowAtOpening) {
+  const Cell at = hero->GetDisplayObject().tile;
+  const Cell emptyTile{at.x - 1, at.y - 1};
+  const Cell sameRowTile{at.x + 1, at.y - 1};
+  const Cell lowerRowTile{at.x + 1, at.y + 1};
+  for (const Cell tile : {emptyTile, sameRowTile, lowerRowTile}) {
+    SendGameMessage(DropItemsMessage{.player = kNoPlayer, .cell = tile});
+  }
+  game.Pass(100);
+  ASSERT_FALSE(OpenPanel());
+  PlacedItemLogicObject* empty = ThePathGrid().GetPathCell(emptyTile).droppedItems;
+  PlacedItemLogicObject* sameRow = ThePathGrid().GetPathCell(sameRowTile).droppedItems;
+  PlacedItemLogicObject* lowerRow = ThePathGrid().GetPathCell(lowerRowTile).droppedItems;
+  ASSERT_TRUE(empty && sameRow && lowerRow);
+  empty->data.slots = {};
+  empty->data.count = 0;
+  empty->data.empty = true;
+
+  OpenInventory();
+  game.Pass(60);
+  EXPECT_TRUE(empty->data.inUse);
+  // A bag that the panel takes is marked emptied while its items lie in the panel.
+  EXPECT_FALSE(sameRow->data.empty);
+  EXPECT_TRUE(lowerRow->data.empty);
+}
+
 TEST_F(InventoryInBattle, ClosingWithNothingOnTheGroundLeavesTheHeroAsItWas) {
   OpenInventory();
   game.Press(Key::kEscape);
@@ -194,6 +224,28 @@ TEST_F(InventoryInBattle, ClosingWithNothingOnTheGroundLeavesTheHeroAsItWas) {
   EXPECT_TRUE(BagsAroundHero().empty());
   EXPECT_EQ(Row().items[7].item, 12);
   EXPECT_EQ(Row().items[8].item, 30);
+}
+
+// The box that names the item under the pointer stands to its right, over the panel and the map
+// alike, with its gold outline; off the items it goes.
+TEST_F(InventoryInBattle, TheItemUnderThePointerIsDescribedBesideIt) {
+  OpenInventory();
+  const auto outlinePixels = [](Point from) {
+    int found = 0;
+    for (int y = from.y; y < from.y + 40; ++y) {
+      for (int x = from.x; x < from.x + 200; ++x) {
+        found += TestDisplay::PixelAt(kScreen, {x, y}) == PackColor565From8(210, 180, 100) ? 1 : 0;
+      }
+    }
+    return found;
+  };
+  const Point pointer = At(SlotPoint(7));
+  game.MoveTo(pointer);
+  game.Pass(200);
+  EXPECT_GT(outlinePixels(pointer + Point{30, 0}), 20);
+  game.MoveTo(At(Point{360, 330}));
+  game.Pass(200);
+  EXPECT_EQ(outlinePixels(pointer + Point{30, 0}), 0);
 }
 
 TEST_F(InventoryInBattle, AQuickSecondClickSendsTheItemToTheFirstFreeSlotThatTakesIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "battle/input/game_command.h"
 #include "heroes/hero_rows.h"
 #include "heroes/spells/spell_cast.h"
 #include "panels/spell_book.h"
@@ -102,7 +103,8 @@ TEST_F(SpellCasting, ASummonsGoesOutWithItsReservedIdAndAPlacementWaits) {
   EXPECT_EQ(Sent().size(), 1u);  // It waits for a place.
   EXPECT_EQ(GetPendingSpellCast().spell, Spell(11));
   EXPECT_EQ(GetPendingSpellCast().target.kind, SpellTargeting::kPlaceObject);
-  CastPendingSpellAt({9, 7});
+  // The click on the map that places it.
+  ExecuteGameCommand({.kind = CommandKind::kCastAtCell, .object = &hero, .cell = {9, 7}});
   ASSERT_EQ(Sent().size(), 2u);
   EXPECT_EQ(Sent()[1].spell, Spell(11));
   EXPECT_EQ(Sent()[1].target.cell, (Cell{9, 7}));

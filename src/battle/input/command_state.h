@@ -8,7 +8,6 @@
 #include "battle/input/pointer_mode.h"
 #include "core/four_cc.h"
 #include "core/geometry.h"
-#include "heroes/spells/spell_cast.h"
 #include "world/object_id.h"
 
 namespace kv {
@@ -54,8 +53,6 @@ struct BattleCommandState {
   ObjectId lastClicked = kNoObject;
   PlayerId lastClickedOwner = 0;
   int clickTimer = kClickTimerAfterDoubleClick;
-
-  std::optional<SpellCastOrder> pendingSpell;  // Prepared by the spell book, aimed by a click.
 };
 
 BattleCommandState& CommandState();

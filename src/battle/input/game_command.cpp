@@ -12,6 +12,7 @@
 #include "core/game_clock.h"
 #include "net/send.h"
 #include "panels/game_panel.h"
+#include "panels/spell_book.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "sprites/graphics/palettes.h"
 #include "sprites/objects/map_object.h"
@@ -138,10 +139,8 @@ void BuildWallLine(const GameCommand& command) {
 void CastAtCell(const GameCommand& command) {
   EndPlacementCursor();
   const auto* hero = AsUnit(command.object);
-  std::optional<SpellCastOrder>& pending = CommandState().pendingSpell;
-  if (hero == nullptr || !hero->IsHero() || !pending) return;
-  pending->target.cell = command.cell;
-  SendGameMessage(*pending);
+  if (hero == nullptr || !hero->IsHero()) return;
+  CastPendingSpellAt(command.cell);
 }
 
 void ResumeBuilding(const GameCommand& command) {
