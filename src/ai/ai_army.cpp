@@ -209,7 +209,7 @@ void AiArmy::RecomputeArmyValues() {
   for (const AiArmyMember& member : members_) {
     const UnitLogicObject* unit = FindUnitById(member.unit);
     if (unit == nullptr) continue;
-    const int value = GetAiUnitValue(unit->tableIndex);
+    const int value = GetAiValueOfUnit(*unit);
     strength_ += value;
     if (unit->IsHero() && leader_ == kNoObject) leader_ = member.unit;
     if (IsArmyLeader(*unit)) {

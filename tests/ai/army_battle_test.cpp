@@ -282,5 +282,14 @@ TEST_F(RiverBattle, AHeroArmyStrikesALeaderWinningOverItsMine) {
   EXPECT_TRUE(strikesRaider());
 }
 
+// A hero's row in the army table holds no values, yet a hero is worth more to the computer players
+// than a man-at-arms: it is reckoned by what it has now.
+TEST_F(RiverBattle, AHeroIsWorthWhatItHas) {
+  const UnitLogicObject* hero = GetHeroUnit(kComputer);
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(GetAiUnitValue(hero->tableIndex), 0);
+  EXPECT_GT(GetAiValueOfUnit(*hero), GetAiUnitValue(FindArmyTypeIndex("AHKX"_cc).value_or(-1)));
+}
+
 }  // namespace
 }  // namespace kv
