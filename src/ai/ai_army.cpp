@@ -209,7 +209,9 @@ void AiArmy::RecomputeArmyValues() {
   for (const AiArmyMember& member : members_) {
     const UnitLogicObject* unit = FindUnitById(member.unit);
     if (unit == nullptr) continue;
-    const int value = GetAiValueOfUnit(*unit);
+    // By the type's value alone: a hero adds nothing to the strength that its army weighs its
+    // targets against, so that a hero's army keeps to what its soldiers can take.
+    const int value = GetAiUnitValue(unit->tableIndex);
     strength_ += value;
     if (unit->IsHero() && leader_ == kNoObject) leader_ = member.unit;
     if (IsArmyLeader(*unit)) {
