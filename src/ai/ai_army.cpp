@@ -83,6 +83,19 @@ bool HasOrderOtherThanAttack(const UnitLogicObject& unit) {
   return order != nullptr && order->kind != OrderKind::kAttack;
 }
 
+// A leader standing among our buildings to win them over is as much an attacker as a soldier who
+// strikes at them: when its time is up they are lost whole.
+bool IsWinningOverBuildingOf(const UnitLogicObject& unit, PlayerId player) {
+  return std::ranges::any_of(GetBuildingsBeingConverted(unit), [&](const BuildingLogicObject* b) {
+    return AreAllied(b->GetObjectOwner(), player);
+  });
+}
+
+bool IsFighting(const UnitLogicObject& unit) {
+  const UnitOrder* order = unit.orders.GetOrderQueueHead();
+  return order != nullptr && order->kind == OrderKind::kAttack;
+}
+
 void Stop(UnitLogicObject& unit) {
   if (!unit.orders.IsEmpty()) DropUnitOrders(unit);
 }
@@ -196,6 +209,8 @@ void AiArmy::RecomputeArmyValues() {
   for (const AiArmyMember& member : members_) {
     const UnitLogicObject* unit = FindUnitById(member.unit);
     if (unit == nullptr) continue;
+    // By the type's value alone: a hero adds nothing to the strength that its army weighs its
+    // targets against, so that a hero's army keeps to what its soldiers can take.
     const int value = GetAiUnitValue(unit->tableIndex);
     strength_ += value;
     if (unit->IsHero() && leader_ == kNoObject) leader_ = member.unit;
@@ -383,8 +398,9 @@ std::optional<AiArmy::EngagementRating> AiArmy::RateEngagement(const LogicObject
     air = !ground;
     const UnitOrder* order = unit->orders.GetOrderQueueHead();
     const LogicObjectBase* victim = order ? FindObjectById(order->targetId) : nullptr;
-    if (order != nullptr && order->kind == OrderKind::kAttack && victim != nullptr &&
-        AreAllied(victim->GetObjectOwner(), player)) {
+    const bool strikesUs = order != nullptr && order->kind == OrderKind::kAttack &&
+                           victim != nullptr && AreAllied(victim->GetObjectOwner(), player);
+    if (strikesUs || IsWinningOverBuildingOf(*unit, player)) {
       rating = {Engagement::kDefence, 2000};
     } else if (withHero) {
       return std::nullopt;
@@ -494,6 +510,9 @@ void AiArmy::GiveStageOrders() {
     const bool isLeader = member.unit == leader_;
     if (mission_.task != AiArmyTask::kAttack || stage_ == AiArmyStage::kInitialising ||
         target == nullptr) {
+      // An army that waits calls in only the members that are not fighting: one sent against
+      // a raider at the gates, or one that took up a fight of its own, sees it through.
+      if (IsFighting(*unit)) continue;
       if (isLeader) {
         Stop(*unit);
       } else {

@@ -12,6 +12,7 @@ namespace kv {
 class BinaryFile;
 class LogicObjectBase;
 class StrategicAiPlayer;
+class UnitLogicObject;
 
 // Replaces the present set. Personalities come separately, so that a saved game can be read first.
 void CreateAiPlayersSet();
@@ -39,6 +40,8 @@ void ResetAutomaticAbilityTimers();
 // What the computer players think a unit or building type is worth; a negative index gives 200.
 int GetAiUnitValue(int armyTypeIndex);
 int GetAiBuildingValue(int buildingTypeIndex);
+// What one unit on the map is worth to them: its type's value, or a hero's own by the same measure.
+int GetAiValueOfUnit(const UnitLogicObject& unit);
 
 // One army's description for the debugging overlay, from the think step that filled it.
 struct AiArmyOverlayRecord {

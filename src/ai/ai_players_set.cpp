@@ -15,8 +15,10 @@
 #include "core/system/log_file.h"
 #include "data/types/type_tables.h"
 #include "net/authority.h"
+#include "world/combat/unit_statistics.h"
 #include "world/paths/path_grid.h"
 #include "world/paths/sector_graph.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -250,6 +252,15 @@ bool LoadAiPlayers(BinaryFile& file) {
 int GetAiUnitValue(int armyTypeIndex) {
   if (armyTypeIndex < 0) return kUnknownTypeValue;
   return armyTypeIndex < kMaxArmyTypes ? shared.AiUnitValue[armyTypeIndex] : 0;
+}
+
+// A hero's row in the army table holds no values: they are its side's, and grow with it. Taken
+// from the row, every hero would be worth nothing, and no hero would ever count as a danger.
+int GetAiValueOfUnit(const UnitLogicObject& unit) {
+  if (!unit.IsHero()) return GetAiUnitValue(unit.tableIndex);
+  const AttackValues attack = unit.GetAttackValues(StatKind::kEffective);
+  return GetUnitCombat(unit, StatKind::kEffective) + GetUnitSpeed(unit, StatKind::kEffective) +
+         (unit.GetMaxHitPoints() >> 2) + (attack.damage >> 1) + attack.range;
 }
 
 int GetAiBuildingValue(int buildingTypeIndex) {

@@ -22,6 +22,7 @@
 #include "world/orders/order_intake.h"
 #include "world/paths/sector_graph.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 
 namespace kv {
 namespace {
@@ -51,6 +52,16 @@ bool OwnsAnything(PlayerId player) {
 }
 
 GameType CurrentGameType() { return GetBattleOptions().gameType; }
+
+// A leader standing among a side's buildings to win them over threatens them as surely as a
+// soldier who strikes at them, and more: the conversion takes them whole when it runs its time.
+bool ThreatensPlayer(const UnitLogicObject& unit, PlayerId player) {
+  const LogicObjectBase* target = unit.currentTarget;
+  if (target != nullptr && target->GetObjectOwner() == player) return true;
+  return std::ranges::any_of(GetBuildingsBeingConverted(unit), [&](const BuildingLogicObject* b) {
+    return b->GetObjectOwner() == player;
+  });
+}
 
 }  // namespace
 
@@ -109,8 +120,7 @@ void StrategicAiPlayer::DefendStartArea() {
     if (AreAllied(owner, player_)) continue;
     for (UnitLogicObject& attacker : UnitsOf(owner)) {
       if (!attacker.HasDisplayObject() || !inArea(attacker.GetObjectCell())) continue;
-      const LogicObjectBase* target = attacker.currentTarget;
-      if (target == nullptr || target->GetObjectOwner() != player_) continue;
+      if (!ThreatensPlayer(attacker, player_)) continue;
       for (const RosterNode& member : roster_) {
         UnitLogicObject* defender = FindUnitById(member.objectId);
         if (defender == nullptr || !defender->IsObjectIdle() || defender->IsObjectStowed() ||

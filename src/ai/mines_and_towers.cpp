@@ -266,7 +266,7 @@ int StrategicAiPlayer::ForcesNearObject(const LogicObjectBase& object, bool only
         continue;
       if (const UnitLogicObject* unit = AsUnit(&other)) {
         const bool aimsHere = unit->currentTarget == &object;
-        const int value = GetAiUnitValue(unit->tableIndex);
+        const int value = GetAiValueOfUnit(*unit);
         sum += onlyAttackers ? (aimsHere ? value : 0) : (aimsHere ? 2 * value : value);
       } else if (const BuildingLogicObject* building = AsBuilding(&other)) {
         const bool aimsHere = building->garrison.count > 0 && !IsResourceBuilding(*building) &&

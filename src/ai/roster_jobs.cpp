@@ -315,7 +315,7 @@ int StrategicAiPlayer::ThreatAround(Cell cell) const {
           !square.Contains(object.GetObjectCell()))
         continue;
       if (const UnitLogicObject* unit = AsUnit(&object)) {
-        threat += GetAiUnitValue(unit->tableIndex);
+        threat += GetAiValueOfUnit(*unit);
       } else if (const BuildingLogicObject* building = AsBuilding(&object)) {
         if (building->garrison.count > 0 && !IsResourceBuilding(*building))
           threat += GetAiBuildingValue(building->typeIndex);

@@ -18,6 +18,7 @@
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
+#include "world/units/unit_conversion.h"
 
 namespace kv {
 namespace {
@@ -236,6 +237,58 @@ TEST_F(ArmyBattle, AConversionLeaderKeepsToItsMineWhileTheOthersFight) {
       EXPECT_EQ(head(*leader)->targetId, tower->GetObjectId());
     }
   }
+}
+
+// An army led by a hero passes enemy soldiers by, but not a leader who is winning over a building
+// of its side: it is struck at as an attacker of that building would be, and the fight goes on
+// after the danger has passed, until the army has something else to do.
+TEST_F(RiverBattle, AHeroArmyStrikesALeaderWinningOverItsMine) {
+  UnitLogicObject* hero = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(kComputer)) {
+    if (unit.IsHero()) hero = &unit;
+  }
+  ASSERT_NE(hero, nullptr);
+  const Cell at = hero->GetObjectCell();
+  Place("BRG1"_cc, kComputer, {at.x, at.y + 9});
+  Place("AAPH"_cc, kPerson, {at.x, at.y + 6});
+  ProcessCreationQueues();
+  UnitLogicObject* raider = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(kPerson)) {
+    if (unit.GetObjectCode() == "AAPH"_cc) raider = &unit;
+  }
+  ASSERT_NE(raider, nullptr);
+
+  LeaderAtWork owner(kComputer, kPerson, at);
+  AiArmy army(0, owner);
+  army.AddArmyMember(hero->GetObjectId());
+  ASSERT_TRUE(army.ArmyHasHero());
+  const auto strikesRaider = [&] {
+    const UnitOrder* order = hero->orders.GetOrderQueueHead();
+    return order != nullptr && order->kind == OrderKind::kAttack &&
+           order->targetId == raider->GetObjectId();
+  };
+  ASSERT_TRUE(army.UpdateAiArmy());
+  EXPECT_FALSE(strikesRaider());
+
+  ASSERT_TRUE(StartUnitConversion(*raider, QueueMode::kReplace));
+  ASSERT_TRUE(std::ranges::any_of(GetBuildingsBeingConverted(*raider), [](const auto* building) {
+    return building->GetObjectOwner() == kComputer;
+  }));
+  ASSERT_TRUE(army.UpdateAiArmy());
+  EXPECT_TRUE(strikesRaider());
+
+  CancelUnitConversion(*raider);
+  ASSERT_TRUE(army.UpdateAiArmy());
+  EXPECT_TRUE(strikesRaider());
+}
+
+// A hero's row in the army table holds no values, yet a hero is worth more to the computer players
+// than a man-at-arms: it is reckoned by what it has now.
+TEST_F(RiverBattle, AHeroIsWorthWhatItHas) {
+  const UnitLogicObject* hero = GetHeroUnit(kComputer);
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(GetAiUnitValue(hero->tableIndex), 0);
+  EXPECT_GT(GetAiValueOfUnit(*hero), GetAiUnitValue(FindArmyTypeIndex("AHKX"_cc).value_or(-1)));
 }
 
 }  // namespace

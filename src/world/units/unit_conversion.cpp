@@ -89,4 +89,9 @@ bool StartUnitConversion(UnitLogicObject& unit, QueueMode queueMode) {
   return true;
 }
 
+std::vector<BuildingLogicObject*> GetBuildingsBeingConverted(const UnitLogicObject& unit) {
+  if (!unit.conversion.running || !unit.HasDisplayObject()) return {};
+  return FindBuildingsToConvert(unit, unit.conversion.radius);
+}
+
 }  // namespace kv

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "world/orders/unit_order.h"
 
 namespace kv {
 
+class BuildingLogicObject;
 class UnitLogicObject;
 
 struct ConversionValues {
@@ -21,5 +23,7 @@ int GetUnitConversionPercent(const UnitLogicObject& unit);  // 0 while it is not
 
 bool StartUnitConversion(UnitLogicObject& unit, QueueMode queueMode);
 void CancelUnitConversion(UnitLogicObject& unit);
+// What a conversion under way would win over were it to end now; nothing when none runs.
+std::vector<BuildingLogicObject*> GetBuildingsBeingConverted(const UnitLogicObject& unit);
 
 }  // namespace kv
