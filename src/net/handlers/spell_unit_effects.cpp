@@ -34,6 +34,27 @@ constexpr int kStatBoundOther = 999;
 constexpr int kSacrificeEffect = 129;
 constexpr EffectKind kSacrificeMark = EffectKind::kCheatDeath;
 
+// A condition spell's mode: one of four states of mind to turn over, or a poisoning or a disease.
+constexpr int kStanceModes = 4;
+constexpr int kPoisonMode = 4;
+constexpr int kDiseaseMode = 5;
+
+// What a change of stat raises or lowers, by the request's first value.
+enum class ChangedStat { kCombat, kSpeed, kHitPoints, kDamage };
+constexpr int kChangedStatCount = 4;
+
+// The banner that tells the caster of a change to one unit, or to its whole army.
+struct StatChangeTexts {
+  TextId changed;
+  TextId ofArmy;
+};
+constexpr std::array<StatChangeTexts, kChangedStatCount> kStatChangeTexts{{
+    {TextId{239}, TextId{243}},  // Combat.
+    {TextId{242}, TextId{246}},  // Speed.
+    {TextId{240}, TextId{244}},  // Hit points.
+    {TextId{241}, TextId{245}},  // Damage.
+}};
+
 }  // namespace
 
 void DrainMana(SpellApplication& apply) {
@@ -99,20 +120,20 @@ void BoostTimed(SpellApplication& apply) {
 // Modes 0 to 3 turn one of the unit's states of mind over, on those that failed their roll. They
 // are the record's conditions, never the flags of its kind.
 void ApplyCondition(SpellApplication& apply) {
-  static constexpr std::array<UnitConditions::Bits, 4> kStanceBits{1, 2, 8, 4};
+  static constexpr std::array<UnitConditions::Bits, kStanceModes> kStanceBits{1, 2, 8, 4};
   const int mode = apply.V(0);
   apply.ForEachLivingUnit([&](int i, Target& target, UnitLogicObject& unit) {
     if (unit.IsHero()) return;
-    if (mode >= 0 && mode < 4) {
+    if (mode >= 0 && mode < kStanceModes) {
       if (apply.C(i) != 1) return;
       UnitConditions& conditions = unit.record.conditions;
       conditions = UnitConditions::FromBits(conditions.ToBits() ^ kStanceBits[mode]);
       unit.valuesChanged = true;
       target.affected = true;
-    } else if (mode == 4 && CanBePoisoned(unit)) {
+    } else if (mode == kPoisonMode && CanBePoisoned(unit)) {
       PoisonUnit(unit, true);
       target.affected = true;
-    } else if (mode == 5 && CanBeDiseased(unit)) {
+    } else if (mode == kDiseaseMode && CanBeDiseased(unit)) {
       DiseaseUnit(unit, true);
       target.affected = true;
     }
@@ -181,20 +202,19 @@ void Dispel(SpellApplication& apply) {
   });
 }
 
-// Stat 0 is the combat value, 1 the speed, 2 the hit points and 3 the attack's damage.
 bool ChangeStat(LogicObjectBase& object, int stat, int change) {
   const auto clamp = [change](int& value, int bound) {
     value = std::clamp(value + change, 1, bound);
   };
   const auto apply = [&](auto& record, int& speed) {
-    switch (stat) {
-      case 0: clamp(record.combat, kStatBoundCombat); return true;
-      case 1: clamp(speed, kStatBoundCombat); return true;
-      case 2:
+    switch (static_cast<ChangedStat>(stat)) {
+      case ChangedStat::kCombat: clamp(record.combat, kStatBoundCombat); return true;
+      case ChangedStat::kSpeed: clamp(speed, kStatBoundCombat); return true;
+      case ChangedStat::kHitPoints:
         clamp(record.maxHitPoints, kStatBoundOther);
         clamp(record.hitPoints, kStatBoundOther);
         return true;
-      case 3: clamp(record.attack.damage, kStatBoundOther); return true;
+      case ChangedStat::kDamage: clamp(record.attack.damage, kStatBoundOther); return true;
       default: return false;
     }
   };
@@ -219,10 +239,9 @@ void ChangeStats(SpellApplication& apply) {
     NotifyCommandPanelObjectEvent(event, apply.request.targets[i].owner,
                                   apply.request.targets[i].id);
   });
-  static constexpr std::array<std::array<int, 2>, 4> kTexts{
-      {{239, 243}, {242, 246}, {240, 244}, {241, 245}}};
-  if (stat < 0 || stat > 3 || !IsLocalPlayer(apply.request.casterOwner)) return;
-  const TextId text{kTexts[static_cast<std::size_t>(stat)][gain ? 1 : 0]};
+  if (stat < 0 || stat >= kChangedStatCount || !IsLocalPlayer(apply.request.casterOwner)) return;
+  const StatChangeTexts& texts = kStatChangeTexts[static_cast<std::size_t>(stat)];
+  const TextId text = gain ? texts.ofArmy : texts.changed;
   ShowBanner(FormatGameString(text, change), apply.request.casterOwner);
 }
 

@@ -14,6 +14,7 @@
 #include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "data/effects/effect_spawning.h"
+#include "heroes/spells/spell_id.h"
 #include "net/handlers/spell_application.h"
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/graphics/palettes.h"
@@ -27,7 +28,8 @@ using Target = SpellApplication::Target;
 constexpr int kBannerDuration = 4;  // In units of 18 frames.
 constexpr FourCc kCriticalSlashEffect = "EZ62"_cc;
 constexpr int kCastFlashSize = 2;
-// The flash of each school's casting, by spell id / 10.
+// The flash of each school's casting, by the school of the spell's id; the schools past the last
+// share its flash.
 constexpr std::array<int, 11> kCastFlash{1, 5, 2, 3, 5, 6, 4, 1, 4, 2, 3};
 // This effect shows its impact on only some of its targets.
 constexpr int kPartialImpactEffect = 39;
@@ -36,6 +38,9 @@ constexpr int kPartialImpactEffect = 39;
 bool IsGroundEffect(FourCc code) {
   return code.IsAnyOf("EZ18"_cc, "EZ14"_cc, "EZ08"_cc, "EZ35"_cc, "EZ34"_cc, "EZ40"_cc);
 }
+
+// The request's sound, by its number among the spell sounds.
+void PlaySpellSound(int sound, Cell tile) { PlaySoundAtTile(Format("STEZ%02d.wav", sound), tile); }
 
 EffectOptions Placement(int row, bool once, bool inView, bool atFeet = false) {
   return {.atFeet = atFeet, .playOnce = once, .rowOffset = row, .onlyInView = inView};
@@ -46,7 +51,7 @@ EffectOptions Placement(int row, bool once, bool inView, bool atFeet = false) {
 void ShowPointOnly(const SpellCastRequest& request) {
   if (request.casterEffect)
     SpawnEffectAtCell(request.point, request.casterEffect, Placement(0, true, true));
-  if (request.sound != 0) PlaySoundAtTile(Format("STEZ%02d.wav", request.sound), request.point);
+  if (request.sound != 0) PlaySpellSound(request.sound, request.point);
 }
 
 void ShowBanner(std::string_view text, PlayerId colourOf) {
@@ -67,7 +72,8 @@ void ShowCasterEffects(const SpellApplication& apply) {
         TheMapView().IsInMapViewport(tile))
       PlaySoundAtTile("SlashCrit.wav", tile);
   }
-  const int school = std::clamp(static_cast<int>(request.effectNumber) / 10, 0, 10);
+  const int school = std::clamp(static_cast<int>(request.effectNumber) / kSpellsPerSchool, 0,
+                                static_cast<int>(kCastFlash.size()) - 1);
   SpawnLightIfVisible(tile, kCastFlash[static_cast<std::size_t>(school)], kCastFlashSize,
                       kCastFlashSize);
 }
@@ -128,8 +134,7 @@ void FinishAtCaster(const SpellApplication& apply) {
   if (apply.caster == nullptr || !apply.caster->HasDisplayObject()) return;
   MapObjectBase& picture = apply.caster->GetDisplayObject();
   RequestUnitVoiceEvent(picture, UnitSoundEventKind::kMovement);
-  if (apply.request.sound != 0)
-    PlaySoundAtTile(Format("STEZ%02d.wav", apply.request.sound), picture.tile);
+  if (apply.request.sound != 0) PlaySpellSound(apply.request.sound, picture.tile);
 }
 
 }  // namespace kv

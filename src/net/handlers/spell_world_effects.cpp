@@ -31,25 +31,34 @@ constexpr int kNightfallPace = 3;
 constexpr FourCc kDefaultMissile = "EDUM"_cc;
 constexpr FourCc kMeteor = "EMTF"_cc;
 constexpr int kSpellMissileRange = 20;  // In tiles.
+constexpr TextId kSabotageCasterText{900};
+constexpr TextId kSabotageVictimText{901};
+
+// The weather that a spell calls, by the request's first value.
+enum class WeatherMode { kClearDay, kRainyDay, kClearNight, kRainyNight, kStormyDay, kStormyNight };
 
 }  // namespace
 
 void ChangeWeather(int mode) {
-  if (!HasGameViewOverlays() || mode < 0 || mode > 5) return;
+  if (!HasGameViewOverlays() || mode < static_cast<int>(WeatherMode::kClearDay) ||
+      mode > static_cast<int>(WeatherMode::kStormyNight))
+    return;
+  const auto wanted = static_cast<WeatherMode>(mode);
   Weather& weather = TheGameViewOverlays();
-  const bool night = mode == 2 || mode == 3 || mode == 5;
+  const bool night = wanted == WeatherMode::kClearNight || wanted == WeatherMode::kRainyNight ||
+                     wanted == WeatherMode::kStormyNight;
   if (night) {
     if (weather.IsDaytime()) weather.BeginNightfall(kNightfallPace);
   } else if (weather.IsNighttime()) {
     weather.BeginDaybreak(kNightfallPace);
   }
-  switch (mode) {
-    case 0:
-    case 2:
+  switch (wanted) {
+    case WeatherMode::kClearDay:
+    case WeatherMode::kClearNight:
       if (weather.IsRaining()) weather.StopRain();
       break;
-    case 1:
-    case 3:
+    case WeatherMode::kRainyDay:
+    case WeatherMode::kRainyNight:
       if (!weather.IsRaining()) weather.StartLightRain();
       break;
     default:  // A storm comes with more rain than a shower, and with its lightning.
@@ -164,9 +173,9 @@ void Sabotage(SpellApplication& apply) {
   if (!visited) return;
   const PlayerId caster = apply.request.casterOwner;
   if (IsLocalPlayer(caster)) {
-    ShowBanner(FormatGameString(TextId{900}, loss), caster);
+    ShowBanner(FormatGameString(kSabotageCasterText, loss), caster);
   } else if (IsLocalPlayer(victim)) {
-    ShowBanner(FormatGameString(TextId{901}, loss), caster);
+    ShowBanner(FormatGameString(kSabotageVictimText, loss), caster);
   }
 }
 
