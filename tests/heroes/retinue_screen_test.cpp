@@ -15,6 +15,7 @@
 #include "heroes/hero_record.h"
 #include "heroes/retinue/retinue_state.h"
 #include "heroes/screens/retinue_screens.h"
+#include "sprites/sprite_bank.h"
 #include "support/game_driver.h"
 #include "support/test_types.h"
 
@@ -152,6 +153,18 @@ TEST_F(RetinueScreenTest, LeaveWaitsASecondThenSavesAndGoesToTheMainMenu) {
   EXPECT_FALSE(IsOpen(kRetinue));
   EXPECT_TRUE(IsOpen(screen::kMainMenu));
   EXPECT_EQ(GetCurrentHero().achievements[Achievement::kBattlesFought], 1);
+}
+
+// After a battle the screen lets go of the battle's sprites as it leaves for the menus; before a
+// battle it keeps them for the battle.
+TEST_F(RetinueScreenTest, LeavingAfterABattleDeletesTheSpriteBankAndBeforeOneKeepsIt) {
+  for (const bool release : {false, true}) {
+    if (!HasSpriteBank()) Component<SpriteBank>::Create(1'000'000);
+    OpenRetinueScreen(RetinueMode::kReview, 0);
+    ASSERT_TRUE(IsRetinueScreenOpen());
+    CloseRetinueScreen(release);
+    EXPECT_EQ(HasSpriteBank(), !release) << release;
+  }
 }
 
 class RetinueScreenFirstVisitTest : public RetinueScreenTest {

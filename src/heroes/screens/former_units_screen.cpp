@@ -7,6 +7,7 @@
 
 #include "audio/sound_sets.h"
 #include "core/text/format.h"
+#include "core/text/language.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/help.h"
@@ -87,7 +88,9 @@ std::string BattlesText(int battles) {
                       : Format(String(kListWords, kBattlesWord), battles);
 }
 
+// The place where a unit fell is told in English alone; other languages leave the line empty.
 std::string WhereItFell(const FormerUnitEntry& entry) {
+  if (GetLanguageId() != LanguageId::kEnglish) return {};
   const std::string battle = entry.battleName.Text();
   if (battle == String(kUnnamedBattle, 0)) return String(kFellInTheWilds, 0);
   return Format(String(kFellAt, 0), battle);

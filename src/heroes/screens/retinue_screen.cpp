@@ -674,7 +674,7 @@ void OpenRetinueScreen(RetinueMode mode, int armyPoints) {
   static_cast<void>(ShowScreenHelp(Recruiting() ? HelpPage::kArmyPoints : HelpPage::kRetinue));
 }
 
-void CloseRetinueScreen(bool) {
+void CloseRetinueScreen(bool releaseSprites) {
   state.active = false;
   state.open = false;
   ScreenChange change;
@@ -688,6 +688,9 @@ void CloseRetinueScreen(bool) {
   interface.CloseInterfaceScreen(kDetailsPopup);
   interface.CloseInterfaceScreen(kRetinueScreen);
   state.renameTarget = -1;
+  // After a battle the cards drew from the battle's own bank; the menus have no use for it. Before
+  // a battle it is kept for the battle about to start.
+  if (releaseSprites && HasSpriteBank()) Component<SpriteBank>::Destroy();
 }
 
 void ConfirmRetinueScreen() {
