@@ -14,10 +14,12 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/slot_actions.h"
+#include "battleview/fog_of_war.h"
 #include "core/archives/xcr_manager.h"
 #include "core/game_clock.h"
 #include "core/text/game_text.h"
 #include "core/text/language.h"
+#include "data/codes.h"
 #include "data/object_cost.h"
 #include "data/object_removal.h"
 #include "data/research/research.h"
@@ -29,6 +31,7 @@
 #include "net/session/ready_marks.h"
 #include "net/unit_arrival.h"
 #include "panels/game_panel.h"
+#include "sprites/graphics/ani_file.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/sprite_bank.h"
@@ -705,6 +708,41 @@ TEST_F(CommandPanelTest, ASideAreaRedrawsOnlyForAnotherLivingObject) {
   EXPECT_EQ(panel.GetRightObject(), kNoObject);
   EXPECT_TRUE(panel.IsSectionDirty(PanelSection::kRightArea));
   SetScreenWidthSetting(width);
+}
+
+// Ground out of sight hides a building in either area, and another side's unit in the left one;
+// the wild animals and heroes wear no stars of rank.
+TEST_F(CommandPanelTest, ASideAreaHidesWhatTheFogKeepsAndRanksOnlyTrainedUnits) {
+  TestMapView view;
+  types.AddArmy(MakeArmyType(kSheep));
+  BuildingLogicObject& barracks = PlaceBarracks(1);  // At (20, 20).
+  UnitLogicObject& own = PlaceUnit(kSoldier);
+  UnitLogicObject& enemy = PlaceUnit(kArcher, 1);
+  constexpr int kShown = interface_frame::kPicture;
+  constexpr int kHidden = interface_frame::kHiddenPicture;
+  EXPECT_EQ(SideAreaPictureFrame(barracks, PanelSection::kRightArea), kShown) << "no fog";
+
+  FogOfWar& fog = Component<FogOfWar>::Create(true, true);
+  EXPECT_EQ(SideAreaPictureFrame(barracks, PanelSection::kRightArea), kHidden);
+  EXPECT_EQ(SideAreaPictureFrame(barracks, PanelSection::kLeftArea), kHidden);
+  EXPECT_EQ(SideAreaPictureFrame(enemy, PanelSection::kLeftArea), kHidden);
+  EXPECT_EQ(SideAreaPictureFrame(enemy, PanelSection::kRightArea), kShown);
+  EXPECT_EQ(SideAreaPictureFrame(own, PanelSection::kLeftArea), kShown);
+  fog.MarkFogAreaPending({15, 15}, 12);
+  fog.RevealSightArea({{15, 15}, 12});
+  fog.RevealSightAreaPending({{15, 15}, 12});
+  fog.UpdateShroudPieces({0, 0, 64, 64});
+  fog.UpdateFogPieces({0, 0, 64, 64});
+  EXPECT_EQ(SideAreaPictureFrame(barracks, PanelSection::kRightArea), kShown);
+  EXPECT_EQ(SideAreaPictureFrame(enemy, PanelSection::kLeftArea), kShown);
+  Component<FogOfWar>::Destroy();
+
+  EXPECT_TRUE(ShowsSideAreaStars(own));
+  EXPECT_FALSE(ShowsSideAreaStars(barracks));
+  EXPECT_FALSE(ShowsSideAreaStars(PlaceUnit(kSheep, kNeutralPlayer)));
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  EXPECT_FALSE(ShowsSideAreaStars(hero));
 }
 
 // On a screen wide enough for the side areas, the left one keeps an object for the player to pick
