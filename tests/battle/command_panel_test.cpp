@@ -65,7 +65,9 @@ TestDisplaySetup PanelDisplay() {
   constexpr SurfaceId kGlyphSheet{900};
   BitmapFontDefinition font{.surface = kGlyphSheet, .baseline = 6, .spaceWidth = 6, .spacing = 0};
   font.glyphs.fill({.source = {0, 0, 4, 6}, .ascent = 6, .advance = 6});
-  return {.surfaces = {{kGlyphSheet, {4, 6}}}, .bitmapFonts = std::vector(18, font)};
+  return {.surfaces = {{kGlyphSheet, {4, 6}}},
+          .bitmapFonts = std::vector(18, font),
+          .mode = DisplayMode::k800x600};  // Room for the panel's whole picture.
 }
 
 struct PlacedBuilding {
@@ -561,6 +563,39 @@ TEST_F(CommandPanelTest, TheHeroPagesTurnAndFallBack) {
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 1);
   HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventTimer, .time = 11'000});
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0);
+}
+
+// A living hero's figures pages take the portrait's place on a warm background that reaches
+// below it; page 0 brings the portrait back.
+TEST_F(CommandPanelTest, TheHerosFiguresPagesDrawOverThePortrait) {
+  const int width = GetScreenWidthSetting();
+  SetScreenWidthSetting(800);
+  DeleteCommandPanel();
+  CreateCommandPanel();
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  const Rect portrait = Panel().Layout().portrait;
+  const Point below{portrait.x + 1, portrait.y + portrait.height + 26};
+  ASSERT_TRUE(Rect::At({}, TheDisplay().GetDisplaySize()).Contains(below));
+  const auto turnAndDraw = [&](std::uint32_t time) {
+    HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventPress,
+                             .position = portrait.Centre(),
+                             .flags = EventFlags{EventFlag::kRightButton},
+                             .time = time});
+    UpdateCommandPanelTick();
+    DrawCommandPanel();
+    return UnpackColour(TheDisplay().GetPixelFormat(), TestDisplay::PixelAt(kScreen, below));
+  };
+  for (std::uint32_t time : {1000u, 1100u}) {
+    const Rgb shown = turnAndDraw(time);
+    EXPECT_GT(shown.red, 40) << "page at " << time;
+    EXPECT_GT(shown.red, shown.blue);
+  }
+  TheDisplay().FillRectRgb(kScreen, Rect::At(below, {1, 1}), Rgb{0, 0, 0});
+  EXPECT_EQ(turnAndDraw(1200).red, 0) << "the portrait's page";
+  SetHeroUnit(0, nullptr);
+  SetScreenWidthSetting(width);
 }
 
 // Where the box lands on the minimap, cut by its edges, and how long it stays.

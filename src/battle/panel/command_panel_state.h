@@ -251,6 +251,7 @@ class CommandPanel {
   void DrawBackground(PanelSection section);
   Rect WholePanelRect() const;
   void DrawHeroArea();
+  void DrawHeroFiguresPage(int page);
   void DrawBar(const Rect& bar, int value, int maximum, int fullRow);
   void DrawSlots();
   void DrawCommandSlotButton(CommandIcon icon, int slot, bool pressed, bool enabled);
