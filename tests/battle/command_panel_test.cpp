@@ -14,10 +14,12 @@
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/slot_actions.h"
+#include "battleview/fog_of_war.h"
 #include "core/archives/xcr_manager.h"
 #include "core/game_clock.h"
 #include "core/text/game_text.h"
 #include "core/text/language.h"
+#include "data/codes.h"
 #include "data/object_cost.h"
 #include "data/object_removal.h"
 #include "data/research/research.h"
@@ -29,6 +31,7 @@
 #include "net/session/ready_marks.h"
 #include "net/unit_arrival.h"
 #include "panels/game_panel.h"
+#include "sprites/graphics/ani_file.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/sprite_bank.h"
@@ -62,7 +65,9 @@ TestDisplaySetup PanelDisplay() {
   constexpr SurfaceId kGlyphSheet{900};
   BitmapFontDefinition font{.surface = kGlyphSheet, .baseline = 6, .spaceWidth = 6, .spacing = 0};
   font.glyphs.fill({.source = {0, 0, 4, 6}, .ascent = 6, .advance = 6});
-  return {.surfaces = {{kGlyphSheet, {4, 6}}}, .bitmapFonts = std::vector(18, font)};
+  return {.surfaces = {{kGlyphSheet, {4, 6}}},
+          .bitmapFonts = std::vector(18, font),
+          .mode = DisplayMode::k800x600};  // Room for the panel's whole picture.
 }
 
 struct PlacedBuilding {
@@ -560,6 +565,39 @@ TEST_F(CommandPanelTest, TheHeroPagesTurnAndFallBack) {
   EXPECT_EQ(Panel().GetSectionValue(PanelSection::kHero), 0);
 }
 
+// A living hero's figures pages take the portrait's place on a warm background that reaches
+// below it; page 0 brings the portrait back.
+TEST_F(CommandPanelTest, TheHerosFiguresPagesDrawOverThePortrait) {
+  const int width = GetScreenWidthSetting();
+  SetScreenWidthSetting(800);
+  DeleteCommandPanel();
+  CreateCommandPanel();
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  const Rect portrait = Panel().Layout().portrait;
+  const Point below{portrait.x + 1, portrait.y + portrait.height + 26};
+  ASSERT_TRUE(Rect::At({}, TheDisplay().GetDisplaySize()).Contains(below));
+  const auto turnAndDraw = [&](std::uint32_t time) {
+    HandleCommandPanelEvent({.kind = InterfaceEventKind::kEventPress,
+                             .position = portrait.Centre(),
+                             .flags = EventFlags{EventFlag::kRightButton},
+                             .time = time});
+    UpdateCommandPanelTick();
+    DrawCommandPanel();
+    return UnpackColour(TheDisplay().GetPixelFormat(), TestDisplay::PixelAt(kScreen, below));
+  };
+  for (std::uint32_t time : {1000u, 1100u}) {
+    const Rgb shown = turnAndDraw(time);
+    EXPECT_GT(shown.red, 40) << "page at " << time;
+    EXPECT_GT(shown.red, shown.blue);
+  }
+  TheDisplay().FillRectRgb(kScreen, Rect::At(below, {1, 1}), Rgb{0, 0, 0});
+  EXPECT_EQ(turnAndDraw(1200).red, 0) << "the portrait's page";
+  SetHeroUnit(0, nullptr);
+  SetScreenWidthSetting(width);
+}
+
 // Where the box lands on the minimap, cut by its edges, and how long it stays.
 TEST_F(CommandPanelTest, TheEventMarkerIsCutByTheMinimapsEdgesAndRunsItsCourse) {
   struct Case {
@@ -705,6 +743,41 @@ TEST_F(CommandPanelTest, ASideAreaRedrawsOnlyForAnotherLivingObject) {
   EXPECT_EQ(panel.GetRightObject(), kNoObject);
   EXPECT_TRUE(panel.IsSectionDirty(PanelSection::kRightArea));
   SetScreenWidthSetting(width);
+}
+
+// Ground out of sight hides a building in either area, and another side's unit in the left one;
+// the wild animals and heroes wear no stars of rank.
+TEST_F(CommandPanelTest, ASideAreaHidesWhatTheFogKeepsAndRanksOnlyTrainedUnits) {
+  TestMapView view;
+  types.AddArmy(MakeArmyType(kSheep));
+  BuildingLogicObject& barracks = PlaceBarracks(1);  // At (20, 20).
+  UnitLogicObject& own = PlaceUnit(kSoldier);
+  UnitLogicObject& enemy = PlaceUnit(kArcher, 1);
+  constexpr int kShown = interface_frame::kPicture;
+  constexpr int kHidden = interface_frame::kHiddenPicture;
+  EXPECT_EQ(SideAreaPictureFrame(barracks, PanelSection::kRightArea), kShown) << "no fog";
+
+  FogOfWar& fog = Component<FogOfWar>::Create(true, true);
+  EXPECT_EQ(SideAreaPictureFrame(barracks, PanelSection::kRightArea), kHidden);
+  EXPECT_EQ(SideAreaPictureFrame(barracks, PanelSection::kLeftArea), kHidden);
+  EXPECT_EQ(SideAreaPictureFrame(enemy, PanelSection::kLeftArea), kHidden);
+  EXPECT_EQ(SideAreaPictureFrame(enemy, PanelSection::kRightArea), kShown);
+  EXPECT_EQ(SideAreaPictureFrame(own, PanelSection::kLeftArea), kShown);
+  fog.MarkFogAreaPending({15, 15}, 12);
+  fog.RevealSightArea({{15, 15}, 12});
+  fog.RevealSightAreaPending({{15, 15}, 12});
+  fog.UpdateShroudPieces({0, 0, 64, 64});
+  fog.UpdateFogPieces({0, 0, 64, 64});
+  EXPECT_EQ(SideAreaPictureFrame(barracks, PanelSection::kRightArea), kShown);
+  EXPECT_EQ(SideAreaPictureFrame(enemy, PanelSection::kLeftArea), kShown);
+  Component<FogOfWar>::Destroy();
+
+  EXPECT_TRUE(ShowsSideAreaStars(own));
+  EXPECT_FALSE(ShowsSideAreaStars(barracks));
+  EXPECT_FALSE(ShowsSideAreaStars(PlaceUnit(kSheep, kNeutralPlayer)));
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  EXPECT_FALSE(ShowsSideAreaStars(hero));
 }
 
 // On a screen wide enough for the side areas, the left one keeps an object for the player to pick

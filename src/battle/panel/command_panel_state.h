@@ -251,6 +251,7 @@ class CommandPanel {
   void DrawBackground(PanelSection section);
   Rect WholePanelRect() const;
   void DrawHeroArea();
+  void DrawHeroFiguresPage(int page);
   void DrawBar(const Rect& bar, int value, int maximum, int fullRow);
   void DrawSlots();
   void DrawCommandSlotButton(CommandIcon icon, int slot, bool pressed, bool enabled);
@@ -361,6 +362,12 @@ BuildingPageKind ChooseBuildingPage(const BuildingLogicObject& building);
 
 // Which of the side areas' sixteen health strips an object shows, if any.
 std::optional<int> SideAreaHealthStrip(int hitPoints, int maximum);
+
+// The side areas show an object's hidden picture when the fog keeps its ground from the local
+// player: a building on ground out of sight, and, in the left area, another side's unit there.
+int SideAreaPictureFrame(const LogicObjectBase& object, PanelSection section);
+// Stars of rank go to the trained units: heroes and the wild animals have none.
+bool ShowsSideAreaStars(const LogicObjectBase& object);
 
 // Null outside a battle.
 CommandPanel* FindCommandPanel();

@@ -1,13 +1,17 @@
 // The hero's corner of the panel: portrait, bars and the two buttons beside them.
 #include <algorithm>
+#include <string>
 
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel_state.h"
+#include "battle/panel/info_page_style.h"
 #include "core/game_clock.h"
+#include "core/text/game_text.h"
 #include "data/experience.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "display/display_system.h"
+#include "heroes/hero_rows.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -33,6 +37,17 @@ constexpr Point kBarMarker{160, 33};
 constexpr Size kBarMarkerSize{5, 7};
 constexpr Point kQuestMark{260, 19};
 constexpr Size kQuestMarkSize{18, 21};
+
+// The hero's two pages of figures in place of the portrait: its attributes, then its experience.
+constexpr int kAttributesPage = 1;
+constexpr int kExperiencePage = 2;
+constexpr int kFirstAttributeLabel = 38;
+constexpr int kAttributePitch = 32;
+constexpr int kFirstExperienceLabel = 933;
+constexpr int kExperiencePitch = 42;
+constexpr int kValueBelowLabel = 14;
+constexpr int kFiguresBackgroundBelow = 27;  // The background reaches below the portrait.
+constexpr Rgb kFiguresBackgroundBottom{60, 40, 20};
 
 // At most `places` digits, leading zeros dropped, with the units digit at `units`.
 void DrawDigits(int value, int places, Point units, Point sheet, Size digit) {
@@ -94,6 +109,10 @@ void CommandPanel::DrawHeroArea() {
   button(kInventoryRow, layout_.inventoryButton, inventoryButton_);
   button(kSpellBookRow, layout_.spellBookButton, spellBookButton_);
 
+  const int page = values_[Index(PanelSection::kHero)];
+  if (hero && (page == kAttributesPage || page == kExperiencePage))
+    return DrawHeroFiguresPage(page);
+
   const Rect& portrait = layout_.portrait;
   const Point framePlace{portrait.x - 2, portrait.y};
   if (!alive) {
@@ -133,6 +152,36 @@ void CommandPanel::DrawHeroArea() {
         {portrait.x + kTimeDigit.width * std::min(DigitCount(shown), 3) + 18, portrait.y + 83},
         kTimeDigits, kTimeDigit);
   }
+}
+
+// Each figure sits under its label, both centred on the portrait.
+void CommandPanel::DrawHeroFiguresPage(int page) {
+  DisplaySystem& display = TheDisplay();
+  const Rect& portrait = layout_.portrait;
+  display.FillVerticalGradient(
+      kScreen, {portrait.x, portrait.y, portrait.width, portrait.height + kFiguresBackgroundBelow},
+      Rgb{0, 0, 0}, kFiguresBackgroundBottom);
+  display.BlitSurfaceKeyed(surface::kPortraitFrame, Rect::At({}, kFramePiece), kScreen,
+                           {portrait.x - 2, portrait.y});
+  const int x = portrait.x + portrait.width / 2;
+  const auto line = [&](int label, int top, const std::string& value) {
+    display.DrawTextCentred(kSmallFont, {x, portrait.y + top}, GetGameString(TextId{label}));
+    display.DrawTextCentred(kNameFont, {x, portrait.y + top + kValueBelowLabel}, value);
+  };
+  const PlayerHeroRow& row = GetPlayerHeroRow(GetLocalPlayer());
+  if (page == kAttributesPage) {
+    int top = 0;
+    for (HeroAttribute attribute : kAllHeroAttributes) {
+      line(kFirstAttributeLabel + static_cast<int>(attribute), top,
+           std::to_string(row.attributes[attribute]));
+      top += kAttributePitch;
+    }
+    return;
+  }
+  // The level counts from one, as the hero's details page shows it.
+  line(kFirstExperienceLabel, 0, std::to_string(row.level + 1));
+  line(kFirstExperienceLabel + 1, kExperiencePitch, std::to_string(row.experience));
+  line(kFirstExperienceLabel + 2, 2 * kExperiencePitch, std::to_string(row.nextLevelExperience));
 }
 
 }  // namespace kv

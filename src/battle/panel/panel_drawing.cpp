@@ -6,6 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/power_up_sheets.h"
+#include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
 #include "display/display_system.h"
@@ -15,14 +16,26 @@
 #include "panels/game_panel.h"
 #include "scenario/game_options_block.h"
 #include "sprites/graphics/ani_file.h"
+#include "sprites/graphics/colour_ramps.h"
 #include "sprites/objects/selection_bracket.h"
+#include "world/buildings/building.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
 #include "world/units/experience.h"
 #include "world/units/unit.h"
+#include "world/units/unit_queries.h"
 
 namespace kv {
 namespace {
+
+// The side areas' outline wears the light end of its owner's colour; the neutral side keeps grey.
+Rgb SideOutlineColour(PlayerId owner) {
+  constexpr Rgb kNeutralOutline{200, 200, 200};
+  if (!IsSide(owner) || !IsSidePresent(owner)) return kNeutralOutline;
+  const PixelFormat format = TheDisplay().GetPixelFormat();
+  const ColourRamp* ramp = GetPlayerColourRamp(GetSideSlot(owner).colour, format);
+  return ramp ? UnpackColour(format, ramp->back()) : kNeutralOutline;
+}
 
 constexpr int kSlotGridSize = 134;
 constexpr int kSlotPitch = 43;  // Drawn on this grid; hit on a wider one.
@@ -232,11 +245,11 @@ void CommandPanel::DrawSideArea(PanelSection section, ObjectId id) {
   DisplaySystem& display = TheDisplay();
   const Rect area = SectionRect(section);
   const Rect outline{area.x + 27, area.y + 109, 46, 8};
-  display.DrawRectOutlineRgb(kScreen, outline, Rgb{200, 200, 200});
-  DrawInterfacePicture(*object, interface_frame::kPicture, area.TopLeft() + Point{5, 15},
-                       layout_.clip);
-  const UnitLogicObject* unit = ObjectAs<UnitLogicObject>(object);
-  if (unit && !unit->IsHero()) {
+  display.DrawRectOutlineRgb(kScreen, outline, SideOutlineColour(object->GetObjectOwner()));
+  DrawInterfacePicture(*object, SideAreaPictureFrame(*object, section),
+                       area.TopLeft() + Point{5, 15}, layout_.clip);
+  if (ShowsSideAreaStars(*object)) {
+    const UnitLogicObject* unit = ObjectAs<UnitLogicObject>(object);
     // A large star for every five levels, then a small one for each of the rest and one more.
     const int level = GetUnitLevel(*unit);
     Point star{area.x + 5, area.y + 118};
@@ -252,6 +265,25 @@ void CommandPanel::DrawSideArea(PanelSection section, ObjectId id) {
         {kHealthStripColumn, *strip * kHealthStrip.height, kHealthStrip.width, kHealthStrip.height},
         kScreen, {area.x + 28, area.y + 110});
   }
+}
+
+int SideAreaPictureFrame(const LogicObjectBase& object, PanelSection section) {
+  if (!HasFogOfWar()) return interface_frame::kPicture;
+  const FogOfWar& fog = TheFogOfWar();
+  const Cell tile = object.GetObjectCell();
+  const bool outOfSight = fog.IsShroudEnabled() && !fog.IsFogTileRevealed(tile);
+  if (ObjectAs<BuildingLogicObject>(&object)) {
+    return outOfSight ? interface_frame::kHiddenPicture : interface_frame::kPicture;
+  }
+  const bool unexplored = fog.IsFogLayerEnabled() && !fog.IsFogTileExplored(tile);
+  const bool hidden = section == PanelSection::kLeftArea && ObjectAs<UnitLogicObject>(&object) &&
+                      object.GetObjectOwner() != GetLocalPlayer() && (outOfSight || unexplored);
+  return hidden ? interface_frame::kHiddenPicture : interface_frame::kPicture;
+}
+
+bool ShowsSideAreaStars(const LogicObjectBase& object) {
+  const UnitLogicObject* unit = ObjectAs<UnitLogicObject>(&object);
+  return unit && !unit->IsHero() && !IsCritterUnit(*unit);
 }
 
 // Strip 0 is whole health and 15 nearly none. An object without a maximum shows none.
