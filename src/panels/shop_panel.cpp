@@ -13,6 +13,7 @@
 #include "core/text/game_text.h"
 #include "data/items/item_table.h"
 #include "data/items/shops.h"
+#include "data/placement.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_event.h"
@@ -22,11 +23,14 @@
 #include "net/messages/sides.h"
 #include "net/send.h"
 #include "panels/framed_panel.h"
+#include "panels/hero_items.h"
 #include "panels/hero_panels.h"
 #include "panels/item_rules.h"
 #include "scenario/side_slot.h"
+#include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/placed_item_data.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -168,13 +172,16 @@ class ItemExchangePanel final : public FramedPanel {
     if (offer < kFirstItemOffer) {
       ++PotionStock(row, offer);
     } else {
-      // An item goes into the first free carried slot. With none free the shop keeps it: a bag
-      // on the ground might not be made, and the item would be paid for and gone.
+      // An item goes into the first free carried slot, and with none free into a new bag beside
+      // the hero. When the map holds as many bags as it can, the shop keeps it.
       int slot = kFirstCarriedSlot;
       while (slot < kHeroItemSlots && !row.items[slot].IsEmpty()) ++slot;
-      if (slot == kHeroItemSlots) return;
-      row.items[slot] = InitItemSlot(offers_[offer]);
-      EditCurrentHero().items[slot] = row.items[slot];
+      if (slot < kHeroItemSlots) {
+        row.items[slot] = InitItemSlot(offers_[offer]);
+        EditCurrentHero().items[slot] = row.items[slot];
+      } else if (!DropIntoNewBag(hero->GetDisplayObject().tile, offers_[offer])) {
+        return;
+      }
       SetShopOfferedItem(shopId_, offer - kFirstItemOffer, 0);
       offers_[offer] = 0;
     }
@@ -183,6 +190,15 @@ class ItemExchangePanel final : public FramedPanel {
         .side = local, .amounts = {.gold = each, .metal = each, .crystal = each, .stone = each}});
     if (Component<SoundSystem>::Exists()) TheSoundSystem().PlaySoundFile("Bing.wav");
     Invalidate();
+  }
+
+  static bool DropIntoNewBag(Cell heroTile, int item) {
+    PlacedItemData bag;
+    bag.slots[0] = InitItemSlot(item);
+    bag.slots[0].position = Point{heroTile.x, heroTile.y};
+    bag.count = 1;
+    bag.cell = FindFreeMapSpot(heroTile).value_or(heroTile);
+    return RequestItemBag(bag.cell, bag);
   }
 
   bool IsActiveAt(Point pointer) const override { return OfferAt(pointer).has_value(); }

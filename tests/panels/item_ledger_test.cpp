@@ -209,6 +209,28 @@ const LedgerCase kCases[] = {
      .arrange = [](ItemLedger&) { ItemLedger::FillCarriedSlots(); },
      .act =
          [](ItemLedger& t) {
+           const int bagsBefore = t.Count().bagItems;
+           t.OpenShop();
+           t.BuyShopItem();
+           t.game.Pass(300);
+           // Paid for, it lies in a new bag beside the hero, which opens in the inventory once
+           // the shop has gone.
+           EXPECT_EQ(t.Count().bagItems, bagsBefore + 1);
+           t.CloseAndSettle();
+           EXPECT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+         },
+     .itemsBought = 1},
+    {.name = "BuyIntoAFullInventoryWhenNoBagCanBeMade",
+     .arrange =
+         [](ItemLedger& t) {
+           ItemLedger::FillCarriedSlots();
+           for (int i = 0; i < 50; ++i) {
+             t.DropBag({30 + i % 10, 10 + i / 10});
+           }
+           ASSERT_FALSE(CanCreateChest());
+         },
+     .act =
+         [](ItemLedger& t) {
            t.OpenShop();
            t.BuyShopItem();
          }},
