@@ -474,7 +474,11 @@ void ScrollViewAtScreenEdge() {
   if (!HasMapView() || !TheMapView().IsScenarioLoaded() || !HasDisplay() || IsBlanked()) return;
   const PointerPosition pointer = ThePlatform().Pointer();
   ScrollByPointer({pointer.x, pointer.y}, false);
-  TheMapView().ApplyMapViewScroll();
+  // Every tick, and before the view has started too, so that water keeps its own pace.
+  MapView& view = TheMapView();
+  view.ApplyMapViewScroll();
+  view.AnimateTerrainCells();
+  if (HasSpriteBank()) TheSpriteBank().AgeSpriteImages();
 }
 
 BattleInputMode GetBattleInputMode() { return theScreen.inputMode; }

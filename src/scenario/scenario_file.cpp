@@ -216,9 +216,7 @@ SaveScenarioResult SaveScenarioFile(ScenarioHeader header, ScenarioFolder folder
     path = JoinPath(GetScenarioFolder(FolderIndex::kUser), name + ".SCN");
   }
 
-  const int mapSize = TheMapView().GetMapWidthTiles();
-  header.mapWidth = mapSize;
-  header.mapHeight = TheMapView().GetMapHeightTiles();
+  TheMapView().GetMapSizeToHeader(header);
   StampScenarioHeader(header);
 
   // The new file takes the old one's place only once it is whole.

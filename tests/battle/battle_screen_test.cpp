@@ -103,6 +103,15 @@ TEST_F(BattleScreenTest, TheEdgesScrollTheViewExceptDuringABand) {
   EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{16, 16}));
 }
 
+// The main loop's edge step also keeps the water moving, on every tick.
+TEST_F(BattleScreenTest, TheEdgeStepOfEachTickAnimatesTheWater) {
+  ScrollViewAtScreenEdge();
+  const int step = TheMapView().GetSharedCycleStep();
+  world.Home().Machine().AdvanceClock(kSharedCycleStepMs + 1);
+  ScrollViewAtScreenEdge();
+  EXPECT_EQ(TheMapView().GetSharedCycleStep(), (step + 1) % kSharedCycleSteps);
+}
+
 // A network game starts its countdown only once every machine has joined.
 TEST_F(BattleScreenTest, TheFirstShowingStartsTheTimeLimitOutsideNetworkGames) {
   for (const auto& [mode, counting] :
