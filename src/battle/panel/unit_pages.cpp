@@ -6,9 +6,12 @@
 #include <span>
 #include <string>
 
+#include "battle/battle_state.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/info_page_style.h"
+#include "battle/panel/panel_tooltips.h"
 #include "core/text/game_text.h"
+#include "data/texts/unit_ai_profile_list.h"
 #include "display/display_system.h"
 #include "sprites/sprite_bank.h"
 #include "world/combat/unit_statistics.h"
@@ -55,22 +58,41 @@ std::optional<DamageType> FindDamageModifier(const CombatRecord& record, DamageM
   return std::nullopt;
 }
 
-// Below the figures of a unit that is not a hero: its experience, the badges of its level, and
-// its mana where it has any.
+// The small marks of the page's corner and of its behaviour button, all 16 pixels square.
+constexpr Size kSmallMark{16, 16};
+constexpr Point kFirstBehaviourMark{80, 40};
+
+// The states that the page's corner shows a mark for, the first that applies winning, with where
+// its mark lies in the top row of the panel's marks.
+struct StatusMark {
+  bool (*applies)(const UnitLogicObject&);
+  int x;
+};
+constexpr std::array kStatusMarks{
+    StatusMark{IsUnitModeBit8, 232}, StatusMark{IsUnitModeBit4, 248},
+    StatusMark{IsUnitModeBit1, 200}, StatusMark{IsUnitModeBit2, 216},
+    StatusMark{IsUnitPoisoned, 280}, StatusMark{IsUnitDiseased, 264},
+};
+
+// Below the figures of a unit that is not a hero: its experience and the badges of its level,
+// which animals and titans do without, and its mana where it has any.
 void DrawUnitRank(const UnitLogicObject& unit, const Rect& info, const PanelLayout& layout) {
   DisplaySystem& display = TheDisplay();
-  const int level = std::min(GetUnitLevel(unit), kHighestShownLevel);
-  const int experienceY = info.y + (level >= kLevelsPerBadge ? 80 : 92);
-  display.DrawTextCentred(kSmallFont, {info.x + 25, experienceY},
-                          FormatGameString(kExperienceLine, GetUnitExperience(unit)));
-  if (level / kLevelsPerBadge > 0) {
+  if (!IsCritterUnit(unit) && !unit.tClass) {
+    const int level = std::min(GetUnitLevel(unit), kHighestShownLevel);
+    const int experienceY = info.y + (level >= kLevelsPerBadge ? 80 : 92);
+    display.DrawTextCentred(kSmallFont, {info.x + 25, experienceY},
+                            FormatGameString(kExperienceLine, GetUnitExperience(unit)));
+    if (level / kLevelsPerBadge > 0) {
+      display.BlitSurfaceKeyed(
+          surface::kPanelMarks,
+          Rect::At({45 + kBadge.width * (level / kLevelsPerBadge), 142}, kBadge), kScreen,
+          {info.x + 10, info.y + 95});
+    }
     display.BlitSurfaceKeyed(surface::kPanelMarks,
-                             Rect::At({45 + kBadge.width * (level / kLevelsPerBadge), 142}, kBadge),
-                             kScreen, {info.x + 10, info.y + 95});
+                             Rect::At({45 + kBadge.width * (level % kLevelsPerBadge), 158}, kBadge),
+                             kScreen, {info.x + 10, info.y + 111});
   }
-  display.BlitSurfaceKeyed(surface::kPanelMarks,
-                           Rect::At({45 + kBadge.width * (level % kLevelsPerBadge), 158}, kBadge),
-                           kScreen, {info.x + 10, info.y + 111});
   if (GetUnitManaBarLevel(unit) >= 0) {
     const Point icon{info.x + 20, layout.panelTop + layout.textAnchors[1].y + 4};
     display.BlitSurfaceKeyed(surface::kPanelMarks, {170, 125, 16, 16}, kScreen, icon);
@@ -79,7 +101,24 @@ void DrawUnitRank(const UnitLogicObject& unit, const Rect& info, const PanelLayo
   }
 }
 
+void DrawStatusMark(const UnitLogicObject& unit, const Rect& info) {
+  for (const StatusMark& mark : kStatusMarks) {
+    if (!mark.applies(unit)) continue;
+    TheDisplay().BlitSurfaceKeyed(surface::kPanelMarks, Rect::At({mark.x, 0}, kSmallMark), kScreen,
+                                  {info.x + 10, info.y + 10});
+    return;
+  }
+}
+
 }  // namespace
+
+void DrawBehaviourMark(int profile, const Rect& at) {
+  const int icon = GetUnitAiProfileListValue(profile);
+  if (icon < 0) return;
+  const Point from{kFirstBehaviourMark.x + kSmallMark.width * icon, kFirstBehaviourMark.y};
+  TheDisplay().BlitSurfaceKeyed(surface::kPanelMarks, Rect::At(from, kSmallMark), kScreen,
+                                at.TopLeft());
+}
 
 std::optional<Rect> GetDamageKindIcon(DamageType type) {
   if (!IsDamageType(type)) return std::nullopt;
@@ -130,6 +169,11 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
   }
 
   if (!unit.IsHero()) DrawUnitRank(unit, info, layout_);
+  // How the player has told the unit to behave: its button, which also has a tooltip.
+  if (IsLocalPlayer(unit.GetObjectOwner()) && percent == 0) {
+    DrawBehaviourMark(unit.behaviourMode, layout_.smallIconA);
+  }
+  DrawStatusMark(unit, info);
 }
 
 // The armour against each kind of damage, and what the unit resists or fears most.
