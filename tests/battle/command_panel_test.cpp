@@ -725,6 +725,7 @@ class PageMarksTest : public CommandPanelTest {
   static TestDisplaySetup WithMarks() {
     TestDisplaySetup setup = PanelDisplay();
     setup.surfaces.push_back({.id = surface::kPanelMarks, .size = {360, 180}, .keyed = true});
+    setup.surfaces.push_back({.id = kCountIcons, .size = {24 * 16, 20}, .keyed = true});
     return setup;
   }
 
@@ -743,6 +744,7 @@ class PageMarksTest : public CommandPanelTest {
     return {info.x + 10, info.y + 10};
   }
 
+  static constexpr SurfaceId kCountIcons{393};
   static constexpr Rgb kFirstProfileColour{0, 0, 248};
   static constexpr std::pair<int, Rgb> kStatusColours[] = {
       {200, {248, 0, 0}},   {216, {0, 248, 0}},   {232, {248, 248, 0}},
@@ -795,6 +797,29 @@ TEST_F(PageMarksTest, ATitanShowsNoBadgeOfItsLevel) {
   EXPECT_EQ(MarkAt(badge), kFiveBadge);
   unit.tClass = true;
   EXPECT_EQ(MarkAt(badge), (Rgb{0, 0, 0}));
+}
+
+// The damage line gives what a spell adds to the unit's own, and the icon of the kind of damage
+// moves along to stay behind it.
+TEST_F(PageMarksTest, TheDamageLineShowsWhatASpellAdds) {
+  constexpr Rgb kPiercingIcon{248, 0, 128};
+  TheDisplay().FillRectRgb(kCountIcons, {0, 0, 24 * 16, 20}, kMagenta);
+  TheDisplay().FillRectRgb(kCountIcons, *GetDamageKindIcon(DamageType::kPiercing), kPiercingIcon);
+  UnitLogicObject& unit = PlaceUnit(kSoldier);
+  Select({&unit});
+  SetCommandPanelValue(InfoPage::kUnit);
+  const Rect info = Panel().Layout().Absolute(Panel().Layout().info);
+  // The figures start 11 pixels right of the labels; every letter of the test's font is 6 wide.
+  const int figures = info.x + 213 + 11;
+  const int line = info.y + 44 + 3 * 14;  // Below combat, health and speed.
+  const auto iconAt = [&](int x) { return MarkAt({x - 8, line - 8}) == kPiercingIcon; };
+  EXPECT_TRUE(iconAt(figures + 6 + 15 + 1)) << "behind \"0\"";
+
+  SpellEffectRecord sharper{.kind = EffectKind::kAttackChange, .amount = 1};
+  sharper.extras = {4, ToIndex(DamageType::kPiercing), -1, 0};
+  unit.spellEffects.AddSpellEffect({.record = sharper, .expiry = GetGameClock() + 10'000});
+  EXPECT_FALSE(iconAt(figures + 6 + 15 + 1));
+  EXPECT_TRUE(iconAt(figures + 4 * 6 + 15 + 1)) << "behind \"0 +4\"";
 }
 
 // The behaviour button shows the profile that the player chose for the unit, or that a whole group

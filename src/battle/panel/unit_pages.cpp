@@ -152,8 +152,11 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
   line(kHitPointsLabel, Format("%d / %d", unit.GetHitPoints(), unit.GetMaxHitPoints()));
   if (percent == 0) {
     line(kSpeedLabel, std::to_string(GetUnitSpeed(unit, StatKind::kEffective)));
-    // The kind of damage follows its figure, kept within the column.
-    const std::string damage = std::to_string(unit.record.attack.damage);
+    // The damage with what spells and upgrades add to it; the kind of damage, the unit's own,
+    // follows its figure, kept within the column.
+    const std::string damage =
+        FormatStatWithBonus(unit.GetAttackValues(StatKind::kBase).damage,
+                            unit.GetAttackValues(StatKind::kEffective).damage);
     if (const std::optional<Rect> icon = GetDamageKindIcon(unit.record.attack.damageType)) {
       const int after = x + 11 + display.MeasureTextWidth(kSmallFont, damage) + 15;
       display.BlitSurfaceKeyed(surface_id::kCountIcons, *icon, kScreen,
