@@ -822,6 +822,37 @@ TEST_F(PageMarksTest, TheDamageLineShowsWhatASpellAdds) {
   EXPECT_TRUE(iconAt(figures + 4 * 6 + 15 + 1)) << "behind \"0 +4\"";
 }
 
+// A tower shoots with the kind of damage of the archer who leads its garrison, and its page shows
+// that kind behind the damage; with nobody shooting from it, no kind is shown.
+TEST_F(PageMarksTest, AGarrisonedTowerShowsItsArchersKindOfDamage) {
+  constexpr Rgb kFireIcon{248, 128, 0};
+  TheDisplay().FillRectRgb(kCountIcons, {0, 0, 24 * 16, 20}, kMagenta);
+  TheDisplay().FillRectRgb(kCountIcons, *GetDamageKindIcon(DamageType::kFire), kFireIcon);
+  BuildingLogicObject& tower = PlaceBarracks(0, kTower);
+  Select({&tower});
+  SetCommandPanelValue(InfoPage::kBuilding);
+  ASSERT_EQ(ChooseBuildingPage(tower), BuildingPageKind::kGarrison);
+  const PanelLayout& layout = Panel().Layout();
+  // The damage is the fourth figure, 18 pixels apart, 76 right of where the lines begin.
+  const Point title{layout.textAnchors[1].x, layout.panelTop + layout.textAnchors[1].y - 10};
+  const Point figure{title.x + 16 + 76, title.y + 20 + 3 * 18};
+  const int digits =
+      6 *
+      static_cast<int>(std::to_string(tower.GetAttackValues(StatKind::kEffective).damage).size());
+  const Point icon{figure.x + digits + 15 + 1, figure.y};
+  EXPECT_NE(MarkAt(icon - Point{8, 8}), kFireIcon) << "empty";
+
+  UnitLogicObject& archer = PlaceUnit(kArcher);
+  archer.statusFlags.Set(ArmyFlag::kMissile);
+  archer.record.attack.damageType = DamageType::kFire;
+  GarrisonUnit(tower, archer);
+  ASSERT_EQ(tower.garrison.count, 1);
+  const int shooting =
+      6 *
+      static_cast<int>(std::to_string(tower.GetAttackValues(StatKind::kEffective).damage).size());
+  EXPECT_EQ(MarkAt(Point{figure.x + shooting + 15 + 1, figure.y} - Point{8, 8}), kFireIcon);
+}
+
 // The behaviour button shows the profile that the player chose for the unit, or that a whole group
 // shares; another side's unit, and a group of mixed behaviours, show none.
 TEST_F(PageMarksTest, TheBehaviourButtonShowsTheChosenProfile) {

@@ -120,6 +120,14 @@ void DrawBehaviourMark(int profile, const Rect& at) {
                                 at.TopLeft());
 }
 
+void DrawDamageKindAfter(DamageType type, Point figure, const std::string& text, int furthest) {
+  const std::optional<Rect> icon = GetDamageKindIcon(type);
+  if (!icon) return;
+  const int after = figure.x + TheDisplay().MeasureTextWidth(kSmallFont, text) + 15;
+  TheDisplay().BlitSurfaceKeyed(surface_id::kCountIcons, *icon, kScreen,
+                                {std::min(after, furthest), figure.y - 3});
+}
+
 std::optional<Rect> GetDamageKindIcon(DamageType type) {
   if (!IsDamageType(type)) return std::nullopt;
   const int cell =
@@ -157,11 +165,7 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
     const std::string damage =
         FormatStatWithBonus(unit.GetAttackValues(StatKind::kBase).damage,
                             unit.GetAttackValues(StatKind::kEffective).damage);
-    if (const std::optional<Rect> icon = GetDamageKindIcon(unit.record.attack.damageType)) {
-      const int after = x + 11 + display.MeasureTextWidth(kSmallFont, damage) + 15;
-      display.BlitSurfaceKeyed(surface_id::kCountIcons, *icon, kScreen,
-                               {std::min(after, x + 77), y - 3});
-    }
+    DrawDamageKindAfter(unit.record.attack.damageType, {x + 11, y}, damage, x + 77);
     line(kDamageLabel, damage);
     line(kArmourLabel, std::to_string(unit.record.defence.armour));
     line(kResistanceLabel, FormatStatWithBonus(GetUnitResistance(unit, StatKind::kBase),
