@@ -78,7 +78,8 @@ struct PlacedBuilding {
 // A knight's barracks that trains soldiers and teaches a drill, and two kinds of soldier.
 class CommandPanelTest : public testing::Test {
  public:
-  CommandPanelTest() : display(world.Home(), PanelDisplay()) {
+  CommandPanelTest() : CommandPanelTest(PanelDisplay()) {}
+  explicit CommandPanelTest(const TestDisplaySetup& setup) : display(world.Home(), setup) {
     types.AddArmy(MakeArmyType(kSoldier));
     types.AddArmy(MakeArmyType(kArcher));
     BuildingTableRow row{.code = kBarracks};
@@ -703,6 +704,176 @@ TEST_F(CommandPanelTest, AGroupThatLeavesWholeTurnsIntoTheSideSummary) {
         << static_cast<int>(page);
     EXPECT_EQ(Panel().GetMode(), PanelMode::kNoSelection);
   }
+}
+
+// Each place of the panel's marks that the one-unit and group pages copy from is painted a colour
+// of its own, so that the colour on the screen tells which mark was drawn.
+class PageMarksTest : public CommandPanelTest {
+ public:
+  PageMarksTest() : CommandPanelTest(WithMarks()), width_(GetScreenWidthSetting()) {
+    SetScreenWidthSetting(800);  // The panel as wide as the test's screen.
+    DeleteCommandPanel();
+    CreateCommandPanel();
+    TheDisplay().FillRectRgb(surface::kPanelMarks, {0, 0, 360, 180}, kMagenta);
+    for (const auto& [x, colour] : kStatusColours) {
+      TheDisplay().FillRectRgb(surface::kPanelMarks, {x, 0, 16, 16}, colour);
+    }
+    TheDisplay().FillRectRgb(surface::kPanelMarks, {80, 40, 16, 16}, kFirstProfileColour);
+  }
+  ~PageMarksTest() override { SetScreenWidthSetting(width_); }
+
+  static TestDisplaySetup WithMarks() {
+    TestDisplaySetup setup = PanelDisplay();
+    setup.surfaces.push_back({.id = surface::kPanelMarks, .size = {360, 180}, .keyed = true});
+    setup.surfaces.push_back({.id = kCountIcons, .size = {24 * 16, 20}, .keyed = true});
+    return setup;
+  }
+
+  // Draws the page afresh and reads the middle of a 16-pixel mark drawn at that corner.
+  static Rgb MarkAt(Point corner) {
+    const Point middle = corner + Point{8, 8};
+    TheDisplay().FillRectRgb(kScreen, Rect::At(middle, {1, 1}), Rgb{0, 0, 0});
+    InvalidateCommandPanel();
+    UpdateCommandPanelTick();
+    DrawCommandPanel();
+    return UnpackColour(TheDisplay().GetPixelFormat(), TestDisplay::PixelAt(kScreen, middle));
+  }
+
+  Point StatusCorner() const {
+    const Rect info = Panel().Layout().Absolute(Panel().Layout().info);
+    return {info.x + 10, info.y + 10};
+  }
+
+  static constexpr SurfaceId kCountIcons{393};
+  static constexpr Rgb kFirstProfileColour{0, 0, 248};
+  static constexpr std::pair<int, Rgb> kStatusColours[] = {
+      {200, {248, 0, 0}},   {216, {0, 248, 0}},   {232, {248, 248, 0}},
+      {248, {0, 248, 248}}, {264, {248, 128, 0}}, {280, {128, 0, 248}},
+  };
+  static Rgb StatusColour(int x) {
+    for (const auto& [at, colour] : kStatusColours) {
+      if (at == x) return colour;
+    }
+    return {};
+  }
+
+ private:
+  int width_;
+};
+
+// The corner shows the first state that has a mark, chaos before awe, fear and terror, and poison
+// before disease; a unit in none of them shows nothing there.
+TEST_F(PageMarksTest, TheOneUnitPageMarksTheFirstStateThatApplies) {
+  UnitLogicObject& unit = PlaceUnit(kSoldier);
+  Select({&unit});
+  SetCommandPanelValue(InfoPage::kUnit);
+  EXPECT_EQ(MarkAt(StatusCorner()), (Rgb{0, 0, 0}));
+
+  unit.ailments.diseased = true;
+  EXPECT_EQ(MarkAt(StatusCorner()), StatusColour(264));
+  unit.ailments.poisoned = true;
+  EXPECT_EQ(MarkAt(StatusCorner()), StatusColour(280));
+  struct Step {
+    UnitCondition condition;
+    int x;
+  };
+  for (const Step step : {Step{UnitCondition::kTerror, 216}, Step{UnitCondition::kFear, 200},
+                          Step{UnitCondition::kAwe, 248}, Step{UnitCondition::kChaos, 232}}) {
+    unit.record.conditions.Set(step.condition, true);
+    EXPECT_EQ(MarkAt(StatusCorner()), StatusColour(step.x)) << step.x;
+  }
+}
+
+// A unit's level is shown by badges, a whole five by the upper one; a titan shows none.
+TEST_F(PageMarksTest, ATitanShowsNoBadgeOfItsLevel) {
+  constexpr Rgb kFiveBadge{248, 248, 248};
+  TheDisplay().FillRectRgb(surface::kPanelMarks, {45 + 29, 142, 29, 16}, kFiveBadge);
+  UnitLogicObject& unit = PlaceUnit(kSoldier);
+  unit.record.level = 6;
+  Select({&unit});
+  SetCommandPanelValue(InfoPage::kUnit);
+  const Rect info = Panel().Layout().Absolute(Panel().Layout().info);
+  const Point badge{info.x + 10, info.y + 95};
+  EXPECT_EQ(MarkAt(badge), kFiveBadge);
+  unit.tClass = true;
+  EXPECT_EQ(MarkAt(badge), (Rgb{0, 0, 0}));
+}
+
+// The damage line gives what a spell adds to the unit's own, and the icon of the kind of damage
+// moves along to stay behind it.
+TEST_F(PageMarksTest, TheDamageLineShowsWhatASpellAdds) {
+  constexpr Rgb kPiercingIcon{248, 0, 128};
+  TheDisplay().FillRectRgb(kCountIcons, {0, 0, 24 * 16, 20}, kMagenta);
+  TheDisplay().FillRectRgb(kCountIcons, *GetDamageKindIcon(DamageType::kPiercing), kPiercingIcon);
+  UnitLogicObject& unit = PlaceUnit(kSoldier);
+  Select({&unit});
+  SetCommandPanelValue(InfoPage::kUnit);
+  const Rect info = Panel().Layout().Absolute(Panel().Layout().info);
+  // The figures start 11 pixels right of the labels; every letter of the test's font is 6 wide.
+  const int figures = info.x + 213 + 11;
+  const int line = info.y + 44 + 3 * 14;  // Below combat, health and speed.
+  const auto iconAt = [&](int x) { return MarkAt({x - 8, line - 8}) == kPiercingIcon; };
+  EXPECT_TRUE(iconAt(figures + 6 + 15 + 1)) << "behind \"0\"";
+
+  SpellEffectRecord sharper{.kind = EffectKind::kAttackChange, .amount = 1};
+  sharper.extras = {4, ToIndex(DamageType::kPiercing), -1, 0};
+  unit.spellEffects.AddSpellEffect({.record = sharper, .expiry = GetGameClock() + 10'000});
+  EXPECT_FALSE(iconAt(figures + 6 + 15 + 1));
+  EXPECT_TRUE(iconAt(figures + 4 * 6 + 15 + 1)) << "behind \"0 +4\"";
+}
+
+// A tower shoots with the kind of damage of the archer who leads its garrison, and its page shows
+// that kind behind the damage; with nobody shooting from it, no kind is shown.
+TEST_F(PageMarksTest, AGarrisonedTowerShowsItsArchersKindOfDamage) {
+  constexpr Rgb kFireIcon{248, 128, 0};
+  TheDisplay().FillRectRgb(kCountIcons, {0, 0, 24 * 16, 20}, kMagenta);
+  TheDisplay().FillRectRgb(kCountIcons, *GetDamageKindIcon(DamageType::kFire), kFireIcon);
+  BuildingLogicObject& tower = PlaceBarracks(0, kTower);
+  Select({&tower});
+  SetCommandPanelValue(InfoPage::kBuilding);
+  ASSERT_EQ(ChooseBuildingPage(tower), BuildingPageKind::kGarrison);
+  const PanelLayout& layout = Panel().Layout();
+  // The damage is the fourth figure, 18 pixels apart, 76 right of where the lines begin.
+  const Point title{layout.textAnchors[1].x, layout.panelTop + layout.textAnchors[1].y - 10};
+  const Point figure{title.x + 16 + 76, title.y + 20 + 3 * 18};
+  const int digits =
+      6 *
+      static_cast<int>(std::to_string(tower.GetAttackValues(StatKind::kEffective).damage).size());
+  const Point icon{figure.x + digits + 15 + 1, figure.y};
+  EXPECT_NE(MarkAt(icon - Point{8, 8}), kFireIcon) << "empty";
+
+  UnitLogicObject& archer = PlaceUnit(kArcher);
+  archer.statusFlags.Set(ArmyFlag::kMissile);
+  archer.record.attack.damageType = DamageType::kFire;
+  GarrisonUnit(tower, archer);
+  ASSERT_EQ(tower.garrison.count, 1);
+  const int shooting =
+      6 *
+      static_cast<int>(std::to_string(tower.GetAttackValues(StatKind::kEffective).damage).size());
+  EXPECT_EQ(MarkAt(Point{figure.x + shooting + 15 + 1, figure.y} - Point{8, 8}), kFireIcon);
+}
+
+// The behaviour button shows the profile that the player chose for the unit, or that a whole group
+// shares; another side's unit, and a group of mixed behaviours, show none.
+TEST_F(PageMarksTest, TheBehaviourButtonShowsTheChosenProfile) {
+  UnitLogicObject& own = PlaceUnit(kSoldier);
+  Select({&own});
+  SetCommandPanelValue(InfoPage::kUnit);
+  EXPECT_EQ(MarkAt(Panel().Layout().smallIconA.TopLeft()), kFirstProfileColour);
+
+  DeselectAll();
+  UnitLogicObject& enemy = PlaceUnit(kSoldier, 1);
+  Select({&enemy});
+  SetCommandPanelValue(InfoPage::kUnit);
+  EXPECT_EQ(MarkAt(Panel().Layout().smallIconA.TopLeft()), (Rgb{0, 0, 0}));
+
+  DeselectAll();
+  UnitLogicObject& other = PlaceUnit(kSoldier);
+  Select({&own, &other});
+  SetCommandPanelValue(InfoPage::kGroup);
+  EXPECT_EQ(MarkAt(Panel().Layout().smallIconB.TopLeft()), kFirstProfileColour);
+  other.SetUnitBehaviourMode(1);
+  EXPECT_EQ(MarkAt(Panel().Layout().smallIconB.TopLeft()), (Rgb{0, 0, 0}));
 }
 
 // A cell of the group page names its unit, and a click keeps only that one.

@@ -40,6 +40,8 @@
 #include "display/pixel_format.h"
 #include "frontend/main_menu.h"
 #include "net/creation.h"
+#include "net/dispatch.h"
+#include "net/message_id.h"
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
 #include "panels/panels_over_battle.h"
@@ -47,6 +49,7 @@
 #include "panels/selection_panels.h"
 #include "platform/platform.h"
 #include "scenario/side_slot.h"
+#include "scenario/victory.h"
 #include "sprites/objects/map_object.h"
 #include "support/fake_peer.h"
 #include "support/game_driver.h"
@@ -339,6 +342,41 @@ TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
   ClickInPanel({400, 239});
   game.Pass(1000);
   EXPECT_FALSE(IsBattleScreenOpen()) << "the battle is over";
+}
+
+// With resignation on, a player who leaves gives up the side for every machine; a battle decided
+// while the box asks, a victory say, leaves nothing to give up.
+class LeavingABattle : public PanelsInBattle {
+ protected:
+  static void RememberResignation(MessageId id, ByteSpan, PeerId) {
+    if (id == MessageId::kResign) ++resignations;
+  }
+
+  int LeaveByTheMenu(bool decidedWhileAsking) {
+    TheAdvancedOptions().resignationKillsSide = true;
+    resignations = 0;
+    WatchHandledMessages(RememberResignation);
+    PressWithAlt(game, 'g');
+    ClickInPanel({193, 284});
+    EXPECT_EQ(OpenKind(), GamePanelKind::kMessageBox);
+    if (decidedWhileAsking) SetBattleDecided(true);
+    ClickInPanel({400, 239});
+    game.Pass(1000);
+    WatchHandledMessages(nullptr);
+    TheAdvancedOptions().resignationKillsSide = false;
+    return resignations;
+  }
+
+  static inline int resignations = 0;
+};
+
+TEST_F(LeavingABattle, GivesUpTheSide) {
+  EXPECT_EQ(LeaveByTheMenu(false), 1);
+  EXPECT_FALSE(IsBattleScreenOpen());
+}
+
+TEST_F(LeavingABattle, AfterTheBattleIsDecidedGivesUpNothing) {
+  EXPECT_EQ(LeaveByTheMenu(true), 0);
 }
 
 TEST_F(PanelsInBattle, TheMenuOffersItsItemsByTheKindOfGame) {

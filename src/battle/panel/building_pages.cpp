@@ -168,7 +168,13 @@ void CommandPanel::DrawGarrisonPage(const BuildingLogicObject& building) {
   line(kSpeedLabel, FormatStatWithBonus(GetBuildingAttackSpeed(building, StatKind::kBase),
                                         GetBuildingAttackSpeed(building, StatKind::kEffective)));
   const AttackValues attack = building.GetAttackValues(StatKind::kEffective);
-  line(kDamageLabel, std::to_string(attack.damage));
+  // The tower shoots with the kind of damage of the archer who leads its garrison.
+  const std::string damage = std::to_string(attack.damage);
+  if (const UnitLogicObject* archer = LeadArcher(building)) {
+    DrawDamageKindAfter(archer->GetAttackValues(StatKind::kEffective).damageType, {x + 76, y},
+                        damage, info.Right() - 24);
+  }
+  line(kDamageLabel, damage);
   line(kRangeLabel, std::to_string(attack.range));
 }
 

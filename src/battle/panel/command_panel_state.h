@@ -348,6 +348,11 @@ int GetPriceChangePercent(int discount);
 // table gives.
 enum class DamageType : std::int16_t;
 std::optional<Rect> GetDamageKindIcon(DamageType type);
+// The icon of a kind of damage, 15 pixels behind a figure drawn in the pages' small font, but not
+// beyond the furthest x.
+void DrawDamageKindAfter(DamageType type, Point figure, const std::string& text, int furthest);
+// The mark of a behaviour profile, drawn into a 16-pixel square.
+void DrawBehaviourMark(int profile, const Rect& at);
 
 // The lines of a building's page below its name: a mine's stock and workers, a site's mark, a
 // shop's word. The first stock left, as "Gold: 2400", or the word for a mine that is worked out.

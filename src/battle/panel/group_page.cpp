@@ -10,6 +10,7 @@
 #include "display/display_system.h"
 #include "sprites/sprite_bank.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/selection.h"
 #include "world/units/experience.h"
 #include "world/units/unit.h"
 
@@ -81,6 +82,10 @@ void CommandPanel::DrawGroupPage() {
                    layout_.panelTop + 12 + kGroupPitch * (tile.cell / kGroupColumns)};
     DrawUnitHealthTile(*units[tile.unit], at,
                        {tile.cells.width * kHealthCell, tile.cells.height * kHealthCell});
+  }
+  // The behaviour that the whole group shares; a mixed group shows none.
+  if (const int profile = GetSelectionMode(); profile >= 0) {
+    DrawBehaviourMark(profile, layout_.smallIconB);
   }
 }
 

@@ -24,7 +24,9 @@ constexpr int kLevelLabel = 5;
 constexpr TextId kHealingLine{661};
 constexpr TextId kManaLine{662};
 constexpr TextId kUndeadHealingLine{663};
-constexpr TextId kSkillsTitle{1096};
+// The headings of the hero's own screens, whose third names the skills.
+constexpr StringTableId kHeroHeadings{18};
+constexpr int kSkillsHeading = 2;
 
 }  // namespace
 
@@ -68,12 +70,13 @@ void CommandPanel::DrawSkillPage(const LogicObjectBase& head) {
   DisplaySystem& display = TheDisplay();
   const PlayerHeroRow& row = GetPlayerHeroRow(head.GetObjectOwner());
   const Rect info = layout_.Absolute(layout_.info);
-  display.DrawTextLeft(kNameFont, {info.x + 14, info.y + 5}, GetGameString(kSkillsTitle));
+  display.DrawTextLeft(kNameFont, {info.x + 14, info.y + 5},
+                       TheInterface().GetInterfaceString(kHeroHeadings, kSkillsHeading));
   int x = info.x + 22;
   int y = info.y + 29;
   bool right = false;
   for (const HeroSkill& skill : row.skills) {
-    if (skill.level <= 0) continue;
+    if (skill.type == BonusType::kNone || skill.level <= 0) continue;
     display.DrawTextLeft(kNameFont, {right ? x + 140 : x, y},
                          FormatBonusNamePlus(skill.type, skill.level));
     if (right) y += 18;

@@ -6,9 +6,12 @@
 #include <span>
 #include <string>
 
+#include "battle/battle_state.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/info_page_style.h"
+#include "battle/panel/panel_tooltips.h"
 #include "core/text/game_text.h"
+#include "data/texts/unit_ai_profile_list.h"
 #include "display/display_system.h"
 #include "sprites/sprite_bank.h"
 #include "world/combat/unit_statistics.h"
@@ -55,22 +58,41 @@ std::optional<DamageType> FindDamageModifier(const CombatRecord& record, DamageM
   return std::nullopt;
 }
 
-// Below the figures of a unit that is not a hero: its experience, the badges of its level, and
-// its mana where it has any.
+// The small marks of the page's corner and of its behaviour button, all 16 pixels square.
+constexpr Size kSmallMark{16, 16};
+constexpr Point kFirstBehaviourMark{80, 40};
+
+// The states that the page's corner shows a mark for, the first that applies winning, with where
+// its mark lies in the top row of the panel's marks.
+struct StatusMark {
+  bool (*applies)(const UnitLogicObject&);
+  int x;
+};
+constexpr std::array kStatusMarks{
+    StatusMark{IsUnitModeBit8, 232}, StatusMark{IsUnitModeBit4, 248},
+    StatusMark{IsUnitModeBit1, 200}, StatusMark{IsUnitModeBit2, 216},
+    StatusMark{IsUnitPoisoned, 280}, StatusMark{IsUnitDiseased, 264},
+};
+
+// Below the figures of a unit that is not a hero: its experience and the badges of its level,
+// which animals and titans do without, and its mana where it has any.
 void DrawUnitRank(const UnitLogicObject& unit, const Rect& info, const PanelLayout& layout) {
   DisplaySystem& display = TheDisplay();
-  const int level = std::min(GetUnitLevel(unit), kHighestShownLevel);
-  const int experienceY = info.y + (level >= kLevelsPerBadge ? 80 : 92);
-  display.DrawTextCentred(kSmallFont, {info.x + 25, experienceY},
-                          FormatGameString(kExperienceLine, GetUnitExperience(unit)));
-  if (level / kLevelsPerBadge > 0) {
+  if (!IsCritterUnit(unit) && !unit.tClass) {
+    const int level = std::min(GetUnitLevel(unit), kHighestShownLevel);
+    const int experienceY = info.y + (level >= kLevelsPerBadge ? 80 : 92);
+    display.DrawTextCentred(kSmallFont, {info.x + 25, experienceY},
+                            FormatGameString(kExperienceLine, GetUnitExperience(unit)));
+    if (level / kLevelsPerBadge > 0) {
+      display.BlitSurfaceKeyed(
+          surface::kPanelMarks,
+          Rect::At({45 + kBadge.width * (level / kLevelsPerBadge), 142}, kBadge), kScreen,
+          {info.x + 10, info.y + 95});
+    }
     display.BlitSurfaceKeyed(surface::kPanelMarks,
-                             Rect::At({45 + kBadge.width * (level / kLevelsPerBadge), 142}, kBadge),
-                             kScreen, {info.x + 10, info.y + 95});
+                             Rect::At({45 + kBadge.width * (level % kLevelsPerBadge), 158}, kBadge),
+                             kScreen, {info.x + 10, info.y + 111});
   }
-  display.BlitSurfaceKeyed(surface::kPanelMarks,
-                           Rect::At({45 + kBadge.width * (level % kLevelsPerBadge), 158}, kBadge),
-                           kScreen, {info.x + 10, info.y + 111});
   if (GetUnitManaBarLevel(unit) >= 0) {
     const Point icon{info.x + 20, layout.panelTop + layout.textAnchors[1].y + 4};
     display.BlitSurfaceKeyed(surface::kPanelMarks, {170, 125, 16, 16}, kScreen, icon);
@@ -79,7 +101,32 @@ void DrawUnitRank(const UnitLogicObject& unit, const Rect& info, const PanelLayo
   }
 }
 
+void DrawStatusMark(const UnitLogicObject& unit, const Rect& info) {
+  for (const StatusMark& mark : kStatusMarks) {
+    if (!mark.applies(unit)) continue;
+    TheDisplay().BlitSurfaceKeyed(surface::kPanelMarks, Rect::At({mark.x, 0}, kSmallMark), kScreen,
+                                  {info.x + 10, info.y + 10});
+    return;
+  }
+}
+
 }  // namespace
+
+void DrawBehaviourMark(int profile, const Rect& at) {
+  const int icon = GetUnitAiProfileListValue(profile);
+  if (icon < 0) return;
+  const Point from{kFirstBehaviourMark.x + kSmallMark.width * icon, kFirstBehaviourMark.y};
+  TheDisplay().BlitSurfaceKeyed(surface::kPanelMarks, Rect::At(from, kSmallMark), kScreen,
+                                at.TopLeft());
+}
+
+void DrawDamageKindAfter(DamageType type, Point figure, const std::string& text, int furthest) {
+  const std::optional<Rect> icon = GetDamageKindIcon(type);
+  if (!icon) return;
+  const int after = figure.x + TheDisplay().MeasureTextWidth(kSmallFont, text) + 15;
+  TheDisplay().BlitSurfaceKeyed(surface_id::kCountIcons, *icon, kScreen,
+                                {std::min(after, furthest), figure.y - 3});
+}
 
 std::optional<Rect> GetDamageKindIcon(DamageType type) {
   if (!IsDamageType(type)) return std::nullopt;
@@ -113,13 +160,12 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
   line(kHitPointsLabel, Format("%d / %d", unit.GetHitPoints(), unit.GetMaxHitPoints()));
   if (percent == 0) {
     line(kSpeedLabel, std::to_string(GetUnitSpeed(unit, StatKind::kEffective)));
-    // The kind of damage follows its figure, kept within the column.
-    const std::string damage = std::to_string(unit.record.attack.damage);
-    if (const std::optional<Rect> icon = GetDamageKindIcon(unit.record.attack.damageType)) {
-      const int after = x + 11 + display.MeasureTextWidth(kSmallFont, damage) + 15;
-      display.BlitSurfaceKeyed(surface_id::kCountIcons, *icon, kScreen,
-                               {std::min(after, x + 77), y - 3});
-    }
+    // The damage with what spells and upgrades add to it; the kind of damage, the unit's own,
+    // follows its figure, kept within the column.
+    const std::string damage =
+        FormatStatWithBonus(unit.GetAttackValues(StatKind::kBase).damage,
+                            unit.GetAttackValues(StatKind::kEffective).damage);
+    DrawDamageKindAfter(unit.record.attack.damageType, {x + 11, y}, damage, x + 77);
     line(kDamageLabel, damage);
     line(kArmourLabel, std::to_string(unit.record.defence.armour));
     line(kResistanceLabel, FormatStatWithBonus(GetUnitResistance(unit, StatKind::kBase),
@@ -130,6 +176,11 @@ void CommandPanel::DrawUnitPage(const LogicObjectBase& head) {
   }
 
   if (!unit.IsHero()) DrawUnitRank(unit, info, layout_);
+  // How the player has told the unit to behave: its button, which also has a tooltip.
+  if (IsLocalPlayer(unit.GetObjectOwner()) && percent == 0) {
+    DrawBehaviourMark(unit.behaviourMode, layout_.smallIconA);
+  }
+  DrawStatusMark(unit, info);
 }
 
 // The armour against each kind of damage, and what the unit resists or fears most.

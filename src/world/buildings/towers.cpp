@@ -67,7 +67,14 @@ std::vector<UnitLogicObject*> TowerGarrison(const BuildingLogicObject& tower) {
                                                : std::vector<UnitLogicObject*>{};
 }
 
-// The archer who leads the shooting: the best of them by combat.
+int TileDistance(Cell one, Cell other) {
+  return std::max(std::abs(one.x - other.x), std::abs(one.y - other.y));
+}
+
+void ForgetTarget(BuildingLogicObject& tower) { tower.towerTarget = {.nextShotTime = 0}; }
+
+}  // namespace
+
 const UnitLogicObject* LeadArcher(const BuildingLogicObject& tower) {
   const UnitLogicObject* best = nullptr;
   for (const UnitLogicObject* unit : TowerGarrison(tower)) {
@@ -78,14 +85,6 @@ const UnitLogicObject* LeadArcher(const BuildingLogicObject& tower) {
   }
   return best;
 }
-
-int TileDistance(Cell one, Cell other) {
-  return std::max(std::abs(one.x - other.x), std::abs(one.y - other.y));
-}
-
-void ForgetTarget(BuildingLogicObject& tower) { tower.towerTarget = {.nextShotTime = 0}; }
-
-}  // namespace
 
 int ShotIntervalFor(int attackSpeed) {
   return kShotIntervals[std::clamp(attackSpeed, 0, BuildingRecord::kFastestAttackSpeed)];

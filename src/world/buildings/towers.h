@@ -8,9 +8,14 @@ namespace kv {
 
 class BuildingLogicObject;
 class LogicObjectBase;
+class UnitLogicObject;
 
 // The time between two shots, in milliseconds, for an attack speed.
 int ShotIntervalFor(int attackSpeed);
+
+// The archer who leads the shooting, the best of them by combat, whose kind of damage the tower
+// shoots; none without archers inside.
+const UnitLogicObject* LeadArcher(const BuildingLogicObject& tower);
 
 int GetBuildingStatValue(const BuildingLogicObject& tower, StatKind kind);  // Its combat value.
 int GetBuildingAttackSpeed(const BuildingLogicObject& tower, StatKind kind);
