@@ -11,6 +11,7 @@
 #include "data/types/building_type.h"
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
+#include "world/buildings/towers.h"
 #include "world/combat/target_scan.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
@@ -201,7 +202,8 @@ bool Step::EnemyNear(const LogicObjectBase& subject, Cell centre, bool leash) co
     return OrderUnitAttackTarget(const_cast<UnitLogicObject&>(*unit), area, Reaction::kOnlyFind) !=
            nullptr;
   }
-  return FindBestTarget(subject.GetObjectOwner(), area, subject).object != nullptr;
+  const auto* building = AsBuilding(&subject);
+  return building != nullptr && FindBuildingTarget(*building, area);
 }
 
 bool Step::AttacksKind(const LogicObjectBase& subject, ObjectKind kind) const {

@@ -10,9 +10,11 @@
 #include "core/game_clock.h"
 #include "data/quests/quest_definition.h"
 #include "data/sides/side_resources.h"
+#include "net/handlers/garrisons.h"
 #include "net/messages/buildings.h"
 #include "net/messages/combat.h"
 #include "net/messages/creation.h"
+#include "net/messages/garrisons.h"
 #include "scenario/chunk.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/sprite_bank.h"
@@ -373,6 +375,31 @@ TEST_F(Buildings, AUnitLeavingTheGarrisonKeepsTheOthersInOrder) {
   UngarrisonUnit(tower, *units[1], {12, 14});
   EXPECT_EQ(GetGarrisonedUnits(tower), (std::vector{units[0], units[2], units[3]}));
   EXPECT_FALSE(units[1]->inGarrison);
+}
+
+// Whichever way a unit comes out, it is no longer counted inside, and what it was told to do
+// before it went in is over: it keeps no target of an attack that ended long ago.
+TEST_F(Buildings, AUnitThatComesOutIsDoneWithTheGarrisonAndItsOldOrders) {
+  for (const bool thrownOut : {false, true}) {
+    SCOPED_TRACE(thrownOut ? "thrown out of a falling building" : "let out");
+    BuildingLogicObject& tower = Place(kTower, {10, 10});
+    UnitLogicObject& enemy = world.Add<UnitLogicObject>({30, 30, 1, 1}, 1);
+    UnitLogicObject& unit = world.Add<UnitLogicObject>({}, 0);
+    unit.orders.AppendOrder({.kind = OrderKind::kAttack, .targetId = enemy.GetObjectId()});
+    unit.currentTarget = &enemy;
+    GarrisonUnit(tower, unit);
+    ASSERT_TRUE(unit.inGarrison);
+
+    if (thrownOut) {
+      HandlePlaceUnitMessage(PlaceUnitMessage{unit.GetObjectId(), {12, 14}});
+    } else {
+      UngarrisonUnit(tower, unit, {12, 14});
+    }
+    EXPECT_EQ(unit.currentTarget, nullptr);
+    EXPECT_FALSE(unit.inGarrison);
+    EXPECT_FALSE(unit.IsObjectStowed());
+    EXPECT_TRUE(unit.orders.IsEmpty());
+  }
 }
 
 TEST_F(Buildings, ASiteGainsHitPointsAsItIsBuilt) {

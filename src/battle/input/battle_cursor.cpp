@@ -7,6 +7,7 @@
 #include "battle/panel/help_level.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
+#include "data/types/building_type.h"
 #include "frontend/help.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
@@ -37,7 +38,7 @@ bool SelectionCanAttack() {
   const LogicObjectBase* head = GetSelectionHead();
   if (AsUnit(head) != nullptr) return true;
   const auto* building = AsBuilding(head);
-  return building != nullptr && BuildingTypeCanAttack(*building);
+  return building != nullptr && building->GetType().attack.damage > 0;
 }
 
 // A lone unit that cannot reach the target's layer shows the friendly pointer instead.

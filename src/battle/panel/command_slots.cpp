@@ -8,6 +8,7 @@
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "data/research/research.h"
+#include "data/types/building_type.h"
 #include "panels/game_panel.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
@@ -184,7 +185,7 @@ void CommandPanel::FillBuildingSlots() {
     if (constructing) {
       SetSlot(3, CommandIcon::kSelectWorker, SelectConstructionWorker,
               building->construction.builder != kNoObject);
-    } else if (BuildingTypeCanAttack(*building)) {
+    } else if (building->GetType().attack.damage > 0) {
       SetSlot(3, CommandIcon::kAttack, ArmAttackCommand, garrisoned);
     }
     if (IsKeepBuilding(*building)) {

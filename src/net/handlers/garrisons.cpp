@@ -116,6 +116,8 @@ void HandlePlaceUnitMessage(const PlaceUnitMessage& message) {
   if (unit == nullptr) return;
   const std::optional<Cell> cell = FreeCellNear(message.cell);
   if (!cell) return;
+  unit->inGarrison =
+      false;  // Or it would heal as if it were still inside for the rest of its life.
   unit->Unstow(*cell);
   unit->MarkFootprint();
   if (unit->HasDisplayObject()) {

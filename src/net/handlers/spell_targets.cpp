@@ -13,6 +13,7 @@
 #include "data/items/item_bonuses.h"
 #include "data/placement.h"
 #include "data/research/research.h"
+#include "data/types/building_type.h"
 #include "data/types/type_tables.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/handlers/combat.h"
@@ -134,7 +135,7 @@ bool PassesFilters(const SpellCastRequest& request, const LogicObjectBase& caste
         return false;
       break;
     case Kind::kChangeStat:
-      if (building != nullptr && !BuildingTypeCanAttack(*building)) return false;
+      if (building != nullptr && building->GetType().attack.damage <= 0) return false;
       if (unit != nullptr && request.values[0] == 3 && unit->record.attack.damage <= 0)
         return false;
       break;

@@ -36,7 +36,8 @@ enum class MissileCriticalKind : std::uint8_t {
   kPetrify = 3,  // This and the next need a kill.
   kCrystallize = 5,
   kFrost,
-  kCrushing = 8,
+  kMagic,  // A lucky magic bolt is marked so, and does nothing more than its damage.
+  kCrushing,
   kElectric,
   kPiercing,  // Ignores a unit's armour.
   kSlashing,

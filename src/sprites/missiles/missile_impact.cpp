@@ -29,6 +29,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/buildings/building_footprint.h"
+#include "world/buildings/building_queries.h"
 #include "world/cell_geometry.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/unit_damage.h"
@@ -66,11 +67,6 @@ constexpr int kBoltAimPoint = 19;
 // A thrown creature may leave another of its kind where it lands.
 constexpr int kSpawnChanceSides = 8;
 constexpr int kSpawnedBehaviour = 4;
-
-// Missiles that barely scratch a building.
-constexpr std::array kPlainMissiles{"EMA0"_cc, "EMS0"_cc, "EMA1"_cc, "EMA3"_cc,
-                                    "EMM3"_cc, "EMA4"_cc, "EMA5"_cc, "EMM5"_cc,
-                                    "EMA6"_cc, "EMAP"_cc, "EMFP"_cc};
 
 // Ground on which nothing scorches: water, ice, lava and the like.
 constexpr std::array kUnscorchedTerrain{3, 5, 6, 7, 9};
@@ -195,8 +191,8 @@ void MissileMapObject::MissileHitObject(LogicObjectBase& target, const Hit& hit)
 
   if (damage > 0 && (damageType_ == DamageType::kPiercing || damageType_ == DamageType::kFlaming)) {
     const int least = damageType_ == DamageType::kFlaming ? 2 : 1;
-    const bool resistant = (unit != nullptr && HasUnitTraitFromList(*unit)) ||
-                           (isBuilding && Contains(kPlainMissiles, code));
+    const bool resistant =
+        (unit != nullptr && HasUnitTraitFromList(*unit)) || (isBuilding && IsEmEffectCode(code));
     const bool hunters = shooter != nullptr && IsPlayer(shooter->GetObjectOwner()) &&
                          HasResearch(shooter->GetObjectOwner(), research::kHunting);
     if (resistant && !hunters) {

@@ -15,6 +15,7 @@
 #include "sprites/objects/shown_cell.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
+#include "world/objects/scenery.h"
 
 namespace kv {
 namespace {
@@ -71,10 +72,9 @@ void SceneryMapObject::Draw(const Rect& clip) {
 
 int SceneryMapObject::DepthKey() {
   if (depthBias_ == 0) {
-    if (logic != nullptr) {
-      const SceneryType& type = GetSceneryTypeAt(typeIndex);
-      depthBias_ = (type.footprint.height - 1) * kTileSize.height / 2;
-      if (type.nonBlocking && type.flat) depthBias_ -= kFlatLift;
+    if (const auto* feature = ObjectAs<SceneryLogicObject>(logic)) {
+      depthBias_ = (feature->GetType().footprint.height - 1) * kTileSize.height / 2;
+      if (feature->TestFeatureTypeFlags()) depthBias_ -= kFlatLift;
     }
     if (depthBias_ == 0) depthBias_ = 1;
   }

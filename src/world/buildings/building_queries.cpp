@@ -82,10 +82,6 @@ bool BuildingCanAttack(const BuildingLogicObject& building) {
   return building.record.attack.damage > 0;
 }
 
-bool BuildingTypeCanAttack(const BuildingLogicObject& building) {
-  return building.GetType().attack.damage > 0;
-}
-
 bool GetOwnBuildingCommandRaceFlag(const BuildingLogicObject& building) {
   return GetBuildingCommandRaceFlag(building.typeIndex, building.GetObjectOwner());
 }

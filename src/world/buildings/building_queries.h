@@ -25,7 +25,6 @@ bool IsBuildingDestructible(const BuildingLogicObject& building);
 bool IsBuildingConvertible(const BuildingLogicObject& building);
 
 bool BuildingCanAttack(const BuildingLogicObject& building);
-bool BuildingTypeCanAttack(const BuildingLogicObject& building);
 
 // For its owner's race: whether it takes a rally point, and whether it has a production list.
 bool GetOwnBuildingCommandRaceFlag(const BuildingLogicObject& building);

@@ -13,6 +13,7 @@
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
+#include "world/orders/order_planning.h"
 #include "world/paths/placement.h"
 #include "world/rate_limiter.h"
 #include "world/units/unit.h"
@@ -98,6 +99,9 @@ void UngarrisonUnit(BuildingLogicObject& building, UnitLogicObject& unit, Cell n
   unit.MarkFootprint();
   RedrawObject(unit);
   if (unit.HasDisplayObject()) unit.GetDisplayObject().AbortMapObjectStep();
+  // What it was doing before it went in is over: its order ends as any other, so that it leaves
+  // no target, path or place in the waiting list behind.
+  EndUnitOrder(unit, unit.orders.GetOrderQueueHead());
   unit.currentStep = {};
   unit.orders.ClearOrderQueue();
   unit.SetObjectState(ObjectState::kReady);

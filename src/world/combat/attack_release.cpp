@@ -71,8 +71,7 @@ HitEffect HitEffectOf(DamageType type, int amount) {
     case DamageType::kElectricity: return {kElectric, 40};
     case DamageType::kFire:
     case DamageType::kFlaming: return {kStun, 0};
-    case DamageType::kMagic:
-      return {static_cast<MissileCriticalKind>(7), 0};  // The spell-breaking blow.
+    case DamageType::kMagic: return {kMagic, 0};
     case DamageType::kCrushing: return {kCrushing, 5};
     case DamageType::kSlashing: return {kSlashing, std::min(50, amount / 2 + 1)};
   }
