@@ -352,7 +352,7 @@ TEST_F(SavedUnits, AUnitComesBackAtRestWhereItWas) {
   EXPECT_TRUE(saved.marks.scriptRunning);
 
   UnitMapObject& copy = Add({30, 30});
-  copy.PlaceMapObject(saved.position, nullptr);
+  copy.Place(saved.position, nullptr);
   copy.RestoreUnitDisplayState(saved);
   EXPECT_EQ(copy.action, SpriteAction::kAttack);
   EXPECT_EQ(copy.frame, unit.frame);
