@@ -441,6 +441,21 @@ TEST_F(UnitPictures, TheMostPressingConditionShowsAsAnIcon) {
   }
 }
 
+TEST_F(UnitPictures, ATextThatFollowsCloseWaitsItsTurnAndAThirdIsDropped) {
+  UnitMapObject& unit = Add({3, 3});
+  const int now = GetGameClock();
+  unit.ShowObjectFloatingText("first", FloatingTextKind::kPlain, 1000);
+  SetGameClock(now + 200);
+  unit.ShowObjectFloatingText("second", FloatingTextKind::kPlain, 1000);
+  unit.ShowObjectFloatingText("third", FloatingTextKind::kPlain, 1000);
+
+  const auto& texts = unit.GetObjectFloatingTexts();
+  ASSERT_TRUE(texts[0] && texts[0]->IsActive() && texts[1] && texts[1]->IsActive());
+  EXPECT_EQ(texts[0]->GetText(), "first");
+  EXPECT_EQ(texts[1]->GetText(), "second");
+  EXPECT_EQ(texts[1]->GetStartTime(), now + 700);  // Half a second after it was asked for.
+}
+
 TEST_F(UnitPictures, AUnitWithLimitedTimeShowsHowMuchHasRunOut) {
   UnitMapObject& unit = Add({3, 3});
   const int now = GetGameClock();
