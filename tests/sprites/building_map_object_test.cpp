@@ -78,7 +78,7 @@ class Buildings : public testing::Test {
 
   void Found(SpriteAction action = SpriteAction::kAlternate, LogicObjectBase* logic = nullptr) {
     building_.Init({.code = kKeep, .action = action});
-    building_.PlaceMapObject(TileToWorldPixelCentre(kSite), logic);
+    building_.Place(TileToWorldPixelCentre(kSite), logic);
   }
 
   // The colour under the building's hotspot after it has drawn itself.
@@ -196,7 +196,7 @@ TEST_F(Buildings, BurnsAtEachFirePointOnceAndFarmlandNever) {
 
   BuildingMapObject farm;
   farm.Init({.code = "BAGR"_cc});
-  farm.PlaceMapObject(TileToWorldPixelCentre({12, 12}), nullptr);
+  farm.Place(TileToWorldPixelCentre({12, 12}), nullptr);
   farm.AddBuildingFireEffect(0);
   EXPECT_EQ(FiresOnTheMap().size(), 2u);
   farm.Destroy();

@@ -122,9 +122,9 @@ void BuildingMapObject::Destroy() {
   RemoveGroundDecalsOfObject(*this);
 }
 
-void BuildingMapObject::PlaceMapObject(Point worldPixel, LogicObjectBase* partner) {
+void BuildingMapObject::Place(Point worldPixel, LogicObjectBase* partner) {
   if (!HasObjectGrid() || !HasMapView()) return;
-  MapObjectBase::PlaceMapObject(worldPixel, partner);
+  MapObjectBase::Place(worldPixel, partner);
   centreTile_ = {tile.x, tile.y + (Type().footprint.height - 1) / 2};
   LayFoundation();
 }
@@ -342,7 +342,7 @@ void BuildingMapObject::Die() {
   const bool heard = visible || (HasMapView() && IsTileRevealed(TheMapView().GetViewCentreTile()));
   if (heard) RequestUnitVoiceEvent(*this, UnitSoundEventKind::kCollapse);
   if (EffectMapObject* blast = AllocVisualEffectObject({.code = kCollapseBlast}, true)) {
-    blast->PlaceMapObject(GetUnitDrawPoint(), nullptr);
+    blast->Place(GetUnitDrawPoint(), nullptr);
     blast->SetDisplayTile({tile.x, tile.y + 1});
   }
   for (int slot = 0; slot < kFireSlots; ++slot) AddBuildingExplosionEffect(slot);
@@ -364,7 +364,7 @@ void BuildingMapObject::AddBuildingExplosionEffect(int slot) {
   if (code == kFarmland || !IsInView(tile, kExplosionViewMargin)) return;
   EffectMapObject* blast = AllocVisualEffectObject({.code = kFirePointBlast}, true);
   if (blast == nullptr) return;
-  blast->PlaceMapObject(position + Type().fireOffsets[slot], nullptr);
+  blast->Place(position + Type().fireOffsets[slot], nullptr);
   blast->SetDisplayTile({tile.x, tile.y + Type().footprint.height + 2});
   blast->fullBright = true;
 }
@@ -378,7 +378,7 @@ void BuildingMapObject::LightFire(int slot, FourCc fire, int displayId) {
   if (fires_[slot] != nullptr || code == kFarmland) return;
   EffectMapObject* effect = AllocVisualEffectObject({.code = fire, .id = displayId}, false);
   if (effect == nullptr) return;
-  effect->PlaceMapObject(position + Type().fireOffsets[slot], nullptr);
+  effect->Place(position + Type().fireOffsets[slot], nullptr);
   effect->SetDisplayTile({tile.x, tile.y + Type().footprint.height - 1});
   effect->fullBright = true;
   fires_[slot] = effect;

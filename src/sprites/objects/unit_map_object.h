@@ -50,7 +50,10 @@ class UnitMapObject final : public MapObjectBase {
 
   // Two at a time; a third is dropped. The duration is in milliseconds.
   void ShowObjectFloatingText(std::string_view text, FloatingTextKind textKind, int duration);
-  void ShowTextAtObject();  // That it has gained a level.
+  void ShowTextAtObject();  // That a spell has left it as it was.
+  const std::array<std::optional<FloatingText>, 2>& GetObjectFloatingTexts() const {
+    return floatingTexts_;
+  }
 
   // On the machine that runs the unit.
   void SendUnitMoveMessage(Cell next);
