@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
@@ -11,6 +13,8 @@
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
+#include "core/text/game_text.h"
+#include "data/experience.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "data/research/research.h"
@@ -20,10 +24,12 @@
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
+#include "heroes/battle_results.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
 #include "heroes/hero_rows.h"
 #include "net/creation.h"
+#include "net/handlers/spell_effects.h"
 #include "net/messages/sides.h"
 #include "net/send.h"
 #include "panels/game_panel.h"
@@ -35,11 +41,13 @@
 #include "panels/shop_panel.h"
 #include "panels/trade_panels.h"
 #include "scenario/side_slot.h"
+#include "sprites/objects/unit_map_object.h"
 #include "support/fake_peer.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/objects/object_manager.h"
+#include "world/units/experience.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -406,6 +414,78 @@ TEST_F(HeroPanelsInBattle, ALevelsPointsGoToAnAttributeThenASkillOnlyWhenAccepte
   EXPECT_EQ(GetCurrentHero().skillPoints, 0);
   EXPECT_FALSE(GetCurrentHero().levelUpPending);
   EXPECT_EQ(OpenPanel(), nullptr);
+}
+
+// Experience enough for two levels gives one at once, with its health and its words; the portrait
+// opens its points, and the second level comes only once they are spent. Neither is offered again
+// after the battle.
+TEST_F(HeroPanelsInBattle, ALevelEarnedInBattleIsTakenThereAndSpentFromThePortrait) {
+  constexpr Point kAttributeAccept{161 + 90, 344 + 18};
+  constexpr Point kSkillAccept{318 + 90, 366 + 18};
+  constexpr Point kFirstAttributePlus{69 + 32 + 16, 172 + 16};
+  constexpr Point kFirstSkillPlus{75 + 32 + 16, 166 + 16};
+  EditCurrentHero().skills[0] = {.type = BonusType::kCombat, .openingLevel = 1, .level = 1};
+  UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
+  TheMapView().CentreMapViewOnTile(hero.GetObjectCell());
+  hero.record.hitPoints = hero.GetMaxHitPoints() / 2;
+  const Point portrait = FindCommandPanel()->Layout().portrait.Centre();
+  const auto levelWords = [&](int level) {
+    const auto shown = hero.GetUnitMapObject().GetShownFloatingTexts();
+    return std::ranges::count(shown, FormatGameString(TextId{1109}, level));
+  };
+
+  AddUnitExperience(hero, GetHeroLevelExperience(4));
+  game.Pass(200);
+  const HeroRecord& record = GetCurrentHero();
+  EXPECT_EQ(record.level, 3);
+  EXPECT_EQ(record.attributePoints, 1);
+  EXPECT_EQ(record.skillPoints, 1);
+  EXPECT_TRUE(record.levelUpPending);
+  EXPECT_EQ(record.nextLevelExperience, GetHeroLevelExperience(4));
+  EXPECT_EQ(GetPlayerHeroRow(GetLocalPlayer()).level, 3);
+  EXPECT_EQ(hero.record.level, 3) << "every machine hears of it";
+  EXPECT_EQ(hero.GetHitPoints(), hero.GetMaxHitPoints());
+  EXPECT_EQ(levelWords(3), 1);
+  game.Pass(2000);
+  EXPECT_EQ(GetCurrentHero().level, 3) << "the second level waits for the first one's points";
+
+  game.Click(portrait, MouseButton::kRight);
+  game.Pass(60);
+  ASSERT_NE(OpenPanel(), nullptr);
+  EXPECT_EQ(OpenPanel()->GetGameDialogKind(), GamePanelKind::kLevelUp);
+  Look("level_in_battle");
+  ClickInPanel(kFirstAttributePlus);
+  ClickInPanel(kAttributeAccept);
+  ClickInPanel(kFirstSkillPlus);
+  ClickInPanel(kSkillAccept);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 2);
+
+  game.Pass(200);
+  EXPECT_EQ(GetCurrentHero().level, 4);
+  EXPECT_TRUE(GetCurrentHero().levelUpPending);
+  // Points spent elsewhere leave a level with nothing to open: the press only closes it.
+  EditCurrentHero().attributePoints = EditCurrentHero().skillPoints = 0;
+  game.Click(portrait, MouseButton::kRight);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetCurrentHero().levelUpPending);
+  EXPECT_EQ(FindCommandPanel()->GetSectionValue(PanelSection::kHero), 0) << "no page turned";
+
+  EXPECT_FALSE(CheckHeroLevelUps()) << "the battle's levels were taken in it";
+  EXPECT_EQ(GetCurrentHero().level, 4);
+}
+
+// A resisted spell floats its own words over the unit, not those of a new level.
+TEST_F(HeroPanelsInBattle, AResistedSpellFloatsTheResistedWords) {
+  UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
+  TheMapView().CentreMapViewOnTile(hero.GetObjectCell());
+  game.Pass(60);
+  SendResistedNotice(hero.GetObjectId());
+  game.Pass(60);
+  const auto shown = hero.GetUnitMapObject().GetShownFloatingTexts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Resist"), std::string_view::npos) << shown[0];
 }
 
 // A level-12 hero with 7 points: a skill that opens at level 10 is closed until the earlier ones

@@ -24,9 +24,6 @@ namespace {
 using Kind = SpellRequestKind;
 using Target = SpellApplication::Target;
 
-constexpr TextId kResistedText{1112};
-constexpr int kResistedTextTime = 1000;
-
 void RunKindStep(SpellApplication& apply) {
   const int radius = apply.request.radius;
   switch (apply.request.kind) {
@@ -146,8 +143,7 @@ void HandleResistedNotice(const ResistedNotice& message) {
   if (!CheckObjectIdKnown(message.unit)) return;
   UnitLogicObject* unit = AsUnit(FindObjectById(message.unit));
   if (unit == nullptr || !unit->HasDisplayObject()) return;
-  unit->GetUnitMapObject().ShowObjectFloatingText(GetGameString(kResistedText),
-                                                  FloatingTextKind::kLevel, kResistedTextTime);
+  unit->GetUnitMapObject().ShowTextAtObject();
 }
 
 }  // namespace kv

@@ -29,8 +29,8 @@ constexpr int kSlowStandFrameTime = 160;
 constexpr int kIdleStepTime = 100;
 constexpr int kTurnStepTime = 100;
 constexpr int kRecentTextTime = 500;
-constexpr int kLevelTextDuration = 1000;
-constexpr TextId kLevelGainedText{1112};
+constexpr int kResistedTextDuration = 1000;
+constexpr TextId kResistedText{1112};
 constexpr Point kStatusIconOffset{30, 20};
 
 constexpr FourCc kStatusIcons = "ECM0"_cc;
@@ -254,8 +254,16 @@ void UnitMapObject::ShowObjectFloatingText(std::string_view text, FloatingTextKi
 }
 
 void UnitMapObject::ShowTextAtObject() {
-  ShowObjectFloatingText(GetGameString(kLevelGainedText), FloatingTextKind::kLevel,
-                         kLevelTextDuration);
+  ShowObjectFloatingText(GetGameString(kResistedText), FloatingTextKind::kLevel,
+                         kResistedTextDuration);
+}
+
+std::vector<std::string_view> UnitMapObject::GetShownFloatingTexts() const {
+  std::vector<std::string_view> shown;
+  for (const auto& text : floatingTexts_) {
+    if (text && text->IsActive()) shown.push_back(text->GetText());
+  }
+  return shown;
 }
 
 void UnitMapObject::UpdateUnitFloatingTexts(int now) {
