@@ -57,6 +57,12 @@ int CommandPanel::HitTestCommandSlot(Point point, bool includeDisabled) const {
 }
 
 void CommandPanel::UpdateHover(const InterfaceEvent& event) {
+  const bool overMinimap = layout_.minimap.Contains(event.position);
+  if (overMinimap != minimapGlow_) {
+    minimapGlow_ = overMinimap;
+    ShowMinimapGlow(overMinimap);
+    InvalidateSection(PanelSection::kMinimap);
+  }
   const auto follow = [&](Rect area, SmallButtonState& state, SmallButtonState& other,
                           PanelSection section) {
     if (!area.Contains(event.position)) return false;
