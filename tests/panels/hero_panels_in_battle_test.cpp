@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "battle/battle_start.h"
@@ -15,6 +18,8 @@
 #include "core/game_clock.h"
 #include "core/text/game_text.h"
 #include "data/experience.h"
+#include "data/items/item_table.h"
+#include "data/items/shops.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "data/research/research.h"
@@ -34,6 +39,7 @@
 #include "net/send.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
+#include "panels/item_rules.h"
 #include "panels/item_tooltip.h"
 #include "panels/panels_over_battle.h"
 #include "panels/repair_panel.h"
@@ -522,6 +528,54 @@ TEST_F(HeroPanelsInBattle, ALaterSkillOpensOnlyOnceTheEarlierOnesHaveEnoughPoint
   EXPECT_EQ(GetCurrentHero().skills[1].level, 3);
   EXPECT_EQ(GetCurrentHero().skillPoints, 0);
   EXPECT_FALSE(GetCurrentHero().levelUpPending);
+}
+
+// Artifacts and set items sparkle where they lie, in the inventory and in a shop alike: the picture
+// over each turns from one frame to the next.
+TEST_F(HeroPanelsInBattle, PreciousItemsSparkleInTheInventoryAndTheShop) {
+  const auto firstOf = [](ItemRarity rarity) {
+    for (int item = 1; item <= GetItemCount(); ++item) {
+      if (GetItemRecord(item).rarity == rarity) return item;
+    }
+    return 0;
+  };
+  const int artifact = firstOf(ItemRarity::kArtifact);
+  const int setItem = firstOf(ItemRarity::kSet);
+  ASSERT_NE(artifact, 0);
+  ASSERT_NE(setItem, 0);
+  const auto framesShown = [&](Point relative, const char* name) {
+    std::set<std::vector<std::uint16_t>> shown;
+    for (int frame = 0; frame < kItemGlintFrames; ++frame) {
+      game.Pass(50);
+      const Point at = OpenPanel()->Area().TopLeft() + relative;
+      const std::vector<std::uint16_t> picture = game.Picture();
+      std::vector<std::uint16_t> glint;
+      for (int y = at.y; y < at.y + 46; ++y) {
+        for (int x = at.x; x < at.x + 40; ++x) glint.push_back(picture[y * game.Shown().width + x]);
+      }
+      shown.insert(glint);
+      if (frame < 2) Look((std::string(name) + std::to_string(frame)).c_str());
+    }
+    return shown.size();
+  };
+
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  row.items[7] = InitItemSlot(artifact);
+  row.items[8] = InitItemSlot(setItem);
+  EditCurrentHero().items = row.items;
+  TheMapView().OpenMapViewPanel(CreateHeroInventoryPanel());
+  ASSERT_NE(OpenPanel(), nullptr);
+  EXPECT_GE(framesShown({393 + 15, 37 + 32}, "inventory_glint_"), 4u) << "the artifact";
+  EXPECT_GE(framesShown({468 + 15, 37 + 32}, "inventory_glint_"), 4u) << "the set item";
+  TheMapView().CloseMapViewPanel();
+
+  StockShop(site->GetObjectId(), site->GetObjectCell());
+  SetShopOfferedItem(site->GetObjectId(), 0, artifact);
+  SetShopOfferedItem(site->GetObjectId(), 1, setItem);
+  TheMapView().OpenMapViewPanel(CreateItemExchangePanel(*site, *GetHeroUnit(GetLocalPlayer())));
+  ASSERT_NE(OpenPanel(), nullptr);
+  EXPECT_GE(framesShown({246, 100}, "shop_glint_"), 4u) << "the artifact";
+  EXPECT_GE(framesShown({338, 100}, "shop_glint_"), 4u) << "the set item";
 }
 
 TEST_F(HeroPanelsInBattle, AnItemTooltipStaysBesideThePointerAndOnTheScreen) {
