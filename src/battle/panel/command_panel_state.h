@@ -298,6 +298,7 @@ class CommandPanel {
   int timerEvents_ = 0;
   int frameCounter_ = 0;
   bool minimapLeftButton_ = true;
+  bool minimapGlow_ = false;
   std::uint32_t heroClickTime_ = 0;
   std::uint32_t selectionClickTime_ = 0;
   std::uint32_t sideObjectClickTime_ = 0;
@@ -321,6 +322,8 @@ class CommandPanel {
 int FilledBarWidth(int width, int value, int maximum);
 
 void OpenPanelMinimapScreen(const PanelLayout& layout);
+// The minimap's frame lights while the pointer rests on it.
+void ShowMinimapGlow(bool lit);
 // Lets go of the minimap and its screen.
 void CloseCommandPanel();
 

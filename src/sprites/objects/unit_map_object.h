@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "sprites/objects/animation_script.h"
 #include "sprites/objects/frame_cycle.h"
