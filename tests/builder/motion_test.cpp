@@ -88,13 +88,18 @@ vec2 OnTheScreen(vec3 point, const Heading& heading) {
   return {turned.x, turned.y * kUnitCamera.groundScale};
 }
 
+bool HasWheels(const Model& model) {
+  return std::ranges::any_of(model.parts, [](const Part& part) { return part.wheel > 0; });
+}
+
+// Of the model's wheels, or of its feet: an engine may have a crew that walks beside it.
 // `perFrame` is how far the game moves the unit on the screen in a frame of the walk.
-Gait MeasureGait(const Model& model, const Animation& walk, int row, vec2 perFrame) {
+Gait MeasureGait(const Model& model, const Animation& walk, int row, vec2 perFrame, bool wheels) {
   Gait gait;
   const Heading heading = HeadingOf(row);
   const auto posed = [&](int frame) { return PoseInRow(model, walk, frame, row, true); };
   const int frames = walk.Frames();
-  if (std::ranges::any_of(model.parts, [](const Part& part) { return part.wheel > 0; })) {
+  if (wheels) {
     // The ground under a wheel goes back as far as it rolls forwards.
     gait.touches = true;
     gait.covered = OnTheScreen(vec3(0, posed(frames).rolled * model.scale, 0), heading);
@@ -217,16 +222,21 @@ TEST_F(Motion, FeetOnTheGroundKeepPaceWithTheUnitAndWheelsRollAsFarAsItGoes) {
       const vec2 cycle = ScreenPerCycle(*type, static_cast<Direction>(row), walk->Frames());
       const float length = glm::length(cycle);
       const vec2 perFrame = cycle / static_cast<float>(walk->Frames());
-      const Gait gait = MeasureGait(model, *walk, row, perFrame);
-      if (!gait.touches) break;  // Aloft, or gliding: nothing of it is on the ground to slide.
-      if (row == 0) ++measured;
-      SCOPED_TRACE(
-          Format("its feet cover (%.1f, %.1f) pixels of the (%.1f, %.1f) that the game "
-                 "moves it in a cycle",
-                 -gait.covered.x, -gait.covered.y, cycle.x, cycle.y));
-      EXPECT_LE(glm::length(gait.covered + cycle), length * kCycleTolerance);
-      EXPECT_LE(gait.worstFrame, glm::length(perFrame) * kFrameTolerance + kPixelSlack);
-      EXPECT_EQ(gait.framesWithoutGround, 0);
+      for (const bool wheels : {true, false}) {
+        if (wheels && !HasWheels(model)) continue;
+        SCOPED_TRACE(wheels ? "its wheels" : "its feet");
+        const Gait gait = MeasureGait(model, *walk, row, perFrame, wheels);
+        // Aloft, or gliding: nothing of it is on the ground to slide.
+        if (!gait.touches) continue;
+        if (row == 0) ++measured;
+        SCOPED_TRACE(
+            Format("it covers (%.1f, %.1f) pixels of the (%.1f, %.1f) that the game "
+                   "moves it in a cycle",
+                   -gait.covered.x, -gait.covered.y, cycle.x, cycle.y));
+        EXPECT_LE(glm::length(gait.covered + cycle), length * kCycleTolerance);
+        EXPECT_LE(gait.worstFrame, glm::length(perFrame) * kFrameTolerance + kPixelSlack);
+        EXPECT_EQ(gait.framesWithoutGround, 0);
+      }
     }
   }
   EXPECT_GT(measured, 100);
