@@ -92,10 +92,11 @@ Pose PoseInRow(const Model& model, const Animation& animation, int frame, int ro
   // keeps its height.
   const Pose own = animation.At(frame, model.stride);
   const Rig& rig = *model.rig;
-  if (rig.beast) pose.body.z -= ReachDrop(*rig.beast, pose) - ReachDrop(*rig.beast, own);
-  if (!rig.beast || !rig.beast->seat) {
-    pose.pelvis.z -= ReachDrop(rig.skeleton, pose) - ReachDrop(rig.skeleton, own);
-  }
+  const auto more = [&](const auto& skeleton) {
+    return std::max(ReachDrop(skeleton, pose) - ReachDrop(skeleton, own), 0.0f);
+  };
+  if (rig.beast) pose.body.z -= more(*rig.beast);
+  if (!rig.beast || !rig.beast->seat) pose.pelvis.z -= more(rig.skeleton);
   return pose;
 }
 
