@@ -12,6 +12,8 @@
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
 #include "core/text/format.h"
+#include "sprites/graphics/ani_file.h"
+#include "sprites/graphics/brush.h"
 #include "sprites/graphics/indexed_picture.h"
 #include "sprites/graphics/sprite_image.h"
 #include "sprites/sprite_bank.h"
@@ -459,6 +461,24 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
     EXPECT_GT(now, lit) << frame;
     lit = now;
   }
+  // The game draws it as light, which is brightest in the middle and fades to the rim.
+  const Rect brightest = GridCellRect(glow, 0, 7);
+  const int middle = brightest.x + glow.hotspot.x;
+  std::vector<int> shown;  // Along its middle row, from the rim to the middle.
+  image->ForEachRun(brightest.y + glow.hotspot.y, brightest.x, middle + 1,
+                    [&](RunKind kind, int, ByteSpan codes) {
+                      const Palette palette{};
+                      const Brush brush(PixelFormat::k565,
+                                        {.palette = palette, .shadowMode = EffectMode::kLight});
+                      for (const std::uint8_t& code : codes) {
+                        Pixel ground = PackColor565From8(64, 64, 64);
+                        brush.Paint(kind, ByteSpan(&code, 1), std::span(&ground, 1));
+                        shown.push_back(UnpackGreen565(ground));
+                      }
+                    });
+  ASSERT_GT(shown.size(), 10u);
+  EXPECT_TRUE(std::ranges::is_sorted(shown));
+  EXPECT_GT(shown.back(), shown.front() + 30);
 }
 
 TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {
