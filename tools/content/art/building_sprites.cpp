@@ -106,6 +106,15 @@ float TopOfUpright(const Part& part) {
   return std::min(part.top, part.kind == PartKind::kBox ? part.a.z + part.size.z : part.b.z);
 }
 
+// A terrace, a plinth, a yard or a glade is a floor laid first, not a room: left whole while the
+// walls go up on it, it keeps its own face; dug out, it would show a dark pit under the site.
+constexpr float kFloorHighest = 8;
+
+bool IsFloor(const Part& part) {
+  const float height = part.kind == PartKind::kBox ? 2 * part.size.z : part.b.z - part.a.z;
+  return IsUpright(part) && height <= kFloorHighest;
+}
+
 std::optional<Part> HollowOf(const Part& part, float cut, int inside) {
   constexpr float kBelow = 0.5f, kAbove = 0.4f;
   if (!IsUpright(part)) return std::nullopt;
@@ -201,7 +210,7 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
       const bool open = cutOff || std::ranges::none_of(parts, [&](const Part& other) {
                           return &other != &part && CutDistanceTo(other, above) < 0;
                         });
-      if (!open) continue;
+      if (!open || IsFloor(part)) continue;
       if (const auto floor = HollowOf(part, std::min(cut, top - 0.1f), inside)) {
         floors.push_back(*floor);
       }
