@@ -150,5 +150,37 @@ TEST(KitPieces, AFloorOfTheSiteKeepsItsOwnFaceWhileTheWallsGoUp) {
   }
 }
 
+// A ruin's roofs fell in, and what fell lies on the stumps and platforms that still stand,
+// not buried inside them out of sight.
+TEST(KitPieces, ARuinsRubbleLiesOnWhatStillStandsAndItsRoofsFellIn) {
+  ScratchHome home;
+  Mistakes mistakes;
+  BuildingModel building{ModelOf(home, mistakes, R"(parts = [
+    { box = [0, 0, 10], size = [40, 40, 10], material = "wood" },
+    { roof = [-20, -20, 20], size = [12, 12, 8], material = "wood" },
+    { box = [20, 20, 45], size = [6, 6, 25], material = "wood" }])"),
+                         {3, 3}};
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  std::vector<Material> materials;
+  const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
+  const std::vector<Part>& ruin = scenes.back();
+  EXPECT_TRUE(
+      std::ranges::none_of(ruin, [](const Part& part) { return part.kind == PartKind::kRoof; }));
+  // The platform's stump, which comes first as in the model, and the heaps after all the stumps:
+  // six blocks a tile, then a charred beam a tile.
+  const Part& platform = ruin.front();
+  const float platformTop = std::min(platform.top, 20.0f);
+  constexpr int kTiles = 9;
+  ASSERT_GT(std::ssize(ruin), 7 * kTiles);
+  int onThePlatform = 0;
+  for (auto block = ruin.end() - 7 * kTiles; block != ruin.end() - kTiles; ++block) {
+    const vec2 off = vec2(block->a - platform.a);
+    if (std::abs(off.x) > 36 || std::abs(off.y) > 36) continue;
+    EXPECT_GT(block->a.z, platformTop) << "a block buried in the platform";
+    ++onThePlatform;
+  }
+  EXPECT_GT(onThePlatform, 10);
+}
+
 }  // namespace
 }  // namespace kv::content::art
