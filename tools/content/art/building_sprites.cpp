@@ -106,6 +106,15 @@ float TopOfUpright(const Part& part) {
   return std::min(part.top, part.kind == PartKind::kBox ? part.a.z + part.size.z : part.b.z);
 }
 
+// A terrace, a plinth, a yard or a glade is a floor laid first, not a room: left whole while the
+// walls go up on it, it keeps its own face; dug out, it would show a dark pit under the site.
+constexpr float kFloorHighest = 8;
+
+bool IsFloor(const Part& part) {
+  const float height = part.kind == PartKind::kBox ? 2 * part.size.z : part.b.z - part.a.z;
+  return IsUpright(part) && height <= kFloorHighest;
+}
+
 std::optional<Part> HollowOf(const Part& part, float cut, int inside) {
   constexpr float kBelow = 0.5f, kAbove = 0.4f;
   if (!IsUpright(part)) return std::nullopt;
@@ -201,7 +210,7 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
       const bool open = cutOff || std::ranges::none_of(parts, [&](const Part& other) {
                           return &other != &part && CutDistanceTo(other, above) < 0;
                         });
-      if (!open) continue;
+      if (!open || IsFloor(part)) continue;
       if (const auto floor = HollowOf(part, std::min(cut, top - 0.1f), inside)) {
         floors.push_back(*floor);
       }
@@ -214,13 +223,16 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
     scenes.push_back(std::move(parts));
   }
 
-  // The ruin: stumps of wall of uneven height, and heaps of what fell.
+  // The ruin: stumps of wall of uneven height, and heaps of what fell. Its roofs and spires fell
+  // in, rather than stand cut off as flat lids.
+  constexpr float kLowestStump = 0.06f, kHighestStump = 0.28f;
   std::vector<Part> ruin;
   for (int i = 0; i < std::ssize(finished); ++i) {
     Part part = finished[i];
-    const float cut = height * (0.06f + 0.22f * Scatter(i, 1, 0));
+    const float cut = height * (kLowestStump + (kHighestStump - kLowestStump) * Scatter(i, 1, 0));
     const Bounds bounds = BoundsOf(part);
     if (bounds.centre.z - bounds.radius > cut) continue;
+    if (IsCap(part) && bounds.centre.z + bounds.radius > cut) continue;  // It fell in.
     part.top = std::min(part.top, cut);
     part.stain = 1;  // Soot and dust.
     if (part.material < own) part.material += firstCharred;
@@ -229,11 +241,24 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
   }
   const int stone = (finished.empty() ? 0 : finished.front().material) + firstCharred;
   const int area = footprint.width * footprint.height;
+  const float highestStump = height * kHighestStump;
+  // What fell lies on what still stands: on a platform or a terrace, not buried in it.
+  const auto lyingOn = [&, standing = ruin](vec3 at) {
+    for (float z = highestStump; z > 0; z -= 1) {
+      if (std::ranges::any_of(standing, [&](const Part& part) {
+            return CutDistanceTo(part, vec3(at.x, at.y, z)) < 0;
+          })) {
+        return at + vec3(0, 0, z);
+      }
+    }
+    return at;
+  };
   for (int i = 0; i < 6 * area; ++i) {
     Part block;
     block.kind = PartKind::kBox;
-    block.a = middle + vec3((Scatter(i, 2, 0) - 0.5f) * 1.7f * half.x,
-                            (Scatter(i, 3, 0) - 0.5f) * 1.7f * half.y, 3 + 6 * Scatter(i, 4, 0));
+    block.a =
+        lyingOn(middle + vec3((Scatter(i, 2, 0) - 0.5f) * 1.7f * half.x,
+                              (Scatter(i, 3, 0) - 0.5f) * 1.7f * half.y, 3 + 6 * Scatter(i, 4, 0)));
     block.size =
         vec3(3.5f + 3 * Scatter(i, 5, 0), 2.5f + 2 * Scatter(i, 6, 0), 2 + 1.5f * Scatter(i, 7, 0));
     block.radii = vec2(0.5f);
@@ -243,8 +268,8 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
     ruin.push_back(block);
   }
   for (int i = 0; i < area; ++i) {
-    const vec3 at = middle + vec3((Scatter(i, 10, 0) - 0.5f) * 1.4f * half.x,
-                                  (Scatter(i, 11, 0) - 0.5f) * 1.4f * half.y, 1.2f);
+    const vec3 at = lyingOn(middle + vec3((Scatter(i, 10, 0) - 0.5f) * 1.4f * half.x,
+                                          (Scatter(i, 11, 0) - 0.5f) * 1.4f * half.y, 1.2f));
     const vec3 along = Yaw(360 * Scatter(i, 12, 0)) * vec3(0, 9 + 6 * Scatter(i, 13, 0), 0);
     ruin.push_back(Beam(at - along, at + along + vec3(0, 0, 4 * Scatter(i, 14, 0)), 1.2f, charred));
   }
