@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "battle/battle_state.h"
+#include "heroes/hero_bonuses.h"
+#include "heroes/hero_rows.h"
 #include "sprites/objects/building_map_object.h"
 #include "support/bare_world.h"
 #include "support/test_types.h"
@@ -174,6 +177,52 @@ TEST(AttackResolution, ABuildingStrikesWithItsOwnValuesAndDefendsWithMoreArmour)
   EXPECT_EQ(result.attacker, tower.GetObjectId());
   EXPECT_EQ(result.targetOwner, 1);
   EXPECT_GE(result.blow.damage, 1);
+}
+
+// Each skill against a kind of foe counts against that kind alone, in full for the hero and at a
+// tenth for the rest of its side.
+TEST(AttackResolution, ASkillAgainstAKindOfFoeCountsAgainstThatKind) {
+  struct Case {
+    BonusType skill;
+    ArmyFlag foe;
+    ArmyFlag other;
+  };
+  const Case cases[]{
+      {BonusType::kAgainstDragons, ArmyFlag::kDragon, ArmyFlag::kDaemon},
+      {BonusType::kAgainstDaemons, ArmyFlag::kDaemon, ArmyFlag::kDragon},
+      {BonusType::kAgainstMinotaurs, ArmyFlag::kMinotaur, ArmyFlag::kSmall},
+      {BonusType::kAgainstMonsters, ArmyFlag::kMonster, ArmyFlag::kMinotaur},
+      {BonusType::kAgainstSaurians, ArmyFlag::kSaurian, ArmyFlag::kMonster},
+      {BonusType::kAgainstSmall, ArmyFlag::kSmall, ArmyFlag::kSaurian},
+  };
+  constexpr int kDamage = 10;
+  constexpr int kLevel = 4;
+  BareWorld world;
+  UnitLogicObject& hero = world.Add<UnitLogicObject>({}, 0);
+  UnitLogicObject& soldier = world.Add<UnitLogicObject>({}, 0);
+  UnitLogicObject& foe = world.Add<UnitLogicObject>({}, 1);
+  for (UnitLogicObject* unit : {&hero, &soldier, &foe}) {
+    unit->record.hitPoints = unit->record.maxHitPoints = 50;
+    unit->record.attack = {.damage = kDamage};
+  }
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+
+  for (const Case& row : cases) {
+    EditPlayerHeroRow(0).skills[0] = {.type = row.skill, .level = kLevel};
+    const int bonus = ComputeBonusTypeValue(row.skill, kLevel);
+    ASSERT_GE(bonus, 10);
+    const int shared = row.skill == BonusType::kAgainstSmall ? 0 : bonus / 10;
+    foe.statusFlags = {};
+    foe.statusFlags.Set(row.foe);
+    EXPECT_EQ(PrepareBlow(hero, foe).damage, kDamage + bonus) << ToIndex(row.skill);
+    EXPECT_EQ(PrepareBlow(soldier, foe).damage, kDamage + shared) << ToIndex(row.skill);
+    foe.statusFlags = {};
+    foe.statusFlags.Set(row.other);
+    EXPECT_EQ(PrepareBlow(hero, foe).damage, kDamage) << ToIndex(row.skill);
+  }
+  SetHeroUnit(0, nullptr);
+  ClearPlayerHeroRows();
 }
 
 }  // namespace

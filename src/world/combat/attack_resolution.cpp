@@ -34,11 +34,11 @@ using BonusValues = EnumArray<BonusType, int, kBonusTypeCount>;
 
 // Every unit of a side has a tenth of its hero's extra damage against these kinds of foe.
 constexpr std::array kSharedBonuses{
-    kAgainstSmall,  kAgainstMinotaurs, kAgainstMonsters, kAgainstElves,   kAgainstDwarves,
-    kAgainstHumans, kAgainstDragons,   kAgainstOrcs,     kAgainstDaemons, kAgainstUndead};
-constexpr std::array kHeroOnlyBonuses{
-    kAgainstArmour,    kCriticalHit,     kAgainstEvil,  kAgainstGood,
-    kAgainstBuildings, kAgainstSaurians, kAgainstLarge, kTheft};
+    kAgainstMinotaurs, kAgainstMonsters, kAgainstSaurians, kAgainstElves,   kAgainstDwarves,
+    kAgainstHumans,    kAgainstDragons,  kAgainstOrcs,     kAgainstDaemons, kAgainstUndead};
+constexpr std::array kHeroOnlyBonuses{kAgainstArmour,    kCriticalHit,  kAgainstEvil,
+                                      kAgainstGood,      kAgainstSmall, kAgainstLarge,
+                                      kAgainstBuildings, kTheft};
 constexpr int kSharedBonusDivisor = 10;
 
 // A tower, a wall or a gate gives a thief nothing.
@@ -194,14 +194,25 @@ struct BonusAgainst {
   std::uint32_t bits;
   BonusType bonus;
 };
+constexpr std::uint32_t Bit(ArmyFlag flag) { return static_cast<std::uint32_t>(flag); }
+
+// A hero's extra damage against a kind of foe goes by the skill's number, whose text names the
+// kind.
 constexpr std::array kBonusesAgainst{
-    BonusAgainst{0x2, kAgainstDwarves},         BonusAgainst{kElfBits, kAgainstElves},
-    BonusAgainst{0x1, kAgainstHumans},          BonusAgainst{0x1000, kAgainstDaemons},
-    BonusAgainst{0x100, kAgainstOrcs},          BonusAgainst{0x4, kAgainstUndead},
-    BonusAgainst{0x800000, kAgainstDragons},    BonusAgainst{0x2000000, kAgainstGood},
-    BonusAgainst{0x8000000, kAgainstEvil},      BonusAgainst{0x80, kAgainstSmall},
-    BonusAgainst{0x800, kAgainstMinotaurs},     BonusAgainst{0x1000000, kAgainstMonsters},
-    BonusAgainst{0x20000000, kAgainstSaurians}, BonusAgainst{kLargeOrHugeBits, kAgainstLarge},
+    BonusAgainst{Bit(ArmyFlag::kDwarf), kAgainstDwarves},
+    BonusAgainst{kElfBits, kAgainstElves},
+    BonusAgainst{Bit(ArmyFlag::kHuman), kAgainstHumans},
+    BonusAgainst{Bit(ArmyFlag::kDragon), kAgainstDragons},
+    BonusAgainst{Bit(ArmyFlag::kOrc), kAgainstOrcs},
+    BonusAgainst{Bit(ArmyFlag::kUndead), kAgainstUndead},
+    BonusAgainst{Bit(ArmyFlag::kDaemon), kAgainstDaemons},
+    BonusAgainst{Bit(ArmyFlag::kGood), kAgainstGood},
+    BonusAgainst{Bit(ArmyFlag::kEvil), kAgainstEvil},
+    BonusAgainst{Bit(ArmyFlag::kMinotaur), kAgainstMinotaurs},
+    BonusAgainst{Bit(ArmyFlag::kMonster), kAgainstMonsters},
+    BonusAgainst{Bit(ArmyFlag::kSaurian), kAgainstSaurians},
+    BonusAgainst{Bit(ArmyFlag::kSmall), kAgainstSmall},
+    BonusAgainst{kLargeOrHugeBits, kAgainstLarge},
 };
 
 int AddedAgainst(const BonusValues& bonuses, const UnitLogicObject& target) {
