@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "battle/battle_screen.h"
 #include "battle/battle_state.h"
+#include "heroes/current_hero.h"
 #include "heroes/hero_bonuses.h"
+#include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
 #include "sprites/objects/building_map_object.h"
 #include "support/bare_world.h"
@@ -223,6 +226,45 @@ TEST(AttackResolution, ASkillAgainstAKindOfFoeCountsAgainstThatKind) {
   }
   SetHeroUnit(0, nullptr);
   ClearPlayerHeroRows();
+}
+
+// A thief's hero takes something with every blow that the dice let land, even when its target has
+// stepped out of reach and the blow only glances; a blow against its own side takes nothing.
+TEST(AttackResolution, AThiefsHeroRobsWithEveryBlowThatTheDiceLetLand) {
+  BareWorld world;
+  SetBattleInputMode(BattleInputMode::kPlaying);
+  const HeroClass formerClass = GetCurrentHero().heroClass;
+  EditCurrentHero().heroClass = HeroClass::kThief;
+  UnitLogicObject& hero = world.Add<UnitLogicObject>({}, 0);
+  UnitLogicObject& foe = world.Add<UnitLogicObject>({}, 1);
+  UnitLogicObject& friendly = world.Add<UnitLogicObject>({}, 0);
+  for (UnitLogicObject* unit : {&hero, &foe, &friendly}) {
+    unit->record.hitPoints = unit->record.maxHitPoints = 50;
+    unit->record.attack = {.damage = 10};
+    unit->record.combat = 1;
+  }
+  hero.record.combat = 1000;  // Every roll but the last lands.
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  world.Show(hero, {10, 10});
+  world.Show(foe, {30, 10});
+  world.Show(friendly, {11, 10});
+
+  const auto stock = [] {
+    const ResourceAmounts& held = GetSideSlot(0).stock;
+    return held.gold + held.metal + held.crystal + held.stone;
+  };
+  constexpr int kBlows = 20;
+  const int before = stock();
+  for (int blow = 0; blow < kBlows; ++blow) ResolveAttack(hero, foe);
+  EXPECT_GE(stock() - before, kBlows / 2);
+  const int robbed = stock();
+  for (int blow = 0; blow < kBlows; ++blow) ResolveAttack(hero, friendly);
+  EXPECT_EQ(stock(), robbed);
+
+  SetHeroUnit(0, nullptr);
+  EditCurrentHero().heroClass = formerClass;
+  SetBattleInputMode(BattleInputMode{});
 }
 
 }  // namespace

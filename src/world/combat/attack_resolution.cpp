@@ -7,6 +7,8 @@
 
 #include "audio/object_sounds.h"
 #include "battle/battle_state.h"
+#include "battleview/fog_of_war.h"
+#include "battleview/map_view.h"
 #include "core/dice.h"
 #include "core/game_mode.h"
 #include "data/items/item_bonuses.h"
@@ -269,8 +271,12 @@ int ForcedRoll(FourCc attacker, FourCc target, int roll) {
   return favouritePrey ? kForcedRoll : roll;
 }
 
-bool IsMarkedVisible(const LogicObjectBase& object) {
-  return object.HasDisplayObject() && object.GetDisplayObject().visible;
+// The attacker's cry is heard when it can be seen, or when the middle of the view lies clear.
+bool IsCryHeard(const LogicObjectBase& attacker) {
+  if (!attacker.HasDisplayObject()) return false;
+  return attacker.GetDisplayObject().visible ||
+         (HasMapView() && HasFogOfWar() &&
+          TheFogOfWar().IsFogTileClearShown(TheMapView().GetViewCentreTile()));
 }
 
 }  // namespace
@@ -369,6 +375,7 @@ DecidedBlow DecideBlow(const BlowSetup& setup, int roll) {
     damage = 1;
   }
   damage = static_cast<std::int16_t>(damage);
+  decided.rolled = decided.tier;
   if (setup.tooFar) decided.tier = HitTier::kGlancing;
 
   Blow& blow = decided.blow;
@@ -421,9 +428,10 @@ AttackResult ResolveAttack(LogicObjectBase& attacker, const LogicObjectBase& tar
   const DecidedBlow decided = DecideBlow(setup, roll);
 
   const UnitLogicObject* striker = AsUnit(&attacker);
-  const bool landed = decided.tier == HitTier::kCritical || decided.tier == HitTier::kStrong ||
-                      decided.tier == HitTier::kNormal;
-  if (decided.tier == HitTier::kCritical && setup.targetIsUnit && IsMarkedVisible(attacker)) {
+  // The dice decide these, wherever the target has got to by now.
+  const bool landed = decided.rolled == HitTier::kCritical || decided.rolled == HitTier::kStrong ||
+                      decided.rolled == HitTier::kNormal;
+  if (decided.rolled == HitTier::kCritical && setup.targetIsUnit && IsCryHeard(attacker)) {
     RequestUnitVoiceEvent(attacker.GetDisplayObject(), UnitSoundEventKind::kDeathblow);
   }
   const PlayerId thief = attacker.GetObjectOwner();
