@@ -43,7 +43,7 @@ constexpr std::array kHeroOnlyBonuses{kAgainstArmour,    kCriticalHit,  kAgainst
                                       kAgainstBuildings, kTheft};
 constexpr int kSharedBonusDivisor = 10;
 
-// A tower, a wall or a gate gives a thief nothing.
+// Stone takes more of a blow than any armour, except against magic.
 constexpr int kBuildingArmour = 10;
 constexpr int kMaxPiercing = 50;
 constexpr int kPiercingPerArmourBonus = 5;
@@ -242,6 +242,7 @@ int DeathBlowChance(const LogicObjectBase& attacker, const LogicObjectBase& targ
   return chance;
 }
 
+// A tower, a wall, a gate, a shop or a spawner gives a thief nothing.
 bool IsTheftProof(const LogicObjectBase& target) {
   const BuildingLogicObject* building = AsBuilding(&target);
   if (!building) return false;
