@@ -12,6 +12,7 @@
 #include "support/bare_world.h"
 #include "support/test_types.h"
 #include "world/combat/attack_resolution.h"
+#include "world/combat/unit_statistics.h"
 
 namespace kv {
 namespace {
@@ -265,6 +266,25 @@ TEST(AttackResolution, AThiefsHeroRobsWithEveryBlowThatTheDiceLetLand) {
   SetHeroUnit(0, nullptr);
   EditCurrentHero().heroClass = formerClass;
   SetBattleInputMode(BattleInputMode{});
+}
+
+// A hero's own level, which its unit's record caps, makes it harder to slay at a blow.
+TEST(AttackResolution, AHerosLevelMakesADeathBlowRarer) {
+  BareWorld world;
+  UnitLogicObject& assassin = world.Add<UnitLogicObject>({}, 0);
+  UnitLogicObject& hero = world.Add<UnitLogicObject>({}, 1);
+  world.Show(assassin, {10, 10}, "AKJX"_cc);
+  world.Show(hero, {11, 10});
+  hero.record.hitPoints = hero.record.maxHitPoints = 50;
+  hero.record.isHero = true;
+  SetHeroUnit(1, &hero);
+  EditPlayerHeroRow(1).level = 4;
+  ASSERT_EQ(GetDeathBlowChance(assassin), 4);
+  EXPECT_EQ(PrepareBlow(assassin, hero).deathBlowChance, 4 - 4 / 2);
+  EditPlayerHeroRow(1).level = 30;
+  EXPECT_EQ(PrepareBlow(assassin, hero).deathBlowChance, 1);
+  SetHeroUnit(1, nullptr);
+  ClearPlayerHeroRows();
 }
 
 }  // namespace

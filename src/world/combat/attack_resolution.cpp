@@ -23,6 +23,7 @@
 #include "world/buildings/building_queries.h"
 #include "world/buildings/towers.h"
 #include "world/combat/unit_statistics.h"
+#include "world/units/experience.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
 
@@ -238,7 +239,7 @@ int DeathBlowChance(const LogicObjectBase& attacker, const LogicObjectBase& targ
   if (!striker || !victim) return 0;
   if (striker->GetObjectOwner() == victim->GetObjectOwner() || IsCritterUnit(*victim)) return 0;
   int chance = GetDeathBlowChance(*striker);
-  if (chance != 0 && victim->IsHero()) chance = std::max(1, chance - victim->record.level / 2);
+  if (chance != 0 && victim->IsHero()) chance = std::max(1, chance - GetUnitLevel(*victim) / 2);
   return chance;
 }
 
