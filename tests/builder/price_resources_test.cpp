@@ -1,5 +1,5 @@
-// How many lines of costs the production page writes over a building's picture, read from the
-// races' rules before any price is worked out.
+// How many lines of costs the production page writes over a unit's or a building's picture,
+// read from the races' rules before any price is worked out.
 
 #include "content/rules/price_resources.h"
 
@@ -11,7 +11,7 @@
 namespace kv::content {
 namespace {
 
-TEST(PriceResources, EachBuildingCountsTheResourcesThatItsPriceIsPaidIn) {
+TEST(PriceResources, EachUnitAndBuildingCountsTheResourcesThatItsPriceIsPaidIn) {
   ScratchHome home;
   home.Write("content/rules/races/test.toml", R"(
     [[building]]
@@ -22,11 +22,11 @@ TEST(PriceResources, EachBuildingCountsTheResourcesThatItsPriceIsPaidIn) {
     paid_in = { stone = 1, gold = 0 }
     [[unit]]
     code = "ATAX"
-    paid_in = { gold = 1 })");
+    paid_in = { gold = 1, metal = 2 })");
   Mistakes mistakes;
   const Workshop workshop({std::filesystem::path(GetInstallFolder()) / "content"}, mistakes);
-  EXPECT_EQ(ReadBuildingPriceResources(workshop),
-            (std::map<FourCc, int>{{"BKT0"_cc, 4}, {"BTWR"_cc, 1}}));
+  EXPECT_EQ(ReadPriceResources(workshop),
+            (std::map<FourCc, int>{{"ATAX"_cc, 2}, {"BKT0"_cc, 4}, {"BTWR"_cc, 1}}));
   EXPECT_EQ(ResourcesIn({.gold = 5, .stone = 3}), 2);
   EXPECT_EQ(ResourcesIn({}), 0);
 }

@@ -46,6 +46,8 @@ void PlanUnitSprites(Workshop& workshop) {
   const Kit kit = ReadKit(kitFiles);
 
   auto [rigs, rigPrints] = ReadRigs(workshop);
+  // A unit that no race's rules price keeps room for all four resources.
+  const std::map<FourCc, int> costLines = ReadPriceResources(workshop);
 
   for (const Source& file : workshop.ReadSources("art/units")) {
     file.AllowOnly({"archive", "scale", "unit"});
@@ -58,10 +60,12 @@ void PlanUnitSprites(Workshop& workshop) {
       if (model.parts.empty()) unit.Complain("a unit needs at least one part");
       if (model.FindAnimation("stand") == nullptr) unit["rig"].Complain("it has no stand");
       if (model.parts.empty() || model.FindAnimation("stand") == nullptr) continue;
+      const auto priced = costLines.find(model.tag);
+      const int lines = priced != costLines.end() ? priced->second : kMostCostLines;
       workshop.Add(Job{"sprites " + model.tag.Text(),
                        archive + file["scale"].Fingerprint() + unit.Fingerprint() + model.kitPrint +
-                           rigPrints[unit["rig"].Text()],
-                       [model, archive] { return MakeUnitSprites(model, archive); }});
+                           rigPrints[unit["rig"].Text()] + Format("costs=%d", lines),
+                       [model, archive, lines] { return MakeUnitSprites(model, archive, lines); }});
     }
   }
 }
@@ -108,7 +112,7 @@ void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::st
 
 void PlanBuildingSprites(Workshop& workshop) {
   PlanBuildingModels(workshop, "art/buildings", "building", MakeBuildingSprites,
-                     ReadBuildingPriceResources(workshop));
+                     ReadPriceResources(workshop));
 }
 
 // A feature goes into the archive of its family, beside its type record.
@@ -146,6 +150,8 @@ void PlanPortraits(Workshop& workshop) {
   const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   const Kit kit = ReadKit(kitFiles);
   auto [rigs, rigPrints] = ReadRigs(workshop);
+  // A unit that no race's rules price keeps room for all four resources.
+  const std::map<FourCc, int> costLines = ReadPriceResources(workshop);
   for (const Source& file : workshop.ReadSources("art/portraits")) {
     file.AllowOnly({"archive", "portrait"});
     const std::string archive = file["archive"].Text();

@@ -11,6 +11,6 @@
 
 namespace kv::content::art {
 
-std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive);
+std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive, int costLines);
 
 }  // namespace kv::content::art

@@ -22,7 +22,7 @@ constexpr int CostColumnTop(int lines) {
   return kLowestTop - kLineStep * (std::clamp(lines, 1, kMostCostLines) - 1);
 }
 
-// Of each building of the races' rules, from the resources that its price is paid in.
-std::map<FourCc, int> ReadBuildingPriceResources(const Workshop& workshop);
+// Of each unit and building of the races' rules, from the resources that its price is paid in.
+std::map<FourCc, int> ReadPriceResources(const Workshop& workshop);
 
 }  // namespace kv::content
