@@ -32,10 +32,12 @@ Extent ExtentOf(const Shot& shot) {
   return extent;
 }
 
-int PixelsUnderTheCosts(const Shot& shot, int lines) {
+// The icon is 16 wide and each digit 8, from the left edge.
+int PixelsUnderTheCosts(const Shot& shot, CostColumn costs) {
   int under = 0;
-  for (int y = CostColumnTop(lines); y < shot.size.height; ++y) {
-    for (int x = 0; x < kCostColumnWidth; ++x) under += shot.At(x, y).kind != ShotPixel::kEmpty;
+  for (int y = CostColumnTop(costs.lines); y < shot.size.height; ++y) {
+    for (int x = 0; x < 17 + 8 * costs.digits; ++x)
+      under += shot.At(x, y).kind != ShotPixel::kEmpty;
   }
   return under;
 }
@@ -74,15 +76,17 @@ bool CentredAndFilling(const Extent& extent, const Room& room) {
 
 TEST(ProductionPicture, FillsTheRoomBesideOrAboveItsCostsCentredAndClearOfThem) {
   for (const auto& [name, subject] : {std::pair{"hall", Hall()}, std::pair{"figure", Figure()}}) {
-    for (int lines = 1; lines <= kMostCostLines; ++lines) {
-      SCOPED_TRACE(testing::Message() << name << ", " << lines << " cost lines");
+    for (const CostColumn costs : {CostColumn{1, 2}, CostColumn{2, 3}, CostColumn{3, 2},
+                                   CostColumn{3, 4}, CostColumn{4, 3}, CostColumn{4, 4}}) {
+      SCOPED_TRACE(testing::Message() << name << ", " << costs.lines << " cost lines of "
+                                      << costs.digits << " digits");
       InterfaceSubject priced = subject;
-      priced.costLines = lines;
+      priced.costs = costs;
       const Shot shot = RenderInterfaceShot(priced, kProductionShot);
-      EXPECT_EQ(PixelsUnderTheCosts(shot, lines), 0);
+      EXPECT_EQ(PixelsUnderTheCosts(shot, costs), 0);
       const Extent extent = ExtentOf(shot);
-      const Room beside{kCostColumnWidth + 2, 3, 87, 87};
-      const Room above{3, 3, 87, CostColumnTop(lines) - 2};
+      const Room beside{17 + 8 * costs.digits + 1 + 2, 3, 87, 87};
+      const Room above{3, 3, 87, CostColumnTop(costs.lines) - 2};
       EXPECT_TRUE(CentredAndFilling(extent, beside) || CentredAndFilling(extent, above))
           << "x " << extent.left << ".." << extent.right << ", y " << extent.top << ".."
           << extent.bottom;

@@ -53,8 +53,12 @@ constexpr int kFiguresBackgroundBelow = 27;  // The background reaches below the
 constexpr Rgb kFiguresBackgroundBottom{60, 40, 20};
 
 // While a level waits to be spent, its picture says so, and how, in three lines.
-constexpr int kFirstLevelUpLine = 756;
-constexpr std::array kLevelUpLineTops{25, 41, 57};
+struct LevelUpLine {
+  TextId text;
+  int top;
+};
+constexpr std::array kLevelUpLines{LevelUpLine{TextId{756}, 25}, LevelUpLine{TextId{757}, 41},
+                                   LevelUpLine{TextId{758}, 57}};
 
 // At most `places` digits, leading zeros dropped, with the units digit at `units`.
 void DrawDigits(int value, int places, Point units, Point sheet, Size digit) {
@@ -171,10 +175,10 @@ void CommandPanel::DrawPortrait() {
   display.BlitSurface(surface::kLevelUpPortrait, Rect::At({}, portrait.Extent()), kScreen,
                       portrait.TopLeft());
   const int x = portrait.x + portrait.width / 2;
-  for (int line = 0; line < std::ssize(kLevelUpLineTops); ++line) {
-    display.DrawTextCentred(line == 0 ? kNameFont : kSmallFont,
-                            {x, portrait.y + kLevelUpLineTops[line]},
-                            GetGameString(TextId{kFirstLevelUpLine + line}));
+  for (const auto& [text, top] : kLevelUpLines) {
+    // The first line is the heading.
+    display.DrawTextCentred(text == kLevelUpLines[0].text ? kNameFont : kSmallFont,
+                            {x, portrait.y + top}, GetGameString(text));
   }
 }
 

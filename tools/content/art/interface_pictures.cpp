@@ -105,9 +105,9 @@ bool Holds(Rect area, Rect inner) {
 // The room of a production picture that the costs leave: the strip beside their column, or the
 // strip above it, whichever shows the subject larger.
 constexpr int kCostGap = 2;  // Between the costs and the subject.
-std::array<Rect, 2> RoomsBeside(Size size, int costLines) {
-  const int besideX = kCostColumnWidth + kCostGap;
-  const int aboveBottom = CostColumnTop(costLines) - kCostGap;
+std::array<Rect, 2> RoomsBeside(Size size, CostColumn costs) {
+  const int besideX = CostColumnWidth(costs.digits) + kCostGap;
+  const int aboveBottom = CostColumnTop(costs.lines) - kCostGap;
   return {{{besideX, kMargin, size.width - kMargin - besideX, size.height - 2 * kMargin},
            {kMargin, kMargin, size.width - 2 * kMargin, aboveBottom - kMargin}}};
 }
@@ -116,7 +116,7 @@ std::array<Rect, 2> RoomsBeside(Size size, int costLines) {
 // centred in that room. Where the subject reaches is measured on a render with room to spare all
 // round; the renderer's outline does not grow with the model, so the final render is checked and
 // the model shrinks a little while it still spills out.
-Shot PictureBeside(const InterfaceSubject& subject, Size size, int costLines) {
+Shot PictureBeside(const InterfaceSubject& subject, Size size, CostColumn costs) {
   const Framing guess = Fill(ReachOf(SpotsOf(subject.parts, subject.camera)), size, 1);
   const Size canvas{size.width * 2, size.height * 2};
   const Point offset{size.width / 2, size.height / 2};
@@ -129,7 +129,7 @@ Shot PictureBeside(const InterfaceSubject& subject, Size size, int costLines) {
   const vec2 extent = vec2(measured.width, measured.height) / guess.scale;
   Rect room{};
   float scale = 0;
-  for (const Rect& candidate : RoomsBeside(size, costLines)) {
+  for (const Rect& candidate : RoomsBeside(size, costs)) {
     const float fits = std::min(candidate.width / extent.x, candidate.height / extent.y);
     if (fits > scale) scale = fits, room = candidate;
   }
@@ -173,7 +173,7 @@ Shot RenderInterfaceShot(const InterfaceSubject& subject, int shot) {
   switch (shot) {
     case 0: return CloseUp(subject, kPortrait, 0.5f);
     case 1: return CloseUp(subject, kIcon, 1);
-    case 2: return PictureBeside(subject, kPicture, subject.costLines);
+    case 2: return PictureBeside(subject, kPicture, subject.costs);
     default: return CloseUp(subject, kBadge, 1);
   }
 }

@@ -86,7 +86,7 @@ AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Mo
 }  // namespace
 
 std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
-                                     int costLines) {
+                                     CostColumn costs) {
   // Every picture stands alone, so they are shared out among the threads that are free, with the
   // close-ups of the panels. A pose that is shown twice, as by an attack that ends as it began, is
   // rendered once.
@@ -130,7 +130,7 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
   const InterfaceSubject subject{
       model.tag,       PartsIn(model, *model.FindAnimation("stand"), 0, kPortraitFacing),
       model.materials, model.height * model.scale,
-      kUnitCamera,     costLines};
+      kUnitCamera,     costs};
   std::array<Shot, kInterfaceShots> closeUps;
   // The close-ups first: each takes about as long as two cells.
   ShareWork(kInterfaceShots + distinct.size(), [&](std::size_t i) {

@@ -8,9 +8,11 @@
 
 #include "content/art/model.h"
 #include "content/frame/workshop.h"
+#include "content/rules/price_resources.h"
 
 namespace kv::content::art {
 
-std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive, int costLines);
+std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
+                                     CostColumn costs);
 
 }  // namespace kv::content::art

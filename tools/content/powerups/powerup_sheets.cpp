@@ -182,7 +182,7 @@ std::optional<Source> ReadRoster(const Workshop& workshop) {
 void PlanPowerupSheets(Workshop& workshop) {
   const auto roster = ReadRoster(workshop);
   if (!roster) return;
-  const std::map<FourCc, int> buildingPrices = ReadPriceResources(workshop);
+  const std::map<FourCc, int> buildingPrices = ReadBuildingPriceResources(workshop);
   for (const Source& file : workshop.ReadSources("screens")) {
     const Source powerups = file["powerups"];
     if (!powerups) continue;
