@@ -42,12 +42,19 @@ int PixelsUnderTheCosts(const Shot& shot, CostColumn costs) {
   return under;
 }
 
-// A hall much wider than it is high, and a figure much higher than it is wide.
+// A hall much wider than it is high, a keep, and a figure much higher than it is wide.
 InterfaceSubject Hall() {
   InterfaceSubject hall{.tag = "BTST"_cc, .materials = {Material{}}, .height = 20};
   hall.parts = {{.kind = PartKind::kBox, .a = {0, 0, 8}, .size = {22, 12, 8}, .radii = {1, 1}},
                 {.kind = PartKind::kCone, .a = {0, 0, 16}, .b = {0, 0, 22}, .radii = {10, 1}}};
   return hall;
+}
+
+// One block so large that an estimate from its bounding sphere falls far short of it.
+InterfaceSubject Keep() {
+  InterfaceSubject keep{.tag = "BTSK"_cc, .materials = {Material{}}, .height = 60};
+  keep.parts = {{.kind = PartKind::kBox, .a = {0, 0, 30}, .size = {40, 30, 30}, .radii = {1, 1}}};
+  return keep;
 }
 
 InterfaceSubject Figure() {
@@ -75,7 +82,8 @@ bool CentredAndFilling(const Extent& extent, const Room& room) {
 }
 
 TEST(ProductionPicture, FillsTheRoomBesideOrAboveItsCostsCentredAndClearOfThem) {
-  for (const auto& [name, subject] : {std::pair{"hall", Hall()}, std::pair{"figure", Figure()}}) {
+  for (const auto& [name, subject] :
+       {std::pair{"hall", Hall()}, std::pair{"keep", Keep()}, std::pair{"figure", Figure()}}) {
     for (const CostColumn costs : {CostColumn{1, 2}, CostColumn{2, 3}, CostColumn{3, 2},
                                    CostColumn{3, 4}, CostColumn{4, 3}, CostColumn{4, 4}}) {
       SCOPED_TRACE(testing::Message() << name << ", " << costs.lines << " cost lines of "
