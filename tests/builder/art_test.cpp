@@ -314,7 +314,8 @@ TEST_F(Art, AUnitHasItsPicturesForThePanels) {
 
 // The production page writes an entry's costs up the left of its picture, a line for each
 // resource from the bottom. A unit, or a building whose price the rules do not give, may cost all
-// four, so its picture leaves their whole column to them and still shows large beside it.
+// four, so its picture leaves their whole column to them and fills the strip beside it, in the
+// middle of that strip.
 TEST_F(Art, APictureOnTheProductionPageLeavesTheCostsTheirColumn) {
   SpriteBank bank(1 << 24);
   for (const auto& [category, tag] : {std::pair{SpriteCategory::kArmy, "AHKX"_cc},
@@ -322,17 +323,22 @@ TEST_F(Art, APictureOnTheProductionPageLeavesTheCostsTheirColumn) {
     SCOPED_TRACE(tag.Text());
     const SpriteIndex sprite = LoadOnly(bank, category, tag);
     const SpriteCell picture{sprite, SpriteAction::kInterface, 0, interface_frame::kPicture};
-    int top = 90, bottom = -1, covered = 0;
+    int left = 90, right = -1, top = 90, bottom = -1, covered = 0;
     for (int y = 0; y < 90; ++y) {
       for (int x = 0; x < 90; ++x) {
         if (!bank.HitTestSpritePixel(picture, {x, y}, false)) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
         covered += x < 50 && y >= 4;
       }
     }
     EXPECT_EQ(covered, 0);
-    EXPECT_GT(bottom - top, 30);
+    // The strip runs from 52 to 87 across and from 3 to 87 down.
+    EXPECT_TRUE(right - left >= 30 || bottom - top >= 79) << right - left << " x " << bottom - top;
+    EXPECT_NEAR((left + right + 1) / 2.0, 69.5, 1.5);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, 45, 1.5);
   }
 }
 

@@ -24,6 +24,7 @@ inline constexpr SurfaceId kHeroPortrait{14};
 inline constexpr SurfaceId kFallenHeroPortrait{19};
 inline constexpr SurfaceId kPortraitFrame{20};
 inline constexpr SurfaceId kBarStrips{21};
+inline constexpr SurfaceId kLevelUpPortrait{132};  // In the portrait's place while a level waits.
 inline constexpr SurfaceId kPanelButtons{188};
 inline constexpr SurfaceId kPanelIcons{189};
 inline constexpr SurfaceId kPanelSmallButtons{461};
@@ -251,6 +252,7 @@ class CommandPanel {
   void DrawBackground(PanelSection section);
   Rect WholePanelRect() const;
   void DrawHeroArea();
+  void DrawPortrait();
   void DrawHeroFiguresPage(int page);
   void DrawBar(const Rect& bar, int value, int maximum, int fullRow);
   void DrawSlots();

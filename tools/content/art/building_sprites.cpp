@@ -313,8 +313,8 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   const Point hotspot{-extent.x, -extent.y};
   std::vector<Shot> shots(scenes.size());
   const float height = TopOf(scenes.front());
-  const InterfaceSubject subject{building.model.tag, scenes.front(),    materials, height,
-                                 kBuildingCamera,    building.costLines};
+  const InterfaceSubject subject{building.model.tag, scenes.front(), materials, height,
+                                 kBuildingCamera,    building.costs};
   std::array<Shot, kInterfaceShots> closeUps;
   // The close-ups of the panels are rendered with the stages and the ruin, the largest first.
   ShareWork(scenes.size() + kInterfaceShots, [&](std::size_t i) {

@@ -115,7 +115,8 @@ Heading HeadingOf(int row) {
           .stride = glm::length(ground) / frames / static_cast<float>(kTileSize.width)};
 }
 
-std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive) {
+std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
+                                     CostColumn costs) {
   // Every picture stands alone, so they are shared out among the threads that are free, with the
   // close-ups of the panels. A pose that is shown twice, as by an attack that ends as it began, is
   // rendered once.
@@ -161,7 +162,10 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
   const InterfaceSubject subject{
       model.tag,
       PartsPosed(model, model.FindAnimation("stand")->At(0, model.stride), kPortraitTurn),
-      model.materials, model.height * model.scale, kUnitCamera};
+      model.materials,
+      model.height * model.scale,
+      kUnitCamera,
+      costs};
   std::array<Shot, kInterfaceShots> closeUps;
   // The close-ups first: each takes about as long as two cells.
   ShareWork(kInterfaceShots + distinct.size(), [&](std::size_t i) {

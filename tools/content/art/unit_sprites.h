@@ -9,6 +9,7 @@
 #include "content/art/model.h"
 #include "content/art/renderer.h"
 #include "content/frame/workshop.h"
+#include "content/rules/price_resources.h"
 
 namespace kv::content::art {
 
@@ -28,6 +29,7 @@ Heading HeadingOf(int row);
 // bends lower where its legs would not reach so far.
 Pose PoseInRow(const Model& model, const Animation& animation, int frame, int row, bool walks);
 
-std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive);
+std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
+                                     CostColumn costs);
 
 }  // namespace kv::content::art
