@@ -164,7 +164,13 @@ class QuestPanel final : public FramedPanel {
       return true;
     }
     if (key != InterfaceKeyCode::kEnter) return false;
-    Accept(/*announce=*/true);
+    // Enter takes an offer on and hands a fulfilled quest in; any other page it just closes.
+    if (ShowsAcceptButton()) {
+      Accept(/*announce=*/true);
+    } else {
+      CloseGamePanel();
+      if (mode_ == QuestPanelMode::kFulfilled) HandIn();
+    }
     return true;
   }
 

@@ -230,6 +230,15 @@ TEST_F(HeroPanelsInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc)
   EXPECT_EQ(OpenPanel(), nullptr);
   EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
   EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+
+  // Enter hands it in as well.
+  AcceptQuestAtSite(*GetHeroUnit(GetLocalPlayer()), *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.Press(Key::kEnter);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 2);
 }
 
 // The hero's page shows the time left on its side's quest, so while one is under way each
