@@ -132,7 +132,8 @@ class QuestPanel final : public FramedPanel {
     if (acceptPressed_) {
       acceptPressed_ = false;
       acceptLook_ = 0;
-      if (InAcceptArea(event.position)) {
+      // A fulfilled quest, once pressed on, is handed in wherever the button comes up.
+      if (mode_ == QuestPanelMode::kFulfilled || InAcceptArea(event.position)) {
         Accept(mode_ != QuestPanelMode::kOfferAlreadyMet);
         return true;
       }
