@@ -230,6 +230,26 @@ TEST_F(HeroPanelsInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc)
   EXPECT_EQ(OpenPanel(), nullptr);
   EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
   EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+
+  // Enter hands it in as well.
+  AcceptQuestAtSite(*GetHeroUnit(GetLocalPlayer()), *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.Press(Key::kEnter);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 2);
+
+  // So does a press elsewhere that comes up over the close button.
+  AcceptQuestAtSite(*GetHeroUnit(GetLocalPlayer()), *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.MoveTo(OpenPanel()->Area().TopLeft() + Point{300, 100});
+  game.Hold();
+  game.MoveTo(OpenPanel()->Area().TopLeft() + kCloseButton);
+  game.Release();
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 3);
 }
 
 // The hero's page shows the time left on its side's quest, so while one is under way each
