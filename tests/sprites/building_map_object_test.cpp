@@ -112,7 +112,8 @@ class Buildings : public testing::Test {
     return fires;
   }
 
-  DisplayBench bench_;
+  // The sheet of selection frames and damage bars, blank until a test paints it.
+  DisplayBench bench_{{.surfaces = {{.id = SurfaceId{102}, .size = {1118, 529}}}}};
   TestMapView view_;
   TestTypes types_;
   TestSprites sprites_{{{kKeep,
@@ -185,6 +186,29 @@ TEST_F(Buildings, WithoutAmbientAnimationTheStagesSwitchAtOnce) {
                                       .level = 15,
                                       .step = -1});
   EXPECT_EQ(ShownColour(), 22);
+}
+
+// A building that somebody is converting wears its frame without being selected, and without the
+// damage bar that a selection shows beneath it.
+TEST_F(Buildings, AMarkedBuildingShowsItsFrameButNoDamageBar) {
+  constexpr SurfaceId kSheet{102};
+  constexpr Rgb kFrameColour{255, 255, 255};
+  constexpr Rgb kBarColour{0, 255, 0};
+  ASSERT_TRUE(TheDisplay().FillRectRgb(kSheet, {0, 0, 1118, 529}, kFrameColour));
+  ASSERT_TRUE(TheDisplay().FillRectRgb(kSheet, {142, 0, 76, 112}, kBarColour));
+  Found(SpriteAction::kStand, &keep_);
+  // The frame's corner is the building's position, as the test pictures have no offset; the
+  // smallest frame is 44 by 33, and the bar lies 38 pixels left of its middle, just below it.
+  const Point corner = building_.position - TheMapView().GetViewOriginPixels();
+  const Point inFrame = corner + Point{30, 20};
+  const Point inBar = corner + Point{22 - 38 + 30, 33 + 3};
+
+  EXPECT_EQ(ShownColour(), kStandColour);
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, inFrame), 0) << "neither selected nor marked";
+  keep_.conversionMark = true;
+  ShownColour();
+  EXPECT_NE(TestDisplay::PixelAt(kScreen, inFrame), 0);
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, inBar), 0);
 }
 
 TEST_F(Buildings, BurnsAtEachFirePointOnceAndFarmlandNever) {

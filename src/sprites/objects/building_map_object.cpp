@@ -255,7 +255,11 @@ std::optional<LightingPalette> BuildingMapObject::ShownPalette() const {
 }
 
 void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
-  if (logic == nullptr || !logic->IsObjectSelected()) return;
+  // A building that somebody is converting shows its frame too, but its damage bar only while it
+  // is also selected, so that the mark reads apart from a selection.
+  const BuildingLogicObject* building = AsBuilding(logic);
+  const bool marked = building != nullptr && building->conversionMark;
+  if (logic == nullptr || !(logic->IsObjectSelected() || marked)) return;
   const int maximum = std::max(logic->GetMaxHitPoints(), 1);
   const int level =
       kFullDamageLevel - std::min(logic->GetHitPoints() * 100 / maximum / 6, kFullDamageLevel);
@@ -270,6 +274,10 @@ void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
   const Rect previousClip = display.GetDrawClipRect();
   display.SetDrawClipRect(clip);
   (void)display.BlitSurfaceKeyed(surface::kBracketsAndBars, bracket, SurfaceId{}, corner);
+  if (marked) {
+    display.SetDrawClipRect(previousClip);
+    return;
+  }
   const Rect bar =
       Rect::At(kDamageBarSource + Point{0, kDamageBarSize.height * std::min(level, kLastFadeLevel)},
                kDamageBarSize);
