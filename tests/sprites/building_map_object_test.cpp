@@ -251,12 +251,15 @@ TEST_F(Buildings, OneThatCollapsesUnseenLeavesAllTheSame) {
   EXPECT_EQ(frames, 28);
 }
 
-TEST_F(Buildings, OneThatCannotTrainLiesInItsDeathPicture) {
-  keep_.record.combat = 0;
+// A mine falls to the neutral side as a ruin and is worked again later, so its picture stays.
+TEST_F(Buildings, AMineThatFallsLiesInItsDeathPicture) {
+  keep_.record.rates.gold = 5;
   Found(SpriteAction::kStand, &keep_);
   building_.Die();
-  for (int draw = 0; draw < 40; ++draw) EXPECT_EQ(ShownColour(), kDeathColour);
-  EXPECT_TRUE(building_.Update(GetGameClock()));
+  for (int frame = 1; frame <= 60; ++frame) {
+    ASSERT_TRUE(building_.Update(GetGameClock() + frame)) << frame;
+    EXPECT_EQ(ShownColour(), kDeathColour);
+  }
 }
 
 TEST_F(Buildings, ItsFoundationReplacesLesserMarksAndTheyStayOff) {

@@ -85,11 +85,6 @@ const FireLook& FireOf(int slot, FourCc code) {
   return kFires[(static_cast<std::uint32_t>(slot) + code.Value()) % kFires.size()];
 }
 
-// Towers fall as they stand; so do buildings that cannot fight.
-bool CanBuildingTrain(const BuildingLogicObject& building) {
-  return !IsTowerBuilding(building) && building.record.combat > 0;
-}
-
 int ColourRampOf(const LogicObjectBase* logic) {
   if (logic == nullptr || !IsPlayer(logic->GetObjectColourOwner())) return kNoColourRamp;
   return GetSideSlot(logic->GetObjectColourOwner()).colour;
@@ -361,7 +356,8 @@ void BuildingMapObject::Die() {
   cycle_ = {};
   InvalidateRect();
   const BuildingLogicObject* building = AsBuilding(logic);
-  if (building != nullptr && CanBuildingTrain(*building)) {
+  // Towers and mines stay where they fell, as ruins that their rules restore later.
+  if (building != nullptr && IsBuildingDestructible(*building)) {
     SetBuildingOverlayLayers(kCollapseFade);
     collapsing_ = true;
     if (HasObjectGrid()) TheObjectGrid().AddObjectToActiveList(*this);
