@@ -349,6 +349,29 @@ TEST_F(Buildings, ItsSaveRecordComesBackAndItsFiresStopAtTheFirstGap) {
   restored.Destroy();
 }
 
+TEST_F(Buildings, ACollapseSavedHalfwayEndsAfterTheLoad) {
+  Found(SpriteAction::kStand, &keep_);
+  building_.Die();
+  const int start = GetGameClock();
+  for (int frame = 1; frame <= 10; ++frame) ASSERT_TRUE(building_.Update(start + frame));
+  BinaryFile file;
+  ASSERT_TRUE(file.OpenBinaryFile("Building.sav", FileMode::kReplace));
+  ASSERT_TRUE(building_.WriteSaveRecord(file));
+  ASSERT_TRUE(file.CloseBinaryFile());
+  ASSERT_TRUE(file.OpenBinaryFile("Building.sav", FileMode::kRead));
+  ASSERT_TRUE(EnterChunk(file, SavedBuildingDisplay::kTag));
+  SavedBuildingDisplay saved;
+  ASSERT_TRUE(file.ReadRecord(saved));
+
+  BuildingMapObject restored;
+  restored.Init({.code = saved.code});
+  restored.Place(TileToWorldPixelCentre({40, 40}), nullptr);  // Far from the view.
+  restored.RestoreBuildingDisplayState(saved);
+  EXPECT_TRUE(restored.IsInActiveList()) << "only the active list updates it out there";
+  EXPECT_FALSE(restored.Update(start + 11)) << "so far off, its fade ends at once";
+  restored.Destroy();
+}
+
 TEST_F(Buildings, DamagedSaveValuesFallBackToTheStartingOnes) {
   SavedBuildingDisplay saved{.code = kKeep, .frame = 9, .row = 40, .action = SpriteAction{77}};
   saved.cycle = {.running = true, .frameCount = 0};
