@@ -85,11 +85,6 @@ const FireLook& FireOf(int slot, FourCc code) {
   return kFires[(static_cast<std::uint32_t>(slot) + code.Value()) % kFires.size()];
 }
 
-// Towers fall as they stand; so do buildings that cannot fight.
-bool CanBuildingTrain(const BuildingLogicObject& building) {
-  return !IsTowerBuilding(building) && building.record.combat > 0;
-}
-
 int ColourRampOf(const LogicObjectBase* logic) {
   if (logic == nullptr || !IsPlayer(logic->GetObjectColourOwner())) return kNoColourRamp;
   return GetSideSlot(logic->GetObjectColourOwner()).colour;
@@ -255,7 +250,11 @@ std::optional<LightingPalette> BuildingMapObject::ShownPalette() const {
 }
 
 void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
-  if (logic == nullptr || !logic->IsObjectSelected()) return;
+  // A building that somebody is converting shows its frame too, but its damage bar only while it
+  // is also selected, so that the mark reads apart from a selection.
+  const BuildingLogicObject* building = AsBuilding(logic);
+  const bool marked = building != nullptr && building->conversionMark;
+  if (logic == nullptr || !(logic->IsObjectSelected() || marked)) return;
   const int maximum = std::max(logic->GetMaxHitPoints(), 1);
   const int level =
       kFullDamageLevel - std::min(logic->GetHitPoints() * 100 / maximum / 6, kFullDamageLevel);
@@ -270,6 +269,10 @@ void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
   const Rect previousClip = display.GetDrawClipRect();
   display.SetDrawClipRect(clip);
   (void)display.BlitSurfaceKeyed(surface::kBracketsAndBars, bracket, SurfaceId{}, corner);
+  if (marked) {
+    display.SetDrawClipRect(previousClip);
+    return;
+  }
   const Rect bar =
       Rect::At(kDamageBarSource + Point{0, kDamageBarSize.height * std::min(level, kLastFadeLevel)},
                kDamageBarSize);
@@ -353,7 +356,8 @@ void BuildingMapObject::Die() {
   cycle_ = {};
   InvalidateRect();
   const BuildingLogicObject* building = AsBuilding(logic);
-  if (building != nullptr && CanBuildingTrain(*building)) {
+  // Towers and mines stay where they fell, as ruins that their rules restore later.
+  if (building != nullptr && IsBuildingDestructible(*building)) {
     SetBuildingOverlayLayers(kCollapseFade);
     collapsing_ = true;
     if (HasObjectGrid()) TheObjectGrid().AddObjectToActiveList(*this);
