@@ -255,10 +255,11 @@ void CastAbilityAhlxArea(LogicObjectBase& caster) {
 
 void CastDiseaseAbility(LogicObjectBase& caster, int level) {
   if (!IsUnitRunHere(caster)) return;
+  // The living kinds and the saurians; a daemon catches no disease.
   constexpr ArmyFlags kCatchesDisease{ArmyFlag::kHuman,    ArmyFlag::kDwarf,   ArmyFlag::kHighElf,
                                       ArmyFlag::kWoodElf,  ArmyFlag::kDarkElf, ArmyFlag::kBarbarian,
                                       ArmyFlag::kMinotaur, ArmyFlag::kSwarm,   ArmyFlag::kMonster,
-                                      ArmyFlag::kDragon,   ArmyFlag::kDaemon,  ArmyFlag::kSaurian};
+                                      ArmyFlag::kDragon,   ArmyFlag::kSaurian};
   SpellCastRequest request = MakeSpellRequest(caster, 15, 18);
   request.kind = SpellRequestKind::kCondition;
   request.casterEffect = "ECHC"_cc;
