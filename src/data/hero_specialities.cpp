@@ -162,7 +162,7 @@ void LoadSkillHeadings() {
   if (!file) return;
   for (int index = 0; index < kSkillHeadingCount; ++index) {
     const std::string key = Format("[SPECL_HEAD_%03d]", index);
-    if (const auto text = FindCfgKeyText(*file, key, kMaxHeadingLength)) {
+    if (const auto text = FindKeyInTextFile(*file, key, kMaxHeadingLength)) {
       SkillHeadings[index].text = *text;
     }
   }

@@ -71,7 +71,7 @@ std::vector<std::string> ReadVictoryLines(GameType type) {
   if (!file) return lines;
   for (int line = 0; line < kMaxVictoryLines; ++line) {
     const std::string key = Format("[Victory%02d_Text%02d]", ToIndex(type), line);
-    std::optional<std::string> text = FindCfgKeyText(*file, key, kVictoryLineLength);
+    std::optional<std::string> text = FindKeyInTextFile(*file, key, kVictoryLineLength);
     if (!text) break;
     lines.push_back(std::move(*text));
   }

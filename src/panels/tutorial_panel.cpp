@@ -208,7 +208,7 @@ std::string ReadTutorialText(std::string_view name) {
   } else if (const std::optional<std::string> cfg =
                  ReadTextFile(LanguageFolder() + "Tutorial.cfg")) {
     const std::string key = "[" + std::string(name) + "_TEXT]";
-    text = FindCfgKeyText(*cfg, key, kLongestText - 1).value_or("");
+    text = FindKeyInTextFile(*cfg, key, kLongestText - 1).value_or("");
   }
   TidyText(text);
   return text;

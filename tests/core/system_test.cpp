@@ -14,7 +14,7 @@ namespace {
 
 TEST(MemoryBudget, FollowsThePhysicalMemory) {
   ScratchHome home;
-  for (const auto& [mebibytes, terrain, sprites] : {std::tuple{32, 8, -2'834'176},
+  for (const auto& [mebibytes, terrain, sprites] : {std::tuple{32, 8, 8 << 20},
                                                     {64, 16, 22'331'648},
                                                     {128, 30, 74'760'448},
                                                     {32768, 40, 2'077'540'607}}) {

@@ -101,10 +101,10 @@ TEST(Language, KeyedFiles) {
   EXPECT_EQ(LookupLanguageKeyPair("Missing", "Up"), "Up");
   EXPECT_EQ(LookupLanguageKeyTab("Tabs", "HEAL", 5), "Mends");
   EXPECT_EQ(LookupLanguageKeyTab("Tabs", "heal"), "");
-  EXPECT_EQ(FindCfgKeyText("/[A] no\n  \n[A] yes\n[B]", "[A]", 9), "yes");
-  EXPECT_EQ(FindCfgKeyText("[B]", "[B]", 9), "");
-  EXPECT_EQ(FindCfgKeyText("[C] Cold", "[C]", 1), "C") << "one character, after the separator";
-  EXPECT_EQ(FindCfgKeyText("  [C] Cold", "[C]", 9), std::nullopt) << "keys stand at the start";
+  EXPECT_EQ(FindKeyInTextFile("/[A] no\n  \n[A] yes\n[B]", "[A]", 9), "yes");
+  EXPECT_EQ(FindKeyInTextFile("[B]", "[B]", 9), "");
+  EXPECT_EQ(FindKeyInTextFile("[C] Cold", "[C]", 1), "C") << "one character, after the separator";
+  EXPECT_EQ(FindKeyInTextFile("  [C] Cold", "[C]", 9), std::nullopt) << "keys stand at the start";
 }
 
 }  // namespace

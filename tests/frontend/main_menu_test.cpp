@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/cursors.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
+#include "frontend/pointer_hook.h"
 #include "frontend/tip_of_the_day.h"
 #include "support/game_driver.h"
 
@@ -47,6 +50,48 @@ TEST(MainMenu, AHoveredChoiceIsDescribedBesideItAndTheWordsLeaveNoTrace) {
 
   game.MoveTo(kOpenSky);
   EXPECT_EQ(CountChanged(plain, game.Picture(), width), 0);
+}
+
+// The menus' pointer shows what can be operated, and a press that began on a control stays a
+// press wherever the pointer goes until the button comes up.
+TEST(MainMenu, ThePointerShowsControlsAndHeldPresses) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  if (TheInterface().IsInterfaceScreenOpen(screen::kTipOfTheDay)) game.Press(Key::kEscape);
+  // The cursor changes at the next frame.
+  const auto shown = [&game] {
+    game.Pass(100);
+    return TheDisplay().GetDisplayCursor();
+  };
+
+  game.MoveTo(kOpenSky);
+  EXPECT_EQ(shown(), cursor::kMenu);
+  game.MoveTo(kSingleBattle);
+  EXPECT_EQ(shown(), cursor::kOverControl);
+  game.Hold(MouseButton::kLeft);
+  EXPECT_EQ(shown(), cursor::kPressing);
+  EXPECT_TRUE(GetFrontEndHeldButtons().left);
+  game.MoveTo(kOpenSky);
+  EXPECT_EQ(shown(), cursor::kPressing);
+  game.Release(MouseButton::kLeft);
+  EXPECT_EQ(shown(), cursor::kMenu);
+  EXPECT_FALSE(GetFrontEndHeldButtons().left);
+
+  // A press that begins on nothing is no press.
+  game.Hold(MouseButton::kLeft);
+  game.MoveTo(kSingleBattle);
+  EXPECT_EQ(shown(), cursor::kOverControl);
+  game.Release(MouseButton::kLeft);
+
+  // Switched off, the cursor is left alone, yet the buttons are still followed.
+  game.MoveTo(kOpenSky);
+  SetPointerHighlightCursor(false);
+  game.MoveTo(kSingleBattle);
+  game.Hold(MouseButton::kLeft);
+  EXPECT_EQ(shown(), cursor::kMenu);
+  EXPECT_TRUE(GetFrontEndHeldButtons().left);
+  game.Release(MouseButton::kLeft);
+  SetPointerHighlightCursor(true);
 }
 
 }  // namespace

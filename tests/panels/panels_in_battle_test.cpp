@@ -304,6 +304,24 @@ TEST_F(PanelsInBattle, TheListClosesOnEscAndOnItsCloseButtonButNotOnAReleaseElse
   EXPECT_FALSE(OpenKind());
 }
 
+// A battle of one's own waits while its window is in the background, and goes on at its speed.
+TEST_F(PanelsInBattle, LeavingTheWindowPausesTheBattleAndComingBackResumesIt) {
+  const GameSpeed speed = GetGameSpeed();
+  ASSERT_NE(speed, GameSpeed::kPaused);
+  game.Send({WindowEvent::Kind::kDeactivated});
+  EXPECT_EQ(GetGameSpeed(), GameSpeed::kPaused);
+  const std::int32_t clock = GetGameClock();
+  game.Pass(1000);
+  EXPECT_EQ(GetGameClock(), clock);
+
+  game.Send({WindowEvent::Kind::kActivated});
+  EXPECT_EQ(GetGameSpeed(), speed);
+  game.Pass(500);
+  // Only the time since coming back counts.
+  EXPECT_GT(GetGameClock(), clock);
+  EXPECT_LT(GetGameClock() - clock, 1000);
+}
+
 TEST_F(PanelsInBattle, TheMenuOpensByKeyAndByItsButtonAndLeavesTheBattle) {
   PressWithAlt(game, 'g');
   ASSERT_EQ(OpenKind(), GamePanelKind::kGameMenu);

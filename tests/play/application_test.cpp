@@ -6,6 +6,7 @@
 #include "core/files/folders.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
+#include "core/settings/options.h"
 #include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
@@ -61,6 +62,23 @@ TEST(Application, FromAnEmptyHomeThroughTheMenuToQuittingAndBack) {
 
   ASSERT_TRUE(game.Start());
   EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kTipOfTheDay));
+}
+
+// A player who has skipped the logo twice goes straight to the menu from then on.
+TEST(Application, TheLogoRetiresOnceSkippedTwice) {
+  GameDriver game;
+  for (const int start : {1, 2, 3}) {
+    ASSERT_TRUE(game.Start()) << start;  // It skips the logo whenever that plays.
+    EXPECT_EQ(TheOptions().timesSkippedThroughIntro, std::min(start, 2)) << start;
+    EXPECT_EQ(StartupLog().find("   Skip video and go straight there") != std::string::npos,
+              start == 3)
+        << start;
+    EXPECT_EQ(StartupLog().find("   Playing has started successfully") != std::string::npos,
+              start < 3)
+        << start;
+    game.Send({WindowEvent::Kind::kCloseRequested});
+    ASSERT_FALSE(game.IsRunning());
+  }
 }
 
 TEST(Application, RunsOnA555ScreenAndAnimatesItsCursor) {

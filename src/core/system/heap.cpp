@@ -21,6 +21,9 @@ struct TerrainCacheBand {
 };
 
 constexpr int kSmallestTerrainCache = 8;
+// What is left for sprite sheets can come out below nothing on a small machine, and a bank with
+// no room loads no sheet at all; it always gets at least this much.
+constexpr std::int32_t kLeastSpriteImages = 8 * kMebibyte;
 constexpr auto kTerrainCacheBands =
     std::to_array<TerrainCacheBand>({{16, 12}, {24, 14}, {32, 16}, {50, 24}, {100, 30}, {200, 40}});
 
@@ -63,7 +66,7 @@ void ComputeMemoryBudget() {
     if (spare / kMebibyte >= band.spareMebibytes) cacheMebibytes = band.cacheMebibytes;
   }
   memoryBudget.terrainCache = cacheMebibytes * kMebibyte;
-  memoryBudget.spriteImages = spare - memoryBudget.terrainCache;
+  memoryBudget.spriteImages = std::max(spare - memoryBudget.terrainCache, kLeastSpriteImages);
 }
 
 const MemoryBudget& TheMemoryBudget() { return memoryBudget; }

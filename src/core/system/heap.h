@@ -30,7 +30,7 @@ struct MemoryBudget {
   std::int32_t displayCacheInMenus = 18'000'000;
   std::int32_t displayCacheInBattle = 9'000'000;
   std::int32_t terrainCache = 0;
-  std::int32_t spriteImages = 0;  // Whatever remains; negative on a small machine.
+  std::int32_t spriteImages = 0;  // Whatever remains, but never below a working least.
 };
 
 void ComputeMemoryBudget();

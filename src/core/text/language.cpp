@@ -114,8 +114,8 @@ std::optional<std::string_view> ReadCfgLine(std::string_view& rest) {
   return std::nullopt;
 }
 
-std::optional<std::string> FindCfgKeyText(std::string_view cfgText, std::string_view key,
-                                          std::size_t maxLength) {
+std::optional<std::string> FindKeyInTextFile(std::string_view cfgText, std::string_view key,
+                                             std::size_t maxLength) {
   while (const auto line = ReadCfgLine(cfgText)) {
     if (line->starts_with(key)) {
       return std::string(line->substr(std::min(key.size() + 1, line->size()), maxLength));

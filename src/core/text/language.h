@@ -40,7 +40,7 @@ std::string LookupLanguageKeyTab(std::string_view fileName, std::string_view key
 std::optional<std::string_view> ReadCfgLine(std::string_view& rest);
 
 // What follows the key and one separator on the first line of a .cfg text that starts with it.
-std::optional<std::string> FindCfgKeyText(std::string_view cfgText, std::string_view key,
-                                          std::size_t maxLength);
+std::optional<std::string> FindKeyInTextFile(std::string_view cfgText, std::string_view key,
+                                             std::size_t maxLength);
 
 }  // namespace kv

@@ -65,7 +65,7 @@ std::string ReadHintText(std::string_view name) {
   const std::optional<std::string> cfg = ReadTextFile(LanguageFolder() + "Tutorial.cfg");
   if (!cfg) return {};
   const std::string key = "[" + std::string(name) + "_TEXT]";
-  const std::optional<std::string> text = FindCfgKeyText(*cfg, key, kLongestHintEntry);
+  const std::optional<std::string> text = FindKeyInTextFile(*cfg, key, kLongestHintEntry);
   return text ? text->substr(0, kLongestHint) : std::string();
 }
 
