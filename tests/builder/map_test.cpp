@@ -175,6 +175,8 @@ TEST(Maps, EveryMapIsFairToItsSides) {
       ScenarioBuilding building;
       if (tag != ScenarioBuilding::kTag || !ReadRecord(payload, building)) continue;
       const ResourceAmounts& rates = building.record.rates;
+      // A shop or another site yields nothing; how fairly it lies is walked out in the battle.
+      if (rates.gold + rates.metal + rates.crystal + rates.stone == 0) continue;
       mines.push_back({WorldPixelToTile(building.picture.position), building.picture.code,
                        rates.gold + rates.metal + rates.crystal + rates.stone});
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -510,6 +511,48 @@ TEST_F(HeroPanelsInBattle, ALevelEarnedInBattleIsTakenThereAndSpentFromThePortra
 
   EXPECT_FALSE(CheckHeroLevelUps()) << "the battle's levels were taken in it";
   EXPECT_EQ(GetCurrentHero().level, 4);
+}
+
+// The experience bar runs from the level reached to the next and moves with what the battle
+// brings; the figures page and the details page give the level that the hero keeps, as its new
+// level's words do.
+TEST_F(HeroPanelsInBattle, TheExperienceBarMovesInBattleAndTheLevelShownIsTheHeros) {
+  HeroRecord& record = EditCurrentHero();
+  record.experience = GetHeroLevelExperience(2);
+  record.nextLevelExperience = GetHeroLevelExperience(3);
+  SyncHeroToPlayerTable(&record, GetLocalPlayer());
+  UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
+  const Rect bar = FindCommandPanel()->Layout().experienceBar;
+  const auto column = [&](int dx) {
+    const std::vector<std::uint16_t> picture = game.Picture();
+    std::vector<std::uint16_t> shown;
+    for (int y = bar.y; y < bar.y + bar.height; ++y) {
+      shown.push_back(picture[y * game.Shown().width + bar.x + dx]);
+    }
+    return shown;
+  };
+  game.Pass(100);
+  const auto emptyNear = column(10);
+  const auto emptyFar = column(80);
+  const PlayerHeroRow& row = GetPlayerHeroRow(GetLocalPlayer());
+  EXPECT_EQ(GetHeroExperienceBar(row), (BarFill{0, 40}));
+
+  AddUnitExperience(hero, 20);
+  game.Pass(100);
+  EXPECT_EQ(GetHeroExperienceBar(row), (BarFill{20, 40}));
+  EXPECT_NE(column(10), emptyNear) << "half way, the bar's first part fills";
+  EXPECT_EQ(column(80), emptyFar);
+  EXPECT_EQ(FormatHeroExperienceFigures(row),
+            (std::array<std::string, 3>{"2", "30", std::to_string(GetHeroLevelExperience(3))}));
+  EXPECT_TRUE(FormatHeroLevelLine(row).ends_with(" 2")) << FormatHeroLevelLine(row);
+
+  AddUnitExperience(hero, 20);
+  game.Pass(200);
+  ASSERT_EQ(GetCurrentHero().level, 3);
+  EXPECT_EQ(FormatHeroExperienceFigures(row)[0], "3");
+  EXPECT_TRUE(FormatHeroLevelLine(row).ends_with(" 3")) << FormatHeroLevelLine(row);
+  EXPECT_EQ(GetHeroExperienceBar(row), (BarFill{0, GetHeroLevelExperience(4) - 50}))
+      << "the new level's bar starts empty";
 }
 
 // A resisted spell floats its own words over the unit, not those of a new level.

@@ -248,6 +248,42 @@ TEST_F(InventoryInBattle, TheItemUnderThePointerIsDescribedBesideIt) {
   EXPECT_EQ(outlinePixels(pointer + Point{30, 0}), 0);
 }
 
+// The slot under the pointer is framed on every side, a tall carried slot as well as a square worn
+// one, whether or not it holds an item.
+TEST_F(InventoryInBattle, TheSlotUnderThePointerIsFramedAllRound) {
+  OpenInventory();
+  struct Case {
+    int slot;
+    Size size;
+  };
+  for (const Case& c : {Case{7, {70, 110}}, Case{12, {70, 110}}, Case{4, {70, 70}}}) {
+    SCOPED_TRACE(c.slot);
+    const Point corner = At(SlotPoint(c.slot) - Point{35, 35});
+    game.MoveTo(At(Point{360, 330}));
+    game.Pass(200);
+    const std::vector<std::uint16_t> plain = game.Picture();
+    game.MoveTo(At(SlotPoint(c.slot)));
+    game.Pass(200);
+    const std::vector<std::uint16_t> hovered = game.Picture();
+    const auto changed = [&](Point from, Size along) {
+      int count = 0;
+      for (int y = from.y; y < from.y + along.height; ++y) {
+        for (int x = from.x; x < from.x + along.width; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y * game.Shown().width + x);
+          count += plain[i] != hovered[i] ? 1 : 0;
+        }
+      }
+      return count;
+    };
+    // The item's description stands to the right of the pointer, so the right side is left out.
+    const int h = c.size.height;
+    EXPECT_GT(changed(corner + Point{4, 0}, {28, 4}), 20) << "top";
+    EXPECT_GT(changed(corner + Point{4, h - 4}, {28, 4}), 20) << "bottom";
+    EXPECT_GT(changed(corner + Point{0, h / 2}, {4, h / 2 - 4}), 20) << "left, lower half";
+    EXPECT_EQ(changed(corner + Point{10, 20}, {20, h - 40}), 0) << "the middle shows through";
+  }
+}
+
 TEST_F(InventoryInBattle, AQuickSecondClickSendsTheItemToTheFirstFreeSlotThatTakesIt) {
   OpenInventory();
   ClickSlot(8);

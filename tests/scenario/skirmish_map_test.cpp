@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
+#include "data/types/building_table.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
@@ -176,12 +180,59 @@ bool HasRoomToBuildNear(Cell start) {
   return false;
 }
 
+// Steps over open ground from a tile to every other, -1 where it cannot go.
+std::vector<int> StepsFrom(Cell from, int size) {
+  std::vector<int> steps(static_cast<std::size_t>(size * size), -1);
+  const auto index = [size](Cell tile) { return static_cast<std::size_t>(tile.y * size + tile.x); };
+  std::deque<Cell> frontier{from};
+  steps[index(from)] = 0;
+  while (!frontier.empty()) {
+    const Cell tile = frontier.front();
+    frontier.pop_front();
+    for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+      const Cell next = tile + step;
+      if (!IsOpenTile(next) || steps[index(next)] >= 0) continue;
+      steps[index(next)] = steps[index(tile)] + 1;
+      frontier.push_back(next);
+    }
+  }
+  return steps;
+}
+
+// The fewest steps from a start to stand beside a building.
+int StepsToBeside(const std::vector<int>& steps, const BuildingLogicObject& building, int size) {
+  int fewest = -1;
+  const Cell at = building.GetObjectCell();
+  for (int y = at.y - 4; y <= at.y + 4; ++y) {
+    for (int x = at.x - 4; x <= at.x + 4; ++x) {
+      const Cell tile{x, y};
+      if (!ThePathGrid().Contains(tile) || ThePathGrid().GetPathCell(tile).occupant != &building)
+        continue;
+      for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+        const Cell next = tile + step;
+        if (!ThePathGrid().Contains(next)) continue;
+        const int taken = steps[static_cast<std::size_t>(next.y * size + next.x)];
+        if (taken >= 0 && (fewest < 0 || taken < fewest)) fewest = taken;
+      }
+    }
+  }
+  return fewest;
+}
+
+struct MapCase {
+  std::string_view name;
+  int shops = 0;
+};
+
 // Each installed map, started as the set-up would with a computer on every other side: every hero
-// takes the field, finds room for its keep, and can walk to every other start and every mine.
+// takes the field, finds room for its keep, and can walk to every other start and every mine. A
+// shop stands out on the common ground, about as far from every start, so that no side has it
+// for free.
 TEST(SkirmishMaps, EveryStartAndMineCanBeReached) {
-  for (const std::string_view name :
-       {"Twin Fords", "Bramble Gate", "Harrowmere", "Three Wells", "Quarter Moot", "Oxbow March",
-        "Greywold Reach", "Sixfold Crown"}) {
+  for (const auto& [name, shops] :
+       {MapCase{"Twin Fords"}, MapCase{"Bramble Gate", 1}, MapCase{"Harrowmere"},
+        MapCase{"Three Wells"}, MapCase{"Quarter Moot", 1}, MapCase{"Oxbow March", 1},
+        MapCase{"Greywold Reach"}, MapCase{"Sixfold Crown"}}) {
     SCOPED_TRACE(name);
     GameDriver game;
     ASSERT_TRUE(game.Start());
@@ -253,6 +304,22 @@ TEST(SkirmishMaps, EveryStartAndMineCanBeReached) {
       EXPECT_TRUE(beside) << at.x << ", " << at.y;
     }
     EXPECT_GE(mines, 5);
+
+    int shopsFound = 0;
+    for (BuildingLogicObject& shop : BuildingsOf(kNeutralPlayer)) {
+      if (!IsBuildingShop(shop.typeIndex)) continue;
+      ++shopsFound;
+      std::vector<int> steps;
+      for (PlayerId side = 0; side < header->playerCount; ++side) {
+        steps.push_back(StepsToBeside(StepsFrom(GetSideSlot(side).start, size), shop, size));
+      }
+      const auto [nearest, furthest] = std::ranges::minmax(steps);
+      std::string shown;
+      for (int taken : steps) shown += " " + std::to_string(taken);
+      EXPECT_GE(nearest, size / 4) << "steps from each start:" << shown;
+      EXPECT_LE(furthest * 100, nearest * 115) << "steps from each start:" << shown;
+    }
+    EXPECT_EQ(shopsFound, shops);
     DeleteBattleWorld(SpriteBankFate::kDelete);
   }
 }

@@ -323,6 +323,23 @@ class CommandPanel {
 // How much of a bar's width its value fills; none when the maximum is nothing.
 int FilledBarWidth(int width, int value, int maximum);
 
+// The hero area's experience bar runs from the threshold of the level the hero has reached to that
+// of the next, and moves with the experience the battle brings.
+struct PlayerHeroRow;
+struct BarFill {
+  int value = 0;
+  int maximum = 0;
+
+  constexpr bool operator==(const BarFill&) const = default;
+};
+BarFill GetHeroExperienceBar(const PlayerHeroRow& row);
+
+// The figures of the hero area's second page: the level (counted from one, as the hero keeps it),
+// the experience and the experience of the next level.
+std::array<std::string, 3> FormatHeroExperienceFigures(const PlayerHeroRow& row);
+// The hero details page's line of the level.
+std::string FormatHeroLevelLine(const PlayerHeroRow& row);
+
 void OpenPanelMinimapScreen(const PanelLayout& layout);
 // The minimap's frame lights while the pointer rests on it.
 void ShowMinimapGlow(bool lit);

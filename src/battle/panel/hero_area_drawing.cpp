@@ -8,7 +8,6 @@
 #include "battle/panel/info_page_style.h"
 #include "core/game_clock.h"
 #include "core/text/game_text.h"
-#include "data/experience.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "display/display_system.h"
@@ -142,10 +141,8 @@ void CommandPanel::DrawHeroArea() {
   display.BlitSurfaceKeyed(surface::kPortraitFrame, Rect::At({}, kFramePiece), kScreen, framePlace);
   DrawBar(layout_.healthBar, hero->GetHitPoints(), hero->GetMaxHitPoints(), kHealthRow);
   DrawBar(layout_.manaBar, hero->mana.current, std::max(hero->mana.maximum, 1), kManaRow);
-  const int level = hero->record.level + 2;
-  const int reached = GetHeroLevelExperience(level - 1);
-  DrawBar(layout_.experienceBar, hero->record.experience - reached,
-          GetHeroLevelExperience(level) - reached, kExperienceRow);
+  const BarFill experience = GetHeroExperienceBar(GetPlayerHeroRow(GetLocalPlayer()));
+  DrawBar(layout_.experienceBar, experience.value, experience.maximum, kExperienceRow);
   for (const auto& [bar, value] : {std::pair{layout_.healthBar, hero->GetHitPoints()},
                                    std::pair{layout_.manaBar, hero->mana.current}}) {
     DrawDigits(value, 4, {bar.x + kBarDigit.width * DigitCount(value) - 2, bar.y + 1}, kBarDigits,
@@ -206,10 +203,20 @@ void CommandPanel::DrawHeroFiguresPage(int page) {
     }
     return;
   }
-  // The level counts from one, as the hero's details page shows it.
-  line(kFirstExperienceLabel, 0, std::to_string(row.level + 1));
-  line(kFirstExperienceLabel + 1, kExperiencePitch, std::to_string(row.experience));
-  line(kFirstExperienceLabel + 2, 2 * kExperiencePitch, std::to_string(row.nextLevelExperience));
+  const std::array<std::string, 3> figures = FormatHeroExperienceFigures(row);
+  for (int i = 0; i < std::ssize(figures); ++i) {
+    line(kFirstExperienceLabel + i, i * kExperiencePitch, figures[static_cast<std::size_t>(i)]);
+  }
+}
+
+BarFill GetHeroExperienceBar(const PlayerHeroRow& row) {
+  return {.value = row.experience - row.levelStartExperience,
+          .maximum = row.nextLevelExperience - row.levelStartExperience};
+}
+
+std::array<std::string, 3> FormatHeroExperienceFigures(const PlayerHeroRow& row) {
+  return {std::to_string(row.level), std::to_string(row.experience),
+          std::to_string(row.nextLevelExperience)};
 }
 
 }  // namespace kv

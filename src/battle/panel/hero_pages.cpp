@@ -28,26 +28,30 @@ constexpr TextId kUndeadHealingLine{663};
 constexpr StringTableId kHeroHeadings{18};
 constexpr int kSkillsHeading = 2;
 
+std::string Label(int entry) { return TheInterface().GetInterfaceString(kHeroLabels, entry) + " "; }
+
 }  // namespace
+
+// The record's level, which counts from one.
+std::string FormatHeroLevelLine(const PlayerHeroRow& row) {
+  return Label(kLevelLabel) + std::to_string(row.level);
+}
 
 // Who the hero is, and how fast its health and its mana come back.
 void CommandPanel::DrawHeroPage(const LogicObjectBase& head) {
   DisplaySystem& display = TheDisplay();
   const PlayerHeroRow& row = GetPlayerHeroRow(head.GetObjectOwner());
   const Rect info = layout_.Absolute(layout_.info);
-  const auto label = [](int entry) {
-    return TheInterface().GetInterfaceString(kHeroLabels, entry) + " ";
-  };
   int x = info.x + 14;
   int y = info.y + 5;
   display.DrawTextLeft(kNameFont, {x, y}, row.name.View());
   x += 8;
   y += 20;
-  display.DrawTextLeft(kNameFont, {x, y}, label(kRaceLabel) + GetRaceName(row.race));
+  display.DrawTextLeft(kNameFont, {x, y}, Label(kRaceLabel) + GetRaceName(row.race));
   y += 18;
-  display.DrawTextLeft(kNameFont, {x, y}, label(kClassLabel) + GetClassName(row.heroClass));
+  display.DrawTextLeft(kNameFont, {x, y}, Label(kClassLabel) + GetClassName(row.heroClass));
   y += 18;
-  display.DrawTextLeft(kNameFont, {x, y}, label(kLevelLabel) + std::to_string(row.level + 1));
+  display.DrawTextLeft(kNameFont, {x, y}, FormatHeroLevelLine(row));
 
   const UnitLogicObject* hero = AsUnit(&head);
   if (!hero) return;
