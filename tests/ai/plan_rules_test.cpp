@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "ai/ai_codes.h"
 #include "ai/ai_personality.h"
@@ -275,7 +276,7 @@ class HeroFallingBack : public PlanRules {
     }
     ASSERT_NE(raider, nullptr);
     raider->currentTarget = hero;
-    hero->SetHitPoints(150, nullptr);
+    hero->SetHitPoints(100, nullptr);
     player_->GetRoster().push_front(
         {.objectId = hero->GetObjectId(), .code = hero->GetObjectCode(), .army = 0});
 
@@ -304,6 +305,118 @@ class HeroFallingBack : public PlanRules {
 
 TEST_F(HeroFallingBack, BesideABuildingThatStoodOnTheStartBeforeHand) { FallBack(true); }
 TEST_F(HeroFallingBack, BesideABuildingPutOnTheStartWhileHeWalks) { FallBack(false); }
+
+// When a hero under attack counts as wounded, and when as whole again. A young hero with fewer
+// hit points than the usual figures falls back at four fifths of his health, not at once.
+struct WoundedCase {
+  int maxHitPoints;
+  int hitPoints;
+  bool fallsBack;
+};
+
+void PrintTo(const WoundedCase& c, std::ostream* out) {
+  *out << c.hitPoints << " of " << c.maxHitPoints;
+}
+
+class WoundedHero : public PlanRules, public ::testing::WithParamInterface<WoundedCase> {
+ protected:
+  UnitLogicObject* StartUnderAttack(int maxHitPoints, int hitPoints) {
+    if (!game_.Start()) return nullptr;
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[kComputer].present = true;
+    lineUp.sides[kComputer].colour = 1;
+    lineUp.sides[kComputer].computerLevel = kAiLevelNone;  // Leaves its hero to us.
+    lineUp.computerLed[kComputer] = true;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    if (!StartScenarioBattle("Twin Fords")) return nullptr;
+    game_.Pass(500);
+    player_ = CreateRaceAiPlayer(Race::kKnight, kComputer);
+    player_->SetAiPersonalityFile(
+        FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    player_->ThinkAiPlayer();
+    UnitLogicObject* hero = GetHeroUnit(kComputer);
+    if (hero == nullptr) return nullptr;
+    const Cell cell = hero->GetObjectCell();
+    RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({cell.x, cell.y + 3}),
+                      InitUnitFromType(0, "AHKX"_cc));
+    ProcessCreationQueues();
+    for (UnitLogicObject& unit : UnitsOf(0)) {
+      if (unit.GetObjectCode() == "AHKX"_cc) raider_ = &unit;
+    }
+    if (raider_ == nullptr) return nullptr;
+    raider_->currentTarget = hero;
+    hero->record.maxHitPoints = maxHitPoints;
+    hero->SetHitPoints(hitPoints, nullptr);
+    player_->GetRoster().push_front(
+        {.objectId = hero->GetObjectId(), .code = hero->GetObjectCode(), .army = 0});
+    return hero;
+  }
+
+  UnitLogicObject* raider_ = nullptr;
+};
+
+TEST_P(WoundedHero, FallsBackBelowTheFigureThatFitsHisHealth) {
+  UnitLogicObject* hero = StartUnderAttack(GetParam().maxHitPoints, GetParam().hitPoints);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->GetHitPoints(), GetParam().hitPoints);
+  Access::CheckHeroRetreat(*player_);
+  EXPECT_EQ(player_->IsHeroRetreating(), GetParam().fallsBack);
+}
+
+// Below 250 the figures go with the hero's maximum; from there on they are the usual ones.
+INSTANTIATE_TEST_SUITE_P(Figures, WoundedHero,
+                         ::testing::Values(WoundedCase{185, 185, false},
+                                           WoundedCase{185, 150, false},
+                                           WoundedCase{185, 147, true},
+                                           WoundedCase{400, 201, false},
+                                           WoundedCase{400, 199, true}));
+
+TEST_F(HeroFallingBack, AYoungHeroHealedWholeStopsFallingBack) {
+  ASSERT_TRUE(game_.Start());
+  BattleLineUp lineUp;
+  lineUp.sides[kFoe].present = lineUp.sides[kSide].present = true;
+  lineUp.sides[kSide].colour = 1;
+  lineUp.sides[kSide].computerLevel = kAiLevelNone;
+  lineUp.computerLed[kSide] = true;
+  lineUp.playerCount = 2;
+  SetBattleLineUp(lineUp);
+  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+  game_.Pass(500);
+  player_ = CreateRaceAiPlayer(Race::kKnight, kSide);
+  player_->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+  player_->ThinkAiPlayer();
+  UnitLogicObject* hero = GetHeroUnit(kSide);
+  ASSERT_NE(hero, nullptr);
+  const Cell start = player_->GetStart();
+  const Cell away{start.x < TheBattle().mapSize / 2 ? start.x + 12 : start.x - 12, start.y};
+  ASSERT_TRUE(IssueUnitOrder(*hero, away));
+  for (int second = 0; second < 30 && hero->GetObjectCell() != away; ++second) game_.Pass(1000);
+  ASSERT_EQ(hero->GetObjectCell(), away);
+  RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({away.x, away.y + 2}),
+                    InitUnitFromType(kFoe, "AHKX"_cc));
+  ProcessCreationQueues();
+  UnitLogicObject* raider = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(kFoe)) {
+    if (unit.GetObjectCode() == "AHKX"_cc) raider = &unit;
+  }
+  ASSERT_NE(raider, nullptr);
+  raider->currentTarget = hero;
+  hero->record.maxHitPoints = 185;
+  hero->SetHitPoints(120, nullptr);
+  player_->GetRoster().push_front(
+      {.objectId = hero->GetObjectId(), .code = hero->GetObjectCode(), .army = 0});
+  Access::CheckHeroRetreat(*player_);
+  ASSERT_TRUE(player_->IsHeroRetreating());
+
+  // Healed whole on his way, with nobody left at him: he need not walk all the way back.
+  raider->currentTarget = nullptr;
+  raider->SetHitPoints(0, nullptr);
+  hero->SetHitPoints(185, nullptr);
+  ASSERT_NE(hero->orders.GetOrderQueueHead(), nullptr);
+  Access::CheckHeroRetreat(*player_);
+  EXPECT_FALSE(player_->IsHeroRetreating());
+}
 
 }  // namespace
 }  // namespace kv
