@@ -2,6 +2,7 @@
 // give back, the Undead chain's rates and the elves' count of workers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -18,12 +19,15 @@
 #include "core/game_clock.h"
 #include "data/fresh_records.h"
 #include "data/object_cost.h"
+#include "data/research/research.h"
 #include "data/sides/availability_table.h"
+#include "data/sides/side_resources.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
+#include "world/orders/unit_order.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
 
@@ -51,6 +55,7 @@ class StrategicAiPlayerTestAccess {
   static void ResearchPass(StrategicAiPlayer& player) { player.ResearchPass(); }
   static void ChooseEnemy(StrategicAiPlayer& player) { player.ChooseEnemy(); }
   static void CheckHeroRetreat(StrategicAiPlayer& player) { player.CheckHeroRetreat(); }
+  static void WorkerPass(StrategicAiPlayer& player) { player.WorkerPass(); }
   static void FindSafeBasePoint(StrategicAiPlayer& player) {
     static_cast<void>(player.FindSafeBasePoint());
   }
@@ -214,6 +219,43 @@ TEST_F(PlanRules, ElvesCountTheirWorkersIntoTheirCrystal) {
     const int before = Access::Census(*player_).weight[crystal];
     Access::PeriodicPlan(*player_);
     EXPECT_EQ(Access::Census(*player_).weight[crystal] - before, added);
+    TearDown();
+  }
+}
+
+// Four idle elf workers grow into a crystal tree for the tree's price in crystal, and not while
+// the crystal store is full, when the tree would earn nothing.
+TEST_F(PlanRules, ElvesGrowACrystalTreeOnlyWhileCrystalCanGrow) {
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "store full" : "room in the store");
+    Start(Race::kHighElf, 4);
+    GrantResearch(kComputer, "PWSP"_cc);
+    for (int n = 0; n < 5; ++n) {
+      RequestCreateUnit(kElfWorker, TileToWorldPixelCentre({50 + 2 * n, 34}),
+                        InitUnitFromType(kComputer, kElfWorker));
+    }
+    ProcessCreationQueues();
+    for (const UnitLogicObject& unit : UnitsOf(kComputer)) {
+      if (unit.GetObjectCode() == kElfWorker) {
+        player_->GetRoster().push_front({.objectId = unit.GetObjectId(), .code = kElfWorker});
+      }
+    }
+    Access::CountUnits(*player_);
+    Access::Unit(*player_, kElfWorker).available = true;
+    Access::Unit(*player_, kElfMergedWorker).available = true;
+    const int cap = GetSideResourceCaps(kComputer).crystal;
+    const int before = full ? cap : cap / 2;
+    EditSideSlot(kComputer).stock.crystal = static_cast<std::int16_t>(before);
+    const int price = ComputeObjectCost(kElfMergedWorker, kComputer)->amounts.crystal;
+    ASSERT_GT(price, 0);
+
+    Access::WorkerPass(*player_);
+    const auto merging = std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
+      const UnitOrder* order = unit.orders.GetOrderQueueHead();
+      return order != nullptr && order->kind == OrderKind::kMerge;
+    });
+    EXPECT_EQ(merging, full ? 0 : 4);
+    EXPECT_EQ(GetSideSlot(kComputer).stock.crystal, full ? before : before - price);
     TearDown();
   }
 }
