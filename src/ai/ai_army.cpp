@@ -47,10 +47,9 @@ constexpr int kScanReach = 14;
 constexpr int kLargeFootprintMembers = 4;
 
 // The sizes that the personality does not give: a weak army gathers a little, like a long-range
-// one; an army of no type yet waits for the three members with which it is given a fighting type,
-// rather than sending each new unit out alone, and stops at the full test's limit.
+// one; an army of no type yet stops at the full test's limit.
 constexpr ArmySizeLimits kWeakArmySizes{4, 5};
-constexpr ArmySizeLimits kUntypedArmySizes{3, kNoneArmyCap};
+constexpr ArmySizeLimits kUntypedArmySizes{1, kNoneArmyCap};
 
 // By the owner's level, 1 to 6.
 constexpr std::array kDifficultyPercent{100, 40, 60, 80, 100, 130, 160};

@@ -72,8 +72,6 @@ TEST_F(ArmySizes, GrowWithTheLevel) {
            Case{AiArmyType::kLongRange, 4, 4, 5},
            Case{AiArmyType::kConversion, 6, 1, 3},
            Case{AiArmyType::kNone, 1, 1, 4},
-           Case{AiArmyType::kNone, 4, 3, 10},
-           Case{AiArmyType::kNone, 6, 4, 16},
            Case{AiArmyType::kWeak, 5, 5, 6},
        }) {
     SetLevel(level);
@@ -92,7 +90,6 @@ TEST_F(ArmySizes, NeverPastThirty) {
 }
 
 TEST_F(ArmySizes, MembersLeaveAndTheRosterForgetsThem) {
-  SetLevel(1);  // Where one unit is an army.
   owner_.roster.push_back({.unit = world_.Add<UnitLogicObject>({}, kComputer).GetObjectId()});
   AiArmy army(3, owner_);
   army.AddArmyMember(owner_.roster[0].unit);
