@@ -37,6 +37,16 @@ constexpr int kGuardRadius = 30;
 constexpr int kGuardReach = 35;
 constexpr int kRetreatBelow = 200;
 constexpr int kRecoveredAt = 250;
+
+// The figures above are meant for a hero who has more than them; a young hero with fewer hit
+// points at full health would be wounded from the start and never stay in a fight. For him both
+// are cut by the share of the recovered figure that he has, so that he falls back at four fifths
+// of his health and counts as recovered when whole.
+int RetreatFigure(int figure, const UnitLogicObject& hero) {
+  const int most = hero.GetMaxHitPoints();
+  if (most <= 0 || most >= kRecoveredAt) return figure;
+  return figure * most / kRecoveredAt;
+}
 constexpr int kPressureDistanceSquared = 1024;
 constexpr FourCc kFlagBuilding = "BMFL"_cc;
 constexpr FourCc kPhoenix = "AAPH"_cc;
@@ -156,7 +166,9 @@ void StrategicAiPlayer::CheckHeroRetreat() {
       hero->GetHitPoints() <= 0)
     return;
   if (!heroRetreating_) {
-    if (hero->GetHitPoints() >= kRetreatBelow || ForcesNearObject(*hero, true) <= 0) return;
+    if (hero->GetHitPoints() >= RetreatFigure(kRetreatBelow, *hero) ||
+        ForcesNearObject(*hero, true) <= 0)
+      return;
     heroRetreating_ = true;
     RosterNode* member = FindRosterNode(hero->GetObjectId());
     if (member == nullptr || member->army == kNoArmy) return;
@@ -172,7 +184,8 @@ void StrategicAiPlayer::CheckHeroRetreat() {
     order = hero->orders.GetOrderQueueHead();
   }
   if (order == nullptr ||
-      (hero->GetHitPoints() >= kRecoveredAt && ForcesNearObject(*hero, true) == 0) ||
+      (hero->GetHitPoints() >= RetreatFigure(kRecoveredAt, *hero) &&
+       ForcesNearObject(*hero, true) == 0) ||
       order->automatic)
     heroRetreating_ = false;
 }

@@ -119,7 +119,7 @@ void StrategicAiPlayer::WorkerPass() {
   int priority = 0;
   const UnitWant* merged = FindUnitWant(kElfMergedWorker);
   if (workerCode_ == kElfWorker && merged != nullptr && merged->available) {
-    if (worker.count > 3) MergeElfWorkers();
+    if (worker.count > 3 && !IsCrystalFull()) MergeElfWorkers();
     // Enough for one merge beside the four that stay at work. Merging waits for idle workers,
     // and without this bound the side would train workers and nothing else.
     priority = n < kElfWorkersKept + kElfMergeCount ? 100 : 0;
@@ -163,8 +163,15 @@ void StrategicAiPlayer::MergeElfWorkers() {
     unit.orders.SetOrderQueueChanged(true);
     if (unit.IsObjectIdle()) ProcessUnitOrders(unit);
   }
-  const int stone = CostOf(kElfMergedWorker, player_).stone;
-  if (GetSideSlot(player_).stock.stone >= stone) SpendSideStone(player_, stone);
+  // A tree costs crystal, as it does when a person merges his workers.
+  const int crystal = CostOf(kElfMergedWorker, player_).crystal;
+  if (GetSideSlot(player_).stock.crystal >= crystal) SpendSideCrystal(player_, crystal);
+}
+
+// A crystal tree earns nothing while the store is full, and it takes four workers and a place in
+// the army.
+bool StrategicAiPlayer::IsCrystalFull() const {
+  return GetSideSlot(player_).stock.crystal >= GetSideResourceCaps(player_).crystal;
 }
 
 void StrategicAiPlayer::UnitPass() {

@@ -400,6 +400,7 @@ class StrategicAiPlayer {
   void SetRequestState(FourCc code, bool active);
   void WorkerPass();
   void MergeElfWorkers();
+  bool IsCrystalFull() const;
   void UnitPass();
   void ResearchPass();
   void BuildingPass();

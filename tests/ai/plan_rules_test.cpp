@@ -2,7 +2,9 @@
 // give back, the Undead chain's rates and the elves' count of workers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 
 #include "ai/ai_codes.h"
 #include "ai/ai_personality.h"
@@ -17,12 +19,15 @@
 #include "core/game_clock.h"
 #include "data/fresh_records.h"
 #include "data/object_cost.h"
+#include "data/research/research.h"
 #include "data/sides/availability_table.h"
+#include "data/sides/side_resources.h"
 #include "net/creation.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
+#include "world/orders/unit_order.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
 
@@ -50,6 +55,7 @@ class StrategicAiPlayerTestAccess {
   static void ResearchPass(StrategicAiPlayer& player) { player.ResearchPass(); }
   static void ChooseEnemy(StrategicAiPlayer& player) { player.ChooseEnemy(); }
   static void CheckHeroRetreat(StrategicAiPlayer& player) { player.CheckHeroRetreat(); }
+  static void WorkerPass(StrategicAiPlayer& player) { player.WorkerPass(); }
   static void FindSafeBasePoint(StrategicAiPlayer& player) {
     static_cast<void>(player.FindSafeBasePoint());
   }
@@ -217,6 +223,43 @@ TEST_F(PlanRules, ElvesCountTheirWorkersIntoTheirCrystal) {
   }
 }
 
+// Four idle elf workers grow into a crystal tree for the tree's price in crystal, and not while
+// the crystal store is full, when the tree would earn nothing.
+TEST_F(PlanRules, ElvesGrowACrystalTreeOnlyWhileCrystalCanGrow) {
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "store full" : "room in the store");
+    Start(Race::kHighElf, 4);
+    GrantResearch(kComputer, "PWSP"_cc);
+    for (int n = 0; n < 5; ++n) {
+      RequestCreateUnit(kElfWorker, TileToWorldPixelCentre({50 + 2 * n, 34}),
+                        InitUnitFromType(kComputer, kElfWorker));
+    }
+    ProcessCreationQueues();
+    for (const UnitLogicObject& unit : UnitsOf(kComputer)) {
+      if (unit.GetObjectCode() == kElfWorker) {
+        player_->GetRoster().push_front({.objectId = unit.GetObjectId(), .code = kElfWorker});
+      }
+    }
+    Access::CountUnits(*player_);
+    Access::Unit(*player_, kElfWorker).available = true;
+    Access::Unit(*player_, kElfMergedWorker).available = true;
+    const int cap = GetSideResourceCaps(kComputer).crystal;
+    const int before = full ? cap : cap / 2;
+    EditSideSlot(kComputer).stock.crystal = static_cast<std::int16_t>(before);
+    const int price = ComputeObjectCost(kElfMergedWorker, kComputer)->amounts.crystal;
+    ASSERT_GT(price, 0);
+
+    Access::WorkerPass(*player_);
+    const auto merging = std::ranges::count_if(UnitsOf(kComputer), [](const UnitLogicObject& unit) {
+      const UnitOrder* order = unit.orders.GetOrderQueueHead();
+      return order != nullptr && order->kind == OrderKind::kMerge;
+    });
+    EXPECT_EQ(merging, full ? 0 : 4);
+    EXPECT_EQ(GetSideSlot(kComputer).stock.crystal, full ? before : before - price);
+    TearDown();
+  }
+}
+
 // A hero who falls back goes to the start, and stops beside it when his own side has built there,
 // before he set out or on his way: a walk into a building would never end, and he would be
 // falling back for good.
@@ -275,7 +318,7 @@ class HeroFallingBack : public PlanRules {
     }
     ASSERT_NE(raider, nullptr);
     raider->currentTarget = hero;
-    hero->SetHitPoints(150, nullptr);
+    hero->SetHitPoints(100, nullptr);
     player_->GetRoster().push_front(
         {.objectId = hero->GetObjectId(), .code = hero->GetObjectCode(), .army = 0});
 
@@ -304,6 +347,118 @@ class HeroFallingBack : public PlanRules {
 
 TEST_F(HeroFallingBack, BesideABuildingThatStoodOnTheStartBeforeHand) { FallBack(true); }
 TEST_F(HeroFallingBack, BesideABuildingPutOnTheStartWhileHeWalks) { FallBack(false); }
+
+// When a hero under attack counts as wounded, and when as whole again. A young hero with fewer
+// hit points than the usual figures falls back at four fifths of his health, not at once.
+struct WoundedCase {
+  int maxHitPoints;
+  int hitPoints;
+  bool fallsBack;
+};
+
+void PrintTo(const WoundedCase& c, std::ostream* out) {
+  *out << c.hitPoints << " of " << c.maxHitPoints;
+}
+
+class WoundedHero : public PlanRules, public ::testing::WithParamInterface<WoundedCase> {
+ protected:
+  UnitLogicObject* StartUnderAttack(int maxHitPoints, int hitPoints) {
+    if (!game_.Start()) return nullptr;
+    BattleLineUp lineUp;
+    lineUp.sides[0].present = lineUp.sides[kComputer].present = true;
+    lineUp.sides[kComputer].colour = 1;
+    lineUp.sides[kComputer].computerLevel = kAiLevelNone;  // Leaves its hero to us.
+    lineUp.computerLed[kComputer] = true;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    if (!StartScenarioBattle("Twin Fords")) return nullptr;
+    game_.Pass(500);
+    player_ = CreateRaceAiPlayer(Race::kKnight, kComputer);
+    player_->SetAiPersonalityFile(
+        FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    player_->ThinkAiPlayer();
+    UnitLogicObject* hero = GetHeroUnit(kComputer);
+    if (hero == nullptr) return nullptr;
+    const Cell cell = hero->GetObjectCell();
+    RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({cell.x, cell.y + 3}),
+                      InitUnitFromType(0, "AHKX"_cc));
+    ProcessCreationQueues();
+    for (UnitLogicObject& unit : UnitsOf(0)) {
+      if (unit.GetObjectCode() == "AHKX"_cc) raider_ = &unit;
+    }
+    if (raider_ == nullptr) return nullptr;
+    raider_->currentTarget = hero;
+    hero->record.maxHitPoints = maxHitPoints;
+    hero->SetHitPoints(hitPoints, nullptr);
+    player_->GetRoster().push_front(
+        {.objectId = hero->GetObjectId(), .code = hero->GetObjectCode(), .army = 0});
+    return hero;
+  }
+
+  UnitLogicObject* raider_ = nullptr;
+};
+
+TEST_P(WoundedHero, FallsBackBelowTheFigureThatFitsHisHealth) {
+  UnitLogicObject* hero = StartUnderAttack(GetParam().maxHitPoints, GetParam().hitPoints);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->GetHitPoints(), GetParam().hitPoints);
+  Access::CheckHeroRetreat(*player_);
+  EXPECT_EQ(player_->IsHeroRetreating(), GetParam().fallsBack);
+}
+
+// Below 250 the figures go with the hero's maximum; from there on they are the usual ones.
+INSTANTIATE_TEST_SUITE_P(Figures, WoundedHero,
+                         ::testing::Values(WoundedCase{185, 185, false},
+                                           WoundedCase{185, 150, false},
+                                           WoundedCase{185, 147, true},
+                                           WoundedCase{400, 201, false},
+                                           WoundedCase{400, 199, true}));
+
+TEST_F(HeroFallingBack, AYoungHeroHealedWholeStopsFallingBack) {
+  ASSERT_TRUE(game_.Start());
+  BattleLineUp lineUp;
+  lineUp.sides[kFoe].present = lineUp.sides[kSide].present = true;
+  lineUp.sides[kSide].colour = 1;
+  lineUp.sides[kSide].computerLevel = kAiLevelNone;
+  lineUp.computerLed[kSide] = true;
+  lineUp.playerCount = 2;
+  SetBattleLineUp(lineUp);
+  ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+  game_.Pass(500);
+  player_ = CreateRaceAiPlayer(Race::kKnight, kSide);
+  player_->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+  player_->ThinkAiPlayer();
+  UnitLogicObject* hero = GetHeroUnit(kSide);
+  ASSERT_NE(hero, nullptr);
+  const Cell start = player_->GetStart();
+  const Cell away{start.x < TheBattle().mapSize / 2 ? start.x + 12 : start.x - 12, start.y};
+  ASSERT_TRUE(IssueUnitOrder(*hero, away));
+  for (int second = 0; second < 30 && hero->GetObjectCell() != away; ++second) game_.Pass(1000);
+  ASSERT_EQ(hero->GetObjectCell(), away);
+  RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({away.x, away.y + 2}),
+                    InitUnitFromType(kFoe, "AHKX"_cc));
+  ProcessCreationQueues();
+  UnitLogicObject* raider = nullptr;
+  for (UnitLogicObject& unit : UnitsOf(kFoe)) {
+    if (unit.GetObjectCode() == "AHKX"_cc) raider = &unit;
+  }
+  ASSERT_NE(raider, nullptr);
+  raider->currentTarget = hero;
+  hero->record.maxHitPoints = 185;
+  hero->SetHitPoints(120, nullptr);
+  player_->GetRoster().push_front(
+      {.objectId = hero->GetObjectId(), .code = hero->GetObjectCode(), .army = 0});
+  Access::CheckHeroRetreat(*player_);
+  ASSERT_TRUE(player_->IsHeroRetreating());
+
+  // Healed whole on his way, with nobody left at him: he need not walk all the way back.
+  raider->currentTarget = nullptr;
+  raider->SetHitPoints(0, nullptr);
+  hero->SetHitPoints(185, nullptr);
+  ASSERT_NE(hero->orders.GetOrderQueueHead(), nullptr);
+  Access::CheckHeroRetreat(*player_);
+  EXPECT_FALSE(player_->IsHeroRetreating());
+}
 
 }  // namespace
 }  // namespace kv
