@@ -60,6 +60,28 @@ TEST_F(Controls, AButtonIsClickedOnlyWhenReleasedOverItself) {
   EXPECT_THAT(ValuesOf(kEventKey), testing::IsEmpty()) << "the hotkey took the key";
 }
 
+TEST_F(Controls, ADisabledButtonForgetsItsPressAndAStripShowsEachState) {
+  InterfaceSystem& interface = TheInterface();
+  game.MoveTo(kButton);
+  game.Hold();
+  ASSERT_EQ(Item(kButton).state, ControlState::kPressed);
+  EXPECT_TRUE(interface.SetButtonState(kButton, ControlState::kDisabled));
+  game.Release();
+  EXPECT_THAT(ValuesOf(kEventClick), testing::IsEmpty());
+
+  EXPECT_TRUE(interface.SetButtonState(kPlainButton, ControlState::kPressed));
+  const ScreenObjectContent content =
+      TheDisplay().GetScreenObjectContent(Item(kPlainButton).object);
+  EXPECT_EQ(std::get<PictureContent>(content.body).source.y,
+            2 * Item(kPlainButton).definition->size.height);
+
+  interface.SetControlValue(kMeter, 95);
+  interface.AdvanceControlValue(kMeter, 10, 100);
+  EXPECT_EQ(interface.GetControlValue(kMeter), 100);
+  interface.AdvanceControlValue(kMeter, -200, 100);
+  EXPECT_EQ(interface.GetControlValue(kMeter), 0);
+}
+
 TEST_F(Controls, AHotAreaRepeatsWhileHeldAndClicksAnywhere) {
   game.MoveTo(kHotArea);
   game.Hold();
