@@ -69,6 +69,31 @@ TEST(InterfaceFile, DamageIsRefusedWithItsSection) {
   }
 }
 
+// Tables of eight strings each: 512 of them hold the most that a file may have.
+TEST(InterfaceFile, AFileOfMoreThan4096StringsIsRefused) {
+  const ScratchHome home;
+  std::string lines;
+  for (int i = 0; i < 513 * 8; ++i) lines += "123456789Word\n";
+  home.Write("XCIStrings.txt", lines);
+  for (const int tableCount : {512, 513}) {
+    InterfaceFile file;
+    file.header.stringTableCount = tableCount;
+    for (XciStringTableRecord& table : file.tables) table.count = 8;
+    ByteWriter bytes;
+    bytes.Append(file.Encode());
+    for (int i = 3; i < tableCount; ++i) bytes.Write(XciStringTableRecord{.count = 8});
+    home.Write("a.xci", bytes.Written());
+
+    InterfaceTables tables;
+    EXPECT_EQ(tables.LoadInterfaceFile("a.xci"), tableCount == 512) << tableCount;
+    EXPECT_EQ(tables.GetInterfaceString(StringTableId{511}, 7), tableCount == 512 ? "Word" : "");
+    if (tableCount == 513) {
+      EXPECT_EQ(tables.GetInterfaceLastError(), InterfaceError::kFileDamaged);
+      EXPECT_EQ(tables.GetInterfaceErrorDetail(), ToIndex(InterfaceSection::kStrings));
+    }
+  }
+}
+
 TEST(InterfaceKeys, ChordsHaveTheirCodes) {
   const std::vector<std::tuple<Key, RawModifierState, int>> cases{
       {Key::kA, {}, 0},

@@ -60,6 +60,28 @@ TEST_F(Controls, AButtonIsClickedOnlyWhenReleasedOverItself) {
   EXPECT_THAT(ValuesOf(kEventKey), testing::IsEmpty()) << "the hotkey took the key";
 }
 
+TEST_F(Controls, ADisabledButtonForgetsItsPressAndAStripShowsEachState) {
+  InterfaceSystem& interface = TheInterface();
+  game.MoveTo(kButton);
+  game.Hold();
+  ASSERT_EQ(Item(kButton).state, ControlState::kPressed);
+  EXPECT_TRUE(interface.SetButtonState(kButton, ControlState::kDisabled));
+  game.Release();
+  EXPECT_THAT(ValuesOf(kEventClick), testing::IsEmpty());
+
+  EXPECT_TRUE(interface.SetButtonState(kPlainButton, ControlState::kPressed));
+  const ScreenObjectContent content =
+      TheDisplay().GetScreenObjectContent(Item(kPlainButton).object);
+  EXPECT_EQ(std::get<PictureContent>(content.body).source.y,
+            2 * Item(kPlainButton).definition->size.height);
+
+  interface.SetControlValue(kMeter, 95);
+  interface.AdvanceControlValue(kMeter, 10, 100);
+  EXPECT_EQ(interface.GetControlValue(kMeter), 100);
+  interface.AdvanceControlValue(kMeter, -200, 100);
+  EXPECT_EQ(interface.GetControlValue(kMeter), 0);
+}
+
 TEST_F(Controls, AHotAreaRepeatsWhileHeldAndClicksAnywhere) {
   game.MoveTo(kHotArea);
   game.Hold();
@@ -140,6 +162,39 @@ TEST_F(Controls, AListScrollsSelectsAndKnowsItsLimits) {
   while (rows < 2000 && interface.AddInterfaceListItem(kList, std::string(50, 'x'))) ++rows;
   EXPECT_EQ(rows, 1024);
   EXPECT_EQ(Item(kScrollBar).state, ControlState::kAtMinimum);
+}
+
+// The list is 200 pixels high with rows of 20, inside a one-pixel outline at each edge.
+TEST_F(Controls, AScrollBarWakesOnlyOnceTheRowsOverflowTheList) {
+  InterfaceSystem& interface = TheInterface();
+  const SliderDefinition& range = Item(kScrollBar).definition->slider;
+  interface.ClearInterfaceList(kList);
+  for (int row = 0; row < 9; ++row) interface.AddInterfaceListItem(kList, "Row");
+  EXPECT_EQ(Item(kScrollBar).state, ControlState::kDisabled) << "180 rows fit in 198";
+
+  interface.AddInterfaceListItem(kList, "Row");
+  EXPECT_EQ(Item(kScrollBar).state, ControlState::kAtMinimum);
+  EXPECT_EQ(std::tuple(range.minimum, range.maximum, range.pageStep), std::tuple(0, 2, 180));
+  interface.AddInterfaceListItem(kList, "Row");
+  EXPECT_EQ(range.maximum, 22);
+
+  interface.SetListScrollOffset(kList, 20);
+  EXPECT_EQ(Item(kScrollBar).value, 20);
+  interface.ClearInterfaceList(kList);
+  EXPECT_EQ(Item(kScrollBar).state, ControlState::kDisabled);
+  EXPECT_EQ(interface.GetListScrollOffset(kList), 0);
+}
+
+TEST_F(Controls, ASliderRangeIsPutInOrderAndPullsTheValueIn) {
+  InterfaceSystem& interface = TheInterface();
+  const SliderDefinition& range = Item(kFreeSlider).definition->slider;
+  interface.SetSliderValue(kFreeSlider, 60);
+  ASSERT_TRUE(interface.SetSliderRange(kFreeSlider, 10, 0, std::nullopt));
+  EXPECT_EQ(std::tuple(range.minimum, range.maximum, range.pageStep), std::tuple(0, 10, 1));
+  EXPECT_EQ(interface.GetSliderValue(kFreeSlider), 10);
+  interface.SetSliderRange(kFreeSlider, 0, 100, 7);
+  EXPECT_EQ(range.pageStep, 7);
+  EXPECT_FALSE(interface.SetSliderRange(Control(99999), 0, 1, std::nullopt));
 }
 
 TEST_F(Controls, AnEditFieldTakesAllKeysAndEscapeRestoresItsText) {

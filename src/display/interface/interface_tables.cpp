@@ -81,13 +81,16 @@ bool InterfaceTables::ReadTables(ByteReader& file) {
   for (int i = 0; i < header.pointerCount; ++i) {
     if (!file.Read(pointers_.emplace_back())) return damaged(kPointers);
   }
+  std::size_t stringCount = 0;
   for (int i = 0; i < header.stringTableCount; ++i) {
     XciStringTableRecord table;
     if (!file.Read(table) || table.count < 0 || table.count > XciStringTableRecord::kMaxStrings) {
       return damaged(kStrings);
     }
     strings_.emplace_back(table.count);
+    stringCount += table.count;
   }
+  if (stringCount > kMaxXciStrings) return damaged(kStrings);
   return true;
 }
 
