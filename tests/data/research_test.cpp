@@ -113,6 +113,19 @@ TEST_F(ResearchTest, TheChoiceCanBeBoughtUntilTheLastSlotIsAtStake) {
   EXPECT_EQ(GetSpecialUnits(kLocal), (std::array{"AAEW"_cc, "AAEE"_cc, "AAEF"_cc, "AAEA"_cc}));
 }
 
+// Every machine applies the grant, so each fills a computer side's slots alike.
+TEST_F(ResearchTest, AComputerSideTakesTheNextCandidateWithoutBeingAsked) {
+  SetComputerPlayer(kRival, true);
+  const SpecialUnitSlots offered = GetSpecialUnitCandidates();
+  for (int bought = 0; bought < 2; ++bought) GrantResearch(kRival, "PQKN"_cc);
+  EXPECT_EQ(GetSpecialUnits(kRival), (SpecialUnitSlots{offered[0], offered[1], {}, {}}));
+  EXPECT_FALSE(HasResearch(kRival, "PQKN"_cc));
+
+  SetComputerPlayer(kRival, false);
+  GrantResearch(kRival, "PQKN"_cc);
+  EXPECT_EQ(GetSpecialUnits(kRival)[2], FourCc{});
+}
+
 TEST_F(ResearchTest, ASavedGameBringsEverythingBackAndRefusesABadCount) {
   Grant({"PIR0"_cc, "PDS0"_cc});
   AddChosenUnitCode(kRival, 2);

@@ -1,5 +1,6 @@
 #include "scenario/availability.h"
 
+#include "core/game_mode.h"
 #include "data/rules_fixture.h"
 
 namespace kv {
@@ -46,6 +47,19 @@ TEST_F(LocalAvailability, AUnitIsNewOnceSomethingCanTrainIt) {
 TEST_F(LocalAvailability, ABuildingWithoutRequirementsIsNewAtOnce) {
   EXPECT_TRUE(UpdateBuildingAvailability());
   EXPECT_FALSE(UpdateBuildingAvailability());
+}
+
+// Once both lists have been shown, a count that changes refreshes them there and then.
+TEST_F(LocalAvailability, ACountRefreshesTheShownListsExceptInTheTutorial) {
+  EXPECT_TRUE(UpdateBuildingAvailability());
+  EXPECT_FALSE(UpdateArmyAvailability());
+  IncrementObjectCount(kLocal, kDrillYard);
+  EXPECT_FALSE(UpdateArmyAvailability()) << "the new unit was found by the count";
+
+  DecrementObjectCount(kLocal, kDrillYard);
+  SetGameMode(GameMode::kTutorial);
+  IncrementObjectCount(kLocal, kDrillYard);
+  EXPECT_TRUE(UpdateArmyAvailability()) << "the tutorial's counts leave the lists alone";
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ void Remember(PlayerId player, FourCc code) {
 bool DeliverPurchase(PlayerId player, FourCc code, Cell cell, ObjectId building) {
   using namespace research;
   if (code == kSpecialUnit) {
-    if (IsLocalPlayer(player)) OpenSpecialUnitChoice(player);
+    // The local player is asked; a computer side takes its next candidate on every machine.
+    OpenSpecialUnitChoice(player);
   } else if (code == kSpellResearch) {
     AddSpellSchoolBonus(player, 1);
   } else if (code == kArcaneResearch) {
