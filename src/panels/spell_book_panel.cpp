@@ -73,11 +73,6 @@ SpellId SpellOf(SpellSchool school, int line) {
   return static_cast<SpellId>(ToIndex(school) * kSpellsPerSchool + line);
 }
 
-UnitLogicObject* LivingLocalHero() {
-  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
-  return hero != nullptr && hero->GetHitPoints() > 0 ? hero : nullptr;
-}
-
 bool PlayerKnowsSpell(PlayerId player, SpellId spell) {
   return GetHeroSpellLevel(player, spell) != 0;
 }
