@@ -25,6 +25,7 @@
 #include "heroes/hero_record.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/hero_figures.h"
 #include "heroes/screens/retinue_screens.h"
 #include "heroes/screens/screen_drawing.h"
 #include "net/session/net_session.h"
@@ -32,7 +33,6 @@
 #include "platform/platform.h"
 #include "sprites/graphics/ani_file.h"
 #include "sprites/sprite_bank.h"
-#include "sprites/sprite_renderer.h"
 
 namespace kv {
 namespace {
@@ -179,15 +179,8 @@ Point CardCorner(ScreenId card, Point resting) {
   return IsCarried(card) ? state.pointer + kDragOffset - kPictureOffset : resting;
 }
 
-void DrawUnitPicture(FourCc code, Point corner) {
-  if (!HasSpriteBank()) return;
-  const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
-  if (sprite == kNoSprite) return;
-  DrawSprite({.sprite = sprite,
-              .action = SpriteAction::kInterface,
-              .frame = interface_frame::kPicture,
-              .position = corner + kPictureOffset,
-              .clip = TheDisplay().GetDisplayBounds()});
+void DrawCardPicture(FourCc code, Point corner) {
+  DrawUnitPicture(code, interface_frame::kPicture, corner + kPictureOffset);
 }
 
 // A carried card draws its marks two pixels up and to the left, as if lifted.
@@ -719,7 +712,7 @@ void DrawRetinueVeteranCard(int card) {
   if (!veteran.inUse) return;
   const bool carried = IsCarried(VeteranCard(card));
   const Point at = CardCorner(VeteranCard(card), {kVeteranX[card], kCardY[card]});
-  DrawUnitPicture(veteran.code, at);
+  DrawCardPicture(veteran.code, at);
   if (Recruiting()) {
     if (const int cost = VeteranCost(card); cost > 0) {
       TheDisplay().DrawTextLeft(kCostFont, at + Point{4, 5}, CostText(cost));
@@ -741,7 +734,7 @@ void DrawRetinueRecruitCard(int card) {
   if (Recruiting()) {
     const int type = choices.recruitTypes[card];
     if (type < 0) return;
-    DrawUnitPicture(GetArmyTypeAt(type).code, at);
+    DrawCardPicture(GetArmyTypeAt(type).code, at);
     if (const int cost = RecruitCost(card); cost > 0) {
       TheDisplay().DrawTextLeft(kCostFont, at + Point{4, 5}, CostText(cost));
     }
@@ -754,7 +747,7 @@ void DrawRetinueRecruitCard(int card) {
   const UnitRecord& candidate = choices.candidates[card];
   if (candidate.typeIndex < 0) return;
   const bool carried = IsCarried(LeftCard(card));
-  DrawUnitPicture(GetArmyTypeAt(candidate.typeIndex).code, at);
+  DrawCardPicture(GetArmyTypeAt(candidate.typeIndex).code, at);
   DrawRank(candidate.level, at, carried);
   DrawCombatValue(candidate.combat, at, carried);
 }
