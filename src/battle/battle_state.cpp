@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_state_block.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -94,6 +95,11 @@ bool AreAllied(PlayerId one, PlayerId other) {
 
 UnitLogicObject* GetHeroUnit(PlayerId player) {
   return IsPlayer(player) ? battle.standings[player].hero : nullptr;
+}
+
+UnitLogicObject* LivingLocalHero() {
+  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  return hero != nullptr && hero->IsObjectAlive() ? hero : nullptr;
 }
 
 std::vector<PlayerId> GetPresentSides() {

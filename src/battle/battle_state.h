@@ -95,6 +95,8 @@ bool IsSideInPlay(PlayerId player);  // Present and not out.
 bool IsComputerPlayer(PlayerId player);
 bool AreAllied(PlayerId one, PlayerId other);
 UnitLogicObject* GetHeroUnit(PlayerId player);
+// The local side's hero while it lives; none once it has fallen.
+UnitLogicObject* LivingLocalHero();
 
 // In slot order, without the neutral player.
 std::vector<PlayerId> GetPresentSides();

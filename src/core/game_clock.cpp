@@ -43,4 +43,6 @@ GameSpeed GetGameSpeed() { return gameClock.speed; }
 
 void SetGameSpeed(GameSpeed speed) { gameClock.speed = speed; }
 
+bool IsPaused() { return gameClock.speed == GameSpeed::kPaused; }
+
 }  // namespace kv

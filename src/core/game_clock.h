@@ -23,5 +23,6 @@ void AdvanceGameClock();
 
 GameSpeed GetGameSpeed();
 void SetGameSpeed(GameSpeed speed);
+bool IsPaused();
 
 }  // namespace kv

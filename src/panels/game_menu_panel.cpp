@@ -59,8 +59,6 @@ constexpr std::array kRows{
 constexpr int kRowHeight = 31;
 constexpr TextId kResumeText{318};
 
-bool IsPaused() { return GetGameSpeed() == GameSpeed::kPaused; }
-
 void ShowSaveNotice(TextId text) {
   if (!HasGameViewOverlays()) return;
   GameViewOverlays& overlays = TheGameViewOverlays();

@@ -83,11 +83,6 @@ std::string PanelString(StringTableId table, int index) {
                                               : std::string();
 }
 
-UnitLogicObject* LivingLocalHero() {
-  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
-  return hero != nullptr && hero->IsObjectAlive() ? hero : nullptr;
-}
-
 class HeroPointPanel : public GamePanel {
  public:
   HeroPointPanel(PointKind kind, const PointPanelLayout& layout)

@@ -38,8 +38,6 @@ constexpr int kDateY = 281;
 constexpr Rect kLoadButton = Rect::FromEdges(131, 317, 261, 352);
 constexpr int kTransitionSteps = 6;
 
-bool IsPaused() { return GetGameSpeed() == GameSpeed::kPaused; }
-
 void LoadSavedGameFromPanel() {
   CloseGamePanel();
   if (Component<DisplaySystem>::Exists()) TheDisplay().RunScreenTransition(kTransitionSteps, true);

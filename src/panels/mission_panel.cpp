@@ -160,7 +160,7 @@ MissionPanel::MissionPanel() : GamePanel(GamePanelKind::kMission, kSmallestSize)
             (view.GetViewHeightPixels() - size.height) / 2 - 75});
   }
   // A game of one player stops while its mission is read; a paused one stays as it was.
-  if (GetGameSpeed() != GameSpeed::kPaused && GetGameMode() != GameMode::kMultiplayer) {
+  if (!IsPaused() && GetGameMode() != GameMode::kMultiplayer) {
     pausedByPanel_ = true;
     TogglePause(false);
   }
@@ -173,7 +173,7 @@ bool MissionPanel::PanelHasContent() const {
 void MissionPanel::OnClosed() {
   if (!pausedByPanel_) return;
   pausedByPanel_ = false;
-  if (GetGameSpeed() == GameSpeed::kPaused) TogglePause(false);
+  if (IsPaused()) TogglePause(false);
 }
 
 bool MissionPanel::OnMouseMove(const InterfaceEvent&) { return false; }

@@ -85,11 +85,6 @@ bool IsPlainPictureName(std::string_view name) {
          name.find("..") == std::string_view::npos;
 }
 
-UnitLogicObject* LivingLocalHero() {
-  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
-  return hero != nullptr && hero->IsObjectAlive() ? hero : nullptr;
-}
-
 class QuestPanel final : public FramedPanel {
  public:
   QuestPanel(QuestPanelMode mode, const QuestDefinition& quest, BuildingLogicObject* giver)

@@ -69,15 +69,6 @@ constexpr int kLastSchoolEntry = 61;
 
 SpellSchool rememberedSchool = SpellSchool::kHealing;
 
-SpellId SpellOf(SpellSchool school, int line) {
-  return static_cast<SpellId>(ToIndex(school) * kSpellsPerSchool + line);
-}
-
-UnitLogicObject* LivingLocalHero() {
-  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
-  return hero != nullptr && hero->GetHitPoints() > 0 ? hero : nullptr;
-}
-
 bool PlayerKnowsSpell(PlayerId player, SpellId spell) {
   return GetHeroSpellLevel(player, spell) != 0;
 }
@@ -115,7 +106,7 @@ class SpellBookPanel final : public GamePanel {
     if (!kSpellList.Contains(relative)) return -1;
     const int line = (relative.y - kSpellList.y) / kLineHeight;
     if (line < 0 || line >= kSpellsPerSchool) return -1;
-    const SpellId spell = SpellOf(school_, line);
+    const SpellId spell = GetSchoolSpell(school_, line);
     return list_.known[spell] && castable_[spell] ? line : -1;
   }
 
@@ -158,7 +149,7 @@ class SpellBookPanel final : public GamePanel {
     auto* caster = AsUnit(TheObjectManager().FindObjectById(list_.caster));
     if (caster == nullptr || caster->GetObjectOwner() != GetLocalPlayer()) return true;
     castStarted_ = true;
-    CastSpellFromBook(*caster, SpellOf(school_, line), this);
+    CastSpellFromBook(*caster, GetSchoolSpell(school_, line), this);
     return true;
   }
 
@@ -201,8 +192,8 @@ class SpellBookPanel final : public GamePanel {
     const int code = static_cast<int>(key);
     const int firstFunctionKey = static_cast<int>(InterfaceKeyCode::kF1);
     if (code >= firstFunctionKey && code < firstFunctionKey + 8) {
-      if (hovered_ < 0 || !list_.known[SpellOf(school_, hovered_)]) return false;
-      AssignHotkeyGroup(code - firstFunctionKey, SpellOf(school_, hovered_));
+      if (hovered_ < 0 || !list_.known[GetSchoolSpell(school_, hovered_)]) return false;
+      AssignHotkeyGroup(code - firstFunctionKey, GetSchoolSpell(school_, hovered_));
       Invalidate();
       return true;
     }
@@ -229,7 +220,7 @@ class SpellBookPanel final : public GamePanel {
     if (!HasReached(ThePlatform().Milliseconds(), openTime_ + kDigitDelay)) return false;
     const int line = code == '0' ? 9 : code - '1';
     UnitLogicObject* hero = LivingLocalHero();
-    const SpellId spell = SpellOf(school_, line);
+    const SpellId spell = GetSchoolSpell(school_, line);
     if (hero != nullptr && list_.known[spell]) {
       hovered_ = line;
       TheMapView().CloseMapViewPanel();
@@ -285,7 +276,7 @@ class SpellBookPanel final : public GamePanel {
     const SpellTextTables& texts = GetSpellTextTables();
     display.DrawTextCentred(panel_font::kHeading, corner + kSchoolName, texts.schoolNames[school_]);
     for (int line = 0; line < kSpellsPerSchool; ++line) {
-      const SpellId spell = SpellOf(school_, line);
+      const SpellId spell = GetSchoolSpell(school_, line);
       const bool known = list_.known[spell];
       const Point marker = corner + kFirstMarker + Point{0, kLineHeight * line};
       DrawPanelSprite(marker_, marker, area, 1, known ? ToIndex(school_) : kUnknownMarkerFrame);
@@ -309,7 +300,7 @@ class SpellBookPanel final : public GamePanel {
 
   void DrawDetails(DisplaySystem& display, Point corner, const UnitLogicObject& caster,
                    int skill) const {
-    const SpellId spell = SpellOf(school_, hovered_);
+    const SpellId spell = GetSchoolSpell(school_, hovered_);
     const SpellTextTables& texts = GetSpellTextTables();
     const auto detail = [&](int y, std::string_view text) {
       display.DrawTextCentred(kDetailsFont, corner + Point{kDetailsCentre, y}, text);
@@ -357,7 +348,7 @@ class SpellBookPanel final : public GamePanel {
     int school = ToIndex(school_);
     for (int tries = 0; tries < kSpellSchoolCount; ++tries) {
       school = (school + step + kSpellSchoolCount) % kSpellSchoolCount;
-      if (PlayerKnowsSpell(GetLocalPlayer(), SpellOf(static_cast<SpellSchool>(school), 0))) {
+      if (PlayerKnowsSpell(GetLocalPlayer(), GetSchoolSpell(static_cast<SpellSchool>(school), 0))) {
         school_ = static_cast<SpellSchool>(school);
         break;
       }

@@ -69,7 +69,7 @@ CursorId OverOwn(const LogicObjectBase& target) {
         (HasGarrisonRoom(*building) && CanUnitEmbarkIn(*head))) {
       return kWorkCursor;
     }
-  } else if (HuntsCritters(*head) && IsCritter(*AsUnit(&target))) {
+  } else if (HuntsCritters(*head) && IsCritterUnit(*AsUnit(&target))) {
     return kWorkCursor;
   }
   return kFriendCursor;

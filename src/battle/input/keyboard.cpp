@@ -204,11 +204,6 @@ void CentreOn(Cell cell) {
   if (HasMapView() && cell != kNoCell) TheMapView().CentreMapViewOnTile(cell);
 }
 
-UnitLogicObject* LivingLocalHero() {
-  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
-  return hero != nullptr && hero->IsObjectAlive() ? hero : nullptr;
-}
-
 void ChangeSpeed(int step) {
   if (IsMultiplayer()) return;
   const int speed = static_cast<int>(GetGameSpeed());

@@ -112,7 +112,6 @@ bool CanUnitEmbarkIn(const UnitLogicObject& unit) { return CanUnitEmbark(unit); 
 bool HuntsCritters(const UnitLogicObject& unit) {
   return unit.statusFlags.Has(ArmyFlag::kMinotaur);
 }
-bool IsCritter(const UnitLogicObject& unit) { return IsCritterUnit(unit); }
 
 bool CanPlaceAt(FourCc code, Cell cell) { return CanPlaceObjectAt(code, cell); }
 

@@ -42,7 +42,6 @@ bool CanWorkInMine(const UnitLogicObject& unit);
 bool CanUnitEmbarkIn(const UnitLogicObject& unit);
 // A minotaur eats the critters that wander the map.
 bool HuntsCritters(const UnitLogicObject& unit);
-bool IsCritter(const UnitLogicObject& unit);
 
 bool CanPlaceAt(FourCc code, Cell cell);
 

@@ -13,6 +13,7 @@
 #include "world/objects/logic_object.h"
 #include "world/objects/selection.h"
 #include "world/units/unit.h"
+#include "world/units/unit_queries.h"
 
 namespace kv {
 namespace {
@@ -246,7 +247,7 @@ std::optional<GameCommand> WorkOrder(const Mouse& mouse, BuildingLogicObject& bu
 bool EatsCritter(const LogicObjectBase& target) {
   const auto* head = AsUnit(GetSelectionHead());
   const auto* unit = AsUnit(&target);
-  return head != nullptr && unit != nullptr && HuntsCritters(*head) && IsCritter(*unit);
+  return head != nullptr && unit != nullptr && HuntsCritters(*head) && IsCritterUnit(*unit);
 }
 
 std::optional<GameCommand> AttackOrder(const Mouse& mouse, LogicObjectBase& target, Cell cell) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "battle/battle_state.h"
+#include "battle/panel/command_panel_state.h"
 #include "battle/panel/help_level.h"
 #include "battle/panel/panel_tooltips.h"
 #include "core/game_mode.h"
@@ -26,6 +27,18 @@ namespace {
 constexpr FontId kTooltipFont{2};
 constexpr int kProfileTextWidth = 280;
 constexpr int kHighestLevelWithThreshold = 18;
+
+// The information area's hit codes below kSelectedUnit are the cells of the group grid. The
+// queue's and the garrison's codes run in blocks from their first; the eight codes between the
+// garrison's and the queue's strip share one pair of texts.
+constexpr int kGroupGridCells = 32;
+constexpr int kQueueEntryCodes = 6;
+constexpr int kGarrisonCodes = 4;
+
+constexpr int Code(InfoCode code) { return static_cast<int>(code); }
+constexpr bool InBlock(int code, InfoCode first, int count) {
+  return code >= Code(first) && code < Code(first) + count;
+}
 
 std::string Title(int id) { return GetGameString(TextId{id}, PanelTooltipText::kMaxTitleLength); }
 std::string Line1(int id) { return GetGameString(TextId{id}, PanelTooltipText::kMaxLine1Length); }
@@ -180,25 +193,30 @@ bool DescribeHeroAreaTooltip(int region, int sub, PanelTooltipText& tooltip) {
 bool DescribeInfoAreaTooltip(int code, int sub, PanelTooltipText& tooltip) {
   tooltip = {};
   if (GetHelpLevel() == HelpLevel::kNone) return false;
-  if (code >= 0 && code < 32) {
+  if (code >= 0 && code < kGroupGridCells) {
     const UnitLogicObject* unit = AsUnit(GetSelectionGridObject(code));
     if (!unit) return false;
     tooltip.title = Cut(GetUnitDisplayName(*unit), PanelTooltipText::kMaxTitleLength);
     return true;
   }
-  if (code == 32) return DescribeSelectedUnit(sub, tooltip);
-  if (code >= 34 && code <= 39) return FullPair(21, 22, tooltip);
-  if (code == 40) {
+  if (code == Code(InfoCode::kSelectedUnit)) return DescribeSelectedUnit(sub, tooltip);
+  if (InBlock(code, InfoCode::kFirstQueueEntry, kQueueEntryCodes)) return FullPair(21, 22, tooltip);
+  if (code == Code(InfoCode::kTribute)) {
     tooltip.title = Title(211);
     return true;
   }
-  if (code == 41) {
+  if (code == Code(InfoCode::kMenu)) {
     tooltip.title = Title(212);
     return true;
   }
-  if (code >= 42 && code <= 45) return FullPair(127, 128, tooltip);
-  if (code >= 46 && code <= 53) return FullPair(132, 133, tooltip);
-  if (code == 54) return FullPair(524, 525, tooltip);
+  if (InBlock(code, InfoCode::kFirstGarrisonMember, kGarrisonCodes)) {
+    return FullPair(127, 128, tooltip);
+  }
+  if (code >= Code(InfoCode::kFirstGarrisonMember) + kGarrisonCodes &&
+      code < Code(InfoCode::kRepeatSwitch)) {
+    return FullPair(132, 133, tooltip);
+  }
+  if (code == Code(InfoCode::kRepeatSwitch)) return FullPair(524, 525, tooltip);
   return false;
 }
 

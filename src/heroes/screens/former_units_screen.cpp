@@ -13,11 +13,10 @@
 #include "frontend/help.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
+#include "heroes/screens/hero_figures.h"
 #include "heroes/screens/retinue_screens.h"
 #include "heroes/screens/screen_drawing.h"
 #include "sprites/graphics/ani_file.h"
-#include "sprites/sprite_bank.h"
-#include "sprites/sprite_renderer.h"
 
 namespace kv {
 namespace {
@@ -94,17 +93,6 @@ std::string WhereItFell(const FormerUnitEntry& entry) {
   const std::string battle = entry.battleName.Text();
   if (battle == String(kUnnamedBattle, 0)) return String(kFellInTheWilds, 0);
   return Format(String(kFellAt, 0), battle);
-}
-
-void DrawUnitPicture(FourCc code, Point at) {
-  if (!HasSpriteBank()) return;
-  const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
-  if (sprite == kNoSprite) return;
-  DrawSprite({.sprite = sprite,
-              .action = SpriteAction::kInterface,
-              .frame = interface_frame::kFirstIcon,
-              .position = at,
-              .clip = TheDisplay().GetDisplayBounds()});
 }
 
 void RefreshChosen() {
@@ -206,13 +194,13 @@ bool IsUnitListScreenOpen() { return state.open; }
 
 void DrawUnitListSprite(int entry) {
   if (const FormerUnitEntry* former = Entry(entry))
-    DrawUnitPicture(former->code, ListPosition(entry));
+    DrawUnitPicture(former->code, interface_frame::kFirstIcon, ListPosition(entry));
 }
 
 void DrawUnitListSelection() {
   const FormerUnitEntry* chosen = Entry(state.selected);
   if (chosen == nullptr) return;
-  DrawUnitPicture(chosen->code, kChosenAt);
+  DrawUnitPicture(chosen->code, interface_frame::kFirstIcon, kChosenAt);
   DisplaySystem& display = TheDisplay();
   const int level = std::min(chosen->unit.level, kHighestShownLevel);
   for (int k = 0; k < level % kLevelsPerLargeStar + 1; ++k) {

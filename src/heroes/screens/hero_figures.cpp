@@ -65,6 +65,17 @@ void DrawHeroFigure(FourCc figure, int frame, Point feet, const Rect& clip) {
               .ramp = 0});
 }
 
+void DrawUnitPicture(FourCc code, int frame, Point corner) {
+  if (!HasSpriteBank()) return;
+  const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
+  if (sprite == kNoSprite) return;
+  DrawSprite({.sprite = sprite,
+              .action = SpriteAction::kInterface,
+              .frame = frame,
+              .position = corner,
+              .clip = TheDisplay().GetDisplayBounds()});
+}
+
 void ShowHeroPortrait(int portrait, FourCc figure) {
   DisplaySystem& display = TheDisplay();
   const std::string picture = PortraitFileName(portrait);

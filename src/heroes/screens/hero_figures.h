@@ -1,4 +1,4 @@
-// Heroes drawn outside a battle: their portraits, and the figures that stand for them.
+// Heroes and their units drawn outside a battle: portraits, figures and unit pictures.
 #pragma once
 
 #include "core/content_ids.h"
@@ -19,6 +19,10 @@ void CloseHeroFigures();
 int GetHeroFigureFrameCount(FourCc figure);
 // Walking towards the viewer, its feet at the point.
 void DrawHeroFigure(FourCc figure, int frame, Point feet, const Rect& clip);
+
+// A unit type's interface picture, by the frame of its sheet that the screen shows, its top left
+// at the point. Nothing is drawn while no sprite bank is loaded or the type has no sheet.
+void DrawUnitPicture(FourCc code, int frame, Point corner);
 
 // What the portrait controls show. Where the portrait's picture is missing, the hero's figure
 // stands in for it.

@@ -25,14 +25,13 @@
 #include "heroes/hero_record.h"
 #include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/retinue_cards.h"
 #include "heroes/screens/retinue_screens.h"
 #include "heroes/screens/screen_drawing.h"
 #include "net/session/net_session.h"
 #include "net/session/start_barrier.h"
 #include "platform/platform.h"
-#include "sprites/graphics/ani_file.h"
 #include "sprites/sprite_bank.h"
-#include "sprites/sprite_renderer.h"
 
 namespace kv {
 namespace {
@@ -83,33 +82,12 @@ constexpr StringTableId kCostStrings{169};
 constexpr StringTableId kRecruitNotes{171};
 constexpr StringTableId kArmyPointStrings{174};
 
-constexpr FontId kCostFont{5};
-constexpr FontId kValueFont{2};
-
-// The pictures on the cards.
-constexpr SurfaceId kRankStars{395};
-constexpr Rect kSmallStar{0, 0, 11, 14};
-constexpr Rect kLargeStar{10, 0, 16, 15};
-constexpr int kHighestShownLevel = 19;
-constexpr int kLevelsPerLargeStar = 5;
-constexpr SurfaceId kCombatIcon{396};
-constexpr Rect kCombatIconArea{0, 0, 12, 12};
-constexpr SurfaceId kVeteranFrames{400};
-constexpr Size kFrameSize{132, 109};
-constexpr Point kFrameOffset{-11, -2};
-constexpr SurfaceId kTooDear{401};
-constexpr Rect kTooDearArea{0, 0, 20, 22};
-constexpr Point kPictureOffset{2, 2};
 constexpr Point kDragOffset{-43, -43};  // Of a dragged card's picture, from the pointer.
 constexpr Point kDraggedCardOffset{-45, -45};
 
 // A click on leave this soon after opening is taken for one meant for the screen before.
 constexpr std::uint32_t kLeaveGuardMilliseconds = 1000;
 constexpr int kClickPauseMilliseconds = 100;
-
-constexpr std::array<int, kRetinueSlotCount> kVeteranX{417, 515, 613, 515, 613, 417, 515, 613};
-constexpr std::array<int, kRetinueSlotCount> kLeftX{93, 191, 289, 93, 191, 93, 191, 289};
-constexpr std::array<int, kRetinueSlotCount> kCardY{125, 125, 125, 245, 245, 365, 365, 365};
 
 struct RetinueScreenState {
   bool open = false;
@@ -131,17 +109,30 @@ RetinueScreenState state;
 void HandleVeteranCardEvent(int n, const InterfaceEvent& event);
 void HandleLeftCardEvent(int n, const InterfaceEvent& event);
 
-bool Recruiting() { return state.mode == RetinueMode::kRecruit; }
-
-ScreenId VeteranCard(int n) { return ScreenId{kFirstVeteranCard + n}; }
-ScreenId LeftCard(int n) { return ScreenId{kFirstLeftCard + n}; }
-
 std::string String(StringTableId table, int index) {
   return TheInterface().GetInterfaceString(table, index);
 }
 
 void SetText(ControlRef control, std::string_view text) {
   TheInterface().SetLabelText(control, text);
+}
+
+}  // namespace
+
+namespace retinue_screen {
+
+bool Recruiting() { return state.mode == RetinueMode::kRecruit; }
+
+ScreenId VeteranCard(int n) { return ScreenId{kFirstVeteranCard + n}; }
+ScreenId LeftCard(int n) { return ScreenId{kFirstLeftCard + n}; }
+
+bool IsCarried(ScreenId card) {
+  return (state.pickedVeteran >= 0 && card == VeteranCard(state.pickedVeteran)) ||
+         (state.pickedCandidate >= 0 && card == LeftCard(state.pickedCandidate));
+}
+
+Point CardCorner(ScreenId card, Point resting) {
+  return IsCarried(card) ? state.pointer + kDragOffset - kPictureOffset : resting;
 }
 
 std::string CostText(int cost) { return Format(String(kCostStrings, cost == 1 ? 6 : 7), cost); }
@@ -157,6 +148,15 @@ int RecruitCost(int place) {
   return type < 0 ? 0 : GetArmyTypeAt(type).retinueCost;
 }
 
+bool IsVeteranSelectable(int slot) { return state.veteranSelectable[slot]; }
+bool IsRecruitAffordable(int place) { return state.recruitAffordable[place]; }
+
+}  // namespace retinue_screen
+
+using namespace retinue_screen;
+
+namespace {
+
 std::string UnitName(const UnitRecord& unit) {
   return unit.name.IsEmpty() ? GetArmyNameText(unit.typeIndex) : unit.name.Text();
 }
@@ -168,49 +168,6 @@ struct UnitDetails {
 };
 
 std::optional<UnitDetails> DetailedUnit(ScreenId card);
-
-// A card that is being carried follows the pointer.
-bool IsCarried(ScreenId card) {
-  return (state.pickedVeteran >= 0 && card == VeteranCard(state.pickedVeteran)) ||
-         (state.pickedCandidate >= 0 && card == LeftCard(state.pickedCandidate));
-}
-
-Point CardCorner(ScreenId card, Point resting) {
-  return IsCarried(card) ? state.pointer + kDragOffset - kPictureOffset : resting;
-}
-
-void DrawUnitPicture(FourCc code, Point corner) {
-  if (!HasSpriteBank()) return;
-  const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
-  if (sprite == kNoSprite) return;
-  DrawSprite({.sprite = sprite,
-              .action = SpriteAction::kInterface,
-              .frame = interface_frame::kPicture,
-              .position = corner + kPictureOffset,
-              .clip = TheDisplay().GetDisplayBounds()});
-}
-
-// A carried card draws its marks two pixels up and to the left, as if lifted.
-void DrawRank(int level, Point corner, bool carried) {
-  const Point lift = carried ? Point{-2, -2} : Point{};
-  DisplaySystem& display = TheDisplay();
-  level = std::min(level, kHighestShownLevel);
-  for (int k = 0; k < level / kLevelsPerLargeStar; ++k) {
-    display.BlitSurfaceKeyed(kRankStars, kLargeStar, kScreen,
-                             corner + lift + Point{65, 1 + 15 * k});
-  }
-  for (int k = 0; k < level % kLevelsPerLargeStar + 1; ++k) {
-    display.BlitSurfaceKeyed(kRankStars, kSmallStar, kScreen,
-                             corner + lift + Point{77, 1 + 15 * k});
-  }
-}
-
-void DrawCombatValue(int combat, Point corner, bool carried) {
-  const Point lift = carried ? Point{-2, -2} : Point{};
-  TheDisplay().BlitSurfaceKeyed(kCombatIcon, kCombatIconArea, kScreen,
-                                corner + lift + Point{4, 79});
-  TheDisplay().DrawTextLeft(kValueFont, corner + lift + Point{22, 80}, std::to_string(combat));
-}
 
 void OpenCards() {
   InterfaceSystem& interface = TheInterface();
@@ -712,51 +669,5 @@ void ReactivateRetinueScreen() {
   RefreshRetinueScreen();
 }
 bool IsRetinueScreenRecruiting() { return state.open && Recruiting(); }
-
-void DrawRetinueVeteranCard(int card) {
-  if (card < 0 || card >= kRetinueSlotCount) return;
-  const RetinueSlot& veteran = GetCurrentHero().retinue[card];
-  if (!veteran.inUse) return;
-  const bool carried = IsCarried(VeteranCard(card));
-  const Point at = CardCorner(VeteranCard(card), {kVeteranX[card], kCardY[card]});
-  DrawUnitPicture(veteran.code, at);
-  if (Recruiting()) {
-    if (const int cost = VeteranCost(card); cost > 0) {
-      TheDisplay().DrawTextLeft(kCostFont, at + Point{4, 5}, CostText(cost));
-    }
-    const bool chosen = GetRetinueChoices().veteranChosen[card];
-    if (chosen || !state.veteranSelectable[card]) {
-      const Rect frame{chosen ? 0 : kFrameSize.width, 0, kFrameSize.width, kFrameSize.height};
-      TheDisplay().BlitSurfaceKeyed(kVeteranFrames, frame, kScreen, at + kFrameOffset);
-    }
-  }
-  DrawRank(veteran.unit.level, at, carried);
-  DrawCombatValue(veteran.unit.combat, at, carried);
-}
-
-void DrawRetinueRecruitCard(int card) {
-  if (card < 0 || card >= kRetinueSlotCount) return;
-  const RetinueChoices& choices = GetRetinueChoices();
-  const Point at = CardCorner(LeftCard(card), {kLeftX[card], kCardY[card]});
-  if (Recruiting()) {
-    const int type = choices.recruitTypes[card];
-    if (type < 0) return;
-    DrawUnitPicture(GetArmyTypeAt(type).code, at);
-    if (const int cost = RecruitCost(card); cost > 0) {
-      TheDisplay().DrawTextLeft(kCostFont, at + Point{4, 5}, CostText(cost));
-    }
-    if (!state.recruitAffordable[card]) {
-      TheDisplay().BlitSurfaceKeyed(kTooDear, kTooDearArea, kScreen, at + Point{64, 4});
-    }
-    DrawCombatValue(GetArmyTypeAt(type).combat, at, false);
-    return;
-  }
-  const UnitRecord& candidate = choices.candidates[card];
-  if (candidate.typeIndex < 0) return;
-  const bool carried = IsCarried(LeftCard(card));
-  DrawUnitPicture(GetArmyTypeAt(candidate.typeIndex).code, at);
-  DrawRank(candidate.level, at, carried);
-  DrawCombatValue(candidate.combat, at, carried);
-}
 
 }  // namespace kv

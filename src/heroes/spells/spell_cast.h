@@ -106,6 +106,10 @@ enum class SideFilter : std::uint8_t { kAny, kFriends, kOthers };
 enum class ClassFilter : std::uint8_t { kAny, kUnits, kBuildings };
 enum class HealthFilter : std::uint8_t { kAny, kDead, kWounded, kUnhurt, kLiving };
 
+// What a change of stat raises or lowers, by the request's first value.
+enum class ChangedStat { kCombat, kSpeed, kHitPoints, kDamage };
+inline constexpr int kChangedStatCount = 4;
+
 // Sent to the host, which finds the targets, rolls the dice and sends it on to every machine.
 struct SpellCastRequest {
   static constexpr MessageId kId = MessageId::kSpellEffect;

@@ -136,7 +136,8 @@ bool PassesFilters(const SpellCastRequest& request, const LogicObjectBase& caste
       break;
     case Kind::kChangeStat:
       if (building != nullptr && building->GetType().attack.damage <= 0) return false;
-      if (unit != nullptr && request.values[0] == 3 && unit->record.attack.damage <= 0)
+      if (unit != nullptr && request.values[0] == static_cast<int>(ChangedStat::kDamage) &&
+          unit->record.attack.damage <= 0)
         return false;
       break;
     default: break;

@@ -39,10 +39,6 @@ constexpr int kStanceModes = 4;
 constexpr int kPoisonMode = 4;
 constexpr int kDiseaseMode = 5;
 
-// What a change of stat raises or lowers, by the request's first value.
-enum class ChangedStat { kCombat, kSpeed, kHitPoints, kDamage };
-constexpr int kChangedStatCount = 4;
-
 // The banner that tells the caster of a change to one unit, or to its whole army.
 struct StatChangeTexts {
   TextId changed;

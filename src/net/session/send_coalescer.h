@@ -33,8 +33,6 @@ class MessageCoalescer {
   void FlushBundleIfDue();
   void FlushMessageBundle();
 
-  int BundledCount() const { return bundle_.count; }
-
  private:
   static constexpr std::size_t kHeaderSize = sizeof(MessageId) + 1;
 

@@ -47,8 +47,6 @@ class BuildingMapObject final : public MapObjectBase {
   void RemoveBuildingFireEffect(int slot);
   void RemoveBuildingFireEffects();
 
-  Cell GetCentreTile() const { return centreTile_; }
-
   [[nodiscard]] bool WriteScenarioRecord(BinaryFile& file) const override;
   [[nodiscard]] bool WriteSaveRecord(BinaryFile& file) const override;
   void RestoreBuildingDisplayState(const SavedBuildingDisplay& saved);

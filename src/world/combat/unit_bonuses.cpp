@@ -7,6 +7,7 @@
 #include "data/research/research.h"
 #include "data/types/type_tables.h"
 #include "heroes/attribute_formulas.h"
+#include "heroes/bonus_type.h"
 #include "heroes/hero_bonuses.h"
 #include "heroes/hero_rows.h"
 #include "world/combat/unit_statistics.h"
@@ -38,15 +39,6 @@ constexpr std::array<std::uint8_t, 32> kHeroWalk = [] {
   walk.fill(2);
   return walk;
 }();
-
-BonusType RaceMorale(Race race) {
-  switch (race) {
-    case Race::kSaurian: return kSaurianMorale;
-    case Race::kSwarm: return kSwarmMorale;
-    case Race::kBlightfolk: return kBlightfolkMorale;
-    default: return static_cast<BonusType>(ToIndex(kKnightMorale) + ToIndex(race));
-  }
-}
 
 int Effect(const UnitLogicObject& unit, EffectKind kind) {
   return unit.spellEffects.AmountOf(kind);
@@ -80,7 +72,7 @@ int GetHeroMorale(const UnitLogicObject& unit) {
   return GetPlayerAttributeBonus(owner, AttributeFormula::kMorale) +
          Effect(unit, EffectKind::kMorale) + GetUnitItemBonus(unit, EffectKind::kMorale) +
          SideMorale(owner) + GetPlayerHeroBonus(owner, kMorale) +
-         GetPlayerHeroBonus(owner, RaceMorale(GetSideRace(owner)));
+         GetPlayerHeroBonus(owner, GetRaceMoraleBonusType(GetSideRace(owner)));
 }
 
 int GetHeroMoraleShare(const UnitLogicObject& unit) { return GetHeroMorale(unit) / 2; }
