@@ -390,14 +390,20 @@ TEST_F(CampaignMapScreenTest, ARestartedCampaignShowsTheHeroAtTheStart) {
   EXPECT_TRUE(TheInterface().IsInterfaceScreenOpen(options));
 }
 
-TEST_F(CampaignMapScreenTest, TheExperienceLockSetOnTheMapStaysWithThePlayedHero) {
+TEST_F(CampaignMapScreenTest, TheHeroInformationOverTheMapKeepsItsLockWithThePlayedHero) {
+  const ControlRef statusLine{screen::kCampaignMap, ControlId{12091}};
+  const auto status = [&] { return TheInterface().FindScreenControl(statusLine)->text; };
+  const std::string usual = status();
+  ASSERT_FALSE(usual.empty());
   ASSERT_TRUE(SaveCurrentHero());
   OpenHeroInfoScreen(GetCurrentHero());  // As the campaign menu opens it.
   ASSERT_TRUE(IsOpen(screen::kHeroInfo));
+  EXPECT_EQ(status(), "") << "the map's words would stand under the pages";
   game_.Click(ControlRef{screen::kHeroInfo, ControlId{429}});
   EXPECT_TRUE(GetCurrentHero().experienceLocked);
   game_.Click(ControlRef{screen::kHeroInfo, ControlId{311}});
   EXPECT_FALSE(IsOpen(screen::kHeroInfo));
+  EXPECT_EQ(status(), usual);
 
   // The campaign's screens save the current hero as they close.
   ASSERT_TRUE(SaveCurrentHero());

@@ -354,12 +354,15 @@ void OpenHeroInfoScreen(const HeroRecord& hero) {
     Fill();
   }
   EnableButtons();
+  // Over the campaign map, the map's own words would stand under the pages.
+  if (IsCampaignMapOpen()) SetCampaignMapStatusText("");
 }
 
 void CloseHeroInfoScreen() {
   const ScreenChange change;
   TheInterface().CloseInterfaceScreen(screen::kHeroInfo);
   info = {};
+  if (IsCampaignMapOpen()) SetCampaignMapStatusText(std::nullopt);
 }
 
 void DrawHeroInfoPage() {
