@@ -8,6 +8,7 @@
 #include "core/dice.h"
 #include "core/game_clock.h"
 #include "data/types/army_type.h"
+#include "heroes/retinue/retinue.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
@@ -252,7 +253,7 @@ int AiArmyManager::ScoreArmyForUnit(AiArmy& army, UnitLogicObject& unit) {
       if (range >= kLongWeaponRange && army.GetLongRangeCount() >= 2) return kRefused;
       break;
     case AiArmyType::kGenerals:
-      if (!unit.general) return kRefused;
+      if (!IsGeneralUnit(unit)) return kRefused;
       break;
     case AiArmyType::kKickButt:
       if (hitPoints < kHeavyHitPoints) return kRefused;

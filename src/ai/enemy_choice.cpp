@@ -13,6 +13,7 @@
 #include "core/game_mode.h"
 #include "data/codes.h"
 #include "data/types/army_type.h"
+#include "heroes/retinue/retinue.h"
 #include "net/authority.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
@@ -249,7 +250,7 @@ void StrategicAiPlayer::CheckGenerals() {
   hasGeneral_ = false;
   for (const UnitLogicObject& unit : UnitsOf(player_)) {
     // The phoenix leads a conversion as a general does, so a side that has one needs no keep's.
-    if (unit.general || unit.IsHero() || unit.GetObjectCode() == kPhoenix) {
+    if (IsGeneralUnit(unit) || unit.IsHero() || unit.GetObjectCode() == kPhoenix) {
       hasGeneral_ = true;
       return;
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "battle/battle_world.h"
 #include "campaign/campaign_battle_start.h"
@@ -25,7 +27,9 @@
 #include "frontend/message_box.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
+#include "heroes/hero_archive.h"
 #include "heroes/hero_record.h"
+#include "heroes/screens/hero_screens.h"
 #include "support/game_driver.h"
 #include "support/test_archives.h"
 
@@ -384,6 +388,30 @@ TEST_F(CampaignMapScreenTest, ARestartedCampaignShowsTheHeroAtTheStart) {
   EXPECT_EQ(GetCampaignMapView().scroll, (Point{20, 80}));
   EXPECT_EQ(markerAt(), start);
   EXPECT_TRUE(TheInterface().IsInterfaceScreenOpen(options));
+}
+
+TEST_F(CampaignMapScreenTest, TheHeroInformationOverTheMapKeepsItsLockWithThePlayedHero) {
+  const ControlRef statusLine{screen::kCampaignMap, ControlId{12091}};
+  const auto status = [&] { return TheInterface().FindScreenControl(statusLine)->text; };
+  const std::string usual = status();
+  ASSERT_FALSE(usual.empty());
+  ASSERT_TRUE(SaveCurrentHero());
+  OpenHeroInfoScreen(GetCurrentHero());  // As the campaign menu opens it.
+  ASSERT_TRUE(IsOpen(screen::kHeroInfo));
+  EXPECT_EQ(status(), "") << "the map's words would stand under the pages";
+  game_.Click(ControlRef{screen::kHeroInfo, ControlId{429}});
+  EXPECT_TRUE(GetCurrentHero().experienceLocked);
+  game_.Click(ControlRef{screen::kHeroInfo, ControlId{311}});
+  EXPECT_FALSE(IsOpen(screen::kHeroInfo));
+  EXPECT_EQ(status(), usual);
+
+  // The campaign's screens save the current hero as they close.
+  ASSERT_TRUE(SaveCurrentHero());
+  const std::vector<HeroRecord> stored = LoadHeroRoster();
+  const auto maren = std::ranges::find_if(
+      stored, [](const HeroRecord& hero) { return hero.name.View() == "Maren"; });
+  ASSERT_NE(maren, stored.end());
+  EXPECT_TRUE(maren->experienceLocked);
 }
 
 }  // namespace

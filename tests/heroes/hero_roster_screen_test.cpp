@@ -346,6 +346,27 @@ TEST_F(HeroRosterScreenTest, PointsAreSpentOnlyWhenDoneAndOnlyOnOpenTiers) {
   EXPECT_EQ(stored.attributePoints, 0);
 }
 
+TEST_F(HeroRosterScreenTest, TheftIsRaisedNoFurtherThanEighteen) {
+  const auto plus = [](int row) { return ControlRef{screen::kSkillPoints, ControlId{384}, row}; };
+  HeroRecord hero{.name = "Quill", .identity = {5, 3, 5, 8}};
+  ApplyRaceToHeroRecord(Race::kHighElf, hero);
+  ApplyClassToHeroRecord(HeroClass::kThief, hero);
+  const int theft = static_cast<int>(
+      std::ranges::find(hero.skills, BonusType::kTheft, &HeroSkill::type) - hero.skills.begin());
+  ASSERT_LT(theft, kHeroSkillCount);
+  hero.skills[theft].level = 16;
+  hero.level = 30;
+  hero.skillPoints = 5;
+  OpenRoster({hero});
+  SetCurrentHero(LoadHeroRoster().at(0));
+  OpenSkillPointScreen();
+  ASSERT_TRUE(IsOpen(screen::kSkillPoints));
+  game_.Click(plus(theft));
+  EXPECT_NE(StateOf(plus(theft)), ControlState::kDisabled) << "17 may still become 18";
+  game_.Click(plus(theft));
+  EXPECT_EQ(StateOf(plus(theft)), ControlState::kDisabled) << "points are left, but 18 is the most";
+}
+
 TEST_F(HeroRosterScreenTest, AHeroForOneGameIsNeverStoredAndSpendsItsLevelsPoints) {
   constexpr ControlRef kCancel{screen::kQuickHeroCreation, ControlId{76}};
   constexpr ControlRef kPointsLeft{screen::kAttributePoints, ControlId{12032}, 1};

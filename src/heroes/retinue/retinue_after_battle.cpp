@@ -89,7 +89,7 @@ bool PassesFirstTests(const UnitLogicObject& unit) {
 }
 
 bool IsRaisedInBattle(const UnitLogicObject& unit) {
-  const bool fromRetinue = unit.retinue.member && unit.retinue.index >= 0;
+  const bool fromRetinue = GetUnitRetinueIndex(unit) >= 0;
   return !unit.IsHero() && !fromRetinue && unit.record.spareFlags[kStandardUnitByte] != 0;
 }
 
@@ -129,7 +129,7 @@ void ScanUnits(PlayerId player, Candidates& offered) {
       hero.retinue[place.index].unit = RebuiltRecord(unit);
     }
     if (!IsRaisedInBattle(unit) || !PassesFirstTests(unit)) continue;
-    if (unit.general) offered.generalSeen = true;
+    if (IsGeneralUnit(unit)) offered.generalSeen = true;
     const ArmyType* type = GetArmyType(unit.GetObjectCode());
     if (type == nullptr || !type->canBeVeteran) continue;
     OfferCandidate(offered, RebuiltRecord(unit));

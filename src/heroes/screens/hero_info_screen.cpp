@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/sound_sets.h"
+#include "campaign/campaign_map_view.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "data/damage.h"
@@ -134,7 +135,9 @@ void StoreExperienceLock() {
     info.hero->experienceLocked = locked;
     ReloadHeroRoster();  // The roster plays the hero as it is now stored.
   }
-  SetCurrentHero(kept);
+  // On the campaign map the shown hero is the one being played: it keeps its new lock, or the
+  // campaign's next save of it would write the old one back.
+  if (!IsCampaignMapOpen()) SetCurrentHero(kept);
 }
 
 void HandleHeroInfoEvent(const InterfaceEvent& event) {
@@ -351,12 +354,15 @@ void OpenHeroInfoScreen(const HeroRecord& hero) {
     Fill();
   }
   EnableButtons();
+  // Over the campaign map, the map's own words would stand under the pages.
+  if (IsCampaignMapOpen()) SetCampaignMapStatusText("");
 }
 
 void CloseHeroInfoScreen() {
   const ScreenChange change;
   TheInterface().CloseInterfaceScreen(screen::kHeroInfo);
   info = {};
+  if (IsCampaignMapOpen()) SetCampaignMapStatusText(std::nullopt);
 }
 
 void DrawHeroInfoPage() {

@@ -52,9 +52,6 @@ int GetAchievementRank(int row, int value);
 void OpenAttributePointScreen(std::optional<int> creationPoints = std::nullopt);
 void OpenSkillPointScreen(std::optional<int> creationPoints = std::nullopt);
 
-// Whether the game on hand was started from the hero roster, which the results lead back to.
-bool IsHeroScreenActive();
-
 void OpenVictoryDefeatScreen(bool won);
 void FillResultsScreen();
 // While the statistics are in front of it; and when they have closed.

@@ -63,7 +63,7 @@ constexpr int kSkillWidth = 184;
 constexpr int kFirstSkillRow = 248;
 constexpr int kSkillRowStep = 37;
 constexpr int kSkillRowHeight = 32;
-constexpr int kSkillTypeCap = 18;  // Bonus type 105 stops here.
+constexpr int kSkillTypeCap = 18;  // Theft stops here.
 
 struct Tooltip {
   std::vector<std::string> lines;
@@ -293,7 +293,8 @@ bool CanRaiseSkill(int i) {
   const HeroSkill& skill = hero.skills[i];
   if (skill.type == BonusType::kNone || skills.pointsLeft <= 0 || !IsSkillOpen(i)) return false;
   if (skill.openingLevel > hero.level) return false;
-  if (ToIndex(skill.type) == 105 && skill.level + skills.pending[i] >= kSkillTypeCap) return false;
+  if (skill.type == BonusType::kTheft && skill.level + skills.pending[i] >= kSkillTypeCap)
+    return false;
   if (skill.openingLevel >= 2 &&
       skills.pending[i] >= std::max(hero.level - skill.openingLevel + 1, 0)) {
     return false;

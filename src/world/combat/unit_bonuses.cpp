@@ -10,6 +10,7 @@
 #include "heroes/bonus_type.h"
 #include "heroes/hero_bonuses.h"
 #include "heroes/hero_rows.h"
+#include "heroes/retinue/retinue.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/world_counters.h"
 #include "world/units/ailments.h"
@@ -188,7 +189,7 @@ int GetUnitConversionLevel(const UnitLogicObject& unit) {
     return GetPlayerHeroRow(unit.GetObjectOwner()).level / 2 + kHeroConversionBase +
            GetUnitItemBonus(unit, EffectKind::kConversion) + Effect(unit, EffectKind::kConversion);
   }
-  return unit.general ? kGeneralConversionLevel : 0;
+  return IsGeneralUnit(unit) ? kGeneralConversionLevel : 0;
 }
 
 int GetDiseasePotency() {

@@ -15,6 +15,7 @@
 #include "data/types/type_tables.h"
 #include "heroes/hero_rows.h"
 #include "heroes/player_hero_row.h"
+#include "heroes/retinue/retinue.h"
 #include "scenario/saved_games/saved_game.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/unit_map_object.h"
@@ -222,7 +223,7 @@ bool UnitLogicObject::CanBeTargetedBy(PlayerId player) const {
 // A veteran of the hero's retinue goes by the name that it was given, although it keeps its
 // type's values and voice.
 std::string GetUnitDisplayName(const UnitLogicObject& unit) {
-  const bool veteran = unit.retinue.member && unit.retinue.index >= 0;
+  const bool veteran = GetUnitRetinueIndex(unit) >= 0;
   const bool named = (unit.record.ownValues || veteran) && !unit.record.name.View().empty();
   if (named && (GetGameMode() != GameMode::kTutorial || unit.IsHero())) {
     return std::string(unit.record.name.View());

@@ -12,6 +12,7 @@
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
 #include "heroes/living_hero.h"
+#include "heroes/retinue/retinue.h"
 #include "heroes/spells/spell_effect_list.h"
 #include "world/combat/unit_statistics.h"
 #include "world/objects/player_totals.h"
@@ -71,9 +72,10 @@ void InitUnitDerivedValues(UnitLogicObject& unit) {
   const PlayerId side = unit.GetObjectOwner();
   unit.transformation.capable = (unit.statusFlags.Has(ArmyFlag::kDwarf) && !unit.IsHero()) ||
                                 code == "AMIX"_cc || code == "AMNX"_cc;
-  unit.aiValue = unit.IsHero() ? kHeroWorth
-                               : unit.record.speed * 2 + unit.record.combat * 4 +
-                                     unit.record.maxHitPoints + (unit.general ? kGeneralWorth : 0);
+  unit.aiValue = unit.IsHero()
+                     ? kHeroWorth
+                     : unit.record.speed * 2 + unit.record.combat * 4 + unit.record.maxHitPoints +
+                           (IsGeneralUnit(unit) ? kGeneralWorth : 0);
 
   const int row = unit.tableIndex;
   if (const int frames = GetArmyPairA1(row); frames != 0) {
@@ -138,7 +140,7 @@ std::optional<ConversionValues> GetUnitConversionValues(const UnitLogicObject& u
     values.seconds = WithCampaignBonus(side, values.seconds);
     return values;
   }
-  if (!unit.general) return std::nullopt;
+  if (!IsGeneralUnit(unit)) return std::nullopt;
 
   if (const UnitLogicObject* hero = GetLivingHero(side)) {
     const int level = GetUnitConversionLevel(*hero);
