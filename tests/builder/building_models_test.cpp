@@ -48,21 +48,30 @@ int ScreenAreaOf(const Model& model) {
   return static_cast<int>(covered.size());
 }
 
-// Each race's keep, level by level, as its file describes it.
-std::map<std::string, std::vector<std::pair<std::string, Model>>> KeepsOfEachRace(
-    Mistakes& mistakes) {
+// Every building of each file, as the file describes it.
+std::map<std::string, std::vector<BuildingModel>> BuildingsOfEachFile(Mistakes& mistakes) {
   const Workshop workshop({RepositoryFolder() / "content"}, mistakes);
   std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
   const Kit kit = ReadKit(kitFiles);
-  std::map<std::string, std::vector<std::pair<std::string, Model>>> keeps;
+  std::map<std::string, std::vector<BuildingModel>> buildings;
   for (const Workshop::SourceFile& listed : workshop.ListFiles("art/buildings")) {
     const Source file = workshop.ReadSource(listed);
-    for (const Source& source : file["building"].Items()) {
-      BuildingModel building = ReadBuildingModel(source, kit);
+    for (const Source& source : file["building"].Items())
+      buildings[listed.nameInRoom].push_back(ReadBuildingModel(source, kit));
+  }
+  return buildings;
+}
+
+// Each race's keep, level by level.
+std::map<std::string, std::vector<std::pair<std::string, Model>>> KeepsOfEachRace(
+    Mistakes& mistakes) {
+  std::map<std::string, std::vector<std::pair<std::string, Model>>> keeps;
+  for (auto& [file, buildings] : BuildingsOfEachFile(mistakes)) {
+    for (BuildingModel& building : buildings) {
       const std::string tag = building.model.tag.Text();
       if (tag.size() == 4 && tag.starts_with("BK") && tag[3] >= '0' && tag[3] <= '4')
-        keeps[listed.nameInRoom].emplace_back(tag, std::move(building.model));
+        keeps[file].emplace_back(tag, std::move(building.model));
     }
   }
   for (auto& [race, levels] : keeps)
@@ -85,6 +94,60 @@ TEST(BuildingModels, EachKeepLevelStandsOverMoreGroundThanTheLast) {
       EXPECT_GT(area, below * 1.03f)
           << race << ' ' << tag << ": " << area << " cells, " << below << " below";
       below = area;
+    }
+  }
+}
+
+// A ruin must read as destroyed and as the building that stood there: much lower than the
+// building, on its own footprint, and spread over it rather than heaped in one place.
+TEST(BuildingModels, EachRuinLiesLowOverTheGroundItsBuildingStoodOn) {
+  Mistakes mistakes;
+  const auto buildings = BuildingsOfEachFile(mistakes);
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  constexpr float kMargin = 6;   // Rubble may spill a little over the edge of its tiles.
+  constexpr float kLowest = 18;  // A small building's rubble may stand as high as a man.
+  for (const auto& [file, models] : buildings) {
+    for (const BuildingModel& building : models) {
+      std::vector<Material> materials;
+      const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
+      const std::string name = file + ' ' + building.model.tag.Text();
+      const auto spread = [](const std::vector<Part>& parts) {
+        vec2 low(1e9f), high(-1e9f);
+        for (const Part& part : parts) {
+          const Bounds bounds = BoundsOf(part);
+          if (bounds.centre.z + bounds.radius < 2) continue;  // Paving and earth.
+          low = glm::min(low, vec2(bounds.centre));
+          high = glm::max(high, vec2(bounds.centre));
+        }
+        return std::pair{low, high};
+      };
+      const auto top = [](const std::vector<Part>& parts) {
+        float top = 0;
+        for (const Part& part : parts) {
+          const Bounds bounds = BoundsOf(part);
+          top = std::max(top, std::min(bounds.centre.z + bounds.radius, part.top));
+        }
+        return top;
+      };
+      const std::vector<Part>& ruin = scenes.back();
+      const float height = top(scenes.front());
+      EXPECT_LE(top(ruin), std::max(0.5f * height, kLowest)) << name << " of height " << height;
+      // Its first tile's ground point is the middle of the top row.
+      const vec2 half = vec2(building.footprint.width, building.footprint.height) * 16.0f;
+      const vec2 middle((building.footprint.width + 1) % 2 * 16.0f,
+                        -(building.footprint.height - 1) * 16.0f);
+      // Some buildings reach past their tiles, as walls reach for their neighbours.
+      const auto [wasLow, wasHigh] = spread(scenes.front());
+      const vec2 from = glm::min(middle - half, wasLow) - kMargin;
+      const vec2 to = glm::max(middle + half, wasHigh) + kMargin;
+      const auto [low, high] = spread(ruin);
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(low, from)) &&
+                  glm::all(glm::lessThanEqual(high, to)))
+          << name << " spills from " << low.x << ',' << low.y << " to " << high.x << ',' << high.y;
+      const vec2 stood = glm::min(wasHigh - wasLow, 2.0f * half);
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(high - low, 0.5f * stood)))
+          << name << " spreads " << (high - low).x << " by " << (high - low).y << " of " << stood.x
+          << " by " << stood.y;
     }
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "content/art/building_sprites.h"
@@ -16,6 +18,14 @@ namespace {
 constexpr std::string_view kKit = R"(
   [material.wood]
   colour = "#806040"
+  [material.felt]
+  colour = "#d0c4a8"
+  remains = "cloth"
+  [material.pole]
+  colour = "#705030"
+  remains = "timber"
+  [material.stone]
+  colour = "#908880"
   [piece.posts]
   parts = [{ capsule = [[2, 1, 0], [3, 1, 6]], radii = 0.5, material = "wood", mirror = true }])";
 
@@ -58,12 +68,12 @@ TEST(KitPieces, AMirroredPartStaysWithItsPieceWhereverThePieceIsPut) {
 TEST(KitPieces, ASiteShowsNoRoofOrSpireUntilItIsFinished) {
   ScratchHome home;
   Mistakes mistakes;
-  BuildingModel building{{}, {2, 2}};
-  building.model.parts = PartsOf(home, mistakes, R"(parts = [
+  BuildingModel building{ModelOf(home, mistakes, R"(parts = [
     { box = [0, 0, 10], size = [20, 20, 10], material = "wood" },
     { roof = [0, 0, 20], size = [44, 44, 16], material = "wood" },
     { cone = [[12, 0, 20], [12, 0, 70]], radii = [4, 0.5], material = "wood" },
-    { cone = [[-12, 0, 0], [-12, 0, 20]], radii = [4, 3.5], material = "wood" }])");
+    { cone = [[-12, 0, 0], [-12, 0, 20]], radii = [4, 3.5], material = "wood" }])"),
+                         {2, 2}};
   ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
   std::vector<Material> materials;
   const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
@@ -119,6 +129,56 @@ TEST(KitPieces, ASitesWallsStandRoundTheRoomInsideThem) {
     const int scaffold = site.back().material;
     std::erase_if(site, [&](const Part& part) { return part.material == scaffold; });
     EXPECT_LT(middleOfTop(site, top), 0.6f * middleOfTop({wall}, top)) << scene;
+  }
+}
+
+// A ruin leaves what its building was made of: a tent camp burns to poles, scraps and embers, a
+// timber hall to standing posts and fallen beams, and only stone falls in heaps of blocks.
+TEST(KitPieces, ARuinLeavesWhatItsBuildingWasMadeOf) {
+  struct Case {
+    std::string_view model;
+    bool embers;
+    bool blocks;     // Rubble that the building itself did not have.
+    bool scraps;     // Torn felt lying on the ground.
+    float postLeft;  // How much of the post at x = 20 stands, at least; 0 for none.
+  };
+  const std::string_view kPost = R"(
+    { capsule = [[20, 0, 0], [20, 0, 30]], radii = 0.8, material = "pole" })";
+  for (const Case& c : {
+           Case{R"({ cone = [[0, 0, 0], [0, 0, 12]], radii = [14, 14], material = "felt" },
+                   { cone = [[0, 0, 12], [0, 0, 30]], radii = [15, 2], material = "felt" },)",
+                true, false, true, 0.3f},
+           Case{R"({ box = [0, 0, 12], size = [16, 12, 12], material = "pole" },
+                   { roof = [0, 0, 24], size = [34, 26, 8], material = "pole" },)",
+                true, false, false, 0.3f},
+           Case{R"({ cone = [[0, 0, 0], [0, 0, 30]], radii = [12, 10], material = "stone" },)",
+                false, true, false, 0},
+       }) {
+    ScratchHome home;
+    Mistakes mistakes;
+    BuildingModel building{
+        ModelOf(home, mistakes, "parts = [" + std::string(c.model) + std::string(kPost) + "]"),
+        {2, 2}};
+    ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+    if (!c.postLeft) building.model.parts.pop_back();
+    std::vector<Material> materials;
+    const std::vector<Part> ruin = BuildingScenes(building, materials)[4];
+    const auto any = [&](auto&& is) { return std::ranges::any_of(ruin, is); };
+    EXPECT_EQ(any([&](const Part& p) { return materials[p.material].glow > 0; }), c.embers)
+        << c.model;
+    const auto boxes = std::ranges::count(ruin, PartKind::kBox, &Part::kind);
+    const auto ownBoxes = std::ranges::count(building.model.parts, PartKind::kBox, &Part::kind);
+    EXPECT_EQ(boxes > 2 * ownBoxes, c.blocks) << c.model;
+    EXPECT_EQ(any([](const Part& p) { return p.kind == PartKind::kTriangle; }), c.scraps)
+        << c.model;
+    if (c.postLeft) {
+      const auto post = std::ranges::find_if(ruin, [](const Part& p) {
+        return p.kind == PartKind::kCapsule && std::abs(p.b.z - 30) < 0.01f;
+      });
+      ASSERT_NE(post, ruin.end()) << c.model;
+      EXPECT_GE(post->top, c.postLeft * 30) << c.model;
+      EXPECT_LT(post->top, 30) << c.model;
+    }
   }
 }
 

@@ -226,10 +226,24 @@ class ModelBuilder {
 };
 
 Material ReadMaterial(const Source& source) {
-  source.AllowOnly({"colour", "metal", "side", "shine", "glow"});
+  source.AllowOnly({"colour", "metal", "side", "shine", "glow", "remains"});
+  struct Kind {
+    std::string_view name;
+    Remains value;
+  };
+  constexpr std::array<Kind, 6> kRemains{{{"masonry", Remains::kMasonry},
+                                          {"timber", Remains::kTimber},
+                                          {"cloth", Remains::kCloth},
+                                          {"bone", Remains::kBone},
+                                          {"crystal", Remains::kCrystal},
+                                          {"flesh", Remains::kFlesh}}};
   const Rgb colour = source["colour"].Colour(Rgb{128, 128, 128});
-  return {vec3(colour.red, colour.green, colour.blue) / 255.0f, source["metal"].Real(0),
-          source["side"].Flag() ? 1.0f : 0.0f, source["shine"].Real(0), source["glow"].Real(0)};
+  return {vec3(colour.red, colour.green, colour.blue) / 255.0f,
+          source["metal"].Real(0),
+          source["side"].Flag() ? 1.0f : 0.0f,
+          source["shine"].Real(0),
+          source["glow"].Real(0),
+          source["remains"] ? source["remains"].OneOf(kRemains).value : Remains::kMasonry};
 }
 
 // The joints that come in pairs are given on the left, and mirrored for the right.
