@@ -20,12 +20,13 @@ constexpr std::string_view kKit = R"(
   colour = "#806040"
   [material.felt]
   colour = "#d0c4a8"
-  remains = "cloth"
   [material.pole]
   colour = "#705030"
-  remains = "timber"
   [material.stone]
   colour = "#908880"
+  [remains]
+  cloth = ["felt"]
+  timber = ["pole"]
   [piece.posts]
   parts = [{ capsule = [[2, 1, 0], [3, 1, 6]], radii = 0.5, material = "wood", mirror = true }])";
 
