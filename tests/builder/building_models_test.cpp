@@ -21,8 +21,14 @@ constexpr float kCell = 2;
 constexpr float kAboveGround = 1.5f;  // Paving, floors and patches of earth are not its bulk.
 
 // How much of the screen a building stands over as the building camera sees it: the cells of
-// that length that what rises above its ground covers.
-int ScreenAreaOf(const Model& model) {
+// that length that what rises above its ground covers; and the height of its tallest cell.
+struct Stature {
+  int area = 0;
+  float height = 0;
+};
+
+Stature StatureOf(const Model& model) {
+  float height = 0;
   const Camera camera{.groundScale = 0.75f, .heightScale = 0.85f};
   std::set<std::pair<int, int>> covered;
   for (const Part& part : model.parts) {
@@ -38,14 +44,15 @@ int ScreenAreaOf(const Model& model) {
       for (int j = from(bounds.centre.y); j <= to(bounds.centre.y); ++j) {
         for (int k = lowest; k <= to(bounds.centre.z); ++k) {
           const vec3 point(i * kCell, j * kCell, k * kCell);
-          if (CutDistanceTo(part, point) > kCell * 0.5f) continue;
+          if (CutDistanceTo(part, point) > kCell * 0.5f || point.z > part.top) continue;
+          height = std::max(height, point.z);
           const float up = point.y * camera.groundScale + point.z * camera.heightScale;
           covered.emplace(i, static_cast<int>(std::lround(up / kCell)));
         }
       }
     }
   }
-  return static_cast<int>(covered.size());
+  return {static_cast<int>(covered.size()), height};
 }
 
 // Every building of each file, as the file describes it.
@@ -80,20 +87,24 @@ std::map<std::string, std::vector<std::pair<std::string, Model>>> KeepsOfEachRac
 }
 
 // A keep that grows a level must look it from the field: it stands over more of the screen than
-// the level below, by more than a few stray pixels.
+// the level below, by more than a few stray pixels, and its top stands no lower.
 TEST(BuildingModels, EachKeepLevelStandsOverMoreGroundThanTheLast) {
+  // Keeps that still lose height at one level and are to be redrawn; they must still spread.
+  const std::set<std::string> kKeepsStillToRise{"highelves.toml", "minotaurs.toml"};
   Mistakes mistakes;
   const auto keeps = KeepsOfEachRace(mistakes);
   ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
   ASSERT_GE(keeps.size(), 16u);
   for (const auto& [race, levels] : keeps) {
     ASSERT_EQ(levels.size(), 5u) << race;
-    int below = 0;
+    Stature below;
     for (const auto& [tag, model] : levels) {
-      const int area = ScreenAreaOf(model);
-      EXPECT_GT(area, below * 1.03f)
-          << race << ' ' << tag << ": " << area << " cells, " << below << " below";
-      below = area;
+      const Stature stature = StatureOf(model);
+      EXPECT_GT(stature.area, below.area * 1.03f)
+          << race << ' ' << tag << ": " << stature.area << " cells, " << below.area << " below";
+      EXPECT_TRUE(stature.height >= below.height || kKeepsStillToRise.contains(race))
+          << race << ' ' << tag << ": " << stature.height << " high, " << below.height << " below";
+      below = stature;
     }
   }
 }
