@@ -23,6 +23,21 @@ float TopOf(const std::vector<Part>& parts) {
   return top;
 }
 
+// Roughly how low a part reaches, whatever its turn.
+float LowestOf(const Part& part) {
+  switch (part.kind) {
+    case PartKind::kBox:
+    case PartKind::kEllipsoid: return part.a.z - part.size.z;
+    case PartKind::kCapsule:
+      return std::min(part.a.z, part.b.z) - std::max(part.radii.x, part.radii.y);
+    case PartKind::kCone: return std::min(part.a.z, part.b.z);
+    case PartKind::kTorus: return part.a.z - part.radii.x;
+    case PartKind::kTriangle: return std::min({part.a.z, part.b.z, part.c.z});
+    case PartKind::kRoof: return part.a.z;
+  }
+  return 0;
+}
+
 // A post stands on the ground and is much taller than it is thick: burnt, it stays standing.
 bool IsPost(const Part& part) {
   constexpr float kThickest = 3.2f;
@@ -46,6 +61,9 @@ float CutFor(const Part& part, Remains remains, float height, float chance) {
   switch (remains) {
     case Remains::kMasonry: return height * (0.06f + 0.22f * chance);
     case Remains::kTimber: {
+      // A floor or wall of boards burns through and falls; only what stands on the ground stays.
+      const float base = LowestOf(part);
+      if (!IsPost(part) && base > kGround + 1) return 0;
       if (!IsPost(part)) return height * (0.03f + 0.1f * chance);
       const float top = std::max(part.a.z, part.b.z);
       return std::min(top * (0.35f + 0.4f * chance), height * 0.45f);
@@ -82,15 +100,50 @@ struct Fallen {
   std::array<std::vector<vec2>, kRemainsKinds> places;
 };
 
+// Roughly how much of the building a part is, and how high it reaches; enough to weigh the heaps.
+float BulkOf(const Part& part) {
+  constexpr float kPi = 3.14159265f;
+  const float r = (part.radii.x + part.radii.y) / 2;
+  switch (part.kind) {
+    case PartKind::kCapsule: return kPi * r * r * (glm::length(part.b - part.a) + 2 * r);
+    case PartKind::kCone: return kPi * r * r * glm::length(part.b - part.a);
+    case PartKind::kEllipsoid: return 4 * part.size.x * part.size.y * part.size.z;
+    case PartKind::kBox: return 8 * part.size.x * part.size.y * part.size.z;
+    case PartKind::kRoof: return part.size.x * part.size.y * part.size.z;
+    case PartKind::kTorus: return 2 * kPi * kPi * part.radii.x * part.radii.y * part.radii.y;
+    case PartKind::kTriangle:
+      return glm::length(glm::cross(part.b - part.a, part.c - part.a)) * part.radii.x;
+  }
+  return 0;
+}
+
+float ReachOf(const Part& part) {
+  switch (part.kind) {
+    case PartKind::kEllipsoid: return part.a.z + glm::length(part.axes * vec3(0, 0, part.size.z));
+    case PartKind::kBox:
+      return part.a.z + std::abs(part.axes[0].z) * part.size.x +
+             std::abs(part.axes[1].z) * part.size.y + std::abs(part.axes[2].z) * part.size.z;
+    case PartKind::kCapsule:
+    case PartKind::kCone:
+      return std::max(part.a.z, part.b.z) + std::max(part.radii.x, part.radii.y);
+    default: {
+      const Bounds bounds = BoundsOf(part);
+      return bounds.centre.z + bounds.radius;
+    }
+  }
+}
+
 Fallen WhatFell(const std::vector<Part>& finished, const std::vector<Material>& materials,
                 int own) {
   Fallen fallen;
   std::vector<std::array<float, kRemainsKinds>> byMaterial(own);
   for (const Part& part : finished) {
+    // Neither the ground it stood on nor the owner's trim is what it was built of.
+    if (part.material >= own || materials[part.material].side > 0) continue;
+    if (ReachOf(part) < kGround + 1) continue;
     const Bounds bounds = BoundsOf(part);
-    if (part.material >= own || bounds.centre.z + bounds.radius < kGround + 1) continue;
     const int kind = Index(materials[part.material].remains);
-    const float bulk = bounds.radius * bounds.radius;
+    const float bulk = BulkOf(part);
     fallen.weight[kind] += bulk;
     byMaterial[part.material][kind] += bulk;
     fallen.places[kind].push_back(vec2(bounds.centre));
@@ -169,8 +222,8 @@ class RuinBuilder {
     scrap.kind = PartKind::kTriangle;
     scrap.a = at + turn * vec3(-size, -size * 0.4f, 0.2f);
     scrap.b = at + turn * vec3(size * 0.9f, -size * 0.6f, 0.5f);
-    scrap.c = at + turn * vec3(size * 0.2f, size, 1.2f + 1.5f * Scatter(i, 20, 0));
-    scrap.radii = vec2(0.35f);
+    scrap.c = at + turn * vec3(size * 0.2f, size, 0.6f + 0.6f * Scatter(i, 20, 0));
+    scrap.radii = vec2(0.2f);
     scrap.material = material;
     scrap.stain = 0.9f;
     parts_.push_back(scrap);
@@ -284,7 +337,9 @@ std::vector<Part> MakeRuin(const std::vector<Part>& finished, const RuinSite& si
     Part part = finished[i];
     const Remains remains =
         part.material < own ? materials[part.material].remains : Remains::kMasonry;
-    const float cut = std::max(CutFor(part, remains, height, Scatter(i, 1, 0)), kGround);
+    const float standing = CutFor(part, remains, height, Scatter(i, 1, 0));
+    if (standing <= 0) continue;
+    const float cut = std::max(standing, kGround);
     const Bounds bounds = BoundsOf(part);
     if (bounds.centre.z - bounds.radius > cut) continue;
     part.top = std::min(part.top, cut);
@@ -315,13 +370,14 @@ std::vector<Part> MakeRuin(const std::vector<Part>& finished, const RuinSite& si
                1.0f + 0.5f * Scatter(i, 34, 0), charred(Remains::kTimber));
     if (i % 2 == 0) heaps.Ember(heaps.Near(places[Index(Remains::kTimber)], i, 35, 0), i, ember);
   }
-  for (int i = 0; i < count(Remains::kCloth, 5); ++i) {
+  for (int i = 0; i < count(Remains::kCloth, 4); ++i) {
     const std::vector<vec2>& where = places[Index(Remains::kCloth)];
-    heaps.Scrap(heaps.Near(where, i, 36, 0), i, charred(Remains::kCloth));
+    // Some scraps only scorched, some burnt black.
+    heaps.Scrap(heaps.Near(where, i, 36, 0), i, i % 3 == 0 ? soot : charred(Remains::kCloth));
     if (i % 2 == 0) heaps.Pole(heaps.Near(where, i, 37, 0), i, timber);
     heaps.Ember(heaps.Near(where, i, 38, 0), i, ember);
   }
-  for (int i = 0; i < count(Remains::kBone, 8); ++i) {
+  for (int i = 0; i < count(Remains::kBone, 4); ++i) {
     heaps.Bone(heaps.Near(places[Index(Remains::kBone)], i, 39, 0), i, charred(Remains::kBone));
   }
   for (int i = 0; i < count(Remains::kCrystal, 6); ++i) {
