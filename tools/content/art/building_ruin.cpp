@@ -351,40 +351,45 @@ std::vector<Part> MakeRuin(const std::vector<Part>& finished, const RuinSite& si
 
   // What fell, in heaps of each kind as much as the building was made of it.
   RuinBuilder heaps(site, ruin);
-  const float area = 4 * site.half.x * site.half.y / (32 * 32);
-  const auto count = [&](Remains remains, float each) {
-    return static_cast<int>(std::lround(fallen.weight[Index(remains)] * area * each));
+  // How many heaps a tile holds of a building made wholly of each kind: a block of stone, a beam,
+  // a scrap of felt, a bone, a shard or a mound each.
+  constexpr std::array<float, kRemainsKinds> kHeapsPerTile{6, 3, 4, 4, 6, 3};
+  constexpr float kTileArea = 32 * 32;
+  const float tiles = 4 * site.half.x * site.half.y / kTileArea;
+  const auto count = [&](Remains remains) {
+    const int kind = Index(remains);
+    return static_cast<int>(std::lround(fallen.weight[kind] * tiles * kHeapsPerTile[kind]));
   };
   const auto charred = [&](Remains remains) {
     return fallen.material[Index(remains)] + firstCharred;
   };
   const auto& places = fallen.places;
   const int timber = fallen.weight[Index(Remains::kTimber)] > 0 ? charred(Remains::kTimber) : soot;
-  for (int i = 0; i < count(Remains::kMasonry, 6); ++i) {
+  for (int i = 0; i < count(Remains::kMasonry); ++i) {
     const int kind = Index(Remains::kMasonry);
     heaps.Block(heaps.Near(places[kind], i, 2, 3 + 6 * Scatter(i, 4, 0)), i,
                 charred(Remains::kMasonry));
   }
-  for (int i = 0; i < count(Remains::kTimber, 3); ++i) {
+  for (int i = 0; i < count(Remains::kTimber); ++i) {
     heaps.Beam(heaps.Near(places[Index(Remains::kTimber)], i, 33, 0), i, 10 + 8 * Scatter(i, 13, 0),
                1.0f + 0.5f * Scatter(i, 34, 0), charred(Remains::kTimber));
     if (i % 2 == 0) heaps.Ember(heaps.Near(places[Index(Remains::kTimber)], i, 35, 0), i, ember);
   }
-  for (int i = 0; i < count(Remains::kCloth, 4); ++i) {
+  for (int i = 0; i < count(Remains::kCloth); ++i) {
     const std::vector<vec2>& where = places[Index(Remains::kCloth)];
     // Some scraps only scorched, some burnt black.
     heaps.Scrap(heaps.Near(where, i, 36, 0), i, i % 3 == 0 ? soot : charred(Remains::kCloth));
     if (i % 2 == 0) heaps.Pole(heaps.Near(where, i, 37, 0), i, timber);
     heaps.Ember(heaps.Near(where, i, 38, 0), i, ember);
   }
-  for (int i = 0; i < count(Remains::kBone, 4); ++i) {
+  for (int i = 0; i < count(Remains::kBone); ++i) {
     heaps.Bone(heaps.Near(places[Index(Remains::kBone)], i, 39, 0), i, charred(Remains::kBone));
   }
-  for (int i = 0; i < count(Remains::kCrystal, 6); ++i) {
+  for (int i = 0; i < count(Remains::kCrystal); ++i) {
     heaps.Shard(heaps.Near(places[Index(Remains::kCrystal)], i, 40, 0), i,
                 charred(Remains::kCrystal));
   }
-  for (int i = 0; i < count(Remains::kFlesh, 3); ++i) {
+  for (int i = 0; i < count(Remains::kFlesh); ++i) {
     heaps.Mound(heaps.Near(places[Index(Remains::kFlesh)], i, 41, 0), i, charred(Remains::kFlesh));
   }
   return ruin;
