@@ -20,9 +20,12 @@
 #include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/orders/order_intake.h"
+#include "world/paths/path_grid.h"
+#include "world/paths/placement.h"
 #include "world/paths/sector_graph.h"
 #include "world/units/unit.h"
 #include "world/units/unit_conversion.h"
+#include "world/units/unit_footprint.h"
 
 namespace kv {
 namespace {
@@ -61,6 +64,11 @@ bool ThreatensPlayer(const UnitLogicObject& unit, PlayerId player) {
   return std::ranges::any_of(GetBuildingsBeingConverted(unit), [&](const BuildingLogicObject* b) {
     return b->GetObjectOwner() == player;
   });
+}
+
+bool IsCoveredByBuilding(Cell cell) {
+  if (!HasPathGrid() || !ThePathGrid().Contains(cell)) return false;
+  return AsBuilding(ThePathGrid().GetPathCell(cell).occupant) != nullptr;
 }
 
 }  // namespace
@@ -132,6 +140,15 @@ void StrategicAiPlayer::DefendStartArea() {
   }
 }
 
+// The start, or the free cell nearest it once something has been built there: a walk to a cell
+// that a building covers would never end, and the hero would be retreating for good.
+Cell StrategicAiPlayer::RetreatPoint(const UnitLogicObject& hero) const {
+  if (!HasPathGrid() || !ThePathGrid().Contains(start_)) return start_;
+  FreeCellQuery query{.mover = GetUnitMover(hero)};
+  if (hero.HasDisplayObject()) query.reachableFrom = hero.GetObjectCell();
+  return FindFreeCellNear(start_, query).value_or(start_);
+}
+
 void StrategicAiPlayer::CheckHeroRetreat() {
   const AiPersonality* personality = GetPersonality();
   UnitLogicObject* hero = GetHeroUnit(player_);
@@ -144,10 +161,16 @@ void StrategicAiPlayer::CheckHeroRetreat() {
     RosterNode* member = FindRosterNode(hero->GetObjectId());
     if (member == nullptr || member->army == kNoArmy) return;
     LeaveArmy(*member);
-    IssueUnitOrder(*hero, start_);
+    IssueUnitOrder(*hero, RetreatPoint(*hero));
     return;
   }
   const UnitOrder* order = hero->orders.GetOrderQueueHead();
+  // Our own builders may put a building over the start while the hero is on his way.
+  if (order != nullptr && order->kind == OrderKind::kMove && !order->automatic &&
+      IsCoveredByBuilding(order->cell)) {
+    IssueUnitOrder(*hero, RetreatPoint(*hero));
+    order = hero->orders.GetOrderQueueHead();
+  }
   if (order == nullptr ||
       (hero->GetHitPoints() >= kRecoveredAt && ForcesNearObject(*hero, true) == 0) ||
       order->automatic)

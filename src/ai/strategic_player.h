@@ -319,6 +319,7 @@ class StrategicAiPlayer {
   // Think passes.
   void ChooseEnemy();
   void CheckHeroRetreat();
+  Cell RetreatPoint(const UnitLogicObject& hero) const;
   void ChoosePassiveTargets();
   void DefendStartArea();
   void SendPassiveAttacks();

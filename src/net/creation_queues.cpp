@@ -67,7 +67,7 @@ void CreateQueuedBuilding(const BuildingCreationRequest& request) {
   auto* building = AllocBuildingLogicObject(request.record, request.owner, *picture, request.id);
   if (building == nullptr) return ReleaseDisplayObject(*picture);
 
-  picture->PlaceMapObject(request.position, building);
+  picture->Place(request.position, building);
   building->AddToOwnerList();
   if (!IsResourceBuilding(*building)) {
     RecordBuildingEvent(request.record.typeIndex, BuildingEvent::kGained, request.record.owner);

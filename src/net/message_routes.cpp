@@ -195,7 +195,7 @@ constexpr std::array kRoutes{
     Route<SpellCastOrder, ApplySpellCastOrder, kRunnerOfCaster>(),
     Route<ChatMessage, HandleChatMessage, kSpeakerOfSide>(),
     Route<TributeMessage, HandleTributeMessage>(),
-    Route<PlayerHeroRecordMessage, HandlePlayerHeroRecordMessage>(kAnyTime),
+    Route<PlayerHeroRecordMessage, HandlePlayerHeroRecordMessage, kRunnerOfSide>(kAnyTime),
     Route<UnitStepMessage, HandleUnitStepMessage>(),
     Route<AttackStartMessage, HandleAttackStartMessage>(),
     Route<HitMessage, HandleHitMessage>(),
@@ -276,7 +276,7 @@ constexpr std::array kRoutes{
     Route<KillOrCaptureMessage, HandleKillOrCaptureMessage>(),
     Route<ComputerLevelMessage, HandleComputerLevelMessage>(),
     Route<ScoreBoxMessage, HandleScoreBoxMessage>(),
-    Route<PlayerSummaryMessage, HandlePlayerSummaryMessage>(kAnyTime),
+    Route<PlayerSummaryMessage, HandlePlayerSummaryMessage, kRunnerOfSide>(kAnyTime),
 
     Route<PlayerRowUpdate, HandlePlayerRowUpdate, kHost>(kAnyTime),
     Route<JoinRequestMessage, HandleJoinRequest, kSeated>(kAnyTime),

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "ai/unit_ai_profile_store.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
+#include "data/texts/unit_ai_profile_list.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_event.h"
@@ -42,29 +42,12 @@ constexpr int kTipWrapWidth = 144;
 constexpr int kTipLines = 6;
 constexpr Rgb kTipGold{210, 180, 100};
 
-std::string Cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
-
-// The list shows the profiles as the store has them; it never changes during a battle.
-constexpr std::size_t kAiProfileNameLength = 31;
-constexpr std::size_t kAiProfileDescriptionLength = 255;
-
-int ProfileCount() { return std::max(0, GetUnitAiProfileStore().GetUnitAiProfileCount()); }
-
-std::string ProfileName(int profile) {
-  return Cut(GetUnitAiProfileStore().GetUnitAiProfileName(profile), kAiProfileNameLength);
-}
-
-std::string ProfileDescription(int profile) {
-  return Cut(GetUnitAiProfileStore().GetUnitAiProfileDescription(profile),
-             kAiProfileDescriptionLength);
-}
-
-int ProfileIcon(int profile) {
-  return std::max(0, GetUnitAiProfileStore().GetUnitAiProfileIconIndex(profile));
-}
+// The list reads the catalogue that start-up copied from the profile store; a position in it is
+// the profile's index.
+int ProfileCount() { return std::max(0, GetUnitAiProfileListCount()); }
+std::string ProfileName(int profile) { return GetUnitAiProfileListEntry(profile).name; }
+std::string ProfileDescription(int profile) { return GetUnitAiProfileListDescription(profile); }
+int ProfileIcon(int profile) { return std::max(0, GetUnitAiProfileListValue(profile)); }
 
 Size ViewSize() {
   if (!HasMapView()) return {};
@@ -213,7 +196,7 @@ class AiProfileListPanel final : public GamePanel {
   void SetProfileTooltip(int profile, Point pointer) {
     if (tooltip_.shown && tooltip_.profile == profile) return;
     tooltip_.profile = profile;
-    tooltip_.title = Cut(ProfileName(profile), kAiProfileNameLength);
+    tooltip_.title = ProfileName(profile);
     const WrappedLines wrapped =
         FormatWrappedText({ProfileDescription(profile)}, kTipFont, kTipWrapWidth, kTipLines);
     std::copy_n(wrapped.begin(), kTipLines, tooltip_.lines.begin());

@@ -24,6 +24,7 @@
 #include "panels/hero_items.h"
 #include "panels/hero_panels.h"
 #include "panels/inventory.h"
+#include "panels/item_rules.h"
 #include "panels/item_tooltip.h"
 #include "panels/panel_parts.h"
 #include "platform/platform.h"
@@ -640,16 +641,11 @@ class InventoryPanel final : public GamePanel {
     const bool drop = TallRowNeedsDrop(record.iconRow) && (ground || place.IsTall());
     DrawPanelSprite(iconSprite_, corner + place.Corner() + Point{0, drop ? 20 : 0}, area,
                     record.iconRow, record.iconColumn + 1);
-    std::optional<Point> source;
-    if (record.rarity == ItemRarity::kArtifact) source = Point{392 + 40 * frame, 669};
-    if (record.rarity == ItemRarity::kSet) {
-      source = Point{628 + 40 * (frame % 4), 480 + 46 * (frame / 4)};
-    }
-    if (!source) return;
+    const std::optional<Rect> glint = GetItemGlintSource(item.item, frame);
+    if (!glint) return;
     const Point offset = ground || place.IsTall() ? Point{15, 32} : Point{15, 12};
     const ScopedDrawClip scope(display, area);
-    display.BlitSurfaceKeyed(kFrameSurface, Rect::At(*source, {40, 46}), kScreen,
-                             corner + place.Corner() + offset);
+    display.BlitSurfaceKeyed(kFrameSurface, *glint, kScreen, corner + place.Corner() + offset);
   }
 
   void DrawFrame(DisplaySystem& display, Point corner, const Rect& area, int slot,

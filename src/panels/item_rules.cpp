@@ -33,6 +33,18 @@ bool HasSet(int set) { return set >= 0 && set < GetItemSetCount(); }
 
 int GetItemIconColumn(int item) { return GetItemRecord(item).iconColumn + 1; }
 
+std::optional<Rect> GetItemGlintSource(int item, int frame) {
+  constexpr Size kGlint{40, 46};
+  if (!IsItem(item)) return std::nullopt;
+  frame %= kItemGlintFrames;
+  switch (GetItemRecord(item).rarity) {
+    case ItemRarity::kArtifact: return Rect::At({392 + 40 * frame, 669}, kGlint);
+    case ItemRarity::kSet:
+      return Rect::At({628 + 40 * (frame % 4), 480 + 46 * (frame / 4)}, kGlint);
+    default: return std::nullopt;
+  }
+}
+
 int GetItemRarityClass(int item) {
   return IsItem(item) ? static_cast<int>(GetItemRecord(item).rarity) : 0;
 }

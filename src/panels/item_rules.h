@@ -2,7 +2,10 @@
 // the item table does not hold reads as no item, and a set that it does not hold as an empty one.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "core/geometry.h"
 
 namespace kv {
 
@@ -18,5 +21,10 @@ int GetItemSetMember(int set, int member);
 // Square pictures sit this much lower in a tall slot.
 inline constexpr int kSquareItemDrop = 20;
 bool HasSquareItemPicture(int item);
+
+// Artifacts and set items sparkle in eight frames; others have no sparkle. The frames lie in the
+// picture of the battle's marks, which both the inventory and the shop copy them from.
+inline constexpr int kItemGlintFrames = 8;
+std::optional<Rect> GetItemGlintSource(int item, int frame);
 
 }  // namespace kv

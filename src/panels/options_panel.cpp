@@ -10,6 +10,7 @@
 #include "battleview/map_view.h"
 #include "core/settings/options.h"
 #include "core/text/game_text.h"
+#include "core/text/language.h"
 #include "display/display_system.h"
 #include "display/interface/interface_event.h"
 #include "frontend/main_menu.h"
@@ -133,6 +134,8 @@ class GameOptionsPanel final : public FramedPanel {
   GameOptionsPanel()
       : FramedPanel(GamePanelKind::kTributeOrOptions, kPanelSize, kBackgroundSprite, kCloseButton) {
     MoveTo(PlaceForScreen(kPlaces));
+    // Other languages write every label in the small font, under the pointer or not.
+    if (GetLanguageId() != LanguageId::kEnglish) labelFont_ = litLabelFont_ = panel_font::kSmall;
   }
 
   void OnClosed() override {
@@ -179,7 +182,7 @@ class GameOptionsPanel final : public FramedPanel {
                               GetGameString(text));
     }
     for (int b = 0; b < kButtonCount; ++b) {
-      const FontId font = hovered_ == b ? panel_font::kLitLabel : panel_font::kLabel;
+      const FontId font = hovered_ == b ? litLabelFont_ : labelFont_;
       display.DrawTextCentred(font, corner + ButtonCorner(b) + kLabelOffset, optionsPanelLabels[b]);
     }
     for (const OptionRow row : {OptionRow::kScroll, OptionRow::kVolume, OptionRow::kMusic,
@@ -205,6 +208,8 @@ class GameOptionsPanel final : public FramedPanel {
   }
 
   std::optional<int> hovered_;
+  FontId labelFont_ = panel_font::kLabel;
+  FontId litLabelFont_ = panel_font::kLitLabel;
 };
 
 std::string Label(int text) { return GetGameString(TextId{text}, kLabelLength); }

@@ -3,6 +3,7 @@
 #include "panels/picture_panel.h"
 
 #include "battle/battle_screen.h"
+#include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
 #include "core/text/game_text.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr Size kWaitingBox{330, 160};
 constexpr Size kSpritePictureDefault{360, 450};
 constexpr int kEndWaitMs = 1000;
+// In a contest against the clock a lost side does not wait for the last seconds of it.
+constexpr int kDefeatBeforeTheEndMs = 20000;
 
 // Where the words stand over each end picture, relative to it.
 struct EndWords {
@@ -40,6 +43,12 @@ Point CentredInView(Size size) {
   const MapView& view = TheMapView();
   return {(view.GetViewWidthPixels() - size.width) / 2,
           (view.GetViewHeightPixels() - size.height) / 2};
+}
+
+// The timed contests end the battle from their end picture without waiting for a click.
+bool IsContestAgainstTheClock() {
+  const GameType type = GetBattleOptions().gameType;
+  return type == GameType::kRazefest || type == GameType::kSlugfest;
 }
 
 void HandBackToSelection() {
@@ -80,6 +89,7 @@ class PicturePanel : public GamePanel {
 
   bool OnTimer(const InterfaceEvent&) override {
     ClearHelpBoxOver(*this, Area().TopLeft());
+    if (EndsWithoutAClick()) Finish(false, false);
     return false;
   }
 
@@ -100,6 +110,18 @@ class PicturePanel : public GamePanel {
   }
 
   SpriteIndex Picture() const { return picture_; }
+
+  // While the contest's clock still runs, only a defeat ends early, and only in its last seconds.
+  bool EndsWithoutAClick() const {
+    if (picture_ == kNoSprite || !HasMapView() || !IsContestAgainstTheClock()) return false;
+    const bool defeat = picture_ == FindPanelSprite(kDefeatPicture);
+    const MapView& view = TheMapView();
+    if (view.IsCountdownRunning()) {
+      return defeat &&
+             view.GetCountdownElapsed() >= view.GetCountdownLimit() - kDefeatBeforeTheEndMs;
+    }
+    return defeat || picture_ == FindPanelSprite(kVictoryPicture);
+  }
 
   // Closes the panel; an end picture then ends the battle as it says.
   void Finish(bool afterPause, bool handBack = true) {

@@ -132,7 +132,8 @@ class QuestPanel final : public FramedPanel {
     if (acceptPressed_) {
       acceptPressed_ = false;
       acceptLook_ = 0;
-      if (InAcceptArea(event.position)) {
+      // A fulfilled quest, once pressed on, is handed in wherever the button comes up.
+      if (mode_ == QuestPanelMode::kFulfilled || InAcceptArea(event.position)) {
         Accept(mode_ != QuestPanelMode::kOfferAlreadyMet);
         return true;
       }
@@ -164,7 +165,13 @@ class QuestPanel final : public FramedPanel {
       return true;
     }
     if (key != InterfaceKeyCode::kEnter) return false;
-    Accept(/*announce=*/true);
+    // Enter takes an offer on and hands a fulfilled quest in; any other page it just closes.
+    if (ShowsAcceptButton()) {
+      Accept(/*announce=*/true);
+    } else {
+      CloseGamePanel();
+      if (mode_ == QuestPanelMode::kFulfilled) HandIn();
+    }
     return true;
   }
 

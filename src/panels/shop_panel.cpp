@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "audio/sound_system.h"
@@ -71,6 +73,13 @@ constexpr TextId kStockText{1137};
 constexpr std::array<std::array<TextId, 3>, 2> kPotionTexts{
     {{TextId{1127}, TextId{1128}, TextId{1129}}, {TextId{1130}, TextId{1131}, TextId{1132}}}};
 constexpr int kTextCentre = 219;
+constexpr SurfaceId kGlintSurface{102};
+constexpr int kGlintLeft = 246;  // Of the first item's sparkle; the next is one offer further.
+constexpr int kGlintTop = 100;
+
+// The sparkle of the offered artifacts and set items turns on the shop's own count, apart from the
+// inventory's, and goes on from where it was when a shop opens again.
+int glintFrame = 0;
 constexpr std::array kPriceColumns{98, 167, 234, 308};  // Gold, metal, stone, crystal.
 
 int OfferValue(int offer, ObjectId shop) {
@@ -201,6 +210,16 @@ class ItemExchangePanel final : public FramedPanel {
     return RequestItemBag(bag.cell, bag);
   }
 
+  bool OnTimer(const InterfaceEvent& event) override {
+    const bool result = FramedPanel::OnTimer(event);
+    glintFrame = (glintFrame + 1) % kItemGlintFrames;
+    if (std::ranges::any_of(std::span(offers_).subspan(kFirstItemOffer),
+                            [](int item) { return GetItemGlintSource(item, 0).has_value(); })) {
+      Invalidate();
+    }
+    return result;
+  }
+
   bool IsActiveAt(Point pointer) const override { return OfferAt(pointer).has_value(); }
 
   void FollowPointer(Point pointer) override {
@@ -221,6 +240,10 @@ class ItemExchangePanel final : public FramedPanel {
       const int drop = HasSquareItemPicture(item) ? kSquareItemDrop : 0;
       DrawPanelSprite(itemSprite_, corner + at + Point{0, drop}, clip, GetItemIconRow(item),
                       GetItemIconColumn(item));
+      const std::optional<Rect> glint = GetItemGlintSource(item, glintFrame + 3 * offer);
+      if (!glint) continue;
+      const Point glintAt{kGlintLeft + kOfferStep * (offer - kFirstItemOffer), kGlintTop};
+      display.BlitSurfaceKeyed(kGlintSurface, *glint, kScreen, corner + glintAt);
     }
   }
 

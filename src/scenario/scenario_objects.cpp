@@ -187,7 +187,7 @@ bool ReadScenery(BinaryFile& file) {
     ReleaseDisplayObject(*display);
     return true;
   }
-  display->PlaceMapObject(scenery.position, logic);
+  display->Place(scenery.position, logic);
   logic->AddToOwnerList();
   return true;
 }
@@ -200,7 +200,7 @@ void PlaceChestInEditor(const ScenarioChest& chest) {
     ReleaseDisplayObject(*display);
     return;
   }
-  display->PlaceMapObject(chest.picture.position, logic);
+  display->Place(chest.picture.position, logic);
   logic->AddToOwnerList();
   ThePathGrid().SetDroppedItems(chest.contents.cell, logic);
 }

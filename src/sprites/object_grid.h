@@ -30,7 +30,7 @@ struct PlayerUnitQuery {
 // Which of the enemy buildings in a radius a search takes.
 enum class BuildingSearch : std::uint8_t {
   kAny,          // Every one in reach: a strike or a threat looks for these.
-  kMinesOnly,    // Only those with something to strike with.
+  kMinesOnly,    // Only the mines: those that yield something.
   kConvertible,  // Only those a conversion may win over.
 };
 

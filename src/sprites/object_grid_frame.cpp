@@ -162,7 +162,7 @@ void ObjectGrid::LeaveThroughActiveList(MapObjectBase& object) {
   if (const auto* unit = MapObjectAs<UnitMapObject>(&object); unit && unit->deathEffectCode) {
     if (EffectMapObject* remains =
             AllocVisualEffectObject({.code = unit->deathEffectCode}, /*playOnce=*/false)) {
-      remains->PlaceMapObject(unit->position, nullptr);
+      remains->Place(unit->position, nullptr);
       remains->SetDisplayTile({unit->tile.x, std::max(unit->tile.y - kRemainsRowsUp, 0)});
     }
   }

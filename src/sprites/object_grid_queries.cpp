@@ -233,7 +233,7 @@ std::vector<BuildingMapObject*> ObjectGrid::FindEnemyBuildingsInRadius(
       auto* display = MapObjectAs<BuildingMapObject>(object);
       const auto* building = display ? ObjectAs<BuildingLogicObject>(display->logic) : nullptr;
       if (building == nullptr || !isTarget(building->GetObjectOwner())) continue;
-      if (search == BuildingSearch::kMinesOnly && !BuildingCanAttack(*building)) continue;
+      if (search == BuildingSearch::kMinesOnly && !IsResourceBuilding(*building)) continue;
       if (search == BuildingSearch::kConvertible && !IsBuildingConvertible(*building)) continue;
       const BuildingType* type = GetBuildingType(display->code);
       if (type == nullptr) continue;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ai/ai_codes.h"
 #include "ai/ai_personality.h"
 #include "ai/race_ai_players.h"
 #include "ai/strategic_player.h"
@@ -21,6 +22,9 @@
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/order_intake.h"
+#include "world/paths/path_grid.h"
+#include "world/units/unit.h"
 
 namespace kv {
 
@@ -45,6 +49,7 @@ class StrategicAiPlayerTestAccess {
   }
   static void ResearchPass(StrategicAiPlayer& player) { player.ResearchPass(); }
   static void ChooseEnemy(StrategicAiPlayer& player) { player.ChooseEnemy(); }
+  static void CheckHeroRetreat(StrategicAiPlayer& player) { player.CheckHeroRetreat(); }
   static void FindSafeBasePoint(StrategicAiPlayer& player) {
     static_cast<void>(player.FindSafeBasePoint());
   }
@@ -211,6 +216,94 @@ TEST_F(PlanRules, ElvesCountTheirWorkersIntoTheirCrystal) {
     TearDown();
   }
 }
+
+// A hero who falls back goes to the start, and stops beside it when his own side has built there,
+// before he set out or on his way: a walk into a building would never end, and he would be
+// falling back for good.
+class HeroFallingBack : public PlanRules {
+ protected:
+  // A computer side at level 0 has its hero and leaves him alone; the player made here is the only
+  // one that orders him.
+  static constexpr PlayerId kSide = kComputer;
+  static constexpr PlayerId kFoe = 0;
+
+  void FallBack(bool builtBeforeHand) {
+    ASSERT_TRUE(game_.Start());
+    BattleLineUp lineUp;
+    lineUp.sides[kFoe].present = lineUp.sides[kSide].present = true;
+    lineUp.sides[kSide].colour = 1;
+    lineUp.sides[kSide].computerLevel = kAiLevelNone;
+    lineUp.computerLed[kSide] = true;
+    lineUp.playerCount = 2;
+    SetBattleLineUp(lineUp);
+    ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
+    game_.Pass(500);
+    player_ = CreateRaceAiPlayer(Race::kKnight, kSide);
+    player_->SetAiPersonalityFile(
+        FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    player_->ThinkAiPlayer();  // The first think takes the start.
+    UnitLogicObject* hero = GetHeroUnit(kSide);
+    ASSERT_NE(hero, nullptr);
+    const Cell start = player_->GetStart();
+    const auto coveredByBuilding = [](Cell cell) {
+      return AsBuilding(ThePathGrid().GetPathCell(cell).occupant) != nullptr;
+    };
+    const auto build = [&] {
+      RequestCreateBuilding("BPKB"_cc, TileToWorldPixelCentre(start),
+                            InitStructureFromType(kSide, "BPKB"_cc));
+      ProcessCreationQueues();
+      ASSERT_TRUE(coveredByBuilding(start));
+    };
+    const auto retreatOrder = [&]() -> const UnitOrder* {
+      const UnitOrder* order = hero->orders.GetOrderQueueHead();
+      return order != nullptr && order->kind == OrderKind::kMove && !order->automatic ? order
+                                                                                      : nullptr;
+    };
+
+    const Cell away{start.x < TheBattle().mapSize / 2 ? start.x + 12 : start.x - 12, start.y};
+    ASSERT_TRUE(IssueUnitOrder(*hero, away));
+    for (int second = 0; second < 30 && hero->GetObjectCell() != away; ++second) game_.Pass(1000);
+    ASSERT_EQ(hero->GetObjectCell(), away);
+    if (builtBeforeHand) build();
+
+    RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({away.x, away.y + 2}),
+                      InitUnitFromType(kFoe, "AHKX"_cc));
+    ProcessCreationQueues();
+    UnitLogicObject* raider = nullptr;
+    for (UnitLogicObject& unit : UnitsOf(kFoe)) {
+      if (unit.GetObjectCode() == "AHKX"_cc) raider = &unit;
+    }
+    ASSERT_NE(raider, nullptr);
+    raider->currentTarget = hero;
+    hero->SetHitPoints(150, nullptr);
+    player_->GetRoster().push_front(
+        {.objectId = hero->GetObjectId(), .code = hero->GetObjectCode(), .army = 0});
+
+    Access::CheckHeroRetreat(*player_);
+    ASSERT_TRUE(player_->IsHeroRetreating());
+    ASSERT_NE(retreatOrder(), nullptr);
+    if (!builtBeforeHand) {
+      EXPECT_EQ(retreatOrder()->cell, start);
+      game_.Pass(1000);
+      build();
+    }
+    raider->currentTarget = nullptr;
+    raider->SetHitPoints(0, nullptr);
+    bool walksIntoABuilding = false;
+    for (int second = 0; second < 40 && player_->IsHeroRetreating(); ++second) {
+      Access::CheckHeroRetreat(*player_);
+      const UnitOrder* order = retreatOrder();
+      walksIntoABuilding = walksIntoABuilding || (order && coveredByBuilding(order->cell));
+      game_.Pass(1000);
+    }
+    EXPECT_FALSE(walksIntoABuilding);
+    EXPECT_FALSE(player_->IsHeroRetreating());
+    EXPECT_LE(AxisDistance(hero->GetObjectCell(), start), 4);
+  }
+};
+
+TEST_F(HeroFallingBack, BesideABuildingThatStoodOnTheStartBeforeHand) { FallBack(true); }
+TEST_F(HeroFallingBack, BesideABuildingPutOnTheStartWhileHeWalks) { FallBack(false); }
 
 }  // namespace
 }  // namespace kv

@@ -24,6 +24,8 @@
 #include "data/object_removal.h"
 #include "data/research/research.h"
 #include "display/interface/interface_event.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/messages/buildings.h"
 #include "net/messages/creation.h"
@@ -65,7 +67,7 @@ TestDisplaySetup PanelDisplay() {
   constexpr SurfaceId kGlyphSheet{900};
   BitmapFontDefinition font{.surface = kGlyphSheet, .baseline = 6, .spaceWidth = 6, .spacing = 0};
   font.glyphs.fill({.source = {0, 0, 4, 6}, .ascent = 6, .advance = 6});
-  return {.surfaces = {{kGlyphSheet, {4, 6}}},
+  return {.surfaces = {{kGlyphSheet, {4, 6}}, {surface::kLevelUpPortrait, {98, 98}}},
           .bitmapFonts = std::vector(18, font),
           .mode = DisplayMode::k800x600};  // Room for the panel's whole picture.
 }
@@ -595,6 +597,37 @@ TEST_F(CommandPanelTest, TheHerosFiguresPagesDrawOverThePortrait) {
   }
   TheDisplay().FillRectRgb(kScreen, Rect::At(below, {1, 1}), Rgb{0, 0, 0});
   EXPECT_EQ(turnAndDraw(1200).red, 0) << "the portrait's page";
+  SetHeroUnit(0, nullptr);
+  SetScreenWidthSetting(width);
+}
+
+// A level waiting to be spent shows its own picture in the portrait's place; once it is spent,
+// the portrait comes back.
+TEST_F(CommandPanelTest, APendingLevelTakesThePortraitsPlace) {
+  const int width = GetScreenWidthSetting();
+  SetScreenWidthSetting(800);
+  DeleteCommandPanel();
+  CreateCommandPanel();
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  const Rect portrait = Panel().Layout().portrait;
+  constexpr Rgb kLevelUp{240, 190, 60};
+  TheDisplay().FillRectRgb(surface::kLevelUpPortrait, {0, 0, 98, 98}, kLevelUp);
+  const Point corner{portrait.x + 90, portrait.y + 4};  // Clear of the frame piece and the words.
+  const auto drawn = [&](bool pending) {
+    EditCurrentHero().levelUpPending = pending;
+    TheDisplay().FillRectRgb(kScreen, portrait, Rgb{0, 0, 0});
+    InvalidateCommandPanel();
+    UpdateCommandPanelTick();
+    DrawCommandPanel();
+    return UnpackColour(TheDisplay().GetPixelFormat(), TestDisplay::PixelAt(kScreen, corner));
+  };
+  const Rgb pending = drawn(true);
+  EXPECT_GT(pending.red, 200);
+  EXPECT_LT(pending.blue, 100);
+  EXPECT_LT(drawn(false).red, 40) << "the portrait, which this test has no picture for";
+  EditCurrentHero().levelUpPending = false;
   SetHeroUnit(0, nullptr);
   SetScreenWidthSetting(width);
 }

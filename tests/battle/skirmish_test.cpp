@@ -98,5 +98,23 @@ TEST_F(Skirmish, ThePanelShowsTheHerosCommandFromTheFirstSeconds) {
   EXPECT_EQ(portrait, PixelsOf(layout.portrait)) << "a fresh picture of the hero says otherwise";
 }
 
+// The minimap's frame lights below it while the pointer rests on the minimap, and goes dark again
+// when it leaves.
+TEST_F(Skirmish, TheMinimapsFrameLightsUnderThePointer) {
+  StartOnTwinFords(800);
+  game.MoveTo(Point{400, 300});
+  game.Pass(500);
+  const Rect minimap = FindCommandPanel()->Layout().minimap;
+  const Rect below{minimap.x - 4, minimap.Bottom(), minimap.width + 8, 4};
+  const std::vector<std::uint16_t> dark = PixelsOf(below);
+
+  game.MoveTo(minimap.Centre());
+  game.Pass(200);
+  EXPECT_NE(PixelsOf(below), dark);
+  game.MoveTo(Point{400, 300});
+  game.Pass(200);
+  EXPECT_EQ(PixelsOf(below), dark);
+}
+
 }  // namespace
 }  // namespace kv

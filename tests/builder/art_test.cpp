@@ -12,6 +12,8 @@
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
 #include "core/text/format.h"
+#include "sprites/graphics/ani_file.h"
+#include "sprites/graphics/brush.h"
 #include "sprites/graphics/indexed_picture.h"
 #include "sprites/graphics/sprite_image.h"
 #include "sprites/sprite_bank.h"
@@ -312,7 +314,8 @@ TEST_F(Art, AUnitHasItsPicturesForThePanels) {
 
 // The production page writes an entry's costs up the left of its picture, a line for each
 // resource from the bottom. A unit, or a building whose price the rules do not give, may cost all
-// four, so its picture leaves their whole column to them and still shows large beside it.
+// four, so its picture leaves their whole column to them and fills the strip beside it, in the
+// middle of that strip.
 TEST_F(Art, APictureOnTheProductionPageLeavesTheCostsTheirColumn) {
   SpriteBank bank(1 << 24);
   for (const auto& [category, tag] : {std::pair{SpriteCategory::kArmy, "AHKX"_cc},
@@ -320,17 +323,22 @@ TEST_F(Art, APictureOnTheProductionPageLeavesTheCostsTheirColumn) {
     SCOPED_TRACE(tag.Text());
     const SpriteIndex sprite = LoadOnly(bank, category, tag);
     const SpriteCell picture{sprite, SpriteAction::kInterface, 0, interface_frame::kPicture};
-    int top = 90, bottom = -1, covered = 0;
+    int left = 90, right = -1, top = 90, bottom = -1, covered = 0;
     for (int y = 0; y < 90; ++y) {
       for (int x = 0; x < 90; ++x) {
         if (!bank.HitTestSpritePixel(picture, {x, y}, false)) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
         covered += x < 50 && y >= 4;
       }
     }
     EXPECT_EQ(covered, 0);
-    EXPECT_GT(bottom - top, 30);
+    // The strip runs from 52 to 87 across and from 3 to 87 down.
+    EXPECT_TRUE(right - left >= 30 || bottom - top >= 79) << right - left << " x " << bottom - top;
+    EXPECT_NEAR((left + right + 1) / 2.0, 69.5, 1.5);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, 45, 1.5);
   }
 }
 
@@ -459,6 +467,24 @@ TEST_F(Art, EffectsAreListedAndKeepTheShapesThatTheGameReckonsWith) {
     EXPECT_GT(now, lit) << frame;
     lit = now;
   }
+  // The game draws it as light, which is brightest in the middle and fades to the rim.
+  const Rect brightest = GridCellRect(glow, 0, 7);
+  const int middle = brightest.x + glow.hotspot.x;
+  std::vector<int> shown;  // Along its middle row, from the rim to the middle.
+  image->ForEachRun(brightest.y + glow.hotspot.y, brightest.x, middle + 1,
+                    [&](RunKind kind, int, ByteSpan codes) {
+                      const Palette palette{};
+                      const Brush brush(PixelFormat::k565,
+                                        {.palette = palette, .shadowMode = EffectMode::kLight});
+                      for (const std::uint8_t& code : codes) {
+                        Pixel ground = PackColor565From8(64, 64, 64);
+                        brush.Paint(kind, ByteSpan(&code, 1), std::span(&ground, 1));
+                        shown.push_back(UnpackGreen565(ground));
+                      }
+                    });
+  ASSERT_GT(shown.size(), 10u);
+  EXPECT_TRUE(std::ranges::is_sorted(shown));
+  EXPECT_GT(shown.back(), shown.front() + 30);
 }
 
 TEST_F(Art, AMissileIsListedAsOneAndPointsEachOfItsSixteenWays) {

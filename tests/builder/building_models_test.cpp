@@ -11,6 +11,7 @@
 #include "content/art/building_sprites.h"
 #include "content/art/model.h"
 #include "content/art/parts.h"
+#include "content/art/renderer.h"
 #include "content/frame/workshop.h"
 #include "support/game_driver.h"
 
@@ -86,24 +87,35 @@ std::map<std::string, std::vector<std::pair<std::string, Model>>> KeepsOfEachRac
   return keeps;
 }
 
-// A keep that grows a level must look it from the field: it stands over more of the screen than
-// the level below, by more than a few stray pixels, and its top stands no lower.
-TEST(BuildingModels, EachKeepLevelStandsOverMoreGroundThanTheLast) {
-  // Keeps that still lose height at one level and are to be redrawn; they must still spread.
-  const std::set<std::string> kKeepsStillToRise{"highelves.toml", "minotaurs.toml"};
+// A player tells a keep's level from afar by its size: each level stands over more of the screen
+// than the level below, by more than a few stray pixels, and its top stands no lower; the last is
+// the tallest of them all and fills the largest picture.
+TEST(BuildingModels, EachKeepLevelIsGranderThanTheOneBelow) {
   Mistakes mistakes;
   const auto keeps = KeepsOfEachRace(mistakes);
   ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
-  ASSERT_GE(keeps.size(), 16u);
+  EXPECT_EQ(keeps.size(), 16u);
+  const Camera camera{.groundScale = 0.75f, .heightScale = 0.85f};
+  const auto pictureArea = [&](const Model& model) {
+    const Rect extent = ScreenExtent(model.parts, camera);
+    return extent.width * extent.height;
+  };
   for (const auto& [race, levels] : keeps) {
     ASSERT_EQ(levels.size(), 5u) << race;
+    const Stature last = StatureOf(levels.back().second);
+    const int lastPicture = pictureArea(levels.back().second);
     Stature below;
     for (const auto& [tag, model] : levels) {
       const Stature stature = StatureOf(model);
+      const std::string name = race + ' ' + tag;
       EXPECT_GT(stature.area, below.area * 1.03f)
-          << race << ' ' << tag << ": " << stature.area << " cells, " << below.area << " below";
-      EXPECT_TRUE(stature.height >= below.height || kKeepsStillToRise.contains(race))
-          << race << ' ' << tag << ": " << stature.height << " high, " << below.height << " below";
+          << name << ": " << stature.area << " cells, " << below.area << " below";
+      EXPECT_GE(stature.height, below.height)
+          << name << ": " << stature.height << " high, " << below.height << " below";
+      if (&model != &levels.back().second) {
+        EXPECT_LT(stature.height, last.height) << name << " stands as tall as the last level";
+        EXPECT_LT(pictureArea(model), lastPicture) << name << " is as large as the last level";
+      }
       below = stature;
     }
   }

@@ -183,5 +183,63 @@ TEST(KitPieces, ARuinLeavesWhatItsBuildingWasMadeOf) {
   }
 }
 
+// A plinth or a yard is laid before the walls and stays as it is while they go up on it: it is
+// not dug out into a dark pit. Only the tower that stands on it shows the room inside its walls.
+TEST(KitPieces, AFloorOfTheSiteKeepsItsOwnFaceWhileTheWallsGoUp) {
+  ScratchHome home;
+  Mistakes mistakes;
+  BuildingModel building{ModelOf(home, mistakes, R"(parts = [
+    { box = [0, 0, 1.5], size = [44, 44, 1.5], material = "wood", pattern = "planks" },
+    { cone = [[0, 0, 0], [0, 0, 1]], radii = [40, 30], material = "wood" },
+    { box = [-30, 30, 15], size = [8, 8, 12], material = "wood" },
+    { roof = [-30, 30, 27], size = [10, 10, 10], material = "wood" }])"),
+                         {3, 3}};
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  std::vector<Material> materials;
+  const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
+  const int ownMaterials = static_cast<int>(building.model.materials.size());
+  const vec3 tower = scenes[0][2].a;
+  for (const int scene : {1, 2, 3}) {
+    const int scaffold = scenes[scene].back().material;
+    int floors = 0;
+    for (const Part& part : scenes[scene]) {
+      if (part.material < ownMaterials || part.material == scaffold) continue;
+      EXPECT_LT(glm::length(vec2(part.a - tower)), 1.0f) << scene << ": a floor laid over the yard";
+      ++floors;
+    }
+    EXPECT_EQ(floors, 1) << scene;  // The tower's, cut off or waiting for its roof.
+  }
+}
+
+// A ruin's roofs fell in, and what fell lies on the stumps and platforms that still stand,
+// not buried inside them out of sight.
+TEST(KitPieces, ARuinsRubbleLiesOnWhatStillStandsAndItsRoofsFellIn) {
+  ScratchHome home;
+  Mistakes mistakes;
+  BuildingModel building{ModelOf(home, mistakes, R"(parts = [
+    { box = [0, 0, 10], size = [40, 40, 10], material = "wood" },
+    { roof = [-20, -20, 20], size = [12, 12, 8], material = "wood" },
+    { box = [20, 20, 45], size = [6, 6, 25], material = "wood" }])"),
+                         {3, 3}};
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  std::vector<Material> materials;
+  const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
+  const std::vector<Part>& ruin = scenes.back();
+  EXPECT_TRUE(
+      std::ranges::none_of(ruin, [](const Part& part) { return part.kind == PartKind::kRoof; }));
+  // The platform's stump comes first, as in the model. Everything else over it, stumps, floors
+  // and heaps alike, lies on top of it.
+  const Part& platform = ruin.front();
+  const float platformTop = std::min(platform.top, 20.0f);
+  int onThePlatform = 0;
+  for (auto part = ruin.begin() + 1; part != ruin.end(); ++part) {
+    const vec2 off = vec2(part->a - platform.a);
+    if (std::abs(off.x) > 36 || std::abs(off.y) > 36) continue;
+    EXPECT_GE(part->a.z, platformTop - 0.01f) << "a heap buried in the platform";
+    ++onThePlatform;
+  }
+  EXPECT_GT(onThePlatform, 10);
+}
+
 }  // namespace
 }  // namespace kv::content::art

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
 #include "content/art/model.h"
+#include "content/art/unit_sprites.h"
 #include "content/frame/build.h"
 #include "content/frame/workshop.h"
 #include "content/rules/rules_stage.h"
@@ -24,6 +26,7 @@
 #include "support/game_driver.h"
 #include "support/scratch_home.h"
 #include "support/test_archives.h"
+#include "world/direction.h"
 
 namespace kv::content {
 namespace {
@@ -71,20 +74,35 @@ bool IsDrawn(const Model& model, const Contact& contact) {
   });
 }
 
-// How a walk carries its unit over the ground, in pixels of the sprite.
+// How a walk carries its unit over the ground, in pixels of the screen, up being north.
 struct Gait {
   bool touches = false;         // Something of it is on the ground at some time.
-  float covered = 0;            // Backwards, by what is on the ground, over the cycle.
+  vec2 covered{0};              // Backwards, by what is on the ground, over the cycle.
   float worstFrame = 0;         // The most that a foot on the ground is out in one frame.
   int framesWithoutGround = 0;  // Of a figure that walks, when none of its feet bears it.
 };
 
-Gait MeasureGait(const Model& model, const Animation& walk, float perFrame) {
+// Where a point of the model's ground lies on the screen in a row of its sheet.
+vec2 OnTheScreen(vec3 point, const Heading& heading) {
+  const vec3 turned = Yaw(180 - heading.facing) * point;
+  return {turned.x, turned.y * kUnitCamera.groundScale};
+}
+
+bool HasWheels(const Model& model) {
+  return std::ranges::any_of(model.parts, [](const Part& part) { return part.wheel > 0; });
+}
+
+// Of the model's wheels, or of its feet: an engine may have a crew that walks beside it.
+// `perFrame` is how far the game moves the unit on the screen in a frame of the walk.
+Gait MeasureGait(const Model& model, const Animation& walk, int row, vec2 perFrame, bool wheels) {
   Gait gait;
+  const Heading heading = HeadingOf(row);
+  const auto posed = [&](int frame) { return PoseInRow(model, walk, frame, row, true); };
   const int frames = walk.Frames();
-  if (std::ranges::any_of(model.parts, [](const Part& part) { return part.wheel > 0; })) {
+  if (wheels) {
+    // The ground under a wheel goes back as far as it rolls forwards.
     gait.touches = true;
-    gait.covered = walk.At(frames, model.stride).rolled * model.scale;
+    gait.covered = OnTheScreen(vec3(0, posed(frames).rolled * model.scale, 0), heading);
     return gait;
   }
   std::vector<Contact> contacts = ContactsOf(*model.rig);
@@ -92,26 +110,25 @@ Gait MeasureGait(const Model& model, const Animation& walk, float perFrame) {
     return contact.rest.z > kHighestFoot || !IsDrawn(model, contact);
   });
   const auto at = [&](int frame, const Contact& contact) {
-    return model.rig->Posed(walk.At(frame % frames, model.stride))[static_cast<int>(contact.bone)](
-        contact.rest);
+    return model.rig->Posed(posed(frame % frames))[static_cast<int>(contact.bone)](contact.rest);
   };
   for (int frame = 0; frame < frames; ++frame) {
-    float borne = 0;
+    vec2 borne{0};
     int bearing = 0;
     for (const Contact& contact : contacts) {
       const vec3 from = at(frame, contact), to = at(frame + 1, contact);
       const bool grounded =
           from.z - contact.rest.z <= kOnTheGround && to.z - contact.rest.z <= kOnTheGround;
       if (!grounded) continue;
-      // Looking towards -y a foot on the ground goes backwards, to +y, as the unit goes on.
-      const float travel = (to.y - from.y) * model.scale;
-      gait.worstFrame = std::max(gait.worstFrame, std::abs(travel - perFrame));
+      // A foot on the ground goes backwards as fast as the unit goes on.
+      const vec2 travel = OnTheScreen(to - from, heading) * model.scale;
+      gait.worstFrame = std::max(gait.worstFrame, glm::length(travel + perFrame));
       borne += travel;
       ++bearing;
     }
     if (bearing > 0) {
       gait.touches = true;
-      gait.covered += borne / bearing;
+      gait.covered += borne / static_cast<float>(bearing);
     } else {
       ++gait.framesWithoutGround;
     }
@@ -176,12 +193,17 @@ std::vector<UnitModel> ReadUnitModels(Mistakes& mistakes) {
   return models;
 }
 
-// A walk from one tile to the next along a row is cut into as many steps as the type's ratio
-// gives of its walk's frames, and each step shows the next frame; so a cycle covers a tile over
-// that ratio.
-float GroundPerCycle(const ArmyType& type, int frames) {
-  const int steps = frames * type.straightStep.numerator / type.straightStep.denominator;
-  return static_cast<float>(kTileSize.width) * frames / steps;
+// A walk from one tile to the next is cut into as many steps as the type's ratio for that way
+// gives of its walk's frames, and each step shows the next frame; so a cycle takes the unit that
+// far over the screen, where north is up.
+vec2 ScreenPerCycle(const ArmyType& type, Direction way, int frames) {
+  static constexpr std::array<Point, kDirectionCount> kTowards{
+      {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+  const Point towards = kTowards[static_cast<int>(way)];
+  const StepRatio ratio = towards.x != 0 && towards.y != 0 ? type.diagonalStep : type.straightStep;
+  const int steps = frames * ratio.numerator / ratio.denominator;
+  const vec2 tile(towards.x * kTileSize.width, -towards.y * kTileSize.height);
+  return tile * static_cast<float>(frames) / static_cast<float>(steps);
 }
 
 TEST_F(Motion, FeetOnTheGroundKeepPaceWithTheUnitAndWheelsRollAsFarAsItGoes) {
@@ -195,15 +217,27 @@ TEST_F(Motion, FeetOnTheGroundKeepPaceWithTheUnitAndWheelsRollAsFarAsItGoes) {
     const Animation* walk = model.FindAnimation("walk");
     const ArmyType* type = GetArmyType(model.tag);
     if (walk == nullptr || type == nullptr) continue;
-    const float cycle = GroundPerCycle(*type, walk->Frames());
-    const Gait gait = MeasureGait(model, *walk, cycle / walk->Frames());
-    if (!gait.touches) continue;  // Aloft, or gliding: nothing of it is on the ground to slide.
-    ++measured;
-    SCOPED_TRACE(Format("its feet cover %.1f pixels of the %.1f that the game moves it in a cycle",
-                        gait.covered, cycle));
-    EXPECT_NEAR(gait.covered, cycle, cycle * kCycleTolerance);
-    EXPECT_LE(gait.worstFrame, cycle / walk->Frames() * kFrameTolerance + kPixelSlack);
-    EXPECT_EQ(gait.framesWithoutGround, 0);
+    for (int row = 0; row < kDirectionCount; ++row) {
+      SCOPED_TRACE(Format("facing row %d", row));
+      const vec2 cycle = ScreenPerCycle(*type, static_cast<Direction>(row), walk->Frames());
+      const float length = glm::length(cycle);
+      const vec2 perFrame = cycle / static_cast<float>(walk->Frames());
+      for (const bool wheels : {true, false}) {
+        if (wheels && !HasWheels(model)) continue;
+        SCOPED_TRACE(wheels ? "its wheels" : "its feet");
+        const Gait gait = MeasureGait(model, *walk, row, perFrame, wheels);
+        // Aloft, or gliding: nothing of it is on the ground to slide.
+        if (!gait.touches) continue;
+        if (row == 0) ++measured;
+        SCOPED_TRACE(
+            Format("it covers (%.1f, %.1f) pixels of the (%.1f, %.1f) that the game "
+                   "moves it in a cycle",
+                   -gait.covered.x, -gait.covered.y, cycle.x, cycle.y));
+        EXPECT_LE(glm::length(gait.covered + cycle), length * kCycleTolerance);
+        EXPECT_LE(gait.worstFrame, glm::length(perFrame) * kFrameTolerance + kPixelSlack);
+        EXPECT_EQ(gait.framesWithoutGround, 0);
+      }
+    }
   }
   EXPECT_GT(measured, 100);
 }

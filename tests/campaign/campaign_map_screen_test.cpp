@@ -13,6 +13,7 @@
 #include "campaign/cut_scenes.h"
 #include "campaign/location_menu.h"
 #include "campaign/scenario_files.h"
+#include "campaign/screens/campaign_pages.h"
 #include "campaign/travel.h"
 #include "core/game_mode.h"
 #include "core/safe_point.h"
@@ -362,6 +363,27 @@ TEST_F(CampaignMapScreenTest, AChoiceIsSavedAndOpensTheWayItPromised) {
   EXPECT_EQ(TheCampaign().days, 2);
   EXPECT_EQ(TheCampaign().globals[0].value, 1);
   EXPECT_TRUE(IsCampaignLocationRevealed(FindCampaignLocation("LOC_FORT")));
+}
+
+// Beginning the campaign again takes the hero, the map and its marker back to the start.
+TEST_F(CampaignMapScreenTest, ARestartedCampaignShowsTheHeroAtTheStart) {
+  const ControlRef marker{screen::kHeroMarker, ControlId{5101}};
+  const auto markerAt = [&] { return TheInterface().FindScreenControl(marker)->Area().TopLeft(); };
+  const Point start = markerAt();
+  const int harbour = FindCampaignLocation("LOC_HARBOUR");
+  SetCampaignCurrentLocation(harbour, false);
+  MoveHeroMarker();
+  ASSERT_NE(markerAt(), start);
+
+  const ScreenId options{363};
+  OpenCampaignOptionsScreen();
+  game_.Click(ControlRef{options, ControlId{403}});
+  ASSERT_TRUE(IsMessageBoxOpen());
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{642}});  // "Yes".
+  EXPECT_EQ(TheCampaign().current.code, "LOC_SUNDEREDISLE");
+  EXPECT_EQ(GetCampaignMapView().scroll, (Point{20, 80}));
+  EXPECT_EQ(markerAt(), start);
+  EXPECT_TRUE(TheInterface().IsInterfaceScreenOpen(options));
 }
 
 }  // namespace

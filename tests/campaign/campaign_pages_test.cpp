@@ -140,6 +140,18 @@ TEST_F(CampaignPages, ABoughtItemStaysOnTheShelfAndCannotBeBoughtTwice) {
   ASSERT_TRUE(IsMessageBoxOpen());
   game_.Click(ControlRef{screen::kMessageBox, ControlId{641}});  // "No": nothing is sold.
   EXPECT_TRUE(HasHeroItem(GetCurrentHero(), sword));
+
+  // A sale reaches the state file with the hero: leaving the campaign saves nothing more.
+  game_.Click(ControlRef{ScreenId{372}, ControlId{414}});
+  ASSERT_TRUE(IsMessageBoxOpen());
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{642}});
+  EXPECT_FALSE(HasHeroItem(GetCurrentHero(), sword));
+  const int afterSale = 400 - price + GetItemValue(sword) * 40 / 100;
+  EXPECT_EQ(GetCampaignGold(), afterSale);
+  ClearCampaignState();
+  TheCampaign().heroName = "Maren";
+  ASSERT_TRUE(LoadCampaignState());
+  EXPECT_EQ(GetCampaignGold(), afterSale);
 }
 
 TEST_F(CampaignPages, TheSameShopShowsTheSameStockUntilTheSeedsAreDrawnAnew) {

@@ -4,6 +4,7 @@
 #include "campaign/screens/page_kit.h"
 #include "campaign/screens/shop_stock.h"
 #include "data/items/item_table.h"
+#include "data/mercenaries.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "support/scratch_home.h"
@@ -83,6 +84,41 @@ TEST_F(ShopRules, AGainedItemGoesToTheLastWornSlotThatTakesItElseTheLastCarriedO
   for (int slot = 7; slot <= 10; ++slot) EditCurrentHero().items[slot] = {.item = 1};
   EXPECT_EQ(FindItemPlacementSlot(2), std::nullopt);
   EXPECT_EQ(FindItemPlacementSlot(1), 2);
+}
+
+// A tavern's random offer draws only bands of the qualities that its minimum and maximum name.
+TEST_F(ShopRules, ATavernsRandomOfferKeepsToTheQualitiesItNames) {
+  std::vector<MercenaryRecord> bands;
+  for (int quality = 0; quality < 3; ++quality)
+    bands.push_back({.name = "band", .cost = 10, .weight = 1, .quality = quality});
+  SetMercenaryTable(bands);
+  struct Case {
+    int minQuality;
+    int maxQuality;
+    std::array<bool, 3> drawn;  // By quality.
+  };
+  for (const Case& c : {Case{0, 0, {true, false, false}},
+                        {1, 7, {false, true, false}},
+                        {-1, 9, {false, false, true}},
+                        {5, 1, {false, true, true}},
+                        {0, 2, {true, true, true}}}) {
+    SCOPED_TRACE(c.minQuality * 100 + c.maxQuality);
+    CampaignAction tavern{.type = CampaignActionType::kMercenary, .name = "Inn"};
+    tavern.offers = {{.random = true,
+                      .side = -1,
+                      .chance = 100,
+                      .minQuality = c.minQuality,
+                      .maxQuality = c.maxQuality}};
+    std::array<bool, 3> drawn{};
+    for (int visit = 0; visit < 60; ++visit) {
+      SetTavernSeedLow(kShopSeedNotDrawn);
+      const int band = DrawShopStock(tavern)[0];
+      ASSERT_GE(band, 1);
+      drawn[GetMercenaryRecord(band).quality] = true;
+    }
+    EXPECT_EQ(drawn, c.drawn);
+  }
+  SetMercenaryTable({});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "heroes/spells/abilities.h"
 #include "heroes/spells/casting.h"
 #include "heroes/spells/spell_cast.h"
+#include "net/handlers/spell_effects.h"
 #include "net/messages/buildings.h"
 #include "net/messages/items.h"
 #include "sprites/object_grid.h"
@@ -54,8 +55,8 @@ class Abilities : public testing::Test {
     SetBattleLineUp({});
   }
 
-  UnitLogicObject& AddUnit(Cell tile) {
-    auto& unit = world.Add<UnitLogicObject>(CellRect{tile.x, tile.y, 1, 1}, 1);
+  UnitLogicObject& AddUnit(Cell tile, PlayerId owner = 1) {
+    auto& unit = world.Add<UnitLogicObject>(CellRect{tile.x, tile.y, 1, 1}, owner);
     unit.tableIndex = *FindArmyTypeIndex("AHSX"_cc);
     unit.record.hitPoints = 30;
     world.Show(unit, tile, "AHSX"_cc);
@@ -159,6 +160,43 @@ TEST_F(Abilities, WeakeningNamesOnlyItsStrength) {
   EXPECT_EQ(sent[0].radius, 0);
   EXPECT_EQ(sent[1].kind, SpellRequestKind::kMeteors);
   EXPECT_EQ(sent[1].values[0], 10);
+}
+
+TEST_F(Abilities, DiseaseTakesTheLivingKindsOfTheFoeButNoDaemon) {
+  BattleLineUp lineUp;
+  for (PlayerId side = 1; side < 3; ++side) lineUp.sides[side].present = true;
+  lineUp.sides[1].team = 1;
+  lineUp.sides[2].team = 2;
+  lineUp.localPlayer = 1;
+  SetBattleLineUp(lineUp);
+  RebuildRelationsTable();
+  UnitLogicObject& caster = AddUnit({30, 30});
+  std::vector<UnitLogicObject*> shown{&caster};
+  const auto add = [&](Cell tile, PlayerId owner, ArmyFlag kind) {
+    UnitLogicObject& unit = AddUnit(tile, owner);
+    unit.statusFlags = ArmyFlags{kind};
+    shown.push_back(&unit);
+    return unit.GetObjectId();
+  };
+  add({31, 30}, 2, ArmyFlag::kDaemon);
+  const ObjectId saurian = add({29, 30}, 2, ArmyFlag::kSaurian);
+  const ObjectId dwarf = add({30, 31}, 2, ArmyFlag::kDwarf);
+  add({30, 29}, 1, ArmyFlag::kDwarf);  // A friend.
+  for (UnitLogicObject* unit : shown)
+    TheObjectGrid().InsertObjectInGridRow(unit->GetDisplayObject());
+
+  CastDiseaseAbility(caster, 1);
+  std::vector<SpellCastRequest> sent = Requests();
+  ASSERT_EQ(sent.size(), 1u);
+  ResolveSpellEffectTargets(sent[0]);
+  for (UnitLogicObject* unit : shown)
+    TheObjectGrid().UnlinkObjectFromGridRow(unit->GetDisplayObject());
+  std::vector<ObjectId> struck;
+  for (int i = 0; i < sent[0].targetCount; ++i) struck.push_back(sent[0].targets[i].id);
+  std::ranges::sort(struck);
+  std::vector<ObjectId> expected{saurian, dwarf};
+  std::ranges::sort(expected);
+  EXPECT_EQ(struck, expected);
 }
 
 TEST_F(Abilities, AcquireTakesTheBuildingsOfFoesAndSparesThoseOfAllies) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "campaign/campaign_entry.h"
+#include "campaign/province_data.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
+#include "core/game_mode.h"
 #include "data/sides/player_bonus_record.h"
 #include "heroes/attribute_formulas.h"
 #include "heroes/current_hero.h"
@@ -11,6 +14,7 @@
 #include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_placement.h"
 #include "heroes/retinue/retinue_state.h"
+#include "platform/files.h"
 #include "scenario/chunk.h"
 #include "support/scratch_home.h"
 #include "support/test_types.h"
@@ -122,6 +126,30 @@ TEST(RetinueRules, TheChoicesOfASavedBattleComeBackAndABadBlockIsRefused) {
   ASSERT_TRUE(file.OpenBinaryFile(path, FileMode::kRead));
   ASSERT_TRUE(EnterChunk(file, "SREC"_cc));
   EXPECT_FALSE(ReadRetinueChunk(file));
+}
+
+// Outside a campaign the recruit list reads the province data, which gives a new hero its copy.
+TEST(RetinueRules, TheRecruitListReadsTheProvincesOutsideACampaignOnly) {
+  ScratchHome home;
+  CreateUserFolders();
+  SetCurrentHero(HeroRecord{.fileName = "Wend", .name = "Wend", .race = Race::kDwarf});
+  ScratchHome::Write("Data\\Quovane.prv", Bytes(800 * 600, 255));
+  ScratchHome::Write("Data\\Quovane.cmp", WriteRecord(ProvinceRecord{}));
+  const std::string copy = JoinPath(GetSavedGamesFolder(), "Quovane.Wend");
+
+  SetGameMode(GameMode::kCampaign);
+  SetRecruitArmyTypes(PlayerId{0});
+  EXPECT_EQ(CountProvinceRecords(), 0);
+  EXPECT_FALSE(FileExists(copy));
+
+  SetGameMode(GameMode::kSkirmish);
+  SetRecruitArmyTypes(PlayerId{0});
+  EXPECT_EQ(CountProvinceRecords(), 1);
+  EXPECT_TRUE(FileExists(copy));
+
+  FreeProvinceData();
+  SetGameMode(GameMode::kNone);
+  SetCurrentHero({});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "battle/battle_world.h"
+#include "campaign/campaign_entry.h"
 #include "core/text/language.h"
 #include "heroes/hero_rows.h"
 #include "heroes/player_hero_row.h"
@@ -379,6 +380,7 @@ TEST_F(SpellCasting, NamesComeFromTheLanguagesSpellTexts) {
   ScratchHome::Write(LanguageFile("Spells.txt"),
                      "[SPELL_NAME_07]\tMajor Healing\n[SPELL_NAME_07]\tSomething Else\n"
                      "[SPELL_NAME_113]   Attribute Boon\n");
+  LoadSpellTexts();
   EXPECT_EQ(GetSpellName(SpellId::kMajorHealing), "Major Healing");  // The first line counts.
   EXPECT_EQ(GetSpellName(SpellId::kAttributeBoon), "Attribute Boon");
   EXPECT_EQ(GetSpellName(SpellId::kVolley), "");  // No book spell.

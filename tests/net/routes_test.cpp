@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "heroes/hero_rows.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/authority.h"
 #include "net/message_routes.h"
 #include "net/messages/creation.h"
+#include "net/messages/hero_row.h"
 #include "net/messages/session.h"
 #include "net/messages/sides.h"
 #include "net/messages/triggers.h"
@@ -24,7 +26,10 @@ class RoutesTest : public testing::Test {
     lineUp.computerLed[kComputerSide] = true;
     SetBattleLineUp(lineUp);
   }
-  ~RoutesTest() override { SetBattleLineUp({}); }
+  ~RoutesTest() override {
+    SetBattleLineUp({});
+    ClearPlayerHeroRows();
+  }
 
   template <GameMessage Message>
   static MessageRoute::Outcome From(PeerId sender, const Message& message) {
@@ -62,7 +67,10 @@ TEST_F(RoutesTest, NoMachineCanSpeakForASideThatItDoesNotRun) {
   EXPECT_EQ(From(kSecondMachine, BattleReadyMessage{0}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, ChatMessage{.text = "I yield", .sender = 0}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, SpellCastOrder{.spell = SpellId::kCure, .player = 0}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, PlayerSummaryMessage{.side = 0, .level = 40}), kForbidden);
+  EXPECT_EQ(From(kSecondMachine, PlayerHeroRecordMessage{.side = kComputerSide}), kForbidden);
   EXPECT_EQ(From(kSecondMachine, ChatMessage{.text = "Well met", .sender = 1}), kHandled);
+  EXPECT_EQ(From(kSecondMachine, PlayerSummaryMessage{.side = 1, .level = 4}), kHandled);
 
   EXPECT_TRUE(IsPlayerRunBy(1, kSecondMachine));
   EXPECT_TRUE(IsPlayerRunBy(kComputerSide, kHostMachine));

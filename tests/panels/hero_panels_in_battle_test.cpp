@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
@@ -11,6 +17,10 @@
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
+#include "core/text/game_text.h"
+#include "data/experience.h"
+#include "data/items/item_table.h"
+#include "data/items/shops.h"
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "data/research/research.h"
@@ -20,14 +30,17 @@
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "frontend/main_menu.h"
+#include "heroes/battle_results.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_archive.h"
 #include "heroes/hero_rows.h"
 #include "net/creation.h"
+#include "net/handlers/spell_effects.h"
 #include "net/messages/sides.h"
 #include "net/send.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
+#include "panels/item_rules.h"
 #include "panels/item_tooltip.h"
 #include "panels/panels_over_battle.h"
 #include "panels/repair_panel.h"
@@ -35,11 +48,13 @@
 #include "panels/shop_panel.h"
 #include "panels/trade_panels.h"
 #include "scenario/side_slot.h"
+#include "sprites/objects/unit_map_object.h"
 #include "support/fake_peer.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/objects/object_manager.h"
+#include "world/units/experience.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -58,6 +73,15 @@ HeroRecord Hero() {
   hero.level = 2;
   hero.attributes = {{10, 12, 14, 16}};
   return hero;
+}
+
+// The words rising above a unit now, or waiting to.
+std::vector<std::string_view> ShownFloatingTexts(const UnitMapObject& unit) {
+  std::vector<std::string_view> shown;
+  for (const auto& text : unit.GetObjectFloatingTexts()) {
+    if (text && text->IsActive()) shown.push_back(text->GetText());
+  }
+  return shown;
 }
 
 QuestDefinition Riddle() {
@@ -206,6 +230,26 @@ TEST_F(HeroPanelsInBattle, AFulfilledQuestIsHandedInByAPressAnywhereButNotByEsc)
   EXPECT_EQ(OpenPanel(), nullptr);
   EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
   EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 1);
+
+  // Enter hands it in as well.
+  AcceptQuestAtSite(*GetHeroUnit(GetLocalPlayer()), *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.Press(Key::kEnter);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetSideQuest(GetLocalPlayer()).active);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 2);
+
+  // So does a press elsewhere that comes up over the close button.
+  AcceptQuestAtSite(*GetHeroUnit(GetLocalPlayer()), *site, quest, false);
+  Open(QuestPanelMode::kFulfilled, quest);
+  game.MoveTo(OpenPanel()->Area().TopLeft() + Point{300, 100});
+  game.Hold();
+  game.MoveTo(OpenPanel()->Area().TopLeft() + kCloseButton);
+  game.Release();
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetCompletedQuestCount(GetLocalPlayer()), 3);
 }
 
 // The hero's page shows the time left on its side's quest, so while one is under way each
@@ -408,6 +452,78 @@ TEST_F(HeroPanelsInBattle, ALevelsPointsGoToAnAttributeThenASkillOnlyWhenAccepte
   EXPECT_EQ(OpenPanel(), nullptr);
 }
 
+// Experience enough for two levels gives one at once, with its health and its words; the portrait
+// opens its points, and the second level comes only once they are spent. Neither is offered again
+// after the battle.
+TEST_F(HeroPanelsInBattle, ALevelEarnedInBattleIsTakenThereAndSpentFromThePortrait) {
+  constexpr Point kAttributeAccept{161 + 90, 344 + 18};
+  constexpr Point kSkillAccept{318 + 90, 366 + 18};
+  constexpr Point kFirstAttributePlus{69 + 32 + 16, 172 + 16};
+  constexpr Point kFirstSkillPlus{75 + 32 + 16, 166 + 16};
+  EditCurrentHero().skills[0] = {.type = BonusType::kCombat, .openingLevel = 1, .level = 1};
+  UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
+  TheMapView().CentreMapViewOnTile(hero.GetObjectCell());
+  hero.record.hitPoints = hero.GetMaxHitPoints() / 2;
+  const Point portrait = FindCommandPanel()->Layout().portrait.Centre();
+  const auto levelWords = [&](int level) {
+    const auto shown = ShownFloatingTexts(hero.GetUnitMapObject());
+    return std::ranges::count(shown, FormatGameString(TextId{1109}, level));
+  };
+
+  AddUnitExperience(hero, GetHeroLevelExperience(4));
+  game.Pass(200);
+  const HeroRecord& record = GetCurrentHero();
+  EXPECT_EQ(record.level, 3);
+  EXPECT_EQ(record.attributePoints, 1);
+  EXPECT_EQ(record.skillPoints, 1);
+  EXPECT_TRUE(record.levelUpPending);
+  EXPECT_EQ(record.nextLevelExperience, GetHeroLevelExperience(4));
+  EXPECT_EQ(GetPlayerHeroRow(GetLocalPlayer()).level, 3);
+  EXPECT_EQ(hero.record.level, 3) << "every machine hears of it";
+  EXPECT_EQ(hero.GetHitPoints(), hero.GetMaxHitPoints());
+  EXPECT_EQ(levelWords(3), 1);
+  game.Pass(2000);
+  EXPECT_EQ(GetCurrentHero().level, 3) << "the second level waits for the first one's points";
+
+  game.Click(portrait, MouseButton::kRight);
+  game.Pass(60);
+  ASSERT_NE(OpenPanel(), nullptr);
+  EXPECT_EQ(OpenPanel()->GetGameDialogKind(), GamePanelKind::kLevelUp);
+  Look("level_in_battle");
+  ClickInPanel(kFirstAttributePlus);
+  ClickInPanel(kAttributeAccept);
+  ClickInPanel(kFirstSkillPlus);
+  ClickInPanel(kSkillAccept);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_EQ(GetCurrentHero().skills[0].level, 2);
+
+  game.Pass(200);
+  EXPECT_EQ(GetCurrentHero().level, 4);
+  EXPECT_TRUE(GetCurrentHero().levelUpPending);
+  // Points spent elsewhere leave a level with nothing to open: the press only closes it.
+  EditCurrentHero().attributePoints = EditCurrentHero().skillPoints = 0;
+  game.Click(portrait, MouseButton::kRight);
+  game.Pass(60);
+  EXPECT_EQ(OpenPanel(), nullptr);
+  EXPECT_FALSE(GetCurrentHero().levelUpPending);
+  EXPECT_EQ(FindCommandPanel()->GetSectionValue(PanelSection::kHero), 0) << "no page turned";
+
+  EXPECT_FALSE(CheckHeroLevelUps()) << "the battle's levels were taken in it";
+  EXPECT_EQ(GetCurrentHero().level, 4);
+}
+
+// A resisted spell floats its own words over the unit, not those of a new level.
+TEST_F(HeroPanelsInBattle, AResistedSpellFloatsTheResistedWords) {
+  UnitLogicObject& hero = *GetHeroUnit(GetLocalPlayer());
+  TheMapView().CentreMapViewOnTile(hero.GetObjectCell());
+  game.Pass(60);
+  SendResistedNotice(hero.GetObjectId());
+  game.Pass(60);
+  const auto shown = ShownFloatingTexts(hero.GetUnitMapObject());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Resist"), std::string_view::npos) << shown[0];
+}
+
 // A level-12 hero with 7 points: a skill that opens at level 10 is closed until the earlier ones
 // have 12 - 7 + 4 = 9 points, and then takes the last three.
 TEST_F(HeroPanelsInBattle, ALaterSkillOpensOnlyOnceTheEarlierOnesHaveEnoughPoints) {
@@ -442,6 +558,54 @@ TEST_F(HeroPanelsInBattle, ALaterSkillOpensOnlyOnceTheEarlierOnesHaveEnoughPoint
   EXPECT_EQ(GetCurrentHero().skills[1].level, 3);
   EXPECT_EQ(GetCurrentHero().skillPoints, 0);
   EXPECT_FALSE(GetCurrentHero().levelUpPending);
+}
+
+// Artifacts and set items sparkle where they lie, in the inventory and in a shop alike: the picture
+// over each turns from one frame to the next.
+TEST_F(HeroPanelsInBattle, PreciousItemsSparkleInTheInventoryAndTheShop) {
+  const auto firstOf = [](ItemRarity rarity) {
+    for (int item = 1; item <= GetItemCount(); ++item) {
+      if (GetItemRecord(item).rarity == rarity) return item;
+    }
+    return 0;
+  };
+  const int artifact = firstOf(ItemRarity::kArtifact);
+  const int setItem = firstOf(ItemRarity::kSet);
+  ASSERT_NE(artifact, 0);
+  ASSERT_NE(setItem, 0);
+  const auto framesShown = [&](Point relative, const char* name) {
+    std::set<std::vector<std::uint16_t>> shown;
+    for (int frame = 0; frame < kItemGlintFrames; ++frame) {
+      game.Pass(50);
+      const Point at = OpenPanel()->Area().TopLeft() + relative;
+      const std::vector<std::uint16_t> picture = game.Picture();
+      std::vector<std::uint16_t> glint;
+      for (int y = at.y; y < at.y + 46; ++y) {
+        for (int x = at.x; x < at.x + 40; ++x) glint.push_back(picture[y * game.Shown().width + x]);
+      }
+      shown.insert(glint);
+      if (frame < 2) Look((std::string(name) + std::to_string(frame)).c_str());
+    }
+    return shown.size();
+  };
+
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  row.items[7] = InitItemSlot(artifact);
+  row.items[8] = InitItemSlot(setItem);
+  EditCurrentHero().items = row.items;
+  TheMapView().OpenMapViewPanel(CreateHeroInventoryPanel());
+  ASSERT_NE(OpenPanel(), nullptr);
+  EXPECT_GE(framesShown({393 + 15, 37 + 32}, "inventory_glint_"), 4u) << "the artifact";
+  EXPECT_GE(framesShown({468 + 15, 37 + 32}, "inventory_glint_"), 4u) << "the set item";
+  TheMapView().CloseMapViewPanel();
+
+  StockShop(site->GetObjectId(), site->GetObjectCell());
+  SetShopOfferedItem(site->GetObjectId(), 0, artifact);
+  SetShopOfferedItem(site->GetObjectId(), 1, setItem);
+  TheMapView().OpenMapViewPanel(CreateItemExchangePanel(*site, *GetHeroUnit(GetLocalPlayer())));
+  ASSERT_NE(OpenPanel(), nullptr);
+  EXPECT_GE(framesShown({246, 100}, "shop_glint_"), 4u) << "the artifact";
+  EXPECT_GE(framesShown({338, 100}, "shop_glint_"), 4u) << "the set item";
 }
 
 TEST_F(HeroPanelsInBattle, AnItemTooltipStaysBesideThePointerAndOnTheScreen) {

@@ -27,6 +27,7 @@
 #include "core/game_clock.h"
 #include "core/game_mode.h"
 #include "core/settings/options.h"
+#include "core/text/language.h"
 #include "data/codes.h"
 #include "data/fresh_records.h"
 #include "data/race.h"
@@ -447,6 +448,50 @@ TEST_F(PanelsInBattle, VictoryAndDefeatShowTheirOwnPicturesAndEndTheBattle) {
   }
 }
 
+// Razefest and Slugfest are decided by their clock, so their end pictures close by themselves:
+// at once when the clock has stopped, and a defeat also in the last 20 seconds of it.
+TEST_F(PanelsInBattle, InAContestAgainstTheClockTheEndPictureEndsTheBattleByItself) {
+  struct Case {
+    GameType type;
+    FourCc picture;
+    int secondsLeft;  // On the countdown when the picture opens; 0 for none.
+    bool endsAtOnce;
+  };
+  const std::array cases{
+      Case{GameType::kRazefest, kDefeatPicture, 60, false},
+      Case{GameType::kSlugfest, kVictoryPicture, 15, false},
+      Case{GameType::kStandard, kDefeatPicture, 0, false},
+      Case{GameType::kSlugfest, kDefeatPicture, 15, true},
+      Case{GameType::kRazefest, kVictoryPicture, 0, true},
+  };
+  constexpr int kLimitSeconds = 600;
+  for (const Case& test : cases) {
+    if (!IsBattleScreenOpen()) StartBattle();
+    ASSERT_TRUE(IsBattleScreenOpen());
+    GameOptionsBlock options = GetBattleOptions();
+    options.gameType = test.type;
+    SetBattleOptions(options);
+    MapView& view = TheMapView();
+    view.SetCountdownLimit(kLimitSeconds * 1000);
+    view.SetCountdownElapsed(test.secondsLeft > 0 ? (kLimitSeconds - test.secondsLeft) * 1000 : -1);
+    view.OpenMapViewPanel(CreateSpritePicturePanel(test.picture, false));
+    ASSERT_EQ(OpenKind(), GamePanelKind::kPicture);
+    game.Pass(300);
+    EXPECT_EQ(IsBattleScreenOpen(), !test.endsAtOnce)
+        << static_cast<int>(test.type) << " " << test.secondsLeft;
+    if (!IsBattleScreenOpen()) continue;
+    EXPECT_EQ(OpenKind(), GamePanelKind::kPicture) << "it waits";
+    if (test.type == GameType::kStandard) {
+      game.Press(Key::kEscape);
+    } else {
+      // The clock stops: now either picture ends the battle at the next timer event.
+      view.SetCountdownElapsed(-1);
+    }
+    game.Pass(300);
+    EXPECT_FALSE(IsBattleScreenOpen()) << static_cast<int>(test.type);
+  }
+}
+
 TEST_F(PanelsInBattle, TheWaitingPictureIsLocked) {
   TheMapView().OpenMapViewPanel(CreatePicturePanel(kWaitingPicture, true, {330, 160}));
   ASSERT_EQ(OpenKind(), GamePanelKind::kPicture);
@@ -475,6 +520,40 @@ TEST_F(PanelsInBattle, TheOptionsChangeAndKeepASettingAndReturnToTheMenu) {
   TheOptions().scrollRate = 3;
   LoadOptionsFromRegistry();
   EXPECT_EQ(TheOptions().scrollRate, 1) << "kept";
+}
+
+// In English the label under the pointer lights up in its own font; other languages keep one
+// font for every label.
+TEST_F(PanelsInBattle, TheOptionsLabelsLightUpUnderThePointerOnlyInEnglish) {
+  // The first scrolling button; the pointer stands at its far corner, clear of the word.
+  const Rect firstLabel{68, 93, 50, 13};
+  const Point buttonCorner{126, 108};
+  const auto labelPixels = [&] {
+    const std::vector<std::uint16_t> shown = game.Picture();
+    const int width = TheDisplay().GetDisplayWidth();
+    const Point corner = OpenPanel()->Area().TopLeft() + firstLabel.TopLeft();
+    std::vector<std::uint16_t> pixels;
+    for (int y = corner.y; y < corner.y + firstLabel.height; ++y) {
+      for (int x = corner.x; x < corner.x + firstLabel.width; ++x) {
+        pixels.push_back(shown[static_cast<std::size_t>(y) * width + x]);
+      }
+    }
+    return pixels;
+  };
+  for (const bool english : {true, false}) {
+    ChooseLanguage(english ? "" : "french");
+    PressWithAlt(game, 'o');
+    ASSERT_EQ(OpenKind(), GamePanelKind::kTributeOrOptions);
+    game.MoveTo(InOpenPanel({217, 40}));  // Over the title, clear of every button.
+    game.Pass(100);
+    const std::vector<std::uint16_t> resting = labelPixels();
+    game.MoveTo(InOpenPanel(buttonCorner));
+    game.Pass(100);
+    EXPECT_EQ(labelPixels() != resting, english) << (english ? "English" : "French");
+    TheMapView().CloseMapViewPanel();
+    game.Pass(60);
+  }
+  ChooseLanguage("");
 }
 
 TEST_F(PanelsInBattle, AVolumeChosenWhilePausedIsKeptAndComesBackOnResuming) {

@@ -78,7 +78,7 @@ class Buildings : public testing::Test {
 
   void Found(SpriteAction action = SpriteAction::kAlternate, LogicObjectBase* logic = nullptr) {
     building_.Init({.code = kKeep, .action = action});
-    building_.PlaceMapObject(TileToWorldPixelCentre(kSite), logic);
+    building_.Place(TileToWorldPixelCentre(kSite), logic);
   }
 
   // The colour under the building's hotspot after it has drawn itself.
@@ -112,7 +112,8 @@ class Buildings : public testing::Test {
     return fires;
   }
 
-  DisplayBench bench_;
+  // The sheet of selection frames and damage bars, blank until a test paints it.
+  DisplayBench bench_{{.surfaces = {{.id = SurfaceId{102}, .size = {1118, 529}}}}};
   TestMapView view_;
   TestTypes types_;
   TestSprites sprites_{{{kKeep,
@@ -187,6 +188,29 @@ TEST_F(Buildings, WithoutAmbientAnimationTheStagesSwitchAtOnce) {
   EXPECT_EQ(ShownColour(), 22);
 }
 
+// A building that somebody is converting wears its frame without being selected, and without the
+// damage bar that a selection shows beneath it.
+TEST_F(Buildings, AMarkedBuildingShowsItsFrameButNoDamageBar) {
+  constexpr SurfaceId kSheet{102};
+  constexpr Rgb kFrameColour{255, 255, 255};
+  constexpr Rgb kBarColour{0, 255, 0};
+  ASSERT_TRUE(TheDisplay().FillRectRgb(kSheet, {0, 0, 1118, 529}, kFrameColour));
+  ASSERT_TRUE(TheDisplay().FillRectRgb(kSheet, {142, 0, 76, 112}, kBarColour));
+  Found(SpriteAction::kStand, &keep_);
+  // The frame's corner is the building's position, as the test pictures have no offset; the
+  // smallest frame is 44 by 33, and the bar lies 38 pixels left of its middle, just below it.
+  const Point corner = building_.position - TheMapView().GetViewOriginPixels();
+  const Point inFrame = corner + Point{30, 20};
+  const Point inBar = corner + Point{22 - 38 + 30, 33 + 3};
+
+  EXPECT_EQ(ShownColour(), kStandColour);
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, inFrame), 0) << "neither selected nor marked";
+  keep_.conversionMark = true;
+  ShownColour();
+  EXPECT_NE(TestDisplay::PixelAt(kScreen, inFrame), 0);
+  EXPECT_EQ(TestDisplay::PixelAt(kScreen, inBar), 0);
+}
+
 TEST_F(Buildings, BurnsAtEachFirePointOnceAndFarmlandNever) {
   Found(SpriteAction::kStand, &keep_);
   for (const int slot : {0, 1, 1, 2, 7, -1}) building_.AddBuildingFireEffect(slot);
@@ -196,7 +220,7 @@ TEST_F(Buildings, BurnsAtEachFirePointOnceAndFarmlandNever) {
 
   BuildingMapObject farm;
   farm.Init({.code = "BAGR"_cc});
-  farm.PlaceMapObject(TileToWorldPixelCentre({12, 12}), nullptr);
+  farm.Place(TileToWorldPixelCentre({12, 12}), nullptr);
   farm.AddBuildingFireEffect(0);
   EXPECT_EQ(FiresOnTheMap().size(), 2u);
   farm.Destroy();
@@ -227,12 +251,15 @@ TEST_F(Buildings, OneThatCollapsesUnseenLeavesAllTheSame) {
   EXPECT_EQ(frames, 28);
 }
 
-TEST_F(Buildings, OneThatCannotTrainLiesInItsDeathPicture) {
-  keep_.record.combat = 0;
+// A mine falls to the neutral side as a ruin and is worked again later, so its picture stays.
+TEST_F(Buildings, AMineThatFallsLiesInItsDeathPicture) {
+  keep_.record.rates.gold = 5;
   Found(SpriteAction::kStand, &keep_);
   building_.Die();
-  for (int draw = 0; draw < 40; ++draw) EXPECT_EQ(ShownColour(), kDeathColour);
-  EXPECT_TRUE(building_.Update(GetGameClock()));
+  for (int frame = 1; frame <= 60; ++frame) {
+    ASSERT_TRUE(building_.Update(GetGameClock() + frame)) << frame;
+    EXPECT_EQ(ShownColour(), kDeathColour);
+  }
 }
 
 TEST_F(Buildings, ItsFoundationReplacesLesserMarksAndTheyStayOff) {
@@ -319,6 +346,29 @@ TEST_F(Buildings, ItsSaveRecordComesBackAndItsFiresStopAtTheFirstGap) {
   restored.RestoreBuildingDisplayState(saved);
   EXPECT_EQ(restored.action, SpriteAction::kAlternate);
   EXPECT_EQ(restored.frame, 1);
+  restored.Destroy();
+}
+
+TEST_F(Buildings, ACollapseSavedHalfwayEndsAfterTheLoad) {
+  Found(SpriteAction::kStand, &keep_);
+  building_.Die();
+  const int start = GetGameClock();
+  for (int frame = 1; frame <= 10; ++frame) ASSERT_TRUE(building_.Update(start + frame));
+  BinaryFile file;
+  ASSERT_TRUE(file.OpenBinaryFile("Building.sav", FileMode::kReplace));
+  ASSERT_TRUE(building_.WriteSaveRecord(file));
+  ASSERT_TRUE(file.CloseBinaryFile());
+  ASSERT_TRUE(file.OpenBinaryFile("Building.sav", FileMode::kRead));
+  ASSERT_TRUE(EnterChunk(file, SavedBuildingDisplay::kTag));
+  SavedBuildingDisplay saved;
+  ASSERT_TRUE(file.ReadRecord(saved));
+
+  BuildingMapObject restored;
+  restored.Init({.code = saved.code});
+  restored.Place(TileToWorldPixelCentre({40, 40}), nullptr);  // Far from the view.
+  restored.RestoreBuildingDisplayState(saved);
+  EXPECT_TRUE(restored.IsInActiveList()) << "only the active list updates it out there";
+  EXPECT_FALSE(restored.Update(start + 11)) << "so far off, its fade ends at once";
   restored.Destroy();
 }
 

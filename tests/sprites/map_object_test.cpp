@@ -63,7 +63,7 @@ TEST_F(MapObjects, PlacingMeasuresThePictureAndListsItOnce) {
 
 TEST_F(MapObjects, TilesOffTheMapAreListedAtItsEdge) {
   Prop prop;
-  prop.PlaceMapObject({9000, -500}, nullptr);
+  prop.Place({9000, -500}, nullptr);
   EXPECT_EQ(prop.tile, (Cell{63, 0}));
   prop.SetDisplayTile({-3, 500});
   EXPECT_EQ(prop.tile, (Cell{0, 63}));
@@ -85,7 +85,7 @@ TEST_F(MapObjects, EffectsFollowTheirCarrierAndRunOutWhenItLeaves) {
   EffectMapObject effect;
   effect.id = 50;
   carrier.PlaceAtTileCentre({4, 4}, nullptr);
-  effect.PlaceMapObject(carrier.position + Point{0, -5}, nullptr);
+  effect.Place(carrier.position + Point{0, -5}, nullptr);
   effect.SetDisplayTile({4, 5});
   carrier.AttachEffectToObject(effect);
   TheObjectGrid().AddObjectToActiveList(carrier);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_state.h"
 #include "battleview/fog_of_war.h"
 #include "core/dice.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
 #include "sprites/effects/effect_map_object.h"
+#include "sprites/objects/building_map_object.h"
 #include "sprites/objects/scenery_map_object.h"
 #include "sprites/objects/unit_map_object.h"
 #include "support/full_disk.h"
@@ -14,6 +16,7 @@
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
 #include "support/test_types.h"
+#include "world/buildings/building.h"
 #include "world/objects/display_pools.h"
 #include "world/units/unit.h"
 
@@ -301,6 +304,47 @@ TEST_F(Grid, DenseThicketsAreThinnedAndLoneTreesAreNot) {
   EXPECT_FALSE(left.thinned || right.thinned);
   EXPECT_TRUE(static_cast<SceneryMapObject*>(TheObjectGrid().FindObjectAtTile({22, 20}))->thinned);
   EXPECT_FALSE(static_cast<SceneryMapObject*>(TheObjectGrid().FindObjectAtTile({20, 23}))->thinned);
+}
+
+TEST_F(Grid, ABuildingSearchTakesTheSidesThatItMayStrike) {
+  constexpr FourCc kHall = "BKTS"_cc;
+  types_.AddBuilding(MakeBuildingType(kHall));
+  const BattleState before = EditBattle();
+  EditBattle().relations[0][1] = EditBattle().relations[1][0] = true;
+  std::vector<std::unique_ptr<BuildingLogicObject>> logics;
+  std::vector<std::unique_ptr<BuildingMapObject>> pictures;
+  const auto found = [&](Cell cell, PlayerId owner, bool mine) {
+    auto& logic = *logics.emplace_back(std::make_unique<BuildingLogicObject>());
+    logic.SetObjectOwner(owner);
+    if (mine) logic.record.rates.gold = 5;
+    auto& picture = *pictures.emplace_back(std::make_unique<BuildingMapObject>());
+    picture.Init({.code = kHall});
+    picture.Place(TileToWorldPixelCentre(cell), &logic);
+    return &picture;
+  };
+  BuildingMapObject* own = found({20, 24}, 0, true);
+  BuildingMapObject* ally = found({24, 24}, 1, false);
+  BuildingMapObject* enemyMine = found({28, 24}, 2, true);
+  BuildingMapObject* neutral = found({16, 24}, kNeutralPlayer, false);
+  found({45, 24}, 2, true);  // Out of reach.
+  const auto search = [&](PlayerId asker, BuildingSearch kind) {
+    auto list = TheObjectGrid().FindEnemyBuildingsInRadius({20, 24}, 10, asker, 8, kind);
+    std::ranges::sort(list);
+    return list;
+  };
+  const auto sorted = [](std::vector<BuildingMapObject*> list) {
+    std::ranges::sort(list);
+    return list;
+  };
+
+  EXPECT_EQ(search(0, BuildingSearch::kAny), sorted({ally, enemyMine, neutral}))
+      << "a person's search takes in its allies";
+  EXPECT_EQ(search(0, BuildingSearch::kMinesOnly), sorted({enemyMine}));
+  SetComputerPlayer(0, true);
+  EXPECT_EQ(search(0, BuildingSearch::kAny), sorted({enemyMine, neutral}));
+  EXPECT_EQ(search(2, BuildingSearch::kMinesOnly), sorted({own}));
+  for (auto& picture : pictures) picture->Destroy();
+  EditBattle() = before;
 }
 
 TEST_F(Grid, ASaveThatDoesNotFitFails) {

@@ -26,7 +26,8 @@ namespace {
 
 constexpr FourCc kSoldier = "AUTS"_cc;
 constexpr FourCc kTurner = "AUTT"_cc;
-constexpr FourCc kStatue = "AUTN"_cc;  // It has nothing but a standing picture.
+constexpr FourCc kStatue = "AUTN"_cc;    // It has nothing but a standing picture.
+constexpr FourCc kPreacher = "AUTP"_cc;  // It has the gesture of a conversion.
 constexpr Size kCell{4, 4};
 constexpr std::uint8_t kSideShade = 230;  // The seventh of the fifteen shades.
 
@@ -85,6 +86,7 @@ class UnitPictures : public testing::Test {
     types_.AddArmy(SoldierType(kSoldier));
     types_.AddArmy(SoldierType(kTurner));
     types_.AddArmy(SoldierType(kStatue));
+    types_.AddArmy(SoldierType(kPreacher));
     Component<ObjectGrid>::Create(64);
     SetGameClock(10'000);
   }
@@ -120,10 +122,12 @@ class UnitPictures : public testing::Test {
   DisplayBench bench_;
   TestTypes types_;
   TestMapView view_;
-  TestSprites sprites_{{Graphic(kSoldier, 10),
-                        Graphic(kTurner, 60),
-                        {kStatue, {Sheet(SpriteAction::kStand, 1)}},
-                        StatusIcons()}};
+  TestSprites sprites_{
+      {Graphic(kSoldier, 10),
+       Graphic(kTurner, 60),
+       {kStatue, {Sheet(SpriteAction::kStand, 1)}},
+       {kPreacher, {Sheet(SpriteAction::kStand, 1), Sheet(SpriteAction::kStrike, 6)}},
+       StatusIcons()}};
   std::vector<std::unique_ptr<UnitMapObject>> units_;
   std::vector<std::unique_ptr<UnitLogicObject>> partners_;
 };
@@ -316,6 +320,31 @@ TEST_F(UnitPictures, AConversionWithoutItsGestureStands) {
   }
 }
 
+// The gesture is made towards the north, a picture every 100 ms, and its last two pictures stand
+// facing south.
+TEST_F(UnitPictures, AConversionIsMadeFacingNorthAndEndsFacingSouth) {
+  UnitMapObject& unit = Add({10, 10}, /*withPartner=*/true, kPreacher);
+  unit.SetMapObjectFacing(Direction::kEast);
+  unit.PlayUnitStrikeAnimation();
+  EXPECT_EQ(unit.action, SpriteAction::kStrike);
+  const struct {
+    int after;
+    Direction facing;
+    int frame;
+  } steps[] = {{0, Direction::kNorth, 0},
+               {399, Direction::kNorth, 3},
+               {400, Direction::kNorth, 4},
+               {500, Direction::kSouth, 0}};
+  const int start = GetGameClock();
+  for (const auto& [after, facing, frame] : steps) {
+    Frame(start + after - GetGameClock());
+    EXPECT_EQ(unit.GetMapObjectFacing(), facing) << after;
+    EXPECT_EQ(unit.frame, frame) << after;
+  }
+  RunUntilResting(unit);
+  EXPECT_EQ(unit.GetMapObjectFacing(), Direction::kSouth);
+}
+
 TEST_F(UnitPictures, AScriptWithoutPicturesLastsUntilTheNextFrame) {
   UnitMapObject& unit = Add({10, 10}, /*withPartner=*/true, kStatue);
   unit.StartUnitAttackAnimation(Direction::kSouth, 10);
@@ -352,7 +381,7 @@ TEST_F(SavedUnits, AUnitComesBackAtRestWhereItWas) {
   EXPECT_TRUE(saved.marks.scriptRunning);
 
   UnitMapObject& copy = Add({30, 30});
-  copy.PlaceMapObject(saved.position, nullptr);
+  copy.Place(saved.position, nullptr);
   copy.RestoreUnitDisplayState(saved);
   EXPECT_EQ(copy.action, SpriteAction::kAttack);
   EXPECT_EQ(copy.frame, unit.frame);
@@ -439,6 +468,21 @@ TEST_F(UnitPictures, TheMostPressingConditionShowsAsAnIcon) {
     TheObjectGrid().DrawObjectGridRows({});
     EXPECT_EQ(TestDisplay::PixelAt(kScreen, icon), TestColour(10 + wanted)) << wanted;
   }
+}
+
+TEST_F(UnitPictures, ATextThatFollowsCloseWaitsItsTurnAndAThirdIsDropped) {
+  UnitMapObject& unit = Add({3, 3});
+  const int now = GetGameClock();
+  unit.ShowObjectFloatingText("first", FloatingTextKind::kPlain, 1000);
+  SetGameClock(now + 200);
+  unit.ShowObjectFloatingText("second", FloatingTextKind::kPlain, 1000);
+  unit.ShowObjectFloatingText("third", FloatingTextKind::kPlain, 1000);
+
+  const auto& texts = unit.GetObjectFloatingTexts();
+  ASSERT_TRUE(texts[0] && texts[0]->IsActive() && texts[1] && texts[1]->IsActive());
+  EXPECT_EQ(texts[0]->GetText(), "first");
+  EXPECT_EQ(texts[1]->GetText(), "second");
+  EXPECT_EQ(texts[1]->GetStartTime(), now + 700);  // Half a second after it was asked for.
 }
 
 TEST_F(UnitPictures, AUnitWithLimitedTimeShowsHowMuchHasRunOut) {

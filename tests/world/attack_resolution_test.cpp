@@ -2,10 +2,17 @@
 
 #include <memory>
 
+#include "battle/battle_screen.h"
+#include "battle/battle_state.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_bonuses.h"
+#include "heroes/hero_record.h"
+#include "heroes/hero_rows.h"
 #include "sprites/objects/building_map_object.h"
 #include "support/bare_world.h"
 #include "support/test_types.h"
 #include "world/combat/attack_resolution.h"
+#include "world/combat/unit_statistics.h"
 
 namespace kv {
 namespace {
@@ -174,6 +181,110 @@ TEST(AttackResolution, ABuildingStrikesWithItsOwnValuesAndDefendsWithMoreArmour)
   EXPECT_EQ(result.attacker, tower.GetObjectId());
   EXPECT_EQ(result.targetOwner, 1);
   EXPECT_GE(result.blow.damage, 1);
+}
+
+// Each skill against a kind of foe counts against that kind alone, in full for the hero and at a
+// tenth for the rest of its side.
+TEST(AttackResolution, ASkillAgainstAKindOfFoeCountsAgainstThatKind) {
+  struct Case {
+    BonusType skill;
+    ArmyFlag foe;
+    ArmyFlag other;
+  };
+  const Case cases[]{
+      {BonusType::kAgainstDragons, ArmyFlag::kDragon, ArmyFlag::kDaemon},
+      {BonusType::kAgainstDaemons, ArmyFlag::kDaemon, ArmyFlag::kDragon},
+      {BonusType::kAgainstMinotaurs, ArmyFlag::kMinotaur, ArmyFlag::kSmall},
+      {BonusType::kAgainstMonsters, ArmyFlag::kMonster, ArmyFlag::kMinotaur},
+      {BonusType::kAgainstSaurians, ArmyFlag::kSaurian, ArmyFlag::kMonster},
+      {BonusType::kAgainstSmall, ArmyFlag::kSmall, ArmyFlag::kSaurian},
+  };
+  constexpr int kDamage = 10;
+  constexpr int kLevel = 4;
+  BareWorld world;
+  UnitLogicObject& hero = world.Add<UnitLogicObject>({}, 0);
+  UnitLogicObject& soldier = world.Add<UnitLogicObject>({}, 0);
+  UnitLogicObject& foe = world.Add<UnitLogicObject>({}, 1);
+  for (UnitLogicObject* unit : {&hero, &soldier, &foe}) {
+    unit->record.hitPoints = unit->record.maxHitPoints = 50;
+    unit->record.attack = {.damage = kDamage};
+  }
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+
+  for (const Case& row : cases) {
+    EditPlayerHeroRow(0).skills[0] = {.type = row.skill, .level = kLevel};
+    const int bonus = ComputeBonusTypeValue(row.skill, kLevel);
+    ASSERT_GE(bonus, 10);
+    const int shared = row.skill == BonusType::kAgainstSmall ? 0 : bonus / 10;
+    foe.statusFlags = {};
+    foe.statusFlags.Set(row.foe);
+    EXPECT_EQ(PrepareBlow(hero, foe).damage, kDamage + bonus) << ToIndex(row.skill);
+    EXPECT_EQ(PrepareBlow(soldier, foe).damage, kDamage + shared) << ToIndex(row.skill);
+    foe.statusFlags = {};
+    foe.statusFlags.Set(row.other);
+    EXPECT_EQ(PrepareBlow(hero, foe).damage, kDamage) << ToIndex(row.skill);
+  }
+  SetHeroUnit(0, nullptr);
+  ClearPlayerHeroRows();
+}
+
+// A thief's hero takes something with every blow that the dice let land, even when its target has
+// stepped out of reach and the blow only glances; a blow against its own side takes nothing.
+TEST(AttackResolution, AThiefsHeroRobsWithEveryBlowThatTheDiceLetLand) {
+  BareWorld world;
+  SetBattleInputMode(BattleInputMode::kPlaying);
+  const HeroClass formerClass = GetCurrentHero().heroClass;
+  EditCurrentHero().heroClass = HeroClass::kThief;
+  UnitLogicObject& hero = world.Add<UnitLogicObject>({}, 0);
+  UnitLogicObject& foe = world.Add<UnitLogicObject>({}, 1);
+  UnitLogicObject& friendly = world.Add<UnitLogicObject>({}, 0);
+  for (UnitLogicObject* unit : {&hero, &foe, &friendly}) {
+    unit->record.hitPoints = unit->record.maxHitPoints = 50;
+    unit->record.attack = {.damage = 10};
+    unit->record.combat = 1;
+  }
+  hero.record.combat = 1000;  // Every roll but the last lands.
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  world.Show(hero, {10, 10});
+  world.Show(foe, {30, 10});
+  world.Show(friendly, {11, 10});
+
+  const auto stock = [] {
+    const ResourceAmounts& held = GetSideSlot(0).stock;
+    return held.gold + held.metal + held.crystal + held.stone;
+  };
+  constexpr int kBlows = 20;
+  const int before = stock();
+  for (int blow = 0; blow < kBlows; ++blow) ResolveAttack(hero, foe);
+  EXPECT_GE(stock() - before, kBlows / 2);
+  const int robbed = stock();
+  for (int blow = 0; blow < kBlows; ++blow) ResolveAttack(hero, friendly);
+  EXPECT_EQ(stock(), robbed);
+
+  SetHeroUnit(0, nullptr);
+  EditCurrentHero().heroClass = formerClass;
+  SetBattleInputMode(BattleInputMode{});
+}
+
+// A hero's own level, which its unit's record caps, makes it harder to slay at a blow.
+TEST(AttackResolution, AHerosLevelMakesADeathBlowRarer) {
+  BareWorld world;
+  UnitLogicObject& assassin = world.Add<UnitLogicObject>({}, 0);
+  UnitLogicObject& hero = world.Add<UnitLogicObject>({}, 1);
+  world.Show(assassin, {10, 10}, "AKJX"_cc);
+  world.Show(hero, {11, 10});
+  hero.record.hitPoints = hero.record.maxHitPoints = 50;
+  hero.record.isHero = true;
+  SetHeroUnit(1, &hero);
+  EditPlayerHeroRow(1).level = 4;
+  ASSERT_EQ(GetDeathBlowChance(assassin), 4);
+  EXPECT_EQ(PrepareBlow(assassin, hero).deathBlowChance, 4 - 4 / 2);
+  EditPlayerHeroRow(1).level = 30;
+  EXPECT_EQ(PrepareBlow(assassin, hero).deathBlowChance, 1);
+  SetHeroUnit(1, nullptr);
+  ClearPlayerHeroRows();
 }
 
 }  // namespace

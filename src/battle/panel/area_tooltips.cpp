@@ -2,7 +2,6 @@
 // button there stands for.
 #include <array>
 
-#include "ai/unit_ai_profile_store.h"
 #include "battle/battle_state.h"
 #include "battle/panel/help_level.h"
 #include "battle/panel/panel_tooltips.h"
@@ -11,6 +10,7 @@
 #include "core/text/game_text.h"
 #include "data/experience.h"
 #include "data/rule_tables.h"
+#include "data/texts/unit_ai_profile_list.h"
 #include "display/fonts/word_wrap.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -104,10 +104,9 @@ bool DescribeLevel(PanelTooltipText& tooltip) {
 bool DescribeProfile(PanelTooltipText& tooltip) {
   const int profile = GetSelectionMode();
   if (profile < 0) return false;
-  const UnitAiProfileStore& profiles = GetUnitAiProfileStore();
-  tooltip.title = Cut(profiles.GetUnitAiProfileName(profile), PanelTooltipText::kMaxTitleLength);
+  tooltip.title = Cut(GetUnitAiProfileListEntry(profile).name, PanelTooltipText::kMaxTitleLength);
   if (IsFull()) {
-    const std::string description = profiles.GetUnitAiProfileDescription(profile);
+    const std::string description = GetUnitAiProfileListDescription(profile);
     const WrappedLines lines = FormatWrappedText({description}, kTooltipFont, kProfileTextWidth, 2);
     tooltip.line1 = Cut(lines[0], PanelTooltipText::kMaxLine1Length);
     tooltip.line2 = Cut(lines[1], PanelTooltipText::kMaxLine2Length);

@@ -24,6 +24,7 @@ inline constexpr SurfaceId kHeroPortrait{14};
 inline constexpr SurfaceId kFallenHeroPortrait{19};
 inline constexpr SurfaceId kPortraitFrame{20};
 inline constexpr SurfaceId kBarStrips{21};
+inline constexpr SurfaceId kLevelUpPortrait{132};  // In the portrait's place while a level waits.
 inline constexpr SurfaceId kPanelButtons{188};
 inline constexpr SurfaceId kPanelIcons{189};
 inline constexpr SurfaceId kPanelSmallButtons{461};
@@ -251,6 +252,7 @@ class CommandPanel {
   void DrawBackground(PanelSection section);
   Rect WholePanelRect() const;
   void DrawHeroArea();
+  void DrawPortrait();
   void DrawHeroFiguresPage(int page);
   void DrawBar(const Rect& bar, int value, int maximum, int fullRow);
   void DrawSlots();
@@ -298,6 +300,7 @@ class CommandPanel {
   int timerEvents_ = 0;
   int frameCounter_ = 0;
   bool minimapLeftButton_ = true;
+  bool minimapGlow_ = false;
   std::uint32_t heroClickTime_ = 0;
   std::uint32_t selectionClickTime_ = 0;
   std::uint32_t sideObjectClickTime_ = 0;
@@ -321,6 +324,8 @@ class CommandPanel {
 int FilledBarWidth(int width, int value, int maximum);
 
 void OpenPanelMinimapScreen(const PanelLayout& layout);
+// The minimap's frame lights while the pointer rests on it.
+void ShowMinimapGlow(bool lit);
 // Lets go of the minimap and its screen.
 void CloseCommandPanel();
 

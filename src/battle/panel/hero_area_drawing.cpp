@@ -1,5 +1,6 @@
 // The hero's corner of the panel: portrait, bars and the two buttons beside them.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "battle/battle_state.h"
@@ -11,6 +12,8 @@
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "display/display_system.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
 #include "world/units/unit.h"
 
@@ -48,6 +51,14 @@ constexpr int kExperiencePitch = 42;
 constexpr int kValueBelowLabel = 14;
 constexpr int kFiguresBackgroundBelow = 27;  // The background reaches below the portrait.
 constexpr Rgb kFiguresBackgroundBottom{60, 40, 20};
+
+// While a level waits to be spent, its picture says so, and how, in three lines.
+struct LevelUpLine {
+  TextId text;
+  int top;
+};
+constexpr std::array kLevelUpLines{LevelUpLine{TextId{756}, 25}, LevelUpLine{TextId{757}, 41},
+                                   LevelUpLine{TextId{758}, 57}};
 
 // At most `places` digits, leading zeros dropped, with the units digit at `units`.
 void DrawDigits(int value, int places, Point units, Point sheet, Size digit) {
@@ -127,8 +138,7 @@ void CommandPanel::DrawHeroArea() {
     }
     return;
   }
-  display.BlitSurface(surface::kHeroPortrait, Rect::At({}, portrait.Extent()), kScreen,
-                      portrait.TopLeft());
+  DrawPortrait();
   display.BlitSurfaceKeyed(surface::kPortraitFrame, Rect::At({}, kFramePiece), kScreen, framePlace);
   DrawBar(layout_.healthBar, hero->GetHitPoints(), hero->GetMaxHitPoints(), kHealthRow);
   DrawBar(layout_.manaBar, hero->mana.current, std::max(hero->mana.maximum, 1), kManaRow);
@@ -151,6 +161,24 @@ void CommandPanel::DrawHeroArea() {
         shown, 3,
         {portrait.x + kTimeDigit.width * std::min(DigitCount(shown), 3) + 18, portrait.y + 83},
         kTimeDigits, kTimeDigit);
+  }
+}
+
+void CommandPanel::DrawPortrait() {
+  DisplaySystem& display = TheDisplay();
+  const Rect& portrait = layout_.portrait;
+  if (!GetCurrentHero().levelUpPending) {
+    display.BlitSurface(surface::kHeroPortrait, Rect::At({}, portrait.Extent()), kScreen,
+                        portrait.TopLeft());
+    return;
+  }
+  display.BlitSurface(surface::kLevelUpPortrait, Rect::At({}, portrait.Extent()), kScreen,
+                      portrait.TopLeft());
+  const int x = portrait.x + portrait.width / 2;
+  for (const auto& [text, top] : kLevelUpLines) {
+    // The first line is the heading.
+    display.DrawTextCentred(text == kLevelUpLines[0].text ? kNameFont : kSmallFont,
+                            {x, portrait.y + top}, GetGameString(text));
   }
 }
 

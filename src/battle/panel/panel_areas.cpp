@@ -1,5 +1,8 @@
 // The hero area, the information area and the minimap: what lies under the pointer there, and
 // what a press on it does.
+#include <tuple>
+#include <utility>
+
 #include "battle/battle_state.h"
 #include "battle/input/game_command.h"
 #include "battle/panel/build_lists.h"
@@ -10,6 +13,9 @@
 #include "data/quests/quest_definition.h"
 #include "data/quests/quests.h"
 #include "display/interface/interface_event.h"
+#include "heroes/battle_level_up.h"
+#include "heroes/current_hero.h"
+#include "heroes/hero_record.h"
 #include "panels/game_panel.h"
 #include "panels/hero_panels.h"
 #include "panels/spell_book.h"
@@ -53,6 +59,24 @@ bool StrictlyInside(const Rect& area, Point point) {
 bool InsideInclusive(const Rect& area, Point point) {
   return point.x >= area.x && point.x <= area.Right() && point.y >= area.y &&
          point.y <= area.Bottom();
+}
+
+// The points of a level taken in this battle are spent on the attributes first, then the skills.
+// A level whose points are all gone is only noted as done.
+void OpenHeroLevelUpPanel() {
+  if (!HasMapView()) return;
+  MapView& view = TheMapView();
+  view.CloseMapViewPanel();
+  HeroRecord& hero = EditCurrentHero();
+  if (hero.attributePoints >= 1) {
+    if (GamePanelPtr panel = CreateHeroAttributePanel()) view.OpenMapViewPanel(std::move(panel));
+  } else if (hero.skillPoints < 1) {
+    hero.levelUpPending = false;
+    std::ignore = SaveCurrentHero();
+    InvalidatePanelSection(PanelSection::kHero);
+  } else if (GamePanelPtr panel = CreateHeroSkillPanel()) {
+    view.OpenMapViewPanel(std::move(panel));
+  }
 }
 
 BuildingLogicObject* OwnSelectedBuilding() {
@@ -332,6 +356,7 @@ void CommandPanel::HandleHeroPress(const InterfaceEvent& event) {
     }
     return;
   }
+  if (IsHeroLevelUpPending() && !IsBattleDecided()) return OpenHeroLevelUpPanel();
   const int page = values_[Index(PanelSection::kHero)] + 1;
   if (page < kHeroPageCount) {
     heroPageTimeout_ = event.time + kDetailPageMs;

@@ -122,10 +122,10 @@ void CommandPanel::InitCommandPanelLayout() {
   DisplaySystem& display = TheDisplay();
   display.SetSurfaceImageFile(surface::kPanelBackground, PanelPictureName(GetScreenWidthSetting()));
   NamePowerUpSheets(display, GetSideRace(GetLocalPlayer()));
-  for (SurfaceId picture :
-       {surface::kPanelBackground, surface::kPanelButtons, surface::kPanelIcons,
-        surface::kPanelSmallButtons, kPowerUpSheet, kSmallPowerUpSheet,
-        surface::kFallenHeroPortrait, surface::kPortraitFrame, surface::kBarStrips}) {
+  for (SurfaceId picture : {surface::kPanelBackground, surface::kPanelButtons, surface::kPanelIcons,
+                            surface::kPanelSmallButtons, kPowerUpSheet, kSmallPowerUpSheet,
+                            surface::kFallenHeroPortrait, surface::kPortraitFrame,
+                            surface::kBarStrips, surface::kLevelUpPortrait}) {
     // A missing picture leaves its part of the panel undrawn; the battle goes on.
     (void)display.EnsureSurfaceLoaded(picture);
   }

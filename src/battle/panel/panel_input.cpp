@@ -10,6 +10,7 @@
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
 #include "display/interface/interface_event.h"
+#include "heroes/battle_level_up.h"
 #include "net/session/ready_marks.h"
 #include "panels/game_panel.h"
 #include "panels/menu_panels.h"
@@ -56,6 +57,12 @@ int CommandPanel::HitTestCommandSlot(Point point, bool includeDisabled) const {
 }
 
 void CommandPanel::UpdateHover(const InterfaceEvent& event) {
+  const bool overMinimap = layout_.minimap.Contains(event.position);
+  if (overMinimap != minimapGlow_) {
+    minimapGlow_ = overMinimap;
+    ShowMinimapGlow(overMinimap);
+    InvalidateSection(PanelSection::kMinimap);
+  }
   const auto follow = [&](Rect area, SmallButtonState& state, SmallButtonState& other,
                           PanelSection section) {
     if (!area.Contains(event.position)) return false;
@@ -243,6 +250,7 @@ void CommandPanel::HandleTimer(const InterfaceEvent& event) {
     InvalidateSection(PanelSection::kLeftArea);
   }
   ExpirePages(event.time);
+  if (TakeHeroLevelInBattle()) InvalidateSection(PanelSection::kHero);
   // The hero takes the field after the panel's first picture, and may fall without a blow.
   if (shownSummary_ && *shownSummary_ != GetSideSummaryValues()) {
     InvalidateSection(PanelSection::kInfo);

@@ -15,11 +15,14 @@ inline constexpr ScreenId kMinimap{126};
 }
 namespace control {
 inline constexpr ControlId kMinimapPicture{103};
-}
+inline constexpr ControlId kMinimapGlow{21040};
+}  // namespace control
 
 namespace {
 
 constexpr int kMinimapDepth = 1000;
+// The lit piece of the glow's picture lies this far into it; the dark one is at its corner.
+constexpr Point kLitGlowPiece{100, 100};
 
 // With orders on the right button the left one moves the view, and the other way round.
 bool IsViewButton(EventFlags flags) {
@@ -65,6 +68,12 @@ void OpenPanelMinimapScreen(const PanelLayout& layout) {
   // Its hot area is dead until woken, and the panel's own would take the presses instead.
   (void)interface.SetButtonState({screen::kMinimap, control::kMinimapPicture},
                                  ControlState::kNormal);
+}
+
+void ShowMinimapGlow(bool lit) {
+  if (!Component<InterfaceSystem>::Exists()) return;
+  (void)TheInterface().SetControlImageOffset({screen::kMinimap, control::kMinimapGlow},
+                                             lit ? kLitGlowPiece : Point{});
 }
 
 void CloseCommandPanel() {

@@ -150,6 +150,7 @@ void RestartCampaign() {
   if (!StartNewCampaign()) WriteLogLine("Campaign: the campaign could not begin again");
   UpdateCampaignMapCaptions(true);
   SetCampaignMapStatusText("");
+  MoveHeroMarker();  // The campaign begins again at its start, and the map has scrolled there.
   ShowCampaignOptionValues();
   display.SetDisplayCursor(cursor);
 }

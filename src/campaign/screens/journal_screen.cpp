@@ -215,7 +215,8 @@ void PlayJournalEntryVideo(int column) {
 JournalPage GetJournalPage() { return {&Shown(), First()}; }
 
 void DrawJournalScreen() {
-  if (!journal.open) return;
+  // A video replayed from the journal has the screen to itself.
+  if (!journal.open || !IsCampaignCutSceneIdle()) return;
   DisplaySystem& display = TheDisplay();
   display.BlitSurfaceBlended(kBand, Rect::At({}, kBandArea.Extent()), kScreen, kBandArea.TopLeft(),
                              false, kBandLevel);

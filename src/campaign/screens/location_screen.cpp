@@ -141,13 +141,14 @@ void DrawLocationScreen() {
   display.DrawTextCentred(kLocationNameFont, {400, 113}, location.name);
   int y = 157;
   for (int n = 0; n < CountCampaignLocationParagraphs(shown.location); ++n) {
-    for (const std::string& line : WrapPageText(location.description[n], kParagraphWidth)) {
+    const std::string paragraph = GetCampaignLocationParagraph(shown.location, n);
+    for (const std::string& line : WrapPageText(paragraph, kParagraphWidth)) {
       display.DrawTextCentred(kPageFont, {400, y}, line);
       y += 20;
     }
     y += 20;
   }
-  const int owner = location.owner;
+  const int owner = GetCampaignLocationOwner(shown.location);
   display.DrawTextCentred(kOwnerFont, {400, 363},
                           Format(PageString(kOwnerWords, 0), RaceName(owner)));
   const int relation = static_cast<int>(GetCampaignRelationClass(owner));

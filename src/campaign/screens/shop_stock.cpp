@@ -30,7 +30,8 @@ AllowedRarities ItemRarities(const CampaignOffer& offer) {
 
 AllowedQualities MercenaryQualities(const CampaignOffer& offer) {
   AllowedQualities allowed{};
-  allowed[std::clamp(offer.minQuality, 0, 2)] = true;
+  // Any minimum other than 0 or 1, a negative one too, admits the best bands.
+  allowed[offer.minQuality == 0 || offer.minQuality == 1 ? offer.minQuality : 2] = true;
   if (offer.maxQuality >= 0 && offer.maxQuality <= 2) allowed[offer.maxQuality] = true;
   if (allowed[0] && allowed[2]) allowed[1] = true;
   return allowed;

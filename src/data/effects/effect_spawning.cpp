@@ -40,7 +40,7 @@ EffectMapObject* MakeEffect(Cell cell, Point position, FourCc effect,
   const EffectLook look = GetEffectParticleParameters(effect);
   EffectMapObject* object = AllocVisualEffectObject({.code = look.graphic}, options.playOnce);
   if (object == nullptr) return nullptr;
-  object->PlaceMapObject(position, nullptr);
+  object->Place(position, nullptr);
   if (options.rowOffset != 0) object->SetDisplayTile({cell.x, cell.y + options.rowOffset});
   if (options.fullBright) object->fullBright = true;
   if (look.emitter != nullptr) object->SetEffectAnimationBlock(*look.emitter);
@@ -104,7 +104,7 @@ ElitEffectMapObject* SpawnLightIfVisible(Cell cell, int tint, int intensity, int
   if (!grades || !IsNearView(cell)) return nullptr;
   ElitEffectMapObject* light = AllocLightObject(tint, grades->first, grades->second);
   if (light == nullptr) return nullptr;
-  light->PlaceMapObject(TileToWorldPixelCentre(cell), nullptr);
+  light->Place(TileToWorldPixelCentre(cell), nullptr);
   light->SetDisplayTile({cell.x, cell.y + kLightRowOffset});
   return light;
 }

@@ -6,6 +6,8 @@
 
 #include "battle/battle_state.h"
 #include "campaign/campaign_entry.h"
+#include "campaign/province_data.h"
+#include "core/game_mode.h"
 #include "data/sides/player_bonus_record.h"
 #include "data/types/type_tables.h"
 #include "display/interface/interface_system.h"
@@ -125,6 +127,8 @@ int GetVeteranCost(int armyTypeIndex, int level) {
 }
 
 void SetRecruitArmyTypes(PlayerId player) {
+  // Outside a campaign the province data is read afresh, which makes the hero's copy on first use.
+  if (GetGameMode() != GameMode::kCampaign) static_cast<void>(LoadProvinceData());
   const Race race = GetSideRace(player);
   if (!IsRace(race)) return;
   for (int place = 0; place < kRetinueSlotCount; ++place) {

@@ -11,6 +11,7 @@
 #include "battleview/game_view_overlays.h"
 #include "core/dice.h"
 #include "core/text/game_text.h"
+#include "data/codes.h"
 #include "heroes/hero_bonuses.h"
 #include "heroes/spells/casting.h"
 #include "heroes/spells/spell_request.h"
@@ -26,7 +27,7 @@ constexpr int kHarvestRadius = 6;
 constexpr int kHarvestClearing = 7;  // What every machine then clears around the unit.
 constexpr int kRaisingRadius = 20;
 constexpr int kRaisingClearing = 21;
-constexpr int kGainBannerTime = 5;
+constexpr int kGainBannerTime = 3;  // In units of 18 frames.
 
 // The formats of what a harvest yields, one for each resource.
 constexpr TextId kGoldGained{119};
@@ -35,13 +36,11 @@ constexpr TextId kStoneGained{121};
 constexpr TextId kCrystalGained{122};
 
 bool IsCorpse(const MapObjectBase& object) {
-  return object.kind == MapObjectKind::kEffect &&
-         object.code.IsAnyOf("EDTH"_cc, "EDT1"_cc, "EDT2"_cc);
+  return object.kind == MapObjectKind::kEffect && IsCorpse(object.code);
 }
 
 bool IsWreck(const MapObjectBase& object) {
-  return object.kind == MapObjectKind::kEffect &&
-         object.code.IsAnyOf("EDB0"_cc, "EDB1"_cc, "EDB2"_cc);
+  return object.kind == MapObjectKind::kEffect && IsWreck(object.code);
 }
 
 // A unit that has died and still lies on the map.
@@ -255,10 +254,11 @@ void CastAbilityAhlxArea(LogicObjectBase& caster) {
 
 void CastDiseaseAbility(LogicObjectBase& caster, int level) {
   if (!IsUnitRunHere(caster)) return;
+  // The living kinds and the saurians; a daemon catches no disease.
   constexpr ArmyFlags kCatchesDisease{ArmyFlag::kHuman,    ArmyFlag::kDwarf,   ArmyFlag::kHighElf,
                                       ArmyFlag::kWoodElf,  ArmyFlag::kDarkElf, ArmyFlag::kBarbarian,
                                       ArmyFlag::kMinotaur, ArmyFlag::kSwarm,   ArmyFlag::kMonster,
-                                      ArmyFlag::kDragon,   ArmyFlag::kDaemon,  ArmyFlag::kSaurian};
+                                      ArmyFlag::kDragon,   ArmyFlag::kSaurian};
   SpellCastRequest request = MakeSpellRequest(caster, 15, 18);
   request.kind = SpellRequestKind::kCondition;
   request.casterEffect = "ECHC"_cc;

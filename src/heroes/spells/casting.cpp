@@ -4,16 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "battle/panel/command_panel.h"
+#include "campaign/spell_texts.h"
 #include "core/game_clock.h"
-#include "core/text/format.h"
 #include "core/text/game_text.h"
-#include "core/text/language.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
 #include "heroes/hero_rows.h"
@@ -37,9 +35,6 @@ constexpr TextId kSpellFizzled{1110};
 constexpr TextId kSpellCastAtLevel{1111};
 
 constexpr int kCasterTextTime = 1000;
-
-constexpr std::string_view kSpellTextFile = "Spells.txt";
-constexpr std::size_t kMaxSpellNameLength = 35;
 
 // The base mana cost of each spell of the book, by id.
 constexpr std::array<std::int16_t, kSpellCount> kBaseCosts{
@@ -145,16 +140,8 @@ int GetSpellBaseCost(SpellId spell) {
 }
 
 std::string GetSpellName(SpellId spell) {
-  static std::array<std::optional<std::string>, kSpellCount> names;
   if (!IsBookSpell(spell)) return {};
-  std::optional<std::string>& name = names[static_cast<std::size_t>(ToIndex(spell))];
-  if (!name) {
-    std::string found = LookupLanguageKeyTab(
-        kSpellTextFile, Format("[SPELL_NAME_%02d]", ToIndex(spell)), kMaxSpellNameLength);
-    if (found.empty()) return found;  // Perhaps the language has not been chosen yet.
-    name = std::move(found);
-  }
-  return *name;
+  return GetSpellTextTables().spells[static_cast<std::size_t>(ToIndex(spell))].name;
 }
 
 void ApplySpellCastOrder(const SpellCastOrder& order) {

@@ -11,6 +11,7 @@
 #include "core/dice.h"
 #include "core/game_clock.h"
 #include "core/text/game_text.h"
+#include "data/codes.h"
 #include "data/items/item_table.h"
 #include "data/research/research.h"
 #include "heroes/hero_rows.h"
@@ -101,8 +102,7 @@ void CastHomePortal(const SpellCast& cast) {
 }
 
 bool IsCorpse(const MapObjectBase& object) {
-  return object.kind == MapObjectKind::kEffect &&
-         (object.code == "EDTH"_cc || object.code == "EDT1"_cc || object.code == "EDT2"_cc);
+  return object.kind == MapObjectKind::kEffect && IsCorpse(object.code);
 }
 
 // The tiles of the corpses around the caster, in the order of the grid.

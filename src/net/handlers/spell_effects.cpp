@@ -4,7 +4,6 @@
 #include "net/handlers/spell_effects.h"
 
 #include "core/game_clock.h"
-#include "core/text/game_text.h"
 #include "data/sides/side_resources.h"
 #include "heroes/spells/casting.h"
 #include "net/authority.h"
@@ -23,9 +22,6 @@ namespace {
 
 using Kind = SpellRequestKind;
 using Target = SpellApplication::Target;
-
-constexpr TextId kResistedText{1112};
-constexpr int kResistedTextTime = 1000;
 
 void RunKindStep(SpellApplication& apply) {
   const int radius = apply.request.radius;
@@ -146,8 +142,7 @@ void HandleResistedNotice(const ResistedNotice& message) {
   if (!CheckObjectIdKnown(message.unit)) return;
   UnitLogicObject* unit = AsUnit(FindObjectById(message.unit));
   if (unit == nullptr || !unit->HasDisplayObject()) return;
-  unit->GetUnitMapObject().ShowObjectFloatingText(GetGameString(kResistedText),
-                                                  FloatingTextKind::kLevel, kResistedTextTime);
+  unit->GetUnitMapObject().ShowTextAtObject();
 }
 
 }  // namespace kv

@@ -206,7 +206,7 @@ void PlaceScenery(const ScenarioScenery& record, Point cellOrigin, int mapSize) 
   if (display == nullptr) return;
   SceneryLogicObject* logic = AllocSceneryLogicObject(kNeutralPlayer, *display);
   if (logic == nullptr) return ReleaseDisplayObject(*display);
-  display->PlaceMapObject(position, logic);
+  display->Place(position, logic);
   logic->AddToOwnerList();
 }
 

@@ -28,6 +28,7 @@
 #include "data/hero_specialities.h"
 #include "data/items/shops.h"
 #include "data/research/research.h"
+#include "data/research/research_codes.h"
 #include "data/sides/side_resources.h"
 #include "data/spawners.h"
 #include "data/texts/help_texts.h"
@@ -75,7 +76,6 @@ constexpr FourCc kTriggerManagerTag = "SEVC"_cc;
 constexpr FourCc kRetinueTag = "SREC"_cc;
 constexpr FourCc kWeatherTag = "SOLC"_cc;
 constexpr FourCc kFogTag = "SFWC"_cc;
-constexpr FourCc kPlayerSeenResearch = "PFAR"_cc;
 constexpr std::string_view kLocalSessionName = "SinglePlayer";
 constexpr int kLoaded = 100;             // Percent.
 constexpr int kRefusalNoticeLength = 3;  // In units of the banners' duration.
@@ -275,11 +275,7 @@ void StartLoadedPlay(const SavedGameHeader& header) {
   ShowSelectionPage();
 
   const PlayerId local = GetLocalPlayer();
-  if (HasResearch(local, kPlayerSeenResearch) && HasFogOfWar()) {
-    TheObjectGrid().ForEachObject([](MapObjectBase& object) { object.visible = true; });
-    TheFogOfWar().SetShroudEnabled(false);
-    TheFogOfWar().SetFogLayerEnabled(false);
-  }
+  if (HasResearch(local, research::kFarSight)) LiftFogOfWar();
   LoadHelpTexts(GetSideRace(local));
   if (const UnitLogicObject* hero = GetHeroUnit(local))
     SetWorldSoundReference(hero->GetHitPoints());

@@ -65,7 +65,7 @@ bool ReadAttachedEffects(BinaryFile& file, ChunkHeader& current, MapObjectBase& 
     EffectMapObject* effect =
         AllocVisualEffectObject({.code = saved.code, .id = saved.id}, /*playOnce=*/false);
     if (effect != nullptr) {
-      effect->PlaceMapObject(saved.position, nullptr);
+      effect->Place(saved.position, nullptr);
       effect->fullBright = saved.fullBright;
       object.AttachEffectToObject(*effect);
     }
@@ -121,7 +121,7 @@ bool RestoreUnit(BinaryFile& file, ChunkHeader& current) {
     return false;
   }
   unit->record = saved.record;
-  display->PlaceMapObject(saved.position, unit);
+  display->Place(saved.position, unit);
   unit->AddToOwnerList();
   display->RestoreUnitDisplayState(saved);
 
@@ -154,7 +154,7 @@ bool RestoreBuilding(BinaryFile& file, ChunkHeader& current) {
     return false;
   }
   building->record = saved.record;
-  display->PlaceMapObject(saved.position, building);
+  display->Place(saved.position, building);
   building->AddToOwnerList();
   display->RestoreBuildingDisplayState(saved);
 
@@ -193,7 +193,7 @@ bool RestoreScenery(BinaryFile& file, ChunkHeader& current) {
     ReleaseDisplayObject(*display);
     return false;
   }
-  display->PlaceMapObject(picture.position, logic);
+  display->Place(picture.position, logic);
   logic->AddToOwnerList();
   return Next(file, current) && ReadAttachedEffects(file, current, *display);
 }
@@ -218,7 +218,7 @@ bool RestorePlacedItem(BinaryFile& file, ChunkHeader& current) {
   // It is registered with the rest once all are made; one without an id of its own is not.
   logic->SetObjectId(IsChestId(saved.chest) ? saved.chest
                                             : TheObjectManager().AllocateUnregisteredId());
-  display->PlaceMapObject(picture.position, logic);
+  display->Place(picture.position, logic);
   logic->AddToOwnerList();
   ThePathGrid().SetDroppedItems(WorldPixelToTile(picture.position), logic);
   return Next(file, current) && ReadAttachedEffects(file, current, *display);

@@ -246,7 +246,7 @@ int MissileMapObject::RollForStrike() const {
 
 void MissileMapObject::ResetMissilePosition() {
   if (path_.empty()) return;
-  PlaceMapObject(path_.front().pixel, nullptr);
+  Place(path_.front().pixel, nullptr);
   Cell listed = path_.front().tile;
   // A bolt sorts by its lower end.
   if (flight_.flags.Has(kLightning)) listed.y = std::max(listed.y, path_.back().tile.y);

@@ -85,11 +85,6 @@ const FireLook& FireOf(int slot, FourCc code) {
   return kFires[(static_cast<std::uint32_t>(slot) + code.Value()) % kFires.size()];
 }
 
-// Towers fall as they stand; so do buildings that cannot fight.
-bool CanBuildingTrain(const BuildingLogicObject& building) {
-  return !IsTowerBuilding(building) && building.record.combat > 0;
-}
-
 int ColourRampOf(const LogicObjectBase* logic) {
   if (logic == nullptr || !IsPlayer(logic->GetObjectColourOwner())) return kNoColourRamp;
   return GetSideSlot(logic->GetObjectColourOwner()).colour;
@@ -122,9 +117,9 @@ void BuildingMapObject::Destroy() {
   RemoveGroundDecalsOfObject(*this);
 }
 
-void BuildingMapObject::PlaceMapObject(Point worldPixel, LogicObjectBase* partner) {
+void BuildingMapObject::Place(Point worldPixel, LogicObjectBase* partner) {
   if (!HasObjectGrid() || !HasMapView()) return;
-  MapObjectBase::PlaceMapObject(worldPixel, partner);
+  MapObjectBase::Place(worldPixel, partner);
   centreTile_ = {tile.x, tile.y + (Type().footprint.height - 1) / 2};
   LayFoundation();
 }
@@ -255,7 +250,11 @@ std::optional<LightingPalette> BuildingMapObject::ShownPalette() const {
 }
 
 void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
-  if (logic == nullptr || !logic->IsObjectSelected()) return;
+  // A building that somebody is converting shows its frame too, but its damage bar only while it
+  // is also selected, so that the mark reads apart from a selection.
+  const BuildingLogicObject* building = AsBuilding(logic);
+  const bool marked = building != nullptr && building->conversionMark;
+  if (logic == nullptr || !(logic->IsObjectSelected() || marked)) return;
   const int maximum = std::max(logic->GetMaxHitPoints(), 1);
   const int level =
       kFullDamageLevel - std::min(logic->GetHitPoints() * 100 / maximum / 6, kFullDamageLevel);
@@ -270,6 +269,10 @@ void BuildingMapObject::DrawSelectionFrame(const Rect& clip) const {
   const Rect previousClip = display.GetDrawClipRect();
   display.SetDrawClipRect(clip);
   (void)display.BlitSurfaceKeyed(surface::kBracketsAndBars, bracket, SurfaceId{}, corner);
+  if (marked) {
+    display.SetDrawClipRect(previousClip);
+    return;
+  }
   const Rect bar =
       Rect::At(kDamageBarSource + Point{0, kDamageBarSize.height * std::min(level, kLastFadeLevel)},
                kDamageBarSize);
@@ -342,7 +345,7 @@ void BuildingMapObject::Die() {
   const bool heard = visible || (HasMapView() && IsTileRevealed(TheMapView().GetViewCentreTile()));
   if (heard) RequestUnitVoiceEvent(*this, UnitSoundEventKind::kCollapse);
   if (EffectMapObject* blast = AllocVisualEffectObject({.code = kCollapseBlast}, true)) {
-    blast->PlaceMapObject(GetUnitDrawPoint(), nullptr);
+    blast->Place(GetUnitDrawPoint(), nullptr);
     blast->SetDisplayTile({tile.x, tile.y + 1});
   }
   for (int slot = 0; slot < kFireSlots; ++slot) AddBuildingExplosionEffect(slot);
@@ -353,7 +356,8 @@ void BuildingMapObject::Die() {
   cycle_ = {};
   InvalidateRect();
   const BuildingLogicObject* building = AsBuilding(logic);
-  if (building != nullptr && CanBuildingTrain(*building)) {
+  // Towers and mines stay where they fell, as ruins that their rules restore later.
+  if (building != nullptr && IsBuildingDestructible(*building)) {
     SetBuildingOverlayLayers(kCollapseFade);
     collapsing_ = true;
     if (HasObjectGrid()) TheObjectGrid().AddObjectToActiveList(*this);
@@ -364,7 +368,7 @@ void BuildingMapObject::AddBuildingExplosionEffect(int slot) {
   if (code == kFarmland || !IsInView(tile, kExplosionViewMargin)) return;
   EffectMapObject* blast = AllocVisualEffectObject({.code = kFirePointBlast}, true);
   if (blast == nullptr) return;
-  blast->PlaceMapObject(position + Type().fireOffsets[slot], nullptr);
+  blast->Place(position + Type().fireOffsets[slot], nullptr);
   blast->SetDisplayTile({tile.x, tile.y + Type().footprint.height + 2});
   blast->fullBright = true;
 }
@@ -378,7 +382,7 @@ void BuildingMapObject::LightFire(int slot, FourCc fire, int displayId) {
   if (fires_[slot] != nullptr || code == kFarmland) return;
   EffectMapObject* effect = AllocVisualEffectObject({.code = fire, .id = displayId}, false);
   if (effect == nullptr) return;
-  effect->PlaceMapObject(position + Type().fireOffsets[slot], nullptr);
+  effect->Place(position + Type().fireOffsets[slot], nullptr);
   effect->SetDisplayTile({tile.x, tile.y + Type().footprint.height - 1});
   effect->fullBright = true;
   fires_[slot] = effect;

@@ -23,8 +23,8 @@ class BuildingMapObject final : public MapObjectBase {
 
   void Init(const MapObjectStart& start) override;
   void Destroy() override;
-  void PlaceMapObject(Point worldPixel,
-                      LogicObjectBase* partner) override;  // Also lays the foundation.
+  void Place(Point worldPixel,
+             LogicObjectBase* partner) override;  // Also lays the foundation.
   bool Update(int now) override;
   void UpdateSound() override;
   void Die() override;

@@ -4,6 +4,7 @@
 #include "scenario/chunk.h"
 #include "scenario/scenario_records.h"
 #include "sprites/effects/effect_map_object.h"
+#include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/objects/saved_map_objects.h"
 #include "sprites/sprite_bank.h"
@@ -80,6 +81,8 @@ void BuildingMapObject::RestoreBuildingDisplayState(const SavedBuildingDisplay& 
   if (frame < 0 || frame >= std::max(frames, 1)) frame = 0;
 
   collapsing_ = saved.collapsing;
+  // A collapse goes on wherever the view is, or the fallen building would stand for ever.
+  if (collapsing_ && HasObjectGrid()) TheObjectGrid().AddObjectToActiveList(*this);
   centreTile_ = saved.centreTile;
   overlay_ = saved.overlay;
   overlay_.solid = CheckedLayer(saved.overlay.solid);

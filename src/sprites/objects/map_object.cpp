@@ -59,7 +59,7 @@ void MapObjectBase::StopAnimation() {
   }
 }
 
-void MapObjectBase::PlaceMapObject(Point worldPixel, LogicObjectBase* partner) {
+void MapObjectBase::Place(Point worldPixel, LogicObjectBase* partner) {
   if (!IsWorldShown()) return;
   logic = partner;
   centreOffset = TheSpriteBank().GetSpriteCentreOffset(spriteIndex, SpriteAction::kStand);
@@ -74,12 +74,12 @@ void MapObjectBase::PlaceMapObject(Point worldPixel, LogicObjectBase* partner) {
 
 void MapObjectBase::PlaceAtPoint(Point worldPixel, LogicObjectBase* partner) {
   if (!IsWorldShown()) return;
-  PlaceMapObject(worldPixel, partner);
+  Place(worldPixel, partner);
   if (UnitLogicObject* unit = AsUnit(partner)) unit->home = tile;
 }
 
 void MapObjectBase::PlaceAtTileCentre(Cell cell, LogicObjectBase* partner) {
-  if (IsWorldShown()) PlaceMapObject(TileToWorldPixelCentre(cell), partner);
+  if (IsWorldShown()) Place(TileToWorldPixelCentre(cell), partner);
 }
 
 void MapObjectBase::PlaceAtOwnTileCentre() { PlaceAtTileCentre(tile, logic); }

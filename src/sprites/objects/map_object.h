@@ -53,7 +53,7 @@ class MapObjectBase {
   // Entering and leaving the grid. Placing does nothing without a grid and a map view. It also
   // lists the logic object with its owner and marks its footprint, as every relisting does,
   // and has the fog look again around the local player's units and buildings.
-  virtual void PlaceMapObject(Point worldPixel, LogicObjectBase* partner);
+  virtual void Place(Point worldPixel, LogicObjectBase* partner);
   void PlaceAtPoint(Point worldPixel, LogicObjectBase* partner);  // Also anchors a unit there.
   void PlaceAtTileCentre(Cell cell, LogicObjectBase* partner);
   void PlaceAtOwnTileCentre();

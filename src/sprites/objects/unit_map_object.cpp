@@ -29,8 +29,8 @@ constexpr int kSlowStandFrameTime = 160;
 constexpr int kIdleStepTime = 100;
 constexpr int kTurnStepTime = 100;
 constexpr int kRecentTextTime = 500;
-constexpr int kLevelTextDuration = 1000;
-constexpr TextId kLevelGainedText{1112};
+constexpr int kResistedTextDuration = 1000;
+constexpr TextId kResistedText{1112};
 constexpr Point kStatusIconOffset{30, 20};
 
 constexpr FourCc kStatusIcons = "ECM0"_cc;
@@ -254,8 +254,8 @@ void UnitMapObject::ShowObjectFloatingText(std::string_view text, FloatingTextKi
 }
 
 void UnitMapObject::ShowTextAtObject() {
-  ShowObjectFloatingText(GetGameString(kLevelGainedText), FloatingTextKind::kLevel,
-                         kLevelTextDuration);
+  ShowObjectFloatingText(GetGameString(kResistedText), FloatingTextKind::kLevel,
+                         kResistedTextDuration);
 }
 
 void UnitMapObject::UpdateUnitFloatingTexts(int now) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "sprites/objects/animation_script.h"
 #include "sprites/objects/frame_cycle.h"
@@ -50,7 +51,10 @@ class UnitMapObject final : public MapObjectBase {
 
   // Two at a time; a third is dropped. The duration is in milliseconds.
   void ShowObjectFloatingText(std::string_view text, FloatingTextKind textKind, int duration);
-  void ShowTextAtObject();  // That it has gained a level.
+  void ShowTextAtObject();  // That a spell has left it as it was.
+  const std::array<std::optional<FloatingText>, 2>& GetObjectFloatingTexts() const {
+    return floatingTexts_;
+  }
 
   // On the machine that runs the unit.
   void SendUnitMoveMessage(Cell next);

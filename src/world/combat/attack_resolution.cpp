@@ -7,6 +7,8 @@
 
 #include "audio/object_sounds.h"
 #include "battle/battle_state.h"
+#include "battleview/fog_of_war.h"
+#include "battleview/map_view.h"
 #include "core/dice.h"
 #include "core/game_mode.h"
 #include "data/items/item_bonuses.h"
@@ -21,6 +23,7 @@
 #include "world/buildings/building_queries.h"
 #include "world/buildings/towers.h"
 #include "world/combat/unit_statistics.h"
+#include "world/units/experience.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
 
@@ -34,14 +37,14 @@ using BonusValues = EnumArray<BonusType, int, kBonusTypeCount>;
 
 // Every unit of a side has a tenth of its hero's extra damage against these kinds of foe.
 constexpr std::array kSharedBonuses{
-    kAgainstSmall,  kAgainstMinotaurs, kAgainstMonsters, kAgainstElves,   kAgainstDwarves,
-    kAgainstHumans, kAgainstDragons,   kAgainstOrcs,     kAgainstDaemons, kAgainstUndead};
-constexpr std::array kHeroOnlyBonuses{
-    kAgainstArmour,    kCriticalHit,     kAgainstEvil,  kAgainstGood,
-    kAgainstBuildings, kAgainstSaurians, kAgainstLarge, kTheft};
+    kAgainstMinotaurs, kAgainstMonsters, kAgainstSaurians, kAgainstElves,   kAgainstDwarves,
+    kAgainstHumans,    kAgainstDragons,  kAgainstOrcs,     kAgainstDaemons, kAgainstUndead};
+constexpr std::array kHeroOnlyBonuses{kAgainstArmour,    kCriticalHit,  kAgainstEvil,
+                                      kAgainstGood,      kAgainstSmall, kAgainstLarge,
+                                      kAgainstBuildings, kTheft};
 constexpr int kSharedBonusDivisor = 10;
 
-// A tower, a wall or a gate gives a thief nothing.
+// Stone takes more of a blow than any armour, except against magic.
 constexpr int kBuildingArmour = 10;
 constexpr int kMaxPiercing = 50;
 constexpr int kPiercingPerArmourBonus = 5;
@@ -194,14 +197,25 @@ struct BonusAgainst {
   std::uint32_t bits;
   BonusType bonus;
 };
+constexpr std::uint32_t Bit(ArmyFlag flag) { return static_cast<std::uint32_t>(flag); }
+
+// A hero's extra damage against a kind of foe goes by the skill's number, whose text names the
+// kind.
 constexpr std::array kBonusesAgainst{
-    BonusAgainst{0x2, kAgainstDwarves},         BonusAgainst{kElfBits, kAgainstElves},
-    BonusAgainst{0x1, kAgainstHumans},          BonusAgainst{0x1000, kAgainstDaemons},
-    BonusAgainst{0x100, kAgainstOrcs},          BonusAgainst{0x4, kAgainstUndead},
-    BonusAgainst{0x800000, kAgainstDragons},    BonusAgainst{0x2000000, kAgainstGood},
-    BonusAgainst{0x8000000, kAgainstEvil},      BonusAgainst{0x80, kAgainstSmall},
-    BonusAgainst{0x800, kAgainstMinotaurs},     BonusAgainst{0x1000000, kAgainstMonsters},
-    BonusAgainst{0x20000000, kAgainstSaurians}, BonusAgainst{kLargeOrHugeBits, kAgainstLarge},
+    BonusAgainst{Bit(ArmyFlag::kDwarf), kAgainstDwarves},
+    BonusAgainst{kElfBits, kAgainstElves},
+    BonusAgainst{Bit(ArmyFlag::kHuman), kAgainstHumans},
+    BonusAgainst{Bit(ArmyFlag::kDragon), kAgainstDragons},
+    BonusAgainst{Bit(ArmyFlag::kOrc), kAgainstOrcs},
+    BonusAgainst{Bit(ArmyFlag::kUndead), kAgainstUndead},
+    BonusAgainst{Bit(ArmyFlag::kDaemon), kAgainstDaemons},
+    BonusAgainst{Bit(ArmyFlag::kGood), kAgainstGood},
+    BonusAgainst{Bit(ArmyFlag::kEvil), kAgainstEvil},
+    BonusAgainst{Bit(ArmyFlag::kMinotaur), kAgainstMinotaurs},
+    BonusAgainst{Bit(ArmyFlag::kMonster), kAgainstMonsters},
+    BonusAgainst{Bit(ArmyFlag::kSaurian), kAgainstSaurians},
+    BonusAgainst{Bit(ArmyFlag::kSmall), kAgainstSmall},
+    BonusAgainst{kLargeOrHugeBits, kAgainstLarge},
 };
 
 int AddedAgainst(const BonusValues& bonuses, const UnitLogicObject& target) {
@@ -225,10 +239,11 @@ int DeathBlowChance(const LogicObjectBase& attacker, const LogicObjectBase& targ
   if (!striker || !victim) return 0;
   if (striker->GetObjectOwner() == victim->GetObjectOwner() || IsCritterUnit(*victim)) return 0;
   int chance = GetDeathBlowChance(*striker);
-  if (chance != 0 && victim->IsHero()) chance = std::max(1, chance - victim->record.level / 2);
+  if (chance != 0 && victim->IsHero()) chance = std::max(1, chance - GetUnitLevel(*victim) / 2);
   return chance;
 }
 
+// A tower, a wall, a gate, a shop or a spawner gives a thief nothing.
 bool IsTheftProof(const LogicObjectBase& target) {
   const BuildingLogicObject* building = AsBuilding(&target);
   if (!building) return false;
@@ -258,8 +273,12 @@ int ForcedRoll(FourCc attacker, FourCc target, int roll) {
   return favouritePrey ? kForcedRoll : roll;
 }
 
-bool IsMarkedVisible(const LogicObjectBase& object) {
-  return object.HasDisplayObject() && object.GetDisplayObject().visible;
+// The attacker's cry is heard when it can be seen, or when the middle of the view lies clear.
+bool IsCryHeard(const LogicObjectBase& attacker) {
+  if (!attacker.HasDisplayObject()) return false;
+  return attacker.GetDisplayObject().visible ||
+         (HasMapView() && HasFogOfWar() &&
+          TheFogOfWar().IsFogTileClearShown(TheMapView().GetViewCentreTile()));
 }
 
 }  // namespace
@@ -358,6 +377,7 @@ DecidedBlow DecideBlow(const BlowSetup& setup, int roll) {
     damage = 1;
   }
   damage = static_cast<std::int16_t>(damage);
+  decided.rolled = decided.tier;
   if (setup.tooFar) decided.tier = HitTier::kGlancing;
 
   Blow& blow = decided.blow;
@@ -410,9 +430,10 @@ AttackResult ResolveAttack(LogicObjectBase& attacker, const LogicObjectBase& tar
   const DecidedBlow decided = DecideBlow(setup, roll);
 
   const UnitLogicObject* striker = AsUnit(&attacker);
-  const bool landed = decided.tier == HitTier::kCritical || decided.tier == HitTier::kStrong ||
-                      decided.tier == HitTier::kNormal;
-  if (decided.tier == HitTier::kCritical && setup.targetIsUnit && IsMarkedVisible(attacker)) {
+  // The dice decide these, wherever the target has got to by now.
+  const bool landed = decided.rolled == HitTier::kCritical || decided.rolled == HitTier::kStrong ||
+                      decided.rolled == HitTier::kNormal;
+  if (decided.rolled == HitTier::kCritical && setup.targetIsUnit && IsCryHeard(attacker)) {
     RequestUnitVoiceEvent(attacker.GetDisplayObject(), UnitSoundEventKind::kDeathblow);
   }
   const PlayerId thief = attacker.GetObjectOwner();

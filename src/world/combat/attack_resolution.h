@@ -40,6 +40,7 @@ struct BlowSetup {
 
 struct DecidedBlow {
   HitTier tier = HitTier::kNormal;
+  HitTier rolled = HitTier::kNormal;  // What the dice gave, before a target out of reach glanced.
   Blow blow;
 };
 

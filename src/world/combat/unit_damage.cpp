@@ -9,7 +9,7 @@
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
 #include "core/settings/options.h"
-#include "core/text/format.h"
+#include "core/text/game_text.h"
 #include "data/research/research.h"
 #include "net/authority.h"
 #include "net/messages/combat.h"
@@ -31,6 +31,7 @@ namespace kv {
 namespace {
 
 constexpr int kBadlyHurtHitPoints = 50;
+constexpr TextId kHitPointChangeText{1121};  // Over a unit whose hit points a spell has set.
 
 BurstColour BloodColourOf(const MapObjectBase& picture) {
   switch (picture.bloodKind) {
@@ -174,8 +175,8 @@ void SetUnitHitPointsWithText(UnitLogicObject& unit, int hitPoints) {
   if (!unit.HasDisplayObject()) return;
   const FloatingTextKind kind =
       change > 0 ? FloatingTextKind::kFriendly : FloatingTextKind::kHostile;
-  unit.GetUnitMapObject().ShowObjectFloatingText(Format("%+d", change), kind,
-                                                 kFloatingTextExtraTime);
+  unit.GetUnitMapObject().ShowObjectFloatingText(FormatGameString(kHitPointChangeText, change),
+                                                 kind, kFloatingTextExtraTime);
 }
 
 void DeliverPendingHit(UnitLogicObject& attacker) {

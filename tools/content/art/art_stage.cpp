@@ -46,6 +46,8 @@ void PlanUnitSprites(Workshop& workshop) {
   const Kit kit = ReadKit(kitFiles);
 
   auto [rigs, rigPrints] = ReadRigs(workshop);
+  // A unit that no race's rules price keeps room for four resources of four digits.
+  const std::map<FourCc, CostColumn> costColumns = ReadCostColumns(workshop);
 
   for (const Source& file : workshop.ReadSources("art/units")) {
     file.AllowOnly({"archive", "scale", "unit"});
@@ -58,10 +60,13 @@ void PlanUnitSprites(Workshop& workshop) {
       if (model.parts.empty()) unit.Complain("a unit needs at least one part");
       if (model.FindAnimation("stand") == nullptr) unit["rig"].Complain("it has no stand");
       if (model.parts.empty() || model.FindAnimation("stand") == nullptr) continue;
+      const auto priced = costColumns.find(model.tag);
+      const CostColumn costs = priced != costColumns.end() ? priced->second : CostColumn{};
       workshop.Add(Job{"sprites " + model.tag.Text(),
                        archive + file["scale"].Fingerprint() + unit.Fingerprint() + model.kitPrint +
-                           rigPrints[unit["rig"].Text()],
-                       [model, archive] { return MakeUnitSprites(model, archive); }});
+                           rigPrints[unit["rig"].Text()] +
+                           Format("costs=%d,%d", costs.lines, costs.digits),
+                       [model, archive, costs] { return MakeUnitSprites(model, archive, costs); }});
     }
   }
 }
@@ -82,7 +87,8 @@ using MakeModelSprites = std::vector<Product> (*)(const BuildingModel&, const st
 // archive of its file, which lists them under the name of their kind. A model whose price is
 // known has its pictures framed round the costs.
 void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::string& kind,
-                        MakeModelSprites make, const std::map<FourCc, int>& costLines = {}) {
+                        MakeModelSprites make,
+                        const std::map<FourCc, CostColumn>& costColumns = {}) {
   const Kit kit = ReadBuildingKit(workshop);
   for (const Source& file : workshop.ReadSources(room)) {
     file.AllowOnly({"archive", kind});
@@ -93,12 +99,12 @@ void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::st
         source.Complain("a " + kind + " needs at least one part");
         continue;
       }
-      if (const auto lines = costLines.find(model.model.tag); lines != costLines.end()) {
-        model.costLines = lines->second;
+      if (const auto costs = costColumns.find(model.model.tag); costs != costColumns.end()) {
+        model.costs = costs->second;
       }
       workshop.Add(Job{"sprites " + model.model.tag.Text(),
                        archive + source.Fingerprint() + model.model.kitPrint +
-                           Format("costs=%d", model.costLines),
+                           Format("costs=%d,%d", model.costs.lines, model.costs.digits),
                        [model = std::move(model), archive, make] { return make(model, archive); }});
     }
   }
@@ -108,7 +114,7 @@ void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::st
 
 void PlanBuildingSprites(Workshop& workshop) {
   PlanBuildingModels(workshop, "art/buildings", "building", MakeBuildingSprites,
-                     ReadBuildingPriceResources(workshop));
+                     ReadCostColumns(workshop));
 }
 
 // A feature goes into the archive of its family, beside its type record.

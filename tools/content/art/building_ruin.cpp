@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace kv::content::art {
 namespace {
@@ -52,6 +54,19 @@ bool IsPost(const Part& part) {
       return IsUpright(part) && part.a.z - part.size.z < kGround + 1 &&
              std::max(part.size.x, part.size.y) < kThickest / 2 + 0.5f &&
              part.size.z > 3 * std::max(part.size.x, part.size.y);
+    default: return false;
+  }
+}
+
+// A platform, a floor or the stump of a wide wall or tower: broad enough for what fell to lie on.
+// A post, a pillar or a shard would have been knocked over by it rather than hold it up.
+bool HoldsWhatFell(const Part& part) {
+  constexpr float kNarrowest = 4;  // Half the width.
+  switch (part.kind) {
+    case PartKind::kBox:
+    case PartKind::kEllipsoid: return std::min(part.size.x, part.size.y) >= kNarrowest;
+    case PartKind::kCone:
+      return IsUpright(part) && std::min(part.radii.x, part.radii.y) >= kNarrowest;
     default: return false;
   }
 }
@@ -163,10 +178,17 @@ Fallen WhatFell(const std::vector<Part>& finished, const std::vector<Material>& 
 
 class RuinBuilder {
  public:
-  RuinBuilder(const RuinSite& site, std::vector<Part>& parts) : site_(site), parts_(parts) {}
+  // `lying` lifts a place on the ground onto whatever stands there.
+  RuinBuilder(const RuinSite& site, std::vector<Part>& parts, std::function<vec3(vec3)> lying)
+      : site_(site), parts_(parts), lying_(std::move(lying)) {}
 
-  // Somewhere near what fell, inside the footprint.
+  // Somewhere near what fell, inside the footprint, `z` over what it lies on.
   vec3 Near(const std::vector<vec2>& places, int i, int salt, float z) const {
+    return lying_(OnTheGround(places, i, salt, z));
+  }
+
+  // The same place on the ground itself, for a pole still planted where it stood.
+  vec3 OnTheGround(const std::vector<vec2>& places, int i, int salt, float z) const {
     const vec2 from =
         places.empty()
             ? vec2(site_.middle)
@@ -284,6 +306,7 @@ class RuinBuilder {
  private:
   const RuinSite& site_;
   std::vector<Part>& parts_;
+  std::function<vec3(vec3)> lying_;
 };
 
 }  // namespace
@@ -293,6 +316,13 @@ bool IsUpright(const Part& part) {
   if (part.kind == PartKind::kBox) return glm::length(part.axes[2] - vec3(0, 0, 1)) < kLeaning;
   return part.kind == PartKind::kCone && part.b.z > part.a.z &&
          glm::length(vec2(part.b - part.a)) < kLeaning * (part.b.z - part.a.z);
+}
+
+bool IsCap(const Part& part) {
+  constexpr float kPointed = 0.5f;  // Its top no wider than this share of its base.
+  if (part.kind == PartKind::kRoof) return true;
+  return part.kind == PartKind::kCone && part.b.z > part.a.z &&
+         part.radii.y < kPointed * part.radii.x;
 }
 
 std::optional<Part> HollowOf(const Part& part, float cut, int inside) {
@@ -332,7 +362,11 @@ std::vector<Part> MakeRuin(const std::vector<Part>& finished, const RuinSite& si
   const int ember = static_cast<int>(materials.size()) - 1;
 
   // What still stands of each part: stumps of uneven height, hollow where they enclosed a room.
+  // Roofs and spires fell in whole, rather than stand cut off as flat lids.
   std::vector<Part> ruin;
+  // The stumps, platforms and floors that what fell can lie on.
+  std::vector<Part> beneath;
+  float highest = 0;
   for (int i = 0; i < std::ssize(finished); ++i) {
     Part part = finished[i];
     const Remains remains =
@@ -342,15 +376,36 @@ std::vector<Part> MakeRuin(const std::vector<Part>& finished, const RuinSite& si
     const float cut = std::max(standing, kGround);
     const Bounds bounds = BoundsOf(part);
     if (bounds.centre.z - bounds.radius > cut) continue;
+    if (IsCap(part) && bounds.centre.z + bounds.radius > cut) continue;
     part.top = std::min(part.top, cut);
     part.stain = 1;  // Soot and dust.
     if (part.material < own) part.material += firstCharred;
     ruin.push_back(part);
+    if (HoldsWhatFell(part)) beneath.push_back(part), highest = std::max(highest, cut);
     if (const auto floor = HollowOf(part, cut, soot)) ruin.push_back(*floor);
   }
 
-  // What fell, in heaps of each kind as much as the building was made of it.
-  RuinBuilder heaps(site, ruin);
+  // What fell, in heaps of each kind as much as the building was made of it, each lying on
+  // whatever still stands where it fell rather than buried inside a platform or a stump.
+  RuinBuilder heaps(site, ruin, [&](vec3 at) {
+    const auto inside = [&](float z) {
+      return std::ranges::any_of(
+          beneath, [&](const Part& part) { return CutDistanceTo(part, vec3(at.x, at.y, z)) < 0; });
+    };
+    for (float z = std::ceil(highest); z > 0; z -= 1) {
+      if (!inside(z)) continue;
+      float below = z, above = z + 1;
+      for (int step = 0; step < 6; ++step) {
+        const float mid = (below + above) / 2;
+        (inside(mid) ? below : above) = mid;
+      }
+      // Up there a block lies half sunk in the broken top; only on the ground round what still
+      // stands does rubble pile up.
+      constexpr float kSunk = 0.5f;
+      return vec3(at.x, at.y, above + std::min(at.z, kSunk));
+    }
+    return at;
+  });
   // How many heaps a tile holds of a building made wholly of each kind: a block of stone, a beam,
   // a scrap of felt, a bone, a shard or a mound each.
   constexpr std::array<float, kRemainsKinds> kHeapsPerTile{6, 3, 4, 4, 6, 3};
@@ -379,7 +434,7 @@ std::vector<Part> MakeRuin(const std::vector<Part>& finished, const RuinSite& si
     const std::vector<vec2>& where = places[Index(Remains::kCloth)];
     // Some scraps only scorched, some burnt black.
     heaps.Scrap(heaps.Near(where, i, 36, 0), i, i % 3 == 0 ? soot : charred(Remains::kCloth));
-    if (i % 2 == 0) heaps.Pole(heaps.Near(where, i, 37, 0), i, timber);
+    if (i % 2 == 0) heaps.Pole(heaps.OnTheGround(where, i, 37, 0), i, timber);
     heaps.Ember(heaps.Near(where, i, 38, 0), i, ember);
   }
   for (int i = 0; i < count(Remains::kBone); ++i) {

@@ -13,6 +13,11 @@ namespace kv::content::art {
 
 bool IsUpright(const Part& part);
 
+// A roof or a pointed spire: it goes on a site only once the walls under it stand whole, and in a
+// ruin it falls in. Cut off part way, it would show a flat lid of its own tiles, which reads as a
+// finished roof.
+bool IsCap(const Part& part);
+
 // A wall cut off part way at `cut` shows its cut face, which, lit from above, reads as a flat white
 // lid: a site would look roofed, and a ruin whole. A dark floor of `inside` laid just above the cut
 // inside a wide block or round tower leaves only the tops of its walls showing, round the room they

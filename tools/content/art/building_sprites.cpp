@@ -75,16 +75,6 @@ void AddScaffold(std::vector<Part>& parts, vec2 half, float height, int wood) {
   parts.push_back(Beam(vec3(-in.x, -in.y, 2), vec3(-in.x * 0.2f, -in.y, poles - 4), 0.7f, wood));
 }
 
-// A roof or a spire goes on once the walls under it stand whole. Cut off part way, it would show a
-// flat lid of its own tiles, which reads as a finished roof: the site would look done earlier than
-// later.
-bool IsCap(const Part& part) {
-  constexpr float kPointed = 0.5f;  // Its top no wider than this share of its base.
-  if (part.kind == PartKind::kRoof) return true;
-  return part.kind == PartKind::kCone && part.b.z > part.a.z &&
-         part.radii.y < kPointed * part.radii.x;
-}
-
 int AddMaterial(std::vector<Material>& materials, vec3 colour) {
   materials.push_back({.colour = colour});
   return static_cast<int>(materials.size()) - 1;
@@ -92,6 +82,15 @@ int AddMaterial(std::vector<Material>& materials, vec3 colour) {
 
 float TopOfUpright(const Part& part) {
   return std::min(part.top, part.kind == PartKind::kBox ? part.a.z + part.size.z : part.b.z);
+}
+
+// A terrace, a plinth, a yard or a glade is a floor laid first, not a room: left whole while the
+// walls go up on it, it keeps its own face; dug out, it would show a dark pit under the site.
+constexpr float kFloorHighest = 8;
+
+bool IsFloor(const Part& part) {
+  const float height = part.kind == PartKind::kBox ? 2 * part.size.z : part.b.z - part.a.z;
+  return IsUpright(part) && height <= kFloorHighest;
 }
 
 }  // namespace
@@ -146,7 +145,7 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
       const bool open = cutOff || std::ranges::none_of(parts, [&](const Part& other) {
                           return &other != &part && CutDistanceTo(other, above) < 0;
                         });
-      if (!open) continue;
+      if (!open || IsFloor(part)) continue;
       if (const auto floor = HollowOf(part, std::min(cut, top - 0.1f), inside)) {
         floors.push_back(*floor);
       }
@@ -200,8 +199,8 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   const Point hotspot{-extent.x, -extent.y};
   std::vector<Shot> shots(scenes.size());
   const float height = TopOf(scenes.front());
-  const InterfaceSubject subject{building.model.tag, scenes.front(),    materials, height,
-                                 kBuildingCamera,    building.costLines};
+  const InterfaceSubject subject{building.model.tag, scenes.front(), materials, height,
+                                 kBuildingCamera,    building.costs};
   std::array<Shot, kInterfaceShots> closeUps;
   // The close-ups of the panels are rendered with the stages and the ruin, the largest first.
   ShareWork(scenes.size() + kInterfaceShots, [&](std::size_t i) {

@@ -14,9 +14,9 @@
 namespace kv::content::art {
 
 struct BuildingModel {
-  Model model;                     // Centred on the middle of its footprint.
-  Size footprint;                  // In tiles, across and down.
-  int costLines = kMostCostLines;  // The resources that its price is in.
+  Model model;       // Centred on the middle of its footprint.
+  Size footprint;    // In tiles, across and down.
+  CostColumn costs;  // What its price takes of its production picture.
 };
 
 // `building` describes a `tag`, its `footprint` and its parts; lengths are pixels of the ground.

@@ -347,11 +347,11 @@ IndexedPicture Light(const EffectRecipe& recipe, Size cell) {
         const float fall = 1 - glm::length(d) / radius;
         if (fall <= 0) continue;
         const float light = strength * glm::smoothstep(0.0f, 1.0f, fall);
-        const int level = static_cast<int>(std::lround(light * (kLevels - 1)));
+        const int level = static_cast<int>(std::lround(light * kLevels));
         if (level <= 0) continue;
-        // The first code is the strongest.
+        // The game lights the ground more with each code, from the first, which is the faintest.
         sheet.codes[static_cast<std::size_t>(y) * sheet.size.width + frame * cell.width + x] =
-            static_cast<std::uint8_t>(sprite_code::kFirstShadowModeLevel + kLevels - level);
+            static_cast<std::uint8_t>(sprite_code::kFirstShadowModeLevel + level - 1);
       }
     }
   }

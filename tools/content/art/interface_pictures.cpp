@@ -14,12 +14,6 @@ constexpr Size kIcon{32, 50};
 constexpr Size kPicture{90, 90};
 constexpr Size kBadge{22, 19};  // The smallest of the badges, which a header's variety of 0 asks.
 constexpr int kMargin = 3;      // Kept clear round a picture, for its outline.
-// The production page writes an entry's costs over its picture, and the subject keeps out of them.
-Rect CostColumn(int lines) {
-  const int top = CostColumnTop(lines);
-  return {0, top, kCostColumnWidth, kPicture.height - top};
-}
-
 // Where a part reaches on the screen, up from the ground point, as a disc; shadows do not count.
 struct Spot {
   vec2 centre;
@@ -90,61 +84,65 @@ Shot CloseUp(const InterfaceSubject& subject, Size size, float share) {
   return CloseUp(subject, size, Fill(ReachOf(SpotsOf(subject.parts, subject.camera)), size, share));
 }
 
-// Whether anything of the shot shows inside `area`.
-bool Reaches(const Shot& shot, Rect area) {
-  for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, shot.size.height); ++y) {
-    for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, shot.size.width); ++x) {
-      if (shot.At(x, y).kind != ShotPixel::kEmpty) return true;
+// What the subject covers of the shot; empty when nothing of it shows.
+Rect Covered(const Shot& shot) {
+  int left = shot.size.width, top = shot.size.height, right = 0, bottom = 0;
+  for (int y = 0; y < shot.size.height; ++y) {
+    for (int x = 0; x < shot.size.width; ++x) {
+      if (shot.At(x, y).kind == ShotPixel::kEmpty) continue;
+      left = std::min(left, x), right = std::max(right, x + 1);
+      top = std::min(top, y), bottom = std::max(bottom, y + 1);
     }
   }
-  return false;
+  return right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
-// The picture on the production button, as large as it can be without reaching into `clear`, the
-// column down the left: standing on the bottom in the middle of the room beside it, or in the
-// middle of the room above it when that leaves it larger. The discs only estimate where the
-// parts reach, so the render has the last word, and the model shrinks until it keeps out.
-Shot PictureBeside(const InterfaceSubject& subject, Size size, Rect clear) {
-  const std::vector<Spot> spots = SpotsOf(subject.parts, subject.camera);
-  const Reach reach = ReachOf(spots);
-  const vec2 middle = (reach.low + reach.high) / 2.0f;
-  const auto at = [&](float scale, bool standing) -> Point {
-    // Never past the right or the top margin.
-    const float right = size.width - kMargin - reach.high.x * scale;
-    const float top = kMargin + reach.high.y * scale;
-    const float beside = (clear.x + clear.width + size.width - kMargin) / 2.0f;
-    const float x = standing ? std::min(right, beside - middle.x * scale)
-                             : std::min(right, size.width / 2.0f - middle.x * scale);
-    const float y = standing ? size.height - kMargin + reach.low.y * scale
-                             : std::max(top, clear.y / 2.0f + middle.y * scale);
-    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
-  };
-  const auto fits = [&](float scale, bool standing) {
-    const Point hotspot = at(scale, standing);
-    return std::ranges::none_of(spots, [&](const Spot& spot) {
-      const vec2 pixel(hotspot.x + spot.centre.x * scale, hotspot.y - spot.centre.y * scale);
-      const vec2 nearest = glm::clamp(pixel, vec2(clear.x, clear.y),
-                                      vec2(clear.x + clear.width, clear.y + clear.height));
-      return glm::length(pixel - nearest) < spot.radius * scale;
-    });
-  };
-  const float whole = Fill(reach, size, 1).scale;
+bool Holds(Rect area, Rect inner) {
+  return inner.x >= area.x && inner.y >= area.y && inner.x + inner.width <= area.x + area.width &&
+         inner.y + inner.height <= area.y + area.height;
+}
+
+// The room of a production picture that the costs leave: the strip beside their column, or the
+// strip above it, whichever shows the subject larger.
+constexpr int kCostGap = 2;  // Between the costs and the subject.
+std::array<Rect, 2> RoomsBeside(Size size, CostColumn costs) {
+  const int besideX = CostColumnWidth(costs.digits) + kCostGap;
+  const int aboveBottom = CostColumnTop(costs.lines) - kCostGap;
+  return {{{besideX, kMargin, size.width - kMargin - besideX, size.height - 2 * kMargin},
+           {kMargin, kMargin, size.width - 2 * kMargin, aboveBottom - kMargin}}};
+}
+
+// The picture on the production button, as large as the room beside the costs lets it be and
+// centred in that room. Where the subject reaches is measured on a render with room to spare all
+// round; the renderer's outline does not grow with the model, so the final render is checked and
+// the model shrinks a little while it still spills out.
+Shot PictureBeside(const InterfaceSubject& subject, Size size, CostColumn costs) {
+  const Framing guess = Fill(ReachOf(SpotsOf(subject.parts, subject.camera)), size, 1);
+  const Size canvas{size.width * 2, size.height * 2};
+  const Point offset{size.width / 2, size.height / 2};
+  const Rect measured = Covered(CloseUp(subject, canvas, {guess.scale, guess.hotspot + offset}));
+  if (measured.width == 0) return CloseUp(subject, size, guess);
+  // Where the subject reaches from its ground point, per unit of scale.
+  const vec2 low =
+      vec2(measured.x - guess.hotspot.x - offset.x, measured.y - guess.hotspot.y - offset.y) /
+      guess.scale;
+  const vec2 extent = vec2(measured.width, measured.height) / guess.scale;
+  Rect room{};
   float scale = 0;
-  bool standing = true;
-  for (const bool stands : {true, false}) {
-    float low = 0, high = whole;
-    if (fits(high, stands)) low = high;
-    for (int step = 0; step < 20 && low < high; ++step) {
-      const float middle = (low + high) / 2;
-      (fits(middle, stands) ? low : high) = middle;
-    }
-    if (low > scale) scale = low, standing = stands;
+  for (const Rect& candidate : RoomsBeside(size, costs)) {
+    const float fits = std::min(candidate.width / extent.x, candidate.height / extent.y);
+    if (fits > scale) scale = fits, room = candidate;
   }
   constexpr int kMostShrinks = 12;
-  constexpr float kShrink = 0.92f;
+  constexpr float kShrink = 0.97f;
+  const vec2 middle(room.x + room.width / 2.0f, room.y + room.height / 2.0f);
   for (int shrinks = 0;; ++shrinks, scale *= kShrink) {
-    Shot shot = CloseUp(subject, size, {scale, at(scale, standing)});
-    if (shrinks == kMostShrinks || !Reaches(shot, clear)) return shot;
+    const vec2 hotspot = middle - (low + extent / 2.0f) * scale;
+    Shot shot = CloseUp(
+        subject, size,
+        {scale,
+         {static_cast<int>(std::lround(hotspot.x)), static_cast<int>(std::lround(hotspot.y))}});
+    if (shrinks == kMostShrinks || Holds(room, Covered(shot))) return shot;
   }
 }
 
@@ -175,7 +173,7 @@ Shot RenderInterfaceShot(const InterfaceSubject& subject, int shot) {
   switch (shot) {
     case 0: return CloseUp(subject, kPortrait, 0.5f);
     case 1: return CloseUp(subject, kIcon, 1);
-    case 2: return PictureBeside(subject, kPicture, CostColumn(subject.costLines));
+    case 2: return PictureBeside(subject, kPicture, subject.costs);
     default: return CloseUp(subject, kBadge, 1);
   }
 }

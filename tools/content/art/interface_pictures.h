@@ -21,8 +21,8 @@ struct InterfaceSubject {
   std::vector<Material> materials;
   float height = 30;  // Of the model as it stands in `parts`.
   Camera camera;
-  // How many resources its price is in, which the production page lists over its picture.
-  int costLines = kMostCostLines;
+  // What its price takes of its production picture.
+  CostColumn costs;
 };
 
 // The sheet, and the header of its action.

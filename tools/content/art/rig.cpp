@@ -43,6 +43,19 @@ vec3 MiddleJoint(vec3 root, vec3& target, float first, float second, vec3 bend) 
   return root + reach * along + side * out;
 }
 
+// The longest reach of a limb, a little short of where it straightens and the foot is pulled up.
+constexpr float kFullReach = 0.998f;
+
+// How far `root` must come down for a limb of these bones to reach `target`.
+float DropToReach(vec3 root, vec3 target, float first, float second) {
+  const vec3 reach = root - target;
+  const float longest = (first + second) * kFullReach;
+  const float across = reach.x * reach.x + reach.y * reach.y;
+  if (glm::length(reach) <= longest) return 0;
+  if (across >= longest * longest) return std::max(reach.z, 0.0f);
+  return std::max(reach.z - std::sqrt(longest * longest - across), 0.0f);
+}
+
 struct Limb {
   Bone upper, lower, end;
 };
@@ -169,6 +182,35 @@ BoneMoves PoseSkeleton(const Skeleton& skeleton, const BeastSkeleton& rest, cons
     }
   }
   return moves;
+}
+
+// Falls and rolls turn the whole figure rigidly, so the reach is measured before them.
+float ReachDrop(const Skeleton& rest, const Pose& pose) {
+  float drop = 0;
+  for (int side = 0; side < 2; ++side) {
+    const vec3 hip =
+        Yaw(pose.twist * 0.3f) * (rest.hips[side] - rest.pelvis) + rest.pelvis + pose.pelvis;
+    drop = std::max(drop, DropToReach(hip, rest.ankles[side] + pose.feet[side],
+                                      glm::length(rest.knees[side] - rest.hips[side]),
+                                      glm::length(rest.ankles[side] - rest.knees[side])));
+  }
+  return drop;
+}
+
+float ReachDrop(const BeastSkeleton& rest, const Pose& pose) {
+  float drop = 0;
+  for (int leg = 0; leg < kLegCount; ++leg) {
+    const bool fore = leg < 2;
+    const int side = leg % 2;
+    const vec3 restHip = fore ? rest.foreHips[side] : rest.hindHips[side];
+    const vec3 restKnee = fore ? rest.foreKnees[side] : rest.hindKnees[side];
+    const vec3 restHoof = fore ? rest.foreHooves[side] : rest.hindHooves[side];
+    const vec3 hip = Pitch(pose.pitch) * (restHip - rest.body) + rest.body + pose.body;
+    drop = std::max(drop,
+                    DropToReach(hip, restHoof + pose.hooves[leg], glm::length(restKnee - restHip),
+                                glm::length(restHoof - restKnee)));
+  }
+  return drop;
 }
 
 float WheelTurn(float rolled, float radius) {

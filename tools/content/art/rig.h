@@ -123,6 +123,11 @@ BoneMoves PoseSkeleton(const Skeleton& skeleton, const Pose& pose);
 // With a beast, whose barrel carries the figure when it has a seat.
 BoneMoves PoseSkeleton(const Skeleton& skeleton, const BeastSkeleton& beast, const Pose& pose);
 
+// How far the pelvis, or a beast's barrel, must come down for the legs to reach the ground where
+// the pose sets the feet or hooves, which a longer stride than the walk was made for may ask.
+float ReachDrop(const Skeleton& skeleton, const Pose& pose);
+float ReachDrop(const BeastSkeleton& beast, const Pose& pose);
+
 // The parts as they lie in the pose, turned to face `facing` degrees clockwise from north. The
 // wheels turn as far as they have `rolled`.
 std::vector<Part> PlaceParts(const std::vector<Part>& parts, const BoneMoves& moves, float facing,

@@ -8,16 +8,16 @@
 #include "content/art/renderer.h"
 #include "content/art/sprite_coder.h"
 #include "content/frame/shared_work.h"
+#include "content/rules/walk_steps.h"
+#include "core/geometry.h"
 #include "sprites/graphics/ani_file.h"
 #include "sprites/graphics/rle_sheet.h"
 
 namespace kv::content::art {
 namespace {
 
-constexpr int kFacings = 8;  // Clockwise from north, 45 degrees apart.
-constexpr float kFacingStep = 45;
-constexpr Camera kUnitCamera{};     // 35 degrees above the ground.
-constexpr int kPortraitFacing = 5;  // Towards the lower left, into the light.
+constexpr int kFacings = kUnitFacings;
+constexpr float kPortraitTurn = 225;  // Towards the lower left, into the light.
 
 struct Take {
   SpriteAction action;
@@ -43,10 +43,8 @@ struct Rendered {
   std::vector<Shot> shots;  // Facing after facing, each with all its frames.
 };
 
-std::vector<Part> PartsIn(const Model& model, const Animation& animation, int frame, int facing) {
-  const Pose pose = animation.At(frame, model.stride);
-  std::vector<Part> parts =
-      PlaceParts(model.parts, model.rig->Posed(pose), kFacingStep * facing, pose.rolled);
+std::vector<Part> PartsPosed(const Model& model, const Pose& pose, float facing) {
+  std::vector<Part> parts = PlaceParts(model.parts, model.rig->Posed(pose), facing, pose.rolled);
   for (Part& part : parts) {
     part.a *= model.scale;
     part.b *= model.scale;
@@ -85,7 +83,40 @@ AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Mo
 
 }  // namespace
 
-std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive) {
+Pose PoseInRow(const Model& model, const Animation& animation, int frame, int row, bool walks) {
+  // Only the walk keeps pace with the ground; the other actions step on the spot.
+  const float stride = walks ? HeadingOf(row).stride : 1.0f;
+  Pose pose = animation.At(frame, model.stride * stride);
+  if (stride <= 1) return pose;
+  // Only what the longer stride asks of the legs: a beast that lets its legs hang in the air
+  // keeps its height.
+  const Pose own = animation.At(frame, model.stride);
+  const Rig& rig = *model.rig;
+  const auto more = [&](const auto& skeleton) {
+    return std::max(ReachDrop(skeleton, pose) - ReachDrop(skeleton, own), 0.0f);
+  };
+  if (rig.beast) pose.body.z -= more(*rig.beast);
+  if (!rig.beast || !rig.beast->seat) pose.pelvis.z -= more(rig.skeleton);
+  return pose;
+}
+
+Heading HeadingOf(int row) {
+  // Tiles towards the east and the north that a unit crosses in one step of each row.
+  static constexpr std::array<glm::ivec2, kFacings> kTowards{
+      {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}}};
+  const glm::ivec2 towards = kTowards[static_cast<std::size_t>(row) % kFacings];
+  const vec2 ground(static_cast<float>(towards.x * kTileSize.width),
+                    static_cast<float>(towards.y * kTileSize.height) / kUnitCamera.groundScale);
+  const bool diagonal = towards.x != 0 && towards.y != 0;
+  const float frames = diagonal ? static_cast<float>(kDiagonalStep.numerator) /
+                                      static_cast<float>(kDiagonalStep.denominator)
+                                : 1.0f;
+  return {.facing = glm::degrees(std::atan2(ground.x, ground.y)),
+          .stride = glm::length(ground) / frames / static_cast<float>(kTileSize.width)};
+}
+
+std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
+                                     CostColumn costs) {
   // Every picture stands alone, so they are shared out among the threads that are free, with the
   // close-ups of the panels. A pose that is shown twice, as by an attack that ends as it began, is
   // rendered once.
@@ -107,9 +138,11 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
     rendered.shots.resize(static_cast<std::size_t>(kFacings) * animation->Frames());
     for (int row = 0; row < kFacings; ++row) {
       for (int frame = 0; frame < animation->Frames(); ++frame) {
+        const Pose pose =
+            PoseInRow(model, *animation, frame, row, take.action == SpriteAction::kWalk);
         Cell& cell = cells.emplace_back(&rendered,
                                         static_cast<std::size_t>(row) * animation->Frames() + frame,
-                                        PartsIn(model, *animation, frame, row));
+                                        PartsPosed(model, pose, HeadingOf(row).facing));
         extent = extent.Union(ScreenExtent(cell.parts, kUnitCamera));
       }
     }
@@ -126,9 +159,13 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
   }
   const Size cell = extent.Extent();
   const Point hotspot{-extent.x, -extent.y};
-  const InterfaceSubject subject{model.tag,
-                                 PartsIn(model, *model.FindAnimation("stand"), 0, kPortraitFacing),
-                                 model.materials, model.height * model.scale, kUnitCamera};
+  const InterfaceSubject subject{
+      model.tag,
+      PartsPosed(model, model.FindAnimation("stand")->At(0, model.stride), kPortraitTurn),
+      model.materials,
+      model.height * model.scale,
+      kUnitCamera,
+      costs};
   std::array<Shot, kInterfaceShots> closeUps;
   // The close-ups first: each takes about as long as two cells.
   ShareWork(kInterfaceShots + distinct.size(), [&](std::size_t i) {

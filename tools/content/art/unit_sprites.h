@@ -7,10 +7,29 @@
 #include <vector>
 
 #include "content/art/model.h"
+#include "content/art/renderer.h"
 #include "content/frame/workshop.h"
+#include "content/rules/price_resources.h"
 
 namespace kv::content::art {
 
-std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive);
+inline constexpr int kUnitFacings = 8;  // The rows of a sheet: north first, then clockwise.
+inline constexpr Camera kUnitCamera{};  // 35 degrees above the ground.
+
+// The game moves a unit from tile to tile as the screen lays the tiles out, while the camera that
+// draws units foreshortens the ground from north to south more than the tiles do. So in each row
+// the figure faces, and its feet step, along the ground that the camera shows on the way that the
+// unit goes on the screen, and as far as the game takes it over one cycle of its walk.
+struct Heading {
+  float facing = 0;  // Degrees clockwise from north, on the ground of the model.
+  float stride = 1;  // Of the walk's steps, against those of a walk from west to east.
+};
+Heading HeadingOf(int row);
+// A frame of an action as the row of the sheet shows it: a walk takes the stride of its row, and
+// bends lower where its legs would not reach so far.
+Pose PoseInRow(const Model& model, const Animation& animation, int frame, int row, bool walks);
+
+std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
+                                     CostColumn costs);
 
 }  // namespace kv::content::art

@@ -13,6 +13,7 @@
 #include "core/colour_packing.h"
 #include "core/text/format.h"
 #include "display/surfaces/bmp_image.h"
+#include "sprites/graphics/brush.h"
 #include "sprites/graphics/colour_ramps.h"
 #include "sprites/graphics/indexed_picture.h"
 #include "sprites/graphics/sprite_image.h"
@@ -21,6 +22,9 @@ namespace kv::content {
 namespace {
 
 constexpr int kEnlargement = 2;
+// The light that the game lays on the ground: it draws the light's levels as light, not as the
+// colours of its palette, which are black.
+constexpr std::string_view kGroundLight = "ELIT.RLE";
 
 struct Picture {
   Size size;
@@ -40,9 +44,10 @@ Rgb FromPixel(Pixel pixel) {
 }
 
 // As the game shows it under the shadow blend mode: levels darken the ground beneath. With a
-// ramp, the side's colour is that of the ramp.
+// ramp, the side's colour is that of the ramp. The levels of the shadow range are colours unless
+// the game draws them in a mode of their own.
 Picture ShowSprite(SpriteImage& image, LightingPalette light = LightingPalette::kDay,
-                   const ColourRamp* ramp = nullptr) {
+                   const ColourRamp* ramp = nullptr, EffectMode shadowMode = EffectMode::kNone) {
   const Size size = image.Bounds().Extent();
   Picture picture{size, std::vector<Rgb>(static_cast<std::size_t>(size.width) * size.height)};
   for (int y = 0; y < size.height; ++y) {
@@ -50,11 +55,17 @@ Picture ShowSprite(SpriteImage& image, LightingPalette light = LightingPalette::
   }
   Palette palette = image.GetPalette(light);
   if (ramp != nullptr) std::ranges::copy(*ramp, palette.begin() + sprite_code::kFirstSideColour);
+  constexpr PixelCodec<PixelFormat::k565> codec;
+  const Brush brush(PixelFormat::k565, {.palette = palette, .shadowMode = shadowMode});
   for (int y = 0; y < size.height; ++y) {
     image.ForEachRun(y, 0, size.width, [&](RunKind kind, int x, ByteSpan codes) {
-      for (const std::uint8_t code : codes) {
+      for (const std::uint8_t& code : codes) {
         Rgb& under = picture.At(x++, y);
-        if (kind == RunKind::kColours || kind == RunKind::kShadowModeLevels) {
+        if (kind == RunKind::kShadowModeLevels && shadowMode != EffectMode::kNone) {
+          Pixel shown = codec.Pack(under);
+          brush.Paint(kind, ByteSpan(&code, 1), std::span(&shown, 1));
+          under = FromPixel(shown);
+        } else if (kind == RunKind::kColours || kind == RunKind::kShadowModeLevels) {
           under = FromPixel(palette[code]);
         } else {
           const int level =
@@ -300,7 +311,9 @@ int WriteContactSheets(const std::vector<Product>& products, const std::filesyst
     if (entry.ends_with(".RLE")) {
       auto image = SpriteImage::Decode(product.content, PixelFormat::k565);
       if (!image) continue;
-      written += WritePng(ShowSprite(*image), kEnlargement, folder / FileNameOf(product));
+      const EffectMode shadowMode = entry == kGroundLight ? EffectMode::kLight : EffectMode::kNone;
+      written += WritePng(ShowSprite(*image, LightingPalette::kDay, nullptr, shadowMode),
+                          kEnlargement, folder / FileNameOf(product));
       // A stand has one frame, so its sheet is one column of facings.
       if (std::filesystem::path(entry).stem().string().size() == 4) {
         std::string name = FileNameOf(product);

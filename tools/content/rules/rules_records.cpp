@@ -1,6 +1,7 @@
 #include "content/rules/rules_records.h"
 
 #include "content/rules/cost_model.h"
+#include "content/rules/walk_steps.h"
 #include "content/words/word_stages.h"
 #include "core/stored_record.h"
 #include "data/codes.h"
@@ -10,8 +11,6 @@
 namespace kv::content {
 namespace {
 
-// A diagonal step is longer than a straight one by about this much on our tiles.
-constexpr StepRatio kDiagonalStep{5, 4};
 constexpr int kCorpses = 1;
 constexpr int kForcedBuildingCombat = 10;
 constexpr int kForcedBuildingResistance = 25;

@@ -1,0 +1,106 @@
+// The picture on a production button: beside the column where its costs are written, and as
+// large as the room there lets it be.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/art/interface_pictures.h"
+
+namespace kv::content::art {
+namespace {
+
+constexpr int kProductionShot = 2;
+
+struct Extent {
+  int left = 90, top = 90, right = -1, bottom = -1;  // Inclusive.
+  float MiddleX() const { return (left + right + 1) / 2.0f; }
+  float MiddleY() const { return (top + bottom + 1) / 2.0f; }
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+};
+
+Extent ExtentOf(const Shot& shot) {
+  Extent extent;
+  for (int y = 0; y < shot.size.height; ++y) {
+    for (int x = 0; x < shot.size.width; ++x) {
+      if (shot.At(x, y).kind == ShotPixel::kEmpty) continue;
+      extent = {std::min(extent.left, x), std::min(extent.top, y), std::max(extent.right, x),
+                std::max(extent.bottom, y)};
+    }
+  }
+  return extent;
+}
+
+// The icon is 16 wide and each digit 8, from the left edge.
+int PixelsUnderTheCosts(const Shot& shot, CostColumn costs) {
+  int under = 0;
+  for (int y = CostColumnTop(costs.lines); y < shot.size.height; ++y) {
+    for (int x = 0; x < 17 + 8 * costs.digits; ++x)
+      under += shot.At(x, y).kind != ShotPixel::kEmpty;
+  }
+  return under;
+}
+
+// A hall much wider than it is high, a keep, and a figure much higher than it is wide.
+InterfaceSubject Hall() {
+  InterfaceSubject hall{.tag = "BTST"_cc, .materials = {Material{}}, .height = 20};
+  hall.parts = {{.kind = PartKind::kBox, .a = {0, 0, 8}, .size = {22, 12, 8}, .radii = {1, 1}},
+                {.kind = PartKind::kCone, .a = {0, 0, 16}, .b = {0, 0, 22}, .radii = {10, 1}}};
+  return hall;
+}
+
+// One block so large that an estimate from its bounding sphere falls far short of it.
+InterfaceSubject Keep() {
+  InterfaceSubject keep{.tag = "BTSK"_cc, .materials = {Material{}}, .height = 60};
+  keep.parts = {{.kind = PartKind::kBox, .a = {0, 0, 30}, .size = {40, 30, 30}, .radii = {1, 1}}};
+  return keep;
+}
+
+InterfaceSubject Figure() {
+  InterfaceSubject figure{.tag = "ATST"_cc, .materials = {Material{}}, .height = 31};
+  figure.parts = {{.a = {0, 0, 2}, .b = {0, 0, 26}, .radii = {2.5f, 2}},
+                  {.kind = PartKind::kEllipsoid, .a = {0, 0, 28}, .size = {3, 3, 3}}};
+  return figure;
+}
+
+// The strip beside the costs' column and the strip above it, inside the outline's margin.
+struct Room {
+  int left, top, right, bottom;  // Exclusive on the right and at the bottom.
+};
+
+bool CentredAndFilling(const Extent& extent, const Room& room) {
+  const float middleX = (room.left + room.right) / 2.0f, middleY = (room.top + room.bottom) / 2.0f;
+  const bool inside = extent.left >= room.left && extent.right < room.right &&
+                      extent.top >= room.top && extent.bottom < room.bottom;
+  const bool centred =
+      std::abs(extent.MiddleX() - middleX) <= 1.5f && std::abs(extent.MiddleY() - middleY) <= 1.5f;
+  constexpr int kSlack = 4;  // What rounding and the last shrink may leave.
+  const bool fills = extent.Width() >= room.right - room.left - kSlack ||
+                     extent.Height() >= room.bottom - room.top - kSlack;
+  return inside && centred && fills;
+}
+
+TEST(ProductionPicture, FillsTheRoomBesideOrAboveItsCostsCentredAndClearOfThem) {
+  for (const auto& [name, subject] :
+       {std::pair{"hall", Hall()}, std::pair{"keep", Keep()}, std::pair{"figure", Figure()}}) {
+    for (const CostColumn costs : {CostColumn{1, 2}, CostColumn{2, 3}, CostColumn{3, 2},
+                                   CostColumn{3, 4}, CostColumn{4, 3}, CostColumn{4, 4}}) {
+      SCOPED_TRACE(testing::Message() << name << ", " << costs.lines << " cost lines of "
+                                      << costs.digits << " digits");
+      InterfaceSubject priced = subject;
+      priced.costs = costs;
+      const Shot shot = RenderInterfaceShot(priced, kProductionShot);
+      EXPECT_EQ(PixelsUnderTheCosts(shot, costs), 0);
+      const Extent extent = ExtentOf(shot);
+      const Room beside{17 + 8 * costs.digits + 1 + 2, 3, 87, 87};
+      const Room above{3, 3, 87, CostColumnTop(costs.lines) - 2};
+      EXPECT_TRUE(CentredAndFilling(extent, beside) || CentredAndFilling(extent, above))
+          << "x " << extent.left << ".." << extent.right << ", y " << extent.top << ".."
+          << extent.bottom;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kv::content::art
