@@ -11,6 +11,7 @@
 #include "content/art/building_sprites.h"
 #include "content/art/model.h"
 #include "content/art/parts.h"
+#include "content/art/renderer.h"
 #include "content/frame/workshop.h"
 #include "support/game_driver.h"
 
@@ -21,8 +22,14 @@ constexpr float kCell = 2;
 constexpr float kAboveGround = 1.5f;  // Paving, floors and patches of earth are not its bulk.
 
 // How much of the screen a building stands over as the building camera sees it: the cells of
-// that length that what rises above its ground covers.
-int ScreenAreaOf(const Model& model) {
+// that length that what rises above its ground covers; and the height of its tallest cell.
+struct Stature {
+  int area = 0;
+  float height = 0;
+};
+
+Stature StatureOf(const Model& model) {
+  float height = 0;
   const Camera camera{.groundScale = 0.75f, .heightScale = 0.85f};
   std::set<std::pair<int, int>> covered;
   for (const Part& part : model.parts) {
@@ -38,31 +45,41 @@ int ScreenAreaOf(const Model& model) {
       for (int j = from(bounds.centre.y); j <= to(bounds.centre.y); ++j) {
         for (int k = lowest; k <= to(bounds.centre.z); ++k) {
           const vec3 point(i * kCell, j * kCell, k * kCell);
-          if (CutDistanceTo(part, point) > kCell * 0.5f) continue;
+          if (CutDistanceTo(part, point) > kCell * 0.5f || point.z > part.top) continue;
+          height = std::max(height, point.z);
           const float up = point.y * camera.groundScale + point.z * camera.heightScale;
           covered.emplace(i, static_cast<int>(std::lround(up / kCell)));
         }
       }
     }
   }
-  return static_cast<int>(covered.size());
+  return {static_cast<int>(covered.size()), height};
 }
 
-// Each race's keep, level by level, as its file describes it.
-std::map<std::string, std::vector<std::pair<std::string, Model>>> KeepsOfEachRace(
-    Mistakes& mistakes) {
+// Every building of each file, as the file describes it.
+std::map<std::string, std::vector<BuildingModel>> BuildingsOfEachFile(Mistakes& mistakes) {
   const Workshop workshop({RepositoryFolder() / "content"}, mistakes);
   std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
   for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
   const Kit kit = ReadKit(kitFiles);
-  std::map<std::string, std::vector<std::pair<std::string, Model>>> keeps;
+  std::map<std::string, std::vector<BuildingModel>> buildings;
   for (const Workshop::SourceFile& listed : workshop.ListFiles("art/buildings")) {
     const Source file = workshop.ReadSource(listed);
-    for (const Source& source : file["building"].Items()) {
-      BuildingModel building = ReadBuildingModel(source, kit);
+    for (const Source& source : file["building"].Items())
+      buildings[listed.nameInRoom].push_back(ReadBuildingModel(source, kit));
+  }
+  return buildings;
+}
+
+// Each race's keep, level by level.
+std::map<std::string, std::vector<std::pair<std::string, Model>>> KeepsOfEachRace(
+    Mistakes& mistakes) {
+  std::map<std::string, std::vector<std::pair<std::string, Model>>> keeps;
+  for (auto& [file, buildings] : BuildingsOfEachFile(mistakes)) {
+    for (BuildingModel& building : buildings) {
       const std::string tag = building.model.tag.Text();
       if (tag.size() == 4 && tag.starts_with("BK") && tag[3] >= '0' && tag[3] <= '4')
-        keeps[listed.nameInRoom].emplace_back(tag, std::move(building.model));
+        keeps[file].emplace_back(tag, std::move(building.model));
     }
   }
   for (auto& [race, levels] : keeps)
@@ -70,21 +87,90 @@ std::map<std::string, std::vector<std::pair<std::string, Model>>> KeepsOfEachRac
   return keeps;
 }
 
-// A keep that grows a level must look it from the field: it stands over more of the screen than
-// the level below, by more than a few stray pixels.
-TEST(BuildingModels, EachKeepLevelStandsOverMoreGroundThanTheLast) {
+// A player tells a keep's level from afar by its size: each level stands over more of the screen
+// than the level below, by more than a few stray pixels, and its top stands no lower; the last is
+// the tallest of them all and fills the largest picture.
+TEST(BuildingModels, EachKeepLevelIsGranderThanTheOneBelow) {
   Mistakes mistakes;
   const auto keeps = KeepsOfEachRace(mistakes);
   ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
-  ASSERT_GE(keeps.size(), 16u);
+  EXPECT_EQ(keeps.size(), 16u);
+  const Camera camera{.groundScale = 0.75f, .heightScale = 0.85f};
+  const auto pictureArea = [&](const Model& model) {
+    const Rect extent = ScreenExtent(model.parts, camera);
+    return extent.width * extent.height;
+  };
   for (const auto& [race, levels] : keeps) {
     ASSERT_EQ(levels.size(), 5u) << race;
-    int below = 0;
+    const Stature last = StatureOf(levels.back().second);
+    const int lastPicture = pictureArea(levels.back().second);
+    Stature below;
     for (const auto& [tag, model] : levels) {
-      const int area = ScreenAreaOf(model);
-      EXPECT_GT(area, below * 1.03f)
-          << race << ' ' << tag << ": " << area << " cells, " << below << " below";
-      below = area;
+      const Stature stature = StatureOf(model);
+      const std::string name = race + ' ' + tag;
+      EXPECT_GT(stature.area, below.area * 1.03f)
+          << name << ": " << stature.area << " cells, " << below.area << " below";
+      EXPECT_GE(stature.height, below.height)
+          << name << ": " << stature.height << " high, " << below.height << " below";
+      if (&model != &levels.back().second) {
+        EXPECT_LT(stature.height, last.height) << name << " stands as tall as the last level";
+        EXPECT_LT(pictureArea(model), lastPicture) << name << " is as large as the last level";
+      }
+      below = stature;
+    }
+  }
+}
+
+// A ruin must read as destroyed and as the building that stood there: much lower than the
+// building, on its own footprint, and spread over it rather than heaped in one place.
+TEST(BuildingModels, EachRuinLiesLowOverTheGroundItsBuildingStoodOn) {
+  Mistakes mistakes;
+  const auto buildings = BuildingsOfEachFile(mistakes);
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  constexpr float kMargin = 6;   // Rubble may spill a little over the edge of its tiles.
+  constexpr float kLowest = 18;  // A small building's rubble may stand as high as a man.
+  for (const auto& [file, models] : buildings) {
+    for (const BuildingModel& building : models) {
+      std::vector<Material> materials;
+      const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
+      const std::string name = file + ' ' + building.model.tag.Text();
+      const auto spread = [](const std::vector<Part>& parts) {
+        vec2 low(1e9f), high(-1e9f);
+        for (const Part& part : parts) {
+          const Bounds bounds = BoundsOf(part);
+          if (bounds.centre.z + bounds.radius < 2) continue;  // Paving and earth.
+          low = glm::min(low, vec2(bounds.centre));
+          high = glm::max(high, vec2(bounds.centre));
+        }
+        return std::pair{low, high};
+      };
+      const auto top = [](const std::vector<Part>& parts) {
+        float top = 0;
+        for (const Part& part : parts) {
+          const Bounds bounds = BoundsOf(part);
+          top = std::max(top, std::min(bounds.centre.z + bounds.radius, part.top));
+        }
+        return top;
+      };
+      const std::vector<Part>& ruin = scenes.back();
+      const float height = top(scenes.front());
+      EXPECT_LE(top(ruin), std::max(0.5f * height, kLowest)) << name << " of height " << height;
+      // Its first tile's ground point is the middle of the top row.
+      const vec2 half = vec2(building.footprint.width, building.footprint.height) * 16.0f;
+      const vec2 middle((building.footprint.width + 1) % 2 * 16.0f,
+                        -(building.footprint.height - 1) * 16.0f);
+      // Some buildings reach past their tiles, as walls reach for their neighbours.
+      const auto [wasLow, wasHigh] = spread(scenes.front());
+      const vec2 from = glm::min(middle - half, wasLow) - kMargin;
+      const vec2 to = glm::max(middle + half, wasHigh) + kMargin;
+      const auto [low, high] = spread(ruin);
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(low, from)) &&
+                  glm::all(glm::lessThanEqual(high, to)))
+          << name << " spills from " << low.x << ',' << low.y << " to " << high.x << ',' << high.y;
+      const vec2 stood = glm::min(wasHigh - wasLow, 2.0f * half);
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(high - low, 0.5f * stood)))
+          << name << " spreads " << (high - low).x << " by " << (high - low).y << " of " << stood.x
+          << " by " << stood.y;
     }
   }
 }

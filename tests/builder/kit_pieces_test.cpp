@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "content/art/building_sprites.h"
@@ -16,6 +18,15 @@ namespace {
 constexpr std::string_view kKit = R"(
   [material.wood]
   colour = "#806040"
+  [material.felt]
+  colour = "#d0c4a8"
+  [material.pole]
+  colour = "#705030"
+  [material.stone]
+  colour = "#908880"
+  [remains]
+  cloth = ["felt"]
+  timber = ["pole"]
   [piece.posts]
   parts = [{ capsule = [[2, 1, 0], [3, 1, 6]], radii = 0.5, material = "wood", mirror = true }])";
 
@@ -58,12 +69,12 @@ TEST(KitPieces, AMirroredPartStaysWithItsPieceWhereverThePieceIsPut) {
 TEST(KitPieces, ASiteShowsNoRoofOrSpireUntilItIsFinished) {
   ScratchHome home;
   Mistakes mistakes;
-  BuildingModel building{{}, {2, 2}};
-  building.model.parts = PartsOf(home, mistakes, R"(parts = [
+  BuildingModel building{ModelOf(home, mistakes, R"(parts = [
     { box = [0, 0, 10], size = [20, 20, 10], material = "wood" },
     { roof = [0, 0, 20], size = [44, 44, 16], material = "wood" },
     { cone = [[12, 0, 20], [12, 0, 70]], radii = [4, 0.5], material = "wood" },
-    { cone = [[-12, 0, 0], [-12, 0, 20]], radii = [4, 3.5], material = "wood" }])");
+    { cone = [[-12, 0, 0], [-12, 0, 20]], radii = [4, 3.5], material = "wood" }])"),
+                         {2, 2}};
   ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
   std::vector<Material> materials;
   const std::vector<std::vector<Part>> scenes = BuildingScenes(building, materials);
@@ -122,6 +133,56 @@ TEST(KitPieces, ASitesWallsStandRoundTheRoomInsideThem) {
   }
 }
 
+// A ruin leaves what its building was made of: a tent camp burns to poles, scraps and embers, a
+// timber hall to standing posts and fallen beams, and only stone falls in heaps of blocks.
+TEST(KitPieces, ARuinLeavesWhatItsBuildingWasMadeOf) {
+  struct Case {
+    std::string_view model;
+    bool embers;
+    bool blocks;     // Rubble that the building itself did not have.
+    bool scraps;     // Torn felt lying on the ground.
+    float postLeft;  // How much of the post at x = 20 stands, at least; 0 for none.
+  };
+  const std::string_view kPost = R"(
+    { capsule = [[20, 0, 0], [20, 0, 30]], radii = 0.8, material = "pole" })";
+  for (const Case& c : {
+           Case{R"({ cone = [[0, 0, 0], [0, 0, 12]], radii = [14, 14], material = "felt" },
+                   { cone = [[0, 0, 12], [0, 0, 30]], radii = [15, 2], material = "felt" },)",
+                true, false, true, 0.3f},
+           Case{R"({ box = [0, 0, 12], size = [16, 12, 12], material = "pole" },
+                   { roof = [0, 0, 24], size = [34, 26, 8], material = "pole" },)",
+                true, false, false, 0.3f},
+           Case{R"({ cone = [[0, 0, 0], [0, 0, 30]], radii = [12, 10], material = "stone" },)",
+                false, true, false, 0},
+       }) {
+    ScratchHome home;
+    Mistakes mistakes;
+    BuildingModel building{
+        ModelOf(home, mistakes, "parts = [" + std::string(c.model) + std::string(kPost) + "]"),
+        {2, 2}};
+    ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+    if (!c.postLeft) building.model.parts.pop_back();
+    std::vector<Material> materials;
+    const std::vector<Part> ruin = BuildingScenes(building, materials)[4];
+    const auto any = [&](auto&& is) { return std::ranges::any_of(ruin, is); };
+    EXPECT_EQ(any([&](const Part& p) { return materials[p.material].glow > 0; }), c.embers)
+        << c.model;
+    const auto boxes = std::ranges::count(ruin, PartKind::kBox, &Part::kind);
+    const auto ownBoxes = std::ranges::count(building.model.parts, PartKind::kBox, &Part::kind);
+    EXPECT_EQ(boxes > 2 * ownBoxes, c.blocks) << c.model;
+    EXPECT_EQ(any([](const Part& p) { return p.kind == PartKind::kTriangle; }), c.scraps)
+        << c.model;
+    if (c.postLeft) {
+      const auto post = std::ranges::find_if(ruin, [](const Part& p) {
+        return p.kind == PartKind::kCapsule && std::abs(p.b.z - 30) < 0.01f;
+      });
+      ASSERT_NE(post, ruin.end()) << c.model;
+      EXPECT_GE(post->top, c.postLeft * 30) << c.model;
+      EXPECT_LT(post->top, 30) << c.model;
+    }
+  }
+}
+
 // A plinth or a yard is laid before the walls and stays as it is while they go up on it: it is
 // not dug out into a dark pit. Only the tower that stands on it shows the room inside its walls.
 TEST(KitPieces, AFloorOfTheSiteKeepsItsOwnFaceWhileTheWallsGoUp) {
@@ -166,17 +227,15 @@ TEST(KitPieces, ARuinsRubbleLiesOnWhatStillStandsAndItsRoofsFellIn) {
   const std::vector<Part>& ruin = scenes.back();
   EXPECT_TRUE(
       std::ranges::none_of(ruin, [](const Part& part) { return part.kind == PartKind::kRoof; }));
-  // The platform's stump, which comes first as in the model, and the heaps after all the stumps:
-  // six blocks a tile, then a charred beam a tile.
+  // The platform's stump comes first, as in the model. Everything else over it, stumps, floors
+  // and heaps alike, lies on top of it.
   const Part& platform = ruin.front();
   const float platformTop = std::min(platform.top, 20.0f);
-  constexpr int kTiles = 9;
-  ASSERT_GT(std::ssize(ruin), 7 * kTiles);
   int onThePlatform = 0;
-  for (auto block = ruin.end() - 7 * kTiles; block != ruin.end() - kTiles; ++block) {
-    const vec2 off = vec2(block->a - platform.a);
+  for (auto part = ruin.begin() + 1; part != ruin.end(); ++part) {
+    const vec2 off = vec2(part->a - platform.a);
     if (std::abs(off.x) > 36 || std::abs(off.y) > 36) continue;
-    EXPECT_GT(block->a.z, platformTop) << "a block buried in the platform";
+    EXPECT_GE(part->a.z, platformTop - 0.01f) << "a heap buried in the platform";
     ++onThePlatform;
   }
   EXPECT_GT(onThePlatform, 10);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "content/art/building_ruin.h"
 #include "content/art/interface_pictures.h"
 #include "content/art/sprite_coder.h"
 #include "content/frame/shared_work.h"
@@ -74,32 +75,9 @@ void AddScaffold(std::vector<Part>& parts, vec2 half, float height, int wood) {
   parts.push_back(Beam(vec3(-in.x, -in.y, 2), vec3(-in.x * 0.2f, -in.y, poles - 4), 0.7f, wood));
 }
 
-// A roof or a spire goes on once the walls under it stand whole. Cut off part way, it would show a
-// flat lid of its own tiles, which reads as a finished roof: the site would look done earlier than
-// later.
-bool IsCap(const Part& part) {
-  constexpr float kPointed = 0.5f;  // Its top no wider than this share of its base.
-  if (part.kind == PartKind::kRoof) return true;
-  return part.kind == PartKind::kCone && part.b.z > part.a.z &&
-         part.radii.y < kPointed * part.radii.x;
-}
-
 int AddMaterial(std::vector<Material>& materials, vec3 colour) {
   materials.push_back({.colour = colour});
   return static_cast<int>(materials.size()) - 1;
-}
-
-// A wall cut off part way shows its cut face, which, lit from above, reads as a flat white lid: a
-// site would look roofed, and a ruin whole. A dark floor laid just above the cut inside each wide
-// block or round tower leaves only the tops of its walls showing, round the room they enclose.
-constexpr float kWallThickness = 2.5f;
-constexpr float kHollowWidest = 2 * kWallThickness + 1;  // Narrower blocks stay solid.
-
-bool IsUpright(const Part& part) {
-  constexpr float kLeaning = 0.02f;
-  if (part.kind == PartKind::kBox) return glm::length(part.axes[2] - vec3(0, 0, 1)) < kLeaning;
-  return part.kind == PartKind::kCone && part.b.z > part.a.z &&
-         glm::length(vec2(part.b - part.a)) < kLeaning * (part.b.z - part.a.z);
 }
 
 float TopOfUpright(const Part& part) {
@@ -113,47 +91,6 @@ constexpr float kFloorHighest = 8;
 bool IsFloor(const Part& part) {
   const float height = part.kind == PartKind::kBox ? 2 * part.size.z : part.b.z - part.a.z;
   return IsUpright(part) && height <= kFloorHighest;
-}
-
-std::optional<Part> HollowOf(const Part& part, float cut, int inside) {
-  constexpr float kBelow = 0.5f, kAbove = 0.4f;
-  if (!IsUpright(part)) return std::nullopt;
-  Part floor;
-  floor.material = inside;
-  floor.top = cut + kAbove;
-  if (part.kind == PartKind::kBox && part.size.x > kHollowWidest && part.size.y > kHollowWidest &&
-      part.a.z - part.size.z < cut && part.a.z + part.size.z > cut) {
-    floor.kind = PartKind::kBox;
-    floor.axes = part.axes;
-    floor.a = vec3(part.a.x, part.a.y, cut);
-    floor.size = vec3(part.size.x - kWallThickness, part.size.y - kWallThickness, kBelow);
-    floor.radii = vec2(0);
-    return floor;
-  }
-  if (part.kind != PartKind::kCone || part.a.z >= cut || part.b.z <= cut) return std::nullopt;
-  const float through = (cut - part.a.z) / (part.b.z - part.a.z);
-  const float radius = glm::mix(part.radii.x, part.radii.y, through) - kWallThickness;
-  if (radius < 1) return std::nullopt;
-  floor.kind = PartKind::kCone;
-  floor.a = vec3(part.a.x, part.a.y, cut - kBelow);
-  floor.b = vec3(part.a.x, part.a.y, cut + kAbove);
-  floor.radii = vec2(radius);
-  return floor;
-}
-
-// The materials of a building burnt out and weathered: each darker and duller; the side's colour
-// stays, so that one still sees whose it was.
-int AddCharredMaterials(std::vector<Material>& materials, int count) {
-  constexpr float kCharred = 0.55f;
-  const int first = static_cast<int>(materials.size());
-  for (int i = 0; i < count; ++i) {
-    Material charred = materials[i];
-    if (charred.side == 0) charred.colour *= kCharred;
-    charred.shine *= kCharred;
-    charred.glow = 0;
-    materials.push_back(charred);
-  }
-  return first;
 }
 
 }  // namespace
@@ -184,9 +121,7 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
   materials = building.model.materials;
   const int own = static_cast<int>(materials.size());
   const int wood = AddMaterial(materials, vec3(0.55f, 0.4f, 0.24f));
-  const int charred = AddMaterial(materials, vec3(0.16f, 0.12f, 0.1f));
   const int inside = AddMaterial(materials, vec3(0.2f, 0.17f, 0.14f));
-  const int firstCharred = AddCharredMaterials(materials, own);
 
   std::vector<std::vector<Part>> scenes{finished};
   for (const float stage : kStages) {
@@ -223,56 +158,7 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
     scenes.push_back(std::move(parts));
   }
 
-  // The ruin: stumps of wall of uneven height, and heaps of what fell. Its roofs and spires fell
-  // in, rather than stand cut off as flat lids.
-  constexpr float kLowestStump = 0.06f, kHighestStump = 0.28f;
-  std::vector<Part> ruin;
-  for (int i = 0; i < std::ssize(finished); ++i) {
-    Part part = finished[i];
-    const float cut = height * (kLowestStump + (kHighestStump - kLowestStump) * Scatter(i, 1, 0));
-    const Bounds bounds = BoundsOf(part);
-    if (bounds.centre.z - bounds.radius > cut) continue;
-    if (IsCap(part) && bounds.centre.z + bounds.radius > cut) continue;  // It fell in.
-    part.top = std::min(part.top, cut);
-    part.stain = 1;  // Soot and dust.
-    if (part.material < own) part.material += firstCharred;
-    ruin.push_back(part);
-    if (const auto floor = HollowOf(part, cut, charred)) ruin.push_back(*floor);
-  }
-  const int stone = (finished.empty() ? 0 : finished.front().material) + firstCharred;
-  const int area = footprint.width * footprint.height;
-  const float highestStump = height * kHighestStump;
-  // What fell lies on what still stands: on a platform or a terrace, not buried in it.
-  const auto lyingOn = [&, standing = ruin](vec3 at) {
-    for (float z = highestStump; z > 0; z -= 1) {
-      if (std::ranges::any_of(standing, [&](const Part& part) {
-            return CutDistanceTo(part, vec3(at.x, at.y, z)) < 0;
-          })) {
-        return at + vec3(0, 0, z);
-      }
-    }
-    return at;
-  };
-  for (int i = 0; i < 6 * area; ++i) {
-    Part block;
-    block.kind = PartKind::kBox;
-    block.a =
-        lyingOn(middle + vec3((Scatter(i, 2, 0) - 0.5f) * 1.7f * half.x,
-                              (Scatter(i, 3, 0) - 0.5f) * 1.7f * half.y, 3 + 6 * Scatter(i, 4, 0)));
-    block.size =
-        vec3(3.5f + 3 * Scatter(i, 5, 0), 2.5f + 2 * Scatter(i, 6, 0), 2 + 1.5f * Scatter(i, 7, 0));
-    block.radii = vec2(0.5f);
-    block.axes = Yaw(360 * Scatter(i, 8, 0)) * Roll(30 * (Scatter(i, 9, 0) - 0.5f));
-    block.material = stone;
-    block.stain = 0.9f;
-    ruin.push_back(block);
-  }
-  for (int i = 0; i < area; ++i) {
-    const vec3 at = lyingOn(middle + vec3((Scatter(i, 10, 0) - 0.5f) * 1.4f * half.x,
-                                          (Scatter(i, 11, 0) - 0.5f) * 1.4f * half.y, 1.2f));
-    const vec3 along = Yaw(360 * Scatter(i, 12, 0)) * vec3(0, 9 + 6 * Scatter(i, 13, 0), 0);
-    ruin.push_back(Beam(at - along, at + along + vec3(0, 0, 4 * Scatter(i, 14, 0)), 1.2f, charred));
-  }
+  std::vector<Part> ruin = MakeRuin(finished, {.middle = middle, .half = half}, own, materials);
   scenes.push_back(std::move(ruin));
   return scenes;
 }

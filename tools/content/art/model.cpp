@@ -334,6 +334,35 @@ Kit ReadKit(const std::vector<Source>& files) {
     }
     for (const auto& [name, piece] : file["piece"].Entries()) kit.pieces.emplace(name, piece);
   }
+  // What each material leaves in a ruin is told apart from the material itself, since only
+  // buildings fall: the units that share a material do not change with it.
+  struct Kind {
+    std::string_view name;
+    Remains value;
+  };
+  constexpr std::array<Kind, 5> kRemains{{{"timber", Remains::kTimber},
+                                          {"cloth", Remains::kCloth},
+                                          {"bone", Remains::kBone},
+                                          {"crystal", Remains::kCrystal},
+                                          {"flesh", Remains::kFlesh}}};
+  for (const Source& file : files) {
+    for (const auto& [kind, names] : file["remains"].Entries()) {
+      const auto found = std::ranges::find(kRemains, kind, &Kind::name);
+      if (found == kRemains.end()) {
+        names.Complain("a material leaves timber, cloth, bone, crystal or flesh; stone by default");
+        continue;
+      }
+      for (const Source& name : names.Items()) {
+        const auto material = kit.materials.find(name.Text());
+        if (material == kit.materials.end()) {
+          name.Complain("there is no material '" + name.Text() + "'");
+          continue;
+        }
+        material->second.remains = found->value;
+        kit.remainsPrints[material->first] = kind;
+      }
+    }
+  }
   return kit;
 }
 
@@ -403,6 +432,8 @@ Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
   for (const auto& [name, index] : builder.UsedMaterials()) {
     const auto print = kit.materialPrints.find(name);
     if (print != kit.materialPrints.end()) kitPrint += "material " + name + print->second;
+    const auto remains = kit.remainsPrints.find(name);
+    if (!rigged && remains != kit.remainsPrints.end()) kitPrint += " leaves " + remains->second;
   }
   Model model = builder.Take();
   model.kitPrint = std::move(kitPrint);

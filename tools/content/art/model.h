@@ -68,6 +68,7 @@ struct Kit {
   std::map<std::string, Material> materials;
   std::map<std::string, Source> pieces;
   std::map<std::string, std::string> materialPrints;  // All that each material says.
+  std::map<std::string, std::string> remainsPrints;   // What it leaves, where not stone.
 };
 
 Kit ReadKit(const std::vector<Source>& files);

@@ -22,6 +22,16 @@ enum class PartKind {
   kTriangle,  // The corners `a`, `b` and `c`, `radii.x` thick.
 };
 
+// What is left of a material when its building has been burnt or pulled down.
+enum class Remains : std::uint8_t {
+  kMasonry,  // Stumps of wall and heaps of broken stone.
+  kTimber,   // Blackened posts and fallen beams.
+  kCloth,    // Felt, hide and canvas: burnt away but for scraps, with embers among the poles.
+  kBone,     // Scattered bones.
+  kCrystal,  // Broken shards.
+  kFlesh,    // Grown walls slumped into mounds.
+};
+
 // How a surface takes the light. Side colour is replaced by the owner's when the sprite is drawn.
 struct Material {
   vec3 colour{0.5f};
@@ -29,6 +39,7 @@ struct Material {
   float side = 0;
   float shine = 0;
   float glow = 0;  // Shines by its own light, as fire does, whatever falls on it.
+  Remains remains = Remains::kMasonry;
 };
 
 // A pattern drawn on a part's colour, each brick, tile or plank a little unlike the next.
