@@ -335,9 +335,10 @@ TEST_F(Art, APictureOnTheProductionPageLeavesTheCostsTheirColumn) {
       }
     }
     EXPECT_EQ(covered, 0);
-    // The strip runs from 52 to 87 across and from 3 to 87 down.
-    EXPECT_TRUE(right - left >= 30 || bottom - top >= 79) << right - left << " x " << bottom - top;
-    EXPECT_NEAR((left + right + 1) / 2.0, 69.5, 1.5);
+    // The strip runs from 52 to 86 across and from 4 to 86 down.
+    EXPECT_GE(std::min({left, top, 89 - right, 89 - bottom}), 4);
+    EXPECT_TRUE(right - left >= 29 || bottom - top >= 77) << right - left << " x " << bottom - top;
+    EXPECT_NEAR((left + right + 1) / 2.0, 69, 1.5);
     EXPECT_NEAR((top + bottom + 1) / 2.0, 45, 1.5);
   }
 }

@@ -71,9 +71,10 @@ TEST(PowerupSheets, EveryPlaceOfTheListHasABigAndASmallPictureInAPalette) {
 }
 
 // The production page writes the costs up the left of a big picture, a line for each resource of
-// the price from the bottom. Whatever the motif, nothing of it lies there: two sheets that differ
-// only in one motif are the same under that picture's costs, and differ beside them.
-TEST(PowerupSheets, ABigPictureLeavesItsCostsTheirCorner) {
+// the price from the bottom. Whatever the motif, nothing of it lies there, and it fills the strip
+// beside them: two sheets that differ only in one motif are the same under that picture's costs,
+// and differ across the strip, in its middle.
+TEST(PowerupSheets, ABigPictureLeavesItsCostsTheirCornerAndFillsTheStripBeside) {
   const auto paint = [](std::string_view motif) {
     ScratchHome home;
     TestArchives archives;
@@ -89,11 +90,12 @@ TEST(PowerupSheets, ABigPictureLeavesItsCostsTheirCorner) {
   };
   const std::optional<PixelBuffer> sword = paint("weapon"), shield = paint("shield");
   ASSERT_TRUE(sword && shield);
-  // The second column is the first level of weapons, whose price is in gold and metal: two lines,
-  // the upper from 46 down, 50 wide.
+  // The second column is the first level of weapons, whose price is 200 gold and 200 metal: two
+  // lines, the upper from 46 down, 42 wide. The strip beside them runs from 44 to 80 across and
+  // from 10 down to the studs, 8 above 80.
   using Codec = PixelCodec<PixelFormat::k565>;
-  constexpr int kColumn = 90, kCostsTop = 46, kCostsWidth = 50;
-  int under = 0, beside = 0;
+  constexpr int kColumn = 90, kCostsTop = 46, kCostsWidth = 42;
+  int under = 0, left = 90, right = -1, top = 90, bottom = -1;
   for (int y = 0; y < 90; ++y) {
     for (int x = 0; x < 90; ++x) {
       // Each sheet has a palette of its own, which moves the shades of the rest a little.
@@ -101,11 +103,21 @@ TEST(PowerupSheets, ABigPictureLeavesItsCostsTheirCorner) {
       const Channels b = Codec::Split(shield->View().Row(y)[kColumn + x]);
       const bool differs =
           std::abs(a.red - b.red) + std::abs(a.green - b.green) / 2 + std::abs(a.blue - b.blue) > 6;
-      (x < kCostsWidth && y >= kCostsTop ? under : beside) += differs;
+      if (!differs) continue;
+      under += x < kCostsWidth && y >= kCostsTop;
+      left = std::min(left, x), right = std::max(right, x + 1);
+      top = std::min(top, y), bottom = std::max(bottom, y + 1);
     }
   }
   EXPECT_EQ(under, 0);
-  EXPECT_GT(beside, 200);
+  SCOPED_TRACE(testing::Message() << "x " << left << ".." << right << ", y " << top << ".."
+                                  << bottom);
+  EXPECT_GE(left, 43);
+  EXPECT_LE(right, 81);
+  EXPECT_GE(top, 9);
+  EXPECT_LE(bottom, 73);
+  EXPECT_TRUE(right - left >= 33 || bottom - top >= 59);
+  EXPECT_NEAR((left + right) / 2.0, 62, 2);
 }
 
 TEST(PowerupSheets, ACodeWithoutAKnownMotifIsRefused) {

@@ -93,11 +93,24 @@ TEST(ProductionPicture, FillsTheRoomBesideOrAboveItsCostsCentredAndClearOfThem) 
       const Shot shot = RenderInterfaceShot(priced, kProductionShot);
       EXPECT_EQ(PixelsUnderTheCosts(shot, costs), 0);
       const Extent extent = ExtentOf(shot);
-      const Room beside{17 + 8 * costs.digits + 1 + 2, 3, 87, 87};
-      const Room above{3, 3, 87, CostColumnTop(costs.lines) - 2};
-      EXPECT_TRUE(CentredAndFilling(extent, beside) || CentredAndFilling(extent, above))
+      // Four pixels clear of the edges, where the gold of the well begins.
+      const Room beside{17 + 8 * costs.digits + 1 + 2, 4, 86, 86};
+      const Room above{4, 4, 86, CostColumnTop(costs.lines) - 2};
+      const bool besideIt = CentredAndFilling(extent, beside);
+      EXPECT_TRUE(besideIt || CentredAndFilling(extent, above))
           << "x " << extent.left << ".." << extent.right << ", y " << extent.top << ".."
           << extent.bottom;
+      // The strip above is only for a subject that it shows much larger than the one beside.
+      const float width = static_cast<float>(extent.Width());
+      const float height = static_cast<float>(extent.Height());
+      const auto fits = [&](const Room& room) {
+        return std::min((room.right - room.left) / width, (room.bottom - room.top) / height);
+      };
+      if (besideIt) {
+        EXPECT_LE(fits(above), 1.25f * fits(beside) * 1.08f);
+      } else {
+        EXPECT_GT(fits(above), 1.25f * fits(beside) * 0.92f);
+      }
     }
   }
 }

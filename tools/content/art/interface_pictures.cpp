@@ -102,20 +102,28 @@ bool Holds(Rect area, Rect inner) {
          inner.y + inner.height <= area.y + area.height;
 }
 
-// The room of a production picture that the costs leave: the strip beside their column, or the
-// strip above it, whichever shows the subject larger.
-constexpr int kCostGap = 2;  // Between the costs and the subject.
+// The room of a production picture that the costs leave: the strip beside their column, full
+// height, or the strip above it. The well round the picture is drawn just outside it, so the
+// subject keeps a little more clear of the edges than the other pictures do.
+constexpr int kCostGap = 2;        // Between the costs and the subject.
+constexpr int kPictureMargin = 4;  // Between the subject and the gold of the well.
 std::array<Rect, 2> RoomsBeside(Size size, CostColumn costs) {
   const int besideX = CostColumnWidth(costs.digits) + kCostGap;
   const int aboveBottom = CostColumnTop(costs.lines) - kCostGap;
-  return {{{besideX, kMargin, size.width - kMargin - besideX, size.height - 2 * kMargin},
-           {kMargin, kMargin, size.width - 2 * kMargin, aboveBottom - kMargin}}};
+  return {{{besideX, kPictureMargin, size.width - kPictureMargin - besideX,
+            size.height - 2 * kPictureMargin},
+           {kPictureMargin, kPictureMargin, size.width - 2 * kPictureMargin,
+            aboveBottom - kPictureMargin}}};
 }
 
 // The picture on the production button, as large as the room beside the costs lets it be and
-// centred in that room. Where the subject reaches is measured on a render with room to spare all
-// round; the renderer's outline does not grow with the model, so the final render is checked and
-// the model shrinks a little while it still spills out.
+// centred in that room. The strip beside them is taken unless the one above shows the subject
+// much larger: standing in the middle of the full height, the pictures of a page line up, and a
+// greyed one still looks placed when its costs are not written. Where the subject reaches is
+// measured on a render with room to spare all round; the renderer's outline does not grow with
+// the model, so the final render is checked and the model shrinks a little while it still spills
+// out.
+constexpr float kAboveMustGain = 1.25f;
 Shot PictureBeside(const InterfaceSubject& subject, Size size, CostColumn costs) {
   const Framing guess = Fill(ReachOf(SpotsOf(subject.parts, subject.camera)), size, 1);
   const Size canvas{size.width * 2, size.height * 2};
@@ -127,12 +135,13 @@ Shot PictureBeside(const InterfaceSubject& subject, Size size, CostColumn costs)
       vec2(measured.x - guess.hotspot.x - offset.x, measured.y - guess.hotspot.y - offset.y) /
       guess.scale;
   const vec2 extent = vec2(measured.width, measured.height) / guess.scale;
-  Rect room{};
-  float scale = 0;
-  for (const Rect& candidate : RoomsBeside(size, costs)) {
-    const float fits = std::min(candidate.width / extent.x, candidate.height / extent.y);
-    if (fits > scale) scale = fits, room = candidate;
-  }
+  const auto fits = [&extent](const Rect& room) {
+    return std::min(room.width / extent.x, room.height / extent.y);
+  };
+  const auto [beside, above] = RoomsBeside(size, costs);
+  const bool upAbove = fits(above) > fits(beside) * kAboveMustGain;
+  const Rect room = upAbove ? above : beside;
+  float scale = fits(room);
   constexpr int kMostShrinks = 12;
   constexpr float kShrink = 0.97f;
   const vec2 middle(room.x + room.width / 2.0f, room.y + room.height / 2.0f);

@@ -7,7 +7,6 @@
 namespace kv::content {
 namespace {
 
-constexpr float kDesignSize = 64;
 constexpr float kOutline = 0.9f;
 
 const vec3 kBone = Tint(0xE6DCC0);
@@ -493,6 +492,21 @@ void Horn(Brush& b, int) {
   b.Lay(b.Line({{24, 36}, {28, 42}}, 2.5f), Metal(kGold), 1);
 }
 
+// A soldier's stripes of rank, for what makes veterans.
+void Chevrons(Brush& b, int) {
+  for (const float apex : {6.0f, 22.0f, 38.0f}) {
+    b.Lay(b.Poly({{32, apex},
+                  {58, apex + 15},
+                  {58, apex + 24},
+                  {32, apex + 9},
+                  {6, apex + 24},
+                  {6, apex + 15}}),
+          Enamel(b.Look().roof), 2);
+    b.Lay(b.Line({{8, apex + 15.5f}, {32, apex + 1.5f}, {56, apex + 15.5f}}, 1.6f), Metal(kGold),
+          0.8f, false);
+  }
+}
+
 constexpr auto kMotifs = std::to_array<std::pair<std::string_view, Motif>>({
     {"weapon", Weapon},
     {"claw", ClawSign},
@@ -527,6 +541,7 @@ constexpr auto kMotifs = std::to_array<std::pair<std::string_view, Motif>>({
     {"drop", Drop},
     {"hourglass", Hourglass},
     {"horn", Horn},
+    {"chevrons", Chevrons},
 });
 
 }  // namespace
@@ -534,7 +549,7 @@ constexpr auto kMotifs = std::to_array<std::pair<std::string_view, Motif>>({
 Brush::Brush(Relief& relief, Area square, const RaceLook& look)
     : relief_(relief),
       origin_(square.low),
-      scale_(std::min(square.Extent().x, square.Extent().y) / kDesignSize),
+      scale_(std::min(square.Extent().x, square.Extent().y) / kMotifSquare),
       look_(look) {}
 
 Shape Brush::Poly(std::initializer_list<vec2> corners) const {
@@ -561,11 +576,12 @@ void Brush::Lay(const Shape& shape, const Finish& finish, float bevel, bool outl
   // Each sign stands on what was laid before it, so that overlapping parts read apart.
   const float ground = relief_.HeightAt(shape.bounds.Centre());
   const float lift = std::max(Units(bevel), 0.4f);
-  if (outlined) {
-    relief_.Lay(Grown(shape, std::max(Units(kOutline), 0.6f)), {ground, ground},
-                Flat(kSoot * 0.4f));
-  }
+  const Shape outline = Grown(shape, std::max(Units(kOutline), 0.6f));
+  if (outlined) relief_.Lay(outline, {ground, ground}, Flat(kSoot * 0.4f));
   relief_.Lay(shape, {ground, ground + lift * 0.8f, lift}, finish);
+  const Area& laid = outlined ? outline.bounds : shape.bounds;
+  reach_ = {glm::min(reach_.low, (laid.low - origin_) / scale_),
+            glm::max(reach_.high, (laid.high - origin_) / scale_)};
 }
 
 Motif FindMotif(std::string_view name) {

@@ -22,6 +22,9 @@ struct RaceLook {
   WeaponForm weapon = WeaponForm::kSword;
 };
 
+// The design units of a motif's square, across and down.
+inline constexpr float kMotifSquare = 64;
+
 // Lays shapes given in design units into one square of a relief.
 class Brush {
  public:
@@ -39,11 +42,15 @@ class Brush {
   // With a dark outline, raised by `bevel` design units over what lies beneath.
   void Lay(const Shape& shape, const Finish& finish, float bevel = 2, bool outlined = true);
 
+  // Where what has been laid so far reaches, outline and all, in design units.
+  Area Reach() const { return reach_; }
+
  private:
   Relief& relief_;
   vec2 origin_;
   float scale_;
   RaceLook look_;
+  Area reach_{vec2(1e9f), vec2(-1e9f)};
 };
 
 using Motif = void (*)(Brush&, int level);

@@ -46,8 +46,8 @@ constexpr auto kWeapons = std::to_array<Named<WeaponForm>>({
 struct Place {
   Motif motif = nullptr;
   int level = 0;  // 0 for a research that has no levels.
-  // The resources of its price, which the production page lists over it.
-  int costLines = kMostCostLines;
+  // What of the big picture its price takes, which the production page writes over it.
+  CostColumn costs;
 };
 
 RaceLook ReadLook(const Source& race) {
@@ -98,23 +98,48 @@ void LayPips(Relief& relief, vec2 middle, int level, float pitch, float radius) 
   }
 }
 
-// The production page writes the costs up the left of the big picture, a line for each resource
-// from the bottom, so the motif and its studs keep out of there: above the costs when there is
-// room, else in the strip beside them.
-constexpr float kMotifTop = 12, kFieldEdge = 84;
-constexpr float kLowestMotifBottom = 78;
+// Where a motif's shapes reach in its square, in design units, from a painting of it alone.
+Area MotifReach(const Place& place, const RaceLook& look) {
+  Relief scratch({kBigSize, kBigSize});
+  Brush brush(scratch, Area(vec2(0), vec2(kMotifSquare)), look);
+  place.motif(brush, place.level);
+  return brush.Reach();
+}
 
-Area BigMotifArea(const Place& place, bool keep) {
-  const float costsTop = CostColumnTop(place.costLines);
-  const float pips = place.level > 0 && !keep ? 8 : 0;  // Room for the studs below.
-  const float above = std::min(costsTop - 2, kLowestMotifBottom) - pips - kMotifTop;
-  const float beside = kFieldEdge - kCostColumnWidth;
-  if (above >= beside) {
-    return {vec2(kBigSize / 2.0f - above / 2, kMotifTop),
-            vec2(kBigSize / 2.0f + above / 2, kMotifTop + above)};
-  }
-  const float top = (kBigSize - pips - beside) / 2;
-  return {vec2(kCostColumnWidth, top), vec2(kFieldEdge, top + beside)};
+// A motif enlarged to fill a room and centred in it: its square, and what of that it covers.
+struct Framed {
+  Area square;
+  Area drawn;
+};
+
+Framed FrameMotif(const Area& reach, const Area& room) {
+  const vec2 extent = reach.Extent();
+  if (extent.x <= 0 || extent.y <= 0) return {room, room};
+  const float scale = std::min(room.Extent().x / extent.x, room.Extent().y / extent.y);
+  const vec2 low = room.Centre() - reach.Centre() * scale;
+  return {{low, low + kMotifSquare * scale}, {low + reach.low * scale, low + reach.high * scale}};
+}
+
+// The production page writes the costs up the left of the big picture, a line for each resource
+// from the bottom, so the motif and its studs keep out of there, as the pictures of units and
+// buildings do: in the strip beside the costs, full height, unless the strip above them shows the
+// motif much larger.
+constexpr float kMotifLow = 10, kMotifHigh = 80;  // Inside the enamel field, clear of its edge.
+constexpr float kStudsRoom = 8;                   // Below the motif.
+constexpr float kCostGap = 2;
+constexpr float kAboveMustGain = 1.25f;
+
+Framed BigMotifPlace(const Place& place, const Area& reach, bool keep) {
+  const float studs = place.level > 0 && !keep ? kStudsRoom : 0;
+  const Area beside(vec2(CostColumnWidth(place.costs.digits) + kCostGap, kMotifLow),
+                    vec2(kMotifHigh, kMotifHigh - studs));
+  const float costsTop = static_cast<float>(CostColumnTop(place.costs.lines)) - kCostGap;
+  const Area above(vec2(kMotifLow), vec2(kMotifHigh, std::min(costsTop, kMotifHigh) - studs));
+  const vec2 extent = glm::max(reach.Extent(), vec2(1));
+  const auto fits = [&extent](const Area& room) {
+    return std::min(room.Extent().x / extent.x, room.Extent().y / extent.y);
+  };
+  return FrameMotif(reach, fits(above) > fits(beside) * kAboveMustGain ? above : beside);
 }
 
 Image PaintBig(const Place& place, const RaceLook& look) {
@@ -122,13 +147,13 @@ Image PaintBig(const Place& place, const RaceLook& look) {
   const Area cell(vec2(0), vec2(kBigSize));
   LayFrame(relief, cell, look, 1);
   const bool keep = place.motif == FindMotif("hall");
-  const Area area = BigMotifArea(place, keep);
-  Brush brush(relief, area, look);
+  const Framed framed = BigMotifPlace(place, MotifReach(place, look), keep);
+  Brush brush(relief, framed.square, look);
   place.motif(brush, place.level);
   if (!keep) {
     // Under the motif, closer together in the narrow strip.
-    const float pitch = std::min(7.0f, area.Extent().x / std::max(place.level, 1));
-    LayPips(relief, {area.Centre().x, area.high.y + 4.5f}, place.level, pitch,
+    const float pitch = std::min(7.0f, framed.drawn.Extent().x / std::max(place.level, 1));
+    LayPips(relief, {framed.drawn.Centre().x, framed.drawn.high.y + 4.5f}, place.level, pitch,
             std::min(2.6f, pitch * 0.4f));
   }
   return relief.Light();
@@ -182,6 +207,8 @@ std::optional<Source> ReadRoster(const Workshop& workshop) {
 void PlanPowerupSheets(Workshop& workshop) {
   const auto roster = ReadRoster(workshop);
   if (!roster) return;
+  // A building's price comes from the cost model, which this stage does not run: its upgrade
+  // leaves the costs the room of the most digits.
   const std::map<FourCc, int> buildingPrices = ReadBuildingPriceResources(workshop);
   for (const Source& file : workshop.ReadSources("screens")) {
     const Source powerups = file["powerups"];
@@ -204,14 +231,16 @@ void PlanPowerupSheets(Workshop& workshop) {
         const Source motif = own ? own : motifs[text];
         const FourCc tag = FourCc::FromText(text);
         const auto building = buildingPrices.find(tag);
-        const int lines = building != buildingPrices.end()
-                              ? building->second
-                              : ResourcesIn(GetResearchBaseCost(tag).amounts);
+        const CostColumn costs = building != buildingPrices.end()
+                                     ? CostColumn{building->second, kMostCostDigits}
+                                     : CostColumnOf(GetResearchBaseCost(tag).amounts);
         if (auto place = ReadPlace(code, motif)) {
-          place->costLines = lines;
+          place->costs = costs;
           places.push_back(*place);
         }
-        if (motif) inputs += text + "=" + motif.Text() + Format(":%d;", lines);
+        if (motif) {
+          inputs += text + "=" + motif.Text() + Format(":%d,%d;", costs.lines, costs.digits);
+        }
       }
       if (places.empty()) continue;
       const std::string sheet = race["sheet"].Text();
