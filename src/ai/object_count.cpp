@@ -4,6 +4,7 @@
 
 #include "ai/ai_players.h"
 #include "battle/battle_state.h"
+#include "data/codes.h"
 #include "heroes/hero_rows.h"
 #include "sprites/object_grid.h"
 #include "world/buildings/building.h"
@@ -19,9 +20,6 @@ constexpr int kCasterMana = 20;
 constexpr int kHeroCasterMana = 8;
 constexpr int kHurtMargin = 40;  // Below its maximum by more than this.
 constexpr int kNearUnitRadius = 14;
-
-bool IsCorpse(FourCc code) { return code == "EDTH"_cc || code == "EDT1"_cc || code == "EDT2"_cc; }
-bool IsWreck(FourCc code) { return code == "EDB0"_cc || code == "EDB1"_cc || code == "EDB2"_cc; }
 
 CellRect MapRect() {
   if (HasPathGrid()) {

@@ -55,6 +55,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/order_intake.h"
 #include "world/units/experience.h"
 #include "world/units/unit.h"
 
@@ -649,6 +650,37 @@ TEST_F(HeroPanelsInBattle, PreciousItemsSparkleInTheInventoryAndTheShop) {
   ASSERT_NE(OpenPanel(), nullptr);
   EXPECT_GE(framesShown({246, 100}, "shop_glint_"), 4u) << "the artifact";
   EXPECT_GE(framesShown({338, 100}, "shop_glint_"), 4u) << "the set item";
+}
+
+// The fair has nothing to sell until two seconds into the battle. A hero who reaches it sooner
+// waits there and has the shop opened once it is stocked, rather than spending the visit on
+// nothing.
+TEST_F(HeroPanelsInBattle, AHeroAtAShopBeforeItIsStockedWaitsForTheStock) {
+  UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
+  const Cell at = hero->GetObjectCell() + Cell{3, 0};
+  RequestCreateBuilding("BSFG"_cc, TileToWorldPixelCentre(at), {.owner = kNeutralPlayer});
+  ProcessCreationQueues();
+  BuildingLogicObject* fair = nullptr;
+  for (BuildingLogicObject& building : BuildingsOf(kNeutralPlayer)) {
+    if (building.GetObjectCode() == "BSFG"_cc) fair = &building;
+  }
+  ASSERT_NE(fair, nullptr);
+  ASSERT_LT(GetGameClock(), 1500);
+  ASSERT_FALSE(AreShopsStocked());
+
+  ASSERT_TRUE(OrderHeroVisitShop(*hero, *fair, QueueMode::kReplace));
+  while (GetGameClock() < 1900) game.Pass(50);
+  EXPECT_FALSE(AreShopsStocked());
+  EXPECT_FALSE(hero->shopVisited);
+  EXPECT_FALSE(IsGamePanelOpen(GamePanelKind::kItemExchange));
+
+  for (int pass = 0; pass < 40 && !IsGamePanelOpen(GamePanelKind::kItemExchange); ++pass) {
+    game.Pass(50);
+  }
+  EXPECT_TRUE(AreShopsStocked());
+  EXPECT_TRUE(hero->shopVisited);
+  ASSERT_TRUE(IsGamePanelOpen(GamePanelKind::kItemExchange)) << "at " << GetGameClock();
+  EXPECT_TRUE(hero->orders.IsEmpty());
 }
 
 TEST_F(HeroPanelsInBattle, AnItemTooltipStaysBesideThePointerAndOnTheScreen) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "heroes/spells/spell_cast.h"
 #include "net/messages/combat.h"
 #include "support/bare_world.h"
 #include "support/fake_peer.h"
@@ -109,6 +110,26 @@ TEST_F(AttackRelease, ACastEndsTheCastingAndOtherFramesDoNothing) {
   EXPECT_TRUE(caster.cast.casting);
   caster.OnActionFrame(SpriteAction::kCast);
   EXPECT_FALSE(caster.cast.casting);
+}
+
+// Items and abilities cast spells of negative ids; their cast frame must cast, not strike, while
+// the same frame with nothing pending is a hero's attack with an item.
+TEST_F(AttackRelease, ACastOfASpecialIdCastsAndAnAttackFromAnItemStrikes) {
+  auto& caster = AddUnit("AHSX"_cc, 0);
+  auto& target = AddUnit("AHSX"_cc, 1);
+  SetUnitActionSlot(caster, 0, AttackOn(target, 10, 0));
+  caster.cast = {.casting = true, .spell = SpellId{-3}, .level = 1};
+  caster.OnActionFrame(SpriteAction::kCast);
+  EXPECT_FALSE(caster.cast.casting);
+  const std::vector<SpellCastRequest> sent = network.Peer().Sent<SpellCastRequest>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].caster, caster.GetObjectId());
+  EXPECT_EQ(target.record.hitPoints, 40);
+
+  caster.cast = {.casting = false, .spell = SpellId{-1}};
+  caster.OnActionFrame(SpriteAction::kCast);
+  EXPECT_LT(target.record.hitPoints, 40);
+  EXPECT_EQ(network.Peer().Sent<SpellCastRequest>().size(), 1u);
 }
 
 TEST_F(AttackRelease, TheImpactSoundComesFromWhatIsStruck) {

@@ -118,6 +118,8 @@ void TickShops(int now) {
   if (!std::exchange(list.stocked, true)) BuildShops();
 }
 
+bool AreShopsStocked() { return list.stocked; }
+
 void StockShop(ObjectId building, Cell cell) {
   Shop& shop = list.shops.emplace_front(Shop{.building = building, .cell = cell});
   const AllowedRarities allowed = RollRarities(static_cast<int>(list.shops.size()));

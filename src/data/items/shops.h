@@ -17,6 +17,7 @@ void ResetShops();  // For a new battle.
 void ClearShops();
 // The first tick after two seconds stocks every neutral shop.
 void TickShops(int now);
+bool AreShopsStocked();
 void StockShop(ObjectId building, Cell cell);
 
 // When a shop is hit or captured.

@@ -206,7 +206,11 @@ void ReleaseAttack(UnitLogicObject& unit) {
 }  // namespace
 
 void UnitLogicObject::OnActionFrame(SpriteAction action) {
-  if (action == SpriteAction::kCast && cast.spell < SpellId{0}) action = SpriteAction::kAttack;
+  // With no cast pending, a negative spell marks a cast animation that looses an attack (a hero
+  // shooting with an item). A pending cast of a negative id is an item's or ability's own spell.
+  if (action == SpriteAction::kCast && !cast.casting && cast.spell < SpellId{0}) {
+    action = SpriteAction::kAttack;
+  }
   if (action == SpriteAction::kCast) {
     if (!cast.casting) return;
     cast.casting = false;

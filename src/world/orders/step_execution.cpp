@@ -150,7 +150,15 @@ bool ExecuteUnitStep(UnitLogicObject& unit) {
         std::ignore = HeroVisitSite(hero, site);
       });
       break;
-    case OrderKind::kVisitShop: Visit(unit, unit.shopVisited, OpenShopDialog); break;
+    case OrderKind::kVisitShop:
+      // The shops are stocked a little into the battle: a hero who is there sooner waits at the
+      // door, so that the visit is not spent on a shop with nothing to show.
+      if (!AreShopsStocked()) {
+        StartUnitWait(unit, -1);
+        break;
+      }
+      Visit(unit, unit.shopVisited, OpenShopDialog);
+      break;
     case OrderKind::kResumeConstruction:
       if (!ExecuteKind13Order(unit, step.targetId)) EndRefusedErrand(unit);
       break;
