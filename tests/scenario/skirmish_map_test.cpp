@@ -230,7 +230,7 @@ struct MapCase {
 // for free.
 TEST(SkirmishMaps, EveryStartAndMineCanBeReached) {
   for (const auto& [name, shops] :
-       {MapCase{"Twin Fords"}, MapCase{"Bramble Gate", 1}, MapCase{"Harrowmere"},
+       {MapCase{"Twin Fords"}, MapCase{"Bramble Gate"}, MapCase{"Harrowmere"},
         MapCase{"Three Wells"}, MapCase{"Quarter Moot", 1}, MapCase{"Oxbow March", 1},
         MapCase{"Greywold Reach"}, MapCase{"Sixfold Crown"}}) {
     SCOPED_TRACE(name);
