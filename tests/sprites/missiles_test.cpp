@@ -20,6 +20,7 @@
 #include "support/test_sprites.h"
 #include "support/test_types.h"
 #include "world/buildings/building.h"
+#include "world/buildings/towers.h"
 #include "world/combat/attack_resolution.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/logic_object.h"
@@ -471,6 +472,25 @@ TEST_F(Missiles, AFightingTowersShotTakesTwiceItsDamageFromAHero) {
 // a strength of nothing would have one chance in a hundred.
 TEST_F(Missiles, ATowersPoisonedArrowIsAsStrongAsHalfItsDamage) {
   EXPECT_TRUE(TowerShotAtSoldier(kArmedTower, {.resistance = 20}, 10, "EMAP"_cc).poisoned);
+}
+
+// Before its first step it already stands where it starts, listed in the row of its tile, so that
+// it is drawn from its launch on.
+TEST_F(Missiles, ATowersShotStandsAtItsStartFromItsLaunch) {
+  Thing& tower = Put({10, 12}, 0);
+  Thing& enemy = Put({18, 12}, 1);
+  tower.logic.shot.attack = {.damage = 20, .damageType = DamageType::kPiercing, .range = 12};
+  tower.logic.SetBuildingMissileRoll(1);
+  FireTowerMissile(tower.logic, &enemy.logic);
+  const MissileMapObject* shot = nullptr;
+  for (int row = 0; row < TheObjectGrid().GetObjectGridRowCount(); ++row) {
+    TheObjectGrid().ForEachObjectInRow(row, [&](MapObjectBase& object) {
+      if (object.kind == MapObjectKind::kMissile) shot = static_cast<MissileMapObject*>(&object);
+    });
+  }
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->tile, shot->GetMissilePath().front().tile);
+  EXPECT_EQ(shot->position, shot->GetMissilePath().front().pixel);
 }
 
 TEST_F(Missiles, ABoltIsDrawnInsideItsClipOnly) {
