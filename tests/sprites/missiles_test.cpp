@@ -9,20 +9,24 @@
 #include "battle/battle_state.h"
 #include "battleview/tiles.h"
 #include "core/game_clock.h"
+#include "data/types/type_tables.h"
 #include "net/messages/combat.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/building_map_object.h"
+#include "sprites/objects/unit_map_object.h"
 #include "support/fake_peer.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
 #include "support/test_sprites.h"
 #include "support/test_types.h"
 #include "world/buildings/building.h"
+#include "world/buildings/towers.h"
 #include "world/combat/attack_resolution.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
 #include "world/paths/path_grid.h"
+#include "world/units/unit.h"
 
 namespace kv {
 namespace {
@@ -32,6 +36,8 @@ constexpr int kFirstColour = 50;  // Frame f of a missile is drawn in this colou
 constexpr int kStart = 10'000;
 constexpr int kStepsAtMost = 400;
 constexpr FourCc kTarget = "BTGT"_cc;
+constexpr FourCc kArmedTower = "BTAR"_cc;
+constexpr FourCc kSoldier = "ATSX"_cc;
 constexpr int kHitPoints = 500;
 
 // Sixteen facings of a flight frame and five trail images.
@@ -96,14 +102,55 @@ class Missiles : public testing::Test {
     SetBattleLineUp({});
   }
 
-  Thing& Put(Cell cell, PlayerId owner) {
+  Thing& Put(Cell cell, PlayerId owner, FourCc code = kTarget) {
     auto& thing = *things_.emplace_back(std::make_unique<Thing>());
-    thing.picture.Init({.code = kTarget});
+    thing.picture.Init({.code = code});
     const BuildingRecord record{.maxHitPoints = kHitPoints, .hitPoints = kHitPoints};
     EXPECT_TRUE(thing.logic.InitFromRecord(record, owner, thing.picture, kAllocateId));
     thing.picture.PlaceAtTileCentre(cell, &thing.logic);
     ThePathGrid().Occupy(cell, thing.logic);
     return thing;
+  }
+
+  struct SoldierShot {
+    int lost = 0;
+    bool poisoned = false;
+  };
+  // A soldier of player 1 six tiles east of a tower of player 0 on the row, shot with a 40.
+  SoldierShot TowerShotAtSoldier(FourCc towerCode, UnitRecord soldier, int row,
+                                 FourCc flightCode = {}) {
+    if (!FindBuildingTypeIndex(kArmedTower)) {
+      BuildingType armed = MakeBuildingType(kArmedTower);
+      armed.footprint = {.width = 1, .height = 1};
+      armed.attack.damage = 100;
+      types_.AddBuilding(armed);
+      types_.AddArmy(MakeArmyType(kSoldier));
+    }
+    Thing& tower = Put({10, row}, 0, towerCode);
+    tower.logic.record.attack.damage = tower.logic.GetType().attack.damage;
+    tower.logic.SetBuildingMissileRoll(1);
+    UnitMapObject picture;
+    picture.Init({.code = kSoldier});
+    UnitLogicObject unit;
+    soldier.maxHitPoints = soldier.hitPoints = kHitPoints;
+    soldier.owner = 1;
+    EXPECT_TRUE(unit.InitFromRecord(soldier, 1, picture, kAllocateId, {}));
+    unit.tClass = false;  // Of a kind that poison can reach.
+    const Cell cell{16, row};
+    picture.PlaceAtTileCentre(cell, &unit);
+    ThePathGrid().Occupy(cell, unit);
+    MissileMapObject* arrow = AllocLargeEffectObject(
+        {.graphic = "EMA2"_cc, .flightCode = flightCode, .shooter = &tower.picture, .range = 12},
+        picture);
+    EXPECT_NE(arrow, nullptr);
+    if (arrow != nullptr) {
+      Ready(*arrow, DamageType::kPiercing, 40);
+      Fly(*arrow);
+    }
+    const SoldierShot shot{kHitPoints - unit.record.hitPoints, unit.ailments.poisoned};
+    ThePathGrid().Vacate(cell, unit);
+    picture.Destroy();
+    return shot;
   }
 
   // The hit points that it was left with after each blow, as told to the other machines.
@@ -398,6 +445,52 @@ TEST_F(Missiles, ABreathBurnsAtMostEightAndWeakensOutwards) {
     EXPECT_EQ(Hits(*ring[i]), std::vector{kHitPoints - Scaled(30, DamageType::kFire)}) << i;
   }
   EXPECT_TRUE(Hits(*ring[7]).empty());  // The ninth: the breath has stopped.
+}
+
+TEST_F(Missiles, AFriendUnderTheBreathTakesNoPlaceOfTheEightThatItBurns) {
+  const Cell centre{40, 30};
+  Put(centre, 0);
+  std::vector<Thing*> ring;
+  for (const Cell step : kCompassSteps) ring.push_back(&Put(centre + step, 1));
+  MissileMapObject* breath = AllocLargeEffectObjectAlt(
+      {.graphic = "EDUM"_cc, .flightCode = "EMF1"_cc, .from = Cell{40, 26}, .owner = 0}, centre);
+  ASSERT_NE(breath, nullptr);
+  Ready(*breath, DamageType::kFire, 40);
+  Fly(*breath);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Hits(*ring[i]).size(), 1u) << i;
+}
+
+TEST_F(Missiles, AFightingTowersShotTakesTwiceItsDamageFromAHero) {
+  const int plain = TowerShotAtSoldier(kTarget, {}, 10).lost;
+  EXPECT_GT(plain, 0);
+  EXPECT_EQ(TowerShotAtSoldier(kTarget, {.isHero = true}, 20).lost, plain);  // It does not fight.
+  EXPECT_EQ(TowerShotAtSoldier(kArmedTower, {}, 30).lost, plain);
+  EXPECT_EQ(TowerShotAtSoldier(kArmedTower, {.isHero = true}, 40).lost, 2 * plain);
+}
+
+// A tower's poison is half of its damage: at 100 it overcomes a resistance of 20 every time, where
+// a strength of nothing would have one chance in a hundred.
+TEST_F(Missiles, ATowersPoisonedArrowIsAsStrongAsHalfItsDamage) {
+  EXPECT_TRUE(TowerShotAtSoldier(kArmedTower, {.resistance = 20}, 10, "EMAP"_cc).poisoned);
+}
+
+// Before its first step it already stands where it starts, listed in the row of its tile, so that
+// it is drawn from its launch on.
+TEST_F(Missiles, ATowersShotStandsAtItsStartFromItsLaunch) {
+  Thing& tower = Put({10, 12}, 0);
+  Thing& enemy = Put({18, 12}, 1);
+  tower.logic.shot.attack = {.damage = 20, .damageType = DamageType::kPiercing, .range = 12};
+  tower.logic.SetBuildingMissileRoll(1);
+  FireTowerMissile(tower.logic, &enemy.logic);
+  const MissileMapObject* shot = nullptr;
+  for (int row = 0; row < TheObjectGrid().GetObjectGridRowCount(); ++row) {
+    TheObjectGrid().ForEachObjectInRow(row, [&](MapObjectBase& object) {
+      if (object.kind == MapObjectKind::kMissile) shot = static_cast<MissileMapObject*>(&object);
+    });
+  }
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->tile, shot->GetMissilePath().front().tile);
+  EXPECT_EQ(shot->position, shot->GetMissilePath().front().pixel);
 }
 
 TEST_F(Missiles, ABoltIsDrawnInsideItsClipOnly) {

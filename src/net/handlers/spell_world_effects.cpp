@@ -92,9 +92,10 @@ void LaunchMissiles(SpellApplication& apply) {
                                .range = kSpellMissileRange};
     MissileMapObject* missile = AllocLargeEffectObject(launch, target.object->GetDisplayObject());
     if (missile == nullptr) return;
+    if (look.emitter != nullptr) missile->SetMissileTrail(*look.emitter);
     missile->ResetMissilePosition();
-    TheObjectGrid().AddObjectToActiveList(*missile);
     missile->SetMissileDamage(IsDamageType(type) ? type : DamageType::kMagic, apply.V(0));
+    TheObjectGrid().AddObjectToActiveList(*missile);
   });
 }
 
@@ -128,6 +129,7 @@ void RainMeteors(const SpellApplication& apply) {
         .graphic = look.graphic, .flightCode = look.flightCode, .from = tile};
     MissileMapObject* meteor = AllocLargeEffectObjectAlt(launch, cell);
     if (meteor == nullptr) continue;
+    if (look.emitter != nullptr) meteor->SetMissileTrail(*look.emitter);
     meteor->ResetMissilePosition();
     TheObjectGrid().AddObjectToActiveList(*meteor);
   }

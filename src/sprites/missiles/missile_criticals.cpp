@@ -40,12 +40,12 @@ void SendUnitCritical(const LogicObjectBase& target, int value) {
 void MissileMapObject::PoisonOnHit(UnitLogicObject& target) {
   if (!flightCode_.IsAnyOf("EMAP"_cc, "EMFP"_cc)) return;
   if (shooter_ == nullptr || shooter_->logic == nullptr) return;
-  // Half of what the shooter brings to it: an archer's damage, or a tower's garrison.
+  // Half of the damage that the shooter, an archer or a tower, brings to it.
   int strength = kPlainPoison;
   if (const UnitLogicObject* archer = AsUnit(shooter_->logic)) {
     strength = archer->record.attack.damage / 2;
   } else if (const BuildingLogicObject* tower = AsBuilding(shooter_->logic)) {
-    strength = std::max(tower->garrison.count, 0) / 2;
+    strength = std::max(tower->record.attack.damage, 0) / 2;
   }
   if (flightCode_ == "EMFP"_cc) strength += strength / 2;
   if (!CanBePoisoned(target)) return;

@@ -18,6 +18,7 @@
 #include "data/effects/effect_spawning.h"
 #include "data/research/research.h"
 #include "data/research/research_codes.h"
+#include "data/types/building_type.h"
 #include "net/authority.h"
 #include "net/messages/creation.h"
 #include "net/send.h"
@@ -202,7 +203,12 @@ void MissileMapObject::MissileHitObject(LogicObjectBase& target, const Hit& hit)
   }
 
   const int before = target.GetHitPoints();
-  const int remaining = before - damage;
+  int remaining = before - damage;
+  // Whatever shoots from a fighting building's walls strikes a hero twice as hard.
+  if (const BuildingLogicObject* tower = AsBuilding(shooter);
+      tower != nullptr && tower->GetType().attack.damage > 0 && unit != nullptr && unit->IsHero()) {
+    remaining -= damage;
+  }
   if (ActsOnImpact()) {
     if (IsSessionHost()) {
       if (unit != nullptr) PoisonOnHit(*unit);
@@ -275,15 +281,18 @@ void MissileMapObject::BreathImpact(Cell cell) {
 
   std::vector<const LogicObjectBase*> struck;
   const Hit hit{.withSound = false, .doubledAgainst = strike.doubledAgainst};
-  // False once the list is full: the breath goes no further.
-  auto take = [&](LogicObjectBase* occupant, bool effect) {
+  // False once the list is full: the breath goes no further. On its own tile only those that it
+  // burns take a place in the list; about it, friends take theirs too.
+  auto take = [&](LogicObjectBase* occupant, bool centre) {
     if (!IsStrikeable(occupant) || Contains(struck, occupant)) return true;
+    const bool enemy = CountsAsEnemy(*occupant);
+    if (centre && !enemy) return true;
     if (struck.size() >= kBreathReachLimit) return false;
     struck.push_back(occupant);
-    if (!CountsAsEnemy(*occupant)) return true;
+    if (!enemy) return true;
     MissileHitObject(*occupant, hit);
     const UnitLogicObject* unit = AsUnit(occupant);
-    if (effect && unit != nullptr && !unit->IsFlying()) SpawnEffectAtUnit(*unit, strike.effect);
+    if (centre && unit != nullptr && !unit->IsFlying()) SpawnEffectAtUnit(*unit, strike.effect);
     return true;
   };
 

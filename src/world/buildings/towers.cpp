@@ -283,11 +283,13 @@ void FireTowerMissile(BuildingLogicObject& tower, LogicObjectBase* target) {
                                ? AllocLargeEffectObject(launch, target->GetDisplayObject())
                                : AllocLargeEffectObjectAlt(launch, tower.shot.targetCell);
   if (!shot) return;
-  shot->SetMissileDamage(attack.damageType, attack.damage);
+  if (look.emitter != nullptr) shot->SetMissileTrail(*look.emitter);
   // The crystal tower's bolts turn whatever they kill to crystal.
   if (tower.GetObjectCode() == kCrystalTower) {
     shot->SetMissileCritical(MissileCriticalKind::kCrystallize, kCrystalCriticalValue);
   }
+  shot->ResetMissilePosition();
+  shot->SetMissileDamage(attack.damageType, attack.damage);
   // Only the active list moves it; off that list it would hang in the air and keep its pool slot.
   if (HasObjectGrid()) TheObjectGrid().AddObjectToActiveList(*shot);
 }

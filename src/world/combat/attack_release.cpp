@@ -145,6 +145,7 @@ void Shoot(UnitLogicObject& unit, LogicObjectBase* target, int amount, DamageTyp
           : AllocLargeEffectObjectAlt(launch, unit.actions.current.targetCell);
   if (missile == nullptr) return;
   if (look.emitter != nullptr) missile->SetMissileTrail(*look.emitter);
+  missile->ResetMissilePosition();
   missile->SetMissileDamage(type, amount);
   RollHitEffect(unit, *missile, type, amount);
   if (HasObjectGrid()) TheObjectGrid().AddObjectToActiveList(*missile);
