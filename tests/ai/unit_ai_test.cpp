@@ -4,6 +4,9 @@
 
 #include "ai/ability_world.h"
 #include "ai/unit_ai_profile_store.h"
+#include "audio/object_sounds.h"
+#include "audio/sound_system.h"
+#include "battle/battle_world.h"
 #include "world/orders/order_intake.h"
 
 namespace kv {
@@ -184,6 +187,31 @@ TEST_F(UnitAi, ADefenderWaitsForItsWardAndStandsGuardWhenItIsLost) {
   store.RunUnitAi(defender.GetObjectId());
   EXPECT_EQ(defender.aiState.profile, kSentryProfile);
   EXPECT_FALSE(defender.aiState.awaitingTarget);
+}
+
+// A rule that matches but has no valid action calls off the walk that an earlier step ordered.
+TEST_F(UnitAi, ABehaviourWalkThatIsCalledOffFallsSilent) {
+  Component<SoundSystem>::Create(SoundSystem::kDefaultChannelCount, true);
+  SetBattleMode(true);
+  EditSideSlot(kPerson).start = {30, 30};
+  const int walking = LoadRules({}, Action(kGoToStart));
+  const int idle = LoadRules({Rule(100, {Condition(kAlive)}, {})});
+  UnitLogicObject& unit = Add({10, 10}, kPerson);
+  store.AssignUnitAiProfile(unit.GetObjectId(), walking);
+  store.RunUnitAi(unit.GetObjectId());
+  ASSERT_NE(Head(unit), nullptr);
+  ObjectSounds& sounds = unit.GetDisplayObject().sounds;
+  RequestUnitVoiceEvent(unit.GetDisplayObject(), UnitSoundEventKind::kMovement);
+  ASSERT_TRUE(sounds.movementRequested);
+
+  // Swapped directly, as a saved game would leave it, so that the walk is still under way.
+  unit.aiState.profile = idle;
+  store.RunUnitAi(unit.GetObjectId());
+  EXPECT_EQ(Head(unit), nullptr);
+  EXPECT_FALSE(sounds.movementRequested);
+  EXPECT_EQ(sounds.movementKind, UnitSoundEventKind::kNone);
+  SetBattleMode(false);
+  Component<SoundSystem>::Destroy();
 }
 
 TEST_F(UnitAi, WanderingWithinTheLeashNeverLeavesIt) {
