@@ -219,13 +219,22 @@ TEST_F(UnitAi, WanderingWithinTheLeashNeverLeavesIt) {
   UnitLogicObject& unit = Add({20, kUnitWorldSize - 2}, kPerson);
   store.AssignUnitAiProfile(unit.GetObjectId(), profile);
   const CellRect leash{17, kUnitWorldSize - 5, 7, 5};  // Cut by the southern edge.
+  // A walk to the cell straight below, on the map's last row, is refused at once and leaves no
+  // order to look at; every other choice is seen.
+  int seen = 0;
+  int southmost = 0;
   for (int i = 0; i < 200; ++i) {
     store.RunUnitAi(unit.GetObjectId());
-    ASSERT_NE(Head(unit), nullptr);
-    EXPECT_TRUE(leash.Contains(Head(unit)->cell))
-        << Head(unit)->cell.x << "," << Head(unit)->cell.y;
+    EXPECT_EQ(unit.aiState.lastAction, static_cast<int>(kWander));
+    if (const UnitOrder* head = Head(unit)) {
+      EXPECT_TRUE(leash.Contains(head->cell)) << head->cell.x << "," << head->cell.y;
+      southmost = std::max(southmost, head->cell.y);
+      ++seen;
+    }
     unit.orders.ClearOrderQueue();
   }
+  EXPECT_GT(seen, 150);
+  EXPECT_EQ(southmost, kUnitWorldSize - 1);
 }
 
 // The attack itself starts at once beside the enemy, so the unit's memory shows whom it chose.
