@@ -16,6 +16,7 @@
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
 #include "world/orders/order_planning.h"
+#include "world/orders/order_processing.h"
 #include "world/orders/reactions.h"
 #include "world/paths/path_grid.h"
 #include "world/units/unit.h"
@@ -374,11 +375,13 @@ void Step::Take(const UnitAiAction& action) {
   unit_.aiState.lastAction = static_cast<int>(action.kind);
 }
 
+// Like a stop: a unit whose walk is called off no longer sounds as if it walked.
 void Step::DropBehaviourOrders() {
   while (IsBehaviourOrder(unit_.orders.GetOrderQueueHead())) {
     EndUnitOrder(unit_, unit_.orders.GetOrderQueueHead());
     unit_.orders.PopOrder();
     unit_.orders.SetOrderQueueChanged(true);
+    HushUnit(unit_);
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include "ai/ability_world.h"
 #include "ai/unit_ai_profile_store.h"
+#include "audio/object_sounds.h"
+#include "audio/sound_system.h"
+#include "battle/battle_world.h"
 #include "world/orders/order_intake.h"
 
 namespace kv {
@@ -186,18 +189,52 @@ TEST_F(UnitAi, ADefenderWaitsForItsWardAndStandsGuardWhenItIsLost) {
   EXPECT_FALSE(defender.aiState.awaitingTarget);
 }
 
+// A rule that matches but has no valid action calls off the walk that an earlier step ordered.
+TEST_F(UnitAi, ABehaviourWalkThatIsCalledOffFallsSilent) {
+  Component<SoundSystem>::Create(SoundSystem::kDefaultChannelCount, true);
+  SetBattleMode(true);
+  EditSideSlot(kPerson).start = {30, 30};
+  const int walking = LoadRules({}, Action(kGoToStart));
+  const int idle = LoadRules({Rule(100, {Condition(kAlive)}, {})});
+  UnitLogicObject& unit = Add({10, 10}, kPerson);
+  store.AssignUnitAiProfile(unit.GetObjectId(), walking);
+  store.RunUnitAi(unit.GetObjectId());
+  ASSERT_NE(Head(unit), nullptr);
+  ObjectSounds& sounds = unit.GetDisplayObject().sounds;
+  RequestUnitVoiceEvent(unit.GetDisplayObject(), UnitSoundEventKind::kMovement);
+  ASSERT_TRUE(sounds.movementRequested);
+
+  // Swapped directly, as a saved game would leave it, so that the walk is still under way.
+  unit.aiState.profile = idle;
+  store.RunUnitAi(unit.GetObjectId());
+  EXPECT_EQ(Head(unit), nullptr);
+  EXPECT_FALSE(sounds.movementRequested);
+  EXPECT_EQ(sounds.movementKind, UnitSoundEventKind::kNone);
+  SetBattleMode(false);
+  Component<SoundSystem>::Destroy();
+}
+
 TEST_F(UnitAi, WanderingWithinTheLeashNeverLeavesIt) {
   const int profile = LoadRules({}, Action(kWander, true), 3);
   UnitLogicObject& unit = Add({20, kUnitWorldSize - 2}, kPerson);
   store.AssignUnitAiProfile(unit.GetObjectId(), profile);
   const CellRect leash{17, kUnitWorldSize - 5, 7, 5};  // Cut by the southern edge.
+  // A walk to the cell straight below, on the map's last row, is refused at once and leaves no
+  // order to look at; every other choice is seen.
+  int seen = 0;
+  int southmost = 0;
   for (int i = 0; i < 200; ++i) {
     store.RunUnitAi(unit.GetObjectId());
-    ASSERT_NE(Head(unit), nullptr);
-    EXPECT_TRUE(leash.Contains(Head(unit)->cell))
-        << Head(unit)->cell.x << "," << Head(unit)->cell.y;
+    EXPECT_EQ(unit.aiState.lastAction, static_cast<int>(kWander));
+    if (const UnitOrder* head = Head(unit)) {
+      EXPECT_TRUE(leash.Contains(head->cell)) << head->cell.x << "," << head->cell.y;
+      southmost = std::max(southmost, head->cell.y);
+      ++seen;
+    }
     unit.orders.ClearOrderQueue();
   }
+  EXPECT_GT(seen, 150);
+  EXPECT_EQ(southmost, kUnitWorldSize - 1);
 }
 
 // The attack itself starts at once beside the enemy, so the unit's memory shows whom it chose.
