@@ -16,15 +16,6 @@ constexpr int kRemainsKinds = 6;
 
 int Index(Remains remains) { return static_cast<int>(remains); }
 
-float TopOf(const std::vector<Part>& parts) {
-  float top = 0;
-  for (const Part& part : parts) {
-    const Bounds bounds = BoundsOf(part);
-    top = std::max(top, bounds.centre.z + bounds.radius);
-  }
-  return top;
-}
-
 // Roughly how low a part reaches, whatever its turn.
 float LowestOf(const Part& part) {
   switch (part.kind) {
@@ -310,6 +301,15 @@ class RuinBuilder {
 };
 
 }  // namespace
+
+float TopOf(const std::vector<Part>& parts) {
+  float top = 0;
+  for (const Part& part : parts) {
+    const Bounds bounds = BoundsOf(part);
+    top = std::max(top, bounds.centre.z + bounds.radius);
+  }
+  return top;
+}
 
 bool IsUpright(const Part& part) {
   constexpr float kLeaning = 0.02f;

@@ -11,6 +11,9 @@
 
 namespace kv::content::art {
 
+// The height over the ground of the highest point of the parts.
+float TopOf(const std::vector<Part>& parts);
+
 bool IsUpright(const Part& part);
 
 // A roof or a pointed spire: it goes on a site only once the walls under it stand whole, and in a

@@ -20,15 +20,6 @@ constexpr Camera kBuildingCamera{.groundScale = 0.75f, .heightScale = 0.85f};
 // How much of the building's height stands at each stage of its construction.
 constexpr std::array<float, 3> kStages{0.12f, 0.42f, 0.74f};
 
-float TopOf(const std::vector<Part>& parts) {
-  float top = 0;
-  for (const Part& part : parts) {
-    const Bounds bounds = BoundsOf(part);
-    top = std::max(top, bounds.centre.z + bounds.radius);
-  }
-  return top;
-}
-
 Part Beam(vec3 from, vec3 to, float radius, int material) {
   Part part;
   part.kind = PartKind::kCapsule;
