@@ -10,6 +10,7 @@
 #include "display/interface/popup_menu.h"
 #include "frontend/credits.h"
 #include "frontend/screen_drawing.h"
+#include "heroes/screens/retinue_screens.h"
 #include "heroes/screens/screen_drawing.h"
 
 namespace kv {

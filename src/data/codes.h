@@ -29,9 +29,7 @@ constexpr FourCc WithCodeLevel(FourCc code, int level) {
 constexpr bool IsKeep(FourCc code) { return code.Matches("BK"); }
 constexpr bool IsWatchTower(FourCc code) { return code.Matches("BWT"); }
 
-// Mines and temples are never destroyed: they fall to the neutral player and mend themselves.
 constexpr bool IsMine(FourCc code) { return code.Matches("BR"); }
-constexpr bool IsTemple(FourCc code) { return code.Matches("BT"); }
 
 // Also the ones that spells raise.
 constexpr bool IsWall(FourCc code) {

@@ -155,13 +155,6 @@ std::string InterfaceTables::GetInterfaceString(StringTableId table, int index) 
   return string != nullptr ? *string : "";
 }
 
-std::string InterfaceTables::GetControlTooltip(ControlRef ref) {
-  const XciControlItem* const item = FindScreenControl(ref);
-  if (item == nullptr) return {};
-  return GetInterfaceString(item->place.tooltip.table > 0 ? item->place.tooltip
-                                                          : item->definition->button.tooltip);
-}
-
 void InterfaceTables::DefineFontFamily(FontId font, FontId narrower) {
   constexpr std::size_t kMaxFamilies = 16;
   if (fontFamilies_.size() < kMaxFamilies) fontFamilies_.emplace_back(font, narrower);

@@ -49,8 +49,6 @@ class InterfaceTables {
   std::string GetFirstInterfaceString(StringTableId table) const {
     return GetInterfaceString(table, 0);
   }
-  // The item's own tooltip, or else its button's.
-  std::string GetControlTooltip(ControlRef ref);
 
   // A text that does not fit its control is drawn in the narrower font of its font's family.
   void DefineFontFamily(FontId font, FontId narrower);

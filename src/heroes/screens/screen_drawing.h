@@ -11,12 +11,4 @@ void DrawHeroInfoPage();
 void RefreshAttributePointScreen();
 void RefreshSkillPointScreen();
 
-bool IsRetinueScreenOpen();
-void DrawRetinueVeteranCard(int card);
-void DrawRetinueRecruitCard(int card);
-
-bool IsUnitListScreenOpen();
-void DrawUnitListSprite(int row);
-void DrawUnitListSelection();
-
 }  // namespace kv
