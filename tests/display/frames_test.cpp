@@ -117,6 +117,22 @@ TEST_F(Frames, TheCursorLeavesNoTraceInEitherMode) {
   }
 }
 
+// Right after a frame the cursor follows the pointer once, then waits for the next frame.
+TEST_F(Frames, BetweenTwoFramesTheCursorIsMovedOnceAtMost) {
+  for (const auto& [refresh, first, second] :
+       {std::tuple{true, Point{200, 200}, Point{300, 300}}, {false, {400, 200}, {500, 300}}}) {
+    display.SetCursorRefreshEnabled(refresh);
+    for (const int before = frames; frames == before;) machine.Wait(10);
+    std::vector<bool> shownAtPointer;
+    for (const Point pointer : {first, second, second, second}) {
+      display.SetMousePosition(pointer);
+      machine.Wait(10);
+      shownAtPointer.push_back(Shown(pointer) != kBackdrop);
+    }
+    EXPECT_THAT(shownAtPointer, ElementsAre(refresh, false, false, true)) << refresh;
+  }
+}
+
 TEST_F(Frames, TheCursorLiesOverAVideoFrameOnlyWhileItIsPresented) {
   display.FillRectRgb(kScreen, display.GetDisplayBounds(), kBlack);
   display.DrawCursorOverVideo(VideoCursorStep::kSave);
