@@ -128,7 +128,8 @@ class DisplaySystem : public DisplayStatus,
   void DestroyMainWindow();
   void OpenDirectDraw(Size size);
   void RecreateDisplayMode(Size size);
-  void RunFlipTimer();
+  // What the flip timer runs every 10 ms: a step, unless the display is locked.
+  void FlipThreadMain();
   void RunFrame(std::uint32_t now);
   void PresentDirtyAreas();
   void PresentBlankFrame();

@@ -3,6 +3,7 @@
 
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
+#include "core/system/log_file.h"
 #include "display/surfaces/bmp_image.h"
 #include "platform/files.h"
 #include "support/test_display.h"
@@ -116,6 +117,22 @@ TEST_F(Frames, TheCursorLeavesNoTraceInEitherMode) {
   }
 }
 
+// Right after a frame the cursor follows the pointer once, then waits for the next frame.
+TEST_F(Frames, BetweenTwoFramesTheCursorIsMovedOnceAtMost) {
+  for (const auto& [refresh, first, second] :
+       {std::tuple{true, Point{200, 200}, Point{300, 300}}, {false, {400, 200}, {500, 300}}}) {
+    display.SetCursorRefreshEnabled(refresh);
+    for (const int before = frames; frames == before;) machine.Wait(10);
+    std::vector<bool> shownAtPointer;
+    for (const Point pointer : {first, second, second, second}) {
+      display.SetMousePosition(pointer);
+      machine.Wait(10);
+      shownAtPointer.push_back(Shown(pointer) != kBackdrop);
+    }
+    EXPECT_THAT(shownAtPointer, ElementsAre(refresh, false, false, true)) << refresh;
+  }
+}
+
 TEST_F(Frames, TheCursorLiesOverAVideoFrameOnlyWhileItIsPresented) {
   display.FillRectRgb(kScreen, display.GetDisplayBounds(), kBlack);
   display.DrawCursorOverVideo(VideoCursorStep::kSave);
@@ -123,6 +140,25 @@ TEST_F(Frames, TheCursorLiesOverAVideoFrameOnlyWhileItIsPresented) {
   EXPECT_EQ(TestDisplay::PixelAt(kScreen, {100, 100}), 1);
   display.DrawCursorOverVideo(VideoCursorStep::kRestore);
   EXPECT_EQ(TestDisplay::PixelAt(kScreen, {100, 100}), 0);
+}
+
+// As a battle frame does it: the cursor goes into the back buffer, only its own two areas are
+// presented, and it is taken out again.
+TEST_F(Frames, AFrameThatDrawsTheCursorItselfMovesItOnScreen) {
+  const PixelBuffer clean(display.GetDisplayBackSurface());
+  display.SetDisplayCursorOnly(true);
+  display.SetMousePosition({300, 200});
+  const DisplayLock lock;
+  display.DrawMouseCursor(machine.Milliseconds());
+  display.PresentCursorRect(CursorRect::kCurrent);
+  display.PresentCursorRect(CursorRect::kPrevious);
+  display.UpdateWindow();
+  EXPECT_EQ(Shown({300, 200}), 1);
+  EXPECT_EQ(PixelsOverBackdrop(), 16);
+
+  display.PresentDisplayFrame(kPresentOnly);
+  display.SaveCursorBackground();
+  EXPECT_TRUE(PixelBuffer(display.GetDisplayBackSurface()) == clean);
 }
 
 TEST_F(Frames, OnlyDirtyAreasWithinTheComposeRectArePresented) {
@@ -188,6 +224,29 @@ TEST_F(Frames, ScreenshotsTakeTheFirstFreeName) {
   const Bytes file = ReadWholeFile(GetUserFolder() + "\\Screen02.bmp").value();
   EXPECT_EQ(file.size(), 1'440'054u);
   EXPECT_TRUE(DecodeBmp(file, PixelFormat::k565) == PixelBuffer(display.GetDisplayBackSurface()));
+}
+
+TEST(Opening, LogsEveryStepAndThePixelFormat) {
+  for (const auto& [format, formatLine] :
+       {std::pair{PixelFormat::k565, "This surface is a 565 surface"},
+        {PixelFormat::k555, "This surface is a 555 surface"}}) {
+    ScratchHome home;
+    const TestArchives archives;
+    TheStartupLog() = LogFile("Startup.log");
+    { const TestDisplay display(home, {.format = format}); }
+    TheStartupLog() = {};
+
+    const std::string log = ReadTextFile(JoinPath(GetUserFolder(), "Startup.log")).value_or("");
+    std::size_t position = 0;
+    for (const std::string_view line :
+         {"   Selected graphics mode 800x600x16", "   Read in XCG file", "   Initialize DirectDraw",
+          "   Creating DirectDraw Object", "   Get Exclusive mode", "   Set Display mode",
+          "   Create Primary Surface", "   Create Back Buffer", formatLine,
+          "   Initialize DirectDraw Gamma", "   DirectDraw has been successfully opened"}) {
+      position = log.find(line, position);
+      ASSERT_NE(position, std::string::npos) << line;
+    }
+  }
 }
 
 TEST(Opening, FailsWithItsReason) {

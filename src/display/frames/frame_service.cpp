@@ -42,7 +42,7 @@ void DisplaySystem::StartFlipThread() {
   nextFrameTime_ = now + framePeriodMs_;
   nextAgeingTime_ = now + kAgeingPeriodMs;
   flipTimer_ =
-      ThePlatform().StartTimer(kFlipStepMs, TimerScope::kAlsoInWaits, [this] { RunFlipTimer(); });
+      ThePlatform().StartTimer(kFlipStepMs, TimerScope::kAlsoInWaits, [this] { FlipThreadMain(); });
 }
 
 void DisplaySystem::StopFlipThread() {
@@ -50,7 +50,7 @@ void DisplaySystem::StopFlipThread() {
   flipTimer_ = TimerId::kNone;
 }
 
-void DisplaySystem::RunFlipTimer() {
+void DisplaySystem::FlipThreadMain() {
   if (lockCount_ == 0) StepFlipThread();
 }
 
