@@ -47,13 +47,13 @@ class ScreenObjects : public testing::Test {
 TEST(DirtyList, SwallowsEnclosedAreasAndOverflowsToTheWholeScreen) {
   DisplayDirtyList dirty;
   for (const Rect area : {Rect{10, 10, 20, 20}, {50, 50, 5, 5}, {0, 0, 100, 100}, {1, 1, 1, 1}}) {
-    dirty.Add(area);
+    dirty.AddDisplayDirtyRect(area);
   }
   EXPECT_THAT(dirty.Areas(), ElementsAre(Rect{0, 0, 100, 100}));
 
-  for (int i = 1; i < 64; ++i) dirty.Add({200, i, 1, 1});
+  for (int i = 1; i < 64; ++i) dirty.AddDisplayDirtyRect({200, i, 1, 1});
   EXPECT_FALSE(dirty.IsWholeScreen());
-  dirty.Add({300, 0, 1, 1});
+  dirty.AddDisplayDirtyRect({300, 0, 1, 1});
   EXPECT_TRUE(dirty.IsWholeScreen());
 }
 

@@ -41,16 +41,18 @@ Pixel BlendInk(Pixel ink, Pixel under, int weight) {
 }
 
 struct GlyphTarget {
+  const Painter& painter;
   PixelView pixels;
-  Rect clip;
   int fadeLevel = 0;
 };
 
 // Coverage counts in sixteen levels, weighted a little heavy so that thin strokes stay legible.
+// A glyph keeps to the screen and the clip rectangle like any drawing, and to its own surface.
 template <class Codec>
 void BlitGlyph(const GlyphTarget& target, const Glyph& glyph, Point corner, Rgb colour) {
   const Pixel ink = Codec::Pack(colour);
-  const BlitArea blit = ClipBlitToBounds(target.clip, {Rect::At(corner, glyph.size), {}});
+  const BlitArea blit = ClipBlitToBounds(
+      target.pixels.Bounds(), target.painter.ClipToDrawArea({Rect::At(corner, glyph.size), {}}));
   const BasicPixelView<const std::uint8_t> coverage(glyph.coverage.data(), glyph.size,
                                                     glyph.size.width);
   ForEachPixelPair(coverage.Part(blit.SourceRect()), target.pixels.Part(blit.target),
@@ -96,7 +98,7 @@ std::optional<FontRecord> FontSystem::ReadFont(const IniFile& ini, std::string_v
     return Rgb{channel("Red"), channel("Green"), channel("Blue")};
   };
 
-  Typeface* const face = OpenFace(ini.GetIniValue(section, "File"));
+  FontFace* const face = OpenFace(ini.GetIniValue(section, "File"));
   if (face == nullptr) return std::nullopt;
   const int size = std::max(pixels("PointSize"), 1);
   GlyphCache& glyphs = caches_.try_emplace({face, size}, *face, size).first->second;
@@ -104,11 +106,11 @@ std::optional<FontRecord> FontSystem::ReadFont(const IniFile& ini, std::string_v
                     KeyOffsets(ini.GetIniValue(section, "Style"))};
 }
 
-Typeface* FontSystem::OpenFace(std::string_view fileName) {
+FontFace* FontSystem::OpenFace(std::string_view fileName) {
   std::string path = JoinPath("Fonts", fileName);
   if (!FileExists(path)) path = LanguageFile(fileName);
-  std::unique_ptr<Typeface>& face = faces_[path];
-  if (!face) face = Typeface::Open(ReadWholeFile(path).value_or(Bytes()));
+  std::unique_ptr<FontFace>& face = faces_[path];
+  if (!face) face = FontFace::Open(ReadWholeFile(path).value_or(Bytes()));
   return face.get();
 }
 
@@ -124,11 +126,7 @@ bool FontSystem::DrawFontText(int index, std::string_view text, SurfaceId surfac
   const auto inUse = display.UseSurface(surface);
   if (!inUse || !inUse->IsWritable() || !kReachablePositions.Contains(at)) return true;
 
-  GlyphTarget target{inUse->pixels, inUse->Bounds(), fadeLevel_};
-  if (const Rect clip = display.GetDrawClipRect(); clip.width > 0) {
-    target.clip = target.clip.Intersection(clip);
-  }
-
+  const GlyphTarget target{display, inUse->pixels, fadeLevel_};
   const std::scoped_lock lock(mutex_);
   const FontRecord& font = fonts_[index];
   WithPixelFormat(display.GetPixelFormat(), [&]<class Codec>(Codec) {

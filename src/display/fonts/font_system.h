@@ -13,7 +13,7 @@
 
 #include "core/component.h"
 #include "core/content_ids.h"
-#include "display/fonts/typeface.h"
+#include "display/fonts/font_face.h"
 #include "display/rgb.h"
 
 namespace kv {
@@ -23,13 +23,13 @@ class IniFile;
 // The glyphs of one face at one size, each rendered when it is first needed.
 class GlyphCache {
  public:
-  GlyphCache(Typeface& face, int pixelSize) : face_(face), pixelSize_(pixelSize) {}
+  GlyphCache(FontFace& face, int pixelSize) : face_(face), pixelSize_(pixelSize) {}
 
   // Null for a letter that cannot be rendered.
   const Glyph* FindCachedGlyph(char letter);
 
  private:
-  Typeface& face_;
+  FontFace& face_;
   int pixelSize_;
   std::bitset<256> rendered_;
   std::array<std::optional<Glyph>, 256> glyphs_;
@@ -62,11 +62,11 @@ class FontSystem {
 
  private:
   std::optional<FontRecord> ReadFont(const IniFile& ini, std::string_view section);
-  Typeface* OpenFace(std::string_view fileName);
+  FontFace* OpenFace(std::string_view fileName);
 
   std::mutex mutex_;
-  std::map<std::string, std::unique_ptr<Typeface>> faces_;
-  std::map<std::pair<const Typeface*, int>, GlyphCache> caches_;
+  std::map<std::string, std::unique_ptr<FontFace>> faces_;
+  std::map<std::pair<const FontFace*, int>, GlyphCache> caches_;
   std::vector<FontRecord> fonts_;
   int spacing_ = 0;
   int fadeLevel_ = 0;

@@ -105,8 +105,8 @@ std::optional<Rect> MouseCursor::DrawMouseCursor(std::uint32_t now) {
   auto& rects = state_.rects;
   rects[CursorRect::kPrevious] = std::exchange(rects[CursorRect::kCurrent], area);
   rects[CursorRect::kOnScreen] = area;
-  if (differs) dirty_.Add(rects[CursorRect::kPrevious]);
-  dirty_.Add(area);
+  if (differs) dirty_.AddDisplayDirtyRect(rects[CursorRect::kPrevious]);
+  dirty_.AddDisplayDirtyRect(area);
 
   state_.inBackBuffer = {};
   if (IsCursorVisible()) {

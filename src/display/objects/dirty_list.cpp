@@ -6,7 +6,7 @@
 
 namespace kv {
 
-void DisplayDirtyList::Add(const Rect& area) {
+void DisplayDirtyList::AddDisplayDirtyRect(const Rect& area) {
   if (wholeScreen_ || area.IsEmpty()) return;
   if (std::ranges::any_of(areas_, [&](const Rect& old) { return Encloses(old, area); })) return;
 

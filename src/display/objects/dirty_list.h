@@ -13,7 +13,7 @@ class DisplayDirtyList {
   static constexpr std::size_t kCapacity = 64;  // One more, and the whole screen is dirty.
 
   // A rectangle swallows those that lie inside it.
-  void Add(const Rect& area);
+  void AddDisplayDirtyRect(const Rect& area);
   void MarkWholeScreen();
   void Clear();
 

@@ -47,7 +47,7 @@ void ScreenObjectLayer::LinkScreenObjectByDepth(ScreenObjectId id) {
 void ScreenObjectLayer::UnlinkScreenObject(ScreenObjectId id) { std::erase(byDepth_, id); }
 
 void ScreenObjectLayer::RedrawIfVisible(const ScreenObject& object) {
-  if (object.visible) dirty_.Add(object.area);
+  if (object.visible) dirty_.AddDisplayDirtyRect(object.area);
 }
 
 ScreenObjectId ScreenObjectLayer::CreateScreenObject(ScreenObjectSetup setup) {
@@ -91,7 +91,7 @@ void ScreenObjectLayer::SlideScreenObject(ScreenObjectId id, Point target, int d
   if (object == nullptr) return;
   if (target != object->area.TopLeft()) {
     object->slide = {target, durationMs / slideStepMs_, removeAtEnd, std::move(onEnd)};
-    dirty_.Add(object->area);
+    dirty_.AddDisplayDirtyRect(object->area);
   } else if (removeAtEnd) {
     DestroyScreenObject(id);
     if (onEnd) onEnd();
@@ -121,7 +121,7 @@ void ScreenObjectLayer::ShowScreenObject(ScreenObjectId id, ScreenObjectFade fad
     return;
   }
   object->fade.reset();
-  dirty_.Add(object->area);
+  dirty_.AddDisplayDirtyRect(object->area);
 }
 
 void ScreenObjectLayer::SetScreenObjectDepth(ScreenObjectId id, int depth) {
@@ -150,12 +150,12 @@ void ScreenObjectLayer::SetScreenObjectContent(ScreenObjectId id, ScreenObjectCo
 }
 
 void ScreenObjectLayer::RedrawScreenObject(ScreenObjectId id) {
-  if (const auto* const object = FindScreenObject(id)) dirty_.Add(object->area);
+  if (const auto* const object = FindScreenObject(id)) dirty_.AddDisplayDirtyRect(object->area);
 }
 
 void ScreenObjectLayer::InvalidateScreenObjectRect(ScreenObjectId id, const Rect& part) {
   if (const auto* const object = FindScreenObject(id))
-    dirty_.Add(part.Moved(object->area.TopLeft()));
+    dirty_.AddDisplayDirtyRect(part.Moved(object->area.TopLeft()));
 }
 
 // Both steps walk a copy of the list, since objects can go, and come, on the way.
@@ -196,7 +196,7 @@ void ScreenObjectLayer::StepAnimation(ScreenObject& object, std::uint32_t now) {
   if (!HasPassed(now, object.nextFrameTime)) return;
   object.frame = (object.frame + 1) % animation->frameCount;
   object.nextFrameTime = now + animation->frames[object.frame].durationMs;
-  dirty_.Add(object.area);
+  dirty_.AddDisplayDirtyRect(object.area);
 }
 
 void ScreenObjectLayer::StepFade(ScreenObjectId id, std::uint32_t now) {
@@ -204,7 +204,7 @@ void ScreenObjectLayer::StepFade(ScreenObjectId id, std::uint32_t now) {
   ScreenObject::Fade& fade = *object.fade;
   if (!HasReached(now, fade.nextStepTime)) return;
 
-  dirty_.Add(object.area);
+  dirty_.AddDisplayDirtyRect(object.area);
   while (fade.step < fade.kSteps && HasPassed(now, fade.nextStepTime)) {
     fade.nextStepTime += fade.stepMs;
     ++fade.step;

@@ -44,7 +44,7 @@ class ScreenObjectLayer {
   void RedrawScreenObject(ScreenObjectId id);
   // `part` is relative to the object.
   void InvalidateScreenObjectRect(ScreenObjectId id, const Rect& part);
-  void InvalidateDisplayRect(const Rect& area) { dirty_.Add(area); }
+  void InvalidateDisplayRect(const Rect& area) { dirty_.AddDisplayDirtyRect(area); }
   void InvalidateWholeDisplay() { dirty_.MarkWholeScreen(); }
 
   // Once a frame, before the objects are composed.

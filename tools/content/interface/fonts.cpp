@@ -27,7 +27,7 @@ std::optional<Bytes> ReadFontFile(std::string_view name) {
   return ReadWholeFile(std::string(kFontFolder).append(name));
 }
 
-BitmapFontDefinition Measure(Typeface& face, int size) {
+BitmapFontDefinition Measure(FontFace& face, int size) {
   BitmapFontDefinition record;
   for (int code = ' '; code < std::ssize(record.glyphs); ++code) {
     const Glyph glyph = face.Render(static_cast<char>(code), size).value_or(Glyph());
@@ -41,7 +41,7 @@ BitmapFontDefinition Measure(Typeface& face, int size) {
 Font ReadFont(const Source& font) {
   font.AllowOnly({"face", "size", "colour", "style", "key", "caption"});
   const int size = font["size"].Int();
-  const auto face = OpenTypeface(font["face"]);
+  const auto face = OpenFontFace(font["face"]);
   BitmapFontDefinition measures = face ? Measure(*face, size) : BitmapFontDefinition();
   // A label clips at the top of its line, so there the tall letters must stay below it. A button
   // centres its caption by the height of a capital.
@@ -61,10 +61,10 @@ Font ReadFont(const Source& font) {
 
 }  // namespace
 
-std::unique_ptr<Typeface> OpenTypeface(const Source& face) {
-  auto typeface = Typeface::Open(ReadFontFile(face.OneOf(kFaces).value).value_or(Bytes()));
-  if (!typeface) face.Complain("the package fonts-sil-gentium-basic is not installed");
-  return typeface;
+std::unique_ptr<FontFace> OpenFontFace(const Source& face) {
+  auto fontFace = FontFace::Open(ReadFontFile(face.OneOf(kFaces).value).value_or(Bytes()));
+  if (!fontFace) face.Complain("the package fonts-sil-gentium-basic is not installed");
+  return fontFace;
 }
 
 std::vector<BitmapFontDefinition> PlanFonts(Workshop& workshop) {

@@ -78,7 +78,7 @@ Shape ReadOutline(const Source& layer) {
   if (layer["stroke"]) return Stroke(ReadSpots(layer["stroke"]), layer["width"].Real());
   if (layer["disc"]) return Disc(ReadSpot(layer["disc"]), layer["radius"].Real());
   if (layer["lettering"]) {
-    if (const auto face = OpenTypeface(layer["face"])) {
+    if (const auto face = OpenFontFace(layer["face"])) {
       return Lettering(*face, layer["lettering"].Text(), ReadSpot(layer["at"]), layer["size"].Int(),
                        layer["tracking"].Real(0));
     }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <numbers>
 
-#include "display/fonts/typeface.h"
+#include "display/fonts/font_face.h"
 
 namespace kv::content {
 namespace {
@@ -102,7 +102,7 @@ Shape Turned(Shape shape, vec2 pivot, float turns) {
           [=](vec2 point) { return shape.distance(pivot + back * (point - pivot)); }};
 }
 
-Shape Lettering(Typeface& face, std::string_view text, vec2 anchor, int pixelSize, float tracking) {
+Shape Lettering(FontFace& face, std::string_view text, vec2 anchor, int pixelSize, float tracking) {
   // Drawn large, so that the distances are smooth at the size that is wanted.
   constexpr int kFineness = 6;
   const int fineSize = pixelSize * kFineness;

@@ -8,7 +8,7 @@
 #include "content/painting/image.h"
 
 namespace kv {
-class Typeface;
+class FontFace;
 }
 
 namespace kv::content {
@@ -43,6 +43,6 @@ Shape Grown(Shape shape, float by);
 Shape Turned(Shape shape, vec2 pivot, float turns);
 
 // One line of text, with the middle of its baseline at `anchor`.
-Shape Lettering(Typeface& face, std::string_view text, vec2 anchor, int pixelSize, float tracking);
+Shape Lettering(FontFace& face, std::string_view text, vec2 anchor, int pixelSize, float tracking);
 
 }  // namespace kv::content

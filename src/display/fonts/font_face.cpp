@@ -1,4 +1,4 @@
-#include "display/fonts/typeface.h"
+#include "display/fonts/font_face.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,20 +23,20 @@ FT_MemoryRec_ fontMemory{nullptr, FontMemoryAlloc, FontMemoryFree, FontMemoryRea
 
 }  // namespace
 
-std::unique_ptr<Typeface> Typeface::Open(Bytes file) {
-  auto typeface = std::make_unique<Typeface>();
-  typeface->file_ = std::move(file);
-  if (FT_New_Library(&fontMemory, &typeface->library_) != 0) return nullptr;
-  FT_Add_Default_Modules(typeface->library_);
-  const FT_Error error = FT_New_Memory_Face(typeface->library_, typeface->file_.data(),
-                                            std::ssize(typeface->file_), 0, &typeface->face_);
-  return error == 0 ? std::move(typeface) : nullptr;
+std::unique_ptr<FontFace> FontFace::Open(Bytes file) {
+  auto fontFace = std::make_unique<FontFace>();
+  fontFace->file_ = std::move(file);
+  if (FT_New_Library(&fontMemory, &fontFace->library_) != 0) return nullptr;
+  FT_Add_Default_Modules(fontFace->library_);
+  const FT_Error error = FT_New_Memory_Face(fontFace->library_, fontFace->file_.data(),
+                                            std::ssize(fontFace->file_), 0, &fontFace->face_);
+  return error == 0 ? std::move(fontFace) : nullptr;
 }
 
 // Ending the library closes its face.
-Typeface::~Typeface() { FT_Done_Library(library_); }
+FontFace::~FontFace() { FT_Done_Library(library_); }
 
-std::optional<Glyph> Typeface::Render(char letter, int pixelSize) {
+std::optional<Glyph> FontFace::Render(char letter, int pixelSize) {
   const FT_UInt index = FT_Get_Char_Index(face_, static_cast<unsigned char>(letter));
   if (FT_Set_Pixel_Sizes(face_, 0, pixelSize) != 0 ||
       FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) {

@@ -21,14 +21,14 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;  // Row by row from the top, 0 to 255.
 };
 
-class Typeface {
+class FontFace {
  public:
   // Null when the bytes are no font.
-  static std::unique_ptr<Typeface> Open(Bytes file);
+  static std::unique_ptr<FontFace> Open(Bytes file);
 
-  Typeface() = default;
-  Typeface(const Typeface&) = delete;
-  ~Typeface();
+  FontFace() = default;
+  FontFace(const FontFace&) = delete;
+  ~FontFace();
 
   // The letter's byte is its character code; no code page is applied.
   std::optional<Glyph> Render(char letter, int pixelSize);
