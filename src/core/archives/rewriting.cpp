@@ -4,13 +4,17 @@
 #include <algorithm>
 
 #include "core/archives/xcr_manager.h"
-#include "core/files/folders.h"
 #include "platform/case_blind.h"
 
 namespace kv {
 namespace {
 
 using Entries = std::vector<XcrStoredEntry>;
+
+// The file's own name, however short: a name of one letter is still a name that can be opened.
+std::string_view SourceFileName(std::string_view sourcePath) {
+  return sourcePath.substr(sourcePath.find_last_of("\\/") + 1);
+}
 
 Entries::iterator FindLast(Entries& entries, FixedText<256> XcrDirectoryEntry::*field,
                            std::string_view text) {
@@ -28,7 +32,7 @@ bool XcrManager::AddXcrEntry(std::string_view archivePath, std::string_view sour
     std::optional<Bytes> content = ReadWholeFile(sourcePath);
     if (!content) return Fail(XcrError::kCannotOpen);
 
-    const XcrDirectoryEntry record{.name = GetFileNameOnly(sourcePath),
+    const XcrDirectoryEntry record{.name = SourceFileName(sourcePath),
                                    .sourcePath = sourcePath,
                                    .kind = options.kind,
                                    .verify = options.verify,
