@@ -71,6 +71,26 @@ TEST(Folders, BaseNames) {
   }
 }
 
+TEST(FileSearch, YieldsTheMatchingNamesOneByOne) {
+  const ScratchHome home;
+  for (const auto* path : {"Assets\\Terrain\\b.XCR", "Assets\\Terrain\\a.xcr",
+                           "Assets\\Terrain\\a.txt", "Assets\\Terrain\\Old.xcr\\x"}) {
+    home.Write(path, "");
+  }
+  FileSearch search;
+  EXPECT_EQ(search.FindFirstFileName("Assets\\Terrain\\*.bik"), std::nullopt);
+  std::vector<std::string> names;
+  for (auto name = search.FindFirstFileName("assets\\terrain\\*.xcr"); name;
+       name = search.FindNextFileName()) {
+    names.push_back(*name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a.xcr", "b.XCR", "Old.xcr"})) << "folders too";
+  EXPECT_EQ(search.FindNextFileName(), std::nullopt);
+  search.FindFirstFileName("Assets\\Terrain\\*.txt");
+  search.EndFileSearch();
+  EXPECT_EQ(search.FindNextFileName(), std::nullopt);
+}
+
 TEST(BinaryFile, AskingTheSizeOfAClosedFileDoesNotEmptyIt) {
   const ScratchHome home;
   BinaryFile file;

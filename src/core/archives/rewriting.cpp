@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/archives/xcr_manager.h"
+#include "core/files/folders.h"
 #include "platform/case_blind.h"
 
 namespace kv {
@@ -11,9 +12,10 @@ namespace {
 
 using Entries = std::vector<XcrStoredEntry>;
 
-// The file's own name, however short: a name of one letter is still a name that can be opened.
-std::string_view SourceFileName(std::string_view sourcePath) {
-  return sourcePath.substr(sourcePath.find_last_of("\\/") + 1);
+// GetFileNameOnly has no name for a path of one letter, but a file of that name still needs one
+// by which its entry can be opened.
+std::string EntryNameOf(std::string_view sourcePath) {
+  return sourcePath.size() == 1 ? std::string(sourcePath) : GetFileNameOnly(sourcePath);
 }
 
 Entries::iterator FindLast(Entries& entries, FixedText<256> XcrDirectoryEntry::*field,
@@ -32,7 +34,7 @@ bool XcrManager::AddXcrEntry(std::string_view archivePath, std::string_view sour
     std::optional<Bytes> content = ReadWholeFile(sourcePath);
     if (!content) return Fail(XcrError::kCannotOpen);
 
-    const XcrDirectoryEntry record{.name = SourceFileName(sourcePath),
+    const XcrDirectoryEntry record{.name = EntryNameOf(sourcePath),
                                    .sourcePath = sourcePath,
                                    .kind = options.kind,
                                    .verify = options.verify,
