@@ -45,6 +45,63 @@ TEST_F(Archives, NoReadLeavesItsEntry) {
   EXPECT_EQ(manager.OpenXcrEntryInArchive(ArchiveId::kNone, "first"), EntryId::kNone);
 }
 
+TEST_F(Archives, AnArchiveIsFoundByItsPathOrByTheBareNameItWasMountedWith) {
+  archives.Mount("Assets\\Effects\\Effects1.xcr", {{"which", "first"}});
+  home.Write("Lang\\GText.xcr", MakeArchive({{"which", "text"}}));
+  home.Write("Other\\Effects1.xcr", MakeArchive({{"which", "second"}}));
+  home.Write("Effects1.xcr", MakeArchive({}));
+  ASSERT_NE(manager.OpenXcrArchive("Lang\\GText.xcr"), ArchiveId::kNone);
+
+  using enum XcrError;
+  for (const auto& [path, error] : std::vector<std::pair<std::string, XcrError>>{
+           {"assets\\effects\\EFFECTS1.XCR", kAlreadyMounted},
+           {"Effects1.xcr", kAlreadyMounted},  // The whole text given is a bare name in use.
+           {"Other\\Effects1.xcr", kNone},
+       }) {
+    const ArchiveId mounted = manager.OpenXcrArchive(path, {.findableByBareName = true});
+    EXPECT_EQ(mounted == ArchiveId::kNone ? manager.GetXcrLastError() : kNone, error) << path;
+  }
+  const auto text = [&](std::string_view archive) {
+    const auto content = manager.ReadWholeEntry(archive, "WHICH");
+    return content ? std::string(content->begin(), content->end()) : "(unreadable)";
+  };
+  EXPECT_EQ(text("effects1.xcr"), "first") << "the lower slot";
+  EXPECT_EQ(text("Other\\Effects1.xcr"), "second");
+  EXPECT_FALSE(manager.HasXcrEntry("GText.xcr", "which")) << "mounted by its path only";
+  EXPECT_EQ(manager.GetXcrLastError(), kCannotOpen);
+}
+
+TEST_F(Archives, EntryHandlesRunOutAndBadRequestsAreRefused) {
+  Bytes damaged = MakeArchive({{"sound", "ok"}, {"checked", "abcd"}});
+  damaged[28 + 532 + 528] = 1;  // The verify flag of the second entry,
+  damaged.back() = 'x';         // whose last byte no longer matches its checksum.
+  home.Write("A.xcr", damaged);
+  home.Write("Empty.xcr", MakeArchive({}));
+  const ArchiveId archive = manager.OpenXcrArchive("A.xcr");
+  ASSERT_NE(manager.OpenXcrArchive("Empty.xcr"), ArchiveId::kNone);
+
+  using enum XcrError;
+  EXPECT_EQ(manager.OpenXcrEntry("Empty.xcr", "sound"), EntryId::kNone);
+  EXPECT_EQ(manager.GetXcrLastError(), kNoSuchEntry);
+  EXPECT_EQ(manager.OpenXcrEntryInArchive(archive, "checked"), EntryId::kNone);
+  EXPECT_EQ(manager.GetXcrLastError(), kChecksumMismatch);
+
+  std::vector<EntryId> open;
+  for (int i = 0; i < XcrManager::kMaxOpenEntries; ++i) {
+    open.push_back(manager.OpenXcrEntryInArchive(archive, "sound"));
+    ASSERT_NE(open.back(), EntryId::kNone) << "a failed open keeps no handle";
+  }
+  EXPECT_EQ(manager.OpenXcrEntryInArchive(archive, "sound"), EntryId::kNone);
+  EXPECT_EQ(manager.GetXcrLastError(), kNoFreeSlot);
+
+  EXPECT_EQ(manager.SeekXcrEntry(open[0], 0, static_cast<SeekOrigin>(3)), std::nullopt);
+  EXPECT_EQ(manager.GetXcrLastError(), kBadSeekOrigin);
+  EXPECT_TRUE(manager.CloseXcrArchive("a.xcr"));
+  EXPECT_EQ(manager.GetXcrEntrySize(open.back()), std::nullopt) << "closed with its archive";
+  const ArchiveId again = manager.OpenXcrArchive("A.xcr");
+  EXPECT_NE(manager.OpenXcrEntryInArchive(again, "sound"), EntryId::kNone);
+}
+
 TEST_F(Archives, DamageGivesItsErrorAndDetail) {
   using enum XcrError;
   const auto cut = [&](int length) { return Bytes(sample.begin(), sample.begin() + length); };
@@ -102,6 +159,15 @@ TEST_F(Archives, AddingReplacesOnlyTheSameSourceAndRemovingTakesTheLastNamesake)
   EXPECT_EQ(Read("H.xcr", "hero"), "a veteran by now");
   ASSERT_TRUE(manager.RemoveXcrEntry("H.xcr", "hero") && manager.RemoveXcrEntry("H.xcr", "index"));
   EXPECT_EQ(ReadWholeFile("H.xcr"), MakeArchive({}));
+}
+
+TEST_F(Archives, AnAddedEntryIsNamedAfterItsSourceFileHoweverShort) {
+  home.Write("H.xcr", MakeArchive({}));
+  for (const auto& [source, name] : {std::pair{"i", "i"}, {"a\\j", "j"}, {"b/k.hro", "K.HRO"}}) {
+    home.Write(source, source);
+    ASSERT_TRUE(manager.AddXcrEntry("H.xcr", source));
+    EXPECT_EQ(Read("H.xcr", name), source);
+  }
 }
 
 TEST_F(Archives, AFullDiskLeavesTheArchiveWhole) {

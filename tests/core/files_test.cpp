@@ -28,6 +28,29 @@ TEST(Folders, ThePlayersScenarioHidesTheInstalledOne) {
   EXPECT_EQ(list.FindFileListEntry("pass.scn"), 1);
 }
 
+TEST(Folders, EachCategorySearchesItsFoldersInItsOwnOrder) {
+  const ScratchHome home;
+  const std::string user = GetUserFolder();
+  for (const auto& [category, folder] : {std::pair{FileCategory::kMusic, "Music"},
+                                         {FileCategory::kPersonality, "CustomAI"},
+                                         {FileCategory::kUnitProfile, "CustomUnitAI"}}) {
+    home.Write(JoinPath(JoinPath(user, folder), "both"), "");
+    home.Write(JoinPath(JoinPath(user, folder), "own"), "");
+    home.Write(JoinPath(folder, "both"), "");
+    EXPECT_EQ(FindGameFile("both", category),
+              JoinPath(JoinPath(GetInstallFolder(), folder), "both"))
+        << folder;
+    EXPECT_EQ(FindGameFile("own", category), JoinPath(JoinPath(user, folder), "own")) << folder;
+  }
+
+  const std::string heroes = JoinPath(user, "HeroData.xcr");
+  EXPECT_EQ(FindGameFile("HeroData.xcr", FileCategory::kUser), "");
+  EXPECT_EQ(FindGameFile("HeroData.xcr", FileCategory::kUser, IfMissing::kFirstCandidate), heroes);
+  home.Write(heroes, "");
+  EXPECT_EQ(FindGameFile("herodata.XCR", FileCategory::kUser), JoinPath(user, "herodata.XCR"));
+  EXPECT_EQ(FindGameFile("HeroData.xcr", FileCategory::kSavedGame), "");
+}
+
 TEST(Folders, ANameCannotLeadOutOfItsFolder) {
   const ScratchHome home;
   CreateUserFolders();
@@ -48,6 +71,26 @@ TEST(Folders, BaseNames) {
   }
 }
 
+TEST(FileSearch, YieldsTheMatchingNamesOneByOne) {
+  const ScratchHome home;
+  for (const auto* path : {"Assets\\Terrain\\b.XCR", "Assets\\Terrain\\a.xcr",
+                           "Assets\\Terrain\\a.txt", "Assets\\Terrain\\Old.xcr\\x"}) {
+    home.Write(path, "");
+  }
+  FileSearch search;
+  EXPECT_EQ(search.FindFirstFileName("Assets\\Terrain\\*.bik"), std::nullopt);
+  std::vector<std::string> names;
+  for (auto name = search.FindFirstFileName("assets\\terrain\\*.xcr"); name;
+       name = search.FindNextFileName()) {
+    names.push_back(*name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a.xcr", "b.XCR", "Old.xcr"})) << "folders too";
+  EXPECT_EQ(search.FindNextFileName(), std::nullopt);
+  search.FindFirstFileName("Assets\\Terrain\\*.txt");
+  search.EndFileSearch();
+  EXPECT_EQ(search.FindNextFileName(), std::nullopt);
+}
+
 TEST(BinaryFile, AskingTheSizeOfAClosedFileDoesNotEmptyIt) {
   const ScratchHome home;
   BinaryFile file;
@@ -62,6 +105,30 @@ TEST(BinaryFile, AskingTheSizeOfAClosedFileDoesNotEmptyIt) {
   EXPECT_TRUE(file.ReadRecord(number));
   EXPECT_FALSE(file.ReadRecord(number));
   EXPECT_EQ(number, 7);
+}
+
+TEST(BinaryFile, ASecondOpenIsRefusedAndAReplacementEmptiesOnlyWhenClosed) {
+  const ScratchHome home;
+  home.Write("Saved\\old", "12345");
+  EXPECT_FALSE(FileExists("Saved"));
+  EXPECT_TRUE(FileExists("saved\\OLD"));
+
+  BinaryFile file;
+  EXPECT_FALSE(file.OpenBinaryFile("", FileMode::kRead));
+  ASSERT_TRUE(file.OpenBinaryFile("Saved\\old", FileMode::kUpdate));
+  EXPECT_FALSE(file.OpenBinaryFile("Saved\\other", FileMode::kReplace));
+  std::array<std::uint8_t, 2> two{};
+  EXPECT_EQ(file.ReadBinaryFile(two), 2u) << "the first file stays open";
+  EXPECT_TRUE(file.CloseBinaryFile());
+  EXPECT_EQ(file.ReadBinaryFile(two), 0u);
+
+  {
+    BinaryFile abandoned;
+    ASSERT_TRUE(abandoned.OpenBinaryFile("Saved\\old", FileMode::kReplace));
+  }
+  EXPECT_EQ(ReadTextFile("Saved\\old"), "12345");
+  ASSERT_TRUE(file.OpenBinaryFile("Saved\\old", FileMode::kReplace) && file.CloseBinaryFile());
+  EXPECT_EQ(ReadTextFile("Saved\\old"), "");
 }
 
 TEST(IniFile, Lookups) {

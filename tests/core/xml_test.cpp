@@ -35,6 +35,8 @@ TEST(XmlParser, BuildsTheTreeInItsOwnForgivingWay) {
            {"<Items><Item a=b/></Items>", "Items(Item(@a=b))"},
            {"<A><B><C></A><D/>", "A(B(C()))D()"},
            {"<AB><A><AB/>", "AB(A())AB()"},
+           {"<A><AB><ABC/>", "A()AB()ABC()"},
+           {"<A><B></C>", "error 6"},
            {"<A><!-- <x> --><pre>y</PRE>cut", "A([ x ][y])"},
            {"<!----><?x v=1?><A/>", "[]x(@v=1A())"},
            {"< >", "error 3"},

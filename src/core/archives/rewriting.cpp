@@ -12,6 +12,12 @@ namespace {
 
 using Entries = std::vector<XcrStoredEntry>;
 
+// GetFileNameOnly has no name for a path of one letter, but a file of that name still needs one
+// by which its entry can be opened.
+std::string EntryNameOf(std::string_view sourcePath) {
+  return sourcePath.size() == 1 ? std::string(sourcePath) : GetFileNameOnly(sourcePath);
+}
+
 Entries::iterator FindLast(Entries& entries, FixedText<256> XcrDirectoryEntry::*field,
                            std::string_view text) {
   const auto found = std::find_if(entries.rbegin(), entries.rend(), [&](const auto& entry) {
@@ -28,7 +34,7 @@ bool XcrManager::AddXcrEntry(std::string_view archivePath, std::string_view sour
     std::optional<Bytes> content = ReadWholeFile(sourcePath);
     if (!content) return Fail(XcrError::kCannotOpen);
 
-    const XcrDirectoryEntry record{.name = GetFileNameOnly(sourcePath),
+    const XcrDirectoryEntry record{.name = EntryNameOf(sourcePath),
                                    .sourcePath = sourcePath,
                                    .kind = options.kind,
                                    .verify = options.verify,
