@@ -5,6 +5,7 @@
 
 #include "audio/sound_sets.h"
 #include "core/game_mode.h"
+#include "core/settings/global_rankings.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "display/display_system.h"
@@ -233,6 +234,8 @@ namespace {
 
 bool OpenConnectionScreen() {
   SetGameMode(GameMode::kMultiplayer);
+  // The host learns the player's ranking with the player's row, when the game is about to start.
+  LoadGlobalRankings(GetCurrentHero().name.View());
   // A new hero comes here through a fade, which leaves the display blank.
   if (TheDisplay().IsDisplayBlanked()) TheDisplay().SetDisplayBlank(false);
   const ScreenChange change;
