@@ -6,6 +6,7 @@
 #include "audio/sound_sets.h"
 #include "core/game_mode.h"
 #include "core/settings/global_rankings.h"
+#include "core/settings/remembered_choices.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "display/display_system.h"
@@ -149,10 +150,20 @@ void JoinAddress(std::string_view address) {
   EnableButtons(false);
 }
 
+// The address typed last is offered again the next time the screen opens.
+void RememberAddress(std::string_view address) {
+  MultiplayerOptions options = LoadMultiplayerOptions();
+  options.address = address;
+  SaveMultiplayerOptions(options);
+}
+
 void Join() {
   PlayClickSound();
   const std::string address = TheInterface().GetEditFieldText(On(kAddressField)).value_or("");
-  if (!address.empty()) return JoinAddress(address);
+  if (!address.empty()) {
+    RememberAddress(address);
+    return JoinAddress(address);
+  }
   const int row = TheInterface().GetListSelection(On(kGameList));
   if (row < 0 || row >= std::ssize(connection.games))
     return SetStatus(GetGameString(kNoAddressText));
@@ -208,6 +219,11 @@ void OnConnectionEvent(const InterfaceEvent& event) {
       event.value == ToIndex(InterfaceKeyCode::kEnter)) {
     return Join();
   }
+  // A game picked from the list is joined in place of the address that the field offers.
+  if (event.kind == kEventRowSelected && event.control == kGameList) {
+    TheInterface().SetEditFieldText(On(kAddressField), "");
+    return;
+  }
   if (event.kind == kEventRowActivated && event.control == kGameList) return Join();
   if (event.kind != kEventClick) return;
   if (event.control == kHost && connection.attempt == Attempt::kNone) return Host();
@@ -223,7 +239,7 @@ void ShowWords() {
   interface.SetLabelText(On(kAddressHeading), GetGameString(kAddressText));
   interface.SetListState(On(kGameList), ControlState::kNormal);
   interface.SetEditFieldState(On(kAddressField), ControlState::kNormal);
-  interface.SetEditFieldText(On(kAddressField), "");
+  interface.SetEditFieldText(On(kAddressField), LoadMultiplayerOptions().address);
   interface.SetButtonState(On(kBack), ControlState::kNormal);
   EnableButtons(true);
 }
