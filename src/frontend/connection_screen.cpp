@@ -5,6 +5,8 @@
 
 #include "audio/sound_sets.h"
 #include "core/game_mode.h"
+#include "core/settings/global_rankings.h"
+#include "core/settings/remembered_choices.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "display/display_system.h"
@@ -148,10 +150,20 @@ void JoinAddress(std::string_view address) {
   EnableButtons(false);
 }
 
+// The address typed last is offered again the next time the screen opens.
+void RememberAddress(std::string_view address) {
+  MultiplayerOptions options = LoadMultiplayerOptions();
+  options.address = address;
+  SaveMultiplayerOptions(options);
+}
+
 void Join() {
   PlayClickSound();
   const std::string address = TheInterface().GetEditFieldText(On(kAddressField)).value_or("");
-  if (!address.empty()) return JoinAddress(address);
+  if (!address.empty()) {
+    RememberAddress(address);
+    return JoinAddress(address);
+  }
   const int row = TheInterface().GetListSelection(On(kGameList));
   if (row < 0 || row >= std::ssize(connection.games))
     return SetStatus(GetGameString(kNoAddressText));
@@ -207,6 +219,11 @@ void OnConnectionEvent(const InterfaceEvent& event) {
       event.value == ToIndex(InterfaceKeyCode::kEnter)) {
     return Join();
   }
+  // A game picked from the list is joined in place of the address that the field offers.
+  if (event.kind == kEventRowSelected && event.control == kGameList) {
+    TheInterface().SetEditFieldText(On(kAddressField), "");
+    return;
+  }
   if (event.kind == kEventRowActivated && event.control == kGameList) return Join();
   if (event.kind != kEventClick) return;
   if (event.control == kHost && connection.attempt == Attempt::kNone) return Host();
@@ -222,7 +239,7 @@ void ShowWords() {
   interface.SetLabelText(On(kAddressHeading), GetGameString(kAddressText));
   interface.SetListState(On(kGameList), ControlState::kNormal);
   interface.SetEditFieldState(On(kAddressField), ControlState::kNormal);
-  interface.SetEditFieldText(On(kAddressField), "");
+  interface.SetEditFieldText(On(kAddressField), LoadMultiplayerOptions().address);
   interface.SetButtonState(On(kBack), ControlState::kNormal);
   EnableButtons(true);
 }
@@ -233,6 +250,8 @@ namespace {
 
 bool OpenConnectionScreen() {
   SetGameMode(GameMode::kMultiplayer);
+  // The host learns the player's ranking with the player's row, when the game is about to start.
+  LoadGlobalRankings(GetCurrentHero().name.View());
   // A new hero comes here through a fade, which leaves the display blank.
   if (TheDisplay().IsDisplayBlanked()) TheDisplay().SetDisplayBlank(false);
   const ScreenChange change;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/safe_point.h"
+#include "core/settings/global_rankings.h"
 #include "frontend/game_ready_screen.h"
 #include "frontend/game_setup.h"
 #include "frontend/hero_summary.h"
@@ -85,12 +86,13 @@ void HandleComputerSlotSettings(const ComputerSlotSettings& message) {
   if (InSetup()) EditGameSetup().aiSettings[message.row] = message.settings;
 }
 
-// A machine without a row has nothing to play, and goes.
+// A machine without a row has nothing to play, and goes. The row comes with the player's ranking.
 void HandleSlotRequestMessage(const SlotRequestMessage&) {
   if (!InSetup() || TheNetSession().IsHost()) return;
   const std::optional<int> row = LocalRow();
   if (!row) return HandleLeaveSetupMessage();
-  SendGameMessage(SlotRequestAnswer{.row = *row}, {.to = kHostPeer, .runHere = false});
+  SendGameMessage(SlotRequestAnswer{.row = *row, .rankings = TheGlobalRankingEntry().ranked},
+                  {.to = kHostPeer, .runHere = false});
 }
 
 void HandleSlotRequestAnswer(const SlotRequestAnswer& message) {

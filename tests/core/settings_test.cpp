@@ -34,11 +34,15 @@ TEST(Options, SurviveARestartAndADamagedLineCostsOnlyItsValue) {
 
   const std::string file = ThePlatform().Folders().settings / "settings.txt";
   std::string text = *ReadTextFile(file);
-  text.insert(text.find("GameSpeed=binary:") + 17, "?");
+  for (const std::string_view name : {"GameSpeed=binary:", "OverallVolume=binary:"}) {
+    text.insert(text.find(name) + name.size(), "?");
+  }
   home.Write(file, text);
   home.Restart();
   LoadOptionsFromRegistry();
+  // A lone lost value takes the loader's default, which is not the first run's.
   expected.gameSpeed = 3;
+  expected.overallVolume = 4;
   EXPECT_EQ(TheOptions(), expected);
 }
 

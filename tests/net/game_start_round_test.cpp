@@ -4,6 +4,7 @@
 
 #include "core/component.h"
 #include "core/game_mode.h"
+#include "core/settings/global_rankings.h"
 #include "frontend/game_setup.h"
 #include "frontend/setup_protocol.h"
 #include "frontend/setup_session.h"
@@ -161,14 +162,19 @@ class ClientAwaitsTheStart : public GameStartRound {
   ClientAwaitsTheStart() : GameStartRound(kSecondMachine) {}
 };
 
-TEST_F(ClientAwaitsTheStart, ConfirmsItsRowToTheHostAlone) {
+TEST_F(ClientAwaitsTheStart, ConfirmsItsRowAndRankingToTheHostAlone) {
+  home.Write("GlobalRankings.txt", "[Brannoc]\nRanked=1\nA=\nB=\n");
+  LoadGlobalRankings("Brannoc");
   Arrive(SlotRequestMessage{}, kThirdMachine);
   EXPECT_TRUE(network.Peer().Sent<SlotRequestAnswer>().empty());
   Arrive(SlotRequestMessage{}, kHostMachine);
   const std::vector<SlotRequestAnswer> answers = network.Peer().Sent<SlotRequestAnswer>();
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].row, 1);
+  EXPECT_EQ(answers[0].rankings, 1);
   EXPECT_EQ(network.Peer().sent.back().to, kHostMachine);
+  home.Write("GlobalRankings.txt", "");
+  LoadGlobalRankings("Brannoc");
 }
 
 // The start is the host's to send; a client only shows the count, and a forged one not at all.

@@ -13,6 +13,8 @@ namespace {
 
 using Lines = std::span<const std::string_view>;
 
+GlobalRankingEntry globalRankingEntry;
+
 std::string_view TakeLine(Lines& lines) {
   const std::string_view line = lines.front();
   lines = lines.subspan(1);
@@ -39,9 +41,7 @@ bool ReadSection(Lines& lines, GlobalRankingEntry& entry) {
   return true;
 }
 
-}  // namespace
-
-GlobalRankingEntry LoadGlobalRankings(std::string_view heroName) {
+GlobalRankingEntry FindGlobalRankings(std::string_view heroName) {
   constexpr std::size_t kMaxLineLength = 254;
   const std::string text = ReadTextFile("GlobalRankings.txt").value_or("");
   const std::vector<std::string_view> allLines = SplitLines(text, kMaxLineLength);
@@ -57,6 +57,15 @@ GlobalRankingEntry LoadGlobalRankings(std::string_view heroName) {
     }
   }
   return fallback;
+}
+
+}  // namespace
+
+const GlobalRankingEntry& TheGlobalRankingEntry() { return globalRankingEntry; }
+
+const GlobalRankingEntry& LoadGlobalRankings(std::string_view heroName) {
+  globalRankingEntry = FindGlobalRankings(heroName);
+  return globalRankingEntry;
 }
 
 }  // namespace kv

@@ -13,7 +13,11 @@ struct GlobalRankingEntry {
   FixedText<64> secondText;
 };
 
-// From the hero's own section, or else from "[System Default]"; blank without the file.
-GlobalRankingEntry LoadGlobalRankings(std::string_view heroName);
+// The local player's entry; blank until the connection screen loads it.
+const GlobalRankingEntry& TheGlobalRankingEntry();
+
+// Fills the entry from the hero's own section, or else from "[System Default]"; blank without
+// the file.
+const GlobalRankingEntry& LoadGlobalRankings(std::string_view heroName);
 
 }  // namespace kv

@@ -32,8 +32,8 @@ struct GameOptions {
   bool weather = true;
   bool combatSounds = true;
   std::int16_t unitSpeech = 1;
-  std::int16_t overallVolume = 120;  // 0..127; a lone missing value would be near silence at 4.
-  std::int16_t gameSpeed = 3;        // One less than the clock's speed.
+  std::int16_t overallVolume = 4;  // 0..127. A first run starts loud; see the first-run values.
+  std::int16_t gameSpeed = 3;      // One less than the clock's speed.
   FixedText<256> provider3d;
   bool lowResRecommended = true;
   bool defaultGroupMovement = true;
