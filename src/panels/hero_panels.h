@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "panels/game_panel.h"
+#include "world/object_id.h"
 
 namespace kv {
 
@@ -14,6 +15,8 @@ struct QuestDefinition;
 
 // With a bag, its items lie on the ground to be taken. The moves are sent when the panel closes.
 GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject* bag = nullptr);
+// When the bag that the open inventory shows has left the world, the panel closes.
+void CloseHeroInventoryOnBag(ObjectId bag);
 GamePanelPtr CreateItemExchangePanel(BuildingLogicObject& shop, UnitLogicObject& hero);
 
 // After a level-up.

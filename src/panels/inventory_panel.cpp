@@ -711,4 +711,11 @@ GamePanelPtr CreateHeroInventoryPanel(PlacedItemLogicObject* bag) {
   return std::make_unique<InventoryPanel>(bag);
 }
 
+void CloseHeroInventoryOnBag(ObjectId bag) {
+  if (bag == kNoObject || !HasMapView()) return;
+  const GamePanel* open = TheMapView().GetOpenGameDialog();
+  if (open == nullptr || open->GetGameDialogKind() != GamePanelKind::kHeroInventory) return;
+  if (static_cast<const InventoryPanel*>(open)->Bag() == bag) CloseGamePanel();
+}
+
 }  // namespace kv

@@ -23,6 +23,7 @@
 #include "data/types/building_table.h"
 #include "data/types/building_type.h"
 #include "data/types/type_tables.h"
+#include "heroes/hero_looks.h"
 #include "platform/files.h"
 #include "support/game_driver.h"
 #include "support/scratch_home.h"
@@ -294,6 +295,20 @@ TEST_F(GameRules, EveryCodeOfARaceHasItsNameAndHelp) {
   FreeHelpTexts();
 }
 
+// The hero appearance screen lists the voices by these names.
+TEST_F(GameRules, EveryVoiceHasANameOfItsOwn) {
+  std::set<std::string> names;
+  for (int entry = 0; entry < kHeroVoiceCount; ++entry) {
+    const std::string name = GetVoiceNameText(entry);
+    EXPECT_FALSE(name.empty()) << GetHeroVoice(entry).code.Text();
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), std::size_t{kHeroVoiceCount});
+  EXPECT_EQ(GetVoiceNameText(kHeroVoiceCount), "");
+  EXPECT_EQ(GetVoiceNameText(FindHeroVoice("AKHX"_cc)), "Shadow-Elven");
+  EXPECT_EQ(GetVoiceNameText(FindHeroVoice("AXH7"_cc)), "Harsh");
+}
+
 // The roster's lists of researches are the game's own, race by race.
 TEST(Roster, ListsTheResearchesThatTheGameOffers) {
   Mistakes mistakes;
@@ -368,6 +383,20 @@ TEST_F(SmallRules, AMistakeIsReportedWhereItIsWritten) {
     const BuildReport built = BuildRules(GetInstallFolder() + "/content");
     EXPECT_THAT(built.mistakes, testing::Contains(HasSubstr(report))) << knight;
   }
+}
+
+TEST_F(SmallRules, EveryVoiceOfTheGameIsNamedOnce) {
+  home_.Write("content/rules/roster.toml", kRoster);
+  home_.Write("content/rules/neutral.toml", kNeutral);
+  home_.Write("content/rules/voices.toml",
+              "voice = [{code = 'AHHX', name = 'Plain'}, {code = 'AHHX', name = 'Again'},\n"
+              "         {code = 'AZHX', name = 'Lost'}, {code = 'ADHX'}]\n");
+  const BuildReport built = BuildRules(GetInstallFolder() + "/content");
+  EXPECT_THAT(built.mistakes,
+              testing::IsSupersetOf(
+                  {HasSubstr("'AHHX' is named twice"), HasSubstr("'AZHX' is no voice of the game"),
+                   HasSubstr("'name' is missing"), HasSubstr("the voice AXH7 has no name")}));
+  EXPECT_THAT(built.mistakes, testing::Not(testing::Contains(HasSubstr("the voice ADHX"))));
 }
 
 TEST_F(SmallRules, ARaceMustWriteWhatTheRosterNames) {

@@ -1,5 +1,6 @@
 #include "data/texts/name_tables.h"
 
+#include "core/text/format.h"
 #include "installation_fixture.h"
 
 namespace kv {
@@ -31,6 +32,16 @@ TEST_F(NameTablesTest, NamesGoByTheNumberInTheirKey) {
   EXPECT_EQ(GetBuildingNameText(5) + GetFeatureNameText(0) + GetArmyNameText(-1), "");
   EXPECT_EQ(FindEventText("TIME"_cc), "");
   ExpectLogged("[BLDG_NAME005] is out of range");
+}
+
+// The voices have as many places as they have lines, whatever order the lines come in.
+TEST_F(NameTablesTest, EachOfTheTwentyVoicesIsNamedByItsNumber) {
+  std::string text = "[HERO_NAME000] Lord\n";
+  for (int n = 19; n >= 0; --n) text += Format("[VOICE_NAME%03d] Voice %d\n", n, n);
+  Load(text + "[FEAT_NAME000] Ford\n");
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(GetVoiceNameText(n), Format("Voice %d", n));
+  EXPECT_EQ(GetVoiceNameText(20), "");
+  EXPECT_EQ(GetHeroNameText(0) + GetFeatureNameText(0), "LordFord");
 }
 
 TEST_F(NameTablesTest, FindsEventsAndProfilesByName) {

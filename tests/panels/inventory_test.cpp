@@ -188,6 +188,42 @@ TEST_F(InventoryInBattle, AnInventoryOpenedBesideABagGoesWhenTheHeroWalksOnUnles
   }
 }
 
+// A building put up over a bag takes the bag away. An inventory open on that bag goes with it, and
+// what it held from the bag is not lost but left in a new bag by the hero; an inventory open on
+// nothing stays.
+TEST_F(InventoryInBattle, ABuildingPutUpOverABagTakesItAndAnInventoryOpenOnIt) {
+  for (const bool onTheBag : {false, true}) {
+    SCOPED_TRACE(onTheBag ? "open on the bag" : "open on nothing");
+    const Cell bagTile{kHeroTile.x + (onTheBag ? 5 : 9), kHeroTile.y};
+    SendGameMessage(DropItemsMessage{.player = kNoPlayer, .cell = bagTile});
+    game.Pass(100);
+    PlacedItemLogicObject* bag = ThePathGrid().GetPathCell(bagTile).droppedItems;
+    ASSERT_NE(bag, nullptr);
+    const ObjectId bagId = bag->GetObjectId();
+    const int dropped = bag->data.slots[0].item;
+    Open(CreateHeroInventoryPanel(onTheBag ? bag : nullptr));
+    ASSERT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+
+    RequestCreateBuilding("BWTC"_cc, TileToWorldPixelCentre(bagTile), {.owner = GetLocalPlayer()});
+    ProcessCreationQueues();
+    game.Pass(200);
+    EXPECT_EQ(FindObjectById(bagId), nullptr);
+    EXPECT_EQ(ThePathGrid().GetPathCell(bagTile).droppedItems, nullptr);
+    if (!onTheBag) {
+      EXPECT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+      EXPECT_TRUE(BagsAroundHero().empty());
+      game.Press(Key::kEscape);
+      game.Pass(200);
+      continue;
+    }
+    EXPECT_FALSE(OpenPanel());
+    const std::vector<PlacedItemLogicObject*> bags = BagsAroundHero();
+    ASSERT_EQ(bags.size(), 1u);
+    EXPECT_EQ(bags[0]->data.slots[0].item, dropped);
+    EXPECT_EQ(Row().items[7].item, 12);
+  }
+}
+
 // Looking around at opening, an empty bag becomes the ground row and the look moves on to the next
 // row: a full bag further along the same row is left alone, and one a row lower is taken.
 TEST_F(InventoryInBattle, AnEmptyBagEndsTheLookAlongItsRowAtOpening) {

@@ -7,6 +7,7 @@
 #include "audio/sound_system.h"
 #include "core/text/format.h"
 #include "core/text/language.h"
+#include "data/texts/name_tables.h"
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
@@ -46,9 +47,6 @@ constexpr ControlId kFigure{21043};
 constexpr StringTableId kStrings{7};
 constexpr StringTableId kModeNames{234};
 constexpr StringTableId kModeTexts{235};
-constexpr StringTableId kVoiceNameTables[]{StringTableId{236}, StringTableId{237},
-                                           StringTableId{239}};
-constexpr int kVoiceNamesPerTable = 8;
 
 struct ModeWords {
   int name;
@@ -73,11 +71,6 @@ constexpr ControlRef Control(ControlId id, int index = 0) {
   return {screen::kHeroAppearance, id, index};
 }
 
-std::string VoiceName(int entry) {
-  return TheInterface().GetInterfaceString(kVoiceNameTables[entry / kVoiceNamesPerTable],
-                                           entry % kVoiceNamesPerTable);
-}
-
 int FindFigure(FourCc code) {
   for (int i = 0; i < kHeroFigureCount; ++i) {
     if (GetHeroFigure(i).code == code) return i;
@@ -99,7 +92,7 @@ void Fill() {
   interface.SetButtonCaption(Control(kChoice, kModeChoice),
                              interface.GetInterfaceString(kModeNames, words.name));
   interface.SetButtonCaption(Control(kChoice, kVoiceChoice),
-                             VoiceName(FindHeroVoice(hero.voiceCode)));
+                             GetVoiceNameText(FindHeroVoice(hero.voiceCode)));
   ShowHeroPortrait(hero.portrait, hero.unitCode);
   interface.RedrawInterfaceControl(Control(kPortrait));
   if (const int figure = FindFigure(hero.unitCode); figure >= 0) {
@@ -173,7 +166,7 @@ void OpenModePopup(Point at) {
 void OpenVoicePopup(Point at) {
   PlayClickSound();
   std::string rows;
-  for (const int voice : GetRaceVoices(shown.hero->race)) rows += VoiceName(voice) + "\n";
+  for (const int voice : GetRaceVoices(shown.hero->race)) rows += GetVoiceNameText(voice) + "\n";
   ShowPopupMenu(rows, at, ChooseHeroVoice);
 }
 
@@ -212,6 +205,8 @@ void HandleHeroAppearanceEvent(const InterfaceEvent& event) {
 }
 
 void FillFirstTime() {
+  // The voices take their names from the language's names table, read afresh here.
+  LoadNameTables();
   InterfaceSystem& interface = TheInterface();
   interface.SetLabelText(Control(kTitle), interface.GetInterfaceString(kStrings, 0));
   interface.SetLabelFontOverride(Control(kTitle), kTitleFont);

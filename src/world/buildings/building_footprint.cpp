@@ -1,13 +1,16 @@
 #include "world/buildings/building_footprint.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "battleview/map_view.h"
 #include "data/object_removal.h"
 #include "data/types/building_type.h"
+#include "panels/hero_panels.h"
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
 #include "world/objects/object_manager.h"
+#include "world/objects/scenery.h"
 #include "world/paths/path_grid.h"
 #include "world/paths/sector_graph.h"
 
@@ -48,15 +51,26 @@ CellRect GetBuildingFootprint(const BuildingLogicObject& building) {
 
 void BuildingLogicObject::MarkFootprint() {
   if (!HasPathGrid() || !HasDisplayObject() || !IsRegistered(*this)) return;
+  // A building is put up over what lay there: a chest that holds its cell, and a bag dropped on a
+  // cell that the building takes.
+  std::vector<ObjectId> removedItems;
+  const auto remove = [&](LogicObjectBase& item) {
+    removedItems.push_back(item.GetObjectId());
+    RemoveObjectAndMapObject(&item);
+  };
   ForEachCoveredCell(*this, [&](Cell cell) {
     LogicObjectBase* occupant = ThePathGrid().GetPathCell(cell).occupant;
     if (occupant && occupant->GetKind() == ObjectKind::kPlacedItem) {
-      RemoveObjectAndMapObject(occupant);  // A building is put up over what lay there.
+      remove(*occupant);
       occupant = ThePathGrid().GetPathCell(cell).occupant;
     }
     if (!occupant) ThePathGrid().Occupy(cell, *this);
+    PlacedItemLogicObject* bag = ThePathGrid().GetPathCell(cell).droppedItems;
+    if (bag != nullptr && ThePathGrid().GetPathCell(cell).occupant == this) remove(*bag);
   });
   RebuildSectorsInRect(GetBuildingFootprint(*this));
+  // Only once the footprint is whole: what the inventory held from the bag may go into a new one.
+  for (const ObjectId item : removedItems) CloseHeroInventoryOnBag(item);
 }
 
 void ClearBuildingFootprint(BuildingLogicObject& building) {

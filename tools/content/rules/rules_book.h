@@ -135,6 +135,8 @@ struct RulesBook {
   std::map<std::string, RosterEntry> roster;
   std::vector<RulesFile> files;    // The neutral file first, then the races in their order.
   std::set<FourCc> drawnMissiles;  // What the art draws as missiles.
+  // In the order of the game's table of voices.
+  std::vector<std::string> voiceNames;
 };
 
 }  // namespace kv::content

@@ -5,6 +5,7 @@
 
 #include "content/art/effect_sprites.h"
 #include "data/types/building_table.h"
+#include "heroes/hero_looks.h"
 
 namespace kv::content {
 namespace {
@@ -310,6 +311,35 @@ RosterEntry ReadRosterEntry(const Source& entry) {
           .research = ReadCodes(entry["research"], 40)};
 }
 
+// Each voice of the game's table is named once, by its code, in any order.
+std::vector<std::string> ReadVoiceNames(const Source& file) {
+  file.AllowOnly({"voice"});
+  std::vector<std::string> names(kHeroVoiceCount);
+  std::vector<bool> named(kHeroVoiceCount);
+  for (const Source& voice : file["voice"].Items()) {
+    voice.AllowOnly({"code", "name"});
+    const FourCc code = ReadCode(voice["code"]);
+    int entry = 0;
+    while (entry < kHeroVoiceCount && GetHeroVoice(entry).code != code) ++entry;
+    if (entry == kHeroVoiceCount) {
+      voice["code"].Complain("'" + code.Text() + "' is no voice of the game");
+    } else if (named[entry]) {
+      voice["code"].Complain("'" + code.Text() + "' is named twice");
+    } else {
+      const Source name = voice["name"];
+      names[entry] = name.Text(kMaxShortName);
+      named[entry] = true;
+      if (name && names[entry].empty()) name.Complain("a voice needs a name");
+    }
+  }
+  for (int entry = 0; entry < kHeroVoiceCount; ++entry) {
+    if (!named[entry]) {
+      file.Complain("the voice " + GetHeroVoice(entry).code.Text() + " has no name");
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 RulesBook ReadRulesBook(const Workshop& workshop) {
@@ -322,6 +352,8 @@ RulesBook ReadRulesBook(const Workshop& workshop) {
       for (const auto& [key, entry] : source.Entries()) {
         book.roster.emplace(key, ReadRosterEntry(entry));
       }
+    } else if (file.nameInRoom == "voices.toml") {
+      book.voiceNames = ReadVoiceNames(source);
     } else {
       rulesFiles.push_back(source);
     }

@@ -63,6 +63,9 @@ std::string WriteNameTable(const RulesLayout& layout) {
   for (const BuildingEntry* building : layout.Buildings()) {
     text += Key("BLDG_NAME", building->row, building->name);
   }
+  for (int n = 0; const std::string& voice : layout.Book().voiceNames) {
+    text += Key("VOICE_NAME", n++, voice);
+  }
   return text;
 }
 
