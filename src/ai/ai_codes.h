@@ -16,7 +16,7 @@ constexpr bool IsDigitLetter(char letter) { return letter >= '0' && letter <= '9
 constexpr bool IsLevelledCode(FourCc code) { return code[3] >= '1' && code[3] <= '9'; }
 constexpr int CodeDigit(FourCc code) { return IsDigitLetter(code[3]) ? code[3] - '0' : 0; }
 
-constexpr bool IsAiTowerCode(FourCc code) { return code[1] == 'W' && code[2] == 'T'; }
+// By its letters: any building of the wall family that is no watch tower, more than IsWall lists.
 constexpr bool IsAiWallCode(FourCc code) { return code[1] == 'W' && code[2] != 'T'; }
 constexpr bool IsUniqueUnitCode(FourCc code) {
   return code[0] == 'A' && code[1] == 'T' && code[3] == 'X';

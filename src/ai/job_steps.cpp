@@ -87,7 +87,7 @@ bool StrategicAiPlayer::StartBuildJob(WorkerJob& job, const UnitLogicObject& wor
   const int b = FindBuildingWantIndex(job.code);
   if (b == kNoWant) return false;
   if (b == hall0Want_) census_.newHallBuilding = true;
-  if (IsAiTowerCode(job.code)) {
+  if (IsWatchTower(job.code)) {
     AddPlannedTowerSite(job.point);
     ChooseTowerSite();
   }
@@ -232,7 +232,7 @@ void StrategicAiPlayer::ReleaseJob(WorkerJob& job) {
     case JobKind::kBuild: {
       FreeSite(job);
       ClearPlanInProgress(job.code);
-      if (IsAiTowerCode(job.code)) RemovePlannedTowerSite(job.point);
+      if (IsWatchTower(job.code)) RemovePlannedTowerSite(job.point);
       const int b = FindBuildingWantIndex(job.code);
       if (b == kNoWant || !claimed) return;
       Lower(buildingWants_[b].pending);

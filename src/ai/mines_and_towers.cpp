@@ -190,7 +190,7 @@ void StrategicAiPlayer::ChooseTowerSite() {
   for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
     if (owner != player_ && (!AreAllied(owner, player_) || !IsSidePresent(owner))) continue;
     for (const BuildingLogicObject& building : BuildingsOf(owner)) {
-      if (!IsAiTowerCode(building.GetObjectCode()) || !building.HasDisplayObject()) continue;
+      if (!IsWatchTower(building.GetObjectCode()) || !building.HasDisplayObject()) continue;
       towers.push_back(building.GetObjectCell());
       if (owner == player_ && ++own >= limit) {
         towerSite_ = kNoCell;
@@ -213,7 +213,7 @@ void StrategicAiPlayer::ChooseTowerSite() {
   Cell best = kNoCell;
   for (const BuildingLogicObject& building : BuildingsOf(player_)) {
     const FourCc code = building.GetObjectCode();
-    if (!building.HasDisplayObject() || IsAiTowerCode(code)) continue;
+    if (!building.HasDisplayObject() || IsWatchTower(code)) continue;
     int v = 0;
     if (const std::optional<int> weight = PersonalityBuildingWeight(*personality, code)) {
       v = 5 * *weight;

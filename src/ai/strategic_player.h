@@ -245,14 +245,10 @@ class StrategicAiPlayer {
   bool HasGeneral() const { return hasGeneral_; }
   std::list<RosterNode>& GetRoster() { return roster_; }
   const std::list<RosterNode>& GetRoster() const { return roster_; }
-  const std::list<MineRecord>& GetMines() const { return mines_; }
-  const MineCensus& GetMineCensus() const { return census_; }
   int GetBuildingScore(int typeIndex, int column) const;
   int MineIncome(Resource kind) const;
   FourCc GetWorkerCode() const { return workerCode_; }
   int GetWorkerWantIndex() const { return workerWant_; }
-  int GetFavouredUnitWant() const { return favouredUnitWant_; }
-  Cell GetTowerSite() const { return towerSite_; }
 
   // Also for the armies.
   int GetResourceNeed(Resource resource) const { return resourceNeed_[resource]; }
@@ -272,7 +268,6 @@ class StrategicAiPlayer {
   const std::array<ResearchWant, kMaxResearchWants>& GetResearchWants() const {
     return researchWants_;
   }
-  const std::array<std::int16_t, kMaxUnitWants>& GetUnitOrder() const { return unitOrder_; }
 
   // The build plan, highest priority first.
   bool IsInPlan(FourCc code) const;

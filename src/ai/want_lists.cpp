@@ -314,7 +314,7 @@ void StrategicAiPlayer::InitBuildingValues() {
       if (!made) continue;
       (IsArmyCode(made) ? values[1] : values[2]) = 3;
     }
-    if (IsAiTowerCode(code)) values[3] = 3;
+    if (IsWatchTower(code)) values[3] = 3;
     if (code[1] == 'R') values[4] = static_cast<std::int16_t>(CodeDigit(code) + 1);
     if (code[1] == 'T') values[4] = 5;
   }

@@ -322,6 +322,52 @@ TEST_F(KnightComputer, ItsLevelDecidesWhatItPlans) {
   }
 }
 
+// The neutral owner only guards, whatever level its row gives it: a race of its own and a hopeless
+// stand make it neither plan nor give up.
+TEST_F(KnightComputer, TheNeutralOwnerNeverPlansNorResigns) {
+  ScenarioSideSlot& neutral = EditSideSlot(kNeutralPlayer);
+  neutral.race = Race::kKnight;
+  neutral.computerLevel = 3;
+  for (int n = 0; n < 12; ++n) {
+    RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre({8 + n % 4, 20 + 2 * (n / 4)}),
+                      InitUnitFromType(kPerson, "AHKX"_cc));
+  }
+  RequestCreateUnit("AHBX"_cc, TileToWorldPixelCentre({30, 30}),
+                    InitUnitFromType(kNeutralPlayer, "AHBX"_cc));
+  ProcessCreationQueues();
+  const bool wasAllowed = TheAdvancedOptions().aiCanResign;
+  TheAdvancedOptions().aiCanResign = true;
+  std::unique_ptr<StrategicAiPlayer> player = CreateRaceAiPlayer(Race::kKnight, kNeutralPlayer);
+  ASSERT_GT(player->GetUnitWants().front().code.Value(), 0u);  // It has wants to plan from.
+  Think(*player, 20);
+  EXPECT_EQ(player->GetPlanLength(), 0);
+  EXPECT_TRUE(player->GetJobs().empty());
+  EXPECT_FALSE(IsSideOut(kNeutralPlayer));
+  TheAdvancedOptions().aiCanResign = wasAllowed;
+}
+
+// A player with nothing in its roster writes the two end tags straight after its want tables,
+// each with four zero bytes, and then its path.
+TEST_F(KnightComputer, AnEmptyRosterWritesItsEndTagsBackToBack) {
+  const std::unique_ptr<StrategicAiPlayer> fresh = MakePlayer();
+  ASSERT_TRUE(fresh->GetRoster().empty());
+  ASSERT_TRUE(fresh->GetJobs().empty());
+  const Bytes bytes = Save(*fresh, "empty.sav");
+  constexpr std::size_t kTables = 2 + 21 + 30 * 32 + 30 * 132 + 40 * 96;
+  ASSERT_EQ(bytes.size(), kTables + 8 + 8 + kPersonalityPathLength);
+  const auto text = [&](std::size_t at, std::size_t length) {
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+  };
+  EXPECT_EQ(text(kTables, 8), std::string("SAUE\0\0\0\0", 8));
+  EXPECT_EQ(text(kTables + 8, 8), std::string("SAME\0\0\0\0", 8));
+  EXPECT_EQ(text(kTables + 16, fresh->GetPersonalityPath().size()), fresh->GetPersonalityPath());
+  EXPECT_EQ(bytes.back(), 0);
+  const std::unique_ptr<StrategicAiPlayer> loaded = MakePlayer();
+  EXPECT_TRUE(Load(*loaded, "empty.sav", bytes));
+  EXPECT_TRUE(loaded->GetRoster().empty());
+}
+
 // A leader who is to win a mine over walks to a free cell at the edge of its reach around the
 // mine, on its own side of it.
 TEST_F(KnightComputer, ItFindsWhereALeaderStandsToTakeAMine) {

@@ -126,6 +126,7 @@ TEST_F(TriggerMessages, MalformedPayloadsAreDropped) {
   TextBoxMessage rooted{.textName = "c:boot", .side = 1};
   const Case cases[] = {
       {"an end for side 7", FramedBytes(SideEndMessage{.side = 7, .won = true})},
+      {"an end for the neutral owner", FramedBytes(SideEndMessage{.side = 6, .won = false})},
       {"a count for trigger -1", FramedBytes(TriggerCountMessage{.trigger = -1})},
       {"a view moved for side 9", FramedBytes(MoveViewMessage{.cell = {1, 1}, .side = 9})},
       {"a view moved off the map", FramedBytes(MoveViewMessage{.cell = {-1, 1}, .side = 1})},

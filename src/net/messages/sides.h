@@ -135,7 +135,8 @@ struct SideEndMessage {
   PlayerId side = 0;
   bool won = false;
 
-  bool IsValid() const { return IsPlayer(side); }
+  // The neutral owner neither wins nor loses, and has no score box to take down.
+  bool IsValid() const { return IsSide(side); }
   constexpr void Fields(auto& io) { io(wire::Short(side), won); }
 };
 static_assert(HasStoredSize<SideEndMessage>());
