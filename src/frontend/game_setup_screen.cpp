@@ -378,11 +378,18 @@ void OfferOptionChoice(ControlId control, const Rect& button) {
   }
 }
 
+// In a network game the others hear of a new map as of a newly chosen scenario.
+void ProposeRandomMap() {
+  if (IsNetworkSetup() && !IsClient()) ProposeSetupScenario();
+}
+
 void OfferRandomMapChoice(int row, const Rect& button) {
   if (row < 0 || row >= kRandomMapChoiceCount) return;
   const auto choice = static_cast<RandomMapChoice>(row);
-  Offer(GetRandomMapChoiceRows(choice), button,
-        [choice](int picked) { SetRandomMapChoice(choice, picked); });
+  Offer(GetRandomMapChoiceRows(choice), button, [choice](int picked) {
+    SetRandomMapChoice(choice, picked);
+    ProposeRandomMap();
+  });
 }
 
 void ToggleOption(ControlId control, bool on) {
@@ -391,7 +398,10 @@ void ToggleOption(ControlId control, bool on) {
   if (control == kHiddenMap) options.hiddenMap = on;
   if (control == kSites) options.sitesEnabled = on;
   if (control == kHandicap) options.handicap = on;
-  if (control == kNoWatchTowers) EditGameSetup().randomMap.noWatchTowers = on;
+  if (control == kNoWatchTowers) {
+    EditGameSetup().randomMap.noWatchTowers = on;
+    ProposeRandomMap();
+  }
   PlayClickSound();
   RememberRandomMap();
   if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
@@ -627,11 +637,27 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
 bool TakeSetupScenario(const SetupScenarioRecord& scenario) {
   // One that has just come from the host is in the list only once the list is filled again.
   if (IsGameSetupScreenOpen()) FillScenarioList();
+  const bool random = IsRandomMapRecord(scenario);
   const std::optional<int> index =
-      TheScenarioList().FindScenarioByFileName(scenario.fileName.Text() + ".SCN");
+      random ? std::optional(kRandomMapEntry)
+             : TheScenarioList().FindScenarioByFileName(scenario.fileName.Text() + ".SCN");
   const auto rows = TheGameSetup().slots;
   const GameOptionsBlock options = TheGameSetup().options;
-  const bool taken = index && ChooseSetupScenario(*index, shown.heroRace, shown.preview);
+  bool taken = false;
+  if (random) {
+    const RandomMapSettings choices{
+        .mapSize = static_cast<std::int16_t>(RandomMapSizeIndex(scenario.mapWidth)),
+        .terrainType = static_cast<std::int16_t>(scenario.terrain),
+        .temples = static_cast<std::int16_t>(scenario.temples),
+        .critterLevel = static_cast<std::int16_t>(scenario.critters),
+        .resourceLevel = static_cast<std::int16_t>(scenario.resourceLevel),
+        .noStartingTowers = scenario.noWatchTowers};
+    ChooseSetupRandomMap(*index, choices, shown.heroRace);
+    shown.preview.reset();
+    taken = true;
+  } else {
+    taken = index && ChooseSetupScenario(*index, shown.heroRace, shown.preview);
+  }
   GameSetupState& setup = EditGameSetup();
   for (int row = 0; row < kSetupSlotCount; ++row) {
     const bool inUse = setup.slots[row].inUse;
