@@ -65,6 +65,10 @@ constexpr ScreenId kChatScreen{353};
 constexpr ControlId kChatLine{5432};  // Three rows, the newest last.
 constexpr ControlId kChatField{5433};
 constexpr ControlId kNetworkNote{5434};
+constexpr ScreenId kRandomMapScreen{354};  // Over the preview, for a map made at random.
+constexpr ControlId kRandomMapCaption{21519};
+constexpr ControlId kRandomMapChoice{630};  // Terrain, size, animals, mines, temples.
+constexpr ControlId kNoWatchTowers{631};
 
 constexpr TextId kReadyText{2922};
 constexpr TextId kNotReadyText{2923};
@@ -81,6 +85,7 @@ constexpr int kDescriptionRows = 6;
 constexpr int kDescriptionWidth = 248;
 constexpr FontId kDescriptionFont{20};
 constexpr std::array kArmyPointChoices{0, 10, 20, 40, 80};
+constexpr int kRandomMapEntry = 0;  // The random map heads the scenario list.
 
 // The advanced options as the rules screen lists them, after the seven battle rules.
 constexpr std::array kAdvancedOptions{
@@ -158,9 +163,49 @@ void ShowSlot(PlayerId side) {
   Enable(On(kResources, side), editable && !slot.resourceLevelLocked && !IsClient(), visible);
 }
 
+bool MayChangeOptions() { return !IsClient() && (!IsNetworkSetup() || IsSetupInputAllowed()); }
+
+ControlRef OnRandomMap(ControlId control, int index = 0) {
+  return {kRandomMapScreen, control, index};
+}
+
+void OnRandomMapEvent(const InterfaceEvent& event);
+
+// A map yet to be made has no picture nor description: its choices take their place.
+void ShowRandomMapChoices() {
+  InterfaceSystem& interface = TheInterface();
+  if (!TheGameSetup().IsRandomMap()) {
+    interface.CloseInterfaceScreen(kRandomMapScreen);
+    return;
+  }
+  if (!interface.IsInterfaceScreenOpen(kRandomMapScreen) &&
+      !interface.OpenInterfaceScreen(kRandomMapScreen, {}, kDepth + 1, OnRandomMapEvent)) {
+    return;
+  }
+  const bool mayChange = MayChangeOptions();
+  for (int row = 0; row < kRandomMapChoiceCount; ++row) {
+    const auto choice = static_cast<RandomMapChoice>(row);
+    interface.SetLabelText(OnRandomMap(kRandomMapCaption, row), GetRandomMapChoiceCaption(choice));
+    Caption(OnRandomMap(kRandomMapChoice, row),
+            GetRandomMapChoiceName(choice, GetRandomMapChoice(choice)));
+    Enable(OnRandomMap(kRandomMapChoice, row), mayChange);
+  }
+  interface.SetControlValue(OnRandomMap(kNoWatchTowers), TheGameSetup().randomMap.noWatchTowers);
+  Enable(OnRandomMap(kNoWatchTowers), mayChange);
+}
+
 void ShowScenario() {
   InterfaceSystem& interface = TheInterface();
   const GameSetupState& setup = TheGameSetup();
+  ShowRandomMapChoices();
+  if (setup.IsRandomMap()) {
+    for (int row = 0; row < 2; ++row) interface.SetLabelText(On(kFacts, row), "");
+    for (int row = 0; row < kDescriptionRows; ++row) {
+      interface.SetLabelText(On(kDescription, row), "");
+    }
+    interface.RedrawInterfaceControl(On(kPreview));
+    return;
+  }
   const std::optional<ScenarioHeader> header = ReadScenarioFileHeader(setup.scenarioName);
   interface.SetLabelText(On(kFacts, 0),
                          FormatSetupWord(SetupWord::kPlayerCount, setup.playerCount));
@@ -185,7 +230,7 @@ void ShowOptions() {
   interface.SetControlValue(On(kHiddenMap), options.hiddenMap);
   interface.SetControlValue(On(kSites), options.sitesEnabled);
   interface.SetControlValue(On(kHandicap), options.handicap);
-  const bool mayChange = !IsClient() && (!IsNetworkSetup() || IsSetupInputAllowed());
+  const bool mayChange = MayChangeOptions();
   for (const ControlId control : {kGameTypeButton, kBuildLevelButton, kArmyPointsButton, kFog,
                                   kHiddenMap, kSites, kHandicap, kRules}) {
     Enable(On(control), mayChange);
@@ -237,8 +282,23 @@ void ShowWholeSetup() {
   ShowStartButton();
 }
 
+// The choices of a random map, and the rules that go with it, are there again next time.
+void RememberRandomMap() {
+  if (TheGameSetup().IsRandomMap() && !IsClient()) {
+    SaveRandomMapSettings(GetSetupRandomMapSettings(), true);
+  }
+}
+
+bool IsRandomMapEntry(int index) {
+  return index == kRandomMapEntry && index < TheScenarioList().GetScenarioCount() &&
+         TheScenarioList().GetScenarioPath(index).empty();
+}
+
 void ChooseScenario(int index) {
-  if (!ChooseSetupScenario(index, shown.heroRace, shown.preview)) {
+  if (IsRandomMapEntry(index)) {
+    ChooseSetupRandomMap(index, LoadRandomMapSettings(), shown.heroRace);
+    shown.preview.reset();
+  } else if (!ChooseSetupScenario(index, shown.heroRace, shown.preview)) {
     EditGameSetup().scenarioIndex = -1;
     shown.preview.reset();
   }
@@ -276,6 +336,7 @@ void Offer(const std::vector<std::string>& rows, const Rect& button,
     if (row < 0 || !TheInterface().IsInterfaceScreenOpen(screen::kGameSetup)) return;
     PlayClickSound();
     apply(row);
+    RememberRandomMap();
     if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
     ShowWholeSetup();
   });
@@ -317,13 +378,32 @@ void OfferOptionChoice(ControlId control, const Rect& button) {
   }
 }
 
+// In a network game the others hear of a new map as of a newly chosen scenario.
+void ProposeRandomMap() {
+  if (IsNetworkSetup() && !IsClient()) ProposeSetupScenario();
+}
+
+void OfferRandomMapChoice(int row, const Rect& button) {
+  if (row < 0 || row >= kRandomMapChoiceCount) return;
+  const auto choice = static_cast<RandomMapChoice>(row);
+  Offer(GetRandomMapChoiceRows(choice), button, [choice](int picked) {
+    SetRandomMapChoice(choice, picked);
+    ProposeRandomMap();
+  });
+}
+
 void ToggleOption(ControlId control, bool on) {
   GameOptionsBlock& options = EditGameSetup().options;
   if (control == kFog) options.fogMode = on ? FogMode::kOn : FogMode::kOff;
   if (control == kHiddenMap) options.hiddenMap = on;
   if (control == kSites) options.sitesEnabled = on;
   if (control == kHandicap) options.handicap = on;
+  if (control == kNoWatchTowers) {
+    EditGameSetup().randomMap.noWatchTowers = on;
+    ProposeRandomMap();
+  }
   PlayClickSound();
+  RememberRandomMap();
   if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
 }
 
@@ -350,7 +430,9 @@ void PressStart() {
     return;
   }
   PlayClickSound();
+  SaveOptionsToRegistry();
   SaveAdvancedOptions(TheGameSetup().advanced);
+  RememberRandomMap();
   Enable(On(kStart), false);
   if (IsNetworkSetup()) return StartNetworkGame();
   SendGameMessage(StartGameMessage{});
@@ -460,10 +542,20 @@ void OnSetupEvent(const InterfaceEvent& event) {
   OfferOptionChoice(event.control, button->Area());
 }
 
+void OnRandomMapEvent(const InterfaceEvent& event) {
+  if (IsCovered()) return;
+  using enum InterfaceEventKind;
+  if (event.kind == kEventToggled) return ToggleOption(event.control, event.value != 0);
+  if (event.kind != kEventClick || event.control != kRandomMapChoice) return;
+  const XciControlItem* const button =
+      TheInterface().FindScreenControl(OnRandomMap(event.control, event.index));
+  if (button != nullptr) OfferRandomMapChoice(event.index, button->Area());
+}
+
 void FillScenarioList() {
   InterfaceSystem& interface = TheInterface();
   ScenarioList& list = TheScenarioList();
-  list.BuildScenarioList({});
+  list.BuildScenarioList({.randomMapFirst = true});
   interface.ClearInterfaceList(On(kScenarioList));
   for (int index = 0; index < list.GetScenarioCount(); ++index) {
     interface.AddInterfaceListItem(On(kScenarioList), list.GetScenarioDisplayName(index));
@@ -536,7 +628,8 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
   ShowHeadings();
   FillScenarioList();
   if (!request.localOnly) OpenChat();
-  if (!joined) return ChooseScenario(0);
+  // A new set-up shows the first scenario; the random map is one row above it.
+  if (!joined) return ChooseScenario(TheScenarioList().GetScenarioCount() > 1 ? 1 : 0);
   if (!TakeSetupScenario(TheNetSetup().scenario)) ShowWholeSetup();
   ClaimHeroRace();
 }
@@ -544,11 +637,27 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
 bool TakeSetupScenario(const SetupScenarioRecord& scenario) {
   // One that has just come from the host is in the list only once the list is filled again.
   if (IsGameSetupScreenOpen()) FillScenarioList();
+  const bool random = IsRandomMapRecord(scenario);
   const std::optional<int> index =
-      TheScenarioList().FindScenarioByFileName(scenario.fileName.Text() + ".SCN");
+      random ? std::optional(kRandomMapEntry)
+             : TheScenarioList().FindScenarioByFileName(scenario.fileName.Text() + ".SCN");
   const auto rows = TheGameSetup().slots;
   const GameOptionsBlock options = TheGameSetup().options;
-  const bool taken = index && ChooseSetupScenario(*index, shown.heroRace, shown.preview);
+  bool taken = false;
+  if (random) {
+    const RandomMapSettings choices{
+        .mapSize = static_cast<std::int16_t>(RandomMapSizeIndex(scenario.mapWidth)),
+        .terrainType = static_cast<std::int16_t>(scenario.terrain),
+        .temples = static_cast<std::int16_t>(scenario.temples),
+        .critterLevel = static_cast<std::int16_t>(scenario.critters),
+        .resourceLevel = static_cast<std::int16_t>(scenario.resourceLevel),
+        .noStartingTowers = scenario.noWatchTowers};
+    ChooseSetupRandomMap(*index, choices, shown.heroRace);
+    shown.preview.reset();
+    taken = true;
+  } else {
+    taken = index && ChooseSetupScenario(*index, shown.heroRace, shown.preview);
+  }
   GameSetupState& setup = EditGameSetup();
   for (int row = 0; row < kSetupSlotCount; ++row) {
     const bool inUse = setup.slots[row].inUse;
@@ -584,6 +693,7 @@ void CloseGameSetupScreen() {
   CloseGameReadyScreen();
   TheInterface().CloseInterfaceScreen(screen::kBattleRules);
   TheInterface().CloseInterfaceScreen(kChatScreen);
+  TheInterface().CloseInterfaceScreen(kRandomMapScreen);
   TheInterface().CloseInterfaceScreen(screen::kGameSetup);
 }
 
@@ -598,7 +708,7 @@ void SetSetupStartPending() {
 
 // A scenario without a picture of its own gets the blank chart.
 void DrawScenarioPreview(const Rect& area) {
-  if (TheGameSetup().scenarioIndex < 0) return;
+  if (TheGameSetup().scenarioIndex < 0 || TheGameSetup().IsRandomMap()) return;
   DisplaySystem& display = TheDisplay();
   const Rect whole = Rect::At({}, {kScenarioPreviewSize, kScenarioPreviewSize});
   if (!shown.preview) {

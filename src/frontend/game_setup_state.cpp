@@ -6,6 +6,7 @@
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "frontend/setup_choices.h"
+#include "scenario/scenario_header.h"
 #include "scenario/scenario_list.h"
 #include "scenario/scenario_preview.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kDefaultComputerLevel = 3;
 constexpr int kRandomMapSides = kSideCount;
+constexpr int kRandomMapStartResources = 2;
 
 GameSetupState setup;
 
@@ -93,6 +95,100 @@ void SetRandomMapParameters(TerrainFamily terrain, int mapSize, int critters, in
                      .noWatchTowers = noWatchTowers};
   setup.scenarioName = std::string(kRandomScenarioName);
   setup.playerCount = kRandomMapSides;
+}
+
+int RandomMapSizeIndex(int tiles) {
+  const auto found = std::ranges::find(kMapSizes, tiles);
+  return found == kMapSizes.end() ? 0 : static_cast<int>(found - kMapSizes.begin());
+}
+
+// Stored choices out of range, from an older or a damaged store, fall back to the nearest one.
+void ChooseSetupRandomMap(int index, const RandomMapSettings& choices, Race heroRace) {
+  const int sizeIndex = std::clamp<int>(choices.mapSize, 0, std::ssize(kMapSizes) - 1);
+  SetRandomMapParameters(
+      static_cast<TerrainFamily>(std::clamp<int>(choices.terrainType, 0, kTerrainFamilyCount - 1)),
+      kMapSizes[sizeIndex], std::clamp<int>(choices.critterLevel, 0, kMaxRandomMapCritters),
+      std::clamp<int>(choices.resourceLevel, 0, kMaxRandomMapResources),
+      std::clamp<int>(choices.temples, 0, kMaxRandomMapTemples), choices.noStartingTowers);
+  setup.scenarioIndex = index;
+  GameOptionsBlock& options = setup.options;
+  options = {};
+  options.fogMode = static_cast<FogMode>(
+      std::clamp<int>(choices.fogOfWar, ToIndex(FogMode::kOff), ToIndex(FogMode::kLineOfSight)));
+  options.hiddenMap = choices.hiddenMap;
+  options.sitesEnabled = choices.quests;
+  options.handicap = choices.handicapping;
+  options.buildLevel = std::clamp<int>(choices.buildLevel, 1, kMaxBuildLevel);
+  options.armyPoints = std::max<int>(choices.armyPoints, 0);
+  setup.aiSettings = {};
+  // Two sides face each other at first; the player opens the others for a larger battle.
+  for (PlayerId side = 0; side < kSetupSlotCount; ++side) {
+    GameSetupSlot& slot = setup.slots[side];
+    slot = {};
+    if (side >= kRandomMapSides) continue;
+    slot.inUse = true;
+    slot.colour = side;
+    slot.team = kNoTeam;
+    slot.race = Race::kNone;
+    slot.resourceLevel = kRandomMapStartResources;
+    slot.kind = side < 2 ? SetupSlotKind::kComputer : SetupSlotKind::kClosed;
+    slot.computerLevel = kDefaultComputerLevel;
+  }
+  PutHeroInFirstSlot(heroRace);
+}
+
+int CountRandomMapChoiceRows(RandomMapChoice choice) {
+  switch (choice) {
+    case RandomMapChoice::kTerrain: return kTerrainFamilyCount;
+    case RandomMapChoice::kSize: return static_cast<int>(kMapSizes.size());
+    case RandomMapChoice::kAnimals: return kMaxRandomMapCritters + 1;
+    case RandomMapChoice::kMines: return kMaxRandomMapResources + 1;
+    case RandomMapChoice::kTemples: return kMaxRandomMapTemples + 1;
+  }
+  return 0;
+}
+
+int GetRandomMapChoice(RandomMapChoice choice) {
+  const RandomMapParameters& map = setup.randomMap;
+  switch (choice) {
+    case RandomMapChoice::kTerrain: return ToIndex(map.family);
+    case RandomMapChoice::kSize: return RandomMapSizeIndex(map.mapSize);
+    case RandomMapChoice::kAnimals: return map.critters;
+    case RandomMapChoice::kMines: return map.resourceLevel;
+    case RandomMapChoice::kTemples: return map.temples;
+  }
+  return 0;
+}
+
+void SetRandomMapChoice(RandomMapChoice choice, int row) {
+  if (row < 0 || row >= CountRandomMapChoiceRows(choice)) return;
+  RandomMapParameters map = setup.randomMap;
+  switch (choice) {
+    case RandomMapChoice::kTerrain: map.family = static_cast<TerrainFamily>(row); break;
+    case RandomMapChoice::kSize: map.mapSize = kMapSizes[row]; break;
+    case RandomMapChoice::kAnimals: map.critters = row; break;
+    case RandomMapChoice::kMines: map.resourceLevel = row; break;
+    case RandomMapChoice::kTemples: map.temples = row; break;
+  }
+  SetRandomMapParameters(map.family, map.mapSize, map.critters, map.resourceLevel, map.temples,
+                         map.noWatchTowers);
+}
+
+RandomMapSettings GetSetupRandomMapSettings() {
+  const RandomMapParameters& map = setup.randomMap;
+  const GameOptionsBlock& options = setup.options;
+  return {.mapSize = static_cast<std::int16_t>(RandomMapSizeIndex(map.mapSize)),
+          .terrainType = static_cast<std::int16_t>(ToIndex(map.family)),
+          .temples = static_cast<std::int16_t>(map.temples),
+          .critterLevel = static_cast<std::int16_t>(map.critters),
+          .resourceLevel = static_cast<std::int16_t>(map.resourceLevel),
+          .noStartingTowers = map.noWatchTowers,
+          .buildLevel = static_cast<std::int16_t>(options.buildLevel),
+          .fogOfWar = static_cast<std::int16_t>(ToIndex(options.fogMode)),
+          .hiddenMap = options.hiddenMap,
+          .quests = options.sitesEnabled,
+          .handicapping = options.handicap,
+          .armyPoints = static_cast<std::int16_t>(options.armyPoints)};
 }
 
 GameOptionsBlock GetEffectiveSetupOptions() {

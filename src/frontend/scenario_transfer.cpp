@@ -98,9 +98,23 @@ bool IsSafeScenarioName(std::string_view name) {
          name.front() != '.' && name.size() < 64;
 }
 
+bool IsRandomMapRecord(const SetupScenarioRecord& scenario) {
+  return scenario.fileName.View() == kRandomScenarioName && scenario.fileSize == 0;
+}
+
 std::optional<SetupScenarioRecord> DescribeSetupScenario() {
   const GameSetupState& setup = TheGameSetup();
   SetupScenarioRecord scenario{.fileName = setup.scenarioName, .playerCount = setup.playerCount};
+  if (setup.IsRandomMap()) {
+    const RandomMapParameters& map = setup.randomMap;
+    scenario.mapWidth = map.mapSize;
+    scenario.terrain = ToIndex(map.family);
+    scenario.temples = map.temples;
+    scenario.critters = map.critters;
+    scenario.resourceLevel = map.resourceLevel;
+    scenario.noWatchTowers = map.noWatchTowers;
+    return scenario;
+  }
   const std::optional<Bytes> bytes = ReadScenarioBytes(scenario);
   if (!bytes) return std::nullopt;
   if (const std::optional<ScenarioHeader> header = ReadScenarioFileHeader(setup.scenarioName)) {
@@ -112,6 +126,7 @@ std::optional<SetupScenarioRecord> DescribeSetupScenario() {
 }
 
 bool HasSetupScenarioFile(const SetupScenarioRecord& scenario) {
+  if (IsRandomMapRecord(scenario)) return true;  // Every machine can make one.
   const std::optional<Bytes> bytes = ReadScenarioBytes(scenario);
   return bytes && std::ssize(*bytes) == scenario.fileSize &&
          ComputeScenarioCheckValue(*bytes) == scenario.checkValue;

@@ -49,6 +49,8 @@ void EnterJoinedSetup();
 // Sends the scenario file of the set-up to one machine.
 void SendScenarioFileTo(PeerId machine);
 // The scenario's file on this machine, if it has the host's very file.
+// No file, but the choices of a random map.
+bool IsRandomMapRecord(const SetupScenarioRecord& scenario);
 bool HasSetupScenarioFile(const SetupScenarioRecord& scenario);
 // Points the set-up at the chosen scenario, keeping the host's rows; false when this machine
 // cannot read it. The set-up screen's own.

@@ -19,6 +19,13 @@ constexpr StringTableId kHeadings{476};
 constexpr StringTableId kOptionCaptions{477};
 constexpr StringTableId kBattleRuleNames{478};
 constexpr StringTableId kAdvancedOptionNames{479};
+constexpr StringTableId kFirstTerrains{487};
+constexpr StringTableId kLaterTerrains{488};
+constexpr StringTableId kRandomMapCaptions{489};
+constexpr StringTableId kMapSizeNames{490};
+constexpr StringTableId kAnimalLevels{491};
+constexpr StringTableId kMineLevels{492};
+constexpr StringTableId kTempleCounts{493};
 
 constexpr int kTableSize = 8;
 constexpr int kMaxTeam = 6;
@@ -159,6 +166,29 @@ std::vector<std::string> GetBuildLevelChoices() {
   std::vector<std::string> rows;
   for (int level = 1; level <= kMaxBuildLevel; ++level) {
     rows.push_back(FormatSetupWord(SetupWord::kBuildLevel, level));
+  }
+  return rows;
+}
+
+std::string GetRandomMapChoiceCaption(RandomMapChoice choice) {
+  return Word(kRandomMapCaptions, ToIndex(choice));
+}
+
+std::string GetRandomMapChoiceName(RandomMapChoice choice, int row) {
+  switch (choice) {
+    case RandomMapChoice::kTerrain: return FromPair(kFirstTerrains, kLaterTerrains, row);
+    case RandomMapChoice::kSize: return Word(kMapSizeNames, row);
+    case RandomMapChoice::kAnimals: return Word(kAnimalLevels, row);
+    case RandomMapChoice::kMines: return Word(kMineLevels, row);
+    case RandomMapChoice::kTemples: return Word(kTempleCounts, row);
+  }
+  return {};
+}
+
+std::vector<std::string> GetRandomMapChoiceRows(RandomMapChoice choice) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < CountRandomMapChoiceRows(choice); ++row) {
+    rows.push_back(GetRandomMapChoiceName(choice, row));
   }
   return rows;
 }

@@ -6,6 +6,7 @@
 
 #include "data/race.h"
 #include "frontend/game_setup.h"
+#include "frontend/setup_choices.h"
 #include "scenario/game_options_block.h"
 
 namespace kv {
@@ -42,5 +43,10 @@ std::vector<std::string> GetResourceLevelChoices();
 std::vector<std::string> GetGameTypeChoices();  // Without the type that is no longer played.
 GameType GameTypeOfChoice(int row);
 std::vector<std::string> GetBuildLevelChoices();
+
+// What each choice of a random map is called, and the names of its rows.
+std::string GetRandomMapChoiceCaption(RandomMapChoice choice);
+std::string GetRandomMapChoiceName(RandomMapChoice choice, int row);
+std::vector<std::string> GetRandomMapChoiceRows(RandomMapChoice choice);
 
 }  // namespace kv

@@ -13,6 +13,7 @@
 #include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
+#include "frontend/setup_choices.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
@@ -32,6 +33,10 @@ constexpr ControlId kStart{658};
 constexpr int kListRowHeight = 20;
 constexpr int kPopupRowHeight = 20;
 constexpr ControlRef kDropList{screen::kPopupMenu, ControlId{9021}};
+constexpr ScreenId kRandomMapScreen{354};
+constexpr ControlId kRandomMapChoice{630};
+constexpr ControlRef kNoWatchTowers{kRandomMapScreen, ControlId{631}};
+enum RandomMapRow { kTerrainRow, kSizeRow, kAnimalsRow, kMinesRow, kTemplesRow };
 
 Rect DropListArea() {
   const XciControlItem* const list = TheInterface().FindScreenControl(kDropList);
@@ -40,6 +45,13 @@ Rect DropListArea() {
 
 ControlRef OnSetup(ControlId control, int index = 0) {
   return {screen::kGameSetup, control, index};
+}
+
+ControlRef RandomMapButton(RandomMapRow row) { return {kRandomMapScreen, kRandomMapChoice, row}; }
+
+std::string CaptionOf(ControlRef ref) {
+  const XciControlItem* const item = TheInterface().FindScreenControl(ref);
+  return item != nullptr ? item->text : "";
 }
 
 HeroRecord MakeHero() {
@@ -53,10 +65,16 @@ HeroRecord MakeHero() {
 
 class GameSetupScreen : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenSetup()); }
+
+  // A second call runs the game again, as a new process on the same machine would.
+  void OpenSetup() {
     ASSERT_TRUE(game.Start());
-    game.Click(kShowTips);
-    game.Press(Key::kEscape);
+    // The tips, once turned off, stay off.
+    if (TheInterface().IsInterfaceScreenOpen(screen::kTipOfTheDay)) {
+      game.Click(kShowTips);
+      game.Press(Key::kEscape);
+    }
     SetCurrentHero(MakeHero());
     OpenGameSetupScreen(GameSetupRequest{}, GetCurrentHero(), false);
     game.Pass(100);
@@ -170,6 +188,94 @@ TEST_F(GameSetupScreen, StartsTheBattleWithBothSidesAndTheirResources) {
   EXPECT_TRUE(TheMapView().IsEventNoticeShown());
   EXPECT_EQ(TheMapView().GetEventNoticeKind(), static_cast<int>(mine.GetObjectCode().Value()));
   EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup_battle.png"));
+}
+
+// The random map heads the list; its choices take the preview's place and are there again when
+// the game is next run.
+TEST_F(GameSetupScreen, TheRandomMapOffersItsChoicesAndRemembersThem) {
+  EXPECT_EQ(TheScenarioList().GetScenarioDisplayName(0), "Random Map");
+  EXPECT_FALSE(TheGameSetup().IsRandomMap()) << "a new set-up shows the first scenario";
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(kRandomMapScreen));
+  PickScenario("Random Map");
+  const GameSetupState& setup = TheGameSetup();
+  ASSERT_TRUE(setup.IsRandomMap());
+  ASSERT_TRUE(TheInterface().IsInterfaceScreenOpen(kRandomMapScreen));
+  // A machine that has never played one starts from the stored defaults.
+  EXPECT_EQ(setup.randomMap.family, TerrainFamily::kClear);
+  EXPECT_EQ(setup.randomMap.mapSize, 192);
+  EXPECT_EQ(std::tuple(setup.randomMap.critters, setup.randomMap.resourceLevel,
+                       setup.randomMap.temples, setup.randomMap.noWatchTowers),
+            std::tuple(1, 1, 0, false));
+  EXPECT_EQ(std::tuple(setup.options.fogMode, setup.options.hiddenMap, setup.options.sitesEnabled,
+                       setup.options.handicap, setup.options.buildLevel),
+            std::tuple(FogMode::kOn, true, true, true, 5));
+  // Six sides, the hero against one computer; the others wait to be opened.
+  EXPECT_EQ(setup.playerCount, kSideCount);
+  EXPECT_EQ(setup.slots[0].kind, SetupSlotKind::kHuman);
+  EXPECT_EQ(setup.slots[0].race, Race::kDwarf);
+  EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);
+  for (PlayerId side = 2; side < kSideCount; ++side) {
+    EXPECT_TRUE(setup.slots[side].inUse) << side;
+    EXPECT_EQ(setup.slots[side].kind, SetupSlotKind::kClosed) << side;
+  }
+  EXPECT_FALSE(setup.slots[kNeutralPlayer].inUse);
+  EXPECT_TRUE(CanStartSetup());
+  Choose(OnSetup(kPlayer, 3), 2);
+  EXPECT_EQ(setup.slots[3].kind, SetupSlotKind::kComputer);
+
+  Choose(RandomMapButton(kTerrainRow), 7);
+  Choose(RandomMapButton(kSizeRow), 0);
+  Choose(RandomMapButton(kAnimalsRow), 3);
+  Choose(RandomMapButton(kMinesRow), 2);
+  Choose(RandomMapButton(kTemplesRow), 4);
+  game.Click(kNoWatchTowers);
+  EXPECT_EQ(setup.randomMap.family, TerrainFamily::kSnow);
+  EXPECT_EQ(setup.randomMap.mapSize, 64);
+  EXPECT_EQ(std::tuple(setup.randomMap.critters, setup.randomMap.resourceLevel,
+                       setup.randomMap.temples, setup.randomMap.noWatchTowers),
+            std::tuple(3, 2, 4, true));
+  EXPECT_EQ(CaptionOf(RandomMapButton(kTerrainRow)), "Snowfields");
+  EXPECT_EQ(CaptionOf(RandomMapButton(kSizeRow)), "Small");
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "random_map_setup.png"));
+
+  // Another scenario puts the choices away.
+  PickScenario("Twin Fords");
+  EXPECT_FALSE(TheGameSetup().IsRandomMap());
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(kRandomMapScreen));
+  game.Press(Key::kEscape);
+  ASSERT_NO_FATAL_FAILURE(OpenSetup());
+  PickScenario("Random Map");
+  EXPECT_EQ(TheGameSetup().randomMap.family, TerrainFamily::kSnow);
+  EXPECT_EQ(TheGameSetup().randomMap.mapSize, 64);
+  EXPECT_EQ(std::tuple(TheGameSetup().randomMap.critters, TheGameSetup().randomMap.resourceLevel,
+                       TheGameSetup().randomMap.temples, TheGameSetup().randomMap.noWatchTowers),
+            std::tuple(3, 2, 4, true));
+  EXPECT_EQ(TheInterface().GetControlValue(kNoWatchTowers), 1);
+  EXPECT_EQ(CaptionOf(RandomMapButton(kAnimalsRow)), "Many");
+}
+
+// The battle is made of the choices; starting it also stores the standard options.
+TEST_F(GameSetupScreen, StartsABattleOnAMapMadeOfTheChoices) {
+  PickScenario("Random Map");
+  Choose(RandomMapButton(kTerrainRow), 1);
+  Choose(RandomMapButton(kSizeRow), 1);
+  TheOptions().scrollRate = 7;  // Changed here, not yet stored.
+  SetGameSpeed(GameSpeed::kPaused);
+  game.Click(OnSetup(kStart));
+  game.Pass(500);
+  EXPECT_FALSE(IsGameSetupScreenOpen());
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(kRandomMapScreen));
+  ASSERT_TRUE(HasBattleWorld());
+  EXPECT_TRUE(TheBattle().randomMap);
+  EXPECT_EQ(TheBattle().mapSize, 128);
+  EXPECT_EQ(GetPresentSides(), (std::vector<PlayerId>{0, 1}));
+  EXPECT_EQ(GetSideRace(0), Race::kDwarf);
+  EXPECT_TRUE(IsRace(GetSideRace(1))) << "the dice chose the computer's race";
+  EXPECT_TRUE(IsComputerPlayer(1));
+  EXPECT_TRUE(game.SavePng(BuildFolder() / "random_map_battle.png"));
+  TheOptions().scrollRate = 0;
+  LoadOptionsFromRegistry();
+  EXPECT_EQ(TheOptions().scrollRate, 7);
 }
 
 // The rules screen lists the battle rules, then the advanced options; the tournament overrules

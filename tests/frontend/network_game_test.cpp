@@ -18,6 +18,7 @@
 #include "battle/battle_world.h"
 #include "core/files/folders.h"
 #include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
 #include "frontend/game_setup.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
@@ -332,6 +333,93 @@ TEST(NetworkGame, AHostKilledInBattleLeavesTheJoinerPlayingAsTheNewHost) {
     return IsBattleUnderWay() ? 0 : 3;
   };
   const int result = RunInNamespace(host, joiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+constexpr ScreenId kRandomMapScreen{354};
+constexpr ControlRef kDropList{screen::kPopupMenu, ControlId{9021}};
+constexpr int kDropRowHeight = 20;
+enum RandomMapRow { kTerrainRow, kSizeRow };
+
+ControlRef RandomMapButton(RandomMapRow row) { return {kRandomMapScreen, ControlId{630}, row}; }
+
+bool ChooseRandomMapRow(GameDriver& game, RandomMapRow button, int row) {
+  game.Click(RandomMapButton(button));
+  const XciControlItem* const list = TheInterface().FindScreenControl(kDropList);
+  if (!TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu) || list == nullptr) return false;
+  game.Click(list->Area().TopLeft() + Point{8, row * kDropRowHeight + kDropRowHeight / 2});
+  return !TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu);
+}
+
+bool HasRandomMap(TerrainFamily family, int size) {
+  const GameSetupState& setup = TheGameSetup();
+  return setup.IsRandomMap() && setup.randomMap.family == family &&
+         setup.randomMap.mapSize == size && TheInterface().IsInterfaceScreenOpen(kRandomMapScreen);
+}
+
+bool IsRandomMapBattle(int size) { return TheBattle().randomMap && TheBattle().mapSize == size; }
+
+// The host chooses a random map before anyone joins, and changes it once someone has.
+int HostRandomMap(GameDriver& game) {
+  game.Click(kHostButton);
+  if (!PassUntil(game, IsGameSetupScreenOpen)) return 51;
+  const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
+  game.Click(list->Area().TopLeft() + Point{40, kListRowHeight / 2});
+  if (!TheGameSetup().IsRandomMap()) return 52;
+  if (!ChooseRandomMapRow(game, kTerrainRow, 9) || !ChooseRandomMapRow(game, kSizeRow, 0))
+    return 53;
+  if (!HasRandomMap(TerrainFamily::kJungle, 64)) return 54;
+  const auto joined = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman; };
+  if (!PassUntil(game, joined)) return 55;
+  if (!PassUntil(game, IsSetupInputAllowed)) return 56;
+  PassForReal(game, 1000);
+  if (!ChooseRandomMapRow(game, kTerrainRow, 3)) return 57;
+  if (!PassUntil(game, AreAllPlayersReady)) return 58;
+  if (!PassUntil(game, IsSetupInputAllowed)) return 59;
+  game.Pass(200);
+  game.Click(kStartButton);
+  if (!PassUntil(game, IsBattleUnderWay)) return 60;
+  if (!IsRandomMapBattle(64)) return 61;
+  PassForReal(game, 8000);
+  return 0;
+}
+
+// The joiner sees the host's map and its choices, and may not change them.
+int JoinRandomMap(GameDriver& game) {
+  LetTheHostOpen(game);
+  game.Click(kAddressField);
+  game.Type("127.0.0.1");
+  game.Click(kJoinButton);
+  if (!PassUntil(game, IsGameSetupScreenOpen)) return 71;
+  if (!PassUntil(game, [] { return HasRandomMap(TerrainFamily::kJungle, 64); })) return 72;
+  if (TheInterface().GetListSelectionText(kScenarioList) != "Random Map") return 73;
+  const XciControlItem* const terrain =
+      TheInterface().FindScreenControl(RandomMapButton(kTerrainRow));
+  if (terrain == nullptr || terrain->text != "Jungle" || !terrain->IsDisabledOrInactive())
+    return 74;
+  (void)game.SavePng(BuildFolder() / "network_random_map_joiner.png");
+  if (!PassUntil(game, [] { return HasRandomMap(TerrainFamily::kOasis, 64); })) return 75;
+  if (terrain->text != "Oasis") return 76;
+  if (!PassUntil(game, IsSetupInputAllowed)) return 81;
+  game.Pass(200);
+  game.Click(kStartButton);  // "Ready".
+  if (!PassUntil(game, [] { return IsPositionReady(1); })) return 78;
+  if (!PassUntil(game, IsBattleUnderWay)) return 79;
+  if (!IsRandomMapBattle(64)) return 80;
+  PassForReal(game, 8000);
+  return 0;
+}
+
+TEST(NetworkGame, AJoinerPlaysTheHostsRandomMap) {
+  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for the set-up's waits";
+  const int result = RunInNamespace(HostRandomMap, JoinRandomMap);
   if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }

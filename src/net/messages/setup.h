@@ -67,14 +67,22 @@ struct SetupScenarioRecord {
   int mapWidth = 0;
   std::int32_t fileSize = 0;
   std::uint32_t checkValue = 0;
+  // A random map has no file: what it is to be made of travels here, its width above.
+  int terrain = 0;
+  int temples = 0;
+  int critters = 0;  // By level.
+  int resourceLevel = 0;
+  bool noWatchTowers = false;
 
   bool IsValid() const {
     return playerCount >= 0 && playerCount <= kSetupRowCount && mapWidth >= 0 && fileSize >= 0 &&
            fileSize <= kMaxFileSize;
   }
   constexpr void Fields(auto& io) {
+    using wire::Byte;
     io(fileName, wire::Short(playerCount), wire::Short(mapWidth), fileSize, checkValue);
-    io(Padding<48>());
+    io(wire::Short(terrain), Byte(temples), Byte(critters), Byte(resourceLevel), noWatchTowers);
+    io(Padding<42>());
   }
 };
 static_assert(HasStoredSize<SetupScenarioRecord>());
