@@ -103,5 +103,45 @@ TEST_F(ArmySizes, MembersLeaveAndTheRosterForgetsThem) {
   EXPECT_FALSE(army.UpdateAiArmy());  // An empty army is deleted.
 }
 
+// Where the army stands against its target decides its stage: near enough for the main action,
+// on the march, or closing ranks when its members have scattered close to the target.
+using ArmyStages = ArmySizes;
+
+TEST_F(ArmyStages, FollowTheDistanceToTheTargetAndTheSpread) {
+  UnitLogicObject& leader = world_.Add<UnitLogicObject>({}, kComputer);
+  leader.general = true;
+  UnitLogicObject& soldier = world_.Add<UnitLogicObject>({}, kComputer);
+  BuildingLogicObject& keep = world_.Add<BuildingLogicObject>({}, 0);
+  world_.Show(leader, {10, 10});
+  world_.Show(soldier, {12, 10});
+  const auto stageAfterUpdate = [&](Cell target, Cell soldierAt) {
+    world_.Show(keep, target, "BKK0"_cc);
+    world_.Show(soldier, soldierAt);
+    AiArmy army(0, owner_);
+    army.AddArmyMember(leader.GetObjectId());
+    army.AddArmyMember(soldier.GetObjectId());
+    army.SetArmyMission({.task = AiArmyTask::kAttack, .target = keep.GetObjectId()});
+    EXPECT_TRUE(army.UpdateAiArmy());
+    return army.GetStage();
+  };
+  EXPECT_EQ(stageAfterUpdate({28, 10}, {12, 10}), AiArmyStage::kMainAction);  // 18 tiles.
+  EXPECT_EQ(stageAfterUpdate({40, 10}, {12, 10}), AiArmyStage::kMoving);
+  EXPECT_EQ(stageAfterUpdate({40, 10}, {32, 10}), AiArmyStage::kRegrouping);  // Spread 22.
+  EXPECT_EQ(stageAfterUpdate({60, 10}, {32, 10}), AiArmyStage::kMoving);      // 50 tiles off.
+
+  // Once it has gathered it sets out again.
+  world_.Show(keep, {40, 10}, "BKK0"_cc);
+  world_.Show(soldier, {32, 10});
+  AiArmy army(0, owner_);
+  army.AddArmyMember(leader.GetObjectId());
+  army.AddArmyMember(soldier.GetObjectId());
+  army.SetArmyMission({.task = AiArmyTask::kAttack, .target = keep.GetObjectId()});
+  ASSERT_TRUE(army.UpdateAiArmy());
+  ASSERT_EQ(army.GetStage(), AiArmyStage::kRegrouping);
+  world_.Show(soldier, {15, 10});
+  ASSERT_TRUE(army.UpdateAiArmy());
+  EXPECT_EQ(army.GetStage(), AiArmyStage::kMoving);
+}
+
 }  // namespace
 }  // namespace kv

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ai/ai_army_manager.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_players.h"
+#include "ai/race_ai_players.h"
 #include "ai/river_battle.h"
 #include "ai/strategic_player.h"
 #include "battle/battle_state.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
+#include "core/game_clock.h"
+#include "net/session/departures.h"
 #include "platform/files.h"
+#include "support/fake_peer.h"
 #include "world/objects/object_manager.h"
 
 namespace kv {
@@ -103,6 +108,62 @@ TEST_F(PlayersSet, ANewSetStartsTheTurnsAfresh) {
     EXPECT_GT(FindAiPlayer(kComputer)->GetNow(), 0);
     EXPECT_EQ(FindAiPlayer(kNeutralPlayer)->GetNow(), 0);
   }
+}
+
+// The turn passes to the next slot that has a computer player, round the seven slots; a side
+// that is out spends its turn doing nothing, and no other thinks in its place.
+TEST_F(PlayersSet, TheTurnGoesRoundTheSlotsThatHaveAComputerPlayer) {
+  const auto whoThinks = [](int turn) {
+    const std::int32_t now = 10'000 + 1000 * turn;
+    SetGameClock(now);
+    ThinkNextAiPlayer();
+    std::vector<PlayerId> thinkers;
+    for (PlayerId slot = 0; slot < kPlayerCount; ++slot) {
+      if (FindAiPlayer(slot) != nullptr && FindAiPlayer(slot)->GetNow() == now) {
+        thinkers.push_back(slot);
+      }
+    }
+    return thinkers;
+  };
+  using Turns = std::vector<std::vector<PlayerId>>;
+  CreateAiPlayersSet();
+  Turns turns;
+  for (int turn = 0; turn < 4; ++turn) turns.push_back(whoThinks(turn));
+  EXPECT_EQ(turns, (Turns{{kComputer}, {kNeutralPlayer}, {kComputer}, {kNeutralPlayer}}));
+
+  SetSideOut(kComputer, true);
+  turns.clear();
+  for (int turn = 4; turn < 8; ++turn) turns.push_back(whoThinks(turn));
+  EXPECT_EQ(turns, (Turns{{}, {kNeutralPlayer}, {}, {kNeutralPlayer}}));
+}
+
+// A side whose player has dropped out plays on under a computer player of its own race, at the
+// middle level and with the default personality; a second notice changes nothing.
+TEST_F(PlayersSet, ASideThatLosesItsPlayerIsTakenOverByItsRace) {
+  EditSideSlot(kPerson).race = Race::kUndead;
+  ASSERT_EQ(FindAiPlayer(kPerson), nullptr);
+  HandlePlayerDroppedMessage(kPerson);
+  StrategicAiPlayer* player = FindAiPlayer(kPerson);
+  ASSERT_NE(player, nullptr);
+  EXPECT_NE(dynamic_cast<UndeadAiPlayer*>(player), nullptr);
+  EXPECT_TRUE(IsComputerPlayer(kPerson));
+  EXPECT_EQ(GetSideSlot(kPerson).computerLevel, 3);
+  const AiPersonality* personality = GetAiPersonality(kPerson);
+  ASSERT_NE(personality, nullptr);
+  EXPECT_EQ(personality->body.garrisonPercent, 15);  // The installed default's.
+
+  HandlePlayerDroppedMessage(kPerson);
+  EXPECT_EQ(FindAiPlayer(kPerson), player);
+}
+
+// Only the host runs computer players: elsewhere the set stays empty, even for a side that a
+// person has left, and its turns think nothing.
+TEST_F(PlayersSet, AMachineThatIsNotTheHostRunsNone) {
+  FakeNetwork network{kSecondMachine};
+  CreateAiPlayersSet();
+  HandlePlayerDroppedMessage(kPerson);
+  ThinkNextAiPlayer();
+  for (PlayerId slot = 0; slot < kPlayerCount; ++slot) EXPECT_EQ(FindAiPlayer(slot), nullptr);
 }
 
 TEST_F(PlayersSet, TheBattleStartSetsTheComputerPlayerAgainstThePerson) {

@@ -67,6 +67,24 @@ TEST(SectorGraph, ABuildingIsReachedButNotPassed) {
   EXPECT_TRUE(NodeAt({44, 20}).IsReached());
 }
 
+// A computer side prices the ways to its enemy's buildings: one that it cannot reach must say so,
+// not keep the price that it was made with or that an earlier search gave it.
+TEST(SectorGraph, TheWaysToAnotherSidesBuildingsAreRatedWithThoseOutOfReach) {
+  BareWorld world;
+  constexpr PlayerId kEnemy = 0;
+  constexpr PlayerId kSearcher = 1;
+  auto& wall = world.Add<BuildingLogicObject>({30, 0, 2, 64}, kEnemy);
+  auto& near = world.Add<BuildingLogicObject>({10, 30, 3, 3}, kEnemy);
+  auto& beyond = world.Add<BuildingLogicObject>({50, 20, 3, 3}, kEnemy);
+
+  TheSectorGraph().CostBuildingsFromNode(NodeAt({60, 40}), kSearcher);
+  ASSERT_GT(beyond.routeCost, 0);  // From its own side of the wall.
+  TheSectorGraph().CostBuildingsFromNode(NodeAt({20, 20}), kSearcher);
+  EXPECT_GT(wall.routeCost, 0);
+  EXPECT_GT(near.routeCost, 0);
+  EXPECT_EQ(beyond.routeCost, kNotReached);
+}
+
 // A route remembers its sectors by number, and must not be led into one that has changed since.
 TEST(SectorGraph, AWaypointIsLostWhenItsSectorIsRebuilt) {
   BareWorld world;

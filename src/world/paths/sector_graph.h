@@ -88,7 +88,8 @@ class SectorGraph {
   void SearchSectorGraph(const SectorNode& start, Mover mover, PlayerId dangerFor = kNoPlayer);
   // The cell's own node if the last search reached it, or else a reached one nearby.
   const SectorNode* FindNearestReachedSector(Cell cell, int size) const;
-  // Rates the ways to a player's buildings on foot.
+  // Rates the ways on foot to the buildings, through the player's danger. Those that it does not
+  // reach are left out of reach.
   void CostBuildingsFromNode(const SectorNode& start, PlayerId player);
 
   // Forgets what the last search of that size found.

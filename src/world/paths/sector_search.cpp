@@ -118,9 +118,14 @@ const SectorNode* SectorGraph::FindNearestReachedSector(Cell cell, int size) con
   return best;
 }
 
+// The search prices the buildings of every side that it reaches, and the player is the one whose
+// danger it weighs; so every building, whoever owns it, starts out of reach, and none keeps the
+// price of an earlier search from elsewhere.
 void SectorGraph::CostBuildingsFromNode(const SectorNode& start, PlayerId player) {
-  for (BuildingLogicObject& building : BuildingsOf(player))
-    SetObjectRouteCost(building, kNotReached);
+  for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
+    for (BuildingLogicObject& building : BuildingsOf(owner))
+      SetObjectRouteCost(building, kNotReached);
+  }
   SearchSectorGraph(start, Mover{}, player);
 }
 
