@@ -9,9 +9,6 @@ add_custom_target(kv_objects)
 file(GLOB folders CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/*)
 foreach(folder IN LISTS folders)
   kv_add_objects(kv_${folder} ${PROJECT_SOURCE_DIR}/src/${folder} kv_prelude)
-  # A class that has only neutral bodies uses none of its fields.
-  set_source_files_properties(src/${folder}/unbuilt.cpp PROPERTIES
-    COMPILE_OPTIONS $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>)
   if(TARGET ${folder}_libraries)
     target_link_libraries(kv_${folder} PRIVATE ${folder}_libraries)
   endif()
