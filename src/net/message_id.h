@@ -29,6 +29,7 @@ enum class MessageId : std::int16_t {
   kBuildingUpgrade = 252,
   kCreateUnitRequest = 253,
   kUnitRecord = 254,
+  kSpecialUnitChoice = 255,
   kBuildingTransfer = 260,
   kStrike = 261,
   kConstructionSite = 270,

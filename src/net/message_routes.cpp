@@ -8,6 +8,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "core/game_mode.h"
+#include "data/research/special_units.h"
 #include "frontend/game_setup.h"
 #include "frontend/setup_protocol.h"
 #include "heroes/spells/spell_cast.h"
@@ -183,6 +184,7 @@ constexpr std::array kRoutes{
     Route<BuildingUpgradeMessage, HandleBuildingUpgradeMessage>(),
     Route<UnitCreationRequest, HandleCreateUnitRequest, kHostOnceNumbered>(),
     Route<UnitRecordMessage, HandleUnitRecordMessage, kHost>(),
+    Route<SpecialUnitChoiceMessage, HandleSpecialUnitChoiceMessage, kRunnerOfSide>(),
     Route<BuildingTransferMessage, HandleBuildingTransferMessage>(),
     Route<StrikeMessage, HandleStrikeMessage>(),
     Route<ConstructionSiteMessage, HandleConstructionSiteMessage>(),

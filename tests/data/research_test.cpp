@@ -4,6 +4,8 @@
 #include "battle/battle_state_block.h"
 #include "battle/battle_world.h"
 #include "data/research/special_units.h"
+#include "net/dispatch.h"
+#include "net/messages/buildings.h"
 #include "net/messages/creation.h"
 #include "rules_fixture.h"
 #include "support/fake_peer.h"
@@ -113,7 +115,6 @@ TEST_F(ResearchTest, TheChoiceCanBeBoughtUntilTheLastSlotIsAtStake) {
   EXPECT_EQ(GetSpecialUnits(kLocal), (std::array{"AAEW"_cc, "AAEE"_cc, "AAEF"_cc, "AAEA"_cc}));
 }
 
-// Every machine applies the grant, so each fills a computer side's slots alike.
 TEST_F(ResearchTest, AComputerSideTakesTheNextCandidateWithoutBeingAsked) {
   SetComputerPlayer(kRival, true);
   const SpecialUnitSlots offered = GetSpecialUnitCandidates();
@@ -124,6 +125,52 @@ TEST_F(ResearchTest, AComputerSideTakesTheNextCandidateWithoutBeingAsked) {
   SetComputerPlayer(kRival, false);
   GrantResearch(kRival, "PQKN"_cc);
   EXPECT_EQ(GetSpecialUnits(kRival)[2], FourCc{});
+}
+
+// Each machine leaves its own race out of the candidates, so a choice travels as the unit's code,
+// from the machine that runs the side to every machine.
+TEST_F(ResearchTest, AChoiceReachesEveryMachineFromTheOneThatRunsTheSide) {
+  FakeNetwork network(kSecondMachine);
+  SetBattleMode(true);
+  EditBattle().localPlayer = kRival;
+  EditSideSlot(kLocal).race = Race::kUndead;
+  EditSideSlot(kRival).race = Race::kOrc;
+  constexpr PlayerId kComputer = 2;
+  EditSideSlot(kComputer) = {.present = true, .race = Race::kDarkElf};
+  SetComputerPlayer(kComputer, true);
+  ResetResearch();
+  ASSERT_EQ(GetSpecialUnitCandidates(), (std::array{"AUGX"_cc, "AKGX"_cc, "AUAX"_cc, "AKOX"_cc}));
+
+  AddChosenUnitCode(kRival, 2);
+  const auto told = network.Peer().Sent<SpecialUnitChoiceMessage>();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].side, kRival);
+  EXPECT_EQ(told[0].code, "AUAX"_cc);
+  EXPECT_EQ(GetSpecialUnits(kRival)[0], "AUAX"_cc);
+
+  // The host runs the computer side; this machine waits for its word.
+  GrantResearch(kComputer, "PQKN"_cc);
+  EXPECT_EQ(GetSpecialUnits(kComputer)[0], FourCc{});
+  EXPECT_EQ(network.Peer().Sent<SpecialUnitChoiceMessage>().size(), 1u);
+
+  struct Case {
+    PeerId from;
+    SpecialUnitChoiceMessage choice;
+    FourCc kept;
+  };
+  for (const auto& [from, choice, kept] : std::vector<Case>{
+           {kHostMachine, {kLocal, "AOGX"_cc}, "AOGX"_cc},     // Not offered here, but there.
+           {kThirdMachine, {kLocal, "AOJX"_cc}, {}},           // Not that machine's side.
+           {kHostMachine, {kComputer, "AGGX"_cc}, {}},         // No side plays its race.
+           {kHostMachine, {kComputer, "AAEF"_cc}, "AAEF"_cc},  // The host runs the computer.
+       }) {
+    const PlayerId side = choice.side;
+    const int before = static_cast<int>(std::ranges::count(GetSpecialUnits(side), FourCc{}));
+    DispatchGameMessage(FrameMessage(choice), from);
+    const SpecialUnitSlots slots = GetSpecialUnits(side);
+    EXPECT_EQ(slots[4 - before], kept) << choice.code.Text();
+    EXPECT_EQ(std::ranges::count(slots, FourCc{}), kept ? before - 1 : before);
+  }
 }
 
 TEST_F(ResearchTest, ASavedGameBringsEverythingBackAndRefusesABadCount) {
@@ -156,7 +203,7 @@ TEST_F(ResearchTest, ASavedSpecialUnitThatCouldNotHaveBeenOfferedFailsTheLoad) {
   for (const auto& [candidates, chosen, loads] : std::vector<Case>{
            {offered, {offered[3], offered[0]}, true},
            {{"AHBX"_cc, offered[1], offered[2], offered[3]}, {}, false},  // Not a candidate.
-           {offered, {"AGGX"_cc}, false},                                 // Not offered here.
+           {offered, {"AGGX"_cc}, false},                                 // No side plays it.
            {offered, {FourCc{}, offered[1]}, false},                      // After a gap.
        }) {
     BattleStateBlock block;

@@ -4,6 +4,7 @@
 // and the attribute point that the host's player spends shows in the joiner's copy of that hero.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,38 @@ constexpr int kCountdownMs = 5 * 60 * 1000;
 // A figure that only the host has counted, and a wrong one that the joiner holds.
 constexpr std::int16_t kHostsCount = 4;
 constexpr std::int16_t kJoinersCount = 99;
+
+// How long either machine waits for the other to reach a step. Only a fault should run it out, so
+// it is ample even for a machine under heavy load.
+constexpr int kPatienceMs = 180'000;
+
+// One machine tells the other that it has reached a step, through a pipe made before the two part.
+struct Signal {
+  int readEnd = -1;
+  int writeEnd = -1;
+
+  static Signal Open() {
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK) != 0) return {};
+    return {ends[0], ends[1]};
+  }
+  void Give() const {
+    const char step = 1;
+    if (write(writeEnd, &step, 1) != 1) std::abort();
+  }
+  // The game plays on meanwhile, held to the real clock.
+  bool Await(GameDriver& game) const {
+    const auto given = [this] {
+      char step = 0;
+      return read(readEnd, &step, 1) == 1;
+    };
+    return PassUntil(game, given, kPatienceMs);
+  }
+};
+
+Signal hostIsOpen;
+Signal joinerIsReady;  // Its battle counts down, and its own figures have gone wrong.
+Signal joinerIsDone;
 
 int statsHeard = 0;      // Messages 533 handled here, from another machine.
 int summariesHeard = 0;  // Messages 700 handled here, from another machine.
@@ -79,19 +112,22 @@ int Host(GameDriver& game) {
   WatchHandledMessages(Count);
   game.Click(kHostButton);
   if (!PassUntil(game, IsGameSetupScreenOpen)) return 1;
+  hostIsOpen.Give();
   const auto joined = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman; };
-  if (!PassUntil(game, joined)) return 2;
+  if (!PassUntil(game, joined, kPatienceMs)) return 2;
   EditGameSetup().options.gameType = kCountedDown;
   BroadcastAllSetupOptions();
-  if (!PassUntil(game, AreAllPlayersReady)) return 3;
+  if (!PassUntil(game, AreAllPlayersReady, kPatienceMs)) return 3;
   game.Click(kStartButton);
-  if (!PassUntil(game, IsBattleUnderWay, 60000)) return 4;
-  if (!PassUntil(game, IsCountingDown, 10000)) return 5;
+  if (!PassUntil(game, IsBattleUnderWay, kPatienceMs)) return 4;
+  if (!PassUntil(game, IsCountingDown, kPatienceMs)) return 5;
+  // Every message that carries the host's figure has a countdown that has run for a while.
+  const auto runAWhile = [] { return TheMapView().GetCountdownElapsed() >= 1000; };
+  if (!PassUntil(game, runAWhile, kPatienceMs)) return 8;
   EditSideStatistics(1).spellsCast = kHostsCount;
-  // The joiner first puts its own wrong figures in place.
-  PassForReal(game, 3000);
+  if (!joinerIsReady.Await(game)) return 9;
   if (!SpendAnAttributePoint(game)) return 6;
-  PassForReal(game, 12000);
+  if (!joinerIsDone.Await(game)) return 10;
   // The host is never told its own figures.
   if (statsHeard != 0 || TheMapView().GetCountdownLimit() != kCountdownMs) return 7;
   return 0;
@@ -99,13 +135,13 @@ int Host(GameDriver& game) {
 
 int Joiner(GameDriver& game) {
   WatchHandledMessages(Count);
-  LetTheHostOpen(game);
+  if (!hostIsOpen.Await(game)) return 19;
   if (!JoinByAddress(game, "127.0.0.1")) return 11;
   const auto toldTheGameType = [] { return TheGameSetup().options.gameType == kCountedDown; };
-  if (!PassUntil(game, toldTheGameType)) return 12;
+  if (!PassUntil(game, toldTheGameType, kPatienceMs)) return 12;
   game.Click(kStartButton);  // "Ready".
-  if (!PassUntil(game, IsBattleUnderWay, 60000)) return 13;
-  if (!PassUntil(game, IsCountingDown, 10000)) return 14;
+  if (!PassUntil(game, IsBattleUnderWay, kPatienceMs)) return 13;
+  if (!PassUntil(game, IsCountingDown, kPatienceMs)) return 14;
 
   // Its own countdown and figures go wrong; the host's next 533 puts them right.
   MapView& view = TheMapView();
@@ -113,24 +149,29 @@ int Joiner(GameDriver& game) {
   view.SetCountdownElapsed(0);
   EditSideStatistics(1).spellsCast = kJoinersCount;
   const int heardBefore = statsHeard;
+  joinerIsReady.Give();
   const auto putRight = [&] {
     return statsHeard > heardBefore && view.GetCountdownLimit() == kCountdownMs &&
            GetSideStatistics(1).spellsCast == kHostsCount;
   };
-  if (!PassUntil(game, putRight, 10000)) return 15;
+  if (!PassUntil(game, putRight, kPatienceMs)) return 15;
   // The host's countdown had run for a while when it sent its figures.
   if (!view.IsCountdownRunning() || view.GetCountdownElapsed() < 1000) return 16;
 
   // The host's hero, as its player raised it in the battle.
   const int raised = MakeHero(kHostHero, kHostRace).attributes[kRaised] + 1;
   const auto toldOfTheHero = [&] { return GetPlayerHeroRow(0).attributes[kRaised] == raised; };
-  if (!PassUntil(game, toldOfTheHero, 15000)) return 17;
+  if (!PassUntil(game, toldOfTheHero, kPatienceMs)) return 17;
   if (summariesHeard < 2) return 18;  // The one at the start, and the one after the point.
+  joinerIsDone.Give();
   PassForReal(game, 3000);
   return 0;
 }
 
 int RunPair() {
+  hostIsOpen = Signal::Open();
+  joinerIsReady = Signal::Open();
+  joinerIsDone = Signal::Open();
   const pid_t host = RunInChild(kHostHero, kHostRace, Host);
   const pid_t joiner = RunInChild("Brannoc", Race::kBarbarian, Joiner);
   const int hostResult = Outcome(host);

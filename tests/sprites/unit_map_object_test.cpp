@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "battle/battle_state.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
+#include "data/research/research.h"
+#include "data/research/research_codes.h"
 #include "display/pixel_format.h"
 #include "scenario/chunk.h"
 #include "sprites/graphics/colour_ramps.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/saved_map_objects.h"
+#include "support/fake_peer.h"
 #include "support/full_disk.h"
 #include "support/test_display.h"
 #include "support/test_map_view.h"
@@ -264,6 +268,27 @@ TEST_F(UnitPictures, AnAttackLandsItsBlowOnceAtTheHitFrame) {
   const int end = RunUntilResting(unit);
   EXPECT_FALSE(unit.animating);
   EXPECT_LE(end, 10'000 + 1500 + 25);
+}
+
+// The machine that runs the computer players has a unit that can transform ask for it when it
+// strikes: in single play as on a network's host, and never on another machine.
+TEST_F(UnitPictures, AComputerUnitAsksToTransformWhenItStrikesWhereverComputersAreRun) {
+  SetComputerPlayer(0, true);
+  GrantResearch(0, research::kDrunkenRage);
+  for (const std::optional<PeerId> machine :
+       {std::optional<PeerId>{}, std::optional{kHostMachine}, std::optional{kSecondMachine}}) {
+    std::optional<FakeNetwork> network;
+    if (machine) network.emplace(*machine);
+    UnitMapObject& unit = Add({10, 10});
+    UnitLogicObject& logic = *partners_.back();
+    logic.transformation.capable = true;
+    unit.StartUnitAttackAnimation(Direction::kSouth, 10);
+    const bool host = machine != kSecondMachine;
+    EXPECT_EQ(logic.transformation.requested, host) << machine.has_value();
+    EXPECT_EQ(logic.autoAbility, host) << machine.has_value();
+  }
+  ResetResearch();
+  SetComputerPlayer(0, false);
 }
 
 TEST_F(UnitPictures, AnAttackSpeedOfZeroStillEnds) {

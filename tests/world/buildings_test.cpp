@@ -9,6 +9,7 @@
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
 #include "data/quests/quest_definition.h"
+#include "data/sides/availability_table.h"
 #include "data/sides/side_resources.h"
 #include "net/handlers/garrisons.h"
 #include "net/messages/buildings.h"
@@ -438,6 +439,28 @@ TEST_F(Buildings, AFallenTowerStandsAgainForTheNeutralSide) {
   EXPECT_EQ(tower.GetHitPoints(), 0);
   tower.Update(220'001);
   EXPECT_EQ(tower.GetHitPoints(), 500);
+}
+
+// A tower or mine that falls stops counting for its owner, and counts for whoever takes the ruin.
+TEST_F(Buildings, AFallenTowerOrMineCountsForTheSideThatHoldsItNow) {
+  BuildRaceDependencies();
+  BuildingLogicObject& raider = Place(kBarracks, {30, 10}, 1);
+  for (const bool isMine : {false, true}) {
+    BuildingLogicObject& fallen = isMine ? PlaceGoldMine(100) : Place(kTemple, {20, 20});
+    const FourCc code = fallen.GetObjectCode();
+    fallen.Update(100'000);
+    ASSERT_TRUE(MeetsRequirement(0, code));
+
+    fallen.record.hitPoints = 0;
+    AttackBuildingWithUnit(fallen, &raider, 50, false);
+    EXPECT_FALSE(MeetsRequirement(0, code)) << code.Text();
+    EXPECT_TRUE(MeetsRequirement(kNeutralPlayer, code)) << code.Text();
+    fallen.Update(101'000);  // A ruin is not counted twice.
+    ChangeBuildingOwner(fallen, 1);
+    EXPECT_FALSE(MeetsRequirement(kNeutralPlayer, code)) << code.Text();
+    EXPECT_TRUE(MeetsRequirement(1, code)) << code.Text();
+  }
+  BuildRaceDependencies();
 }
 
 TEST_F(Buildings, ABuildingThatChangesHandsStartsAfresh) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ai/unit_ai_profile_store.h"
 #include "core/game_clock.h"
 #include "support/bare_world.h"
 #include "world/combat/critical_effects.h"
@@ -40,6 +41,22 @@ TEST_F(CriticalEffects, AMilderDisablingTakesThePlaceOfAWorseOne) {
   EXPECT_EQ(unit.attachedEffect.strength, 5);
   EXPECT_EQ(unit.attachedEffect.end, 50'000 + 60'000);
   EXPECT_EQ(unit.attachedEffect.nextTick, 51'000);
+}
+
+TEST_F(CriticalEffects, AUnitComesBackToTheProfileThatRanAndToTheOneThatItServes) {
+  UnitAiProfileStore& store = GetUnitAiProfileStore();
+  const UnitLogicObject& lord = world.Add<UnitLogicObject>({}, 0);
+  unit.behaviourMode = kScoutProfile;  // Its player's last choice, since overruled.
+  store.AssignUnitAiProfile(unit.GetObjectId(), kDefenderProfile, lord.GetObjectId());
+
+  ApplyStunOrFreeze(unit, DisablingKind::kBlazing);
+  ApplyStunOrFreeze(unit, DisablingKind::kBurning);
+  EXPECT_EQ(unit.aiState.profile, kRampantProfile);
+  unit.Update(unit.attachedEffect.end + 1);
+  EXPECT_FALSE(unit.attachedEffect.active);
+  EXPECT_EQ(unit.aiState.profile, kDefenderProfile);
+  EXPECT_EQ(unit.aiState.designatedTarget, lord.GetObjectId());
+  EXPECT_FALSE(unit.aiState.awaitingTarget);
 }
 
 TEST_F(CriticalEffects, NothingHappensToTheDead) {

@@ -90,7 +90,7 @@ void Remember(PlayerId player, FourCc code) {
 bool DeliverPurchase(PlayerId player, FourCc code, Cell cell, ObjectId building) {
   using namespace research;
   if (code == kSpecialUnit) {
-    // The local player is asked; a computer side takes its next candidate on every machine.
+    // Whoever runs the side chooses, and tells every machine.
     OpenSpecialUnitChoice(player);
   } else if (code == kSpellResearch) {
     AddSpellSchoolBonus(player, 1);

@@ -14,6 +14,7 @@
 #include "core/text/game_text.h"
 #include "data/types/army_table.h"
 #include "net/authority.h"
+#include "net/messages/buildings.h"
 #include "net/messages/creation.h"
 #include "net/send.h"
 #include "panels/icon_choice_panel.h"
@@ -92,11 +93,22 @@ bool IsCandidateCode(FourCc code) {
          std::ranges::count(kRaceCandidates, code, &RaceCandidate::code) > 0;
 }
 
-// The choices fill the slots from the first, each one of the candidates.
-bool AreChosenFrom(const SpecialUnitSlots& slots, const SpecialUnitSlots& offered) {
+// Each machine leaves its own player's race out, so between them they offer the elementals and the
+// candidates of every race that a side plays.
+bool IsOfferedInThisBattle(FourCc code) {
+  if (std::ranges::count(kElementals, code) > 0) return true;
+  const std::vector<PlayerId> sides = GetPresentSides();
+  return std::ranges::any_of(kRaceCandidates, [&](const RaceCandidate& candidate) {
+    return candidate.code == code && std::ranges::any_of(sides, [&](PlayerId side) {
+             return GetSideRace(side) == candidate.race;
+           });
+  });
+}
+
+// The choices fill the slots from the first.
+bool AreChosenInOrder(const SpecialUnitSlots& slots) {
   const auto firstFree = std::ranges::find(slots, FourCc{});
-  return std::all_of(slots.begin(), firstFree,
-                     [&](FourCc code) { return std::ranges::count(offered, code) > 0; }) &&
+  return std::all_of(slots.begin(), firstFree, IsOfferedInThisBattle) &&
          std::all_of(firstFree, slots.end(), [](FourCc code) { return !code; });
 }
 
@@ -152,6 +164,7 @@ void ResetSpecialUnits() {
 }
 
 void OpenSpecialUnitChoice(PlayerId player) {
+  if (!IsPlayerRunHere(player)) return;
   if (IsComputerPlayer(player)) {
     AddChosenUnitCode(player, CountChosen(player));
   } else if (IsLocalPlayer(player) && HasMapView()) {
@@ -161,8 +174,14 @@ void OpenSpecialUnitChoice(PlayerId player) {
 
 void AddChosenUnitCode(PlayerId player, int choice) {
   if (!IsPlayer(player) || choice < 0 || choice >= std::ssize(candidates)) return;
-  const int slot = CountChosen(player);
-  if (slot < std::ssize(chosen[player])) chosen[player][slot] = candidates[choice];
+  if (CountChosen(player) == std::ssize(chosen[player])) return;
+  SendGameMessage(SpecialUnitChoiceMessage{.side = player, .code = candidates[choice]});
+}
+
+void HandleSpecialUnitChoiceMessage(const SpecialUnitChoiceMessage& message) {
+  if (!IsOfferedInThisBattle(message.code)) return;
+  const int slot = CountChosen(message.side);
+  if (slot < std::ssize(chosen[message.side])) chosen[message.side][slot] = message.code;
 }
 
 void StoreSpecialUnits(BattleStateBlock& block) {
@@ -174,9 +193,7 @@ bool RestoreSpecialUnits(const BattleStateBlock& block) {
   PerPlayer<SpecialUnitSlots> storedChosen;
   block.Get(block_place::kSpecialUnits, storedCandidates, storedChosen);
   if (!std::ranges::all_of(storedCandidates, IsCandidateCode)) return false;
-  for (const SpecialUnitSlots& slots : storedChosen) {
-    if (!AreChosenFrom(slots, storedCandidates)) return false;
-  }
+  if (!std::ranges::all_of(storedChosen, AreChosenInOrder)) return false;
   candidates = storedCandidates;
   chosen = storedChosen;
   return true;

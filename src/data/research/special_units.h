@@ -11,6 +11,7 @@
 namespace kv {
 
 class BattleStateBlock;
+struct SpecialUnitChoiceMessage;
 
 enum class SummonTier { kLesser, kMiddle, kGreater };
 
@@ -27,9 +28,12 @@ SpecialUnitSlots GetSpecialUnitCandidates();
 // Empties every player's slots, and finds the candidates for the present sides.
 void ResetSpecialUnits();
 
-// The local player is asked. A computer player takes the candidates in turn.
+// Only the machine that runs the player chooses: a person is asked, a computer player takes the
+// candidates in turn. The choice goes to every machine.
 void OpenSpecialUnitChoice(PlayerId player);
 void AddChosenUnitCode(PlayerId player, int choice);
+// Fills the side's next slot, with a unit that some machine of this battle could have offered.
+void HandleSpecialUnitChoiceMessage(const SpecialUnitChoiceMessage& message);
 
 void StoreSpecialUnits(BattleStateBlock& block);
 // False, with nothing changed, when the block names a unit that cannot be offered.

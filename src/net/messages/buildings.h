@@ -22,6 +22,20 @@ struct GrantResearchMessage {
 };
 static_assert(HasStoredSize<GrantResearchMessage>());
 
+// A side's pick of a special unit. It names the unit, not its place in the choice, since every
+// machine leaves its own player's race out of what it offers.
+struct SpecialUnitChoiceMessage {
+  static constexpr MessageId kId = MessageId::kSpecialUnitChoice;
+  static constexpr std::size_t kStoredSize = 6;
+
+  PlayerId side = 0;
+  FourCc code;
+
+  bool IsValid() const { return IsPlayer(side); }
+  constexpr void Fields(auto& io) { io(wire::Short(side), code); }
+};
+static_assert(HasStoredSize<SpecialUnitChoiceMessage>());
+
 struct BuildingUpgradeMessage {
   static constexpr MessageId kId = MessageId::kBuildingUpgrade;
   static constexpr std::size_t kStoredSize = 12;

@@ -16,6 +16,7 @@
 #include "heroes/attribute_formulas.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
+#include "net/authority.h"
 #include "net/messages/combat.h"
 #include "net/messages/items.h"
 #include "net/send.h"
@@ -126,9 +127,9 @@ void UnitMapObject::StartUnitAttackAnimation(std::optional<Direction> facing,
   if (!IsAlive()) return;
   RevealIfConcealed();
   UnitLogicObject* unit = Unit();
-  if (unit != nullptr && IsComputerPlayer(unit->GetObjectOwner()) &&
-      !TheNetSession().IsLocalOnlyPeer() && unit->transformation.capable &&
-      !unit->transformation.active &&
+  // Whoever runs the computer players asks, as when the unit is hurt: in single play too.
+  if (unit != nullptr && IsComputerPlayer(unit->GetObjectOwner()) && IsSessionHost() &&
+      unit->transformation.capable && !unit->transformation.active &&
       GetPlayerResearchLevel(unit->GetObjectOwner(), research::kDrunkenRage) != 0) {
     unit->transformation.requested = true;
     unit->autoAbility = true;

@@ -15,6 +15,7 @@
 #include "data/effects/effect_spawning.h"
 #include "data/items/shops.h"
 #include "data/quests/quests.h"
+#include "data/sides/availability_table.h"
 #include "data/sides/side_resources.h"
 #include "data/spawners.h"
 #include "data/types/building_type.h"
@@ -206,6 +207,11 @@ void FallToNeutral(BuildingLogicObject& building, LogicObjectBase* attacker, Pla
   }
   building.record.owner = kNeutralPlayer;
   TheObjectManager().SetRegisteredOwner(id, kNeutralPlayer);
+  // What the side held stops meeting its requirements; whoever takes the ruin later counts it.
+  if (building.counted) {
+    DecrementObjectCount(oldOwner, building.GetObjectCode());
+    IncrementObjectCount(kNeutralPlayer, building.GetObjectCode());
+  }
 
   if (mine) {
     const ResourceAmounts loot = Plunder(building);

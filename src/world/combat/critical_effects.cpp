@@ -131,8 +131,12 @@ void ApplyStunOrFreeze(UnitLogicObject& unit, DisablingKind kind) {
   effect.interval = kDisablingTick;
   effect.nextTick = now + kDisablingTick;
   effect.end = now + disabling.milliseconds;
-  effect.savedProfile = unit.behaviourMode;
+  // The profile that runs comes back at the end, with the target of a unit that serves another;
+  // running wild never takes its place when a second effect comes over the first.
+  if (!wasActive) effect.savedProfile = unit.aiState.profile;
+  const ObjectId served = unit.aiState.designatedTarget;
   GetUnitAiProfileStore().AssignUnitAiProfile(unit.GetObjectId(), kRunningWild);
+  unit.aiState.designatedTarget = served;
   if (wasActive || !unit.HasDisplayObject()) return;
   effect.picture = SpawnEffectAtUnit(unit, "EF04"_cc, {.playOnce = false});
   if (effect.picture) unit.GetDisplayObject().AttachEffectToObject(*effect.picture);

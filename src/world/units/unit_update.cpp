@@ -58,7 +58,8 @@ bool TickAttachedEffect(UnitLogicObject& unit, int now) {
     unit.GetDisplayObject().DetachEffectFromObject(*picture);
     picture->RemoveFromWorld();
   }
-  GetUnitAiProfileStore().AssignUnitAiProfile(unit.GetObjectId(), effect.savedProfile);
+  GetUnitAiProfileStore().AssignUnitAiProfile(unit.GetObjectId(), effect.savedProfile,
+                                              unit.aiState.designatedTarget);
   return true;
 }
 
