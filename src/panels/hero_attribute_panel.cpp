@@ -86,7 +86,7 @@ namespace {
 constexpr PointPanelLayout kAttributeLayout{
     {430, 417},
     "EMD1"_cc,
-    4,
+    kHeroAttributeCount,
     {{585, 360}, {425, 200}, {297, 100}, {185, 20}},
     {80, 348},
     {161, 344},

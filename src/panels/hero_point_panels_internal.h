@@ -85,10 +85,10 @@ class HeroPointPanel : public GamePanel {
   virtual bool HasRow(int) const { return true; }
   virtual void DrawRow(DisplaySystem& display, Point corner, int row) const = 0;
   int Pending(int row) const { return pending_[row]; }
-
- private:
+  // A row of the skill panel is one of the hero's skill entries.
   static const HeroSkill& Skill(int row);
 
+ private:
   void UpdateButtonStates() { (this->*layout_.operations.updateButtonStates)(); }
   int HitTestButton(Point pointer) const { return (this->*layout_.operations.hitTest)(pointer); }
 

@@ -148,8 +148,6 @@ class HeroSkillPanel final : public HeroPointPanel {
   HeroSkillPanel() : HeroPointPanel(PointKind::kSkills, kSkillLayout) {}
 
  private:
-  static const HeroSkill& Skill(int row) { return GetCurrentHero().skills[row]; }
-
   Point MinusAt(int row) const override { return {row % 2 == 0 ? 75 : 312, 166 + 37 * (row / 2)}; }
   bool HasRow(int row) const override { return Skill(row).type != BonusType::kNone; }
 
