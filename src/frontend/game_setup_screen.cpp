@@ -6,8 +6,6 @@
 
 #include "audio/sound_sets.h"
 #include "core/game_mode.h"
-#include "core/geometry.h"
-#include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"

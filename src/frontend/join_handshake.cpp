@@ -3,6 +3,7 @@
 //   3007 -> 3008 slot kinds -> 3032 -> 3033 alliances -> 3002 -> 3003 rules -> 3004 -> 3005 rows
 //   -> 3017 -> 3016 scenario, and then the file if the joiner lacks it.
 // Meanwhile the host lets nobody else in, and changes nothing.
+
 #include "frontend/setup_protocol.h"
 
 #include <optional>
@@ -13,20 +14,13 @@
 #include "core/safe_point.h"
 #include "core/text/game_text.h"
 #include "frontend/game_setup.h"
-#include "frontend/loading_screen.h"
-#include "frontend/main_menu.h"
-#include "frontend/message_box.h"
 #include "frontend/setup_choices.h"
 #include "frontend/setup_protocol_internal.h"
 #include "frontend/setup_session.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
-#include "net/dispatch.h"
-#include "net/messages/session.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
-#include "platform/platform.h"
-#include "scenario/random_maps/map_dice.h"
 
 namespace kv {
 
@@ -147,10 +141,14 @@ void HandleSlotKindsMessage(const SlotKindsMessage& message) {
   SendGameMessage(AllianceTableRequest{}, {.to = kHostPeer, .urgent = true});
 }
 
+namespace {
+
 bool IsJoinerAsking() {
   NetSetupState& net = TheNetSetup();
   return IsHostHere() && net.joiningPosition >= 0 && SenderPosition() == net.joiningPosition;
 }
+
+}  // namespace
 
 void HandleAllianceTableRequest(const AllianceTableRequest&) {
   if (!IsJoinerAsking()) return;

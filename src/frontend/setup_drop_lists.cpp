@@ -6,33 +6,15 @@
 #include <utility>
 
 #include "audio/sound_sets.h"
-#include "core/game_mode.h"
-#include "core/geometry.h"
-#include "core/text/format.h"
-#include "core/text/game_text.h"
-#include "display/display_system.h"
-#include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
-#include "frontend/game_ready_screen.h"
 #include "frontend/game_setup.h"
 #include "frontend/game_setup_screen_internal.h"
-#include "frontend/help.h"
 #include "frontend/hero_summary.h"
-#include "frontend/loading_screen.h"
-#include "frontend/main_menu.h"
-#include "frontend/message_box.h"
-#include "frontend/screen_drawing.h"
 #include "frontend/setup_choices.h"
 #include "frontend/setup_protocol.h"
 #include "frontend/setup_session.h"
 #include "frontend/setup_words.h"
-#include "heroes/hero_record.h"
-#include "net/deferred_messages.h"
-#include "net/messages/session.h"
-#include "net/send.h"
-#include "net/session/net_session.h"
-#include "scenario/scenario_list.h"
 
 namespace kv::setup_screen {
 namespace {

@@ -5,18 +5,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/game_mode.h"
 #include "core/safe_point.h"
 #include "core/text/game_text.h"
 #include "frontend/game_setup.h"
-#include "frontend/loading_screen.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_box.h"
 #include "frontend/setup_choices.h"
 #include "frontend/setup_protocol_internal.h"
 #include "frontend/setup_session.h"
-#include "heroes/current_hero.h"
-#include "heroes/hero_record.h"
 #include "net/dispatch.h"
 #include "net/messages/session.h"
 #include "net/send.h"

@@ -8,26 +8,17 @@
 #include <vector>
 
 #include "battle/battle_state.h"
-#include "battle/panel/command_panel.h"
-#include "battleview/map_view.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
-#include "display/cursors.h"
 #include "display/display_system.h"
-#include "display/interface/interface_event.h"
-#include "display/interface/interface_system.h"
-#include "heroes/attribute_formulas.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_bonuses.h"
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
 #include "net/handlers/sides.h"
-#include "panels/game_panel.h"
 #include "panels/hero_panels.h"
 #include "panels/hero_point_panels_internal.h"
 #include "panels/panel_parts.h"
-#include "platform/platform.h"
-#include "world/units/unit.h"
 
 namespace kv {
 namespace point_panels {

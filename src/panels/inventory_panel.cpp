@@ -6,20 +6,15 @@
 #include <array>
 #include <optional>
 
-#include "audio/sound_system.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
-#include "core/dice.h"
-#include "core/settings/options.h"
 #include "core/text/game_text.h"
 #include "data/items/item_table.h"
-#include "data/sides/side_resources.h"
 #include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_event.h"
 #include "heroes/hero_rows.h"
-#include "net/handlers/sides.h"
 #include "net/messages/items.h"
 #include "net/send.h"
 #include "panels/hero_items.h"
@@ -32,11 +27,7 @@
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "sprites/object_grid.h"
-#include "sprites/objects/map_object.h"
-#include "world/objects/object_manager.h"
 #include "world/objects/scenery.h"
-#include "world/paths/path_grid.h"
-#include "world/placed_item_data.h"
 #include "world/units/unit.h"
 
 namespace kv {

@@ -1,5 +1,6 @@
 // The battle's key map: the keys that each command entry and hotkey action starts with, and the
 // language's file that may rebind any of them.
+
 #include "battle/input/keyboard.h"
 
 #include <algorithm>

@@ -9,31 +9,18 @@
 #include <string_view>
 
 #include "audio/sound_sets.h"
-#include "battle/battle_start.h"
-#include "battle/battle_state.h"
-#include "campaign/campaign_entry.h"
-#include "core/game_mode.h"
-#include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "data/texts/name_tables.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
-#include "display/display_system.h"
 #include "display/interface/interface_system.h"
-#include "frontend/help.h"
-#include "frontend/main_menu.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
-#include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_state.h"
 #include "heroes/screens/retinue_cards.h"
 #include "heroes/screens/retinue_screen_internal.h"
 #include "heroes/screens/retinue_screens.h"
-#include "heroes/screens/screen_drawing.h"
-#include "net/session/net_session.h"
 #include "net/session/start_barrier.h"
-#include "platform/platform.h"
-#include "sprites/sprite_bank.h"
 
 namespace kv::retinue_screen {
 namespace {
