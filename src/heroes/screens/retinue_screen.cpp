@@ -36,17 +36,13 @@
 namespace kv {
 namespace {
 
-constexpr ScreenId kRetinueScreen{233};
 constexpr int kFirstVeteranCard = 234;
 constexpr int kFirstLeftCard = 242;
-constexpr int kDepth = 2000;
 constexpr int kCardDepth = 2021;
 
 constexpr ControlId kLeave{75};
 constexpr ControlId kFormerUnits{214};
 constexpr ControlId kCompanyName{217};
-constexpr ControlId kCard{215};
-constexpr ControlId kRename{216};
 constexpr ControlId kPoints{12008};
 constexpr ControlId kTitle{12047};
 constexpr ControlId kHeadings{12033};
@@ -80,14 +76,10 @@ constexpr int kRecruitNote = 16;
 constexpr int kMostSpacedPoints = 20;
 
 constexpr Point kDragOffset{-43, -43};  // Of a dragged card's picture, from the pointer.
-constexpr Point kDraggedCardOffset{-45, -45};
 
 // A click on leave this soon after opening is taken for one meant for the screen before.
 constexpr std::uint32_t kLeaveGuardMilliseconds = 1000;
 constexpr int kClickPauseMilliseconds = 100;
-
-void HandleVeteranCardEvent(int n, const InterfaceEvent& event);
-void HandleLeftCardEvent(int n, const InterfaceEvent& event);
 
 }  // namespace
 
@@ -253,32 +245,6 @@ void RefreshRetinueScreen() {
 
 namespace {
 
-void ClearPicks() {
-  state.pickedVeteran = -1;
-  state.pickedCandidate = -1;
-}
-
-// A unit from the battle that takes an empty place in the retinue.
-void MakeVeteran(RetinueSlot& slot) {
-  slot.inUse = true;
-  slot.fallen = false;
-  slot.code = GetArmyTypeAt(slot.unit.typeIndex).code;
-  slot.killerType = -1;
-  slot.battles = 1;
-  slot.killerOwner = -1;
-}
-
-// The candidates carry no slot data of their own: an empty one has type -1.
-void ExchangeWithCandidate(int slot, int candidate) {
-  RetinueSlot& veteran = EditCurrentHero().retinue[slot];
-  UnitRecord& offered = EditRetinueChoices().candidates[candidate];
-  const RetinueSlot former = veteran;
-  veteran = EmptyRetinueSlot();
-  veteran.unit = offered;
-  if (offered.typeIndex >= 0) MakeVeteran(veteran);
-  offered = former.inUse ? former.unit : EmptyCandidate();
-}
-
 void SaveReviewedHero() {
   HeroRecord& hero = EditCurrentHero();
   int& played = hero.achievements[Achievement::kBattlesFought];
@@ -315,19 +281,6 @@ void Leave() {
   ShowMainMenu();
 }
 
-void OnPointerMoved(const InterfaceEvent& event) {
-  state.hoverTicks = 0;
-  state.pointer = event.position;
-  ScreenId carried{};
-  if (state.pickedVeteran >= 0) carried = VeteranCard(state.pickedVeteran);
-  if (state.pickedCandidate >= 0) carried = LeftCard(state.pickedCandidate);
-  if (carried == ScreenId{}) return;
-  InterfaceSystem& interface = TheInterface();
-  interface.MoveInterfaceScreen(carried, event.position + kDraggedCardOffset);
-  interface.SetInterfaceScreenDepth(carried, kDepth);
-  interface.RedrawInterfaceScreen(kRetinueScreen);
-}
-
 void HandleRetinueScreenEvent(const InterfaceEvent& event) {
   if (!state.active) return;
   if (event.IsClickOn(kLeave)) {
@@ -345,65 +298,6 @@ void HandleRetinueScreenEvent(const InterfaceEvent& event) {
   } else if (event.kind == InterfaceEventKind::kEventPointerMove) {
     OnPointerMoved(event);
   }
-}
-
-void HandleCardTimeAndMoves(const InterfaceEvent& event) {
-  if (event.kind == InterfaceEventKind::kEventTimer) CountHoverTick();
-  if (event.kind == InterfaceEventKind::kEventPointerMove) OnPointerMoved(event);
-}
-
-void HandleVeteranCardEvent(int n, const InterfaceEvent& event) {
-  if (!state.active) return;
-  HandleCardTimeAndMoves(event);
-  if (event.IsClickOn(kRename) && !Recruiting() && state.pickedVeteran < 0 &&
-      state.pickedCandidate < 0 && GetCurrentHero().retinue[n].inUse) {
-    OpenRenameDialog(n);
-    return;
-  }
-  if (!event.IsClickOn(kCard)) return;
-  PlayClickSound();
-  RetinueChoices& choices = EditRetinueChoices();
-  if (Recruiting()) {
-    if (!state.veteranSelectable[n]) return;
-    choices.veteranChosen[n] = !choices.veteranChosen[n];
-    choices.spent += choices.veteranChosen[n] ? VeteranCost(n) : -VeteranCost(n);
-  } else if (state.pickedCandidate >= 0) {
-    ExchangeWithCandidate(n, state.pickedCandidate);
-    ClearPicks();
-  } else if (state.pickedVeteran == n) {
-    ClearPicks();
-  } else if (state.pickedVeteran < 0 && GetCurrentHero().retinue[n].inUse) {
-    state.pickedVeteran = n;
-  }
-  RefreshRetinueScreen();
-}
-
-void HandleLeftCardEvent(int n, const InterfaceEvent& event) {
-  if (!state.active) return;
-  HandleCardTimeAndMoves(event);
-  if (!event.IsClickOn(kCard)) return;
-  PlayClickSound();
-  RetinueChoices& choices = EditRetinueChoices();
-  if (Recruiting()) {
-    if (choices.recruitTypes[n] < 0) return;
-    const int cost = RecruitCost(n);
-    if (event.flags.Has(EventFlag::kLeftButton)) {
-      if (choices.spent + cost > choices.points) return;
-      choices.spent += cost;
-      ++choices.recruitCounts[n];
-    } else if (choices.recruitCounts[n] > 0) {
-      --choices.recruitCounts[n];
-      choices.spent -= cost;
-    }
-  } else if (state.pickedVeteran >= 0) {
-    ExchangeWithCandidate(state.pickedVeteran, n);
-    ClearPicks();
-  } else if (state.pickedCandidate == n) {
-    ClearPicks();
-  } else if (state.pickedCandidate < 0 && choices.candidates[n].typeIndex >= 0) {
-    state.pickedCandidate = n;
-  }
-  RefreshRetinueScreen();
 }
 
 }  // namespace

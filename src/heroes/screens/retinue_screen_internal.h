@@ -16,6 +16,12 @@
 
 namespace kv::retinue_screen {
 
+inline constexpr ScreenId kRetinueScreen{233};
+inline constexpr int kDepth = 2000;
+// On every card.
+inline constexpr ControlId kCard{215};
+inline constexpr ControlId kRename{216};
+
 inline constexpr ScreenId kRenameDialog{250};
 inline constexpr ScreenId kCompanyDialog{251};
 inline constexpr ScreenId kDetailsPopup{300};
@@ -44,6 +50,14 @@ void SetText(ControlRef control, std::string_view text);
 // The name of the veteran on that card, and the name of the whole retinue.
 void OpenRenameDialog(int n);
 void OpenCompanyDialog();
+// What a click on a card does: pick a unit up, put it down in another place, or choose it for the
+// battle.
+void HandleVeteranCardEvent(int n, const InterfaceEvent& event);
+void HandleLeftCardEvent(int n, const InterfaceEvent& event);
+void ClearPicks();
+// A carried card follows the pointer.
+void OnPointerMoved(const InterfaceEvent& event);
+
 // The details of the card under the pointer, once it has rested there a while.
 void CountHoverTick();
 
