@@ -1,3 +1,5 @@
+// What a key does in a battle: typing into the chat while it is open, then the hotkeys, the
+// control groups and spell keys, the queued orders, the view, and last the command map.
 #include "battle/input/keyboard.h"
 
 #include <algorithm>

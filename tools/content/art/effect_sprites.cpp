@@ -1,3 +1,5 @@
+// Reading an effect's recipe, and coding what its kind makes into the sheet and header of one
+// action.
 #include "content/art/effect_sprites.h"
 
 #include <algorithm>
