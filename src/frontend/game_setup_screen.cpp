@@ -6,8 +6,6 @@
 
 #include "audio/sound_sets.h"
 #include "core/game_mode.h"
-#include "core/geometry.h"
-#include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"
@@ -15,6 +13,7 @@
 #include "display/interface/popup_menu.h"
 #include "frontend/game_ready_screen.h"
 #include "frontend/game_setup.h"
+#include "frontend/game_setup_screen_internal.h"
 #include "frontend/help.h"
 #include "frontend/hero_summary.h"
 #include "frontend/loading_screen.h"
@@ -33,6 +32,9 @@
 #include "scenario/scenario_list.h"
 
 namespace kv {
+
+using namespace setup_screen;
+
 namespace {
 
 constexpr ControlId kTitle{21581};
@@ -42,57 +44,23 @@ constexpr ControlId kPreview{21585};
 constexpr ControlId kFacts{21586};        // Players, map size.
 constexpr ControlId kDescription{21587};  // Six rows.
 constexpr ControlId kColumnHeading{21588};
-constexpr ControlId kPlayer{644};
-constexpr ControlId kRace{645};
-constexpr ControlId kColour{646};
-constexpr ControlId kTeam{647};
-constexpr ControlId kResources{648};
 constexpr ControlId kOptionCaption{21589};
-constexpr ControlId kGameTypeButton{649};
-constexpr ControlId kBuildLevelButton{650};
-constexpr ControlId kArmyPointsButton{651};
-constexpr ControlId kFog{652};
-constexpr ControlId kHiddenMap{653};
-constexpr ControlId kSites{654};
-constexpr ControlId kHandicap{655};
 constexpr ControlId kBack{656};
 constexpr ControlId kRules{657};
 constexpr ControlId kStart{658};
-constexpr ControlId kRulesHeading{21591};
-constexpr ControlId kRuleBox{659};  // Battle rules, then the advanced options.
-constexpr ControlId kRulesClose{660};
-constexpr ScreenId kChatScreen{353};
-constexpr ControlId kChatLine{5432};  // Three rows, the newest last.
-constexpr ControlId kChatField{5433};
-constexpr ControlId kNetworkNote{5434};
-constexpr ScreenId kRandomMapScreen{354};  // Over the preview, for a map made at random.
 constexpr ControlId kRandomMapCaption{21519};
 constexpr ControlId kRandomMapChoice{630};  // Terrain, size, animals, mines, temples.
-constexpr ControlId kNoWatchTowers{631};
 
 constexpr TextId kReadyText{2922};
 constexpr TextId kNotReadyText{2923};
-constexpr TextId kWaitingText{2924};
 constexpr TextId kNetworkTitleText{2912};
-constexpr TextId kJoiningText{2925};
-constexpr TextId kChatHint{2921};
 
 constexpr SurfaceId kUnchartedPicture{550};
 
-constexpr int kDepth = 1000;
-constexpr int kRulesDepth = 1100;
 constexpr int kDescriptionRows = 6;
 constexpr int kDescriptionWidth = 248;
 constexpr FontId kDescriptionFont{20};
-constexpr std::array kArmyPointChoices{0, 10, 20, 40, 80};
 constexpr int kRandomMapEntry = 0;  // The random map heads the scenario list.
-
-// The advanced options as the rules screen lists them, after the seven battle rules.
-constexpr std::array kAdvancedOptions{
-    &AdvancedOptions::randomWeather, &AdvancedOptions::resignationKillsSide,
-    &AdvancedOptions::aiCanResign,   &AdvancedOptions::tournamentMode,
-    &AdvancedOptions::thoughTowers,  &AdvancedOptions::noItems,
-};
 
 struct ScreenState {
   Race heroRace = Race::kKnight;
@@ -102,6 +70,8 @@ struct ScreenState {
 };
 
 ScreenState shown;
+
+int LocalPosition() { return TheNetSession().GetLocalPlayerSlot().value_or(0); }
 
 ControlRef On(ControlId control, int index = 0) { return {screen::kGameSetup, control, index}; }
 
@@ -113,10 +83,6 @@ void Enable(ControlRef ref, bool enabled, bool visible = true) {
 
 void Caption(ControlRef ref, std::string_view text) { TheInterface().SetButtonCaption(ref, text); }
 
-bool IsNetworkSetup() { return !TheGameSetup().localSession; }
-bool IsClient() { return IsNetworkSetup() && !TheNetSession().IsHost(); }
-int LocalPosition() { return TheNetSession().GetLocalPlayerSlot().value_or(0); }
-
 // In a network game each person sets only their own row, and the host the computers' rows,
 // while nobody is joining.
 bool MayEditRow(const GameSetupSlot& slot) {
@@ -124,11 +90,6 @@ bool MayEditRow(const GameSetupSlot& slot) {
   if (!IsSetupInputAllowed()) return false;
   const bool own = slot.kind == SetupSlotKind::kHuman && slot.playerId == LocalPosition();
   return own || (!IsClient() && slot.kind != SetupSlotKind::kHuman);
-}
-
-// Another person's row shows, on a click, the hero that they bring.
-bool IsOtherPerson(const GameSetupSlot& slot) {
-  return IsNetworkSetup() && slot.kind == SetupSlotKind::kHuman && slot.playerId != LocalPosition();
 }
 
 std::string RowPlayerName(const GameSetupSlot& slot) {
@@ -179,7 +140,7 @@ void ShowRandomMapChoices() {
     return;
   }
   if (!interface.IsInterfaceScreenOpen(kRandomMapScreen) &&
-      !interface.OpenInterfaceScreen(kRandomMapScreen, {}, kDepth + 1, OnRandomMapEvent)) {
+      !interface.OpenInterfaceScreen(kRandomMapScreen, {}, kSetupDepth + 1, OnRandomMapEvent)) {
     return;
   }
   const bool mayChange = MayChangeOptions();
@@ -240,28 +201,6 @@ void ShowOptions() {
                               mayChange ? ControlState::kNormal : ControlState::kDisabled);
 }
 
-ControlRef OnChat(ControlId control, int index = 0) { return {kChatScreen, control, index}; }
-
-void ShowChat() {
-  InterfaceSystem& interface = TheInterface();
-  const bool network = IsNetworkSetup();
-  if (!interface.IsInterfaceScreenOpen(kChatScreen)) return;
-  const std::vector<std::string>& lines = GetSetupChatLines();
-  const int first = static_cast<int>(lines.size()) - 3;
-  for (int row = 0; row < 3; ++row) {
-    const int line = first + row;
-    interface.SetLabelText(OnChat(kChatLine, row), line >= 0 ? lines[line] : "");
-  }
-  std::string note;
-  if (network && !IsSetupInputAllowed())
-    note = GetGameString(kJoiningText);
-  else if (network && !IsClient() && !AreAllPlayersReady())
-    note = GetGameString(kWaitingText);
-  else if (network && lines.empty())
-    note = GetGameString(kChatHint);
-  interface.SetLabelText(OnChat(kNetworkNote), note);
-}
-
 // The host starts; everyone else says that they are ready.
 void ShowStartButton() {
   if (!IsNetworkSetup()) return Enable(On(kStart), CanStartSetup());
@@ -273,6 +212,17 @@ void ShowStartButton() {
   Enable(On(kStart), CanStartSetup() && AreAllPlayersReady() && IsSetupInputAllowed());
 }
 
+}  // namespace
+
+namespace setup_screen {
+
+bool IsNetworkSetup() { return !TheGameSetup().localSession; }
+bool IsClient() { return IsNetworkSetup() && !TheNetSession().IsHost(); }
+
+bool IsOtherPerson(const GameSetupSlot& slot) {
+  return IsNetworkSetup() && slot.kind == SetupSlotKind::kHuman && slot.playerId != LocalPosition();
+}
+
 void ShowWholeSetup() {
   const ScreenChange change;
   for (PlayerId side = 0; side < kSideCount; ++side) ShowSlot(side);
@@ -282,12 +232,15 @@ void ShowWholeSetup() {
   ShowStartButton();
 }
 
-// The choices of a random map, and the rules that go with it, are there again next time.
 void RememberRandomMap() {
   if (TheGameSetup().IsRandomMap() && !IsClient()) {
     SaveRandomMapSettings(GetSetupRandomMapSettings(), true);
   }
 }
+
+}  // namespace setup_screen
+
+namespace {
 
 bool IsRandomMapEntry(int index) {
   return index == kRandomMapEntry && index < TheScenarioList().GetScenarioCount() &&
@@ -309,102 +262,6 @@ void ChooseScenario(int index) {
   }
   TheInterface().SetListSelection(On(kScenarioList), EditGameSetup().scenarioIndex);
   ShowWholeSetup();
-}
-
-// Runs a change of the set-up here; in a network game it goes to the others, or, from a
-// client, to the host, which may refuse it. A client shows the change once the host agrees.
-void ChangeRow(PlayerId side, const std::function<void()>& change) {
-  if (!IsNetworkSetup()) return change();
-  if (!IsClient()) {
-    change();
-    for (int row = 0; row < kSetupRowCount; ++row) SendSetupRow(row);
-    return;
-  }
-  const auto before = TheGameSetup().slots;
-  change();
-  SendSetupRow(side);
-  EditGameSetup().slots = before;
-}
-
-// The choices drop down from the button that offers them; the pick changes the set-up and the
-// screen shows it.
-void Offer(const std::vector<std::string>& rows, const Rect& button,
-           std::function<void(int)> apply) {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  ShowDropList(text, button, [apply = std::move(apply)](int row) {
-    if (row < 0 || !TheInterface().IsInterfaceScreenOpen(screen::kGameSetup)) return;
-    PlayClickSound();
-    apply(row);
-    RememberRandomMap();
-    if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
-    ShowWholeSetup();
-  });
-}
-
-void OfferSlotChoice(ControlId control, PlayerId side, const Rect& button) {
-  GameSetupSlot& slot = EditGameSetup().slots[side];
-  if (control == kPlayer && IsOtherPerson(slot)) {
-    PlayClickSound();
-    return AskForPlayerHero(slot.playerId);
-  }
-  const auto offer = [side, &button](const std::vector<std::string>& rows, auto apply) {
-    Offer(rows, button, [side, apply](int row) { ChangeRow(side, [&] { apply(row); }); });
-  };
-  if (control == kPlayer) {
-    offer(GetSlotKindChoices(), [&slot](int row) { ApplySlotKindChoice(slot, row); });
-  } else if (control == kRace) {
-    offer(GetRaceChoices(), [&slot](int row) { slot.race = RaceOfChoice(row); });
-  } else if (control == kColour) {
-    offer(GetColourChoices(), [side](int row) { SwapSlotColour(side, ColourOfChoice(row)); });
-  } else if (control == kTeam) {
-    offer(GetTeamChoices(), [&slot](int row) { slot.team = row; });
-  } else if (control == kResources) {
-    offer(GetResourceLevelChoices(), [&slot](int row) { slot.resourceLevel = row; });
-  }
-}
-
-void OfferOptionChoice(ControlId control, const Rect& button) {
-  GameOptionsBlock& options = EditGameSetup().options;
-  if (control == kGameTypeButton) {
-    Offer(GetGameTypeChoices(), button,
-          [&options](int row) { options.gameType = GameTypeOfChoice(row); });
-  } else if (control == kBuildLevelButton) {
-    Offer(GetBuildLevelChoices(), button, [&options](int row) { options.buildLevel = row + 1; });
-  } else if (control == kArmyPointsButton) {
-    std::vector<std::string> rows;
-    for (const int points : kArmyPointChoices) rows.push_back(GetArmyPointsName(points));
-    Offer(rows, button, [&options](int row) { options.armyPoints = kArmyPointChoices[row]; });
-  }
-}
-
-// In a network game the others hear of a new map as of a newly chosen scenario.
-void ProposeRandomMap() {
-  if (IsNetworkSetup() && !IsClient()) ProposeSetupScenario();
-}
-
-void OfferRandomMapChoice(int row, const Rect& button) {
-  if (row < 0 || row >= kRandomMapChoiceCount) return;
-  const auto choice = static_cast<RandomMapChoice>(row);
-  Offer(GetRandomMapChoiceRows(choice), button, [choice](int picked) {
-    SetRandomMapChoice(choice, picked);
-    ProposeRandomMap();
-  });
-}
-
-void ToggleOption(ControlId control, bool on) {
-  GameOptionsBlock& options = EditGameSetup().options;
-  if (control == kFog) options.fogMode = on ? FogMode::kOn : FogMode::kOff;
-  if (control == kHiddenMap) options.hiddenMap = on;
-  if (control == kSites) options.sitesEnabled = on;
-  if (control == kHandicap) options.handicap = on;
-  if (control == kNoWatchTowers) {
-    EditGameSetup().randomMap.noWatchTowers = on;
-    ProposeRandomMap();
-  }
-  PlayClickSound();
-  RememberRandomMap();
-  if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
 }
 
 // The host's going ends the game for everyone; anyone else just leaves it.
@@ -436,69 +293,6 @@ void PressStart() {
   Enable(On(kStart), false);
   if (IsNetworkSetup()) return StartNetworkGame();
   SendGameMessage(StartGameMessage{});
-}
-
-void SendChat() {
-  InterfaceSystem& interface = TheInterface();
-  const std::string text = interface.GetEditFieldText(OnChat(kChatField)).value_or("");
-  SendSetupChatLine(text);
-  interface.SetEditFieldText(OnChat(kChatField), "");
-  interface.FocusEditField(OnChat(kChatField), true);
-}
-
-void OnChatEvent(const InterfaceEvent& event) {
-  if (event.kind == InterfaceEventKind::kEventEditKey && event.control == kChatField &&
-      event.value == ToIndex(InterfaceKeyCode::kEnter)) {
-    SendChat();
-  }
-}
-
-void OpenChat() {
-  InterfaceSystem& interface = TheInterface();
-  if (!interface.OpenInterfaceScreen(kChatScreen, {}, kDepth + 1, OnChatEvent)) return;
-  interface.SetEditFieldState(OnChat(kChatField), ControlState::kNormal);
-  interface.SetEditFieldText(OnChat(kChatField), "");
-}
-
-// The rules screen.
-ControlRef RuleBox(int row) { return {screen::kBattleRules, kRuleBox, row}; }
-
-bool& RuleValue(int row) {
-  GameSetupState& setup = EditGameSetup();
-  if (row < kBattleRuleCount) return setup.options.rules[static_cast<BattleRule>(row)];
-  return setup.advanced.*kAdvancedOptions[row - kBattleRuleCount];
-}
-
-void ShowRules() {
-  InterfaceSystem& interface = TheInterface();
-  const int rows = kBattleRuleCount + std::ssize(kAdvancedOptions);
-  for (int row = 0; row < rows; ++row) {
-    interface.SetButtonCaption(RuleBox(row), GetRuleName(row));
-    interface.SetControlValue(RuleBox(row), RuleValue(row));
-    interface.SetButtonState(RuleBox(row), ControlState::kNormal);
-  }
-}
-
-void OnRulesEvent(const InterfaceEvent& event) {
-  if (event.kind == InterfaceEventKind::kEventToggled && event.control == kRuleBox) {
-    PlayClickSound();
-    RuleValue(event.index) = event.value != 0;
-  } else if (event.IsClickOn(kRulesClose)) {
-    PlayClickSound();
-    TheInterface().CloseInterfaceScreen(screen::kBattleRules);
-    if (IsNetworkSetup() && !IsClient()) BroadcastAllSetupOptions();
-  }
-}
-
-void OpenRules() {
-  PlayClickSound();
-  InterfaceSystem& interface = TheInterface();
-  if (!interface.OpenInterfaceScreen(screen::kBattleRules, {}, kRulesDepth, OnRulesEvent)) return;
-  interface.SetTopScreenModal();
-  interface.SetLabelText({screen::kBattleRules, kRulesHeading}, GetSetupWord(SetupWord::kRules));
-  interface.SetLabelAlignment({screen::kBattleRules, kRulesHeading}, TextAlignment::kCentre);
-  interface.SetButtonState({screen::kBattleRules, kRulesClose}, ControlState::kNormal);
-  ShowRules();
 }
 
 bool IsSlotControl(ControlId control) {
@@ -624,7 +418,8 @@ void OpenGameSetupScreen(const GameSetupRequest& request, const HeroRecord& hero
 
   const ScreenChange change;
   TheInterface().CloseInterfaceScreen(screen::kMainMenu);
-  if (!TheInterface().OpenInterfaceScreen(screen::kGameSetup, {}, kDepth, OnSetupEvent)) return;
+  if (!TheInterface().OpenInterfaceScreen(screen::kGameSetup, {}, kSetupDepth, OnSetupEvent))
+    return;
   ShowHeadings();
   FillScenarioList();
   if (!request.localOnly) OpenChat();

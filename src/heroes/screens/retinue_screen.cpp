@@ -1,4 +1,5 @@
 // The retinue screen: veterans on the right, recruits or the last battle's candidates on the left.
+// This file opens and fills it, takes the clicks on its cards and leaves it.
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,6 @@
 #include "core/text/format.h"
 #include "core/text/game_text.h"
 #include "data/texts/name_tables.h"
-#include "data/types/army_type.h"
 #include "data/types/type_tables.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
@@ -26,8 +26,8 @@
 #include "heroes/retinue/retinue.h"
 #include "heroes/retinue/retinue_state.h"
 #include "heroes/screens/retinue_cards.h"
+#include "heroes/screens/retinue_screen_internal.h"
 #include "heroes/screens/retinue_screens.h"
-#include "heroes/screens/screen_drawing.h"
 #include "net/session/net_session.h"
 #include "net/session/start_barrier.h"
 #include "platform/platform.h"
@@ -36,78 +36,56 @@
 namespace kv {
 namespace {
 
-constexpr ScreenId kRetinueScreen{233};
 constexpr int kFirstVeteranCard = 234;
 constexpr int kFirstLeftCard = 242;
-constexpr int kDepth = 2000;
 constexpr int kCardDepth = 2021;
 
 constexpr ControlId kLeave{75};
 constexpr ControlId kFormerUnits{214};
 constexpr ControlId kCompanyName{217};
-constexpr ControlId kCard{215};
-constexpr ControlId kRename{216};
 constexpr ControlId kPoints{12008};
 constexpr ControlId kTitle{12047};
 constexpr ControlId kHeadings{12033};
 constexpr ControlId kNotes{12074};
 constexpr ControlId kHints{12007};
 constexpr ControlId kCardName{12005};
-constexpr ScreenId kRenameDialog{250};
-constexpr ControlId kNameField{3017};
-constexpr ScreenId kCompanyDialog{251};
-constexpr ControlId kCompanyField{3018};
-constexpr Point kCompanyDialogAt{0, 5};
-constexpr ScreenId kDetailsPopup{300};
-constexpr int kPopupDepth = 33000;
-constexpr ControlId kDetailHeadings{12004};
-constexpr ControlId kDetailName{12002};
-constexpr ControlId kDetailValues{12037};
-constexpr Point kFurthestPopup{630, 450};
-constexpr Point kPopupBesidePointer{16, 20};
-constexpr int kPopupAfterTicks = 650;
-constexpr std::array<TextId, 5> kDetailWords{TextId{258}, TextId{259}, TextId{260}, TextId{261},
-                                             TextId{755}};
-constexpr int kDialogDepth = 3000;
-constexpr std::size_t kLongestName = 19;
-
-// Names that a veteran may not take as they stand, for the story's own people bear them.
-constexpr std::array<std::string_view, 11> kReservedNames{
-    "Tavrin", "Oskel",  "Velumar", "Durgast",  "Yvenna", "Mirasel",
-    "Pogrun", "Ulbrek", "Fenwold", "Tessavin", "Ibrenne"};
 
 constexpr StringTableId kScreenStrings{168};
 constexpr StringTableId kHeadingStrings{164};
 constexpr StringTableId kCostStrings{169};
 constexpr StringTableId kRecruitNotes{171};
 constexpr StringTableId kArmyPointStrings{174};
+// Their entries.
+constexpr int kReviewTitle = 1;
+constexpr int kRetinueHeading = 2;
+constexpr int kNewVeteransHeading = 3;
+constexpr int kRecruitTitle = 4;
+constexpr int kFirstReviewHint = 5;
+constexpr int kVeteransHeading = 2;
+constexpr int kRecruitsHeading = 3;
+constexpr int kOnePoint = 6;
+constexpr int kManyPoints = 7;
+constexpr int kGiveBackNote = 2;
+constexpr int kNoArmyPoints = 0;
+constexpr int kArmyPoints = 5;
+// The screen's labels: the hints below the cards and the two notes beside them.
+constexpr int kHintCount = 3;
+constexpr int kPointsNote = 15;
+constexpr int kRecruitNote = 16;
+// Past this the points are written without spaces, so that they fit their box.
+constexpr int kMostSpacedPoints = 20;
 
 constexpr Point kDragOffset{-43, -43};  // Of a dragged card's picture, from the pointer.
-constexpr Point kDraggedCardOffset{-45, -45};
 
 // A click on leave this soon after opening is taken for one meant for the screen before.
 constexpr std::uint32_t kLeaveGuardMilliseconds = 1000;
 constexpr int kClickPauseMilliseconds = 100;
 
-struct RetinueScreenState {
-  bool open = false;
-  bool active = false;
-  RetinueMode mode = RetinueMode::kReview;
-  std::uint32_t openedAt = 0;
-  std::array<RetinueSlot, kRetinueSlotCount> backup{};
-  PerRetinueSlot<bool> veteranSelectable{};
-  PerRetinueSlot<bool> recruitAffordable{};
-  int pickedVeteran = -1;
-  int pickedCandidate = -1;
-  int renameTarget = -1;
-  int hoverTicks = 0;
-  Point pointer;
-};
+}  // namespace
+
+namespace retinue_screen {
 
 RetinueScreenState state;
-
-void HandleVeteranCardEvent(int n, const InterfaceEvent& event);
-void HandleLeftCardEvent(int n, const InterfaceEvent& event);
 
 std::string String(StringTableId table, int index) {
   return TheInterface().GetInterfaceString(table, index);
@@ -116,10 +94,6 @@ std::string String(StringTableId table, int index) {
 void SetText(ControlRef control, std::string_view text) {
   TheInterface().SetLabelText(control, text);
 }
-
-}  // namespace
-
-namespace retinue_screen {
 
 bool Recruiting() { return state.mode == RetinueMode::kRecruit; }
 
@@ -135,7 +109,9 @@ Point CardCorner(ScreenId card, Point resting) {
   return IsCarried(card) ? state.pointer + kDragOffset - kPictureOffset : resting;
 }
 
-std::string CostText(int cost) { return Format(String(kCostStrings, cost == 1 ? 6 : 7), cost); }
+std::string CostText(int cost) {
+  return Format(String(kCostStrings, cost == 1 ? kOnePoint : kManyPoints), cost);
+}
 
 int VeteranCost(int slot) {
   const RetinueSlot& veteran = GetCurrentHero().retinue[slot];
@@ -161,14 +137,6 @@ std::string UnitName(const UnitRecord& unit) {
   return unit.name.IsEmpty() ? GetArmyNameText(unit.typeIndex) : unit.name.Text();
 }
 
-// What the details popup shows of a unit, or of a type that can be recruited.
-struct UnitDetails {
-  int typeIndex = 0;
-  std::array<int, 5> values{};  // Combat, health, speed, damage and range.
-};
-
-std::optional<UnitDetails> DetailedUnit(ScreenId card);
-
 void OpenCards() {
   InterfaceSystem& interface = TheInterface();
   for (int n = 0; n < kRetinueSlotCount; ++n) {
@@ -188,21 +156,24 @@ void OpenCards() {
 void FillLabels() {
   const auto label = [](ControlId id, int index) { return ControlRef{kRetinueScreen, id, index}; };
   if (Recruiting()) {
-    SetText(label(kTitle, 0), String(kScreenStrings, 4));
+    SetText(label(kTitle, 0), String(kScreenStrings, kRecruitTitle));
     const int armyPoints = GetBattleOptions().armyPoints;
-    SetText(label(kNotes, 15), armyPoints != 0 ? Format(String(kArmyPointStrings, 5), armyPoints)
-                                               : String(kArmyPointStrings, 0));
-    for (int i = 0; i < 3; ++i) SetText(label(kHints, i), "");
-    SetText(label(kNotes, 16), String(kRecruitNotes, 2));
-    SetText(label(kHeadings, 0), String(kHeadingStrings, 2));
-    SetText(label(kHeadings, 1), String(kHeadingStrings, 3));
+    SetText(label(kNotes, kPointsNote),
+            armyPoints != 0 ? Format(String(kArmyPointStrings, kArmyPoints), armyPoints)
+                            : String(kArmyPointStrings, kNoArmyPoints));
+    for (int i = 0; i < kHintCount; ++i) SetText(label(kHints, i), "");
+    SetText(label(kNotes, kRecruitNote), String(kRecruitNotes, kGiveBackNote));
+    SetText(label(kHeadings, 0), String(kHeadingStrings, kVeteransHeading));
+    SetText(label(kHeadings, 1), String(kHeadingStrings, kRecruitsHeading));
   } else {
-    SetText(label(kTitle, 0), String(kScreenStrings, 1));
-    SetText(label(kNotes, 15), "");
-    SetText(label(kNotes, 16), "");
-    for (int i = 0; i < 3; ++i) SetText(label(kHints, i), String(kScreenStrings, 5 + i));
-    SetText(label(kHeadings, 0), String(kScreenStrings, 2));
-    SetText(label(kHeadings, 1), String(kScreenStrings, 3));
+    SetText(label(kTitle, 0), String(kScreenStrings, kReviewTitle));
+    SetText(label(kNotes, kPointsNote), "");
+    SetText(label(kNotes, kRecruitNote), "");
+    for (int i = 0; i < kHintCount; ++i) {
+      SetText(label(kHints, i), String(kScreenStrings, kFirstReviewHint + i));
+    }
+    SetText(label(kHeadings, 0), String(kScreenStrings, kRetinueHeading));
+    SetText(label(kHeadings, 1), String(kScreenStrings, kNewVeteransHeading));
   }
 }
 
@@ -245,7 +216,7 @@ void ShowPoints() {
   const RetinueChoices& choices = GetRetinueChoices();
   std::string text;
   if (Recruiting()) {
-    const bool wide = choices.spent > 20 || choices.points > 20;
+    const bool wide = choices.spent > kMostSpacedPoints || choices.points > kMostSpacedPoints;
     text = Format(wide ? "%d/%d" : "%d / %d", choices.spent, choices.points);
   }
   SetText({kRetinueScreen, kPoints}, text);
@@ -273,60 +244,6 @@ void RefreshRetinueScreen() {
 }
 
 namespace {
-
-void ClearPicks() {
-  state.pickedVeteran = -1;
-  state.pickedCandidate = -1;
-}
-
-// A unit from the battle that takes an empty place in the retinue.
-void MakeVeteran(RetinueSlot& slot) {
-  slot.inUse = true;
-  slot.fallen = false;
-  slot.code = GetArmyTypeAt(slot.unit.typeIndex).code;
-  slot.killerType = -1;
-  slot.battles = 1;
-  slot.killerOwner = -1;
-}
-
-// The candidates carry no slot data of their own: an empty one has type -1.
-void ExchangeWithCandidate(int slot, int candidate) {
-  RetinueSlot& veteran = EditCurrentHero().retinue[slot];
-  UnitRecord& offered = EditRetinueChoices().candidates[candidate];
-  const RetinueSlot former = veteran;
-  veteran = EmptyRetinueSlot();
-  veteran.unit = offered;
-  if (offered.typeIndex >= 0) MakeVeteran(veteran);
-  offered = former.inUse ? former.unit : EmptyCandidate();
-}
-
-UnitDetails DetailsOf(const UnitRecord& unit) {
-  return {unit.typeIndex,
-          {unit.combat, unit.maxHitPoints, unit.speed, unit.attack.damage, unit.attack.range}};
-}
-
-// What the details popup tells of the card on that screen, if anything.
-std::optional<UnitDetails> DetailedUnit(ScreenId card) {
-  const RetinueChoices& choices = GetRetinueChoices();
-  for (int n = 0; n < kRetinueSlotCount; ++n) {
-    if (card == VeteranCard(n)) {
-      const RetinueSlot& veteran = GetCurrentHero().retinue[n];
-      if (!veteran.inUse) return std::nullopt;
-      return DetailsOf(veteran.unit);
-    }
-    if (card != LeftCard(n)) continue;
-    if (!Recruiting()) {
-      if (choices.candidates[n].typeIndex < 0) return std::nullopt;
-      return DetailsOf(choices.candidates[n]);
-    }
-    const int type = choices.recruitTypes[n];
-    if (type < 0) return std::nullopt;
-    const ArmyType& army = GetArmyTypeAt(type);
-    return UnitDetails{
-        type, {army.combat, army.hitPoints, army.speed, army.attack.damage, army.attack.range}};
-  }
-  return std::nullopt;
-}
 
 void SaveReviewedHero() {
   HeroRecord& hero = EditCurrentHero();
@@ -364,148 +281,6 @@ void Leave() {
   ShowMainMenu();
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-std::string AllowedVeteranName(std::string name) {
-  if (name.size() > kLongestName) name.resize(kLongestName);
-  for (const std::string_view reserved : kReservedNames) {
-    if (SameLetters(name, reserved)) return std::string(reserved) + "2";
-  }
-  return name;
-}
-
-void CloseRenameDialog() {
-  {
-    ScreenChange change;
-    TheInterface().CloseInterfaceScreen(kRenameDialog);
-  }
-  state.renameTarget = -1;
-  state.active = true;
-}
-
-void HandleRenameEvent(const InterfaceEvent& event) {
-  if (Recruiting() || state.renameTarget < 0) return;
-  if (event.kind == InterfaceEventKind::kEventKey && event.Key() == InterfaceKeyCode::kEscape) {
-    CloseRenameDialog();
-    return;
-  }
-  if (!event.IsCommittedEdit() || event.control != kNameField) return;
-  const std::string typed =
-      TheInterface().GetEditFieldText({kRenameDialog, kNameField}).value_or(std::string());
-  EditCurrentHero().retinue[state.renameTarget].unit.name = AllowedVeteranName(typed);
-  CloseRenameDialog();
-  RefreshRetinueScreen();
-}
-
-void OpenRenameDialog(int n) {
-  PlayClickSound();
-  const Point at{kVeteranX[n] + 2, kCardY[n] + 94};
-  ScreenChange change;
-  InterfaceSystem& interface = TheInterface();
-  if (!interface.OpenInterfaceScreen(kRenameDialog, at, kDialogDepth, HandleRenameEvent)) return;
-  const ControlRef field{kRenameDialog, kNameField};
-  interface.SetEditFieldState(field, ControlState::kNormal);
-  interface.SetEditFieldText(field, GetCurrentHero().retinue[n].unit.name.View());
-  interface.FocusEditField(field, true);
-  state.renameTarget = n;
-  state.active = false;
-}
-
-void CloseCompanyDialog() {
-  {
-    ScreenChange change;
-    TheInterface().CloseInterfaceScreen(kCompanyDialog);
-  }
-  state.active = true;
-}
-
-// The retinue's name can be read before a battle, and changed after one.
-void HandleRetinueTextEvent(const InterfaceEvent& event) {
-  if (event.kind == InterfaceEventKind::kEventKey && event.Key() == InterfaceKeyCode::kEscape) {
-    CloseCompanyDialog();
-    return;
-  }
-  if (!event.IsCommittedEdit() || event.control != kCompanyField || Recruiting()) return;
-  const std::string typed =
-      TheInterface().GetEditFieldText({kCompanyDialog, kCompanyField}).value_or(std::string());
-  EditCurrentHero().retinueText = typed;
-  CloseCompanyDialog();
-}
-
-void OpenCompanyDialog() {
-  PlayClickSound();
-  ScreenChange change;
-  InterfaceSystem& interface = TheInterface();
-  if (!interface.OpenInterfaceScreen(kCompanyDialog, kCompanyDialogAt, kDialogDepth,
-                                     HandleRetinueTextEvent))
-    return;
-  const ControlRef field{kCompanyDialog, kCompanyField};
-  interface.SetEditFieldState(field, ControlState::kNormal);
-  interface.SetEditFieldText(field, GetCurrentHero().retinueText.View());
-  interface.FocusEditField(field, true);
-  state.active = false;
-}
-
-void HandleUnitDetailsEvent(const InterfaceEvent& event) {
-  if (event.kind != InterfaceEventKind::kEventPointerMove) return;
-  {
-    ScreenChange change;
-    TheInterface().CloseInterfaceScreen(kDetailsPopup);
-  }
-  state.active = true;
-  state.hoverTicks = 0;
-}
-
-void OpenDetailsPopup(const UnitDetails& unit) {
-  state.active = false;
-  // Just below and right of the pointer, so that the arrow hides none of it.
-  const Point wanted = state.pointer + kPopupBesidePointer;
-  const Point at{std::min(wanted.x, kFurthestPopup.x), std::min(wanted.y, kFurthestPopup.y)};
-  InterfaceSystem& interface = TheInterface();
-  ScreenChange change;
-  if (!interface.OpenInterfaceScreen(kDetailsPopup, at, kPopupDepth, HandleUnitDetailsEvent)) {
-    state.active = true;
-    return;
-  }
-  for (int i = 0; i < std::ssize(kDetailWords); ++i) {
-    SetText({kDetailsPopup, kDetailHeadings, i}, GetGameString(kDetailWords[i]));
-  }
-  SetText({kDetailsPopup, kDetailName}, GetArmyNameText(unit.typeIndex));
-  for (int i = 0; i < std::ssize(unit.values); ++i) {
-    SetText({kDetailsPopup, kDetailValues, i}, std::to_string(unit.values[i]));
-  }
-}
-
-// The details of the card under the pointer, once it has rested there a while.
-void CountHoverTick() {
-  if (state.pickedVeteran >= 0 || state.pickedCandidate >= 0) state.hoverTicks = 0;
-  if (++state.hoverTicks <= kPopupAfterTicks) return;
-  state.hoverTicks = 0;
-  const XciControlItem* under = TheInterface().FindInterfaceControlAt(state.pointer);
-  if (under == nullptr || under->screen == nullptr) return;
-  if (const std::optional<UnitDetails> unit = DetailedUnit(under->screen->number)) {
-    OpenDetailsPopup(*unit);
-  }
-}
-
-void OnPointerMoved(const InterfaceEvent& event) {
-  state.hoverTicks = 0;
-  state.pointer = event.position;
-  ScreenId carried{};
-  if (state.pickedVeteran >= 0) carried = VeteranCard(state.pickedVeteran);
-  if (state.pickedCandidate >= 0) carried = LeftCard(state.pickedCandidate);
-  if (carried == ScreenId{}) return;
-  InterfaceSystem& interface = TheInterface();
-  interface.MoveInterfaceScreen(carried, event.position + kDraggedCardOffset);
-  interface.SetInterfaceScreenDepth(carried, kDepth);
-  interface.RedrawInterfaceScreen(kRetinueScreen);
-}
-
 void HandleRetinueScreenEvent(const InterfaceEvent& event) {
   if (!state.active) return;
   if (event.IsClickOn(kLeave)) {
@@ -523,65 +298,6 @@ void HandleRetinueScreenEvent(const InterfaceEvent& event) {
   } else if (event.kind == InterfaceEventKind::kEventPointerMove) {
     OnPointerMoved(event);
   }
-}
-
-void HandleCardTimeAndMoves(const InterfaceEvent& event) {
-  if (event.kind == InterfaceEventKind::kEventTimer) CountHoverTick();
-  if (event.kind == InterfaceEventKind::kEventPointerMove) OnPointerMoved(event);
-}
-
-void HandleVeteranCardEvent(int n, const InterfaceEvent& event) {
-  if (!state.active) return;
-  HandleCardTimeAndMoves(event);
-  if (event.IsClickOn(kRename) && !Recruiting() && state.pickedVeteran < 0 &&
-      state.pickedCandidate < 0 && GetCurrentHero().retinue[n].inUse) {
-    OpenRenameDialog(n);
-    return;
-  }
-  if (!event.IsClickOn(kCard)) return;
-  PlayClickSound();
-  RetinueChoices& choices = EditRetinueChoices();
-  if (Recruiting()) {
-    if (!state.veteranSelectable[n]) return;
-    choices.veteranChosen[n] = !choices.veteranChosen[n];
-    choices.spent += choices.veteranChosen[n] ? VeteranCost(n) : -VeteranCost(n);
-  } else if (state.pickedCandidate >= 0) {
-    ExchangeWithCandidate(n, state.pickedCandidate);
-    ClearPicks();
-  } else if (state.pickedVeteran == n) {
-    ClearPicks();
-  } else if (state.pickedVeteran < 0 && GetCurrentHero().retinue[n].inUse) {
-    state.pickedVeteran = n;
-  }
-  RefreshRetinueScreen();
-}
-
-void HandleLeftCardEvent(int n, const InterfaceEvent& event) {
-  if (!state.active) return;
-  HandleCardTimeAndMoves(event);
-  if (!event.IsClickOn(kCard)) return;
-  PlayClickSound();
-  RetinueChoices& choices = EditRetinueChoices();
-  if (Recruiting()) {
-    if (choices.recruitTypes[n] < 0) return;
-    const int cost = RecruitCost(n);
-    if (event.flags.Has(EventFlag::kLeftButton)) {
-      if (choices.spent + cost > choices.points) return;
-      choices.spent += cost;
-      ++choices.recruitCounts[n];
-    } else if (choices.recruitCounts[n] > 0) {
-      --choices.recruitCounts[n];
-      choices.spent -= cost;
-    }
-  } else if (state.pickedVeteran >= 0) {
-    ExchangeWithCandidate(state.pickedVeteran, n);
-    ClearPicks();
-  } else if (state.pickedCandidate == n) {
-    ClearPicks();
-  } else if (state.pickedCandidate < 0 && choices.candidates[n].typeIndex >= 0) {
-    state.pickedCandidate = n;
-  }
-  RefreshRetinueScreen();
 }
 
 }  // namespace
