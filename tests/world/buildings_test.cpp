@@ -463,6 +463,20 @@ TEST_F(Buildings, AFallenTowerOrMineCountsForTheSideThatHoldsItNow) {
   BuildRaceDependencies();
 }
 
+// Taken before its first update has counted it, it counts once, for the side that holds it.
+TEST_F(Buildings, ABuildingTakenBeforeItIsCountedIsCountedOnce) {
+  BuildRaceDependencies();
+  BuildingLogicObject& temple = Place(kTemple, {20, 20});
+  const FourCc code = temple.GetObjectCode();
+  ChangeBuildingOwner(temple, 1);
+  temple.Update(100'000);
+  EXPECT_TRUE(MeetsRequirement(1, code));
+  ChangeBuildingOwner(temple, 0);
+  EXPECT_FALSE(MeetsRequirement(1, code));
+  EXPECT_TRUE(MeetsRequirement(0, code));
+  BuildRaceDependencies();
+}
+
 TEST_F(Buildings, ABuildingThatChangesHandsStartsAfresh) {
   BuildingLogicObject& mine = PlaceGoldMine(100);
   mine.garrison.count = 3;

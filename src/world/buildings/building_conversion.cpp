@@ -154,9 +154,12 @@ void ChangeBuildingOwner(BuildingLogicObject& building, PlayerId newOwner) {
     building.garrison.count = Garrison::kNoPlaces;
   }
 
+  // One that its first update has yet to count is counted then, for its new owner.
   const FourCc code = building.GetObjectCode();
-  DecrementObjectCount(oldOwner, code);
-  IncrementObjectCount(newOwner, code);
+  if (building.counted) {
+    DecrementObjectCount(oldOwner, code);
+    IncrementObjectCount(newOwner, code);
+  }
   if (building.HasDisplayObject() && building.GetDisplayObject().visible) {
     const Cell tile = building.GetObjectCell();
     SpawnEffectAtCell({tile.x, tile.y + kConvertedEffectRows}, "EZ01"_cc);
