@@ -36,7 +36,9 @@ enum class BuildingSearch : std::uint8_t {
 
 class ObjectGrid {
  public:
-  static constexpr int kMaxDrawnObjects = 640;
+  // Two for every tile of the widest view (1600 pixels across, 50 x 44 tiles): a dense wood seen on
+  // the largest screen must not lose its lower rows.
+  static constexpr int kMaxDrawnObjects = 2 * 50 * 44;
 
   // Also starts the numbering of display objects, and the world's sounds, afresh.
   explicit ObjectGrid(int rows);

@@ -4,6 +4,7 @@
 
 #include "battle/battle_state.h"
 #include "battleview/fog_of_war.h"
+#include "battleview/map_view.h"
 #include "core/dice.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
@@ -56,7 +57,7 @@ class Prop final : public MapObjectBase {
 
 class Grid : public testing::Test {
  protected:
-  Grid() {
+  explicit Grid(Size screen = {800, 600}) : view_(64, {}, {}, screen) {
     ArmyType walker = MakeArmyType(kWalker);
     walker.walkWeights.fill(1);
     types_.AddArmy(walker);
@@ -148,13 +149,30 @@ TEST_F(Grid, ObjectsAreDrawnByDepthThenUpperRowsAndEasternColumnsFirst) {
   EXPECT_EQ(drawn, (std::vector{upper.id, east.id, west.id, front.id}));
 }
 
-TEST_F(Grid, ADrawStopsAtSixHundredAndFortyObjects) {
+TEST_F(Grid, ADrawStopsWhenItsListIsFull) {
   std::vector<int> drawn;
-  // Two on every tile of the view's upper rows.
-  for (int i = 0; i < 700; ++i) AddProp({i % 25, i / 25 % 14}, &drawn);
+  // Many on every tile of the view's upper rows.
+  for (int i = 0; i < ObjectGrid::kMaxDrawnObjects + 60; ++i)
+    AddProp({i % 25, i / 25 % 14}, &drawn);
   TheObjectGrid().DrawObjectGridRows({});
-  ASSERT_EQ(drawn.size(), 640u);
+  ASSERT_EQ(std::ssize(drawn), ObjectGrid::kMaxDrawnObjects);
   EXPECT_EQ(drawn.front(), 24) << "the top row first, from its eastern end";
+}
+
+class WideGrid : public Grid {
+ protected:
+  WideGrid() : Grid({1600, 1200}) {}
+};
+
+TEST_F(WideGrid, AWoodThatFillsTheWidestViewIsDrawnWhole) {
+  std::vector<int> drawn;
+  const CellRect tiles = TheMapView().GetViewTiles();
+  for (int y = 0; y < tiles.height; ++y) {
+    for (int x = 0; x < tiles.width; ++x) AddProp({x, y}, &drawn);
+  }
+  ASSERT_GE(tiles.width * tiles.height, 2000) << "the view is the widest one";
+  TheObjectGrid().DrawObjectGridRows({});
+  EXPECT_EQ(std::ssize(drawn), tiles.width * tiles.height);
 }
 
 TEST_F(Grid, UnseenObjectsAreNotDrawnUnlessRemembered) {
