@@ -321,10 +321,12 @@ std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId unitId, int ra
     }
   }
   const CellRect ring = ClipSquareToMap(here, r);
-  // The leader stands at the point for the whole conversion. A point within reach of the enemy's
-  // forces, say beside a guarded hall, is one that it is driven from every time, so it would come
-  // back to it for ever and never win the building over: such a point is taken only when the
-  // ring has no other.
+  // The leader stands at the point for the whole conversion. For a building that nobody holds, a
+  // point within reach of the enemy's forces, say beside a guarded hall, is one that it is driven
+  // from every time, so it would come back to it for ever and never win the building over: such a
+  // point is taken only when the ring has no other. Winning over the enemy's own buildings means
+  // going among his men anyway.
+  const bool unheld = centre->GetObjectOwner() == kNeutralPlayer;
   const int reach = UnitForcesRadius(*leader);
   std::optional<Cell> best;
   int bestScore = -1;
@@ -343,7 +345,8 @@ std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId unitId, int ra
         if (AiDistance(building.x - x, building.y - y) <= r) score += kBuildingNearCell;
       }
       if (bestIsSafe && score <= bestScore) continue;
-      const bool safe = ForcesInSquare(ClipSquareToMap(cell, reach), nullptr, false) == 0;
+      const bool safe =
+          !unheld || ForcesInSquare(ClipSquareToMap(cell, reach), nullptr, false) == 0;
       if ((safe && !bestIsSafe) || (safe == bestIsSafe && score > bestScore)) {
         bestScore = score;
         best = cell;

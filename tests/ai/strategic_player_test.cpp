@@ -346,15 +346,16 @@ TEST_F(KnightComputer, ItFindsWhereALeaderStandsToTakeAMine) {
   EXPECT_FALSE(player_->FindApproachPoint(leader.GetObjectId(), kRange, mine->GetObjectId()));
 }
 
-// The leader stands still at that point for the whole conversion, so it does not choose one in
-// reach of the enemy's men, who would drive it off every time it came back: it goes round to the
-// other side of the mine.
-TEST_F(KnightComputer, ALeaderDoesNotStandToWinAMineBesideTheEnemysMen) {
-  const BuildingLogicObject* mine = nullptr;
+// The leader stands still at that point for the whole conversion, so for a mine that nobody holds
+// it does not choose one in reach of the enemy's men, who would drive it off every time it came
+// back: it goes round to the other side of the mine.
+TEST_F(KnightComputer, ALeaderDoesNotStandToWinAFreeMineBesideTheEnemysMen) {
+  BuildingLogicObject* mine = nullptr;
   for (const BuildingLogicObject& building : BuildingsOf(kComputer)) {
-    if (building.GetObjectCode() == "BRM1"_cc) mine = &building;
+    if (building.GetObjectCode() == "BRM1"_cc) mine = FindBuildingById(building.GetObjectId());
   }
   ASSERT_NE(mine, nullptr);
+  ChangeBuildingOwner(*mine, kNeutralPlayer);
   const ObjectId leader = (*UnitsOf(kComputer).begin()).GetObjectId();
   constexpr int kRange = 9;
   const std::optional<Cell> alone = player_->FindApproachPoint(mine->GetObjectId(), kRange, leader);
