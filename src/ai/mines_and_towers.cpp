@@ -43,6 +43,9 @@ constexpr std::array kMineIncomeCap{35, 20, 30, 40, 70, 100, -1, 35};
 
 std::vector<std::int16_t> distanceTable;
 
+// How far around a unit of ours the enemy's forces are counted.
+int UnitForcesRadius(const UnitLogicObject& unit) { return unit.GetType().footprint.height + 16; }
+
 int AiDistance(int dx, int dy) {
   dx = std::abs(dx);
   dy = std::abs(dy);
@@ -249,14 +252,18 @@ void StrategicAiPlayer::ChooseTowerSite() {
 int StrategicAiPlayer::ForcesNearObject(const LogicObjectBase& object, bool onlyAttackers) const {
   int radius = 0;
   if (const UnitLogicObject* unit = AsUnit(&object)) {
-    radius = unit->GetType().footprint.height + 16;
+    radius = UnitForcesRadius(*unit);
   } else if (const BuildingLogicObject* building = AsBuilding(&object)) {
     radius = building->GetType().footprint.height + 12;
   } else {
     return 0;
   }
   if (!object.HasDisplayObject()) return 0;
-  const CellRect square = ClipSquareToMap(object.GetObjectCell(), radius);
+  return ForcesInSquare(ClipSquareToMap(object.GetObjectCell(), radius), &object, onlyAttackers);
+}
+
+int StrategicAiPlayer::ForcesInSquare(const CellRect& square, const LogicObjectBase* object,
+                                      bool onlyAttackers) const {
   int sum = 0;
   for (PlayerId owner = 0; owner < kSideCount; ++owner) {
     if (AreAllied(owner, player_)) continue;
@@ -265,12 +272,13 @@ int StrategicAiPlayer::ForcesNearObject(const LogicObjectBase& object, bool only
           !square.Contains(other.GetObjectCell()))
         continue;
       if (const UnitLogicObject* unit = AsUnit(&other)) {
-        const bool aimsHere = unit->currentTarget == &object;
+        const bool aimsHere = object != nullptr && unit->currentTarget == object;
         const int value = GetAiValueOfUnit(*unit);
         sum += onlyAttackers ? (aimsHere ? value : 0) : (aimsHere ? 2 * value : value);
       } else if (const BuildingLogicObject* building = AsBuilding(&other)) {
         const bool aimsHere = building->garrison.count > 0 && !IsResourceBuilding(*building) &&
-                              building->towerTarget.id == object.GetObjectId();
+                              object != nullptr &&
+                              building->towerTarget.id == object->GetObjectId();
         const int value = GetAiBuildingValue(building->typeIndex);
         sum += onlyAttackers ? (aimsHere ? value : 0) : (aimsHere ? 2 * value : value);
       }
@@ -313,8 +321,16 @@ std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId unitId, int ra
     }
   }
   const CellRect ring = ClipSquareToMap(here, r);
+  // The leader stands at the point for the whole conversion. For a building that nobody holds, a
+  // point within reach of the enemy's forces, say beside a guarded hall, is one that it is driven
+  // from every time, so it would come back to it for ever and never win the building over: such a
+  // point is taken only when the ring has no other. Winning over the enemy's own buildings means
+  // going among his men anyway.
+  const bool unheld = centre->GetObjectOwner() == kNeutralPlayer;
+  const int reach = UnitForcesRadius(*leader);
   std::optional<Cell> best;
   int bestScore = -1;
+  bool bestIsSafe = false;
   for (int y = ring.y; y < ring.Bottom(); ++y) {
     for (int x = ring.x; x < ring.Right(); ++x) {
       const Cell cell{x, y};
@@ -328,9 +344,13 @@ std::optional<Cell> StrategicAiPlayer::FindApproachPoint(ObjectId unitId, int ra
       for (const Cell building : buildings) {
         if (AiDistance(building.x - x, building.y - y) <= r) score += kBuildingNearCell;
       }
-      if (score > bestScore) {
+      if (bestIsSafe && score <= bestScore) continue;
+      const bool safe =
+          !unheld || ForcesInSquare(ClipSquareToMap(cell, reach), nullptr, false) == 0;
+      if ((safe && !bestIsSafe) || (safe == bestIsSafe && score > bestScore)) {
         bestScore = score;
         best = cell;
+        bestIsSafe = safe;
       }
     }
   }

@@ -344,6 +344,9 @@ class StrategicAiPlayer {
   bool HasArmyRoomFor(FourCc unit) const;
   Cell DefaultBuildSite();
   int ThreatAround(Cell cell) const;
+  // What the enemy has in the square; units and towers that aim at the object count twice.
+  int ForcesInSquare(const CellRect& square, const LogicObjectBase* object,
+                     bool onlyAttackers) const;
   std::optional<Cell> FindSafeBasePoint() const;
   std::optional<Cell> FindBuildSite(FourCc code, Cell near) const;
   void ReserveSite(WorkerJob& job, Cell site);

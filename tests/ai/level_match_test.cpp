@@ -296,7 +296,7 @@ TEST_F(LevelMatches, ASavedMatchLoadedAgainPlaysOnToItsEnd) {
   // Saved while both sides still build, played on for a minute and loaded again: both
   // computer players take up their sides where they were, and one of them wins. The seed gives a
   // match that lasts long after the load, so that both sides still have building to do then.
-  const Match match{{Race::kKnight, 4}, {Race::kOrc, 4}, 7303, 30 * 60, 90};
+  const Match match{{Race::kKnight, 4}, {Race::kOrc, 4}, 7304, 30 * 60, 90};
   const Result result = PlayAll({match}).at(0);
   std::cout << Describe(match) << ", saved and loaded: " << OutcomeName(result.outcome) << " after "
             << result.seconds << " s\n";

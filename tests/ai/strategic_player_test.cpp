@@ -392,6 +392,45 @@ TEST_F(KnightComputer, ItFindsWhereALeaderStandsToTakeAMine) {
   EXPECT_FALSE(player_->FindApproachPoint(leader.GetObjectId(), kRange, mine->GetObjectId()));
 }
 
+// The leader stands still at that point for the whole conversion, so for a mine that nobody holds
+// it does not choose one in reach of the enemy's men, who would drive it off every time it came
+// back: it goes round to the other side of the mine.
+TEST_F(KnightComputer, ALeaderDoesNotStandToWinAFreeMineBesideTheEnemysMen) {
+  BuildingLogicObject* mine = nullptr;
+  for (const BuildingLogicObject& building : BuildingsOf(kComputer)) {
+    if (building.GetObjectCode() == "BRM1"_cc) mine = FindBuildingById(building.GetObjectId());
+  }
+  ASSERT_NE(mine, nullptr);
+  ChangeBuildingOwner(*mine, kNeutralPlayer);
+  const ObjectId leader = (*UnitsOf(kComputer).begin()).GetObjectId();
+  constexpr int kRange = 9;
+  const std::optional<Cell> alone = player_->FindApproachPoint(mine->GetObjectId(), kRange, leader);
+  ASSERT_TRUE(alone.has_value());
+
+  // A few of the person's men just beyond that point, on the line from the mine.
+  const Cell from = mine->GetObjectCell();
+  const Cell post{alone->x + (alone->x - from.x) / 2, alone->y + (alone->y - from.y) / 2};
+  for (const Cell offset : {Cell{0, 0}, Cell{2, 0}, Cell{0, 2}}) {
+    const Cell tile{post.x + offset.x, post.y + offset.y};
+    RequestCreateUnit("AHKX"_cc, TileToWorldPixelCentre(tile),
+                      InitUnitFromType(kPerson, "AHKX"_cc));
+  }
+  ProcessCreationQueues();
+  game_.Pass(500);
+  ASSERT_EQ(std::ranges::distance(UnitsOf(kPerson)), 3);
+
+  const std::optional<Cell> guarded =
+      player_->FindApproachPoint(mine->GetObjectId(), kRange, leader);
+  ASSERT_TRUE(guarded.has_value());
+  const int dx = guarded->x - from.x;
+  const int dy = guarded->y - from.y;
+  EXPECT_EQ(static_cast<int>(std::sqrt(dx * dx + dy * dy)), kRange - 1);
+  for (const UnitLogicObject& man : UnitsOf(kPerson)) {
+    EXPECT_GT(AxisDistance(*guarded, man.GetObjectCell()), kRange)
+        << "a man at " << man.GetObjectCell().x << ", " << man.GetObjectCell().y;
+  }
+}
+
 // A side with nothing left against a large army gives up, but only when the option allows it.
 TEST_F(KnightComputer, APhoenixLeadsConversionsAsAHeroOrAGeneralDoes) {
   // Without a leader of its own the side leaves conversions to its halls.
