@@ -45,5 +45,23 @@ TEST(SpellTexts, KeysFindTheirTablesAndWhatIsMissingStaysEmpty) {
   EXPECT_EQ(GetSpellTextTables().spells[7].name, "");
 }
 
+// A description line holds 35 letters: a line that would hold more breaks a word sooner, and no
+// letter is lost at its end.
+TEST(SpellTexts, ADescriptionBreaksBeforeALineOverfillsItsLetters) {
+  ScratchHome home;
+  ScratchHome::Write(LanguageFile("Spells.txt"),
+                     "[SPELL_DESC_50]\tHurls flames at foes near the caster. Rain douses them.\n"
+                     "[SPELL_DESC_51]\t" +
+                         std::string(40, 'y') + " and more\n");
+  LoadSpellTexts();
+  const SpellTextTables& tables = GetSpellTextTables();
+  EXPECT_EQ(tables.spells[50].lines,
+            (std::array<std::string, 4>{"Hurls flames at foes near the",
+                                        "caster. Rain douses them.", "", ""}));
+  // Only a single word longer than a line is cut.
+  EXPECT_EQ(tables.spells[51].lines,
+            (std::array<std::string, 4>{std::string(35, 'y'), "and more", "", ""}));
+}
+
 }  // namespace
 }  // namespace kv
