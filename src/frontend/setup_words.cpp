@@ -21,7 +21,6 @@ constexpr StringTableId kBattleRuleNames{478};
 constexpr StringTableId kAdvancedOptionNames{479};
 
 constexpr int kTableSize = 8;
-constexpr int kMaxTeam = 6;
 
 enum SlotWordIndex {
   kClosedWord,
