@@ -28,7 +28,6 @@ constexpr StringTableId kMineLevels{492};
 constexpr StringTableId kTempleCounts{493};
 
 constexpr int kTableSize = 8;
-constexpr int kMaxTeam = 6;
 
 enum SlotWordIndex {
   kClosedWord,

@@ -18,6 +18,7 @@ namespace kv {
 inline constexpr int kPlayerColourCount = 8;
 inline constexpr int kNeutralColour = 6;
 inline constexpr int kNoTeam = 0;
+inline constexpr int kMaxTeam = 6;  // Teams 1 to 6: enough for each of six players to stand alone.
 inline constexpr int kResourceLevelCount = 5;
 
 // Between these two lie the playing strengths, from the weakest up.

@@ -139,6 +139,16 @@ TEST_F(JoiningMachine, DropsTheHostsMessagesFromAnyoneElse) {
   EXPECT_TRUE(TakeJoinFailure());
 }
 
+// The host's table of teams arrives whichever teams the players chose from the list.
+TEST_F(JoiningMachine, TakesAnAllianceTableWithTheLastTeamsOfTheList) {
+  AllianceTableMessage alliances;
+  alliances.teams[0] = kMaxTeam;
+  alliances.teams[1] = kMaxTeam - 1;
+  Arrive(alliances, kHostMachine);
+  EXPECT_EQ(TheGameSetup().slots[0].team, kMaxTeam);
+  EXPECT_EQ(TheGameSetup().slots[1].team, kMaxTeam - 1);
+}
+
 TEST_F(JoiningMachine, RubbishChangesNothing) {
   const std::vector<Bytes> rubbish = {
       {0xB8, 0x0B},                          // 3000 without its row.
@@ -298,6 +308,20 @@ TEST_F(HostingMachine, TakesAClaimOnlyForThePlayersOwnRow) {
   EXPECT_EQ(TheGameSetup().slots[1].colour, 3);
   EXPECT_EQ(TheGameSetup().slots[1].team, 2);
   EXPECT_EQ(network.Peer().Sent<SlotClaimRefused>().size(), 3u);
+}
+
+// Every team that the set-up's team list offers reaches the host in a player's claim.
+TEST_F(HostingMachine, TakesEveryTeamThatTheTeamListOffers) {
+  GameSetupSlot& second = EditGameSetup().slots[1];
+  second.kind = SetupSlotKind::kHuman;
+  second.playerId = kSecondPosition;
+  for (int team = kNoTeam; team <= kMaxTeam; ++team) {
+    const SetupRowRecord claim{
+        .kind = SetupRowKind::kHuman, .colour = 1, .team = team, .position = kSecondPosition};
+    Arrive(SlotClaimRequest{.row = 1, .record = claim}, kSecondMachine);
+    EXPECT_EQ(TheGameSetup().slots[1].team, team);
+  }
+  EXPECT_TRUE(network.Peer().Sent<SlotClaimRefused>().empty());
 }
 
 TEST_F(HostingMachine, HearsChatOnlyInTheSpeakersOwnName) {

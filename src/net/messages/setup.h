@@ -21,7 +21,6 @@
 namespace kv {
 
 inline constexpr int kSetupRowCount = 6;  // The sides that people or computers can lead.
-inline constexpr int kMaxSetupTeam = 4;
 
 // What kind of player leads a row, as the set-up protocol names it.
 enum class SetupRowKind : std::int16_t { kClosed, kHuman, kComputer };
@@ -42,9 +41,9 @@ struct SetupRowRecord {
   bool IsValid() const {
     return ToIndex(kind) >= 0 && ToIndex(kind) <= ToIndex(SetupRowKind::kComputer) &&
            (race == Race::kNone || IsRace(race)) && colour >= 0 && colour < kPlayerColourCount &&
-           colour != kNeutralColour && team >= kNoTeam && team <= kMaxSetupTeam &&
-           resourceLevel >= 0 && resourceLevel < kResourceLevelCount && computerLevel >= -1 &&
-           computerLevel <= 6 && position >= -1 && position < kMaxSessionPlayers;
+           colour != kNeutralColour && team >= kNoTeam && team <= kMaxTeam && resourceLevel >= 0 &&
+           resourceLevel < kResourceLevelCount && computerLevel >= -1 && computerLevel <= 6 &&
+           position >= -1 && position < kMaxSessionPlayers;
   }
   constexpr void Fields(auto& io) {
     using wire::Short;
@@ -174,7 +173,7 @@ struct AllianceTableMessage {                                                // 
   std::array<int, 3> optionWords{};  // Build level, army points, game type.
 
   bool IsValid() const {
-    return std::ranges::all_of(teams, [](int t) { return t >= kNoTeam && t <= kMaxSetupTeam; }) &&
+    return std::ranges::all_of(teams, [](int t) { return t >= kNoTeam && t <= kMaxTeam; }) &&
            std::ranges::all_of(colours, [](int c) { return c >= 0 && c < kPlayerColourCount; });
   }
   constexpr void Fields(auto& io) {
