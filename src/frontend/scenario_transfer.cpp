@@ -7,6 +7,7 @@
 #include "core/system/log_file.h"
 #include "core/text/game_text.h"
 #include "frontend/game_setup.h"
+#include "frontend/setup_protocol_internal.h"
 #include "frontend/setup_session.h"
 #include "net/dispatch.h"
 #include "net/send.h"
@@ -17,14 +18,16 @@
 #include "scenario/scenario_preview.h"
 
 namespace kv {
+
+using setup_protocol::SenderPosition;
+using setup_protocol::Session;
+
 namespace {
 
 constexpr TextId kUnsafeNameText{2906};
 constexpr TextId kTransferFailedText{2907};
 constexpr std::string_view kScenarioExtension = ".SCN";
 constexpr std::size_t kPartSize = ScenarioFilePart::kPartSize;
-
-NetSession& Session() { return TheNetSession(); }
 
 std::string FileNameOf(const SetupScenarioRecord& scenario) {
   return scenario.fileName.Text() + std::string(kScenarioExtension);
@@ -81,8 +84,6 @@ void FinishChoice() {
 }
 
 bool IsFromSetupHost() { return !Session().IsHost(); }
-
-std::optional<int> SenderPosition() { return Session().GetPositionOf(GetMessageSender()); }
 
 }  // namespace
 

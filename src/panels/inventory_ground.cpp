@@ -27,17 +27,7 @@
 namespace kv {
 namespace {
 
-constexpr int kTreasureAmount = 500;
 constexpr std::string_view kTreasureSound = "GoodSelect.wav";
-
-Resource TreasureResource(int kind) {
-  switch (kind) {
-    case 15: return Resource::kMetal;
-    case 16: return Resource::kStone;
-    case 17: return Resource::kCrystal;
-    default: return Resource::kGold;
-  }
-}
 
 PlacedItemLogicObject* PlacedItemAt(Cell cell) {
   if (!HasPathGrid() || !ThePathGrid().Contains(cell)) return nullptr;
@@ -65,9 +55,11 @@ void ForEachTileAround(Cell centre, Visit visit) {
 }
 
 void OpenTreasure(PlacedItemLogicObject& treasure) {
-  ResourceAmounts gift;
-  gift[TreasureResource(treasure.data.slots[0].value)] = kTreasureAmount;
-  AddSideResources(GetLocalPlayer(), gift);
+  if (const std::optional<Resource> resource = TreasureResource(treasure.data.slots[0].value)) {
+    ResourceAmounts gift;
+    gift[*resource] = kTreasureAmount;
+    AddSideResources(GetLocalPlayer(), gift);
+  }
   if (Component<SoundSystem>::Exists()) {
     TheSoundSystem().PlaySoundFile(kTreasureSound, {.volume = TheOptions().overallVolume});
   }

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/geometry.h"
 #include "core/stored_record.h"
 #include "data/items/item_slot.h"
+#include "data/resources.h"
 
 namespace kv {
 
@@ -29,5 +31,20 @@ struct PlacedItemData {
   }
 };
 static_assert(HasStoredSize<PlacedItemData>());
+
+// What a treasure gives when a hero opens it: so much of the one resource that its kind names.
+inline constexpr int kTreasureAmount = 500;
+
+// The resource of a treasure's kind (its first slot's value). A kind outside the four gives
+// nothing.
+constexpr std::optional<Resource> TreasureResource(int kind) {
+  switch (kind) {
+    case 14: return Resource::kGold;
+    case 15: return Resource::kMetal;
+    case 16: return Resource::kStone;
+    case 17: return Resource::kCrystal;
+    default: return std::nullopt;
+  }
+}
 
 }  // namespace kv

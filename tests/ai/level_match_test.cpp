@@ -3,11 +3,10 @@
 // not stand facing each other for ever: one of them falls, and a match that is saved and loaded
 // again plays on to its end.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -25,6 +24,7 @@
 #include "heroes/hero_record.h"
 #include "scenario/saved_games/saved_game.h"
 #include "scenario/victory.h"
+#include "support/child_runs.h"
 #include "support/game_driver.h"
 #include "world/buildings/building.h"
 #include "world/objects/logic_object.h"
@@ -170,50 +170,14 @@ Result PlayMatch(const Match& match) {
   return result;
 }
 
-// Plays every match, a few at once, each in a child process that sends its result down a pipe.
+// Plays every match, a few at once, each in a child process of its own. A match whose child
+// crashed or sent nothing counts as failed.
 std::vector<Result> PlayAll(const std::vector<Match>& matches) {
-  struct Running {
-    pid_t child;
-    int pipe;
-    std::size_t match;
-  };
-  std::vector<Result> results(matches.size());
-  std::vector<Running> running;
-  std::size_t next = 0;
-  while (next < matches.size() || !running.empty()) {
-    while (next < matches.size() && static_cast<int>(running.size()) < kMatchesAtOnce) {
-      int ends[2];
-      if (pipe(ends) != 0) return results;
-      const pid_t child = fork();
-      if (child == 0) {
-        close(ends[0]);
-        const Result result = PlayMatch(matches[next]);
-        const bool sent = write(ends[1], &result, sizeof result) == sizeof result;
-        _exit(sent ? 0 : 1);
-      }
-      close(ends[1]);
-      if (child < 0) {
-        close(ends[0]);
-        ++next;
-        continue;
-      }
-      running.push_back({child, ends[0], next++});
-    }
-    int status = 0;
-    const pid_t ended = waitpid(-1, &status, 0);
-    if (ended < 0) break;
-    for (auto it = running.begin(); it != running.end(); ++it) {
-      if (it->child != ended) continue;
-      Result result;
-      if (read(it->pipe, &result, sizeof result) == sizeof result && WIFEXITED(status) &&
-          WEXITSTATUS(status) == 0) {
-        results[it->match] = result;
-      }
-      close(it->pipe);
-      running.erase(it);
-      break;
-    }
-  }
+  const std::vector<std::optional<Result>> played = RunInChildren<Result>(
+      matches.size(), kMatchesAtOnce, [&](std::size_t n) { return PlayMatch(matches[n]); });
+  std::vector<Result> results;
+  results.reserve(played.size());
+  for (const std::optional<Result>& result : played) results.push_back(result.value_or(Result{}));
   return results;
 }
 

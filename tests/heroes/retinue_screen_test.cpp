@@ -213,6 +213,44 @@ TEST_F(RetinueScreenTest, ARenamedVeteranTakesNoReservedNameAndAtMostNineteenLet
   }
 }
 
+// Esc closes the retinue's name dialog, in either mode, and the veteran's rename dialog while its
+// field has the focus, leaving the names as they were; the screen takes clicks again afterwards.
+TEST_F(RetinueScreenTest, EscClosesTheNameDialogsAndLeavesTheNamesAsTheyWere) {
+  constexpr ControlRef kCompanyButton{kRetinue, ControlId{217}};
+  constexpr ControlRef kRenameButton{ScreenId{236}, ControlId{216}};
+  HeroRecord hero = GetCurrentHero();
+  hero.retinueText = "Ashen Lancers";
+  hero.retinue[2].inUse = true;
+  hero.retinue[2].code = FourCc::FromText("TPIK");
+  hero.retinue[2].unit.typeIndex = *SomeRecruitType();
+  hero.retinue[2].unit.name = "Sellwyn";
+  SetCurrentHero(hero);
+  for (const RetinueMode mode : {RetinueMode::kRecruit, RetinueMode::kReview}) {
+    const bool review = mode == RetinueMode::kReview;
+    SCOPED_TRACE(review ? "review" : "recruit");
+    OpenRetinueScreen(mode, 0);
+    for (int time = 0; time < 2; ++time) {
+      game_.Click(kCompanyButton);
+      ASSERT_TRUE(IsOpen(ScreenId{251}));
+      game_.Type("Grey");
+      game_.Press(Key::kEscape);
+      EXPECT_FALSE(IsOpen(ScreenId{251}));
+    }
+    EXPECT_EQ(GetCurrentHero().retinueText.View(), "Ashen Lancers");
+    if (review) {
+      for (int time = 0; time < 2; ++time) {
+        game_.Click(kRenameButton);
+        ASSERT_TRUE(IsOpen(ScreenId{250}));
+        game_.Type("Tomas");
+        game_.Press(Key::kEscape);
+        EXPECT_FALSE(IsOpen(ScreenId{250}));
+      }
+      EXPECT_EQ(GetCurrentHero().retinue[2].unit.name.View(), "Sellwyn");
+    }
+    CloseRetinueScreen(true);
+  }
+}
+
 // The fallen: their rows, what the pointer shows of each, and the way back.
 TEST_F(RetinueScreenTest, TheFallenAreListedAndThePointerTellsWhereEachFell) {
   constexpr ScreenId kList{252};

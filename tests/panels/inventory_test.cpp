@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "battle/battle_state.h"
+#include "core/enums.h"
+#include "data/resources.h"
 #include "display/pixel_format.h"
 #include "heroes/hero_rows.h"
 #include "net/messages/items.h"
@@ -250,6 +253,41 @@ TEST_F(InventoryInBattle, AnEmptyBagEndsTheLookAlongItsRowAtOpening) {
   // A bag that the panel takes is marked emptied while its items lie in the panel.
   EXPECT_FALSE(sameRow->data.empty);
   EXPECT_TRUE(lowerRow->data.empty);
+}
+
+// A treasure beside the hero as the inventory opens gives 500 of the resource that its kind names,
+// and a kind outside the four gives nothing at all.
+TEST_F(InventoryInBattle, ATreasureGivesTheResourceOfItsKindAndAnUnknownKindNothing) {
+  const struct {
+    int kind;
+    ResourceAmounts gift;
+  } cases[] = {
+      {14, {.gold = 500}}, {16, {.stone = 500}}, {17, {.crystal = 500}}, {13, {}}, {0, {}},
+  };
+  const Cell tile{kHeroTile.x + 1, kHeroTile.y};
+  SendGameMessage(DropItemsMessage{.player = kNoPlayer, .cell = tile});
+  game.Pass(100);
+  ASSERT_FALSE(OpenPanel());
+  PlacedItemLogicObject* treasure = ThePathGrid().GetPathCell(tile).droppedItems;
+  ASSERT_NE(treasure, nullptr);
+  for (const auto& [kind, gift] : cases) {
+    SCOPED_TRACE(kind);
+    treasure->data = {.count = 1, .isTreasure = true};
+    treasure->data.slots[0].value = kind;
+    // From nothing, so that no cap holds a gift back.
+    EditSideSlot(GetLocalPlayer()).stock = {};
+    const ResourceAmounts before = GetSideSlot(GetLocalPlayer()).stock;
+    OpenInventory();
+    game.Pass(60);
+    const ResourceAmounts after = GetSideSlot(GetLocalPlayer()).stock;
+    for (const Resource resource : kAllResources) {
+      EXPECT_EQ(after[resource] - before[resource], gift[resource]) << ToIndex(resource);
+    }
+    EXPECT_TRUE(treasure->data.empty) << "the treasure is marked taken";
+    game.Press(Key::kEscape);
+    game.Pass(200);
+    ASSERT_FALSE(OpenPanel());
+  }
 }
 
 TEST_F(InventoryInBattle, ClosingWithNothingOnTheGroundLeavesTheHeroAsItWas) {

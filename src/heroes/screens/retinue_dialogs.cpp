@@ -96,6 +96,14 @@ std::string AllowedVeteranName(std::string name) {
   return name;
 }
 
+// Esc leaves a dialog unchanged. While its field has the focus the key reaches the dialog as
+// an edit key, once the field has put its text back; otherwise as a plain key.
+bool IsEscape(const InterfaceEvent& event) {
+  return (event.kind == InterfaceEventKind::kEventKey ||
+          event.kind == InterfaceEventKind::kEventEditKey) &&
+         event.Key() == InterfaceKeyCode::kEscape;
+}
+
 void CloseRenameDialog() {
   {
     ScreenChange change;
@@ -107,7 +115,7 @@ void CloseRenameDialog() {
 
 void HandleRenameEvent(const InterfaceEvent& event) {
   if (Recruiting() || state.renameTarget < 0) return;
-  if (event.kind == InterfaceEventKind::kEventKey && event.Key() == InterfaceKeyCode::kEscape) {
+  if (IsEscape(event)) {
     CloseRenameDialog();
     return;
   }
@@ -129,7 +137,7 @@ void CloseCompanyDialog() {
 
 // The retinue's name can be read before a battle, and changed after one.
 void HandleRetinueTextEvent(const InterfaceEvent& event) {
-  if (event.kind == InterfaceEventKind::kEventKey && event.Key() == InterfaceKeyCode::kEscape) {
+  if (IsEscape(event)) {
     CloseCompanyDialog();
     return;
   }

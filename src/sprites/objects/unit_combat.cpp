@@ -30,6 +30,7 @@
 #include "world/combat/unit_statistics.h"
 #include "world/objects/scenery.h"
 #include "world/paths/path_grid.h"
+#include "world/placed_item_data.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
 
@@ -40,7 +41,6 @@ constexpr int kStrikeStepTime = 100;
 constexpr int kCastStepTime = 50;
 constexpr int kFramelessAttack = 16;
 constexpr FourCc kStrikeEffect = "EZ56"_cc;
-constexpr int kTreasureAmount = 500;
 constexpr std::string_view kPickupSound = "goodselect.wav";
 constexpr int kPickupVolume = 64;  // Before the effects' own volume.
 // Frames of the object grid since the inventory last heard from the player.
@@ -74,17 +74,6 @@ int BaseAttackDuration(const UnitLogicObject& unit) {
     return 1000 - bonus * 10 * skill / 100;
   }
   return std::max(1500 - 10 * GetPlayerMorale(owner), 500);
-}
-
-// A treasure of one resource is worth so much of it; its kind names which.
-std::optional<Resource> TreasureResource(int kind) {
-  switch (kind) {
-    case 14: return Resource::kGold;
-    case 15: return Resource::kMetal;
-    case 16: return Resource::kStone;
-    case 17: return Resource::kCrystal;
-    default: return std::nullopt;
-  }
 }
 
 }  // namespace
