@@ -197,11 +197,12 @@ TEST(CampaignBattles, SomebodySpeaksAndTheFallOfTheCaptainsDecidesTheFight) {
         ASSERT_NE(hero, nullptr);
         ASSERT_TRUE(IssueUnitOrder(*hero, *battle.goal));
         // The enemy's retinue may stand on the road: the walk is about the goal, not the fight.
-        for (int i = 0; i < 240 && !IsBattleDecided(); ++i) {
+        // A crowd of them can bring the hero down within a second, so he is healed often.
+        for (int i = 0; i < 2400 && !IsBattleDecided(); ++i) {
           if (UnitLogicObject* walker = GetHeroUnit(0)) {
             walker->SetHitPoints(walker->GetMaxHitPoints(), nullptr);
           }
-          game.Pass(1000);
+          game.Pass(100);
         }
       }
       for (const PlayerId side : fallen) {
