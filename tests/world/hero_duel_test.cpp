@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ai/ai_players.h"
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
@@ -16,9 +17,13 @@
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
 #include "net/creation.h"
+#include "sprites/objects/map_object.h"
 #include "support/game_driver.h"
 #include "world/objects/object_manager.h"
+#include "world/orders/order_intake.h"
+#include "world/paths/path_grid.h"
 #include "world/units/unit.h"
+#include "world/units/unit_footprint.h"
 
 namespace kv {
 namespace {
@@ -110,6 +115,31 @@ TEST_F(HeroDuel, LevelledHeroesStrikeEachOther) {
     }
     EXPECT_GT(Duel(mine, theirs, 7000), 0);
   }
+}
+
+// Two machines may each walk their own hero onto the same tile in the same moment. Each then
+// holds the cell for its own hero, and the other's stands there without a cell of its own; it is
+// still within reach, and a blow at it lands.
+TEST_F(HeroDuel, AHeroStrikesAFoeThatStandsOnItsOwnTile) {
+  DeleteAiPlayerSet();  // The computer's hero stays where it is put.
+  UnitLogicObject* attacker = Place(kPerson, Hero("Brannoc", "AHHX"_cc, 3), {30, 30});
+  UnitLogicObject* target = Place(kEnemy, Hero("Gorvash", "AOHX"_cc, 3), {31, 30});
+  ASSERT_NE(attacker, nullptr);
+  ASSERT_NE(target, nullptr);
+  DropUnitOrders(*target);
+  ClearUnitFootprint(*target);
+  target->GetDisplayObject().SetDisplayTile(attacker->GetObjectCell());
+  target->MarkFootprint();
+  ASSERT_EQ(target->GetObjectCell(), attacker->GetObjectCell());
+  ASSERT_EQ(ThePathGrid().GetPathCell(attacker->GetObjectCell(), Layer::kGround).occupant,
+            attacker);
+
+  const int before = target->GetHitPoints();
+  ExecuteGameCommand({.kind = CommandKind::kDeselect});
+  ExecuteGameCommand({.kind = CommandKind::kSelect, .object = attacker});
+  ExecuteGameCommand({.kind = CommandKind::kAttack, .object = target});
+  game_.Pass(7000);
+  EXPECT_LT(target->GetHitPoints(), before);
 }
 
 }  // namespace
