@@ -267,13 +267,25 @@ int DistanceToFootprint(const UnitLogicObject& unit, const LogicObjectBase& targ
     return kOutOfReach;
   }
   int nearest = kOutOfReach;
+  int heldByOthers = kOutOfReach;
   const PathGrid& grid = ThePathGrid();
   for (int y = footprint.y; y < footprint.Bottom(); ++y) {
     for (int x = footprint.x; x < footprint.Right(); ++x) {
-      if (grid.GetPathCell({x, y}, layer).occupant == &target) {
+      const LogicObjectBase* occupant = grid.GetPathCell({x, y}, layer).occupant;
+      if (occupant == &target) {
         nearest = std::min(nearest, StepsBetween(from, {x, y}));
+      } else if (occupant != nullptr) {
+        heldByOthers = std::min(heldByOthers, StepsBetween(from, {x, y}));
       }
     }
+  }
+  // Two machines can walk their units onto one tile in the same moment; the one that got there
+  // first here keeps the cell, and the other stands on it without a cell of its own. It is still
+  // there to be struck, or the two would stand together for good with no blow between them.
+  const UnitLogicObject* standing = AsUnit(&target);
+  if (nearest == kOutOfReach && standing != nullptr && standing->IsObjectAlive() &&
+      !standing->IsObjectStowed() && !standing->IsDying()) {
+    return heldByOthers;
   }
   return nearest;
 }
