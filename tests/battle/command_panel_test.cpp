@@ -26,6 +26,7 @@
 #include "display/interface/interface_event.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
+#include "heroes/hero_rows.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/messages/buildings.h"
 #include "net/messages/creation.h"
@@ -1090,6 +1091,70 @@ TEST_F(CommandPanelTest, TheInventoryButtonOpensTheInventoryWhenLetGo) {
   Send(InterfaceEventKind::kEventPress, button);
   Send(InterfaceEventKind::kEventClick, button);
   EXPECT_EQ(TheMapView().GetOpenGameDialog(), nullptr) << "a fallen hero has no inventory here";
+  SetHeroUnit(0, nullptr);
+}
+
+// The small buttons' sheet with each of its four columns (normal, let go, held, greyed) in a colour
+// of its own.
+class HeroButtonsTest : public CommandPanelTest {
+ public:
+  HeroButtonsTest() : CommandPanelTest(WithSmallButtons()), width_(GetScreenWidthSetting()) {
+    SetScreenWidthSetting(800);  // The panel as wide as the test's screen.
+    DeleteCommandPanel();
+    CreateCommandPanel();
+    for (int column = 0; column < 4; ++column) {
+      TheDisplay().FillRectRgb(surface::kPanelSmallButtons, {column * 30, 0, 30, 120},
+                               kColumnColours[column]);
+    }
+  }
+  ~HeroButtonsTest() override { SetScreenWidthSetting(width_); }
+
+  static TestDisplaySetup WithSmallButtons() {
+    TestDisplaySetup setup = PanelDisplay();
+    setup.surfaces.push_back({.id = surface::kPanelSmallButtons, .size = {120, 120}});
+    return setup;
+  }
+
+  static Rgb ShownAt(Point point) {
+    InvalidateCommandPanel();
+    UpdateCommandPanelTick();
+    DrawCommandPanel();
+    return UnpackColour(TheDisplay().GetPixelFormat(), TestDisplay::PixelAt(kScreen, point));
+  }
+
+  static constexpr Rgb kColumnColours[] = {{248, 0, 0}, {0, 248, 0}, {0, 0, 248}, {128, 128, 128}};
+
+ private:
+  int width_;
+};
+
+// A hero with an empty spell book has its button greyed, and a press on it opens nothing; once
+// the hero knows a spell the button is live and opens the book when let go over it.
+TEST_F(HeroButtonsTest, TheSpellBookButtonIsGreyedWhileTheHeroKnowsNoSpell) {
+  TestMapView view;
+  UnitLogicObject& hero = PlaceUnit(kSoldier);
+  hero.record.isHero = true;
+  SetHeroUnit(0, &hero);
+  PlayerHeroRow& row = EditPlayerHeroRow(GetLocalPlayer());
+  const PanelLayout& layout = Panel().Layout();
+  const Point button = layout.spellBookButton.Centre();
+  const Point drawn = button;
+  for (const auto& [skill, opens] : {std::pair{0, false}, {2, true}}) {
+    row = {};
+    row.schoolLevels[SpellSchool::kHealing] = skill;
+    EXPECT_EQ(ShownAt(drawn), kColumnColours[opens ? 0 : 3]) << skill;
+    EXPECT_EQ(ShownAt(layout.inventoryButton.Centre()), kColumnColours[0]) << skill;
+    Send(InterfaceEventKind::kEventPress, button);
+    EXPECT_EQ(ShownAt(drawn), kColumnColours[opens ? 2 : 3]) << skill << ": held";
+    Send(InterfaceEventKind::kEventClick, button);
+    const GamePanel* open = TheMapView().GetOpenGameDialog();
+    EXPECT_EQ(open != nullptr, opens) << skill;
+    if (open != nullptr) {
+      EXPECT_EQ(open->GetGameDialogKind(), GamePanelKind::kSpellBook);
+      TheMapView().CloseMapViewPanel();
+    }
+  }
+  row = {};
   SetHeroUnit(0, nullptr);
 }
 

@@ -370,6 +370,36 @@ TEST_F(UnitPictures, AConversionIsMadeFacingNorthAndEndsFacingSouth) {
   EXPECT_EQ(unit.GetMapObjectFacing(), Direction::kSouth);
 }
 
+// While a conversion runs the gesture starts again whenever the last one ends, so a figure
+// without its pictures must stand from the moment it starts: caught in a flourish or a step, its
+// frame is one that the standing sheet lacks.
+TEST_F(UnitPictures, AConversionWithoutItsGestureStandsFromItsStart) {
+  const struct {
+    const char* before;
+    void (*start)(UnitMapObject&);
+  } cases[] = {
+      {"flourish", [](UnitMapObject& unit) { unit.PlayUnitIdleAnimation(); }},
+      {"walk",
+       [](UnitMapObject& unit) {
+         unit.StepUnitMovement({11, 10}, 12);
+       }},
+  };
+  for (const auto& [before, start] : cases) {
+    UnitMapObject& unit = Add({10, 10});
+    unit.SetMapObjectFacing(Direction::kEast);
+    start(unit);
+    while (unit.animating && unit.frame < 2) Frame(25);
+    ASSERT_GE(unit.frame, 2) << before << ": past the two standing pictures";
+    unit.PlayUnitStrikeAnimation();
+    EXPECT_EQ(unit.action, SpriteAction::kStand) << before;
+    EXPECT_EQ(unit.frame, 0) << before;
+    EXPECT_EQ(unit.GetMapObjectFacing(), Direction::kSouth) << before;
+    EXPECT_TRUE(unit.animating) << before << ": it lasts until the next frame";
+    Frame(25);
+    EXPECT_FALSE(unit.animating) << before;
+  }
+}
+
 TEST_F(UnitPictures, AScriptWithoutPicturesLastsUntilTheNextFrame) {
   UnitMapObject& unit = Add({10, 10}, /*withPartner=*/true, kStatue);
   unit.StartUnitAttackAnimation(Direction::kSouth, 10);

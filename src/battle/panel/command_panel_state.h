@@ -150,10 +150,12 @@ struct SideSummaryValues {
 };
 SideSummaryValues GetSideSummaryValues();
 
-// Likewise for the hero area: which hero it shows, and whether alive.
+// Likewise for the hero area: which hero it shows, whether alive, and whether its spell book has
+// anything in it.
 struct ShownHero {
   ObjectId id = kNoObject;
   bool alive = false;
+  bool hasSpells = false;
 
   constexpr bool operator==(const ShownHero&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/battle_state.h"
+#include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/info_page_style.h"
 #include "core/game_clock.h"
@@ -99,7 +100,10 @@ void CommandPanel::DrawBar(const Rect& bar, int value, int maximum, int fullRow)
 
 ShownHero GetLocalHeroShown() {
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
-  return {.id = hero ? hero->GetObjectId() : kNoObject, .alive = hero && hero->GetHitPoints() > 0};
+  const bool alive = hero && hero->GetHitPoints() > 0;
+  return {.id = hero ? hero->GetObjectId() : kNoObject,
+          .alive = alive,
+          .hasSpells = alive && FillSpellBookList(*hero).has_value()};
 }
 
 void CommandPanel::DrawHeroArea() {
@@ -109,15 +113,16 @@ void CommandPanel::DrawHeroArea() {
   shownHero_ = GetLocalHeroShown();
   if (!hero) values_[Index(PanelSection::kHero)] = 0;
 
-  const auto button = [&](int row, Rect at, SmallButtonState state) {
-    const int column = alive ? static_cast<int>(state) : kDisabledColumn;
+  const auto button = [&](int row, Rect at, SmallButtonState state, bool usable) {
+    const int column = alive && usable ? static_cast<int>(state) : kDisabledColumn;
     display.BlitSurface(
         surface::kPanelSmallButtons,
         {column * kSmallButtonSize, row * kSmallButtonSize, kSmallButtonSize, kSmallButtonSize},
         kScreen, at.TopLeft());
   };
-  button(kInventoryRow, layout_.inventoryButton, inventoryButton_);
-  button(kSpellBookRow, layout_.spellBookButton, spellBookButton_);
+  button(kInventoryRow, layout_.inventoryButton, inventoryButton_, true);
+  // A hero who knows no spell has an empty book: the button is greyed and does nothing.
+  button(kSpellBookRow, layout_.spellBookButton, spellBookButton_, shownHero_.hasSpells);
 
   const int page = values_[Index(PanelSection::kHero)];
   if (hero && (page == kAttributesPage || page == kExperiencePage))

@@ -223,6 +223,7 @@ int CommandPanel::HitTestHeroArea(Point point) const {
 bool CommandPanel::HandleHeroButtonPress(int code) {
   const UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   if (!hero || !hero->IsObjectAlive()) return false;
+  if (code == kSpellBookCode && !FillSpellBookList(*hero)) return true;  // Greyed: nothing in it.
   if (code == kSpellBookCode || code == kInventoryCode) {
     spellBookButton_ =
         code == kSpellBookCode ? SmallButtonState::kPressed : SmallButtonState::kNormal;

@@ -171,6 +171,14 @@ void UnitMapObject::PlayUnitStrikeAnimation() {
     script_.steps[i].frame = 0;
     script_.steps[i].drawAction = SpriteAction::kStand;
   }
+  // Without pictures of its own the gesture is a single step that ends as soon as it is due, and
+  // while the conversion runs it starts again each time: no step is ever shown. Stand at once,
+  // or the figure keeps the row and frame of whatever it did before, a walk's or a flourish's
+  // frame that its standing sheet may not have, and is drawn as nothing.
+  if (script_.lastStep == 0) {
+    PassStep(0);
+    script_.currentStep = AnimationScript::kNotBegun;  // The step still ends it when it is due.
+  }
   RunScript(now);
   if (logic != nullptr) {
     SpawnEffectAtUnit(*logic, kStrikeEffect, {.atFeet = false, .rowOffset = 2});
