@@ -158,7 +158,7 @@ PerPlayer<HeroSpecialities> specialitiesByPlayer;
 
 void LoadSkillHeadings() {
   SkillHeadings = BuiltInHeadings();
-  const auto file = ReadLanguageText("Skills.cfg");
+  const auto file = ReadOptionalLanguageText("Skills.cfg");
   if (!file) return;
   for (int index = 0; index < kSkillHeadingCount; ++index) {
     const std::string key = Format("[SPECL_HEAD_%03d]", index);

@@ -48,6 +48,12 @@ std::optional<std::string> ReadLanguageText(std::string_view fileName) {
   return ReadLooseText(LanguageFile(fileName));
 }
 
+std::optional<std::string> ReadOptionalLanguageText(std::string_view fileName) {
+  const std::string path = LanguageFile(fileName);
+  if (!FileExists(path)) return std::nullopt;
+  return ReadLooseText(path);
+}
+
 std::vector<KeyedLine> SplitKeyedLines(std::string_view cfgText, std::string_view file) {
   constexpr std::size_t kQuotedLength = 40;
   std::vector<KeyedLine> lines;

@@ -16,6 +16,8 @@ namespace kv {
 std::optional<std::string> ReadArchiveText(std::string_view archive, std::string_view entry);
 std::optional<XmlDocument> ReadArchiveXml(std::string_view archive, std::string_view entry);
 std::optional<std::string> ReadLanguageText(std::string_view fileName);
+// For a file that only replaces built-in texts: one that is not there is no fault, and not logged.
+std::optional<std::string> ReadOptionalLanguageText(std::string_view fileName);
 
 // A line such as "[HERO_NAME003] Dwarf Lord", without its brackets and the blank after them.
 struct KeyedLine {

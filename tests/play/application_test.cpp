@@ -59,6 +59,8 @@ TEST(Application, FromAnEmptyHomeThroughTheMenuToQuittingAndBack) {
     position = log.find(line, position);
     ASSERT_NE(position, std::string::npos) << line;
   }
+  // The installation lacks nothing that it reads at every start, so the log names no file.
+  EXPECT_THAT(log, testing::Not(HasSubstr("Cannot read")));
 
   ASSERT_TRUE(game.Start());
   EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(screen::kTipOfTheDay));
