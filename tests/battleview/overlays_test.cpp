@@ -148,6 +148,45 @@ TEST_F(Overlays, LongTextStaysInsideTheKeptBlock) {
   EXPECT_TRUE(ScreenIsBare());
 }
 
+// Letter blocks along a row of the screen: how many, and where the first and the last begin.
+struct LettersInRow {
+  int count = 0;
+  int first = -1;
+  int last = -1;
+};
+
+// The short centred banner has only 160 pixels left of its centre: a long notice moves right, so
+// that its first letter is not lost, while a short one stays centred.
+TEST_F(Overlays, ACentredTextIsDrawnWhole) {
+  struct Case {
+    int letters;
+    int first;
+  };
+  // Letters 4 pixels wide and 8 apart; the banner's block runs from 240 to 720, its centre at 400.
+  for (const Case c : {Case{10, 400 - 76 / 2}, Case{45, 248}}) {
+    overlays_.SetOverlayMessageText(std::string(static_cast<std::size_t>(c.letters), 'W'));
+    overlays_.ShowOverlayMessage(BannerKind::kCentredShort, kUntilCleared, -1);
+    Frame();
+    LettersInRow row;
+    bool inLetter = false;
+    for (int x = 0; x < 800; ++x) {
+      const Pixel pixel = At({x, 282});
+      const bool letter = pixel != kGround && pixel != Background(2);
+      if (letter && !inLetter) {
+        ++row.count;
+        if (row.first < 0) row.first = x;
+        row.last = x;
+      }
+      inLetter = letter;
+    }
+    EXPECT_EQ(row.count, c.letters) << c.letters;
+    EXPECT_EQ(row.first, c.first) << c.letters;
+    EXPECT_EQ(row.last, c.first + 8 * (c.letters - 1)) << c.letters;
+    overlays_.ClearOverlayMessage();
+    Frame();
+  }
+}
+
 TEST(BannerPositions, FollowTheScreenWidth) {
   struct Case {
     int width;

@@ -1,5 +1,7 @@
 #include "battleview/overlays/banners.h"
 
+#include <algorithm>
+
 #include "battle/battle_state.h"
 #include "display/display_system.h"
 #include "sprites/sprite_bank.h"
@@ -10,6 +12,7 @@ namespace {
 
 constexpr FontId kBannerFont{6};
 constexpr int kTextTop = 5;
+constexpr int kTextMargin = 8;       // Between a moved text and the edge of its block.
 constexpr int kClearedPresents = 4;  // Enough for the restored pixels to reach the screen.
 constexpr int kLinesLeft = 20;
 constexpr int kLinesTop = 60;
@@ -34,6 +37,15 @@ std::array<Point, 4> KindPositions(int screenWidth) {
 
 bool IsBannerKind(BannerKind kind) {
   return kind >= BannerKind::kCentred && kind <= BannerKind::kLowerAlternate;
+}
+
+// The short centred banner keeps its text a third of the way into its block, which leaves too
+// little room on the left for a long notice: such a text moves right until it starts inside the
+// block.
+int CentredTextLeft(const Rect& block, int centre, int width) {
+  const int left = centre - width / 2;
+  const int room = block.x + block.width - kTextMargin - width;
+  return std::max(std::min(left, room), block.x + kTextMargin);
 }
 
 int FramesOf(int duration) {
@@ -116,7 +128,8 @@ void Banners::DrawOverlayBanner(Banner& banner, Point at, int ramp) {
   const ScopedDrawClip clip(display, block);
   const Point textAt = at + Point{kLayouts[index].textX, kTextTop};
   if (kLayouts[index].centred) {
-    display.DrawTextCentred(kBannerFont, textAt, text);
+    const int width = display.MeasureTextWidth(kBannerFont, text);
+    display.DrawTextLeft(kBannerFont, {CentredTextLeft(block, textAt.x, width), textAt.y}, text);
   } else {
     display.DrawTextLeft(kBannerFont, textAt, text);
   }
