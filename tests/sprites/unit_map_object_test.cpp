@@ -540,6 +540,29 @@ TEST_F(UnitPictures, ATextThatFollowsCloseWaitsItsTurnAndAThirdIsDropped) {
   EXPECT_EQ(texts[1]->GetStartTime(), now + 700);  // Half a second after it was asked for.
 }
 
+// A hero's "cast" text still fades when "ready again" comes: the new one is not drawn over it.
+TEST_F(UnitPictures, ATextThatComesWhileAnotherFadesStartsBelowIt) {
+  UnitMapObject& unit = Add({3, 3});
+  const auto& texts = unit.GetObjectFloatingTexts();
+  const auto passTo = [](int time) {
+    SetGameClock(time);
+    TheObjectGrid().UpdateFloatingTexts();
+  };
+  const int now = GetGameClock();
+  unit.ShowObjectFloatingText("Cast", FloatingTextKind::kSpell, 1000);
+  passTo(now + 1800);
+  unit.ShowObjectFloatingText("Ready", FloatingTextKind::kFriendly, 1000);
+
+  ASSERT_TRUE(texts[0]->IsActive() && texts[1] && texts[1]->IsActive());
+  EXPECT_GE(texts[1]->GetTextPosition().y - texts[0]->GetTextPosition().y, 30);
+  EXPECT_EQ(texts[1]->GetStartTime(), now + 1800) << "it does not wait";
+  // Once both are gone, the next starts where texts always start.
+  passTo(now + 6000);
+  ASSERT_FALSE(texts[0]->IsActive() || texts[1]->IsActive());
+  unit.ShowObjectFloatingText("Again", FloatingTextKind::kFriendly, 1000);
+  EXPECT_EQ(texts[0]->GetTextPosition().y, unit.GetUnitDrawPoint().y - 40);
+}
+
 TEST_F(UnitPictures, AUnitWithLimitedTimeShowsHowMuchHasRunOut) {
   UnitMapObject& unit = Add({3, 3});
   const int now = GetGameClock();

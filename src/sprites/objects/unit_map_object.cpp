@@ -248,6 +248,10 @@ void UnitMapObject::ShowObjectFloatingText(std::string_view text, FloatingTextKi
     } else {
       slot->ShowFloatingText(text, textKind, duration);
     }
+    // A later one, while the other still rises and fades, would be drawn over it.
+    for (const auto& other : floatingTexts_) {
+      if (other && &*other != &*slot) slot->StartBelow(*other);
+    }
     InvalidateRect();
     return;
   }

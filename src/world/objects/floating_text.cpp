@@ -1,5 +1,6 @@
 // Floating texts rise 25 pixels over their life and fade out during the last second and a half.
-// One that would start on top of another moments after it waits a little and starts lower.
+// One that would start on top of another moments after it waits a little and starts lower, and
+// one that comes while its unit's last text is still rising starts below that.
 
 #include "world/objects/floating_text.h"
 
@@ -81,6 +82,12 @@ void FloatingText::SetFloatingText(std::string_view text, FloatingTextKind kind,
   endTime_ = startTime + extraTime + kFadeTime;
   lastText = {.time = startTime, .position = position_, .any = true};
   if (HasObjectGrid()) TheObjectGrid().AddFloatingTextToGrid(*this);
+}
+
+void FloatingText::StartBelow(const FloatingText& other) {
+  if (!other.active_ || std::abs(position_.y - other.position_.y) >= kStackHeight) return;
+  position_.y = other.position_.y + kStackedDrop;
+  startY_ = position_.y;
 }
 
 void FloatingText::UpdateFloatingText(int now) {

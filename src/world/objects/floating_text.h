@@ -40,6 +40,8 @@ class FloatingText {
   void ShowFloatingText(std::string_view text, FloatingTextKind kind, int extraTime);
   void SetFloatingText(std::string_view text, FloatingTextKind kind, int startTime, int extraTime);
   void UpdateFloatingText(int now);  // Leaves the grid's list when its time is over.
+  // Starts lower when another text of the same unit still shows where this one would begin.
+  void StartBelow(const FloatingText& other);
 
   void InvalidateFloatingTextArea() const;
   void DrawFloatingText(std::optional<Rect> clip) const;
