@@ -1,5 +1,6 @@
 // The set-up's choices, and what a chosen scenario puts into them.
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,22 @@ GameSetupSlot MakeSlot(const ScenarioSideSlot& stored) {
   return slot;
 }
 
+// A strength the player gave a computer side stays when another map is chosen, unless the new
+// map fixes that side's level or keeps it passive.
+void KeepChosenComputerLevels(const std::array<GameSetupSlot, kSetupSlotCount>& before) {
+  for (PlayerId side = 0; side < kSideCount; ++side) {
+    const GameSetupSlot& old = before[side];
+    GameSetupSlot& slot = setup.slots[side];
+    const bool chosen = old.inUse && old.kind == SetupSlotKind::kComputer &&
+                        !old.computerLevelLocked && old.computerLevel >= kMinSetupComputerLevel &&
+                        old.computerLevel <= kMaxSetupComputerLevel;
+    if (!chosen || slot.kind != SetupSlotKind::kComputer || slot.computerLevelLocked ||
+        slot.computerLevel == kPassiveComputerLevel)
+      continue;
+    slot.computerLevel = old.computerLevel;
+  }
+}
+
 // The hero leads the first side that the scenario has.
 void PutHeroInFirstSlot(Race heroRace) {
   const auto used = std::ranges::find_if(setup.slots, &GameSetupSlot::inUse);
@@ -79,9 +96,11 @@ bool ChooseSetupScenario(int index, Race heroRace, std::optional<ScenarioPreview
   setup.playerCount = header->playerCount;
   setup.options = header->options;
   setup.aiSettings = ReadScenarioAiSettings(file);
+  const auto before = setup.slots;
   for (PlayerId side = 0; side < kSideCount; ++side) setup.slots[side] = MakeSlot((*sides)[side]);
   setup.slots[kNeutralPlayer] = {};
   PutHeroInFirstSlot(heroRace);
+  KeepChosenComputerLevels(before);
   return true;
 }
 
@@ -121,6 +140,7 @@ void ChooseSetupRandomMap(int index, const RandomMapSettings& choices, Race hero
   options.buildLevel = std::clamp<int>(choices.buildLevel, 1, kMaxBuildLevel);
   options.armyPoints = std::max<int>(choices.armyPoints, 0);
   setup.aiSettings = {};
+  const auto before = setup.slots;
   // Two sides face each other at first; the player opens the others for a larger battle.
   for (PlayerId side = 0; side < kSetupSlotCount; ++side) {
     GameSetupSlot& slot = setup.slots[side];
@@ -135,6 +155,7 @@ void ChooseSetupRandomMap(int index, const RandomMapSettings& choices, Race hero
     slot.computerLevel = kDefaultComputerLevel;
   }
   PutHeroInFirstSlot(heroRace);
+  KeepChosenComputerLevels(before);
 }
 
 int CountRandomMapChoiceRows(RandomMapChoice choice) {

@@ -63,6 +63,18 @@ TEST_F(SetupChoices, ABattleNeedsAnEnemy) {
   EXPECT_TRUE(CanStartSetup());
 }
 
+// Another map keeps the strength that the player gave each computer side.
+TEST_F(SetupChoices, AnotherMapKeepsTheChosenComputerLevel) {
+  ApplySlotKindChoice(EditGameSetup().slots[1], 1);
+  ChooseSetupRandomMap(0, {}, Race::kKnight);
+  EXPECT_EQ(TheGameSetup().slots[0].kind, SetupSlotKind::kHuman);
+  EXPECT_EQ(TheGameSetup().slots[1].kind, SetupSlotKind::kComputer);
+  EXPECT_EQ(TheGameSetup().slots[1].computerLevel, 1);
+  ApplySlotKindChoice(EditGameSetup().slots[1], 5);
+  ChooseSetupRandomMap(0, {.mapSize = 1}, Race::kKnight);
+  EXPECT_EQ(TheGameSetup().slots[1].computerLevel, 5);
+}
+
 TEST_F(SetupChoices, OnlyComputerSlotsAreComputerPlayers) {
   EXPECT_FALSE(IsSlotComputerPlayer(0));
   EXPECT_TRUE(IsSlotComputerPlayer(1));
