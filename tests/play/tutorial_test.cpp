@@ -155,17 +155,24 @@ class Tutorial : public testing::Test {
     EXPECT_GE(CountSelectedObjects(), 4);
     ReadAndClosePage("2_move");
 
-    // Off to the ford: the view follows the pointer to the edge, and a right-click sends them.
-    ScrollTo({30, TheMapView().GetViewOrigin().y});
+    // The page has shown the ford, so that a right-click there sends them without a search.
+    EXPECT_TRUE(IsInView({44, 36})) << "the ford to click is out of sight";
     // The goblins wait beyond it for as long as the player takes over the pages.
     game.Pass(20'000);
     for (const UnitLogicObject& goblin : UnitsOf(kGoblins)) {
       EXPECT_GE(goblin.GetObjectCell().x, 50) << "a goblin came to the men before the lesson did";
     }
     game.Click(OnScreen({44, 36}), MouseButton::kRight);
-    // A new player takes a while over this page, and the goblins, who now see the men, come to
-    // them meanwhile: the lesson must still end however many fall before it is closed.
+    // A new player takes a while over this page; the goblins are still there to be clicked when
+    // it is closed, and in sight with the men.
     ReadAndClosePage("3_attack", 60, 15'000);
+    int waiting = 0;
+    for (const UnitLogicObject& goblin : UnitsOf(kGoblins)) {
+      if (!goblin.IsObjectAlive()) continue;
+      ++waiting;
+      EXPECT_TRUE(IsInView(goblin.GetObjectCell())) << "a goblin to click is out of sight";
+    }
+    EXPECT_EQ(waiting, 3) << "the men fought the goblins before the page asked them to";
 
     // Each goblin in turn, until the lesson says it is over.
     for (int tick = 0; tick < 120 && !IsPageOpen(); ++tick) {
