@@ -21,9 +21,6 @@ inline constexpr int kPersonalityBuildingWants = 30;
 inline constexpr int kPersonalityArmyTypes = 6;  // Normal to Generals.
 inline constexpr int kNoWantSet = -1;
 
-// The one that every side starts from, in the computer players' folders.
-inline constexpr std::string_view kDefaultPersonalityFile = "Default.ai";
-
 struct AiUnitWantWeight {
   static constexpr std::size_t kStoredSize = 8;
 

@@ -115,24 +115,22 @@ void CreateAiPlayers(AiPlayersSet& set) {
   BuildAiDistanceTable();
 }
 
-// A name from a scenario or a peer is used only when it is a terminated bare file name; anything
-// else, and a name that no folder has, gives the default personality.
+// A name from a scenario or a peer is used only when it is a terminated bare file name. Without
+// one, or when no folder has it, the computer player keeps its built-in personality: no path.
 std::string FindPersonalityPath(PlayerId slot) {
   const FixedText<32>& chosen = GetScenarioAiSettings(slot).personalityFile;
   const auto bytes = WriteRecord(chosen);
   const bool terminated = std::ranges::find(bytes, std::uint8_t{0}) != bytes.end();
-  if (terminated && !chosen.IsEmpty() && IsBareFileName(chosen.View())) {
-    std::string path = FindGameFile(chosen.View(), FileCategory::kPersonality);
-    if (!path.empty()) return path;
-    WriteLogLine("No personality file %s; the default one is used", chosen.View());
-  }
-  return FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality);
+  if (!terminated || chosen.IsEmpty() || !IsBareFileName(chosen.View())) return {};
+  std::string path = FindGameFile(chosen.View(), FileCategory::kPersonality);
+  if (path.empty()) WriteLogLine("No personality file %s; the built-in one is used", chosen.View());
+  return path;
 }
 
+// Every player reads its want weights once, from the built-in personality, before any file.
 void GiveDefaultPersonalities() {
-  const std::string path = FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality);
   for (PlayerId slot = 0; slot < kSideCount; ++slot) {
-    if (StrategicAiPlayer* player = PlayerAt(slot)) player->SetAiPersonalityFile(path);
+    if (StrategicAiPlayer* player = PlayerAt(slot)) player->SetAiPersonalityFile({});
   }
 }
 

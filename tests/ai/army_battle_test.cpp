@@ -12,8 +12,10 @@
 #include "ai/ai_players.h"
 #include "ai/river_battle.h"
 #include "ai/strategic_player.h"
+#include "core/files/folders.h"
 #include "data/object_removal.h"
 #include "data/types/type_tables.h"
+#include "support/scratch_home.h"
 #include "world/buildings/building.h"
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
@@ -59,8 +61,8 @@ TEST_F(ArmyBattle, TheSetPlaysTheComputerSide) {
   EXPECT_EQ(FindAiPlayer(kPerson), nullptr);
   const AiPersonality* personality = GetAiPersonality(kComputer);
   ASSERT_NE(personality, nullptr);
-  EXPECT_EQ(personality->name.View(), "Steady Captain");
-  EXPECT_EQ(GetArmySizeLimits(*personality, 0).minimum, 9);
+  EXPECT_EQ(personality->name.View(), "");
+  EXPECT_EQ(GetArmySizeLimits(*personality, 0).minimum, 10);
 
   // What the computer players think a type is worth: a man-at-arms of combat 9, speed 11, 110 hit
   // points and 14 damage; a keep that does not shoot is worth nothing, a tower something.
@@ -70,6 +72,34 @@ TEST_F(ArmyBattle, TheSetPlaysTheComputerSide) {
   EXPECT_EQ(GetAiBuildingValue(FindBuildingTypeIndex("BKK0"_cc).value_or(-1)), 0);
   EXPECT_GT(GetAiBuildingValue(FindBuildingTypeIndex("BWTC"_cc).value_or(-1)), 0);
   EXPECT_EQ(GetAiUnitValue(-1), 200);
+}
+
+// A file that the scenario names is read over the built-in personality; one that is broken or
+// missing leaves the built-in one as it was.
+TEST_F(ArmyBattle, ANamedPersonalityFileIsReadAndABrokenOneLeavesTheBuiltInOne) {
+  AiPersonalityHeader header;
+  header.name = "Bold";
+  AiPersonalityBody body;
+  body.minArmySize[0] = 3;
+  Bytes whole;
+  for (const std::uint8_t byte : WriteRecord(header)) whole.push_back(byte);
+  for (const std::uint8_t byte : WriteRecord(body)) whole.push_back(byte);
+  Bytes broken = whole;
+  broken[0] = 7;  // The body's size.
+  const std::string folder = GetCustomAiFolder(FolderIndex::kUser);
+  ScratchHome::Write(JoinPath(folder, "broken.ai"), broken);
+  ScratchHome::Write(JoinPath(folder, "bold.ai"), whole);
+
+  const auto minimum = [] { return GetArmySizeLimits(*GetAiPersonality(kComputer), 0).minimum; };
+  for (const std::string_view name : {"broken.ai", "nowhere.ai", "../bold.ai"}) {
+    SetScenarioAiSettings(kComputer, {.personalityFile = name});
+    ApplyCustomAiFiles();
+    EXPECT_EQ(minimum(), 10) << name;
+  }
+  SetScenarioAiSettings(kComputer, {.personalityFile = "bold.ai"});
+  ApplyCustomAiFiles();
+  EXPECT_EQ(minimum(), 3);
+  EXPECT_EQ(GetAiPersonality(kComputer)->name.View(), "Bold");
 }
 
 TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
@@ -82,11 +112,11 @@ TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
   const int keepHitPoints = keep->GetHitPoints();
 
   game_.Pass(10'000);
-  // At the weakest level the personality's Normal army of 9 to 13 sets out with three and is full
-  // with five, so the sixth knight starts another.
+  // At the weakest level the built-in Normal army of 10 to 12 sets out with four and is full with
+  // four, so the fifth and sixth knights start another.
   const AiArmy* army = FindArmy(AiArmyType::kNormal);
   ASSERT_NE(army, nullptr);
-  EXPECT_EQ(army->GetSize(), 5);
+  EXPECT_EQ(army->GetSize(), 4);
   EXPECT_EQ(Armies().GetArmyCount(), 2);
   ASSERT_TRUE(army->IsRecruited());
   EXPECT_EQ(army->GetTargetPlayer(), kPerson);
@@ -109,7 +139,7 @@ TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {
   EXPECT_EQ(overlay->groupType, "Normal");
   EXPECT_EQ(overlay->missionType, "Attack/Convert");
   EXPECT_EQ(overlay->targetCode, "BKK0");
-  EXPECT_EQ(overlay->groupSize, "5");
+  EXPECT_EQ(overlay->groupSize, "4");
   const auto striking = [&] {
     return army->GetStage() == AiArmyStage::kMainAction && keep->GetHitPoints() < keepHitPoints;
   };

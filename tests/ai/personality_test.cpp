@@ -94,20 +94,6 @@ TEST_F(PersonalityFiles, OnlyTheSixSidesHaveOne) {
   EXPECT_NE(GetAiPersonality(5), nullptr);
 }
 
-// The one that every computer side starts from is whole, and is not the built-in one.
-TEST_F(PersonalityFiles, TheInstalledDefaultIsWhole) {
-  AiPersonality personality;
-  const auto path = BuildFolder() / "game" / "CustomAI" / kDefaultPersonalityFile;
-  ASSERT_TRUE(ReadAiPersonalityFile(personality, path.string()));
-  EXPECT_FALSE(personality.name.IsEmpty());
-  EXPECT_EQ(personality.body.wantSet, kNoWantSet);
-  for (int type = 0; type < kPersonalityArmyTypes; ++type) {
-    const ArmySizeLimits sizes = GetArmySizeLimits(personality, type);
-    EXPECT_GE(sizes.minimum, 1) << type;
-    EXPECT_LE(sizes.minimum, sizes.maximum) << type;
-  }
-}
-
 TEST(PersonalityRecord, FillsTheFileExactly) {
   EXPECT_EQ(AiPersonalityHeader::kStoredSize + AiPersonalityBody::kStoredSize, 8496u);
   AiPersonalityBody body;

@@ -80,8 +80,7 @@ class PlanRules : public ::testing::Test {
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game_.Pass(500);
     player_ = CreateRaceAiPlayer(race, kComputer);
-    player_->SetAiPersonalityFile(
-        FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    player_->SetAiPersonalityFile({});
   }
   void TearDown() override {
     player_.reset();
@@ -282,8 +281,7 @@ class HeroFallingBack : public PlanRules {
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game_.Pass(500);
     player_ = CreateRaceAiPlayer(Race::kKnight, kSide);
-    player_->SetAiPersonalityFile(
-        FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    player_->SetAiPersonalityFile({});
     player_->ThinkAiPlayer();  // The first think takes the start.
     UnitLogicObject* hero = GetHeroUnit(kSide);
     ASSERT_NE(hero, nullptr);
@@ -374,8 +372,7 @@ class WoundedHero : public PlanRules, public ::testing::WithParamInterface<Wound
     if (!StartScenarioBattle("Twin Fords")) return nullptr;
     game_.Pass(500);
     player_ = CreateRaceAiPlayer(Race::kKnight, kComputer);
-    player_->SetAiPersonalityFile(
-        FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    player_->SetAiPersonalityFile({});
     player_->ThinkAiPlayer();
     UnitLogicObject* hero = GetHeroUnit(kComputer);
     if (hero == nullptr) return nullptr;
@@ -426,7 +423,7 @@ TEST_F(HeroFallingBack, AYoungHeroHealedWholeStopsFallingBack) {
   ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
   game_.Pass(500);
   player_ = CreateRaceAiPlayer(Race::kKnight, kSide);
-  player_->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+  player_->SetAiPersonalityFile({});
   player_->ThinkAiPlayer();
   UnitLogicObject* hero = GetHeroUnit(kSide);
   ASSERT_NE(hero, nullptr);

@@ -90,7 +90,7 @@ class KnightBattle : public ::testing::Test {
 
   static std::unique_ptr<StrategicAiPlayer> MakePlayer(Race race = Race::kKnight) {
     std::unique_ptr<StrategicAiPlayer> player = CreateRaceAiPlayer(race, kComputer);
-    player->SetAiPersonalityFile(FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    player->SetAiPersonalityFile({});
     return player;
   }
 

@@ -60,8 +60,7 @@ class WantProducers : public ::testing::TestWithParam<Race> {
     ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
     game_.Pass(500);
     player_ = CreateRaceAiPlayer(GetParam(), kComputer);
-    player_->SetAiPersonalityFile(
-        FindGameFile(kDefaultPersonalityFile, FileCategory::kPersonality));
+    player_->SetAiPersonalityFile({});
   }
   void TearDown() override {
     player_.reset();

@@ -9,7 +9,6 @@
 #include "content/interface/palette_fitting.h"
 #include "content/maps/map_stage.h"
 #include "content/panels/panel_stage.h"
-#include "content/personalities/personality_stage.h"
 #include "content/powerups/powerup_sheets.h"
 #include "content/quests/quest_stage.h"
 #include "content/rules/rules_stage.h"
@@ -50,7 +49,6 @@ std::vector<Stage> AllStages() {
       {PlanPlainFiles},
       {PlanGameTexts},
       {PlanTips},
-      {PlanPersonalities},
       {PlanFogPictures},
       {PlanRules, {"tools/content/rules"}},
       {PlanQuests},
