@@ -12,10 +12,8 @@
 #include "ai/ai_players.h"
 #include "ai/river_battle.h"
 #include "ai/strategic_player.h"
-#include "core/files/folders.h"
 #include "data/object_removal.h"
 #include "data/types/type_tables.h"
-#include "support/scratch_home.h"
 #include "world/buildings/building.h"
 #include "world/cell_geometry.h"
 #include "world/objects/object_manager.h"
@@ -72,34 +70,6 @@ TEST_F(ArmyBattle, TheSetPlaysTheComputerSide) {
   EXPECT_EQ(GetAiBuildingValue(FindBuildingTypeIndex("BKK0"_cc).value_or(-1)), 0);
   EXPECT_GT(GetAiBuildingValue(FindBuildingTypeIndex("BWTC"_cc).value_or(-1)), 0);
   EXPECT_EQ(GetAiUnitValue(-1), 200);
-}
-
-// A file that the scenario names is read over the built-in personality; one that is broken or
-// missing leaves the built-in one as it was.
-TEST_F(ArmyBattle, ANamedPersonalityFileIsReadAndABrokenOneLeavesTheBuiltInOne) {
-  AiPersonalityHeader header;
-  header.name = "Bold";
-  AiPersonalityBody body;
-  body.minArmySize[0] = 3;
-  Bytes whole;
-  for (const std::uint8_t byte : WriteRecord(header)) whole.push_back(byte);
-  for (const std::uint8_t byte : WriteRecord(body)) whole.push_back(byte);
-  Bytes broken = whole;
-  broken[0] = 7;  // The body's size.
-  const std::string folder = GetCustomAiFolder(FolderIndex::kUser);
-  ScratchHome::Write(JoinPath(folder, "broken.ai"), broken);
-  ScratchHome::Write(JoinPath(folder, "bold.ai"), whole);
-
-  const auto minimum = [] { return GetArmySizeLimits(*GetAiPersonality(kComputer), 0).minimum; };
-  for (const std::string_view name : {"broken.ai", "nowhere.ai", "../bold.ai"}) {
-    SetScenarioAiSettings(kComputer, {.personalityFile = name});
-    ApplyCustomAiFiles();
-    EXPECT_EQ(minimum(), 10) << name;
-  }
-  SetScenarioAiSettings(kComputer, {.personalityFile = "bold.ai"});
-  ApplyCustomAiFiles();
-  EXPECT_EQ(minimum(), 3);
-  EXPECT_EQ(GetAiPersonality(kComputer)->name.View(), "Bold");
 }
 
 TEST_F(ArmyBattle, KnightsGatherAndMarchOnTheEnemysKeep) {

@@ -138,7 +138,7 @@ TEST_F(PlayersSet, TheTurnGoesRoundTheSlotsThatHaveAComputerPlayer) {
 }
 
 // A side whose player has dropped out plays on under a computer player of its own race, at the
-// middle level and with the default personality; a second notice changes nothing.
+// middle level and with the built-in personality; a second notice changes nothing.
 TEST_F(PlayersSet, ASideThatLosesItsPlayerIsTakenOverByItsRace) {
   EditSideSlot(kPerson).race = Race::kUndead;
   ASSERT_EQ(FindAiPlayer(kPerson), nullptr);
@@ -150,7 +150,7 @@ TEST_F(PlayersSet, ASideThatLosesItsPlayerIsTakenOverByItsRace) {
   EXPECT_EQ(GetSideSlot(kPerson).computerLevel, 3);
   const AiPersonality* personality = GetAiPersonality(kPerson);
   ASSERT_NE(personality, nullptr);
-  EXPECT_EQ(personality->body.garrisonPercent, 15);  // The installed default's.
+  EXPECT_EQ(personality->body.garrisonPercent, 20);  // The built-in one's.
 
   HandlePlayerDroppedMessage(kPerson);
   EXPECT_EQ(FindAiPlayer(kPerson), player);
@@ -208,14 +208,14 @@ TEST_F(PlayersSet, ASavedGameHoldsABlockForEachComputerPlayer) {
 TEST_F(PlayersSet, AScenarioNamesThePersonality) {
   const AiPersonality* personality = GetAiPersonality(kComputer);
   ASSERT_NE(personality, nullptr);
-  EXPECT_EQ(personality->body.garrisonPercent, 15);  // The installed default's.
+  EXPECT_EQ(personality->body.garrisonPercent, 20);  // The built-in one's.
 
   WritePersonality("Bold.ai", 5);
   ChoosePersonality("Bold.ai");
   EXPECT_EQ(personality->body.garrisonPercent, 5);
 }
 
-// A damaged file, or a name that could lead out of the folder, leaves the default one.
+// A damaged file, or a name that could lead out of the folder, leaves the built-in one.
 TEST_F(PlayersSet, ABadPersonalityIsIgnored) {
   WritePersonality("Broken.ai", 5, 300);
   WritePersonality("Bold.ai", 5);
@@ -224,7 +224,7 @@ TEST_F(PlayersSet, ABadPersonalityIsIgnored) {
     ChoosePersonality(name);
     const AiPersonality* personality = GetAiPersonality(kComputer);
     ASSERT_NE(personality, nullptr);
-    EXPECT_EQ(personality->body.garrisonPercent, 15) << name;  // The installed default's.
+    EXPECT_EQ(personality->body.garrisonPercent, 20) << name;  // The built-in one's.
   }
 }
 
