@@ -269,7 +269,10 @@ TEST_F(RetinueScreenTest, TheFallenAreListedAndThePointerTellsWhereEachFell) {
 
   game_.Click(ControlRef{kRetinue, ControlId{214}});
   game_.Pass(100);
-  // The graveyard's page of advice comes first; its close button may lie over a row.
+  // The page of advice comes first, and speaks of the fallen veterans, not of fallen heroes; its
+  // close button may lie over a row.
+  ASSERT_TRUE(IsScreenHelpOpen());
+  EXPECT_EQ(TextOf({screen::kScreenHelp, ControlId{21595}}), "The Fallen");
   for (int page = 0; page < 3 && IsScreenHelpOpen(); ++page) {
     game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
   }

@@ -74,7 +74,7 @@ enum class HelpPage {
   kRetinue,
   kSideSelection,
   kMultiplayer,
-  kGraveyard,
+  kFallenVeterans,
   kResults,
   kVictoryDefeat,
 };

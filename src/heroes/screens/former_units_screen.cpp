@@ -133,7 +133,7 @@ void OpenFormerUnitsScreen() {
     state.open = true;
     FillFormerUnitsScreen();
   }
-  static_cast<void>(ShowScreenHelp(HelpPage::kGraveyard));
+  static_cast<void>(ShowScreenHelp(HelpPage::kFallenVeterans));
 }
 
 void CloseFormerUnitsScreen() {
@@ -182,7 +182,7 @@ void HandleFormerUnitsEvent(const InterfaceEvent& event) {
     CloseFormerUnitsScreen();
     ReactivateRetinueScreen();
   } else if (event.kind == InterfaceEventKind::kEventKey && event.Key() == FunctionKey(1)) {
-    static_cast<void>(ShowScreenHelp(HelpPage::kGraveyard, true));
+    static_cast<void>(ShowScreenHelp(HelpPage::kFallenVeterans, true));
   } else if (event.kind == InterfaceEventKind::kEventHover ||
              event.kind == InterfaceEventKind::kEventHoverDisabled) {
     // The rows of empty places are disabled, and pointing at them shows nothing.
