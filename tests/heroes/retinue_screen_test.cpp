@@ -232,6 +232,10 @@ TEST_F(RetinueScreenTest, EscClosesTheNameDialogsAndLeavesTheNamesAsTheyWere) {
     for (int time = 0; time < 2; ++time) {
       game_.Click(kCompanyButton);
       ASSERT_TRUE(IsOpen(ScreenId{251}));
+      // The strip says how it closes, and before a battle why Enter keeps nothing.
+      const std::string hint = TextOf({ScreenId{251}, ControlId{12097}});
+      EXPECT_NE(hint.find("Esc"), std::string::npos) << hint;
+      EXPECT_EQ(hint.find("Enter") == std::string::npos, !review) << hint;
       game_.Type("Grey");
       game_.Press(Key::kEscape);
       EXPECT_FALSE(IsOpen(ScreenId{251}));

@@ -27,6 +27,10 @@ namespace {
 
 constexpr ControlId kNameField{3017};
 constexpr ControlId kCompanyField{3018};
+constexpr ControlId kCompanyHint{12097};
+constexpr StringTableId kRecruitNotes{171};
+constexpr int kNamedAfterBattleHint = 3;
+constexpr int kEnterKeepsHint = 4;
 constexpr Point kCompanyDialogAt{0, 5};
 constexpr int kDialogDepth = 3000;
 constexpr std::size_t kLongestName = 19;
@@ -205,6 +209,12 @@ void OpenCompanyDialog() {
   interface.SetEditFieldState(field, ControlState::kNormal);
   interface.SetEditFieldText(field, GetCurrentHero().retinueText.View());
   interface.FocusEditField(field, true);
+  // Before a battle the name is only shown, and the screen waits behind the strip: say so.
+  const ControlRef hint{kCompanyDialog, kCompanyHint};
+  interface.SetLabelText(
+      hint, interface.GetInterfaceString(kRecruitNotes,
+                                         Recruiting() ? kNamedAfterBattleHint : kEnterKeepsHint));
+  interface.SetLabelAlignment(hint, TextAlignment::kCentre);
   state.active = false;
 }
 
