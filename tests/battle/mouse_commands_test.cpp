@@ -4,15 +4,21 @@
 #include <vector>
 
 #include "ai/unit_ai_profile_store.h"
+#include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/input/command_state.h"
 #include "battle/input/game_command.h"
+#include "battle/input/hotkey_actions.h"
 #include "battle/input/mouse_schemes.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/slot_actions.h"
+#include "battleview/tiles.h"
 #include "core/settings/options.h"
 #include "data/types/type_tables.h"
 #include "display/interface/interface_event.h"
+#include "net/creation.h"
+#include "net/session/net_session.h"
+#include "world/buildings/building.h"
 #include "world/objects/selection.h"
 #include "world/unit_world.h"
 
@@ -103,6 +109,36 @@ TEST_F(MouseCommands, ABandSelectsTheOwnUnitsInsideIt) {
   EXPECT_TRUE(c->IsObjectSelected());
   EXPECT_FALSE(outside->IsObjectSelected());
   EXPECT_FALSE(enemy->IsObjectSelected());
+}
+
+// A band that reaches over an own building still takes the units in it, and leaves the building.
+TEST_F(MouseCommands, ABandThatTouchesABuildingTakesTheUnits) {
+  types.AddBuilding(MakeBuildingType("BKR2"_cc));
+  TheNetSession().InitNetSession();
+  SetBattleInputMode(BattleInputMode::kPlaying);  // Messages run only in a battle.
+  RequestCreateBuilding("BKR2"_cc, TileToWorldPixelCentre({9, 6}), BuildingRecord{.owner = 0});
+  ProcessCreationQueues();
+  BuildingLogicObject* building = FindOwnBuildingOfType("BKR2"_cc);
+  ASSERT_NE(building, nullptr);
+  UnitLogicObject* a = Create({4, 4});
+  UnitLogicObject* b = Create({6, 5});
+
+  // Ending on the building, or starting on it, with either button giving the orders.
+  const Point over = building->GetDisplayObject().bounds.Centre();
+  for (const bool rightOrders : {true, false}) {
+    TheOptions().rightClickInterface = rightOrders;
+    ChooseMouseScheme();
+    for (const auto& [from, to] :
+         {std::pair{Point{3 * 32, 3 * 24}, over}, {over, {3 * 32, 3 * 24}}}) {
+      SCOPED_TRACE(testing::Message() << rightOrders << " " << from.x << "," << from.y);
+      Band(from, to);
+      EXPECT_TRUE(a->IsObjectSelected());
+      EXPECT_TRUE(b->IsObjectSelected());
+      EXPECT_FALSE(building->IsObjectSelected());
+      DeselectAll();
+    }
+  }
+  SetBattleInputMode(BattleInputMode::kHeld);
 }
 
 // A band ends in the scheme's own release, which gives the command.
