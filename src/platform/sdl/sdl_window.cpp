@@ -48,7 +48,41 @@ void SdlWindow::SetPictureSize(int width, int height) {
   height_ = height;
   shown_.clear();
   converted_.assign(static_cast<std::size_t>(width) * height, 0);
-  if (windowed_) SDL_SetWindowSize(Handle(), width, height);
+  if (windowed_) FitWindowToDesktop();
+}
+
+SDL_Point SdlWindow::FitInside(int width, int height, int roomWidth, int roomHeight) {
+  if (width <= roomWidth && height <= roomHeight) return {width, height};
+  const int fittedWidth = std::max(1, std::min(roomWidth, roomHeight * width / height));
+  return {fittedWidth, std::max(1, fittedWidth * height / width)};
+}
+
+// A window keeps to the desktop it opens on, its frame and title bar included: a picture larger
+// than the room there is shown smaller, and the window is moved so that its title bar shows.
+void SdlWindow::FitWindowToDesktop() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(Handle())), &usable) != 0) {
+    SDL_SetWindowSize(Handle(), width_, height_);
+    return;
+  }
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(Handle(), &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  const SDL_Point size = FitInside(width_, height_, std::max(1, usable.w - left - right),
+                                   std::max(1, usable.h - top - bottom));
+  SDL_SetWindowSize(Handle(), size.x, size.y);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(Handle(), &x, &y);
+  const int lowestX = usable.x + left;
+  const int lowestY = usable.y + top;
+  x = std::clamp(x, lowestX, std::max(lowestX, usable.x + usable.w - right - size.x));
+  y = std::clamp(y, lowestY, std::max(lowestY, usable.y + usable.h - bottom - size.y));
+  SDL_SetWindowPosition(Handle(), x, y);
 }
 
 void SdlWindow::SetGamma(const GammaRamp& ramp) {

@@ -28,6 +28,9 @@ class SdlWindow {
   // Shows the last frame again, as the window's new size asks.
   void Repaint();
 
+  // The picture's own size, or as large as fits the room with its proportions kept.
+  static SDL_Point FitInside(int width, int height, int roomWidth, int roomHeight);
+
   // The one transform between the window's pixels and the picture's.
   PointerPosition ToPicture(int x, int y) const;
   SDL_Point ToWindow(PointerPosition position) const;
@@ -37,6 +40,7 @@ class SdlWindow {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   };
 
+  void FitWindowToDesktop();
   SDL_Rect Viewport() const;
   SDL_Rect FindChange(const Frame& frame) const;
 
