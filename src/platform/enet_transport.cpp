@@ -2,52 +2,25 @@
 // others. A newcomer connects to the host, says its name, and gets its number and the list of
 // members; it then links to each member itself. Only the host lets newcomers in, and only the
 // host's word changes who is in the session, except that a link that breaks means its member left.
+//
+// The host's door is open to anyone on the network, so nobody may hold it: a newcomer has a few
+// seconds to say its name, one machine holds only a few of the links that are not yet members,
+// and one link is always kept free for the next newcomer. Nor may one machine's flood starve the
+// others: each member's messages are taken up to a share in each pump, and the rest wait.
 
 #include <enet/enet.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
-#include <deque>
-#include <functional>
-#include <map>
 #include <random>
-#include <vector>
 
+#include "platform/enet_link.h"
 #include "platform/net_transport.h"
-#include "platform/wire_frame.h"
+#include "platform/transport_frames.h"
 
 namespace kv {
+namespace enet_link {
 namespace {
-
-// What the first byte of every packet on a link says.
-enum class Frame : std::uint8_t {
-  kData = 1,          // A game message.
-  kHello = 2,         // Newcomer to host: its name.
-  kWelcome = 3,       // Host to newcomer: its number, the host's and the members.
-  kMemberJoined = 4,  // Host to members.
-  kMemberLeft = 5,    // Host to members.
-  kRefused = 6,       // Host to newcomer, with the reason.
-};
-
-// The connect data of a link says who opens it; a newcomer says nobody.
-constexpr std::uint32_t kNewcomer = 0;
-
-constexpr std::array<std::uint8_t, 8> kQueryMagic = {'K', 'V', '3', 'Q', 'L', 'A', 'N', '1'};
-constexpr std::array<std::uint8_t, 8> kAdvertMagic = {'K', 'V', '3', 'A', 'L', 'A', 'N', '1'};
-
-constexpr std::size_t kLinkSlots = kMaxTransportMembers + 4;  // Room to turn late-comers away.
-constexpr int kQueryIntervalMs = 1000;
-// A silent link counts as broken after this long.
-constexpr enet_uint32 kTimeoutMinimumMs = 2000;
-constexpr enet_uint32 kTimeoutMaximumMs = 6000;
-// Rubbish of any size is refused before ENet gathers it.
-constexpr std::size_t kMaxPacketBytes = 4096;
-constexpr std::size_t kMaxWaitingBytes = 64 * 1024;
-// Messages for a member whose link is still being made.
-constexpr std::size_t kMaxWaitingMessages = 512;
-// How long a machine that leaves waits for the others to take what it sent last.
-constexpr enet_uint32 kLeaveGraceMs = 1000;
 
 bool EnsureEnet() {
   static const bool ready = enet_initialize() == 0;
@@ -80,97 +53,11 @@ std::string Bounded(std::string_view name) {
   return bounded;
 }
 
-struct Member {
-  MemberId id = kNoMember;
-  std::string name;
-  ENetAddress address{};
-  ENetPeer* link = nullptr;
-  bool linked = false;
-  std::deque<std::pair<std::vector<std::uint8_t>, TransportDelivery>> waiting;
-};
-
-class EnetTransport;
-
 // ENet's host has no room for a pointer of ours, and its intercept hook gets only the host.
 std::vector<std::pair<ENetHost*, EnetTransport*>>& Registry() {
   static std::vector<std::pair<ENetHost*, EnetTransport*>> registry;
   return registry;
 }
-
-class EnetTransport final : public NetTransport {
- public:
-  explicit EnetTransport(TransportListener& listener) : listener_(listener) {}
-  ~EnetTransport() override {
-    Close();
-    StopSearch();
-  }
-
-  bool Host(std::string_view sessionName, int maxPlayers, const TransportAddress& bindTo) override;
-  bool Connect(const TransportAddress& host, std::string_view bindHost) override;
-  void Close() override;
-  bool StartSearch(const TransportAddress& where) override;
-  void StopSearch() override;
-  void SetLocalName(std::string_view name) override { name_ = Bounded(name); }
-  void SetOpenToSearches(bool open) override { open_ = open; }
-  bool Send(MemberId to, std::span<const std::uint8_t> message,
-            TransportDelivery delivery) override;
-  void Pump(int waitMs) override;
-  MemberId LocalId() const override { return localId_; }
-  MemberId HostId() const override { return hostId_; }
-  std::uint16_t LocalPort() const override { return host_ ? host_->address.port : 0; }
-
-  int AnswerQuery();
-
- private:
-  enum class Role { kIdle, kJoining, kMember };
-
-  bool OpenHost(const TransportAddress& bindTo);
-  void LetLastMessagesGo();
-  Member* FindMember(MemberId id);
-  Member* FindByLink(const ENetPeer* peer);
-  void SendFrame(ENetPeer* peer, const std::vector<std::uint8_t>& frame, bool reliable);
-  void SendData(Member& member, std::span<const std::uint8_t> message, TransportDelivery delivery);
-
-  void OnConnect(const ENetEvent& event);
-  void OnReceive(const ENetEvent& event);
-  void OnDisconnect(const ENetEvent& event);
-  void AdmitNewcomer(ENetPeer* peer, std::span<const std::uint8_t> hello);
-  void TakeWelcome(std::span<const std::uint8_t> welcome);
-  void TakeMemberJoined(std::span<const std::uint8_t> frame);
-  void Refuse(ENetPeer* peer, SessionEnd why);
-  void MarkLinked(Member& member, ENetPeer* link);
-  void AddMember(Member member);
-  void DropMember(MemberId id);
-  void ChooseNewHost();
-  void EndSession(SessionEnd why);
-  void PollSearch();
-  void SendQueries();
-
-  TransportListener& listener_;
-  ENetHost* host_ = nullptr;
-  Role role_ = Role::kIdle;
-  MemberId localId_ = kNoMember;
-  MemberId hostId_ = kNoMember;
-  MemberId nextId_ = 2;
-  std::string name_;
-  std::string sessionName_;
-  int maxPlayers_ = kMaxTransportMembers;
-  bool open_ = true;
-  SessionInstance instance_{};
-  ENetPeer* joinLink_ = nullptr;
-  std::vector<ENetPeer*> newcomers_;   // Connected to this host, name not yet given.
-  std::vector<ENetPeer*> earlyLinks_;  // From members that the host has not yet announced.
-  // What those members have sent already, for once the host has announced them.
-  std::map<ENetPeer*, std::deque<std::vector<std::uint8_t>>> earlyMessages_;
-  std::vector<Member> members_;  // The others.
-  std::deque<std::function<void()>> reports_;
-
-  ENetSocket searchSocket_ = ENET_SOCKET_NULL;
-  ENetAddress searchTarget_{};
-  bool searchEverywhere_ = false;
-  std::uint32_t lastQuery_ = 0;
-  bool querySent_ = false;
-};
 
 struct DatagramLoss {
   int percent = 0;
@@ -188,19 +75,24 @@ bool LoseDatagram() {
   return loss.percent > 0 && static_cast<int>(loss.dice() % 100) < loss.percent;
 }
 
-int InterceptQuery(ENetHost* host, ENetEvent*) {
+int InterceptDatagram(ENetHost* host, ENetEvent*) {
   if (LoseDatagram()) return 1;
   for (auto& [enetHost, transport] : Registry()) {
-    if (enetHost == host) return transport->AnswerQuery();
+    if (enetHost == host) return transport->Intercept();
   }
   return 0;
 }
 
 }  // namespace
+}  // namespace enet_link
 
-void SetIncomingDatagramLoss(int percent) { Loss().percent = std::clamp(percent, 0, 100); }
+void SetIncomingDatagramLoss(int percent) {
+  enet_link::Loss().percent = std::clamp(percent, 0, 100);
+}
 
-namespace {
+namespace enet_link {
+
+void EnetTransport::SetLocalName(std::string_view name) { name_ = Bounded(name); }
 
 bool EnetTransport::OpenHost(const TransportAddress& bindTo) {
   Close();
@@ -211,7 +103,8 @@ bool EnetTransport::OpenHost(const TransportAddress& bindTo) {
   if (!host_) return false;
   host_->maximumPacketSize = kMaxPacketBytes;
   host_->maximumWaitingData = kMaxWaitingBytes;
-  host_->intercept = InterceptQuery;
+  host_->intercept = InterceptDatagram;
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferBytes);
   Registry().emplace_back(host_, this);
   return true;
 }
@@ -283,6 +176,10 @@ void EnetTransport::Close() {
   nextId_ = 2;
   joinLink_ = nullptr;
   newcomers_.clear();
+  strangers_.clear();
+  answered_.clear();
+  cooling_.clear();
+  backlogFull_ = false;
   earlyLinks_.clear();
   earlyMessages_.clear();
   members_.clear();
@@ -315,9 +212,9 @@ void EnetTransport::SendData(Member& member, std::span<const std::uint8_t> messa
     }
     return;
   }
-  WireWriter frame;
-  frame.Byte(static_cast<std::uint8_t>(Frame::kData)).Raw(message);
-  SendFrame(member.link, frame.bytes, delivery == TransportDelivery::kGuaranteed);
+  std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(Frame::kData)};
+  frame.insert(frame.end(), message.begin(), message.end());
+  SendFrame(member.link, frame, delivery == TransportDelivery::kGuaranteed);
 }
 
 bool EnetTransport::Send(MemberId to, std::span<const std::uint8_t> message,
@@ -337,39 +234,45 @@ void EnetTransport::Pump(int waitMs) {
   }
   PollSearch();
   if (!host_) return;
+  answered_.clear();
+  DeliverBacklogs();
   ENetEvent event;
-  int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(waitMs, 0)));
-  while (result > 0 && host_) {
-    switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT: OnConnect(event); break;
-      case ENET_EVENT_TYPE_RECEIVE:
-        OnReceive(event);
-        enet_packet_destroy(event.packet);
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event); break;
-      case ENET_EVENT_TYPE_NONE: break;
+  int result = backlogFull_ ? 0
+                            : enet_host_service(host_, &event,
+                                                static_cast<enet_uint32>(std::max(waitMs, 0)));
+  for (int round = 1; host_ && !backlogFull_; ++round) {
+    while (result > 0 && host_ && !backlogFull_) {
+      switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: OnConnect(event); break;
+        case ENET_EVENT_TYPE_RECEIVE:
+          OnReceive(event);
+          enet_packet_destroy(event.packet);
+          break;
+        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event); break;
+        case ENET_EVENT_TYPE_NONE: break;
+      }
+      result = host_ && !backlogFull_ ? enet_host_check_events(host_, &event) : 0;
     }
-    result = host_ ? enet_host_check_events(host_, &event) : 0;
+    if (!host_ || backlogFull_ || round >= kReadRounds || !SocketHasMore()) break;
+    KeepALinkFree();
+    result = enet_host_service(host_, &event, 0);
   }
-  if (host_) enet_host_flush(host_);
+  if (!host_) return;
+  LetSilentNewcomersGo();
+  KeepALinkFree();
+  enet_host_flush(host_);
 }
 
 void EnetTransport::OnConnect(const ENetEvent& event) {
   ENetPeer* peer = event.peer;
   enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
-  if (peer == joinLink_) {
-    WireWriter hello;
-    hello.Byte(static_cast<std::uint8_t>(Frame::kHello)).Text(name_);
-    SendFrame(peer, hello.bytes, true);
-    return;
-  }
+  if (peer == joinLink_) return SendFrame(peer, WriteHello({.name = name_}), true);
   // A link that this machine opened to a member.
   if (Member* member = FindByLink(peer)) return MarkLinked(*member, peer);
   if (event.data == kNewcomer) {
-    const bool room = static_cast<int>(members_.size() + newcomers_.size()) + 1 < maxPlayers_;
     if (!IsHost()) return Refuse(peer, SessionEnd::kRefused);
-    if (!room) return Refuse(peer, SessionEnd::kFull);
-    newcomers_.push_back(peer);
+    // The room is counted when the newcomer says who it is.
+    newcomers_.push_back({.peer = peer, .connectId = peer->connectID, .since = enet_time_get()});
     return;
   }
   // A member links to this machine. It must be the one that the host announced, from the same
@@ -398,9 +301,7 @@ void EnetTransport::MarkLinked(Member& member, ENetPeer* link) {
 }
 
 void EnetTransport::Refuse(ENetPeer* peer, SessionEnd why) {
-  WireWriter frame;
-  frame.Byte(static_cast<std::uint8_t>(Frame::kRefused)).Byte(static_cast<std::uint8_t>(why));
-  SendFrame(peer, frame.bytes, true);
+  SendFrame(peer, WriteRefused({.why = why}), true);
   enet_peer_disconnect_later(peer, 0);
 }
 
@@ -414,8 +315,7 @@ void EnetTransport::OnReceive(const ENetEvent& event) {
     if (frame == Frame::kWelcome) return TakeWelcome(body);
     if (frame == Frame::kRefused) {
       joinLink_ = nullptr;
-      const bool full = !body.empty() && body[0] == static_cast<std::uint8_t>(SessionEnd::kFull);
-      return EndSession(full ? SessionEnd::kFull : SessionEnd::kRefused);
+      return EndSession(ReadRefused(body).why);
     }
     return;
   }
@@ -427,7 +327,7 @@ void EnetTransport::OnReceive(const ENetEvent& event) {
     }
     return;
   }
-  if (std::ranges::find(newcomers_, event.peer) != newcomers_.end()) {
+  if (std::ranges::find(newcomers_, event.peer, &Stranger::peer) != newcomers_.end()) {
     if (frame == Frame::kHello) AdmitNewcomer(event.peer, body);
     return;
   }
@@ -435,91 +335,73 @@ void EnetTransport::OnReceive(const ENetEvent& event) {
   if (!member || !member->linked) return;
   const MemberId sender = member->id;
   if (frame == Frame::kData) {
-    if (!body.empty() && body.size() <= kMaxTransportMessage) listener_.OnMessage(sender, body);
+    if (!body.empty() && body.size() <= kMaxTransportMessage) TakeData(*member, body);
     return;
   }
   // Only the host says who is in the session.
   if (sender != hostId_) return;
   if (frame == Frame::kMemberJoined) return TakeMemberJoined(body);
   if (frame == Frame::kMemberLeft) {
-    WireReader reader(body);
-    const std::optional<std::uint32_t> left = reader.U32();
-    if (left && *left != localId_) DropMember(*left);
+    const std::optional<MemberLeftFrame> left = ReadMemberLeft(body);
+    if (left && left->id != localId_) DropMember(left->id);
   }
 }
 
-void EnetTransport::AdmitNewcomer(ENetPeer* peer, std::span<const std::uint8_t> hello) {
-  std::erase(newcomers_, peer);
-  WireReader reader(hello);
-  const std::optional<std::string> name = reader.Text(kMaxMemberName);
-  if (!name) return Refuse(peer, SessionEnd::kRefused);
+void EnetTransport::AdmitNewcomer(ENetPeer* peer, std::span<const std::uint8_t> body) {
+  Forget(newcomers_, peer);
+  const std::optional<HelloFrame> hello = ReadHello(body);
+  if (!hello) return Refuse(peer, SessionEnd::kRefused);
+  if (static_cast<int>(members_.size()) + 1 >= maxPlayers_) return Refuse(peer, SessionEnd::kFull);
 
-  const MemberId id = nextId_++;
-  WireWriter welcome;
-  welcome.Byte(static_cast<std::uint8_t>(Frame::kWelcome)).U32(id).U32(localId_);
-  welcome.Text(name_).Raw(instance_).Byte(static_cast<std::uint8_t>(members_.size()));
-  WireWriter joined;
-  joined.Byte(static_cast<std::uint8_t>(Frame::kMemberJoined));
-  joined.U32(id).Text(*name).U32(peer->address.host).U16(peer->address.port);
+  const MemberEntry entry{
+      .id = nextId_++, .name = hello->name, .ip = peer->address.host, .port = peer->address.port};
+  WelcomeFrame welcome{
+      .self = entry.id, .host = localId_, .hostName = name_, .instance = instance_};
+  const std::vector<std::uint8_t> joined = WriteMemberJoined(entry);
   for (Member& member : members_) {
-    welcome.U32(member.id).Text(member.name).U32(member.address.host).U16(member.address.port);
-    if (member.linked) SendFrame(member.link, joined.bytes, true);
+    welcome.others.push_back({.id = member.id,
+                              .name = member.name,
+                              .ip = member.address.host,
+                              .port = member.address.port});
+    if (member.linked) SendFrame(member.link, joined, true);
   }
-  SendFrame(peer, welcome.bytes, true);
-  AddMember({.id = id, .name = *name, .address = peer->address, .link = peer, .linked = true});
+  SendFrame(peer, WriteWelcome(welcome), true);
+  AddMember(
+      {.id = entry.id, .name = entry.name, .address = peer->address, .link = peer, .linked = true});
 }
 
-void EnetTransport::TakeWelcome(std::span<const std::uint8_t> welcome) {
-  WireReader reader(welcome);
-  const std::optional<std::uint32_t> self = reader.U32();
-  const std::optional<std::uint32_t> host = reader.U32();
-  const std::optional<std::string> hostName = reader.Text(kMaxMemberName);
-  const std::optional<std::span<const std::uint8_t>> instance = reader.Take(instance_.size());
-  const std::optional<std::uint8_t> count = reader.Byte();
-  if (!self || !host || !hostName || !instance || !count || *count >= kMaxTransportMembers ||
-      *self == kNoMember || *host == kNoMember || *self == *host) {
-    return;
-  }
-  std::vector<Member> others;
-  for (int i = 0; i < *count; ++i) {
-    Member member;
-    const std::optional<std::uint32_t> id = reader.U32();
-    const std::optional<std::string> name = reader.Text(kMaxMemberName);
-    const std::optional<std::uint32_t> ip = reader.U32();
-    const std::optional<std::uint16_t> port = reader.U16();
-    if (!id || !name || !ip || !port || *id == kNoMember || *id == *self || *id == *host) return;
-    others.push_back({.id = *id, .name = *name, .address = {.host = *ip, .port = *port}});
-  }
-  std::ranges::copy(*instance, instance_.begin());
-  localId_ = *self;
-  hostId_ = *host;
+void EnetTransport::TakeWelcome(std::span<const std::uint8_t> body) {
+  const std::optional<WelcomeFrame> welcome = ReadWelcome(body);
+  if (!welcome) return;
+  instance_ = welcome->instance;
+  localId_ = welcome->self;
+  hostId_ = welcome->host;
   role_ = Role::kMember;
   listener_.OnMemberJoined(localId_, name_);
   ENetPeer* hostLink = std::exchange(joinLink_, nullptr);
-  AddMember({.id = *host,
-             .name = *hostName,
+  AddMember({.id = welcome->host,
+             .name = welcome->hostName,
              .address = hostLink->address,
              .link = hostLink,
              .linked = true});
-  for (Member& member : others) {
+  for (const MemberEntry& entry : welcome->others) {
+    Member member{
+        .id = entry.id, .name = entry.name, .address = {.host = entry.ip, .port = entry.port}};
     member.link = enet_host_connect(host_, &member.address, 1, localId_);
     if (member.link) AddMember(std::move(member));
   }
 }
 
-void EnetTransport::TakeMemberJoined(std::span<const std::uint8_t> frame) {
-  WireReader reader(frame);
-  const std::optional<std::uint32_t> id = reader.U32();
-  const std::optional<std::string> name = reader.Text(kMaxMemberName);
-  const std::optional<std::uint32_t> ip = reader.U32();
-  const std::optional<std::uint16_t> port = reader.U16();
-  if (!id || !name || !ip || !port || *id == kNoMember || *id == localId_ || FindMember(*id) ||
+void EnetTransport::TakeMemberJoined(std::span<const std::uint8_t> body) {
+  const std::optional<MemberEntry> entry = ReadMemberJoined(body);
+  if (!entry || entry->id == localId_ || FindMember(entry->id) ||
       members_.size() + 1 >= kMaxTransportMembers) {
     return;
   }
-  Member member{.id = *id, .name = *name, .address = {.host = *ip, .port = *port}};
+  const MemberId id = entry->id;
+  Member member{.id = id, .name = entry->name, .address = {.host = entry->ip, .port = entry->port}};
   const auto early = std::ranges::find_if(earlyLinks_, [&](ENetPeer* peer) {
-    return reinterpret_cast<std::uintptr_t>(peer->data) == *id &&
+    return reinterpret_cast<std::uintptr_t>(peer->data) == id &&
            SameAddress(peer->address, member.address);
   });
   ENetPeer* link = nullptr;
@@ -532,8 +414,7 @@ void EnetTransport::TakeMemberJoined(std::span<const std::uint8_t> frame) {
   MarkLinked(members_.back(), link);
   const auto waited = earlyMessages_.extract(link);
   if (waited.empty()) return;
-  for (const std::vector<std::uint8_t>& message : waited.mapped())
-    listener_.OnMessage(*id, message);
+  for (const std::vector<std::uint8_t>& message : waited.mapped()) listener_.OnMessage(id, message);
 }
 
 void EnetTransport::AddMember(Member member) {
@@ -543,16 +424,17 @@ void EnetTransport::AddMember(Member member) {
   listener_.OnMemberJoined(id, name);
 }
 
+// What a member sent before it left still reaches the game, and before the news that it left.
 void EnetTransport::DropMember(MemberId id) {
   Member* member = FindMember(id);
   if (!member) return;
+  DeliverBacklog(*member, true);
   if (member->link) enet_peer_disconnect_later(member->link, 0);
   std::erase_if(members_, [id](const Member& m) { return m.id == id; });
   if (IsHost()) {
-    WireWriter left;
-    left.Byte(static_cast<std::uint8_t>(Frame::kMemberLeft)).U32(id);
+    const std::vector<std::uint8_t> left = WriteMemberLeft({.id = id});
     for (Member& other : members_) {
-      if (other.linked) SendFrame(other.link, left.bytes, true);
+      if (other.linked) SendFrame(other.link, left, true);
     }
   }
   listener_.OnMemberLeft(id);
@@ -573,7 +455,7 @@ void EnetTransport::ChooseNewHost() {
 
 void EnetTransport::OnDisconnect(const ENetEvent& event) {
   ENetPeer* peer = event.peer;
-  std::erase(newcomers_, peer);
+  Forget(newcomers_, peer);
   std::erase(earlyLinks_, peer);
   earlyMessages_.erase(peer);
   if (peer == joinLink_) {
@@ -590,18 +472,6 @@ void EnetTransport::OnDisconnect(const ENetEvent& event) {
 void EnetTransport::EndSession(SessionEnd why) {
   Close();
   listener_.OnSessionEnded(why);
-}
-
-int EnetTransport::AnswerQuery() {
-  const std::span<const std::uint8_t> query(host_->receivedData, host_->receivedDataLength);
-  if (query.size() != kQueryMagic.size() || !std::ranges::equal(query, kQueryMagic)) return 0;
-  if (!IsHost() || !open_) return 1;
-  WireWriter advert;
-  advert.Raw(kAdvertMagic).Raw(instance_).Byte(static_cast<std::uint8_t>(maxPlayers_));
-  advert.Byte(static_cast<std::uint8_t>(members_.size() + 1)).Text(sessionName_);
-  ENetBuffer buffer{.data = advert.bytes.data(), .dataLength = advert.bytes.size()};
-  enet_socket_send(host_->socket, &host_->receivedAddress, &buffer, 1);
-  return 1;
 }
 
 bool EnetTransport::StartSearch(const TransportAddress& where) {
@@ -635,8 +505,8 @@ void EnetTransport::StopSearch() {
 // host hears the query on one of its interfaces and answers the sender's own address, which lies
 // on that interface's network. A send that has no way out is simply not made.
 void EnetTransport::SendQueries() {
-  ENetBuffer query{.data = const_cast<std::uint8_t*>(kQueryMagic.data()),
-                   .dataLength = kQueryMagic.size()};
+  const std::span<const std::uint8_t> magic = SearchQuery();
+  ENetBuffer query{.data = const_cast<std::uint8_t*>(magic.data()), .dataLength = magic.size()};
   enet_socket_send(searchSocket_, &searchTarget_, &query, 1);
   if (!searchEverywhere_) return;
   for (const std::uint32_t broadcast : FindBroadcastAddresses()) {
@@ -660,28 +530,21 @@ void EnetTransport::PollSearch() {
     ENetBuffer buffer{.data = bytes.data(), .dataLength = bytes.size()};
     const int length = enet_socket_receive(searchSocket_, &from, &buffer, 1);
     if (length <= 0) return;
-    WireReader reader(std::span<const std::uint8_t>(bytes).first(static_cast<std::size_t>(length)));
-    const std::optional<std::span<const std::uint8_t>> magic = reader.Take(kAdvertMagic.size());
-    if (!magic || !std::ranges::equal(*magic, kAdvertMagic)) continue;
-    SessionAdvert advert;
-    const std::optional<std::span<const std::uint8_t>> instance = reader.Take(16);
-    const std::optional<std::uint8_t> maxPlayers = reader.Byte();
-    const std::optional<std::uint8_t> current = reader.Byte();
-    const std::optional<std::string> name = reader.Text(kMaxMemberName);
-    if (!instance || !maxPlayers || !current || !name) continue;
-    std::ranges::copy(*instance, advert.instance.begin());
-    advert.maxPlayers = std::min<int>(*maxPlayers, kMaxTransportMembers);
-    advert.currentPlayers = std::min<int>(*current, kMaxTransportMembers);
-    advert.name = *name;
-    advert.address = {.host = AddressText(from), .port = from.port};
-    listener_.OnHostFound(advert);
+    const std::optional<AdvertFrame> advert =
+        ReadAdvert(std::span<const std::uint8_t>(bytes).first(static_cast<std::size_t>(length)));
+    if (!advert) continue;
+    listener_.OnHostFound({.instance = advert->instance,
+                           .name = advert->name,
+                           .maxPlayers = advert->maxPlayers,
+                           .currentPlayers = advert->currentPlayers,
+                           .address = {.host = AddressText(from), .port = from.port}});
   }
 }
 
-}  // namespace
+}  // namespace enet_link
 
 std::unique_ptr<NetTransport> CreateNetTransport(TransportListener& listener) {
-  return std::make_unique<EnetTransport>(listener);
+  return std::make_unique<enet_link::EnetTransport>(listener);
 }
 
 }  // namespace kv

@@ -18,6 +18,10 @@ inline constexpr std::uint16_t kGamePort = 23975;
 inline constexpr int kMaxTransportMembers = 6;
 // A longer message is refused when sent and dropped when received.
 inline constexpr std::size_t kMaxTransportMessage = 1024;
+// What one member may hand to the game in one pump, so that a flood from one machine neither
+// stalls the game nor starves the others; the rest of it waits, in order, for the next pumps.
+inline constexpr int kMaxMessagesPerPump = 256;
+inline constexpr std::size_t kMaxBytesPerPump = 64 * 1024;
 // Names are cut to this many bytes.
 inline constexpr std::size_t kMaxMemberName = 127;
 

@@ -1,9 +1,12 @@
 #include "platform/net_transport.h"
 
 #include <arpa/inet.h>
+#include <enet/enet.h>
+#include <enet/protocol.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -11,11 +14,15 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/transport_frames.h"
 
 namespace kv {
 namespace {
@@ -172,6 +179,44 @@ TEST(NetTransport, AMessageToOneMemberReachesOnlyThatMember) {
   }
   EXPECT_TRUE(session.all[0]->received.empty());
   EXPECT_EQ(session.all[2]->received[session.all[1]->transport->LocalId()].size(), 1u);
+}
+
+// A member that sends a flood is heard a share at a time, in order, and the others meanwhile.
+TEST(NetTransport, AFloodFromOneMemberIsTakenAShareAPumpAndStarvesNobody) {
+  Session session(3);
+  Endpoint& host = *session.all[0];
+  constexpr int kFlood = 3000;
+  const std::vector<std::uint8_t> body(200, 7);
+  for (int number = 0; number < kFlood; ++number) {
+    std::vector<std::uint8_t> message = Numbered(1, number);
+    message.insert(message.end(), body.begin(), body.end());
+    ASSERT_TRUE(session.all[1]->transport->Send(host.transport->LocalId(), message,
+                                                TransportDelivery::kMayBeLost));
+    if (number % 100 == 0) session.all[1]->transport->Pump(0);
+  }
+  session.all[1]->transport->Pump(0);
+  ASSERT_TRUE(session.all[2]->transport->Send(host.transport->LocalId(), Numbered(2, 1),
+                                              TransportDelivery::kGuaranteed));
+  session.all[2]->transport->Pump(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // It all waits at the host.
+
+  const MemberId flooder = session.all[1]->transport->LocalId();
+  const MemberId other = session.all[2]->transport->LocalId();
+  std::vector<std::size_t> perPump;
+  int pumpsUntilTheOther = 0;
+  for (int pump = 0; pump < 100; ++pump) {
+    const std::size_t before = host.received[flooder].size();
+    host.transport->Pump(0);
+    perPump.push_back(host.received[flooder].size() - before);
+    if (host.received[other].empty()) ++pumpsUntilTheOther;
+  }
+  EXPECT_EQ(pumpsUntilTheOther, 0) << "the other member's word came with the first pump";
+  EXPECT_LE(std::ranges::max(perPump), static_cast<std::size_t>(kMaxMessagesPerPump));
+  const std::vector<std::vector<std::uint8_t>>& taken = host.received[flooder];
+  EXPECT_GT(taken.size(), static_cast<std::size_t>(kMaxMessagesPerPump)) << "the share was reached";
+  for (std::size_t i = 1; i < taken.size(); ++i) {
+    ASSERT_LT(taken[i - 1][1] | taken[i - 1][2] << 8, taken[i][1] | taken[i][2] << 8) << i;
+  }
 }
 
 TEST(NetTransport, RefusesAMessageLongerThanAGameMessage) {
@@ -354,6 +399,255 @@ TEST(NetTransport, RubbishAtTheGamePortChangesNothing) {
   ASSERT_TRUE(PumpUntil(session.all, [&] { return !session.all[0]->received.empty(); }));
   EXPECT_EQ(session.all[0]->received.size(), 1u);
   EXPECT_TRUE(session.EveryoneSees(2));
+}
+
+// Runs a test in a child process, in a network namespace of its own with loopback up, where every
+// address of 127.0.0.0/8 is this machine's: so each stranger can come from an address of its own.
+// The child's exit code is its result; 77 means that namespaces are not available here.
+int InANetworkOfItsOwn(const std::function<int()>& test) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
+    const int code = test();
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 1;
+  return WEXITSTATUS(status);
+}
+
+#define EXPECT_PASSES_IN_A_NETWORK_OF_ITS_OWN(test)                              \
+  do {                                                                           \
+    const int code = InANetworkOfItsOwn(test);                                   \
+    if (code == 77) GTEST_SKIP() << "network namespaces are not available here"; \
+    EXPECT_EQ(code, 0);                                                          \
+  } while (false)
+
+ENetAddress At(std::string_view host, std::uint16_t port) {
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, std::string(host).c_str());
+  address.port = port;
+  return address;
+}
+
+// Links that connect to the host and never say who they are, each from an address of its own.
+// A link that the host closes connects again at once, as a stubborn stranger would.
+class SilentLinks {
+ public:
+  SilentLinks(int count, std::uint16_t port) : target_(At("127.0.0.1", port)) {
+    for (int i = 0; i < count; ++i) {
+      const ENetAddress from = At("127.0.0." + std::to_string(10 + i), 0);
+      ENetHost* link = enet_host_create(&from, 1, 1, 0, 0);
+      if (!link) continue;
+      links_.push_back(link);
+      enet_host_connect(link, &target_, 1, 0);
+    }
+  }
+  SilentLinks(const SilentLinks&) = delete;
+  ~SilentLinks() {
+    for (ENetHost* link : links_) enet_host_destroy(link);
+  }
+
+  void Pump() {
+    for (ENetHost* link : links_) {
+      ENetEvent event;
+      while (enet_host_service(link, &event, 0) > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) ++connects;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) enet_host_connect(link, &target_, 1, 0);
+      }
+    }
+  }
+  bool Valid() const { return !links_.empty(); }
+
+  int connects = 0;
+
+ private:
+  ENetAddress target_;
+  std::vector<ENetHost*> links_;
+};
+
+int PlayerJoinsPastTwelveSilentLinks() {
+  if (enet_initialize() != 0) return 10;
+  Endpoint host("Host");
+  if (!host.transport->Host("Crowded", kMaxTransportMembers, {"127.0.0.1", 0})) return 11;
+  SilentLinks silent(12, host.transport->LocalPort());
+  if (!silent.Valid()) return 12;
+  const auto pumpAll = [&](const std::function<bool()>& done, int limitMs, Endpoint* also) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) {
+        return false;
+      }
+      host.transport->Pump(1);
+      silent.Pump();
+      if (also) also->transport->Pump(0);
+    }
+    return true;
+  };
+  // Every slot that the host has is taken, or tried, by a silent link.
+  pumpAll([&] { return silent.connects >= 12; }, 3000, nullptr);
+  Endpoint player("Player");
+  if (!player.transport->Connect({"127.0.0.1", host.transport->LocalPort()}, "127.0.0.1"))
+    return 13;
+  if (!pumpAll([&] { return host.members.size() == 2 && player.members.size() == 2; }, 5000,
+               &player)) {
+    return 14;
+  }
+  if (host.names[player.transport->LocalId()] != "Player") return 15;
+  // Nor does a stranger ever count as a member, however long it stays.
+  pumpAll([] { return false; }, 4000, &player);
+  return host.members.size() == 2 && player.members.size() == 2 && !player.ended ? 0 : 16;
+}
+
+TEST(NetTransport, APlayerJoinsWhileTwelveSilentLinksBesiegeTheHost) {
+  EXPECT_PASSES_IN_A_NETWORK_OF_ITS_OWN(PlayerJoinsPastTwelveSilentLinks);
+}
+
+// A datagram socket of the test's own, bound to a loopback address.
+class RawSocket {
+ public:
+  explicit RawSocket(std::string_view from) : socket_(socket(AF_INET, SOCK_DGRAM, 0)) {
+    sockaddr_in address{.sin_family = AF_INET};
+    inet_pton(AF_INET, std::string(from).c_str(), &address.sin_addr);
+    bound_ = bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  RawSocket(const RawSocket&) = delete;
+  ~RawSocket() { close(socket_); }
+
+  bool Bound() const { return bound_; }
+  void SendTo(std::uint16_t port, std::span<const std::uint8_t> bytes) const {
+    sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(port)};
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sendto(socket_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  }
+  // Waits up to the limit for a datagram.
+  std::optional<std::vector<std::uint8_t>> Receive(int limitMs) const {
+    pollfd wait{.fd = socket_, .events = POLLIN};
+    if (poll(&wait, 1, limitMs) != 1) return std::nullopt;
+    std::vector<std::uint8_t> bytes(2048);
+    const ssize_t length = recv(socket_, bytes.data(), bytes.size(), 0);
+    if (length < 0) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+  }
+
+ private:
+  int socket_;
+  bool bound_ = false;
+};
+
+// ENet's request for a new link, as a stranger may send it in thousands, each with a connect id
+// of its own, so that each would take a slot of its own.
+std::vector<std::uint8_t> ConnectRequest(std::uint32_t connectId) {
+  struct {
+    ENetProtocolHeader header;
+    ENetProtocolConnect connect;
+  } __attribute__((packed)) request{};
+  request.header.peerID =
+      htons(int{ENET_PROTOCOL_MAXIMUM_PEER_ID} | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME);
+  request.connect.header.command =
+      int{ENET_PROTOCOL_COMMAND_CONNECT} | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE;
+  request.connect.header.channelID = 0xFF;
+  request.connect.header.reliableSequenceNumber = htons(1);
+  request.connect.incomingSessionID = request.connect.outgoingSessionID = 0xFF;
+  request.connect.mtu = htonl(1400);
+  request.connect.windowSize = htonl(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+  request.connect.channelCount = htonl(1);
+  request.connect.packetThrottleInterval = htonl(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+  request.connect.packetThrottleAcceleration = htonl(2);
+  request.connect.packetThrottleDeceleration = htonl(2);
+  request.connect.connectID = htonl(connectId);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&request);
+  return {bytes, bytes + sizeof request};
+}
+
+// A hundred thousand datagrams in two seconds from one stranger: rubbish, searches and requests
+// for links, a quarter each, and rubbish that looks like ENet's own.
+void Flood(std::uint16_t port) {
+  constexpr int kDatagrams = 100'000;
+  constexpr int kPerSecond = 50'000;
+  const RawSocket flooder("127.0.0.2");
+  std::uint32_t seed = 777;
+  const auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 8; };
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kDatagrams; ++i) {
+    std::vector<std::uint8_t> datagram;
+    switch (i % 4) {
+      case 0: datagram.resize(1 + next() % 200); break;
+      case 1: datagram.assign(SearchQuery().begin(), SearchQuery().end()); break;
+      case 2: datagram = ConnectRequest(static_cast<std::uint32_t>(i)); break;
+      default: datagram.resize(4 + next() % 60);
+    }
+    for (std::size_t at = i % 4 == 1 || i % 4 == 2 ? datagram.size() : 0; at < datagram.size();
+         ++at) {
+      datagram[at] = static_cast<std::uint8_t>(next());
+    }
+    flooder.SendTo(port, datagram);
+    if (i % 100 == 0) {
+      std::this_thread::sleep_until(start +
+                                    std::chrono::microseconds(i * 1'000'000LL / kPerSecond));
+    }
+  }
+}
+
+int HostAnswersThroughAFlood() {
+  if (enet_initialize() != 0) return 10;
+  Endpoint host("Host");
+  if (!host.transport->Host("Flooded", kMaxTransportMembers, {"127.0.0.1", 0})) return 11;
+  const std::uint16_t port = host.transport->LocalPort();
+  std::atomic<bool> flooding = true;
+  std::atomic<bool> searching = true;
+  std::vector<int> answerMs;
+  int unanswered = 0;
+  std::thread searcher([&] {
+    const RawSocket socket("127.0.0.3");
+    while (flooding) {
+      const auto asked = std::chrono::steady_clock::now();
+      socket.SendTo(port, SearchQuery());
+      const auto answer = socket.Receive(1000);
+      if (answer && ReadAdvert(*answer)) {
+        answerMs.push_back(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - asked)
+                                                .count()));
+      } else {
+        ++unanswered;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    searching = false;
+  });
+  std::thread flood([&] {
+    Flood(port);
+    flooding = false;
+  });
+  // Both machines pump as the game does, on its 50 ms interface timer.
+  Endpoint player("Player");
+  bool asked = false;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8) &&
+         (searching || player.members.size() < 2)) {
+    if (!asked && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(500)) {
+      asked = player.transport->Connect({"127.0.0.1", port}, "127.0.0.1");
+    }
+    host.transport->Pump(0);
+    player.transport->Pump(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  flooding = false;
+  flood.join();
+  searcher.join();
+  const int slowest = answerMs.empty() ? -1 : std::ranges::max(answerMs);
+  if (player.members.size() != 2 || host.members.size() != 2) return 12;
+  if (unanswered > 0 || answerMs.empty()) return 13;
+  return slowest <= 100 ? 0 : 14;
+}
+
+TEST(NetTransport, AFloodLeavesTheHostAnsweringSearchesAndAdmittingAPlayer) {
+  EXPECT_PASSES_IN_A_NETWORK_OF_ITS_OWN(HostAnswersThroughAFlood);
 }
 
 // A search of the whole local network, in a network namespace of the test's own, made in a child

@@ -1,0 +1,177 @@
+// The transport on ENet, shared by its two files: the links and members, and the door that keeps
+// strangers and floods in their place.
+#pragma once
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net_transport.h"
+#include "platform/transport_frames.h"
+
+namespace kv::enet_link {
+
+using Frame = TransportFrame;
+
+// The connect data of a link says who opens it; a newcomer says nobody.
+inline constexpr std::uint32_t kNewcomer = 0;
+
+inline constexpr std::size_t kLinkSlots =
+    kMaxTransportMembers + 4;  // Room to turn late-comers away.
+inline constexpr int kQueryIntervalMs = 1000;
+// A silent link counts as broken after this long.
+inline constexpr enet_uint32 kTimeoutMinimumMs = 2000;
+inline constexpr enet_uint32 kTimeoutMaximumMs = 6000;
+// Rubbish of any size is refused before ENet gathers it.
+inline constexpr std::size_t kMaxPacketBytes = 4096;
+inline constexpr std::size_t kMaxWaitingBytes = 64 * 1024;
+// Messages for a member whose link is still being made.
+inline constexpr std::size_t kMaxWaitingMessages = 512;
+// How long a machine that leaves waits for the others to take what it sent last.
+inline constexpr enet_uint32 kLeaveGraceMs = 1000;
+
+// A newcomer says its name as soon as its link is made; one that stays silent this long is let go.
+inline constexpr enet_uint32 kIntroductionMs = 3000;
+// Links that are not yet a member's, from one address at once: a machine that joins needs one.
+inline constexpr int kStrangersPerMachine = 3;
+// ENet ignores a newcomer that finds every slot taken, so this many always stay free.
+inline constexpr std::size_t kFreeLinkSlots = 1;
+// A machine whose stranger was closed may not open another for a while, so that a newcomer that
+// knocks less often than it finds the free slot too. Machines remembered at most.
+inline constexpr enet_uint32 kCoolingMs = 2000;
+inline constexpr std::size_t kCoolingMachines = 256;
+// While a member has this much waiting, the pump takes nothing more from the network: ENet then
+// holds the rest, up to kMaxWaitingBytes a link, and makes the sender wait.
+inline constexpr std::size_t kMaxBacklogBytes = 256 * 1024;
+// Datagrams that one pump reads at most, in ENet's rounds of 256, so that a flood that fills the
+// socket between two pumps is drained and a newcomer's datagram finds room.
+inline constexpr int kReadRounds = 64;
+// Room in the socket for what arrives between two pumps while a stranger floods it, so that a
+// newcomer's datagram is not lost among its; the system may grant less.
+inline constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+// Searches answered in one pump: for each address, and addresses in all.
+inline constexpr int kAnswersPerMachine = 4;
+inline constexpr std::size_t kAnsweredMachines = 64;
+
+struct Member {
+  MemberId id = kNoMember;
+  std::string name;
+  ENetAddress address{};
+  ENetPeer* link = nullptr;
+  bool linked = false;
+  std::deque<std::pair<std::vector<std::uint8_t>, TransportDelivery>> waiting;
+  // What it sent that the game has not yet been given, and what it was given in this pump.
+  std::deque<std::vector<std::uint8_t>> backlog;
+  std::size_t backlogBytes = 0;
+  int messagesThisUpdate = 0;
+  std::size_t bytesThisUpdate = 0;
+};
+
+// A link that is not yet a member's: a newcomer that has not said its name, a link half made, or
+// one that is closing. The connect id tells a slot's new link from its old one.
+struct Stranger {
+  ENetPeer* peer = nullptr;
+  enet_uint32 connectId = 0;
+  enet_uint32 since = 0;
+};
+
+void Forget(std::vector<Stranger>& strangers, const ENetPeer* peer);
+
+class EnetTransport final : public NetTransport {
+ public:
+  explicit EnetTransport(TransportListener& listener) : listener_(listener) {}
+  ~EnetTransport() override {
+    Close();
+    StopSearch();
+  }
+
+  bool Host(std::string_view sessionName, int maxPlayers, const TransportAddress& bindTo) override;
+  bool Connect(const TransportAddress& host, std::string_view bindHost) override;
+  void Close() override;
+  bool StartSearch(const TransportAddress& where) override;
+  void StopSearch() override;
+  void SetLocalName(std::string_view name) override;
+  void SetOpenToSearches(bool open) override { open_ = open; }
+  bool Send(MemberId to, std::span<const std::uint8_t> message,
+            TransportDelivery delivery) override;
+  void Pump(int waitMs) override;
+  MemberId LocalId() const override { return localId_; }
+  MemberId HostId() const override { return hostId_; }
+  std::uint16_t LocalPort() const override { return host_ ? host_->address.port : 0; }
+
+  // Looks at a datagram before ENet does: 1 when it has been dealt with.
+  int Intercept();
+
+ private:
+  enum class Role { kIdle, kJoining, kMember };
+
+  bool OpenHost(const TransportAddress& bindTo);
+  void LetLastMessagesGo();
+  Member* FindMember(MemberId id);
+  Member* FindByLink(const ENetPeer* peer);
+  void SendFrame(ENetPeer* peer, const std::vector<std::uint8_t>& frame, bool reliable);
+  void SendData(Member& member, std::span<const std::uint8_t> message, TransportDelivery delivery);
+
+  void OnConnect(const ENetEvent& event);
+  void OnReceive(const ENetEvent& event);
+  void OnDisconnect(const ENetEvent& event);
+  void AdmitNewcomer(ENetPeer* peer, std::span<const std::uint8_t> hello);
+  void TakeWelcome(std::span<const std::uint8_t> welcome);
+  void TakeMemberJoined(std::span<const std::uint8_t> frame);
+  void Refuse(ENetPeer* peer, SessionEnd why);
+  bool IsKnownLink(const ENetPeer* peer) const;
+  void NoteStrangers();
+  int StrangersAt(std::uint32_t ip) const;
+  void LetSilentNewcomersGo();
+  void KeepALinkFree();
+  void CloseStranger(ENetPeer* peer);
+  void TakeData(Member& member, std::span<const std::uint8_t> message);
+  void DeliverBacklogs();
+  void DeliverBacklog(Member& member, bool whole);
+  bool SocketHasMore() const;
+  int AnswerQuery();
+  void MarkLinked(Member& member, ENetPeer* link);
+  void AddMember(Member member);
+  void DropMember(MemberId id);
+  void ChooseNewHost();
+  void EndSession(SessionEnd why);
+  void PollSearch();
+  void SendQueries();
+
+  TransportListener& listener_;
+  ENetHost* host_ = nullptr;
+  Role role_ = Role::kIdle;
+  MemberId localId_ = kNoMember;
+  MemberId hostId_ = kNoMember;
+  MemberId nextId_ = 2;
+  std::string name_;
+  std::string sessionName_;
+  int maxPlayers_ = kMaxTransportMembers;
+  bool open_ = true;
+  SessionInstance instance_{};
+  ENetPeer* joinLink_ = nullptr;
+  std::vector<Stranger> newcomers_;  // Connected to this host, name not yet given.
+  std::vector<Stranger> strangers_;  // Every link that is not a member's, newcomers among them.
+  std::map<std::uint32_t, int> answered_;         // Searches answered in this pump, by address.
+  std::map<std::uint32_t, enet_uint32> cooling_;  // Until when, by address.
+  bool backlogFull_ = false;
+  std::vector<ENetPeer*> earlyLinks_;  // From members that the host has not yet announced.
+  // What those members have sent already, for once the host has announced them.
+  std::map<ENetPeer*, std::deque<std::vector<std::uint8_t>>> earlyMessages_;
+  std::vector<Member> members_;  // The others.
+  std::deque<std::function<void()>> reports_;
+
+  ENetSocket searchSocket_ = ENET_SOCKET_NULL;
+  ENetAddress searchTarget_{};
+  bool searchEverywhere_ = false;
+  std::uint32_t lastQuery_ = 0;
+  bool querySent_ = false;
+};
+
+}  // namespace kv::enet_link
