@@ -69,5 +69,7 @@ foreach(source IN LISTS fuzzers)
   target_link_libraries(${name} PRIVATE kv_support_archive)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY fuzz)
 endforeach()
-# The campaign's fuzzer lays its files over the small campaign of the campaign tests.
-target_sources(campaign_state_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/campaign/campaign_world.cpp)
+# The campaign's fuzzers lay their files over the small campaign of the campaign tests.
+foreach(name campaign_state_fuzz campaign_files_fuzz)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/campaign/campaign_world.cpp)
+endforeach()
