@@ -1,9 +1,13 @@
 // Feeds any bytes to a host on the set-up screen of a network game, as if they came from the
-// machines in its session, a stranger among them: joins, claims of rows, requests for the
+// other machines in its session, a stranger among them: joins, claims of rows, requests for the
 // scenario's file and its parts, readiness and chat. Each input is a run of packets: a sender
 // byte, a two-byte length and that many bytes. The set-up lasts a few hundred inputs, so that
 // later messages find the rows and answers that earlier ones left; setup_host_fuzz.dict holds the
-// message ids. With KV_FUZZ_SEED_FOLDER set, a whole join is first written there.
+// message ids. The whole program runs on the headless platform, so that a set-up that ends goes
+// back to the main menu as it would in play; the next input then finds a set-up again.
+//
+// The installation is the game folder beside the fuzzer's build, or the one that
+// KV_FUZZ_INSTALLATION names. With KV_FUZZ_SEED_FOLDER set, a whole join is first written there.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +19,9 @@
 
 #include "core/files/folders.h"
 #include "core/game_mode.h"
+#include "core/safe_point.h"
 #include "frontend/game_setup.h"
+#include "frontend/message_box.h"
 #include "frontend/setup_protocol.h"
 #include "frontend/setup_session.h"
 #include "net/dispatch.h"
@@ -23,14 +29,20 @@
 #include "net/send.h"
 #include "platform/files.h"
 #include "support/fake_peer.h"
-#include "support/scratch_home.h"
+#include "support/game_driver.h"
 
 namespace kv {
 namespace {
 
 constexpr PeerId kStranger{13};
-constexpr PeerId kSenders[] = {kSecondMachine, kThirdMachine, kStranger, kHostMachine};
+// The host hears itself only through its own sends, never from the network.
+constexpr PeerId kSenders[] = {kSecondMachine, kThirdMachine, kStranger};
 constexpr std::string_view kScenario = "Fuzz Field";
+
+std::filesystem::path Installation() {
+  const char* named = std::getenv("KV_FUZZ_INSTALLATION");
+  return named ? std::filesystem::path(named) : BuildFolder() / "game";
+}
 
 // The host's own scenario, of a few parts, which a joiner may ask for.
 Bytes ScenarioFile() {
@@ -73,18 +85,23 @@ class HostInSetup {
     SetGameMode(GameMode::kNone);
   }
 
-  void Receive(std::span<const std::uint8_t> input) {
+  // False once the set-up has ended: the main menu has then taken the session back.
+  bool Receive(std::span<const std::uint8_t> input) {
     while (input.size() >= 3) {
       const PeerId sender = kSenders[input[0] % std::size(kSenders)];
       const std::size_t length = std::min<std::size_t>(input[1] | input[2] << 8, input.size() - 3);
       ReceiveSessionMessage(input.subspan(3, length), sender);
       input = input.subspan(3 + length);
     }
+    // As the main loop does: what handlers put off happens now.
+    ReachSafePoint();
+    if (IsMessageBoxOpen()) CloseMessageBox();
+    if (GetSetupStage() == SetupStage::kNone) return false;
     network_.Peer().sent.clear();
+    return true;
   }
 
  private:
-  ScratchHome home_;
   FakeNetwork network_{kHostMachine};
 };
 
@@ -128,12 +145,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kv;
   constexpr int kInputsPerSetup = 300;
+  static GameDriver game(Installation());
+  static const bool started = game.Start();
+  if (!started) std::abort();
   static std::unique_ptr<HostInSetup> host;
   static int inputs = 0;
-  if (inputs++ % kInputsPerSetup == 0) {
+  if (!host || inputs++ % kInputsPerSetup == 0) {
     host.reset();
     host = std::make_unique<HostInSetup>();
   }
-  host->Receive(std::span<const std::uint8_t>(data, size));
+  if (!host->Receive(std::span<const std::uint8_t>(data, size))) host.reset();
   return 0;
 }
