@@ -25,6 +25,7 @@
 #include "campaign/screens/journal.h"
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
+#include "platform/case_blind.h"
 #include "platform/files.h"
 #include "support/game_driver.h"
 
@@ -60,37 +61,68 @@ void ReadConversation(std::string_view text) {
   (void)keep;
 }
 
-// The first entry of each kind in the installation's campaign, behind the byte that chooses it.
+// The conversations are the archive's scripts.
+constexpr std::string_view kEndings[] = {".loc", ".act", ".amb",     ".map", ".var",
+                                         ".bon", ".hnt", ".journal", ".nis"};
+
+ByteSpan TextBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+void WriteSeed(const std::filesystem::path& file, std::size_t kind, ByteSpan bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.put(static_cast<char>(kind));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<std::size_t> KindOf(std::string_view name) {
+  for (std::size_t kind = 0; kind < std::size(kEndings); ++kind) {
+    if (EndsWithNoCase(name, kEndings[kind])) return kind;
+  }
+  return std::nullopt;
+}
+
+// The first entry of each kind in the installation's campaign, and the small campaign's own,
+// each behind the byte that chooses it.
 void WriteSeeds(const std::filesystem::path& folder) {
+  for (const TestEntry& entry : SmallCampaignEntries()) {
+    if (const auto kind = KindOf(entry.name))
+      WriteSeed(folder / ("small_" + entry.name), *kind, entry.content);
+  }
+  const std::string_view journal =
+      "<Journal><Entry important=\"yes\"><Heading>Riven "
+      "Shore</Heading><Paragraph>Gulls.</Paragraph>"
+      "</Entry><Entry><Heading>Tarrow Quay</Heading><Video>howl.bik</Video></Entry></Journal>";
+  const std::string_view conversation =
+      "<NIS><Character id=\"1\" portrait=\"3\">Brannoc</Character><Message character=\"1\" "
+      "condition=\"orc or evil\">Hold!</Message><Message character=\"0\">Aye.</Message>"
+      "<Flag id=\"4\"/></NIS>";
+  const std::string_view hints =
+      "<Hints><Hint levels=\"2\"><Text level=\"0\">Take the quay.</Text><Text level=\"1\">"
+      "Fight at the quay; the road opens.</Text><Condition type=\"check\" action=\"eq\" "
+      "id=\"quest\" value=\"0\"/></Hint><Hint levels=\"1\"><Text level=\"0\">Rest.</Text>"
+      "</Hint></Hints>";
+  WriteSeed(folder / "small_hints", kHints, TextBytes(hints));
+  WriteSeed(folder / "small_journal", kJournal, TextBytes(journal));
+  WriteSeed(folder / "small_conversation", kJournal + 1, TextBytes(conversation));
+
   const std::string archive = (Installation() / "English" / "Campaign.xcr").string();
   XcrManager& archives = TheArchives();
   const ArchiveId id = archives.OpenXcrArchive(archive, {.mayUseLastSlot = true});
   if (id == ArchiveId::kNone) return;
-  // The conversations are the archive's scripts.
-  constexpr std::string_view kEndings[] = {".loc", ".act", ".amb",     ".map", ".var",
-                                           ".bon", ".hnt", ".journal", ".nis"};
   std::array<bool, std::size(kEndings)> written{};
   const int count = archives.GetXcrEntryCount(id).value_or(0);
   for (int i = 0; i < count; ++i) {
     const std::optional<std::string> name = archives.GetXcrEntryName(id, i);
-    if (!name) continue;
-    for (std::size_t kind = 0; kind < std::size(kEndings); ++kind) {
-      if (written[kind] || !name->ends_with(kEndings[kind])) continue;
-      const std::optional<Bytes> entry = archives.ReadWholeEntry(id, *name);
-      if (!entry) continue;
-      std::ofstream out(folder / ("installed_" + *name), std::ios::binary);
-      out.put(static_cast<char>(kind));
-      out.write(reinterpret_cast<const char*>(entry->data()),
-                static_cast<std::streamsize>(entry->size()));
-      written[kind] = true;
+    const std::optional<std::size_t> kind = name ? KindOf(*name) : std::nullopt;
+    if (!kind || written[*kind]) continue;
+    if (const std::optional<Bytes> entry = archives.ReadWholeEntry(id, *name)) {
+      WriteSeed(folder / ("installed_" + *name), *kind, *entry);
+      written[*kind] = true;
     }
   }
   archives.CloseXcrArchiveByIndex(id);
-  // A journal as a campaign begins it.
-  std::ifstream journal(Installation() / "English" / "journal.xml", std::ios::binary);
-  std::ofstream out(folder / "installed_journal", std::ios::binary);
-  out.put(static_cast<char>(kJournal));
-  out << journal.rdbuf();
 }
 
 }  // namespace

@@ -124,6 +124,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::filesystem::path seeds(folder);
   WriteSeed(seeds / "small_interface", 0, SmallInterface());
   WriteSeed(seeds / "small_graphics", 2, SmallGraphicsConfig());
+  WriteSeed(
+      seeds / "small_strings", 1,
+      ByteSpan(reinterpret_cast<const std::uint8_t*>(kSmallStrings.data()), kSmallStrings.size()));
   if (const auto installed = Installed("Qel4Int.xci"))
     WriteSeed(seeds / "installed_interface", 0, *installed);
   if (const auto installed = Installed("English/XCIStrings.txt")) {
