@@ -22,8 +22,11 @@
 #include "data/texts/help_texts.h"
 #include "data/texts/name_tables.h"
 #include "data/types/army_table.h"
+#include "data/types/army_type.h"
 #include "data/types/building_table.h"
 #include "data/types/treasure_table.h"
+#include "data/types/type_tables.h"
+#include "platform/files.h"
 #include "support/game_driver.h"
 #include "support/scratch_home.h"
 #include "support/test_archives.h"
@@ -32,10 +35,31 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kSystemArchive = "Assets\\Data\\System.xcr";
-// The system archive's tables, then the language folder's files.
+// The system archive's tables, then the language folder's files, then a side's definition file
+// and one of its units' type records, beside a table that names the unit.
 constexpr std::string_view kTables[] = {"Army.cfg", "Building.cfg", "Item.cfg"};
 constexpr std::string_view kTexts[] = {"GAME.TXT", "Names.cfg", "Help.cfg"};
-constexpr int kKinds = std::size(kTables) + std::size(kTexts);
+constexpr int kSideFile = std::size(kTables) + std::size(kTexts);
+constexpr int kTypeRecord = kSideFile + 1;
+constexpr int kKinds = kTypeRecord + 1;
+
+constexpr std::string_view kSideDefinition = "Assets\\Sides\\Fuzzed.en";
+constexpr std::string_view kSideArchive = "Assets\\Sides\\Fuzzed.xcr";
+constexpr std::string_view kFootmanRecord = "AHKX.ARM";
+constexpr std::string_view kSoundArmyTable =
+    "[LIST]\nHEADING 1\n AHKX\n[HEADINGS]\n001 Knights\n[ARMIES]\n"
+    "000 AHKX SHK-LI-- X--------------- - ---- -       - -       - Footman\n[HEROES]\n[END]\n";
+constexpr std::string_view kSoundSide =
+    "<?xml version=\"1.0\"?><Side><Army id=\"AHKX\" name=\"Footman\"/></Side>";
+
+// A unit's record as the installation has one, or else a plain one.
+Bytes SoundArmyRecord() {
+  ArmyType type;
+  type.straightStep = type.diagonalStep = {1, 1};
+  ByteWriter record;
+  record.Write(type);
+  return record.Written();
+}
 
 std::filesystem::path Installation() {
   const char* named = std::getenv("KV_FUZZ_INSTALLATION");
@@ -101,6 +125,35 @@ void AskTexts(int kind) {
   Use(sum);
 }
 
+// The table, the side and its archive, one of them the fuzzed text; then the table is loaded with
+// the side's types, as a battle loads it.
+void AskSide(int kind, std::string_view text) {
+  const auto bytes = [](std::string_view part) {
+    return ByteSpan(reinterpret_cast<const std::uint8_t*>(part.data()), part.size());
+  };
+  ScratchHome::Write(kSystemArchive, MakeArchive({{"Army.cfg", kSoundArmyTable}}));
+  ScratchHome::Write(kSideDefinition, kind == kSideFile ? text : kSoundSide);
+  ScratchHome::Write(
+      kSideArchive,
+      MakeArchive(
+          {{kFootmanRecord, kind == kTypeRecord ? bytes(text) : ByteSpan(SoundArmyRecord())}}));
+  const ArchiveId system =
+      TheArchives().OpenXcrArchive(kSystemArchive, {.findableByBareName = true});
+  const ArchiveId side = TheArchives().OpenXcrArchive(kSideArchive, {.findableByBareName = true});
+  if (system == ArchiveId::kNone || side == ArchiveId::kNone) std::abort();
+  const int loaded = LoadArmyTable();
+  std::size_t sum = 0;
+  for (int slot = 0; slot < loaded; ++slot) {
+    const ArmyType& type = GetArmyTypeAt(slot);
+    sum += type.name.Text().size() + static_cast<std::size_t>(type.straightStep.numerator);
+  }
+  Use(sum);
+  FreeArmyTable();
+  TheArchives().CloseXcrArchiveByIndex(side);
+  TheArchives().CloseXcrArchiveByIndex(system);
+  DeleteFileByName(kSideDefinition);
+}
+
 std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -117,6 +170,17 @@ void WriteSeed(const std::filesystem::path& file, int kind, const Bytes& bytes) 
 void WriteSeeds(const std::filesystem::path& folder) {
   const ScratchHome home;
   const TestArchives archives;
+  WriteSeed(folder / "small_side", kSideFile, Bytes(kSoundSide.begin(), kSoundSide.end()));
+  WriteSeed(folder / "small_unit_record", kTypeRecord, SoundArmyRecord());
+  if (const auto side = ReadFile(Installation() / "Assets" / "Sides" / "Dwarves.en")) {
+    WriteSeed(folder / "installed_side", kSideFile, *side);
+  }
+  const std::string dwarves = (Installation() / "Assets" / "Sides" / "Dwarves.xcr").string();
+  const ArchiveId sideArchive = TheArchives().OpenXcrArchive(dwarves, {.mayUseLastSlot = true});
+  if (const auto record = TheArchives().ReadWholeEntry(sideArchive, "ADBX.ARM")) {
+    WriteSeed(folder / "installed_unit_record", kTypeRecord, *record);
+  }
+  TheArchives().CloseXcrArchiveByIndex(sideArchive);
   const std::string system = (Installation() / "Assets" / "Data" / "System.xcr").string();
   const ArchiveId id = TheArchives().OpenXcrArchive(system, {.mayUseLastSlot = true});
   for (int kind = 0; kind < std::ssize(kTables); ++kind) {
@@ -148,7 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const int kind = data[0] % kKinds;
-  if (kind < std::ssize(kTables)) {
+  if (kind >= kSideFile) {
+    AskSide(kind, text);
+  } else if (kind < std::ssize(kTables)) {
     ScratchHome::Write(kSystemArchive, MakeArchive({{kTables[kind], text}}));
     const ArchiveId id = TheArchives().OpenXcrArchive(kSystemArchive, {.findableByBareName = true});
     if (id == ArchiveId::kNone) std::abort();
