@@ -4,7 +4,12 @@
 // on the set-up screen, and which name the record gives; then come the record's size and check
 // value, and the packets, each a sender byte, a two-byte length and that many bytes. Whatever
 // arrives, a file that is written is the host's very file, and it lies in the scenario folder.
-// With KV_FUZZ_SEED_FOLDER set, a whole transfer is first written there.
+// The whole program runs on the headless platform, so that a join that the host ends goes back to
+// the main menu as it would in play.
+//
+// The installation is the game folder beside the fuzzer's build, or the one that
+// KV_FUZZ_INSTALLATION names. With KV_FUZZ_SEED_FOLDER set, a whole transfer is first written
+// there.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +22,9 @@
 
 #include "core/files/folders.h"
 #include "core/game_mode.h"
+#include "core/safe_point.h"
 #include "frontend/game_setup.h"
+#include "frontend/message_box.h"
 #include "frontend/setup_protocol.h"
 #include "frontend/setup_session.h"
 #include "net/dispatch.h"
@@ -25,7 +32,7 @@
 #include "net/send.h"
 #include "platform/files.h"
 #include "support/fake_peer.h"
-#include "support/scratch_home.h"
+#include "support/game_driver.h"
 
 namespace kv {
 namespace {
@@ -34,6 +41,11 @@ constexpr PeerId kStranger{13};
 constexpr PeerId kSenders[] = {kHostMachine, kThirdMachine, kStranger};
 // Names a host may give, two of them leading out of the folder.
 constexpr std::string_view kNames[] = {"Far Shore", "../Far Shore", "Far/Shore", "Twin Fords"};
+
+std::filesystem::path Installation() {
+  const char* named = std::getenv("KV_FUZZ_INSTALLATION");
+  return named ? std::filesystem::path(named) : BuildFolder() / "game";
+}
 
 std::string UserScenario(std::string_view name) {
   return JoinPath(GetScenarioFolder(FolderIndex::kUser), std::string(name) + ".SCN");
@@ -91,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kv;
   constexpr std::size_t kHeader = 9;
   if (size < kHeader) return 0;
-  static ScratchHome home;
+  static GameDriver game(Installation());
+  static const bool started = game.Start();
+  if (!started) std::abort();
   const FakeNetwork network(kSecondMachine);
   CreateUserFolders();
   SetGameMode(GameMode::kMultiplayer);
@@ -125,6 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReceiveSessionMessage(input.subspan(3, length), sender);
     input = input.subspan(3 + length);
   }
+  // As the main loop does: what handlers put off happens now.
+  ReachSafePoint();
+  if (IsMessageBoxOpen()) CloseMessageBox();
 
   // Only the true file, under a plain name, in the player's own folder.
   for (const std::string_view name : kNames) {
