@@ -8,6 +8,9 @@
 #include <set>
 
 #include "battle/panel/power_up_sheets.h"
+#include "campaign/campaign_entry.h"
+#include "campaign/campaign_files.h"
+#include "campaign/campaign_model.h"
 #include "core/archives/xcr_manager.h"
 #include "core/colour_packing.h"
 #include "core/text/game_text.h"
@@ -27,7 +30,9 @@
 #include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "display/surfaces/bmp_image.h"
+#include "heroes/current_hero.h"
 #include "heroes/hero_looks.h"
+#include "heroes/hero_record.h"
 #include "platform/files.h"
 #include "support/game_driver.h"
 
@@ -401,6 +406,30 @@ TEST(ContentLint, TheItemsUseEveryPowerAndFillEveryClass) {
     EXPECT_EQ(GetItemRecord(special).rarity, ItemRarity::kArtifact) << special;
   }
   SetItemTable({});
+}
+
+// A place's menu is narrow in English however long its captions, so every action and every way
+// has to fit the row button of the narrow menu.
+TEST(ContentLint, EveryCampaignCaptionFitsItsMenuRow) {
+  constexpr FontId kCaptionFont{27};
+  constexpr int kRowWidth = 163;
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  SetCurrentHero(HeroRecord{.fileName = "Reader", .name = "Reader", .race = Race::kKnight});
+  SetCampaignHeroName("Reader");
+  ASSERT_TRUE(StartNewCampaign());
+  std::vector<std::string> captions;
+  for (const CampaignAction& action : TheCampaign().actions) captions.push_back(action.name);
+  for (const CampaignLocation& place : TheCampaign().locations) {
+    for (const CampaignLink& link : place.links) captions.push_back(link.text);
+  }
+  ASSERT_FALSE(captions.empty());
+  for (const std::string& caption : captions) {
+    EXPECT_LE(TheDisplay().MeasureTextWidth(kCaptionFont, caption), kRowWidth) << caption;
+  }
+  SetCampaignHeroName("");
+  ClearCampaignState();
+  SetCurrentHero({});
 }
 
 TEST(ContentLint, EveryTipFitsItsFiveRows) {
