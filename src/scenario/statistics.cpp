@@ -194,8 +194,12 @@ void RecordBuildingEvent(int type, BuildingEvent event, PlayerId side, PlayerId 
       break;
     case BuildingEvent::kConverted:
       Raise(sides[side].conversions);
-      Raise(row.gained);
-      if (isMine) gainType();
+      // Any other building that changes hands is counted as gained by the event that follows;
+      // counted here as well, one building taken would show as two.
+      if (isMine) {
+        Raise(row.gained);
+        gainType();
+      }
       UpdateLocalKeepMarker();
       break;
   }

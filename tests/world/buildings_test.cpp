@@ -6,6 +6,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
+#include "battle/battle_world.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
 #include "data/quests/quest_definition.h"
@@ -17,6 +18,7 @@
 #include "net/messages/creation.h"
 #include "net/messages/garrisons.h"
 #include "scenario/chunk.h"
+#include "scenario/statistics.h"
 #include "sprites/objects/building_map_object.h"
 #include "sprites/sprite_bank.h"
 #include "support/bare_world.h"
@@ -493,6 +495,19 @@ TEST_F(Buildings, ABuildingThatChangesHandsStartsAfresh) {
   EXPECT_EQ(GetBuildingRallyPoint(mine), std::nullopt);
   EXPECT_EQ(GetSideSlot(1).stock.gold, 70);  // The new owner has what was paid.
   EXPECT_EQ(GetSideSlot(0).stock.gold, 0);
+}
+
+// The side that wins a building over counts it once among its buildings, and the side that held
+// it once among its losses; a mine, which nobody counts as lost, counts once for its taker too.
+TEST_F(Buildings, ABuildingWonOverCountsOnceForEachSide) {
+  SetBattleMode(true);
+  ResetPlayerStatistics();
+  ChangeBuildingOwner(Place(kTemple, {20, 20}), 1);
+  ChangeBuildingOwner(PlaceGoldMine(100), 1);
+  EXPECT_EQ(GetSideStatistics(1).buildings.gained, 2);
+  EXPECT_EQ(GetSideStatistics(1).conversions, 2);
+  EXPECT_EQ(GetSideStatistics(0).buildings.lost, 1);
+  SetBattleMode(false);
 }
 
 TEST_F(Buildings, ARepairRestoresItsShareAsTimeGoesBy) {
