@@ -44,6 +44,8 @@ enum class SetupSlotKind : std::int16_t { kClosed, kHuman, kComputer };
 inline constexpr int kSetupSlotCount = 7;
 inline constexpr int kMinSetupComputerLevel = 1;
 inline constexpr int kMaxSetupComputerLevel = 6;
+// A newcomer's first opponent is the weakest; the player raises it, and the choice then stays.
+inline constexpr int kDefaultSetupComputerLevel = kMinSetupComputerLevel;
 
 // One row of the set-up: who plays the side, and how it starts.
 struct GameSetupSlot {
@@ -55,7 +57,7 @@ struct GameSetupSlot {
   int resourceLevel = 1;
   int playerId = 0;  // The session's position of the machine that plays it.
   SetupSlotKind kind = SetupSlotKind::kClosed;
-  int computerLevel = 3;
+  int computerLevel = kDefaultSetupComputerLevel;
 
   // What the scenario fixed and the player may not change.
   bool raceLocked = false;

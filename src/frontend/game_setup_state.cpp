@@ -14,7 +14,6 @@
 namespace kv {
 namespace {
 
-constexpr int kDefaultComputerLevel = 3;
 constexpr int kRandomMapSides = kSideCount;
 constexpr int kRandomMapStartResources = 2;
 
@@ -23,7 +22,7 @@ GameSetupState setup;
 // A side that the scenario keeps passive stays so, unless the player gives it a strength.
 int SetupComputerLevel(int stored) {
   const bool strength = stored >= kMinSetupComputerLevel && stored <= kMaxSetupComputerLevel;
-  return strength || stored == kPassiveComputerLevel ? stored : kDefaultComputerLevel;
+  return strength || stored == kPassiveComputerLevel ? stored : kDefaultSetupComputerLevel;
 }
 
 // Until the hero takes a side, every side is the computer's.
@@ -152,7 +151,7 @@ void ChooseSetupRandomMap(int index, const RandomMapSettings& choices, Race hero
     slot.race = Race::kNone;
     slot.resourceLevel = kRandomMapStartResources;
     slot.kind = side < 2 ? SetupSlotKind::kComputer : SetupSlotKind::kClosed;
-    slot.computerLevel = kDefaultComputerLevel;
+    slot.computerLevel = kDefaultSetupComputerLevel;
   }
   PutHeroInFirstSlot(heroRace);
   KeepChosenComputerLevels(before);

@@ -63,6 +63,14 @@ TEST_F(SetupChoices, ABattleNeedsAnEnemy) {
   EXPECT_TRUE(CanStartSetup());
 }
 
+// The computer that a newcomer meets first is the weakest, until the player chooses another.
+TEST_F(SetupChoices, TheComputerStartsAtTheWeakestLevel) {
+  ClearGameSetup();
+  ChooseSetupRandomMap(0, {}, Race::kKnight);
+  EXPECT_EQ(TheGameSetup().slots[1].kind, SetupSlotKind::kComputer);
+  EXPECT_EQ(TheGameSetup().slots[1].computerLevel, kMinSetupComputerLevel);
+}
+
 // Another map keeps the strength that the player gave each computer side.
 TEST_F(SetupChoices, AnotherMapKeepsTheChosenComputerLevel) {
   ApplySlotKindChoice(EditGameSetup().slots[1], 1);
