@@ -52,6 +52,7 @@ void ChangeRow(PlayerId side, const std::function<void()>& change) {
     return;
   }
   const auto before = TheGameSetup().slots;
+  ApplyAskedRow(side);
   change();
   SendSetupRow(side);
   EditGameSetup().slots = before;

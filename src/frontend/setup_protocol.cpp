@@ -151,9 +151,30 @@ bool IsSetupInputAllowed() {
 
 // The rows.
 
+namespace {
+
+// The host has taken up what was asked when the row shows it.
+bool AnswersAsk(int row, const SetupRowRecord& record) {
+  if (row != net.askedRowIndex || !net.askedRow) return false;
+  const SetupRowRecord& asked = *net.askedRow;
+  return record.race == asked.race && record.colour == asked.colour && record.team == asked.team;
+}
+
+void ForgetAsk() {
+  net.askedRow.reset();
+  net.askedRowIndex = -1;
+}
+
+}  // namespace
+
+void ApplyAskedRow(int row) {
+  if (row == net.askedRowIndex && net.askedRow) ApplyRowRecord(row, *net.askedRow);
+}
+
 void HandlePlayerRowUpdate(const PlayerRowUpdate& message) {
   if (!IsNetworkSetupActive()) return;
   const SetupSlotKind before = TheGameSetup().slots[message.row].kind;
+  if (AnswersAsk(message.row, message.record)) ForgetAsk();
   ApplyRowRecord(message.row, message.record);
   // A row that changes hands is no longer ready.
   if (before != TheGameSetup().slots[message.row].kind) ClearReadyMarks();
@@ -163,7 +184,9 @@ void HandlePlayerRowUpdate(const PlayerRowUpdate& message) {
 void SendSetupRow(int row) {
   if (!IsSetupRow(row)) return;
   if (IsHostHere()) return BroadcastRow(row);
-  SendGameMessage(SlotClaimRequest{.row = row, .record = MakeRowRecord(row)},
+  net.askedRow = MakeRowRecord(row);
+  net.askedRowIndex = row;
+  SendGameMessage(SlotClaimRequest{.row = row, .record = *net.askedRow},
                   {.to = kHostPeer, .runHere = false});
 }
 
@@ -189,6 +212,7 @@ void HandleSlotClaimRequest(const SlotClaimRequest& message) {
 
 void HandleSlotClaimRefused(const SlotClaimRefused&) {
   // The host's rows stand; show them again in place of what this player picked.
+  ForgetAsk();
   RefreshNetworkSetupScreen();
 }
 
@@ -220,6 +244,8 @@ void HandleSetupPlayerLeft(int position) {
 // A new scenario brings its own rows: the players already in the game take the first free ones.
 void AnnounceSetupScenarioChoice() {
   if (!IsHostHere() || net.stage != SetupStage::kInSetup) return;
+  // The list of games tells searchers how many places this map has.
+  Session().SetMaxPlayers(TheGameSetup().playerCount);
   for (int position = 1; position < Session().GetSlotCount(); ++position) {
     if (!net.admitted[position]) continue;
     const std::optional<int> row = FindFreeRow();

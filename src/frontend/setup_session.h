@@ -36,6 +36,10 @@ struct NetSetupState {
   bool choosing = false;     // The host waits for answers to a choice rather than a proposal.
   int joiningPosition = -1;  // The host lets one machine in at a time.
   int busy = 0;              // Machines that have asked everyone to wait.
+  // What a client last asked of its own row and has not yet seen the host agree to or refuse:
+  // a second pick before the answer builds on it, rather than undoing the first.
+  std::optional<SetupRowRecord> askedRow;
+  int askedRowIndex = -1;
 };
 
 NetSetupState& TheNetSetup();
@@ -43,6 +47,8 @@ NetSetupState& TheNetSetup();
 // Between the set-up's files.
 SetupRowRecord MakeRowRecord(int row);
 void ApplyRowRecord(int row, const SetupRowRecord& record);
+// A client's picks for its own row that the host has not answered yet, laid over the row.
+void ApplyAskedRow(int row);
 void RefreshNetworkSetupScreen();
 void FailJoin(std::string why);
 void EnterJoinedSetup();

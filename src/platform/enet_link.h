@@ -4,6 +4,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -98,6 +99,9 @@ class EnetTransport final : public NetTransport {
   void StopSearch() override;
   void SetLocalName(std::string_view name) override;
   void SetOpenToSearches(bool open) override { open_ = open; }
+  void SetMaxMembers(int maxPlayers) override {
+    maxPlayers_ = std::clamp(maxPlayers, 1, kMaxTransportMembers);
+  }
   bool Send(MemberId to, std::span<const std::uint8_t> message,
             TransportDelivery delivery) override;
   void Pump(int waitMs) override;

@@ -43,8 +43,12 @@ std::optional<ENetAddress> Resolve(const TransportAddress& where) {
   return address;
 }
 
+// A link comes from the socket that the host saw. Several games on one machine see each other from
+// loopback or from the machine's own address, whichever the link was opened to; there the port
+// alone tells one socket from another.
 bool SameAddress(const ENetAddress& a, const ENetAddress& b) {
-  return a.host == b.host && a.port == b.port;
+  if (a.port != b.port) return false;
+  return a.host == b.host || (IsOwnMachineAddress(a.host) && IsOwnMachineAddress(b.host));
 }
 
 std::string Bounded(std::string_view name) {

@@ -24,6 +24,19 @@ std::optional<std::string> FindLocalAddress() {
   return found;
 }
 
+bool IsOwnMachineAddress(std::uint32_t host) {
+  if ((ntohl(host) >> 24) == 127) return true;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool own = false;
+  for (const ifaddrs* entry = list; entry && !own; entry = entry->ifa_next) {
+    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+    own = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr == host;
+  }
+  freeifaddrs(list);
+  return own;
+}
+
 // An address added without a broadcast address of its own is listed with itself in that place; its
 // network's all-ones address still reaches every machine on it.
 std::vector<std::uint32_t> FindBroadcastAddresses() {

@@ -83,6 +83,8 @@ class NetTransport {
   virtual void SetLocalName(std::string_view name) = 0;
   // Until a session is full or a game runs, the host tells searchers how many have joined.
   virtual void SetOpenToSearches(bool open) = 0;
+  // The host's room, as searchers are told it and newcomers are let in; those already in stay.
+  virtual void SetMaxMembers(int maxPlayers) = 0;
 
   // To one member, or with kNoMember to all the others. False for a message too long to go.
   virtual bool Send(MemberId to, std::span<const std::uint8_t> message,
@@ -105,6 +107,8 @@ void SetIncomingDatagramLoss(int percent);
 
 // This machine's first IPv4 address other than loopback, as dotted text.
 std::optional<std::string> FindLocalAddress();
+// Whether an IPv4 address, in network byte order, is loopback or one of this machine's own.
+bool IsOwnMachineAddress(std::uint32_t host);
 
 // The broadcast address of every IPv4 interface that is up and can broadcast, in network byte
 // order, each once.

@@ -1,7 +1,8 @@
 // Whole games, each in a process of its own, in a network namespace that the test makes, where
 // one datagram in twenty is lost from the start of the battle on (the start itself, the loading
-// and the wait for the others among it): one hosts the six-sided map, the others join by
-// address, and each raises a few soldiers, marches them and buys something; the rows that nobody
+// and the wait for the others among it): one hosts a map, the others join, some from the list of
+// games and some by address, and each person in turn picks a race, a colour and a team of their
+// own; then each raises a few soldiers, marches them and buys something; the rows that nobody
 // joined are the host's computer players. Once nobody gives orders every machine writes down what
 // it sees, and the test compares them; then the joiners resign one after another, the host's
 // computers after them, and all must hear the same winner.
@@ -29,8 +30,11 @@
 #include "data/fresh_records.h"
 #include "data/placement.h"
 #include "data/sides/side_resources.h"
+#include "display/interface/popup_menu.h"
+#include "frontend/game_setup_screen_internal.h"
 #include "frontend/network_players.h"
 #include "frontend/setup_protocol.h"
+#include "frontend/setup_words.h"
 #include "net/authority.h"
 #include "net/creation.h"
 #include "net/dispatch.h"
@@ -53,17 +57,29 @@ namespace {
 using namespace network_players;
 namespace fs = std::filesystem;
 
-constexpr int kSides = 6;
-constexpr std::string_view kMap = "Sixfold Crown";
-constexpr std::string_view kMapFile = "Sixfold Crown.SCN";
+constexpr int kMaxSides = 6;
 constexpr int kLossPercent = 5;
 constexpr int kBattleMs = 12000;  // Real time from the moment that the soldiers set out.
 constexpr std::size_t kSoldiers = 4;
 constexpr FourCc kSoldier = "AHBX"_cc;
 constexpr int kMarchCells = 6;
 
+// A table of people about one map. Joiners of odd order pick the game from the list, the others
+// type the address.
+struct Table {
+  std::string_view map;
+  int sides = 0;
+  int people = 0;
+};
+
 fs::path reportFolder;
-int machines = kSides;  // The rest of the sides are the host's computer players.
+Table table;
+int machines = 0;  // The rest of the sides are the host's computer players.
+
+// What the person at each position picks, each a row of its drop list.
+constexpr std::array<int, kMaxSides> kRacePicks = {2, 0, 5, 6, 4, 9};
+int ColourPick(int position) { return position + 1; }
+int TeamPick(int position) { return position + 1; }
 
 // What this machine saw: every 530 that it handled, its own included, with the stock of the side
 // straight after; and every result that 450 told, the first winner apart.
@@ -149,7 +165,7 @@ std::vector<std::string> DescribeObjects() {
 // The sides whose stock comes from another machine.
 std::set<std::string> SidesRunElsewhere() {
   std::set<std::string> sides;
-  for (PlayerId side = 0; side < kSides; ++side) {
+  for (PlayerId side = 0; side < table.sides; ++side) {
     if (IsSidePresent(side) && !IsPlayerRunHere(side)) sides.insert(std::to_string(side));
   }
   return sides;
@@ -184,10 +200,13 @@ std::vector<std::string> DescribeSeats() {
                     std::to_string(ToIndex(session.GetPlayerIdAtPosition(position).value())) +
                     " side " + std::to_string(session.GetSideAtPosition(position)));
   }
-  for (int row = 0; row < kSides; ++row) {
+  for (int row = 0; row < table.sides; ++row) {
     const GameSetupSlot& slot = TheGameSetup().slots[row];
+    const ScenarioSideSlot& side = GetSideSlot(row);
     lines.push_back("row " + std::to_string(row) + " kind " + std::to_string(ToIndex(slot.kind)) +
-                    " position " + std::to_string(slot.playerId) +
+                    " position " + std::to_string(slot.playerId) + " race " +
+                    std::to_string(ToIndex(side.race)) + " colour " + std::to_string(side.colour) +
+                    " team " + std::to_string(side.team) +
                     (IsComputerPlayer(row) ? " computer" : "") + (IsSideOut(row) ? " out" : ""));
   }
   lines.push_back("mode " + std::to_string(ToIndex(GetBattleInputMode())) + " input " +
@@ -211,7 +230,7 @@ std::vector<std::string> DescribeWhatWasHeard() {
 
 std::vector<std::string> DescribeResult() {
   std::vector<std::string> lines{"winner " + std::to_string(watched.winner)};
-  for (PlayerId side = 0; side < kSides; ++side) {
+  for (PlayerId side = 0; side < table.sides; ++side) {
     if (IsSidePresent(side)) {
       lines.push_back("side " + std::to_string(side) + (IsSideOut(side) ? " out" : " in"));
     }
@@ -309,11 +328,11 @@ int PlayTheBattle(GameDriver& game) {
             game, [&] { return HaveEarlierJoinersResigned(position); }, 60000))
       return 53;
     SendGameMessage(ResignMessage{.side = GetLocalPlayer()});
-  } else if (machines < kSides) {
+  } else if (machines < table.sides) {
     if (!PassUntil(
             game, [] { return HaveEarlierJoinersResigned(machines); }, 60000))
       return 53;
-    for (PlayerId side = 0; side < kSides; ++side) {
+    for (PlayerId side = 0; side < table.sides; ++side) {
       if (IsSidePresent(side) && IsComputerPlayer(side))
         SendGameMessage(ResignMessage{.side = side});
     }
@@ -330,17 +349,84 @@ int PlayTheBattle(GameDriver& game) {
   return 0;
 }
 
+std::optional<int> OwnRow() {
+  const int position = LocalPosition();
+  for (int row = 0; row < kSetupRowCount; ++row) {
+    const GameSetupSlot& slot = TheGameSetup().slots[row];
+    if (slot.kind == SetupSlotKind::kHuman && slot.playerId == position) return row;
+  }
+  return std::nullopt;
+}
+
+bool EveryoneIsIn() {
+  const auto& slots = TheGameSetup().slots;
+  return std::ranges::count(slots, SetupSlotKind::kHuman, &GameSetupSlot::kind) == machines;
+}
+
+// Whether the row of the person at this position shows what that person picked.
+bool ShowsPicks(int position) {
+  for (const GameSetupSlot& slot : TheGameSetup().slots) {
+    if (slot.kind != SetupSlotKind::kHuman || slot.playerId != position) continue;
+    return slot.race == RaceOfChoice(kRacePicks[position]) &&
+           slot.colour == ColourOfChoice(ColourPick(position)) &&
+           slot.team == kNoTeam + TeamPick(position);
+  }
+  return false;
+}
+
+// Drops the list of one of the own row's buttons and picks a row of it, once the button is live.
+bool Pick(GameDriver& game, ControlId button, int pick) {
+  constexpr ControlRef kDropList{screen::kPopupMenu, ControlId{9021}};
+  constexpr int kDropRowHeight = 20;
+  const std::optional<int> row = OwnRow();
+  if (!row) return false;
+  const ControlRef ref{screen::kGameSetup, button, *row};
+  const auto live = [&] {
+    const XciControlItem* item = TheInterface().FindScreenControl(ref);
+    return item != nullptr && item->state == ControlState::kNormal;
+  };
+  if (!PassUntil(game, live, 30000)) return false;
+  game.Click(ref);
+  const XciControlItem* const list = TheInterface().FindScreenControl(kDropList);
+  if (list == nullptr) return false;
+  game.Click(list->Area().TopLeft() + Point{8, pick * kDropRowHeight + kDropRowHeight / 2});
+  return !TheInterface().IsInterfaceScreenOpen(screen::kPopupMenu);
+}
+
+// Everyone is in; each person picks in turn, once those before have their picks, as people who
+// talk it over would, and sees the host agree.
+int PickRaceColourAndTeam(GameDriver& game) {
+  if (!PassUntil(game, EveryoneIsIn, 120000)) return 20;
+  const int position = LocalPosition();
+  const auto earlierHavePicked = [position] {
+    for (int earlier = 0; earlier < position; ++earlier) {
+      if (!ShowsPicks(earlier)) return false;
+    }
+    return true;
+  };
+  if (!PassUntil(game, earlierHavePicked, 120000)) return 21;
+  for (int attempt = 0; attempt < 3 && !ShowsPicks(position); ++attempt) {
+    if (!Pick(game, setup_screen::kRace, kRacePicks[position])) return 22;
+    if (!Pick(game, setup_screen::kColour, ColourPick(position))) return 23;
+    if (!Pick(game, setup_screen::kTeam, TeamPick(position))) return 24;
+    (void)PassUntil(
+        game, [position] { return ShowsPicks(position); }, 10000);
+  }
+  return ShowsPicks(position) ? 0 : 25;
+}
+
 int Host(GameDriver& game) {
   WatchHandledMessages(Watch);
   game.Click(kHostButton);
   if (!PassUntil(game, IsGameSetupScreenOpen)) return 1;
-  const std::optional<int> row = TheScenarioList().FindScenarioByFileName(kMapFile);
+  const std::optional<int> row =
+      TheScenarioList().FindScenarioByFileName(std::string(table.map) + ".SCN");
   if (!row) return 2;
   const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
   game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
-  if (TheGameSetup().scenarioName != kMap) return 3;
+  if (TheGameSetup().scenarioName != table.map) return 3;
   const auto allJoined = [] {
-    for (int row = 1; row < kSides; ++row) {
+    for (int row = 1; row < table.sides; ++row) {
       const SetupSlotKind joined =
           row < machines ? SetupSlotKind::kHuman : SetupSlotKind::kComputer;
       if (TheGameSetup().slots[row].kind != joined) return false;
@@ -348,12 +434,35 @@ int Host(GameDriver& game) {
     return true;
   };
   if (!PassUntil(game, allJoined, 120000)) return 4;
+  if (const int failed = PickRaceColourAndTeam(game)) return failed;
   if (!PassUntil(game, AreAllPlayersReady, 120000)) return 5;
   // The joining runs on a sound network; the start and the battle on a poor one.
   SetIncomingDatagramLoss(kLossPercent);
+  const auto startable = [] {
+    const XciControlItem* start = TheInterface().FindScreenControl(kStartButton);
+    return start != nullptr && start->state == ControlState::kNormal;
+  };
+  if (!PassUntil(game, startable, 60000)) return 7;
   game.Click(kStartButton);
   if (!PassUntil(game, IsBattleUnderWay, 120000)) return 6;
   return PlayTheBattle(game);
+}
+
+// The games that answer on the local network; the first is picked and joined.
+bool JoinFromTheList(GameDriver& game) {
+  constexpr ControlRef kGameList{kConnection, ControlId{5404}};
+  const auto picked = [&] {
+    const XciControlItem* list = TheInterface().FindScreenControl(kGameList);
+    if (list == nullptr) return false;
+    game.Click(list->Area().TopLeft() + Point{20, kListRowHeight / 2});
+    return TheInterface().GetListSelection(kGameList) == 0;
+  };
+  if (!PassUntil(game, picked, 30000)) return false;
+  // The list tells how many places the host's map has.
+  const std::string places = " of " + std::to_string(table.sides) + " players)";
+  if (!TheInterface().GetListSelectionText(kGameList).value_or("").ends_with(places)) return false;
+  game.Click(kJoinButton);
+  return PassUntil(game, IsGameSetupScreenOpen);
 }
 
 // The joiners come one after another, as people would.
@@ -362,21 +471,23 @@ Steps Joiner(int order) {
     WatchHandledMessages(Watch);
     LetTheHostOpen(game);
     PassForReal(game, 1500 * order);
-    if (!JoinByAddress(game, "127.0.0.1")) return 11;
+    const bool joined = order % 2 == 1 ? JoinFromTheList(game) : JoinByAddress(game, "127.0.0.1");
+    if (!joined) return 11;
     const auto knowsTheMap = [] {
-      return TheGameSetup().scenarioName == kMap && TheGameSetup().scenarioIndex >= 0;
+      return TheGameSetup().scenarioName == table.map && TheGameSetup().scenarioIndex >= 0;
     };
     if (!PassUntil(game, knowsTheMap)) return 12;
+    if (const int failed = PickRaceColourAndTeam(game)) return failed;
     SetIncomingDatagramLoss(kLossPercent);
     if (!StayReadyUntilTheBattle(game, 180000)) return 13;
     return PlayTheBattle(game);
   };
 }
 
-constexpr std::array<std::string_view, kSides> kHeroes = {"Ysolde", "Brannoc", "Temmeric",
-                                                          "Aurel",  "Vashti",  "Corwen"};
-constexpr std::array<Race, kSides> kRaces = {Race::kDwarf,     Race::kBarbarian, Race::kDwarf,
-                                             Race::kBarbarian, Race::kDwarf,     Race::kBarbarian};
+constexpr std::array<std::string_view, kMaxSides> kHeroes = {"Ysolde", "Brannoc", "Temmeric",
+                                                             "Aurel",  "Vashti",  "Corwen"};
+constexpr std::array<Race, kMaxSides> kRaces = {
+    Race::kDwarf, Race::kBarbarian, Race::kDwarf, Race::kBarbarian, Race::kDwarf, Race::kBarbarian};
 
 int RunAll() {
   std::vector<pid_t> children{RunInChild(kHeroes[0], kRaces[0], Host)};
@@ -392,12 +503,19 @@ int RunAll() {
   return first;
 }
 
-// The six run in a child with a network of its own. From the start on, the transport of every
-// game throws away one datagram in twenty of those that reach it, as a poor network would.
+// The games run in a child with a network of its own, with a pair of linked interfaces beside
+// loopback, so that a search of the local network finds the host. From the start on, the
+// transport of every game throws away one datagram in twenty of those that reach it, as a poor
+// network would.
 int RunInLossyNamespace() {
   const pid_t child = fork();
   if (child == 0) {
     if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
+    if (std::system("ip link add kv0 type veth peer name kv1 && "
+                    "ip addr add 10.77.0.1/24 brd + dev kv0 && "
+                    "ip link set kv0 up && ip link set kv1 up") != 0) {
+      _exit(77);
+    }
     _exit(RunAll());
   }
   int status = 0;
@@ -419,7 +537,7 @@ void ExpectStocksAgree() {
       }
     }
   }
-  EXPECT_EQ(sentBySide.size(), std::size_t{kSides}) << "every side's runner reports its stock";
+  EXPECT_EQ(sentBySide.size(), std::size_t(table.sides)) << "every side's runner reports its stock";
   // Each side bought something of its own, so no two runners sent the same stock.
   std::set<std::string> lastStocks;
   for (const auto& [side, stock] : lastSent) lastStocks.insert(stock);
@@ -436,8 +554,8 @@ void ExpectStocksAgree() {
     }
     // A stock goes out every few seconds and may be lost, so some of each side's arrive; the host
     // runs the computers' sides.
-    const std::size_t runHere = position == 0 ? 1 + kSides - machines : 1;
-    EXPECT_EQ(heardFrom.size(), kSides - runHere) << "machine " << position;
+    const std::size_t runHere = position == 0 ? 1 + table.sides - machines : 1;
+    EXPECT_EQ(heardFrom.size(), table.sides - runHere) << "machine " << position;
   }
 }
 
@@ -447,8 +565,37 @@ constexpr bool kTooSlowForTheWaits = true;
 constexpr bool kTooSlowForTheWaits = false;
 #endif
 
-void PlayAndCompare(int people) {
-  machines = people;
+// The rows of the set-up as each machine began its battle with them.
+std::vector<std::string> StartedRows(int position) {
+  std::vector<std::string> rows;
+  for (const std::string& line : ReadReport("started", position)) {
+    if (line.starts_with("row ")) rows.push_back(line);
+  }
+  return rows;
+}
+
+// Every machine began with the same sides, and each person's side with that person's picks.
+void ExpectPicksAgree() {
+  const std::vector<std::string> hostRows = StartedRows(0);
+  for (int position = 1; position < machines; ++position) {
+    EXPECT_EQ(StartedRows(position), hostRows) << "machine " << position;
+  }
+  std::set<std::string> seen;
+  for (int position = 0; position < machines; ++position) {
+    const std::string picks = " position " + std::to_string(position) + " race " +
+                              std::to_string(ToIndex(RaceOfChoice(kRacePicks[position]))) +
+                              " colour " + std::to_string(ColourOfChoice(ColourPick(position))) +
+                              " team " + std::to_string(kNoTeam + TeamPick(position));
+    const bool found = std::ranges::any_of(hostRows, [&](const std::string& row) {
+      return row.find(" kind 1" + picks) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << "the side of position " << position << " has its picks";
+  }
+}
+
+void PlayAndCompare(Table played) {
+  table = played;
+  machines = played.people;
   char folder[] = "/tmp/network_players_XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   reportFolder = folder;
@@ -456,8 +603,9 @@ void PlayAndCompare(int people) {
   if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
   ASSERT_EQ(result, 0);
 
+  ExpectPicksAgree();
   const std::vector<std::string> hostObjects = ReadReport("objects", 0);
-  EXPECT_GE(hostObjects.size(), 31u + kSides + machines * kSoldiers);
+  EXPECT_GE(hostObjects.size(), table.sides + machines * kSoldiers);
   for (int position = 1; position < machines; ++position) {
     EXPECT_EQ(ReadReport("objects", position), hostObjects) << "machine " << position;
   }
@@ -477,14 +625,19 @@ void PlayAndCompare(int people) {
     fs::remove_all(reportFolder);  // Otherwise it shows what went wrong.
 }
 
+TEST(NetworkBattle, ThreePeopleJoinedFromTheListAndByAddressPickTheirOwnAndAgreeToTheEnd) {
+  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for three games";
+  PlayAndCompare({.map = "Three Wells", .sides = 3, .people = 3});
+}
+
 TEST(NetworkBattle, SixPeopleAgreeOnTheWorldAndTheStocksAndEndWithOneWinnerDespiteLostPackets) {
   if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for six games";
-  PlayAndCompare(6);
+  PlayAndCompare({.map = "Sixfold Crown", .sides = 6, .people = 6});
 }
 
 TEST(NetworkBattle, FourPeopleAndTwoComputersAgreeAndEndWithOneWinnerDespiteLostPackets) {
   if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for four games";
-  PlayAndCompare(4);
+  PlayAndCompare({.map = "Sixfold Crown", .sides = 6, .people = 4});
 }
 
 }  // namespace

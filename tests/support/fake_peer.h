@@ -27,6 +27,7 @@ class FakePeer final : public NetPeer {
   std::function<void(const HostListEntry&)> hostFound;
   std::function<void()> duringPump;
   int pumps = 0;
+  int room = 0;  // What the host last said its session has room for.
 
   // The messages of one kind that have left, in order.
   template <GameMessage Message>
@@ -51,6 +52,7 @@ class FakePeer final : public NetPeer {
   }
   void CancelEnumeration() override { hostFound = nullptr; }
   void SetLocalName(std::string_view) override {}
+  void SetMaxPlayers(int maxPlayers) override { room = maxPlayers; }
   std::optional<std::string> GetLocalAddress() const override { return std::nullopt; }
   bool IsPeerHost() const override { return self == host; }
   PeerId LocalId() const override { return self; }

@@ -42,6 +42,8 @@ class NetPeer {
   virtual void CancelEnumeration() = 0;
 
   virtual void SetLocalName(std::string_view name) = 0;
+  // The room of a hosted session: what searchers are told, and how many are let in.
+  virtual void SetMaxPlayers(int maxPlayers) = 0;
   virtual std::optional<std::string> GetLocalAddress() const = 0;
   // The port that this machine listens on once it hosts or has joined; 0 before.
   virtual std::uint16_t ListeningPort() const { return 0; }

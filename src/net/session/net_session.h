@@ -33,6 +33,10 @@ class NetSession {
   // Both succeed at once in a local-only session. Otherwise a position follows a few pumps later.
   [[nodiscard]] bool HostNetSession(std::string_view sessionName, int maxPlayers);
   [[nodiscard]] bool ConnectToHost(const SessionInstanceId& instance);
+  // A host offers as many places as its game has; nobody already in is turned out.
+  void SetMaxPlayers(int maxPlayers) {
+    if (peer_ && IsHost()) peer_->SetMaxPlayers(maxPlayers);
+  }
 
   [[nodiscard]] bool SearchHosts(std::string_view address, HostFound found);
   void CancelHostSearch();

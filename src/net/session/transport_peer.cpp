@@ -77,6 +77,7 @@ class TransportPeer final : public NetPeer, private TransportListener {
     name_ = std::string(name.substr(0, kMaxMemberName));
     transport_->SetLocalName(name_);
   }
+  void SetMaxPlayers(int maxPlayers) override { transport_->SetMaxMembers(maxPlayers); }
   std::optional<std::string> GetLocalAddress() const override { return FindLocalAddress(); }
   std::uint16_t ListeningPort() const override { return transport_->LocalPort(); }
 
