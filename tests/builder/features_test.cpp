@@ -73,6 +73,35 @@ TEST(Features, EveryFamilyLoadsWithItsRecords) {
   FreeFeatureTypes();
 }
 
+// Woods, thickets and stones show on the battle's minimap by the letters of their codes, other
+// scenery does not, and a feature that names its own mark keeps it.
+TEST(Features, WoodsThicketsAndStonesCarryTheirMinimapMarks) {
+  ScratchHome home;
+  TestArchives archives;
+  home.Write("content/features/moor.toml",
+             "family = 'Moor'\n"
+             "[[feature]]\ncode = 'FPB0'\nname = 'Oak'\n"
+             "[[feature]]\ncode = 'FPP0'\nname = 'Pine'\n"
+             "[[feature]]\ncode = 'FSH0'\nname = 'Gorse'\n"
+             "[[feature]]\ncode = 'FRB0'\nname = 'Tor'\n"
+             "[[feature]]\ncode = 'FSA0'\nname = 'Cairn'\n"
+             "[[feature]]\ncode = 'FGW0'\nname = 'Well'\n"
+             "[[feature]]\ncode = 'FGX0'\nname = 'Shrine'\nicon = 12\n");
+  ASSERT_THAT(BuildFeatures(GetInstallFolder() + "/content").mistakes, IsEmpty());
+  MountFeatures();
+  ASSERT_GT(LoadFeatureTable(), 0);
+  for (const auto& [code, mark] : std::vector<std::pair<FourCc, int>>{{"FPB0"_cc, 1},
+                                                                      {"FPP0"_cc, 2},
+                                                                      {"FSH0"_cc, 3},
+                                                                      {"FRB0"_cc, 4},
+                                                                      {"FSA0"_cc, 4},
+                                                                      {"FGW0"_cc, 0},
+                                                                      {"FGX0"_cc, 12}}) {
+    EXPECT_EQ(GetFeatureTypeValue(code), mark) << code.Text();
+  }
+  FreeFeatureTypes();
+}
+
 TEST(Features, AMistakeIsReportedWhereItIsWritten) {
   for (const auto& [feature, report] : std::vector<std::pair<std::string, std::string>>{
            {"code = 'TREE'\nname = 'Tree'", "'TREE' is no four-letter code beginning with F"},

@@ -32,6 +32,20 @@ FourCc ReadFeatureCode(const Source& value) {
   return FourCc::FromText(text);
 }
 
+// The marks that the battle's minimap draws for scenery, in the order of its sheet of small marks.
+enum class MapMark { kNone = 0, kBroadleaves = 1, kConifers = 2, kThicket = 3, kRock = 4 };
+
+// Woods, thickets and stones show on the minimap unless a feature names a mark of its own; the
+// letters after the F say which it is, as they say how much it hides.
+MapMark MapMarkOf(FourCc code) {
+  const std::string kind = code.Text().substr(1, 2);
+  if (kind == "PP") return MapMark::kConifers;
+  if (kind == "PB" || kind == "PW" || kind == "PM") return MapMark::kBroadleaves;
+  if (kind == "SH") return MapMark::kThicket;
+  if (kind == "RB" || kind == "SA") return MapMark::kRock;
+  return MapMark::kNone;
+}
+
 int ReadNumber(const Source& value, std::string_view name, int highest) {
   const int number = value.Int(0);
   if (number < 0 || number > highest) {
@@ -61,7 +75,8 @@ Feature ReadFeature(const Source& entry) {
     entry["flat"].Complain("is only for what can be walked through");
   }
   feature.type.ambientSound = entry["ambient_sound"].Flag();
-  feature.icon = ReadNumber(entry["icon"], "icon", 255);
+  feature.icon = entry["icon"] ? ReadNumber(entry["icon"], "icon", 255)
+                               : static_cast<int>(MapMarkOf(feature.type.code));
   feature.delay = ReadNumber(entry["delay"], "delay", 10000);
   feature.firstFrame = ReadNumber(entry["first_frame"], "first_frame", 255);
   return feature;
