@@ -115,5 +115,28 @@ TEST(ProductionPicture, FillsTheRoomBesideOrAboveItsCostsCentredAndClearOfThem) 
   }
 }
 
+// The badge of a group's tile is too small for a whole figure: it shows the head and shoulders,
+// filling its height, even for a figure that holds a lance far out to its side.
+TEST(Badge, ShowsTheHeadAndShouldersFillingItsHeight) {
+  constexpr int kBadgeShot = 3;
+  InterfaceSubject lancer = Figure();
+  lancer.parts.push_back({.a = {0, 0, 18}, .b = {30, 0, 18}, .radii = {0.6f, 0.6f}});
+  for (const InterfaceSubject& subject : {Figure(), lancer}) {
+    const Shot shot = RenderInterfaceShot(subject, kBadgeShot);
+    const Extent extent = ExtentOf(shot);
+    SCOPED_TRACE(subject.parts.size());
+    // The top of the head near the top, and the body cut off by the bottom edge.
+    EXPECT_LE(extent.top, 2);
+    EXPECT_EQ(extent.bottom, shot.size.height - 1);
+    // The head, about a ninth of the figure, takes a good part of the badge's width.
+    int headWidth = 0;
+    for (int x = 0; x < shot.size.width; ++x) {
+      headWidth += shot.At(x, extent.top + 3).kind != ShotPixel::kEmpty;
+    }
+    EXPECT_GE(headWidth, 6);
+    EXPECT_LE(std::abs(extent.MiddleX() - shot.size.width / 2.0f), 2.5f);
+  }
+}
+
 }  // namespace
 }  // namespace kv::content::art

@@ -64,6 +64,29 @@ Framing Fill(const Reach& reach, Size size, float share) {
            static_cast<int>(std::lround(size.height / 2.0f + middle.y))}};
 }
 
+// A badge is too small for a whole figure, so it shows what a player knows a unit by: its head and
+// shoulders, the top share of the model filling the height about the middle of what stands there.
+// What reaches out further, a lance or a wing, is cut off at the sides.
+Framing HeadAndShoulders(const std::vector<Spot>& spots, Size size) {
+  constexpr float kShare = 0.42f;
+  constexpr float kWidest = 1.6f;  // How much wider than the badge the upper part may be drawn.
+  const Reach reach = ReachOf(spots);
+  const float shown = (reach.high.y - reach.low.y) * kShare;
+  Reach upper;
+  for (const Spot& spot : spots) {
+    if (spot.centre.y < reach.high.y - shown) continue;
+    upper.low = glm::min(upper.low, spot.centre - spot.radius);
+    upper.high = glm::max(upper.high, spot.centre + spot.radius);
+  }
+  const vec2 room(size.width - 2, size.height - 2);
+  const float width = std::max(upper.high.x - upper.low.x, 1.0f);
+  const float scale = std::min(room.y / shown, kWidest * room.x / width);
+  const vec2 middle = vec2((upper.low.x + upper.high.x) / 2, reach.high.y - shown / 2) * scale;
+  return {scale,
+          {static_cast<int>(std::lround(size.width / 2.0f - middle.x)),
+           static_cast<int>(std::lround(size.height / 2.0f + middle.y))}};
+}
+
 Shot CloseUp(const InterfaceSubject& subject, Size size, const Framing& framing) {
   const float scale = framing.scale;
   std::vector<Part> parts = subject.parts;
@@ -183,7 +206,9 @@ Shot RenderInterfaceShot(const InterfaceSubject& subject, int shot) {
     case 0: return CloseUp(subject, kPortrait, 0.5f);
     case 1: return CloseUp(subject, kIcon, 1);
     case 2: return PictureBeside(subject, kPicture, subject.costs);
-    default: return CloseUp(subject, kBadge, 1);
+    default:
+      return CloseUp(subject, kBadge,
+                     HeadAndShoulders(SpotsOf(subject.parts, subject.camera), kBadge));
   }
 }
 
