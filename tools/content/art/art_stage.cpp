@@ -147,13 +147,23 @@ void PlanEffectSprites(Workshop& workshop) {
 }
 
 // Each portrait is one job, into the one archive of them all. A number given twice would leave one
-// of the two unseen, so it is a mistake.
+// of the two unseen, so it is a mistake. The portraits' own files may add pieces and materials to
+// the kit: a face seen close needs more than a unit's head does.
 void PlanPortraits(Workshop& workshop) {
-  const std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
+  std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
+  const std::vector<Source> portraitFiles = workshop.ReadSources("art/portraits");
+  kitFiles.insert(kitFiles.end(), portraitFiles.begin(), portraitFiles.end());
   const Kit kit = ReadKit(kitFiles);
   auto [rigs, rigPrints] = ReadRigs(workshop);
-  for (const Source& file : workshop.ReadSources("art/portraits")) {
-    file.AllowOnly({"archive", "portrait"});
+  // Each portrait as it is made, with what decides it, for the busts that show some of them again.
+  struct Made {
+    PortraitRecipe recipe;
+    std::string print;
+  };
+  std::map<int, Made> made;
+  for (const Source& file : portraitFiles) {
+    file.AllowOnly({"archive", "portrait", "piece", "material", "busts"});
+    if (!file["portrait"]) continue;
     const std::string archive = file["archive"].Text();
     std::set<int> given;
     for (const Source& source : file["portrait"].Items()) {
@@ -163,13 +173,37 @@ void PlanPortraits(Workshop& workshop) {
         continue;
       }
       if (recipe.model.parts.empty()) continue;
-      workshop.Add(Job{"portrait " + std::to_string(recipe.number),
-                       archive + source.Fingerprint() + recipe.model.kitPrint +
-                           rigPrints[source["look"]["rig"].Text()],
+      std::string print = archive + source.Fingerprint() + recipe.model.kitPrint +
+                          rigPrints[source["look"]["rig"].Text()];
+      made[recipe.number] = {recipe, print};
+      workshop.Add(Job{"portrait " + std::to_string(recipe.number), std::move(print),
                        [recipe = std::move(recipe), archive] {
                          return std::vector<Product>{MakePortrait(recipe, archive)};
                        }});
     }
+  }
+  // A strip of busts that an interface picture names, from portraits given by number.
+  for (const Source& file : portraitFiles) {
+    const Source busts = file["busts"];
+    if (!busts) continue;
+    busts.AllowOnly({"picture", "portraits"});
+    const std::string picture = busts["picture"].Text();
+    std::vector<PortraitRecipe> recipes;
+    std::string print = picture;
+    for (const Source& number : busts["portraits"].Items()) {
+      const auto found = made.find(number.Int());
+      if (found == made.end()) {
+        number.Complain("there is no such portrait");
+        continue;
+      }
+      recipes.push_back(found->second.recipe);
+      print += found->second.print;
+    }
+    workshop.Add(Job{"busts " + picture, std::move(print), [recipes = std::move(recipes), picture] {
+                       std::vector<const PortraitRecipe*> shown;
+                       for (const PortraitRecipe& recipe : recipes) shown.push_back(&recipe);
+                       return std::vector<Product>{MakeRaceBusts(shown, picture)};
+                     }});
   }
 }
 

@@ -12,10 +12,11 @@ namespace kv::content::art {
 namespace {
 
 constexpr Size kPortraitSize{98, 98};  // The hero portrait's surface and the roster's well.
-// Lower than the battle camera, so that a face is seen and not the top of a helmet.
-constexpr Camera kPortraitCamera{.groundScale = 0.34f, .heightScale = 0.94f};
-constexpr float kShownShare = 0.5f;   // Of the figure's height: the head and the shoulders.
-constexpr float kFaceHeight = 0.40f;  // Of the picture, down from its top.
+// Nearly level with the face, so that it is seen and not the top of a helmet.
+constexpr Camera kPortraitCamera{.groundScale = 0.14f, .heightScale = 0.99f};
+constexpr float kShownShare =
+    0.33f;  // Of the figure's height: the head and the tops of the shoulders.
+constexpr float kFaceHeight = 0.46f;  // Of the picture, down from its top.
 
 vec3 ReadTint(const Source& source) {
   const Rgb rgb = source.Colour();
@@ -42,7 +43,7 @@ float Median(std::vector<float> values) {
 
 // The face a little above the middle, and below it the shoulders, whatever the hero wears on its
 // head: the middle of what the head carries stays near the face, where a plume or a horn does not.
-Shot CloseUp(const PortraitRecipe& recipe) {
+Shot CloseUp(const PortraitRecipe& recipe, Size size) {
   std::vector<Part> parts = Posed(recipe);
   const int head = static_cast<int>(*FindBone("head"));
   std::vector<float> xs, ys;
@@ -53,8 +54,9 @@ Shot CloseUp(const PortraitRecipe& recipe) {
     ys.push_back(screen.y);
   }
   const vec2 face(Median(xs), Median(ys));
+  // The width sets the scale, so that a taller picture shows more of the shoulders below.
   const float scale =
-      kPortraitSize.height / (recipe.model.height * kShownShare * kPortraitCamera.heightScale);
+      size.width / (recipe.model.height * kShownShare * kPortraitCamera.heightScale);
   for (Part& part : parts) {
     part.a *= scale;
     part.b *= scale;
@@ -63,18 +65,17 @@ Shot CloseUp(const PortraitRecipe& recipe) {
     part.radii *= scale;
     part.blend *= scale;
   }
-  const Point hotspot{
-      static_cast<int>(std::lround(kPortraitSize.width / 2.0f - face.x * scale)),
-      static_cast<int>(std::lround(kFaceHeight * kPortraitSize.height + face.y * scale))};
+  const Point hotspot{static_cast<int>(std::lround(size.width / 2.0f - face.x * scale)),
+                      static_cast<int>(std::lround(kFaceHeight * size.width + face.y * scale))};
   Scene scene{std::move(parts), recipe.model.materials,
               recipe.model.height * recipe.model.scale * scale};
   scene.shadow = false;
-  return Render(scene, kPortraitCamera, kPortraitSize, hotspot);
+  return Render(scene, kPortraitCamera, size, hotspot);
 }
 
 // Dusk behind the hero, lighter behind the head, darker towards the corners.
-vec3 Backdrop(const PortraitRecipe& recipe, int x, int y) {
-  const vec2 at(x / (kPortraitSize.width - 1.0f), y / (kPortraitSize.height - 1.0f));
+vec3 Backdrop(const PortraitRecipe& recipe, Size size, int x, int y) {
+  const vec2 at(x / (size.width - 1.0f), y / (size.height - 1.0f));
   vec3 colour = glm::mix(recipe.backdropTop, recipe.backdropBottom, at.y);
   const float glow = std::exp(-glm::dot(at - vec2(0.45f, 0.3f), at - vec2(0.45f, 0.3f)) * 5);
   colour *= 0.7f + 0.6f * glow;
@@ -82,14 +83,38 @@ vec3 Backdrop(const PortraitRecipe& recipe, int x, int y) {
   return colour * (1 - 0.45f * corner * corner);
 }
 
-vec3 ColourOf(const PortraitRecipe& recipe, const ShotPixel& pixel, int x, int y) {
+vec3 ColourOf(const PortraitRecipe& recipe, const Shot& shot, int x, int y) {
+  const ShotPixel& pixel = shot.At(x, y);
   switch (pixel.kind) {
     case ShotPixel::kColour: return pixel.colour;
     case ShotPixel::kSide: return recipe.side * (0.25f + 1.1f * pixel.shade);
     case ShotPixel::kEmpty:
     case ShotPixel::kShadow: break;
   }
-  return Backdrop(recipe, x, y);
+  return Backdrop(recipe, shot.size, x, y);
+}
+
+// The hero with a dark rim, for the frame that the screens draw round it to sit on.
+std::vector<Rgb> Painted(const PortraitRecipe& recipe, Size size) {
+  const Shot shot = CloseUp(recipe, size);
+  std::vector<Rgb> colours;
+  colours.reserve(shot.pixels.size());
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      vec3 colour = ColourOf(recipe, shot, x, y);
+      if (x == 0 || y == 0 || x == size.width - 1 || y == size.height - 1) colour *= 0.35f;
+      colours.push_back(ToRgb(glm::clamp(colour, 0.0f, 1.0f)));
+    }
+  }
+  return colours;
+}
+
+// An iron frame, lit from the upper left, round a bust of the strip.
+Rgb FrameColour(Point at, Size cell) {
+  const int edge = std::min({at.x, at.y, cell.width - 1 - at.x, cell.height - 1 - at.y});
+  if (edge == 0) return {20, 18, 16};
+  const bool lit = at.x + at.y < cell.width + cell.height - at.x - at.y - 2;
+  return edge == 1 ? (lit ? Rgb{132, 126, 116} : Rgb{58, 54, 50}) : Rgb{88, 84, 78};
 }
 
 }  // namespace
@@ -128,21 +153,30 @@ PortraitRecipe ReadPortraitRecipe(const Source& source, const Kit& kit,
 }
 
 Product MakePortrait(const PortraitRecipe& recipe, const std::string& archive) {
-  const Shot shot = CloseUp(recipe);
-  std::vector<Rgb> colours;
-  colours.reserve(shot.pixels.size());
-  for (int y = 0; y < shot.size.height; ++y) {
-    for (int x = 0; x < shot.size.width; ++x) {
-      vec3 colour = ColourOf(recipe, shot.At(x, y), x, y);
-      // A dark rim, for the frame that the screens draw round it to sit on.
-      if (x == 0 || y == 0 || x == shot.size.width - 1 || y == shot.size.height - 1) {
-        colour *= 0.35f;
+  return Product::Entry(archive, Format("Portrait%02d.bmp", recipe.number),
+                        EncodeBmp(kPortraitSize, Painted(recipe, kPortraitSize)));
+}
+
+Product MakeRaceBusts(const std::vector<const PortraitRecipe*>& busts, const std::string& entry) {
+  constexpr Size kCell{90, 110};
+  constexpr int kFrame = 3;
+  constexpr Size kInside{kCell.width - 2 * kFrame, kCell.height - 2 * kFrame};
+  const Size strip{kCell.width * static_cast<int>(busts.size()), kCell.height};
+  std::vector<Rgb> colours(static_cast<std::size_t>(strip.width) * strip.height);
+  for (int i = 0; i < std::ssize(busts); ++i) {
+    const std::vector<Rgb> bust = Painted(*busts[i], kInside);
+    for (int y = 0; y < kCell.height; ++y) {
+      for (int x = 0; x < kCell.width; ++x) {
+        const Point inside{x - kFrame, y - kFrame};
+        const bool framed =
+            inside.x < 0 || inside.y < 0 || inside.x >= kInside.width || inside.y >= kInside.height;
+        colours[static_cast<std::size_t>(y) * strip.width + i * kCell.width + x] =
+            framed ? FrameColour({x, y}, kCell)
+                   : bust[static_cast<std::size_t>(inside.y) * kInside.width + inside.x];
       }
-      colours.push_back(ToRgb(glm::clamp(colour, 0.0f, 1.0f)));
     }
   }
-  return Product::Entry(archive, Format("Portrait%02d.bmp", recipe.number),
-                        EncodeBmp(kPortraitSize, colours));
+  return Product::Entry("Assets/Graphics.xcr", entry, EncodeBmp(strip, colours));
 }
 
 }  // namespace kv::content::art

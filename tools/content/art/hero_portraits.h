@@ -26,4 +26,7 @@ PortraitRecipe ReadPortraitRecipe(const Source& source, const Kit& kit,
 // "Portrait%02d.bmp" in `archive`.
 Product MakePortrait(const PortraitRecipe& recipe, const std::string& archive);
 
+// A strip of busts of 90 by 110, each in an iron frame, for the interface's pictures.
+Product MakeRaceBusts(const std::vector<const PortraitRecipe*>& busts, const std::string& entry);
+
 }  // namespace kv::content::art
