@@ -63,6 +63,7 @@ class CountingPeer final : public NetPeer {
   }
   void CancelEnumeration() override {}
   void SetLocalName(std::string_view) override {}
+  void SetMaxPlayers(int) override {}
   std::optional<std::string> GetLocalAddress() const override { return std::nullopt; }
   bool IsPeerHost() const override { return true; }
   PeerId LocalId() const override { return MachineId(0); }
