@@ -1,7 +1,9 @@
 // The picture of the world map: the painted land, the ways between the places the hero has seen,
 // their markers and their names.
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "campaign/campaign_map_view.h"
 #include "campaign/campaign_model.h"
@@ -21,6 +23,8 @@ constexpr FontId kReachableNameFont{32};
 constexpr FontId kRevealedNameFont{33};
 // Names stand below their markers, clear of the hero's pennant, which rises above.
 constexpr int kNameDrop = kCampaignMarkerSize + 1;
+// What a name moved in from a side keeps between itself and the edge: the soft rim of a letter.
+constexpr int kNameMargin = 2;
 
 // A way is drawn as a core of six strokes, a red halo of four lighter ones and two dark edges.
 constexpr std::array<Point, 6> kCoreOffsets{
@@ -109,6 +113,16 @@ void DrawMarkers(Point scroll) {
   }
 }
 
+// A name is centred under its marker, but a marker near a side of the view keeps its whole name
+// in view, moved inwards as far as it needs. Names of markers outside the view are only clipped.
+int NameLeft(FontId font, const std::string& name, int markerLeft) {
+  const int width = TheDisplay().MeasureTextWidth(font, name);
+  const int left = markerLeft + kCampaignMarkerSize / 2 - width / 2;
+  const bool markerInView = markerLeft + kCampaignMarkerSize > 0 && markerLeft < kView.width;
+  if (!markerInView || width + 2 * kNameMargin >= kView.width) return left;
+  return std::clamp(left, kNameMargin, kView.width - kNameMargin - width);
+}
+
 }  // namespace
 
 void DrawCampaignWorldMap() {
@@ -129,8 +143,9 @@ void DrawCampaignMapLabels() {
     const FontId font = status == CampaignLocationStatus::kCurrent     ? kCurrentNameFont
                         : status == CampaignLocationStatus::kReachable ? kReachableNameFont
                                                                        : kRevealedNameFont;
-    TheDisplay().DrawTextCentred(
-        font, Corner(place, scroll) + Point{kCampaignMarkerSize / 2, kNameDrop}, place.name);
+    const Point corner = Corner(place, scroll);
+    TheDisplay().DrawTextLeft(font, {NameLeft(font, place.name, corner.x), corner.y + kNameDrop},
+                              place.name);
   }
 }
 

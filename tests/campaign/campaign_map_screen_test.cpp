@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_world.h"
@@ -216,6 +218,46 @@ TEST_F(CampaignMapScreenTest, TheMapOpensCentredOnTheHero) {
   game_.Press(Key::kUp);
   EXPECT_EQ(GetCampaignMapView().scroll.y, scrolled);
   SetCampaignMapInputEnabled(true);
+}
+
+// The columns of the band below a marker where its name is drawn: those that change when the name
+// is taken away.
+std::pair<int, int> NameColumns(GameDriver& game, std::size_t place) {
+  CampaignLocation& location = TheCampaign().locations[place];
+  const int top = location.y - GetCampaignMapView().scroll.y + kCampaignMarkerSize;
+  TheInterface().RedrawInterfaceScreen(screen::kCampaignMap);
+  const std::vector<std::uint16_t> named = game.Picture();
+  const std::string name = std::exchange(location.name, "");
+  TheInterface().RedrawInterfaceScreen(screen::kCampaignMap);
+  const std::vector<std::uint16_t> bare = game.Picture();
+  location.name = name;
+  const int width = game.Shown().width;
+  int first = width;
+  int last = -1;
+  for (int y = top; y < top + 20; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto at = static_cast<std::size_t>(y * width + x);
+      if (named[at] == bare[at]) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  return {first, last};
+}
+
+// A place near the side of the view shows its whole name, moved inwards, not cut at the edge.
+TEST_F(CampaignMapScreenTest, ANameBesideTheEdgeOfTheViewIsShownWhole) {
+  const auto isle = static_cast<std::size_t>(FindCampaignLocation("LOC_ISLE"));
+  ASSERT_TRUE(TheCampaign().locations[isle].revealed);
+  const auto [first, last] = NameColumns(game_, isle);
+  ASSERT_GT(last, first);
+  TheCampaign().options.scrollStep = 2;
+  // The marker ends up a few pixels from the left edge, where the centred name would begin off it.
+  for (int i = 0; i < 7; ++i) game_.Press(Key::kRight);
+  ASSERT_EQ(GetCampaignMapView().scroll.x, 202);
+  const auto [edgeFirst, edgeLast] = NameColumns(game_, isle);
+  EXPECT_LT(edgeFirst, 5);
+  EXPECT_EQ(edgeLast - edgeFirst, last - first);
 }
 
 TEST_F(CampaignMapScreenTest, TheMenuOfABusyPlaceKeepsToItsTenRows) {
