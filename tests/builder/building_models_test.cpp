@@ -56,7 +56,7 @@ Stature StatureOf(const Model& model) {
   return {static_cast<int>(covered.size()), height};
 }
 
-// Every building of each file, as the file describes it.
+// Every building of each file, as it is drawn: as large as its ground allows.
 std::map<std::string, std::vector<BuildingModel>> BuildingsOfEachFile(Mistakes& mistakes) {
   const Workshop workshop({RepositoryFolder() / "content"}, mistakes);
   std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
@@ -65,8 +65,10 @@ std::map<std::string, std::vector<BuildingModel>> BuildingsOfEachFile(Mistakes& 
   std::map<std::string, std::vector<BuildingModel>> buildings;
   for (const Workshop::SourceFile& listed : workshop.ListFiles("art/buildings")) {
     const Source file = workshop.ReadSource(listed);
+    std::vector<BuildingModel>& ofFile = buildings[listed.nameInRoom];
     for (const Source& source : file["building"].Items())
-      buildings[listed.nameInRoom].push_back(ReadBuildingModel(source, kit));
+      ofFile.push_back(ReadBuildingModel(source, kit));
+    FillFootprints(ofFile);
   }
   return buildings;
 }
@@ -119,6 +121,84 @@ TEST(BuildingModels, EachKeepLevelIsGranderThanTheOneBelow) {
       below = stature;
     }
   }
+}
+
+// How far from the middle of its footprint what rises off the ground reaches, across and down.
+vec2 ReachOf(const std::vector<Part>& parts) {
+  vec2 reach(0);
+  for (const Part& part : parts) {
+    const Bounds bounds = BoundsOf(part);
+    const auto cells = [&](float centre) {
+      return std::pair{static_cast<int>(std::floor((centre - bounds.radius) / kCell)),
+                       static_cast<int>(std::ceil((centre + bounds.radius) / kCell))};
+    };
+    const auto [x0, x1] = cells(bounds.centre.x);
+    const auto [y0, y1] = cells(bounds.centre.y);
+    const auto [z0, z1] = cells(bounds.centre.z);
+    for (int i = x0; i <= x1; ++i) {
+      for (int j = y0; j <= y1; ++j) {
+        for (int k = std::max(z0, static_cast<int>(kAboveGround / kCell) + 1); k <= z1; ++k) {
+          const vec3 point(i * kCell, j * kCell, k * kCell);
+          if (point.z > part.top || CutDistanceTo(part, point) > kCell / 2) continue;
+          reach = glm::max(reach, glm::abs(vec2(point)));
+          break;
+        }
+      }
+    }
+  }
+  return reach;
+}
+
+// A building takes the ground it stands on: drawn larger where it left its tiles bare, to near
+// their edge in the way that it is fullest, but never past an edge that it kept clear of, and
+// never so much larger that its doors would be a giant's. The levels of a keep grow together.
+TEST(BuildingModels, EachBuildingFillsItsGroundWithoutSpillingOverIt) {
+  Mistakes mistakes;
+  const Workshop workshop({RepositoryFolder() / "content"}, mistakes);
+  std::vector<Source> kitFiles = workshop.ReadSources("art/kit");
+  for (Source& style : workshop.ReadSources("art/styles")) kitFiles.push_back(std::move(style));
+  const Kit kit = ReadKit(kitFiles);
+  // Sampled on another grid than the builder's, so a few pixels beyond its measure; and what it
+  // fills may be short of its measure by more, where a pole or a flag stands out alone.
+  constexpr float kSampled = 1.1f;
+  constexpr float kFilledAtLeast = 2.0f / 3;
+  int enlarged = 0;
+  for (const Source& file : workshop.ReadSources("art/buildings")) {
+    std::vector<BuildingModel> described;
+    for (const Source& source : file["building"].Items())
+      described.push_back(ReadBuildingModel(source, kit));
+    std::vector<BuildingModel> drawn = described;
+    FillFootprints(drawn);
+    std::map<std::string, float> keeps;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      const std::string name = drawn[i].model.tag.Text();
+      const vec2 half = vec2(drawn[i].footprint.width, drawn[i].footprint.height) * 16.0f;
+      const vec2 before = ReachOf(described[i].model.parts) / half;
+      const vec2 after = ReachOf(drawn[i].model.parts) / half;
+      const float grown = drawn[i].model.height / described[i].model.height;
+      EXPECT_NEAR(grown, drawn[i].grown, 1e-4f) << name;
+      EXPECT_GE(grown, 1.0f) << name;
+      EXPECT_LE(grown, 1.5f + 1e-4f) << name;
+      const bool keep = name.starts_with("BK") && name[3] >= '0' && name[3] <= '4';
+      if (keep) {
+        const auto [first, inserted] = keeps.try_emplace(name.substr(0, 3), grown);
+        EXPECT_NEAR(grown, first->second, 1e-4f) << name << " grew apart from its keep";
+      }
+      const float furthest = std::max(after.x, after.y);
+      if (grown > 1.0f + 1e-4f) {
+        ++enlarged;
+        EXPECT_LE(furthest, (keep ? 1.12f : 1.0f) * kSampled) << name << " reaches past its ground";
+        if (!keep) {
+          EXPECT_TRUE(furthest >= kFilledAtLeast || grown >= 1.5f - 1e-4f)
+              << name << " leaves its ground bare: " << after.x << ", " << after.y;
+        }
+      } else if (!keep) {
+        EXPECT_GE(std::max(before.x, before.y), kFilledAtLeast) << name << " was left small";
+      }
+    }
+  }
+  ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
+  EXPECT_GT(enlarged, 100);
 }
 
 // A ruin must read as destroyed and as the building that stood there: much lower than the

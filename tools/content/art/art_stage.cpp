@@ -87,12 +87,14 @@ using MakeModelSprites = std::vector<Product> (*)(const BuildingModel&, const st
 // archive of its file, which lists them under the name of their kind. A model whose price is
 // known has its pictures framed round the costs.
 void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::string& kind,
-                        MakeModelSprites make,
+                        MakeModelSprites make, bool fillsItsGround,
                         const std::map<FourCc, CostColumn>& costColumns = {}) {
   const Kit kit = ReadBuildingKit(workshop);
   for (const Source& file : workshop.ReadSources(room)) {
     file.AllowOnly({"archive", kind});
     const std::string archive = file["archive"].Text();
+    std::vector<BuildingModel> models;
+    std::vector<std::string> prints;
     for (const Source& source : file[kind].Items()) {
       BuildingModel model = ReadBuildingModel(source, kit);
       if (model.model.parts.empty()) {
@@ -102,9 +104,17 @@ void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::st
       if (const auto costs = costColumns.find(model.model.tag); costs != costColumns.end()) {
         model.costs = costs->second;
       }
-      workshop.Add(Job{"sprites " + model.model.tag.Text(),
-                       archive + source.Fingerprint() + model.model.kitPrint +
-                           Format("costs=%d,%d", model.costs.lines, model.costs.digits),
+      prints.push_back(source.Fingerprint());
+      models.push_back(std::move(model));
+    }
+    if (fillsItsGround) FillFootprints(models);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+      BuildingModel& model = models[i];
+      // How large a keep's level is drawn depends on its other levels, so the key holds it.
+      const std::string key =
+          archive + prints[i] + model.model.kitPrint +
+          Format("costs=%d,%d grown=%.5f", model.costs.lines, model.costs.digits, model.grown);
+      workshop.Add(Job{"sprites " + model.model.tag.Text(), key,
                        [model = std::move(model), archive, make] { return make(model, archive); }});
     }
   }
@@ -113,13 +123,13 @@ void PlanBuildingModels(Workshop& workshop, std::string_view room, const std::st
 }  // namespace
 
 void PlanBuildingSprites(Workshop& workshop) {
-  PlanBuildingModels(workshop, "art/buildings", "building", MakeBuildingSprites,
+  PlanBuildingModels(workshop, "art/buildings", "building", MakeBuildingSprites, true,
                      ReadCostColumns(workshop));
 }
 
 // A feature goes into the archive of its family, beside its type record.
 void PlanScenerySprites(Workshop& workshop) {
-  PlanBuildingModels(workshop, "art/scenery", "feature", MakeScenerySprites);
+  PlanBuildingModels(workshop, "art/scenery", "feature", MakeScenerySprites, false);
 }
 
 // Each effect is one job. A file's effects go into its archive and are listed beside it, in the

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "content/art/building_ruin.h"
 #include "content/art/interface_pictures.h"
@@ -84,15 +87,104 @@ bool IsFloor(const Part& part) {
   return IsUpright(part) && height <= kFloorHighest;
 }
 
+// What of a building rises off the ground, sampled this finely, decides how far it reaches.
+constexpr float kSampling = 2;
+constexpr float kOffTheGround = 1.5f;  // Earth and paving flush with the ground do not count.
+
+// Where the parts rise off the ground, as the smallest rectangle of the ground under them.
+std::pair<vec2, vec2> GroundReach(const std::vector<Part>& parts) {
+  vec2 low(1e9f), high(-1e9f);
+  for (const Part& part : parts) {
+    const Bounds bounds = BoundsOf(part);
+    const vec3 from = glm::floor((bounds.centre - bounds.radius) / kSampling);
+    const vec3 to = glm::ceil((bounds.centre + bounds.radius) / kSampling);
+    const float highest = std::min(to.z * kSampling, part.top);
+    for (float x = from.x; x <= to.x; ++x) {
+      for (float y = from.y; y <= to.y; ++y) {
+        const vec2 ground(x * kSampling, y * kSampling);
+        // Only the outside of what is known already can widen it.
+        if (glm::all(glm::greaterThan(ground, low)) && glm::all(glm::lessThan(ground, high)))
+          continue;
+        for (float z = std::max(from.z * kSampling, kOffTheGround); z <= highest; z += kSampling) {
+          // Within half a sample, so that a stalk or a pole thinner than a sample is found.
+          if (CutDistanceTo(part, vec3(ground, z)) > kSampling / 2) continue;
+          low = glm::min(low, ground);
+          high = glm::max(high, ground);
+          break;
+        }
+      }
+    }
+  }
+  return {low, high};
+}
+
+// How far what rises off the ground reaches from the middle of the footprint, as a share of the
+// way to its edge, in the way that it reaches furthest; 0 for what lies flat.
+float ShareOfGroundReached(const BuildingModel& building) {
+  const auto [low, high] = GroundReach(building.model.parts);
+  if (!glm::all(glm::lessThan(low, high))) return 0;
+  const vec2 reach = glm::max(glm::abs(low), glm::abs(high));
+  const vec2 half = vec2(building.footprint.width, building.footprint.height) * (kTile / 2);
+  return std::max(reach.x / half.x, reach.y / half.y);
+}
+
+void Enlarge(BuildingModel& building, float scale) {
+  for (Part& part : building.model.parts) {
+    part.a *= scale;
+    part.b *= scale;
+    part.c *= scale;
+    part.size *= scale;
+    part.radii *= scale;
+    part.blend *= scale;
+    if (part.top < 1e8f) part.top *= scale;
+  }
+  building.model.height *= scale;
+  building.grown *= scale;
+}
+
+bool IsKeepLevel(FourCc tag) {
+  const std::string text = tag.Text();
+  return text.size() == 4 && text.starts_with("BK") && text[3] >= '0' && text[3] <= '4';
+}
+
 }  // namespace
 
+void FillFootprints(std::vector<BuildingModel>& buildings) {
+  // A building is drawn as large as its ground allows, to a little short of its edges in the way
+  // that it is fullest, but never more than half as large again as it is described: a building
+  // described small keeps its doors and windows of a man's size.
+  constexpr float kFilled = 0.94f;
+  constexpr float kLargest = 1.5f;
+  // The levels of a keep grow together, so that each stays grander than the one below; the
+  // first fills its ground, and none of the others comes to stand further over its edges than
+  // corner towers may.
+  constexpr float kKeepsReach = 1.12f;
+  const auto fill = [&](float reached) { return reached > 0 ? kFilled / reached : kLargest; };
+  std::map<std::string, float> keeps;  // By the letters of the race's keeps.
+  for (const BuildingModel& building : buildings) {
+    if (!IsKeepLevel(building.model.tag)) continue;
+    const std::string race = building.model.tag.Text().substr(0, 3);
+    const float reached = ShareOfGroundReached(building);
+    float& scale = keeps.try_emplace(race, kLargest).first->second;
+    if (building.model.tag.Text()[3] == '0') scale = std::min(scale, fill(reached));
+    if (reached > 0) scale = std::min(scale, std::max(1.0f, kKeepsReach / reached));
+  }
+  for (BuildingModel& building : buildings) {
+    const float scale = IsKeepLevel(building.model.tag)
+                            ? keeps[building.model.tag.Text().substr(0, 3)]
+                            : fill(ShareOfGroundReached(building));
+    if (scale > 1) Enlarge(building, std::min(scale, kLargest));
+  }
+}
+
 BuildingModel ReadBuildingModel(const Source& building, const Kit& kit) {
-  building.AllowOnly({"tag", "footprint", "pieces", "colours", "parts"});
+  building.AllowOnly({"tag", "footprint", "pieces", "colours", "parts", "reckoned_height"});
   BuildingModel read{ReadModelParts(building, kit, false), {}};
   read.model.tag = FourCc::FromText(building["tag"].Text(4));
   const Source footprint = building["footprint"];
   read.footprint = {std::clamp(footprint[0].Int(1), 1, 16), std::clamp(footprint[1].Int(1), 1, 16)};
   read.model.height = TopOf(read.model.parts);
+  read.reckonedHeight = building["reckoned_height"].Real(read.model.height);
   return read;
 }
 
@@ -219,7 +311,8 @@ std::vector<Product> MakeBuildingSprites(const BuildingModel& building,
   for (const Take& take : kTakes) {
     const IndexedPicture sheet = CodeSheet(
         {all.begin() + take.first, all.begin() + take.first + take.frames}, cell, 1, coder);
-    ani.actions[take.action] = StillHeader(building.footprint, cell, hotspot, height, take.frames);
+    ani.actions[take.action] =
+        StillHeader(building.footprint, cell, hotspot, building.reckonedHeight, take.frames);
     products.push_back(Product::Entry(archive,
                                       SheetEntryStem(building.model.tag, take.action) + ".RLE",
                                       EncodeRleSheet(sheet, palettes)));

@@ -17,10 +17,19 @@ struct BuildingModel {
   Model model;       // Centred on the middle of its footprint.
   Size footprint;    // In tiles, across and down.
   CostColumn costs;  // What its price takes of its production picture.
+  float grown = 1;   // How much larger than described it is drawn, to fill its ground.
+  // The height that the game reckons with: half of it, as the camera squashes it, is the middle of
+  // the building, where missiles aim and its rubble falls. Its described height unless it gives
+  // one: a building drawn again keeps the one it had, so that battles go as they went.
+  float reckonedHeight = 0;
 };
 
 // `building` describes a `tag`, its `footprint` and its parts; lengths are pixels of the ground.
 BuildingModel ReadBuildingModel(const Source& building, const Kit& kit);
+// Enlarges each building that leaves its ground bare, evenly in every way, until what rises from
+// it nearly reaches the edge of its footprint, and the levels of a keep together; scenery keeps
+// the size it is described at.
+void FillFootprints(std::vector<BuildingModel>& buildings);
 
 std::vector<Product> MakeBuildingSprites(const BuildingModel& building, const std::string& archive);
 
