@@ -411,6 +411,15 @@ Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
     const Rgb rgb = colour.Colour();
     materials[name].colour = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
   }
+  // Cloth that the model wears in its owner's colour, in the brightness of its own.
+  for (const Source& name : source["in_side_colour"].Items()) {
+    const auto found = materials.find(name.Text());
+    if (found == materials.end()) {
+      name.Complain("there is no material '" + name.Text() + "'");
+    } else {
+      found->second.side = 1;
+    }
+  }
   ModelBuilder builder(materials, rigged);
   std::string kitPrint;
   for (const Source& piece : source["pieces"].Items()) {
@@ -442,8 +451,8 @@ Model ReadModelParts(const Source& source, const Kit& kit, bool rigged) {
 
 Model ReadModel(const Source& source, const Kit& kit, float scale,
                 const std::map<std::string, std::shared_ptr<const Rig>>& rigs) {
-  source.AllowOnly(
-      {"tag", "rig", "pieces", "colours", "parts", "height", "scale", "stride", "animations"});
+  source.AllowOnly({"tag", "rig", "pieces", "colours", "in_side_colour", "parts", "height", "scale",
+                    "stride", "animations"});
   Model model = ReadModelParts(source, kit, true);
   model.tag = FourCc::FromText(source["tag"].Text(4));
   model.height = source["height"].Real(30);

@@ -43,19 +43,6 @@ struct Rendered {
   std::vector<Shot> shots;  // Facing after facing, each with all its frames.
 };
 
-std::vector<Part> PartsPosed(const Model& model, const Pose& pose, float facing) {
-  std::vector<Part> parts = PlaceParts(model.parts, model.rig->Posed(pose), facing, pose.rolled);
-  for (Part& part : parts) {
-    part.a *= model.scale;
-    part.b *= model.scale;
-    part.c *= model.scale;
-    part.size *= model.scale;
-    part.radii *= model.scale;
-    part.blend *= model.scale;
-  }
-  return parts;
-}
-
 IndexedPicture SheetOf(const Rendered& take, SpriteCoder& coder, Size cell) {
   std::vector<const Shot*> shots;
   for (const Shot& shot : take.shots) shots.push_back(&shot);
@@ -82,6 +69,19 @@ AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Mo
 }
 
 }  // namespace
+
+std::vector<Part> PartsPosed(const Model& model, const Pose& pose, float facing) {
+  std::vector<Part> parts = PlaceParts(model.parts, model.rig->Posed(pose), facing, pose.rolled);
+  for (Part& part : parts) {
+    part.a *= model.scale;
+    part.b *= model.scale;
+    part.c *= model.scale;
+    part.size *= model.scale;
+    part.radii *= model.scale;
+    part.blend *= model.scale;
+  }
+  return parts;
+}
 
 Pose PoseInRow(const Model& model, const Animation& animation, int frame, int row, bool walks) {
   // Only the walk keeps pace with the ground; the other actions step on the spot.

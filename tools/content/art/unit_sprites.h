@@ -28,6 +28,8 @@ Heading HeadingOf(int row);
 // A frame of an action as the row of the sheet shows it: a walk takes the stride of its row, and
 // bends lower where its legs would not reach so far.
 Pose PoseInRow(const Model& model, const Animation& animation, int frame, int row, bool walks);
+// The model's parts in a pose, turned to a facing and at the model's scale, as they are rendered.
+std::vector<Part> PartsPosed(const Model& model, const Pose& pose, float facing);
 
 std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
                                      CostColumn costs);
