@@ -129,13 +129,8 @@ float ShareOfGroundReached(const BuildingModel& building) {
 }
 
 void Enlarge(BuildingModel& building, float scale) {
+  ScaleParts(building.model.parts, scale);
   for (Part& part : building.model.parts) {
-    part.a *= scale;
-    part.b *= scale;
-    part.c *= scale;
-    part.size *= scale;
-    part.radii *= scale;
-    part.blend *= scale;
     if (part.top < 1e8f) part.top *= scale;
   }
   building.model.height *= scale;

@@ -57,14 +57,7 @@ Shot CloseUp(const PortraitRecipe& recipe, Size size) {
   // The width sets the scale, so that a taller picture shows more of the shoulders below.
   const float scale =
       size.width / (recipe.model.height * kShownShare * kPortraitCamera.heightScale);
-  for (Part& part : parts) {
-    part.a *= scale;
-    part.b *= scale;
-    part.c *= scale;
-    part.size *= scale;
-    part.radii *= scale;
-    part.blend *= scale;
-  }
+  ScaleParts(parts, scale);
   const Point hotspot{static_cast<int>(std::lround(size.width / 2.0f - face.x * scale)),
                       static_cast<int>(std::lround(kFaceHeight * size.width + face.y * scale))};
   Scene scene{std::move(parts), recipe.model.materials,

@@ -90,14 +90,7 @@ Framing HeadAndShoulders(const std::vector<Spot>& spots, Size size) {
 Shot CloseUp(const InterfaceSubject& subject, Size size, const Framing& framing) {
   const float scale = framing.scale;
   std::vector<Part> parts = subject.parts;
-  for (Part& part : parts) {
-    part.a *= scale;
-    part.b *= scale;
-    part.c *= scale;
-    part.size *= scale;
-    part.radii *= scale;
-    part.blend *= scale;
-  }
+  ScaleParts(parts, scale);
   Scene scene{std::move(parts), subject.materials, subject.height * scale};
   scene.shadow = false;
   return Render(scene, subject.camera, size, framing.hotspot);

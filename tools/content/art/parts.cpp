@@ -118,6 +118,17 @@ float DistanceTo(const Part& part, vec3 point) {
   return 1e9f;
 }
 
+void ScaleParts(std::vector<Part>& parts, float scale) {
+  for (Part& part : parts) {
+    part.a *= scale;
+    part.b *= scale;
+    part.c *= scale;
+    part.size *= scale;
+    part.radii *= scale;
+    part.blend *= scale;
+  }
+}
+
 Bounds BoundsOf(const Part& part) {
   switch (part.kind) {
     case PartKind::kCapsule:

@@ -85,6 +85,8 @@ struct Bounds {
   float radius = 0;
 };
 Bounds BoundsOf(const Part& part);
+// Makes every part larger or smaller about the origin, evenly in every way.
+void ScaleParts(std::vector<Part>& parts, float scale);
 
 // A number from 0 to 1 that depends only on its three arguments, for scattering things about.
 float Scatter(int a, int b, int c);

@@ -72,14 +72,7 @@ AniActionEntry HeaderOf(const Rendered& take, Size cell, Point hotspot, const Mo
 
 std::vector<Part> PartsPosed(const Model& model, const Pose& pose, float facing) {
   std::vector<Part> parts = PlaceParts(model.parts, model.rig->Posed(pose), facing, pose.rolled);
-  for (Part& part : parts) {
-    part.a *= model.scale;
-    part.b *= model.scale;
-    part.c *= model.scale;
-    part.size *= model.scale;
-    part.radii *= model.scale;
-    part.blend *= model.scale;
-  }
+  ScaleParts(parts, model.scale);
   return parts;
 }
 
