@@ -6,6 +6,7 @@
 #include "ai/unit_ai_profile_store.h"
 #include "audio/object_sounds.h"
 #include "audio/sound_system.h"
+#include "battle/battle_screen.h"
 #include "battle/battle_world.h"
 #include "world/orders/order_intake.h"
 
@@ -235,6 +236,33 @@ TEST_F(UnitAi, WanderingWithinTheLeashNeverLeavesIt) {
   }
   EXPECT_GT(seen, 150);
   EXPECT_EQ(southmost, kUnitWorldSize - 1);
+}
+
+// A hero keeps to what its player ordered while enemies come near: its rule of taking them on does
+// not apply during a player's order, and the attack that the rule would give yields to it. Only
+// once it has nothing of its player's to do does it take them on.
+TEST_F(UnitAi, AGuardianKeepsToItsPlayersErrandUntilItIsDone) {
+  SetBattleInputMode(BattleInputMode::kPlaying);  // Units look round for enemies only in play.
+  UnitLogicObject& hero = Add({10, 10}, kPerson);
+  hero.record.attack.damage = 10;
+  store.AssignUnitAiProfile(hero.GetObjectId(), kGuardianProfile);
+  const UnitLogicObject& raider = Add({14, 12}, kComputer);
+  ASSERT_TRUE(IssueUnitOrder(hero, {20, 30}));
+  store.RunUnitAi(hero.GetObjectId());
+  ASSERT_NE(Head(hero), nullptr);
+  EXPECT_EQ(Head(hero)->kind, OrderKind::kMove);
+  EXPECT_FALSE(Head(hero)->automatic);
+  // Nor does an order that the game gives by itself push in front of it.
+  EXPECT_FALSE(IssueUnitTargetOrder(hero, const_cast<UnitLogicObject&>(raider),
+                                    {.mode = OrderMode::kReplaceable, .automatic = true}));
+
+  DropUnitOrders(hero);
+  store.RunUnitAi(hero.GetObjectId());
+  ASSERT_NE(Head(hero), nullptr);
+  EXPECT_EQ(Head(hero)->kind, OrderKind::kAttack);
+  EXPECT_EQ(Head(hero)->targetId, raider.GetObjectId());
+  EXPECT_TRUE(Head(hero)->automatic);
+  SetBattleInputMode(BattleInputMode::kHeld);
 }
 
 // The attack itself starts at once beside the enemy, so the unit's memory shows whom it chose.
