@@ -142,6 +142,26 @@ TEST_F(RetinueScreenTest, ACandidatePlacedOnAnEmptySlotBecomesAVeteran) {
   EXPECT_EQ(GetRetinueChoices().candidates[1].typeIndex, *type);
 }
 
+// A battle that offers nobody says why; one that offers somebody says nothing, even once the
+// player has taken every one of them into the retinue.
+TEST_F(RetinueScreenTest, AnEmptyRowOfNewVeteransSaysWhy) {
+  const std::optional<int> type = SomeRecruitType();
+  ASSERT_TRUE(type);
+  constexpr ControlRef kNote{kRetinue, ControlId{12074}, 16};
+  EditRetinueChoices().candidates.fill(UnitRecord{.typeIndex = -1});
+  OpenRetinueScreen(RetinueMode::kReview, 0);
+  EXPECT_EQ(TextOf(kNote), "No unit trained here rose two levels.");
+  CloseRetinueScreen(true);
+
+  EditRetinueChoices().candidates[0] = UnitRecord{.level = 2, .typeIndex = *type, .combat = 9};
+  OpenRetinueScreen(RetinueMode::kReview, 0);
+  EXPECT_EQ(TextOf(kNote), "");
+  game_.Click(LeftCard(0));
+  game_.Click(VeteranCard(0));
+  ASSERT_TRUE(GetCurrentHero().retinue[0].inUse);
+  EXPECT_EQ(TextOf(kNote), "");
+}
+
 TEST_F(RetinueScreenTest, LeaveWaitsASecondThenSavesAndGoesToTheMainMenu) {
   OpenRetinueScreen(RetinueMode::kReview, 0);
   game_.Click(kLeave);

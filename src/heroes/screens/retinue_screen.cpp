@@ -66,6 +66,7 @@ constexpr int kRecruitsHeading = 3;
 constexpr int kOnePoint = 6;
 constexpr int kManyPoints = 7;
 constexpr int kGiveBackNote = 2;
+constexpr int kNoNewVeteransNote = 5;
 constexpr int kNoArmyPoints = 0;
 constexpr int kArmyPoints = 5;
 // The screen's labels: the hints below the cards and the two notes beside them.
@@ -168,7 +169,10 @@ void FillLabels() {
   } else {
     SetText(label(kTitle, 0), String(kScreenStrings, kReviewTitle));
     SetText(label(kNotes, kPointsNote), "");
-    SetText(label(kNotes, kRecruitNote), "");
+    // A battle that offers no new veterans says why, so that the empty row is not taken for a
+    // fault.
+    SetText(label(kNotes, kRecruitNote),
+            state.noneOffered ? String(kRecruitNotes, kNoNewVeteransNote) : std::string());
     for (int i = 0; i < kHintCount; ++i) {
       SetText(label(kHints, i), String(kScreenStrings, kFirstReviewHint + i));
     }
@@ -314,6 +318,10 @@ void OpenRetinueScreen(RetinueMode mode, int armyPoints) {
   state.recruitAffordable.fill(true);
   state.veteranSelectable.fill(true);
   state.mode = mode;
+  state.noneOffered = mode == RetinueMode::kReview &&
+                      std::ranges::none_of(choices.candidates, [](const UnitRecord& candidate) {
+                        return candidate.typeIndex >= 0;
+                      });
   choices.recruiting = mode == RetinueMode::kRecruit;
   if (Recruiting()) SetRecruitArmyTypes(GetLocalPlayer());
   ClearPicks();

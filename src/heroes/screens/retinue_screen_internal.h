@@ -30,6 +30,7 @@ struct RetinueScreenState {
   bool open = false;
   bool active = false;
   RetinueMode mode = RetinueMode::kReview;
+  bool noneOffered = false;  // The battle before offered no new veteran.
   std::uint32_t openedAt = 0;
   std::array<RetinueSlot, kRetinueSlotCount> backup{};
   PerRetinueSlot<bool> veteranSelectable{};
