@@ -19,10 +19,14 @@ constexpr int kRandomMapStartResources = 2;
 
 GameSetupState setup;
 
-// A side that the scenario keeps passive stays so, unless the player gives it a strength.
-int SetupComputerLevel(int stored) {
-  const bool strength = stored >= kMinSetupComputerLevel && stored <= kMaxSetupComputerLevel;
-  return strength || stored == kPassiveComputerLevel ? stored : kDefaultSetupComputerLevel;
+// A side that the scenario keeps passive stays so, and one whose strength it fixes keeps that;
+// every other computer side is offered at the weakest level, whatever middle strength the map
+// carries for the campaign, until the player raises it.
+int SetupComputerLevel(const ScenarioSideSlot& stored) {
+  const int level = stored.computerLevel;
+  const bool strength = level >= kMinSetupComputerLevel && level <= kMaxSetupComputerLevel;
+  if (level == kPassiveComputerLevel || (strength && stored.computerLevelLocked)) return level;
+  return kDefaultSetupComputerLevel;
 }
 
 // Until the hero takes a side, every side is the computer's.
@@ -34,7 +38,7 @@ GameSetupSlot MakeSlot(const ScenarioSideSlot& stored) {
       .race = IsRace(stored.race) ? stored.race : Race::kNone,
       .resourceLevel = std::clamp(stored.resourceLevel, 0, kResourceLevelCount - 1),
       .kind = SetupSlotKind::kComputer,
-      .computerLevel = SetupComputerLevel(stored.computerLevel),
+      .computerLevel = SetupComputerLevel(stored),
       .raceLocked = stored.raceLocked,
       .teamLocked = stored.teamLocked,
       .resourceLevelLocked = stored.resourceLevelLocked,

@@ -110,6 +110,8 @@ TEST_F(GameSetupScreen, AScenarioBringsItsSidesAndTheHeroLeadsTheFirst) {
   EXPECT_EQ(setup.slots[0].race, Race::kDwarf);
   EXPECT_EQ(setup.slots[1].kind, SetupSlotKind::kComputer);
   EXPECT_FALSE(setup.slots[2].inUse);
+  // The map carries a middle strength for the campaign; a single battle offers the weakest.
+  EXPECT_EQ(setup.slots[1].computerLevel, kMinSetupComputerLevel);
   EXPECT_TRUE(game.SavePng(BuildFolder() / "game_setup.png"));
 
   // A closed opponent leaves nobody to fight.

@@ -20,9 +20,9 @@ namespace kv::content {
 namespace {
 
 constexpr int kMaxMineRate = 20;
-// A computer side that its map gives no strength plays at the middle one. The skirmish set-up
-// offers the same one first, and a campaign battle moves it with the difficulty, which it could
-// not do with no strength at all.
+// A computer side that its map gives no strength carries the middle one, which a campaign battle
+// moves with the difficulty (it could not do that with no strength at all). A single battle offers
+// the weakest instead.
 constexpr int kMapComputerLevel = 3;
 
 constexpr std::array<Named<Race>, kRaceCount> kRaces{{
