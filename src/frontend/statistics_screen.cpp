@@ -51,8 +51,11 @@ void DrawHeadings(DisplaySystem& display) {
   display.DrawTextCentred(kHeadingFont, at + Point{ColumnCentre(4), 0}, Heading(kHeadings, 2));
   display.DrawTextCentred(kHeadingFont, at + Point{ColumnCentre(6), 0}, Heading(kHeadings, 3));
   display.DrawTextCentred(kHeadingFont, at + Point{kExperienceCentre, 0}, Heading(kHeadings, 4));
-  const std::array words{Heading(kHeadings, 5), Heading(kHeadings, 6), Heading(kHeadings, 7),
-                         Heading(kHeadings, 5), Heading(kHeadings, 6), Heading(kMoreHeadings, 0),
+  // A side gains buildings by winning them over as well as by raising them, and takes them from
+  // others in the same two ways.
+  const std::array words{Heading(kHeadings, 5), Heading(kHeadings, 6),
+                         Heading(kHeadings, 7), Heading(kMoreHeadings, 3),
+                         Heading(kHeadings, 6), Heading(kMoreHeadings, 0),
                          Heading(kHeadings, 7)};
   for (int column = 0; column < kFigureColumns; ++column) {
     display.DrawTextCentred(kFigureFont, at + Point{ColumnCentre(column), 22}, words[column]);
