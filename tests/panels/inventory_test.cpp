@@ -6,9 +6,11 @@
 
 #include "battle/battle_state.h"
 #include "core/enums.h"
+#include "data/items/item_table.h"
 #include "data/resources.h"
 #include "display/pixel_format.h"
 #include "heroes/hero_rows.h"
+#include "heroes/item_drops.h"
 #include "net/messages/items.h"
 #include "net/send.h"
 #include "panels/hero_items.h"
@@ -116,6 +118,12 @@ TEST_F(InventoryInBattle, ABagBesideTheHeroOpensTheInventoryAgainOnlyAfterAWhile
   }
   game.Pass(1500);
   EXPECT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+  ClickSlot(11);
+  ClickSlot(8);
+  EXPECT_EQ(Row().items[8].item, 30);
+  game.Press(Key::kEscape);
+  game.Pass(10000);
+  EXPECT_FALSE(OpenPanel());
 }
 
 // A bag handed to the panel is held while it is open: what falls beside the hero meanwhile goes
@@ -187,6 +195,33 @@ TEST_F(InventoryInBattle, AnInventoryOpenedBesideABagGoesWhenTheHeroWalksOnUnles
       EXPECT_EQ(bag->data.slots[0].item, dropped);
       EXPECT_EQ(bag->data.count, 1);
       EXPECT_FALSE(bag->data.inUse);
+    }
+  }
+}
+
+// An item handed to the hero, a reward or a spell's, lies at its feet: the inventory opens for it,
+// the item is taken up with two clicks, and nothing is left to open the inventory again.
+TEST_F(InventoryInBattle, AnItemGivenToTheHeroIsTakenUpFromTheBagAtItsFeet) {
+  constexpr int kRing = 30;
+  game.MoveTo({400, 300});
+  for (const bool openAlready : {false, true}) {
+    SCOPED_TRACE(openAlready ? "given while the inventory is open" : "given to a hero at rest");
+    Row().items[9] = {};
+    if (openAlready) OpenInventory();
+    PlaceItemAtUnit(*hero, InitItemSlot(kRing));
+    game.Pass(8000);
+    ASSERT_EQ(OpenKind(), GamePanelKind::kHeroInventory);
+    ClickSlot(11);
+    ClickSlot(9);
+    EXPECT_EQ(Row().items[9].item, kRing);
+    game.Press(Key::kEscape);
+    game.Pass(200);
+    ASSERT_FALSE(OpenPanel());
+    game.Pass(10000);
+    EXPECT_FALSE(OpenPanel()) << "the inventory opened again by itself";
+    EXPECT_EQ(Row().items[9].item, kRing);
+    for (const PlacedItemLogicObject* bag : BagsAroundHero()) {
+      EXPECT_TRUE(std::ranges::all_of(bag->data.slots, &ItemSlot::IsEmpty));
     }
   }
 }
