@@ -95,8 +95,10 @@ void ShowArrival(UnitLogicObject& unit, Cell cell, const CreateUnitMessage& mess
                                     .visual = effect});
 }
 
-// In whole per cents of the maximum. Every machine that creates the unit sends this.
+// In whole per cents of the maximum. Every machine creates the unit, and the one that runs it
+// tells the others; theirs would only be refused.
 void RestoreHealth(const UnitLogicObject& unit, const CreateUnitMessage& message) {
+  if (!IsUnitRunHere(unit)) return;
   const int maximum = unit.record.maxHitPoints;
   const int percent = std::clamp(message.health / (CreateUnitMessage::kFullHealth / 100), 0, 100);
   const int hitPoints = std::max(1, maximum * percent / 100);
@@ -204,7 +206,7 @@ void HandleCreateUnitMessage(const CreateUnitMessage& message) {
   AddCommandBonusOf(message.code, message.owner);
   if (message.summoned && AreSummonsPoisoned(message.owner)) {
     PoisonUnit(*unit, true);
-    ReportUnitConditions(*unit);
+    if (IsUnitRunHere(*unit)) ReportUnitConditions(*unit);
   }
 }
 

@@ -156,9 +156,12 @@ void ApplyUnitHitPointChange(UnitLogicObject& unit, LogicObjectBase* attacker, i
   AlertLocalPlayer(unit, attacker, damage);
 }
 
+// Every machine may come here for the same healing, as when a unit gains a level; the message of
+// the unit's own machine or of the host heals it everywhere, and the others would only be refused.
 void HealUnitBy(UnitLogicObject& unit, int amount) {
   const int maximum = unit.GetMaxHitPoints();
   if (unit.record.hitPoints >= maximum && !unit.statusFlags.Has(ArmyFlag::kUndead)) return;
+  if (!IsUnitRunHere(unit) && !IsSessionHost()) return;
   SendGameMessage(HitPointsMessage{.unit = unit.GetObjectId(),
                                    .owner = unit.GetObjectOwner(),
                                    .hitPoints = std::min(maximum, unit.record.hitPoints + amount),
