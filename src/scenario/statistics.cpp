@@ -14,6 +14,7 @@
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "heroes/hero_rows.h"
+#include "net/authority.h"
 #include "scenario/availability.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "scenario/triggers/trigger_record.h"
@@ -29,9 +30,10 @@ int heroKillThreshold = kFirstHeroKillAnnouncement;
 
 using enum TriggerConditionKind;
 
-// The triggers that count these figures look at them again.
+// The triggers that count these figures look at them again. Every machine keeps the figures, but
+// the host alone runs the triggers: elsewhere their actions would be sent once more by each.
 void LookAtTriggers(PlayerId side, std::initializer_list<TriggerConditionKind> kinds) {
-  if (!HasTriggerManager()) return;
+  if (!HasTriggerManager() || !IsSessionHost()) return;
   TriggerManager& manager = TheTriggerManager();
   const int count = TheTriggerTable().count;
   for (int trigger = 0; trigger < count && !manager.HasBattleEnded(); ++trigger) {

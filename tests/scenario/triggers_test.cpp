@@ -9,6 +9,7 @@
 #include "battle/battle_rules.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
+#include "battle/battle_world.h"
 #include "core/files/binary_file.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
@@ -286,6 +287,28 @@ TEST_F(Triggers, ACountThatFiresIsUsedUpExceptInTheTutorial) {
     EXPECT_EQ(record.fireCount, tutorial ? 2 : 1);
     Component<TriggerManager>::Destroy();
   }
+}
+
+// Every machine keeps the figures, but the host alone runs the triggers that count them: a
+// client's would send the trigger's actions once more.
+TEST_F(Triggers, AFigureThatReachesACountFiresItsTriggerOnTheHostAlone) {
+  SetBattleMode(true);
+  BattleLineUp lineUp;
+  lineUp.sides[0].present = true;
+  SetBattleLineUp(lineUp);
+  TriggerRecord& record = AddTrigger(Kind::kArmyCount, 1, static_cast<int>(kSoldier.Value()));
+  EditSideStatistics(0).armies.currentByType[SoldierIndex()] = 1;
+  Arm();
+  {
+    FakeNetwork client(kSecondMachine);
+    RecordPlayerEvent(0, PlayerEvent::kHeroDeed);
+    EXPECT_EQ(record.fireCount, 0);
+  }
+  FakeNetwork host(kHostMachine);
+  RecordPlayerEvent(0, PlayerEvent::kHeroDeed);
+  EXPECT_EQ(record.fireCount, 1);
+  SetBattleLineUp({});
+  SetBattleMode(false);
 }
 
 TEST_F(Triggers, KillsOfSideWithTheRisingExtraFiresAtEachFurtherKill) {
