@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/dispatch.h"
+#include "net/sender_checks.h"
 
 namespace kv {
 namespace {
@@ -38,6 +39,7 @@ void BeginMessageDeferral(std::span<const MessageId> exempt) {
 }
 
 void BeginBattleLoadDeferral() {
+  ForgetStepClaims();  // A new battle numbers its objects afresh.
   BeginMessageDeferral(
       std::array{MessageId::kLoadProgress, MessageId::kLoadDone, MessageId::kNewHost});
 }

@@ -9,6 +9,7 @@
 #include "core/system/log_file.h"
 #include "net/deferred_messages.h"
 #include "net/message_routes.h"
+#include "net/refusals.h"
 #include "net/session/net_session.h"
 
 namespace kv {
@@ -44,9 +45,14 @@ void Run(const MessageRoute& route, ByteSpan payload, PeerId sender) {
   if (handledWatch && outcome == MessageRoute::Outcome::kHandled)
     handledWatch(route.id, payload, sender);
 
-  // Rubbish from elsewhere could flood the log; from this machine it points at a fault or bad data.
-  if (outcome == MessageRoute::Outcome::kOutOfRange &&
-      sender == TheNetSession().GetLocalPlayerId()) {
+  if (outcome == MessageRoute::Outcome::kHandled) return;
+  // From this machine a refusal points at a fault or bad data; from another, at a machine that
+  // speaks for what it does not run.
+  if (sender != TheNetSession().GetLocalPlayerId()) {
+    NoteRefusedMessage(route.id, sender,
+                       outcome == MessageRoute::Outcome::kForbidden ? RefusalReason::kForbidden
+                                                                    : RefusalReason::kOutOfRange);
+  } else if (outcome == MessageRoute::Outcome::kOutOfRange) {
     WriteLogLine("Dropped message %d: a value is out of range", ToIndex(route.id));
   }
 }

@@ -12,7 +12,8 @@ void ReceiveSessionMessage(ByteSpan packet, PeerId sender);
 
 // Runs one message, or keeps it for later while a battle loads. It is dropped when it is unknown,
 // too short or out of range, when its sender may not send it, or when it needs a battle and there
-// is none. Handlers can therefore trust their payloads.
+// is none. Handlers can therefore trust their payloads. What another machine sent and was refused
+// counts against that machine (net/refusals.h).
 void DispatchGameMessage(ByteSpan message, PeerId sender);
 
 // Told of every message once its handler has run, this machine's own included; for tools that

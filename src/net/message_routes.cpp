@@ -23,6 +23,7 @@
 #include "net/handlers/status_effects.h"
 #include "net/handlers/transformations.h"
 #include "net/handlers/triggers.h"
+#include "net/message_senders.h"
 #include "net/messages/creation.h"
 #include "net/messages/hero_row.h"
 #include "net/messages/session.h"
@@ -41,44 +42,24 @@ namespace {
 using enum MessageRoute::When;
 using Outcome = MessageRoute::Outcome;
 
-// Who may send a message. Most are open to all, since a machine's own blows, gifts and spells
-// change the objects and the stocks of other sides.
+using namespace senders;
 
-constexpr auto kAnyone = [](const auto&, PeerId) { return true; };
-
-constexpr auto kHost = [](const auto&, PeerId sender) {
-  return sender == TheNetSession().GetHostId();
-};
-
-constexpr auto kHostOnceNumbered = [](const auto& request, PeerId sender) {
-  return request.id == kNoObject || kHost(request, sender);
-};
+// The rules that only one or two messages need.
 
 // A spell is asked for by the machine that runs the caster's side, and names a caster of that
 // side; only the host, which rolls its dice, sends the result.
 constexpr auto kCasterOnceResolved = [](const SpellCastRequest& request, PeerId sender) {
-  if (!request.unresolved) return kHost(request, sender);
-  if (!IsPlayerRunBy(request.casterOwner, sender)) return false;
-  const LogicObjectBase* caster = FindObjectById(request.caster);
-  return caster == nullptr || caster->GetObjectOwner() == request.casterOwner;
+  if (!request.unresolved) return IsSenderHost(sender);
+  return IsObjectOfSideRunBy(request.caster, request.casterOwner, sender);
 };
 
-constexpr auto kHostOrFirstPosition = [](const auto& message, PeerId sender) {
-  return kHost(message, sender) || TheNetSession().GetPositionOf(sender) == 0;
-};
-
-constexpr auto kRunnerOfSide = [](const auto& message, PeerId sender) {
-  return IsPlayerRunBy(message.side, sender);
+constexpr auto kHostOrFirstPosition = [](const auto&, PeerId sender) {
+  return IsSenderHost(sender) || TheNetSession().GetPositionOf(sender) == 0;
 };
 
 // A chat line names the side that speaks; only its own machine may speak for it.
 constexpr auto kSpeakerOfSide = [](const auto& message, PeerId sender) {
   return IsPlayerRunBy(message.sender, sender);
-};
-
-// Only the machine that runs a side gives its casters their spells.
-constexpr auto kRunnerOfCaster = [](const auto& order, PeerId sender) {
-  return IsPlayerRunBy(order.player, sender);
 };
 
 constexpr auto kHolderOfPosition = [](const auto& message, PeerId sender) {
@@ -97,17 +78,13 @@ constexpr auto kSeated = [](const auto&, PeerId sender) {
 // send it, whether asking the host to decide or telling every machine what it decided, and the
 // side named must be the object's own.
 constexpr auto kRemoverOfObject = [](const RemoveRequest& request, PeerId sender) {
-  if (kHost(request, sender)) return true;
+  if (IsSenderHost(sender)) return true;
   const LogicObjectBase* object = FindObjectById(request.object);
   if (object != nullptr && object->GetObjectOwner() != request.owner) return false;
   return IsPlayerRunBy(request.owner, sender) || IsSideOut(request.owner);
 };
 
-constexpr auto kLoaderOfSide = [](const auto& message, PeerId sender) {
-  return IsPlayerRunBy(message.player, sender);
-};
-
-template <GameMessage Message, void (*Handler)(const Message&), const auto& MaySend = kAnyone>
+template <GameMessage Message, void (*Handler)(const Message&), const auto& MaySend>
 Outcome Run(ByteSpan payload, PeerId sender) {
   Message message;
   if (!ReadRecord(payload, message)) return Outcome::kOutOfRange;
@@ -121,7 +98,7 @@ Outcome Run(ByteSpan payload, PeerId sender) {
   return Outcome::kHandled;
 }
 
-template <GameMessage Message, void (*Handler)(const Message&), const auto& MaySend = kAnyone>
+template <GameMessage Message, void (*Handler)(const Message&), const auto& MaySend>
 constexpr MessageRoute Route(MessageRoute::When when = kInBattle) {
   return {Message::kId, when, Message::kStoredSize, Run<Message, Handler, MaySend>};
 }
@@ -150,7 +127,7 @@ Outcome ChangeHost(ByteSpan payload, PeerId sender) {
   } else if (!IsBattleStartComplete()) {
     RequestStartAbort(true);
   } else {
-    return Run<NewHostMessage, HandleNewHostMessage>(payload, sender);
+    return Run<NewHostMessage, HandleNewHostMessage, kAnyone>(payload, sender);
   }
   return Outcome::kHandled;
 }
@@ -173,112 +150,147 @@ void TellPlayerOrder(const PlayerOrderRequest& request) {
   TheNetSession().SendPlayerOrderList(request);
 }
 
+// Each message, what may send it, and when it runs. The sender column says whose act the message
+// is: that machine alone may send it. Where a message does not name whose act it is, the act is
+// read from what it does; the notes beside them say so.
 constexpr std::array kRoutes{
     Route<PlayerDroppedMessage, DropPlayer, kHost>(kAnyTime),
     Route<PlayerOrderListMessage, TakePlayerOrder, kHost>(kAtOnce),
     MessageRoute{MessageId::kNewHost, kAnyTime, HostLostMessage::kStoredSize, ChangeHost},
     Route<PlayerOrderRequest, TellPlayerOrder, kAsker>(kAnyTime),
 
-    Route<CreateUnitMessage, HandleCreateUnitMessage>(),
-    Route<GrantResearchMessage, GrantResearchFromRecord>(),
-    Route<BuildingUpgradeMessage, HandleBuildingUpgradeMessage>(),
+    Route<CreateUnitMessage, HandleCreateUnitMessage, kCreatorOfUnit>(),
+    Route<GrantResearchMessage, GrantResearchFromRecord,
+          kRunnerOfSide<&GrantResearchMessage::player>>(),
+    Route<
+        BuildingUpgradeMessage, HandleBuildingUpgradeMessage,
+        kRunnerOfOwnedObject<&BuildingUpgradeMessage::building, &BuildingUpgradeMessage::owner>>(),
     Route<UnitCreationRequest, HandleCreateUnitRequest, kHostOnceNumbered>(),
     Route<UnitRecordMessage, HandleUnitRecordMessage, kHost>(),
-    Route<SpecialUnitChoiceMessage, HandleSpecialUnitChoiceMessage, kRunnerOfSide>(),
-    Route<BuildingTransferMessage, HandleBuildingTransferMessage>(),
-    Route<StrikeMessage, HandleStrikeMessage>(),
-    Route<ConstructionSiteMessage, HandleConstructionSiteMessage>(),
+    Route<SpecialUnitChoiceMessage, HandleSpecialUnitChoiceMessage,
+          kRunnerOfSide<&SpecialUnitChoiceMessage::side>>(),
+    Route<BuildingTransferMessage, HandleBuildingTransferMessage, kTransferrer>(),
+    Route<StrikeMessage, HandleStrikeMessage, kRunnerOfObject<&StrikeMessage::unit>>(),
+    Route<ConstructionSiteMessage, HandleConstructionSiteMessage,
+          kAskerOfSideThenHost<&ConstructionSiteMessage::building,
+                               &ConstructionSiteMessage::owner>>(),
     Route<BuildingCreationRequest, HandleCreateBuildingRequest, kHostOnceNumbered>(),
-    Route<BuildingWorkMessage, HandleBuildingWorkMessage>(),
-    Route<ConstructionCompleteMessage, HandleConstructionCompleteMessage>(),
-    Route<RepairBuildingMessage, HandleRepairBuildingMessage>(),
+    Route<BuildingWorkMessage, HandleBuildingWorkMessage, kSiteWorker>(),
+    Route<ConstructionCompleteMessage, HandleConstructionCompleteMessage, kHost>(),
+    Route<RepairBuildingMessage, HandleRepairBuildingMessage,
+          kRunnerOfSide<&RepairBuildingMessage::payer>>(),
     Route<BuildingRecordMessage, HandleBuildingRecordMessage, kHost>(),
-    Route<ManBuildingMessage, HandleManBuildingMessage>(),
-    Route<SpellCastOrder, ApplySpellCastOrder, kRunnerOfCaster>(),
+    Route<ManBuildingMessage, HandleManBuildingMessage,
+          kRunnerOfOwnedObject<&ManBuildingMessage::unit, &ManBuildingMessage::owner>>(),
+    Route<SpellCastOrder, ApplySpellCastOrder, kRunnerOfSide<&SpellCastOrder::player>>(),
     Route<ChatMessage, HandleChatMessage, kSpeakerOfSide>(),
-    Route<TributeMessage, HandleTributeMessage>(),
-    Route<PlayerHeroRecordMessage, HandlePlayerHeroRecordMessage, kRunnerOfSide>(kAnyTime),
-    Route<UnitStepMessage, HandleUnitStepMessage>(),
-    Route<AttackStartMessage, HandleAttackStartMessage>(),
-    Route<HitMessage, HandleHitMessage>(),
-    Route<ObjectQuery, HandleObjectQuery>(),
+    Route<TributeMessage, HandleTributeMessage, kGiver>(),
+    Route<PlayerHeroRecordMessage, HandlePlayerHeroRecordMessage,
+          kRunnerOfSide<&PlayerHeroRecordMessage::side>>(kAnyTime),
+    Route<UnitStepMessage, HandleUnitStepMessage, kStepper>(),
+    Route<AttackStartMessage, HandleAttackStartMessage, kAttacker>(),
+    // The host works out what every blow does.
+    Route<HitMessage, HandleHitMessage, kHost>(),
+    // A question to the host about an unknown id.
+    Route<ObjectQuery, HandleObjectQuery, kAnyone>(),
     Route<ObjectGoneMessage, HandleObjectGoneMessage, kHost>(),
-    Route<BuildingOwnerMessage, HandleBuildingOwnerMessage>(),
+    Route<BuildingOwnerMessage, HandleBuildingOwnerMessage, kNewOwnerGiver>(),
 
-    Route<CreateChestMessage, HandleCreateChestMessage>(),
-    Route<PutItemMessage, HandlePutItemMessage>(),
-    Route<EmptySlotMessage, HandleEmptySlotMessage>(),
-    Route<ChestEmptyMessage, HandleChestEmptyMessage>(),
-    Route<ChestInUseMessage, HandleChestInUseMessage>(),
-    Route<ChestCountMessage, HandleChestCountMessage>(),
-    Route<DropItemsMessage, HandleDropItemsMessage>(),
-    Route<ClearCarriedSlotsMessage, HandleClearCarriedSlotsMessage>(),
+    Route<CreateChestMessage, HandleCreateChestMessage, kChestMaker>(),
+    Route<PutItemMessage, HandlePutItemMessage, kItemPlacer>(),
+    Route<EmptySlotMessage, HandleEmptySlotMessage, kItemTaker>(),
+    Route<ChestEmptyMessage, HandleChestEmptyMessage, kPlaying>(),
+    Route<ChestInUseMessage, HandleChestInUseMessage, kPlaying>(),
+    Route<ChestCountMessage, HandleChestCountMessage, kPlaying>(),
+    Route<DropItemsMessage, HandleDropItemsMessage, kItemDropper>(),
+    Route<ClearCarriedSlotsMessage, HandleClearCarriedSlotsMessage, kHost>(),
 
-    Route<SideEndMessage, HandleSideEndMessage>(),
-    Route<AddResourcesMessage, HandleAddResourcesMessage>(),
-    Route<SetTriggerFlagsMessage, HandleSetTriggerFlagsMessage>(),
-    Route<TriggerSoundMessage, HandleTriggerSoundMessage>(),
-    Route<CreateSceneryMessage, HandleCreateSceneryMessage>(),
-    Route<AddManaMessage, HandleAddManaMessage>(),
-    Route<StartRainMessage, HandleStartRainMessage>(),
-    Route<StopRainMessage, HandleStopRainMessage>(),
-    Route<DayNightMessage, HandleDayNightMessage>(),
-    Route<TextBoxMessage, HandleTextBoxMessage>(),
-    Route<TriggerFlagActionMessage, HandleTriggerFlagActionMessage>(),
-    Route<MoveViewMessage, HandleMoveViewMessage>(),
-    Route<RevealAreaMessage, HandleRevealAreaMessage>(),
-    Route<TriggerCountMessage, HandleTriggerCountMessage>(),
-    Route<OvertimeMessage, HandleOvertimeMessage>(),
+    // The host runs the triggers; a text box is closed on the machine of the side that reads it.
+    Route<SideEndMessage, HandleSideEndMessage, kJudgeOfSide>(),
+    Route<AddResourcesMessage, HandleAddResourcesMessage, kHost>(),
+    Route<SetTriggerFlagsMessage, HandleSetTriggerFlagsMessage, kHost>(),
+    Route<TriggerSoundMessage, HandleTriggerSoundMessage, kHost>(),
+    Route<CreateSceneryMessage, HandleCreateSceneryMessage, kHost>(),
+    Route<AddManaMessage, HandleAddManaMessage, kHost>(),
+    Route<StartRainMessage, HandleStartRainMessage, kHost>(),
+    Route<StopRainMessage, HandleStopRainMessage, kHost>(),
+    Route<DayNightMessage, HandleDayNightMessage, kHost>(),
+    Route<TextBoxMessage, HandleTextBoxMessage, kHost>(),
+    Route<TriggerFlagActionMessage, HandleTriggerFlagActionMessage, kPlaying>(),
+    Route<MoveViewMessage, HandleMoveViewMessage, kHost>(),
+    Route<RevealAreaMessage, HandleRevealAreaMessage, kHost>(),
+    Route<TriggerCountMessage, HandleTriggerCountMessage, kHost>(),
+    Route<OvertimeMessage, HandleOvertimeMessage, kHost>(),
 
-    Route<TransformMessage, HandleTransformMessage>(),
-    Route<ReplaceUnitMessage, HandleReplaceUnitMessage>(),
-    Route<GroupTransformMessage, HandleGroupTransformMessage>(),
+    Route<TransformMessage, HandleTransformMessage, kTransformer>(),
+    Route<ReplaceUnitMessage, HandleReplaceUnitMessage, kTransformer>(),
+    Route<GroupTransformMessage, HandleGroupTransformMessage, kGroupTransformer>(),
     Route<SpellCastRequest, ApplySpellEffectMessage, kCasterOnceResolved>(),
-    Route<ClearSpellEffectsMessage, HandleClearSpellEffectsMessage>(),
-    Route<BuildingSpawnMessage, HandleBuildingSpawnMessage>(),
-    Route<HitPointsMessage, HandleHitPointsMessage>(),
+    Route<ClearSpellEffectsMessage, HandleClearSpellEffectsMessage,
+          kHostOrRunnerOfOwnedObject<&ClearSpellEffectsMessage::unit,
+                                     &ClearSpellEffectsMessage::owner>>(),
+    Route<BuildingSpawnMessage, HandleBuildingSpawnMessage, kHost>(),
+    Route<HitPointsMessage, HandleHitPointsMessage,
+          kHostOrRunnerOfOwnedObject<&HitPointsMessage::unit, &HitPointsMessage::owner>>(),
     Route<RemoveRequest, HandleRemoveRequest, kRemoverOfObject>(),
-    Route<CureMessage, HandleCureMessage>(),
-    Route<GainResourcesMessage, HandleGainResourcesMessage>(),
-    Route<SpendResourcesMessage, HandleSpendResourcesMessage>(),
+    Route<CureMessage, HandleCureMessage, kHost>(),
+    Route<GainResourcesMessage, HandleGainResourcesMessage,
+          kRunnerOfSide<&GainResourcesMessage::side>>(),
+    Route<SpendResourcesMessage, HandleSpendResourcesMessage,
+          kRunnerOfSide<&SpendResourcesMessage::side>>(),
     Route<WeatherMessage, HandleWeatherMessage, kHost>(),
     Route<BattleReadyMessage, HandleBattleReadyMessage, kHolderOfPosition>(kAnyTime),
     Route<BattleStartMessage, HandleBattleStartMessage, kHostOrFirstPosition>(),
-    Route<MorphEffectListMessage, HandleMorphEffectListMessage>(),
-    Route<StunListMessage, HandleStunListMessage>(),
-    Route<UnitManaMessage, HandleRestoreMessage>(),
-    Route<ConditionMessage, HandleConditionMessage>(),
-    Route<EmbarkMessage, HandleEmbarkMessage>(),
-    Route<DisembarkRequest, HandleDisembarkRequest>(),
-    Route<DisembarkMessage, HandleDisembarkMessage>(),
-    Route<GarrisonMessage, HandleGarrisonMessage>(),
-    Route<UngarrisonRequest, HandleUngarrisonRequest>(),
-    Route<UngarrisonMessage, HandleUngarrisonMessage>(),
-    Route<PlaceUnitMessage, HandlePlaceUnitMessage>(),
-    Route<PetrifyListMessage, HandlePetrifyListMessage>(),
-    Route<AssassinationMessage, HandleAssassinationMessage>(),
-    Route<UnitStowMessage, HandleUnitStowMessage>(),
-    Route<PassengerLimitMessage, HandlePassengerLimitMessage>(),
-    Route<PlayerResourcesMessage, HandlePlayerResourcesMessage, kRunnerOfSide>(),
-    Route<MineDepositsMessage, HandleMineDepositsMessage>(),
-    Route<CrystallizeListMessage, HandleCrystallizeListMessage>(),
+    Route<MorphEffectListMessage, HandleMorphEffectListMessage, kHostOrRunnerOfUnits>(),
+    Route<StunListMessage, HandleStunListMessage, kHostOrRunnerOfUnits>(),
+    Route<UnitManaMessage, HandleRestoreMessage,
+          kHostOrRunnerOfOwnedObject<&UnitManaMessage::unit, &UnitManaMessage::owner>>(),
+    Route<ConditionMessage, HandleConditionMessage,
+          kHostOrRunnerOfOwnedObject<&ConditionMessage::unit, &ConditionMessage::owner>>(),
+    Route<EmbarkMessage, HandleEmbarkMessage,
+          kRunnerOfOwnedObject<&EmbarkMessage::unit, &EmbarkMessage::unitOwner>>(),
+    Route<DisembarkRequest, HandleDisembarkRequest,
+          kRunnerOfOwnedObject<&DisembarkRequest::carrier, &DisembarkRequest::carrierOwner>>(),
+    Route<DisembarkMessage, HandleDisembarkMessage, kHost>(),
+    Route<GarrisonMessage, HandleGarrisonMessage,
+          kRunnerOfOwnedObject<&GarrisonMessage::unit, &GarrisonMessage::owner>>(),
+    Route<UngarrisonRequest, HandleUngarrisonRequest,
+          kHostOrRunnerOfOwnedObject<&UngarrisonRequest::building, &UngarrisonRequest::owner>>(),
+    Route<UngarrisonMessage, HandleUngarrisonMessage, kHost>(),
+    Route<PlaceUnitMessage, HandlePlaceUnitMessage, kHost>(),
+    Route<PetrifyListMessage, HandlePetrifyListMessage, kHost>(),
+    Route<AssassinationMessage, HandleAssassinationMessage, kHost>(),
+    // Nothing in the game sends these two; only the host could.
+    Route<UnitStowMessage, HandleUnitStowMessage, kHost>(),
+    Route<PassengerLimitMessage, HandlePassengerLimitMessage, kHost>(),
+    Route<PlayerResourcesMessage, HandlePlayerResourcesMessage,
+          kRunnerOfSide<&PlayerResourcesMessage::side>>(),
+    Route<MineDepositsMessage, HandleMineDepositsMessage,
+          kRunnerOfSide<&MineDepositsMessage::sender>>(),
+    Route<CrystallizeListMessage, HandleCrystallizeListMessage, kHost>(),
     Route<PlayerStatsMessage, HandlePlayerStatsMessage, kHost>(),
-    Route<ResignMessage, HandleResignMessage, kRunnerOfSide>(),
-    Route<BuildingThreatMessage, HandleBuildingThreatMessage>(),
-    Route<IceCriticalMessage, HandleCriticalMessage>(),
-    Route<ElectricCriticalMessage, HandleCriticalMessage>(),
-    Route<CriticalWithAttackerMessage, HandleCriticalWithAttackerMessage>(),
-    Route<CrushCriticalMessage, HandleCriticalMessage>(),
-    Route<ResistedNotice, HandleResistedNotice>(),
-    Route<DrainCriticalMessage, HandleCriticalMessage>(),
-    Route<ArmourCriticalMessage, HandleCriticalMessage>(),
+    Route<ResignMessage, HandleResignMessage, kRunnerOfSide<&ResignMessage::side>>(),
+    // The keep's machine starts its conversion.
+    Route<BuildingThreatMessage, HandleBuildingThreatMessage,
+          kRunnerOfObject<&BuildingThreatMessage::building>>(),
+    // What a critical blow does besides its damage: the host resolves every blow.
+    Route<IceCriticalMessage, HandleCriticalMessage, kHost>(),
+    Route<ElectricCriticalMessage, HandleCriticalMessage, kHost>(),
+    Route<CriticalWithAttackerMessage, HandleCriticalWithAttackerMessage, kHost>(),
+    Route<CrushCriticalMessage, HandleCriticalMessage, kHost>(),
+    Route<ResistedNotice, HandleResistedNotice, kHost>(),
+    Route<DrainCriticalMessage, HandleCriticalMessage, kHost>(),
+    Route<ArmourCriticalMessage, HandleCriticalMessage, kHost>(),
 
-    Route<ResourceStatsMessage, HandleResourceStatsMessage>(),
-    Route<PlayerNameMessage, HandlePlayerNameMessage>(kAtOnce),
-    Route<KillOrCaptureMessage, HandleKillOrCaptureMessage>(),
-    Route<ComputerLevelMessage, HandleComputerLevelMessage>(),
-    Route<ScoreBoxMessage, HandleScoreBoxMessage>(),
-    Route<PlayerSummaryMessage, HandlePlayerSummaryMessage, kRunnerOfSide>(kAnyTime),
+    Route<ResourceStatsMessage, HandleResourceStatsMessage,
+          kRunnerOfSide<&ResourceStatsMessage::side>>(),
+    Route<PlayerNameMessage, HandlePlayerNameMessage, kJudgeOfSide>(kAtOnce),
+    // The host decides every death and capture.
+    Route<KillOrCaptureMessage, HandleKillOrCaptureMessage, kHost>(),
+    Route<ComputerLevelMessage, HandleComputerLevelMessage, kHost>(),
+    Route<ScoreBoxMessage, HandleScoreBoxMessage, kHost>(),
+    Route<PlayerSummaryMessage, HandlePlayerSummaryMessage,
+          kRunnerOfSide<&PlayerSummaryMessage::side>>(kAnyTime),
 
     Route<PlayerRowUpdate, HandlePlayerRowUpdate, kHost>(kAnyTime),
     Route<JoinRequestMessage, HandleJoinRequest, kSeated>(kAnyTime),
@@ -288,8 +300,8 @@ constexpr std::array kRoutes{
     Route<SetupOptionMessage, HandleSetupOptionMessage, kHost>(kAnyTime),
     Route<JoinStartMessage, HandleJoinStartMessage, kSeated>(kAnyTime),
     Route<SlotKindsMessage, HandleSlotKindsMessage, kHost>(kAnyTime),
-    Route<SetupSignal<MessageId{3009}>, IgnoreSetupMessage3009>(kAnyTime),
-    Route<SetupSignal<MessageId{3010}>, IgnoreSetupMessage3010>(kAnyTime),
+    Route<SetupSignal<MessageId{3009}>, IgnoreSetupMessage3009, kAnyone>(kAnyTime),
+    Route<SetupSignal<MessageId{3010}>, IgnoreSetupMessage3010, kAnyone>(kAnyTime),
     Route<JoinRefusedMessage, HandleJoinRefusedMessage, kHost>(kAnyTime),
     Route<ChatLineMessage, HandleChatLineMessage, kHolderOfPosition>(kAnyTime),
     Route<LeaveSetupMessage, HandleLeaveSetupMessage, kHost>(kAnyTime),
@@ -327,11 +339,15 @@ constexpr std::array kRoutes{
     Route<SettingsBlockMessage, HandleSettingsBlockMessage, kHost>(kAnyTime),
     Route<SetupFlagsMessage, HandleSetupFlagsMessage, kHost>(kAnyTime),
 
-    Route<LoadProgressMessage, HandleLoadProgressMessage, kLoaderOfSide>(kAtOnce),
-    Route<LoadDoneMessage, HandleLoadDoneMessage, kLoaderOfSide>(kAtOnce),
-    Route<StartStage1Message, HandleStartStage1, kRunnerOfSide>(kAnyTime),
-    Route<StartStage2Message, HandleStartStage2, kRunnerOfSide>(kAnyTime),
-    Route<StartStage3Message, HandleStartStage3, kRunnerOfSide>(kAnyTime),
+    Route<LoadProgressMessage, HandleLoadProgressMessage,
+          kRunnerOfSide<&LoadProgressMessage::player>>(kAtOnce),
+    Route<LoadDoneMessage, HandleLoadDoneMessage, kRunnerOfSide<&LoadDoneMessage::player>>(kAtOnce),
+    Route<StartStage1Message, HandleStartStage1, kRunnerOfSide<&StartStage1Message::side>>(
+        kAnyTime),
+    Route<StartStage2Message, HandleStartStage2, kRunnerOfSide<&StartStage2Message::side>>(
+        kAnyTime),
+    Route<StartStage3Message, HandleStartStage3, kRunnerOfSide<&StartStage3Message::side>>(
+        kAnyTime),
 };
 static_assert(std::ranges::adjacent_find(kRoutes, std::greater_equal{}, &MessageRoute::id) ==
                   kRoutes.end(),

@@ -135,6 +135,8 @@ void Platform::ShowMessageBox(std::string_view caption, std::string_view message
 
 Platform& ThePlatform() { return *installedPlatform; }
 
+bool IsPlatformInstalled() { return installedPlatform != nullptr; }
+
 void InstallPlatform(std::unique_ptr<Platform> platform) {
   installedPlatform = std::move(platform);
 }

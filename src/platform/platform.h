@@ -123,6 +123,8 @@ class Platform {
 };
 
 Platform& ThePlatform();
+// False only in tests that need no platform.
+bool IsPlatformInstalled();
 void InstallPlatform(std::unique_ptr<Platform> platform);
 
 std::filesystem::path ExecutablePath();

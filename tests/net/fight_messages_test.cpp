@@ -43,7 +43,10 @@ class FightMessagesTest : public testing::Test {
   UnitLogicObject& attacker = world.Add<UnitLogicObject>({}, 1);
 };
 
+// The host deals the hits; the machine that runs a unit may set its hit points too.
 TEST_F(FightMessagesTest, AClientTakesTheNewestHitPointsFromEachSender) {
+  UnitLogicObject& unit = world.Add<UnitLogicObject>({}, 2);
+  unit.record.maxHitPoints = unit.record.hitPoints = 50;
   struct Case {
     PeerId sender;
     int hitPoints;
@@ -57,15 +60,20 @@ TEST_F(FightMessagesTest, AClientTakesTheNewestHitPointsFromEachSender) {
            Case{kThirdMachine, 30, 5, 30},  // Another machine's clock is not compared.
            Case{kHostMachine, 20, 101, 20},
        }) {
-    Deliver(HitOn(target, hit.hitPoints, hit.stamp), hit.sender);
-    EXPECT_EQ(target.record.hitPoints, hit.expected) << hit.hitPoints;
+    if (hit.sender == kHostMachine) {
+      Deliver(HitOn(unit, hit.hitPoints, hit.stamp), hit.sender);
+    } else {
+      Deliver(HitPointsMessage{unit.GetObjectId(), 2, hit.hitPoints, MessageStamp{hit.stamp}},
+              hit.sender);
+    }
+    EXPECT_EQ(unit.record.hitPoints, hit.expected) << hit.hitPoints;
   }
 
-  Deliver(HitPointsMessage{target.GetObjectId(), 0, 45, MessageStamp{102}}, kHostMachine);
-  EXPECT_EQ(target.record.hitPoints, 45);
-  Deliver(HitPointsMessage{target.GetObjectId(), 0, 10, MessageStamp{102}}, kHostMachine);
-  Deliver(CureMessage{target.GetObjectId(), 0, 10, MessageStamp{101}}, kHostMachine);
-  EXPECT_EQ(target.record.hitPoints, 45);
+  Deliver(HitPointsMessage{unit.GetObjectId(), 2, 45, MessageStamp{102}}, kHostMachine);
+  EXPECT_EQ(unit.record.hitPoints, 45);
+  Deliver(HitPointsMessage{unit.GetObjectId(), 2, 10, MessageStamp{102}}, kHostMachine);
+  Deliver(CureMessage{unit.GetObjectId(), 2, 10, MessageStamp{101}}, kHostMachine);
+  EXPECT_EQ(unit.record.hitPoints, 45);
 }
 
 TEST_F(FightMessagesTest, ADyingTargetOrAnUnknownAttackerIsLeftAlone) {

@@ -141,6 +141,7 @@ TEST_F(NetworkPeerTest, AMachinesMessagesAreHandledInTheOrderItSentThem) {
   ASSERT_TRUE(guest.transport->Connect({"127.0.0.1", session.GetListeningPort()}));
   ASSERT_TRUE(PumpUntil([&] { return !guest.Got<PlayerOrderListMessage>().empty(); }, {&guest}));
   const PeerId self{guest.transport->LocalId()};
+  session.SetSideAtPosition(1, 1);  // The guest speaks for the side that it plays.
 
   const auto named = [](std::string_view name) {
     PlayerNameMessage message{.side = 1};

@@ -102,12 +102,12 @@ TEST_F(SideMessages, StocksTravelAsGoldMetalStoneCrystal) {
   // A gain of crystal alone, the fourth word, goes to the crystal stock.
   DispatchGameMessage(
       Wire(MessageId::kGainResources).Word(1).Word(0).Word(0).Word(0).Word(7).Bytes(),
-      kHostMachine);
+      kSecondMachine);
   EXPECT_EQ(GetSideSlot(1).stock.crystal, 7);
   EXPECT_EQ(GetSideSlot(1).stock.stone, 0);
   DispatchGameMessage(
       Wire(MessageId::kSpendResources).Word(1).Word(20).Word(0).Word(0).Word(2).Bytes(),
-      kThirdMachine);
+      kSecondMachine);
   EXPECT_EQ(GetSideSlot(1).stock.gold, 30);
   EXPECT_EQ(GetSideSlot(1).stock.crystal, 5);
 }

@@ -128,7 +128,14 @@ TEST_F(UnitMessages, AUnitAtTheEndOfAWalkIsWhereItsOwnMachineSaysItStands) {
   EXPECT_EQ(sent.back().delivery, Delivery::kGuaranteed);
   EXPECT_FALSE(walker->GetDisplayObject().animating) << "here it does not walk on the spot";
 
-  UnitLogicObject* missed = Create({10, 20}, 1);
+  // Its steps came before it was made here.
+  const ObjectId late{kObjectIdsPerPlayer + 500};
+  for (const int x : {11, 12, 13}) {
+    const UnitStepMessage step{.owner = 1, .speed = 31, .unit = late, .cell = {x, 20}};
+    ReceiveSessionMessage(FrameMessage(step), kSecondMachine);
+  }
+  UnitLogicObject* missed =
+      PlaceNewUnit({.id = late, .owner = 1, .code = kFootman, .record = FreshRecord()}, {10, 20});
   ASSERT_NE(missed, nullptr);
   const UnitStepMessage rests{
       .owner = 1, .speed = 31, .unit = missed->GetObjectId(), .cell = {13, 20}};
