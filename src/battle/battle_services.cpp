@@ -52,8 +52,10 @@ void StepBattleServices() {
   if (HasObjectGrid()) ThinkNextAiPlayer();
   RunPlayerObjectAi(GetLocalPlayer());
   if (tutorial) return;
+  // The neutral side's units and towers are the host's to run, as its critters are.
+  if (!IsSessionHost()) return;
   RunPlayerObjectAi(kNeutralPlayer);
-  if (IsSessionHost()) WanderNeutralCritters();
+  WanderNeutralCritters();
 }
 
 }  // namespace kv

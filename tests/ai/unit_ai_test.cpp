@@ -7,7 +7,9 @@
 #include "audio/object_sounds.h"
 #include "audio/sound_system.h"
 #include "battle/battle_screen.h"
+#include "battle/battle_services.h"
 #include "battle/battle_world.h"
+#include "support/fake_peer.h"
 #include "world/orders/order_intake.h"
 
 namespace kv {
@@ -322,6 +324,33 @@ TEST_F(UnitAi, AFloodOfBlowsPushesOutTheOldest) {
   EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), kNoObject), second.GetObjectId());
   EXPECT_EQ(store.FindRecentAttacker(victim.GetObjectId(), first.GetObjectId()),
             first.GetObjectId());
+}
+
+// The neutral side is the host's to run: a joining machine gives its units no orders of their own,
+// whose steps would only move them on the host as well.
+TEST_F(UnitAi, TheNeutralSidesBehavioursRunOnTheHostAlone) {
+  ProfileFile file;
+  file.body.leashRadius = 3;
+  file.body.defaultAction = Action(kWander, true);
+  ASSERT_TRUE(Load(file));
+  UnitAiProfileStore& everyone = GetUnitAiProfileStore();
+  const std::filesystem::path path = world.Home().Root() / "mine.uai";
+  ASSERT_TRUE(everyone.LoadUnitAiProfileFile(path.string()));
+  UnitLogicObject& critter = Add({20, 20}, kNeutralPlayer);
+  everyone.AssignUnitAiProfile(critter.GetObjectId(), everyone.GetUnitAiProfileCount() - 1);
+  SetBattleMode(true);
+  ResetBattleServiceTicks();
+  const auto serveOnePeriod = [] {
+    for (int tick = 0; tick < 10; ++tick) StepBattleServices();
+  };
+  {
+    FakeNetwork joiner(kSecondMachine);
+    serveOnePeriod();
+    EXPECT_EQ(Head(critter), nullptr);
+  }
+  serveOnePeriod();  // On a machine of its own, this one is the host.
+  EXPECT_NE(Head(critter), nullptr);
+  SetBattleMode(false);
 }
 
 }  // namespace
