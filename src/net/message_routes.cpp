@@ -73,6 +73,16 @@ constexpr auto kSeated = [](const auto&, PeerId sender) {
   return TheNetSession().GetPositionOf(sender).has_value();
 };
 
+// A machine may report its loading before this one has begun its own, and so before the sides of
+// the positions are known here; until then the set-up's rows say whose side it is.
+constexpr auto kLoaderOfSide = [](const auto& message, PeerId sender) {
+  if (IsPlayerRunBy(message.player, sender)) return true;
+  const std::optional<int> position = TheNetSession().GetPositionOf(sender);
+  if (TheNetSession().IsGameInProgress() || !position || !IsSide(message.player)) return false;
+  const GameSetupSlot& slot = TheGameSetup().slots[message.player];
+  return slot.IsPlaying() && slot.kind == SetupSlotKind::kHuman && slot.playerId == *position;
+};
+
 // A unit or building leaves the battle at the word of the host, or of the machine that runs its
 // side; and every machine reports the objects of a side that is out of the game. Those are all who
 // send it, whether asking the host to decide or telling every machine what it decided, and the
@@ -339,9 +349,8 @@ constexpr std::array kRoutes{
     Route<SettingsBlockMessage, HandleSettingsBlockMessage, kHost>(kAnyTime),
     Route<SetupFlagsMessage, HandleSetupFlagsMessage, kHost>(kAnyTime),
 
-    Route<LoadProgressMessage, HandleLoadProgressMessage,
-          kRunnerOfSide<&LoadProgressMessage::player>>(kAtOnce),
-    Route<LoadDoneMessage, HandleLoadDoneMessage, kRunnerOfSide<&LoadDoneMessage::player>>(kAtOnce),
+    Route<LoadProgressMessage, HandleLoadProgressMessage, kLoaderOfSide>(kAtOnce),
+    Route<LoadDoneMessage, HandleLoadDoneMessage, kLoaderOfSide>(kAtOnce),
     Route<StartStage1Message, HandleStartStage1, kRunnerOfSide<&StartStage1Message::side>>(
         kAnyTime),
     Route<StartStage2Message, HandleStartStage2, kRunnerOfSide<&StartStage2Message::side>>(

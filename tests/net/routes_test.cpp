@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "frontend/game_setup.h"
 #include "heroes/hero_rows.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/authority.h"
@@ -8,8 +9,10 @@
 #include "net/messages/creation.h"
 #include "net/messages/hero_row.h"
 #include "net/messages/session.h"
+#include "net/messages/setup.h"
 #include "net/messages/sides.h"
 #include "net/messages/triggers.h"
+#include "net/session/net_session.h"
 #include "support/fake_peer.h"
 
 namespace kv {
@@ -82,6 +85,19 @@ TEST_F(RoutesTest, ACellMustLieOnThisBattlesMap) {
   EXPECT_EQ(From(kHostMachine, UnitStepMessage{.cell = {63, 64}}), kOutOfRange);
   EXPECT_EQ(From(kHostMachine, MoveViewMessage{.cell = {-1, 0}}), kOutOfRange);
   EXPECT_TRUE(UnitStepMessage({.cell = {63, 63}}).IsValid());
+}
+
+// A machine may report its loading before this one has begun its own battle and learnt which
+// side each position plays; until then the set-up's rows tell.
+TEST_F(RoutesTest, ALoadingReportBeforeTheStartIsTakenFromTheMachineOfTheSetupsRow) {
+  TheNetSession().SetSideAtPosition(1, kNoPlayer);
+  GameSetupSlot& row = EditGameSetup().slots[1];
+  const GameSetupSlot before = row;
+  row = {.inUse = true, .playerId = 1, .kind = SetupSlotKind::kHuman};
+  EXPECT_EQ(From(kSecondMachine, LoadProgressMessage{.percent = 40, .player = 1}), kHandled);
+  EXPECT_EQ(From(kHostMachine, LoadProgressMessage{.percent = 40, .player = 1}), kForbidden);
+  EXPECT_EQ(From(kHostMachine, LoadDoneMessage{.player = 1}), kForbidden);
+  row = before;
 }
 
 }  // namespace
