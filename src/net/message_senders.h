@@ -98,9 +98,10 @@ constexpr auto kStepper = [](const auto& step, PeerId sender) {
          IsStepFromNeighbour(step.unit, step.cell, sender);
 };
 
-// A blow or a shot starts where the attacker's machine runs it: a unit, or a tower.
+// A blow or a shot starts where the attacker's machine runs it: a unit, or a tower; and it reaches.
 constexpr auto kAttacker = [](const auto& attack, PeerId sender) {
-  return IsObjectOfSideRunBy(attack.attacker, attack.attackerOwner, sender);
+  return IsObjectOfSideRunBy(attack.attacker, attack.attackerOwner, sender) &&
+         IsAttackWithinReach(attack.attacker, attack.attackerCell, attack.target, sender);
 };
 
 // Buildings change hands at the host's word. A conversion or a spell asks the host for the

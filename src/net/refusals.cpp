@@ -50,6 +50,9 @@ void NoteRefusedMessage(MessageId id, PeerId sender, RefusalReason reason) {
     TheMultiplayerLog().WriteLogLine("Refused message %d from machine %d: %s", ToIndex(id),
                                      ToIndex(sender), Describe(reason));
   }
+  // The host decides every blow and numbers every object, so it could do worse than this; and
+  // whether it has gone is for the link to tell, since another machine must take its place.
+  if (sender == TheNetSession().GetHostId()) return;
   if (machine.inWindow > kRefusalLimit && !machine.letGo) {
     machine.letGo = true;
     LetGo(sender);

@@ -38,8 +38,13 @@ bool IsIdOfSideRunBy(ObjectId id, PlayerId side, PeerId sender);
 bool AreObjectsLeftBehind(std::span<const ObjectId> objects);
 
 // A step goes from where the unit stands, or from the sender's last step of it, to a neighbouring
-// cell. An accepted step becomes the sender's last step of the unit.
+// cell, and comes no sooner than the unit's pace allows, give or take the steps that were held up
+// on the way. A step becomes the sender's last step of the unit.
 bool IsStepFromNeighbour(ObjectId unit, Cell cell, PeerId sender);
+
+// An attack starts where the attacker stands, or a step from there, and its target lies within the
+// attacker's reach, give or take the steps of either that are still on their way.
+bool IsAttackWithinReach(ObjectId attacker, Cell from, ObjectId target, PeerId sender);
 void ForgetStepClaims();
 
 }  // namespace kv

@@ -25,7 +25,6 @@ constexpr FourCc kShieldSprite = "ESHD"_cc;
 constexpr Point kOkButton{205, 369};
 constexpr int kCentre = 219;
 
-constexpr std::array kTributePresets{50, 100, 200, 300, 400, 500};
 // The panel lists them as its counters do: gold, metal, stone, crystal.
 constexpr int kResourceChoices = 4;
 constexpr int kListedSides = 6;
@@ -56,7 +55,7 @@ bool Between(Point p, int left, int right, int top, int bottom) {
 }
 
 std::optional<Control> ControlAt(Point p) {
-  for (int i = 0; i < static_cast<int>(kTributePresets.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(kTributeAmounts.size()); ++i) {
     if (Between(p, 75, 123, 129 + 27 * i, 156 + 27 * i)) return Control{Choice::kAmount, i};
   }
   for (int i = 0; i < kResourceChoices; ++i) {
@@ -119,7 +118,7 @@ class TributePanel final : public FramedPanel {
   // True when it went. Nothing is sent or spent without all three choices and the stock.
   bool SendTribute() {
     if (!amount_ || !resource_ || !receiver_ || !IsReceiver(*receiver_)) return false;
-    const int amount = kTributePresets[*amount_];
+    const int amount = kTributeAmounts[*amount_];
     const PlayerId local = GetLocalPlayer();
     const Resource resource = kResourcesInCounterOrder[*resource_];
     if (GetSideSlot(local).stock[resource] < amount) return false;
@@ -174,7 +173,7 @@ class TributePanel final : public FramedPanel {
 
   std::string Summary() const {
     std::string line;
-    if (amount_) line = std::to_string(kTributePresets[*amount_]);
+    if (amount_) line = std::to_string(kTributeAmounts[*amount_]);
     if (resource_) line += " " + GetGameString(kResourceNames[*resource_]) + " -> ";
     if (receiver_) line += GetPlayerName(*receiver_);
     return line;

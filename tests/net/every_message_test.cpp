@@ -16,6 +16,7 @@
 #include "net/dispatch.h"
 #include "net/framed_messages.h"
 #include "net/message_routes.h"
+#include "net/messages/sides.h"
 #include "net/messages/triggers.h"
 #include "net/session/net_session.h"
 #include "world/unit_world.h"
@@ -59,11 +60,12 @@ Bytes Message(std::int16_t id, std::size_t payloadSize) {
   return writer.Written();
 }
 
-// All zeros, but for the two messages that name a spell or a text, which zeros do not.
+// All zeros, but for the messages that name a spell, a text or a gift, which zeros do not.
 Bytes WholeMessage(const KnownId& known) {
   switch (MessageId{known.id}) {
     case MessageId::kSpellCastOrder: return FramedBytes(SpellCastOrder{.spell = SpellId::kCure});
     case MessageId::kTextBox: return FramedBytes(TextBoxMessage{.textName = "Welcome"});
+    case MessageId::kTribute: return FramedBytes(TributeMessage{.amount = kTributeAmounts[0]});
     default: return Message(known.id, known.payload);
   }
 }

@@ -2,8 +2,11 @@
 // that does not run the side or the object that it names, it is refused before its handler runs,
 // changes nothing and is counted against that machine; from the machine that runs them, it runs.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -13,9 +16,13 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "core/enums.h"
+#include "core/files/folders.h"
+#include "core/system/log_file.h"
 #include "data/sides/side_resources.h"
 #include "heroes/spells/spell_cast.h"
+#include "net/creation.h"
 #include "net/dispatch.h"
+#include "net/message_routes.h"
 #include "net/messages/buildings.h"
 #include "net/messages/combat.h"
 #include "net/messages/creation.h"
@@ -32,6 +39,7 @@
 #include "net/send.h"
 #include "net/sender_checks.h"
 #include "net/session/net_session.h"
+#include "platform/files.h"
 #include "scenario/side_slot.h"
 #include "support/fake_peer.h"
 #include "world/buildings/building.h"
@@ -47,6 +55,8 @@ namespace {
 constexpr PlayerId kHostsSide = 0;
 constexpr PlayerId kSecondsSide = 1;
 constexpr PlayerId kComputerSide = 3;
+// Linked, but seated at no place of the game.
+constexpr PeerId kUnseatedMachine{13};
 
 std::vector<MessageId> handled;
 void Remember(MessageId id, ByteSpan, PeerId) { handled.push_back(id); }
@@ -72,6 +82,12 @@ Bytes Framed(const Message& message) {
 template <GameMessage Message>
 Claim BySide(std::string what, const Message& message) {
   return {std::move(what), {Framed(message), kHostMachine}, {Framed(message), kSecondMachine}};
+}
+
+// What any machine that plays a side may say, and one that plays none may not.
+template <GameMessage Message>
+Claim ByPlayer(std::string what, const Message& message) {
+  return {std::move(what), {Framed(message), kUnseatedMachine}, {Framed(message), kSecondMachine}};
 }
 
 template <GameMessage Message>
@@ -106,6 +122,7 @@ class SenderTable : public UnitWorld {
     SetBattleInputMode(BattleInputMode::kHeld);
     SetBattleLineUp({});
     ForgetRefusedMessages();
+    ClearCreationQueues();  // What the host numbered here, for the tests that follow.
   }
 
   // What a message could change here: the stocks, and each object's owner, place and hit points.
@@ -143,6 +160,10 @@ class SenderTable : public UnitWorld {
     const ObjectId inHostsRange{kHostsSide * kObjectIdsPerPlayer + 700};
 
     std::vector<Claim> claims{
+        ByHost("1", PlayerDroppedMessage{.position = 1}),
+        {"10, for another machine",
+         {Framed(PlayerOrderRequest{.asker = kHostMachine}), kSecondMachine},
+         {Framed(PlayerOrderRequest{.asker = kSecondMachine}), kSecondMachine}},
         {"250, an id from another side's range",
          {Framed(CreateUnitMessage{
               .id = inHostsRange, .owner = kSecondsSide, .code = kFootman, .cell = {20, 20}}),
@@ -151,6 +172,11 @@ class SenderTable : public UnitWorld {
               .id = inSecondsRange, .owner = kSecondsSide, .code = kFootman, .cell = {20, 20}}),
           kSecondMachine}},
         BySide("251", GrantResearchMessage{.player = kSecondsSide}),
+        ByHost("253, numbered",
+               UnitCreationRequest{.id = inSecondsRange, .owner = kSecondsSide, .code = kFootman}),
+        ByHost("271, numbered",
+               BuildingCreationRequest{
+                   .id = inSecondsRange, .owner = kSecondsSide, .code = "BHBA"_cc}),
         BySide("252", BuildingUpgradeMessage{.building = building, .owner = kSecondsSide}),
         BySide("255", SpecialUnitChoiceMessage{.side = kSecondsSide}),
         {"260, for a side that the sender does not play",
@@ -166,18 +192,25 @@ class SenderTable : public UnitWorld {
         {"291, a gift to the giver's own side",
          {Framed(TributeMessage{.amount = 100, .receiver = kSecondsSide}), kSecondMachine},
          {Framed(TributeMessage{.amount = 100, .receiver = kSecondsSide}), kHostMachine}},
+        {"291, an amount that nobody can give",
+         {Framed(TributeMessage{.amount = 30000, .receiver = kHostsSide}), kSecondMachine},
+         {Framed(TributeMessage{.amount = 500, .receiver = kHostsSide}), kSecondMachine}},
         BySide("300", PlayerHeroRecordMessage{.side = kSecondsSide}),
         BySide("310",
                UnitStepMessage{.owner = kSecondsSide, .unit = unit, .cell = at + Cell{1, 1}}),
         BySide("311", AttackStartMessage{.attacker = unit,
-                                         .target = hostsId,
+                                         .target = hostsNearUnit.GetObjectId(),
                                          .attackerOwner = kSecondsSide,
                                          .targetOwner = kHostsSide,
                                          .attackerCell = at,
-                                         .targetCell = hostsUnit.GetObjectCell()}),
+                                         .targetCell = hostsNearUnit.GetObjectCell()}),
         ByHost("323", BuildingOwnerMessage{.building = hostsBuildingId, .newOwner = kSecondsSide}),
         ByHost("403", PutItemMessage{.container = hostsId}),
+        ByPlayer("405", ChestEmptyMessage{.chest = ObjectId{900}}),
+        ByPlayer("406", ChestInUseMessage{.inUse = true, .chest = ObjectId{900}}),
+        ByPlayer("407", ChestCountMessage{.chest = ObjectId{900}, .count = 1}),
         BySide("408", DropItemsMessage{.player = kSecondsSide, .cell = at}),
+        ByPlayer("460", TriggerFlagActionMessage{}),
         ByHost("450", SideEndMessage{.side = kComputerSide, .won = false}),
         BySide("500", TransformMessage{.oldUnit = unit, .owner = kSecondsSide, .cell = at}),
         BySide("501", ReplaceUnitMessage{.oldUnit = unit, .owner = kSecondsSide, .cell = at}),
@@ -271,6 +304,7 @@ class SenderTable : public UnitWorld {
   FakeNetwork network{kThirdMachine};
   UnitLogicObject& hostsUnit = *Create({30, 30}, kHostsSide);
   UnitLogicObject& secondsUnit = *Create({12, 8}, kSecondsSide);
+  UnitLogicObject& hostsNearUnit = *Create({13, 8}, kHostsSide);
   BuildingLogicObject& hostsBuilding = world.Add<BuildingLogicObject>({40, 40, 2, 2}, kHostsSide);
   BuildingLogicObject& secondsBuilding =
       world.Add<BuildingLogicObject>({44, 40, 2, 2}, kSecondsSide);
@@ -283,6 +317,27 @@ TEST_F(SenderTable, AClaimFromAMachineThatDoesNotRunWhatItNamesChangesNothingAnd
     EXPECT_FALSE(Runs(claim.wrong)) << claim.what;
     EXPECT_EQ(WorldAsSeen(), before) << claim.what;
     EXPECT_EQ(GetRefusedMessageCount(claim.wrong.sender), refused + 1) << claim.what;
+  }
+}
+
+// So that a new message cannot be left out of the two tests above. The set-up's messages are the
+// set-up's tests' to check, and the new host's announcement the departures'.
+TEST_F(SenderTable, EveryMessageOfTheBattleIsClaimedBothWays) {
+  constexpr std::array kOpenToAll{MessageId::kObjectQuery};
+  constexpr std::array kElsewhere{MessageId::kPlayerOrderList, MessageId::kNewHost};
+  std::vector<MessageId> claimed;
+  for (const Claim& claim : AllClaims()) {
+    MessageId id{};
+    ASSERT_TRUE(ByteReader(claim.right.bytes).Read(id)) << claim.what;
+    claimed.push_back(id);
+  }
+  for (const MessageRoute& route : AllMessageRoutes()) {
+    const int id = ToIndex(route.id);
+    if ((id >= 3000 && id < 4000) || std::ranges::find(kOpenToAll, route.id) != kOpenToAll.end() ||
+        std::ranges::find(kElsewhere, route.id) != kElsewhere.end()) {
+      continue;
+    }
+    EXPECT_NE(std::ranges::find(claimed, route.id), claimed.end()) << "message " << id;
   }
 }
 
@@ -328,9 +383,54 @@ TEST_F(SenderTable, AStepLeadsToANeighbouringCell) {
   EXPECT_TRUE(step({15, 10})) << "from the step before, which it has not yet played here";
 }
 
+// However many steps a machine sends at once, a unit walks no faster than its pace, give or take
+// those that a slow link held up on the way.
+TEST_F(SenderTable, StepsComeNoFasterThanTheUnitsPace) {
+  const ObjectId unit = secondsUnit.GetObjectId();
+  int x = secondsUnit.GetObjectCell().x;
+  const auto step = [&] {
+    return Runs({Framed(UnitStepMessage{.owner = kSecondsSide, .unit = unit, .cell = {++x, 9}}),
+                 kSecondMachine});
+  };
+  int taken = 0;
+  while (taken < 100 && step()) ++taken;
+  EXPECT_GE(taken, 10) << "a link that held up steps for a few seconds";
+  EXPECT_LT(taken, 50);
+  EXPECT_EQ(GetRefusedMessageCount(kSecondMachine), 1);
+  // A report of where the unit rests takes no time.
+  EXPECT_TRUE(Runs({Framed(UnitStepMessage{.owner = kSecondsSide, .unit = unit, .cell = {x, 9}}),
+                    kSecondMachine}));
+
+  world.PassRealTime(2000);
+  int later = 0;
+  while (later < 100 && step()) ++later;
+  EXPECT_GE(later, 3);
+  EXPECT_LE(later, 2000 / 100);
+}
+
+// A blow starts where the attacker stands, against a target within its reach.
+TEST_F(SenderTable, ABlowComesFromWhereTheAttackerStandsAndReachesItsTarget) {
+  const auto attack = [&](const UnitLogicObject& target, Cell from) {
+    return Runs({Framed(AttackStartMessage{.attacker = secondsUnit.GetObjectId(),
+                                           .target = target.GetObjectId(),
+                                           .attackerOwner = kSecondsSide,
+                                           .targetOwner = kHostsSide,
+                                           .attackerCell = from,
+                                           .targetCell = target.GetObjectCell()}),
+                 kSecondMachine});
+  };
+  const Cell at = secondsUnit.GetObjectCell();
+  EXPECT_TRUE(attack(hostsNearUnit, at));
+  EXPECT_TRUE(attack(hostsNearUnit, at + Cell{0, 1})) << "a step on, which has not come yet";
+  EXPECT_FALSE(attack(hostsUnit, at)) << "across the map";
+  EXPECT_FALSE(attack(hostsNearUnit, at + Cell{0, 4})) << "from where it does not stand";
+  EXPECT_EQ(GetRefusedMessageCount(kSecondMachine), 2);
+}
+
 // A machine that keeps making claims that it may not make is treated as one that has left: its
 // side goes to the computer, and nothing more that it sends is heard.
 TEST_F(SenderTable, AMachineThatKeepsSendingRefusedMessagesIsLetGo) {
+  TheMultiplayerLog() = LogFile("Multiplayer.log");
   TheNetSession().MarkGameInProgress();
   for (int id = 0; id <= kRefusalLimit; ++id) {
     ReceiveSessionMessage(Framed(KillOrCaptureMessage{.object = ObjectId{id}}), kSecondMachine);
@@ -341,6 +441,25 @@ TEST_F(SenderTable, AMachineThatKeepsSendingRefusedMessagesIsLetGo) {
   EXPECT_FALSE(Runs({Framed(SpendResourcesMessage{.side = kSecondsSide, .amounts = {.gold = 1}}),
                      kSecondMachine}));
   EXPECT_EQ(GetSideSlot(kSecondsSide).stock.gold, 500);
+
+  // Each refusal is logged, up to a limit, and so is the end.
+  const std::string log = *ReadTextFile(JoinPath(GetUserFolder(), "Multiplayer.log"));
+  EXPECT_THAT(log, testing::HasSubstr("Refused message 600 from machine 11: it may not send it"));
+  EXPECT_THAT(log, testing::HasSubstr("Machine 11 keeps sending refused messages"));
+  EXPECT_LT(std::ranges::count(log, '\n'), 40);
+  TheMultiplayerLog() = {};
+}
+
+// Another machine takes the host's place only when the link says that it has gone.
+TEST_F(SenderTable, TheHostIsNotLetGoForItsRefusals) {
+  TheNetSession().MarkGameInProgress();
+  for (int i = 0; i <= kRefusalLimit; ++i) {
+    ReceiveSessionMessage(
+        Framed(SpendResourcesMessage{.side = kSecondsSide, .amounts = {.gold = 1}}), kHostMachine);
+  }
+  EXPECT_EQ(GetRefusedMessageCount(kHostMachine), kRefusalLimit + 1);
+  EXPECT_EQ(TheNetSession().GetPositionOf(kHostMachine), 0);
+  EXPECT_FALSE(IsComputerPlayer(kHostsSide));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Messages about a whole side: its resources, its hero, its score and its fate.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -28,6 +29,9 @@ using SpendResourcesMessage = ResourceChangeMessage<MessageId::kSpendResources>;
 static_assert(HasStoredSize<GainResourcesMessage>());
 
 // A gift, which only the receiver's machine adds to a stock.
+// The amounts that a side may give another at once: the tribute panel offers no others.
+inline constexpr std::array kTributeAmounts{50, 100, 200, 300, 400, 500};
+
 struct TributeMessage {
   static constexpr MessageId kId = MessageId::kTribute;
   static constexpr std::size_t kStoredSize = 6;
@@ -36,7 +40,10 @@ struct TributeMessage {
   int amount = 0;
   PlayerId receiver = 0;
 
-  bool IsValid() const { return counter >= 0 && counter < kResourceCount && IsPlayer(receiver); }
+  bool IsValid() const {
+    return counter >= 0 && counter < kResourceCount && IsPlayer(receiver) &&
+           std::ranges::find(kTributeAmounts, amount) != kTributeAmounts.end();
+  }
   constexpr void Fields(auto& io) {
     using namespace wire;
     io(Short(counter), Short(amount), Short(receiver));
