@@ -6,6 +6,7 @@
 // joined are the host's computer players. Once nobody gives orders every machine writes down what
 // it sees, and the test compares them; then the joiners resign one after another, the host's
 // computers after them, and all must hear the same winner.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -39,6 +40,7 @@
 #include "net/creation.h"
 #include "net/dispatch.h"
 #include "net/messages/sides.h"
+#include "net/refusals.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
 #include "net/session/ready_marks.h"
@@ -283,6 +285,16 @@ void StopTheComputers() {
   }
 }
 
+// How many messages this machine refused from each machine that it heard from.
+std::vector<std::string> DescribeRefusals() {
+  std::vector<std::string> lines;
+  for (const auto& [sender, ids] : watched.handledBySender) {
+    lines.push_back("from " + std::to_string(sender) + " refused " +
+                    std::to_string(GetRefusedMessageCount(PeerId{sender})));
+  }
+  return lines;
+}
+
 // What every machine does once its battle is under way.
 int PlayTheBattle(GameDriver& game) {
   const int position = LocalPosition();
@@ -340,6 +352,7 @@ int PlayTheBattle(GameDriver& game) {
   const bool decided = PassUntil(
       game, [] { return watched.winner >= 0; }, 60000);
   WriteReport("result", position, DescribeResult());
+  WriteReport("refused", position, DescribeRefusals());
   if (!decided) return 54;
   // The others may still be waiting for a word from this machine.
   if (!PassUntil(
@@ -620,6 +633,12 @@ void PlayAndCompare(Table played) {
   EXPECT_EQ(hostResult.front(), "winner " + stillIn.front());
   for (int position = 1; position < machines; ++position) {
     EXPECT_EQ(ReadReport("result", position), hostResult) << "machine " << position;
+  }
+  // Nothing that an honest machine sends is refused.
+  for (int position = 0; position < machines; ++position) {
+    const std::vector<std::string> refused = ReadReport("refused", position);
+    EXPECT_GE(refused.size(), std::size_t(machines - 1)) << "machine " << position;
+    EXPECT_THAT(refused, testing::Each(testing::EndsWith(" refused 0"))) << "machine " << position;
   }
   if (!testing::Test::HasFailure())
     fs::remove_all(reportFolder);  // Otherwise it shows what went wrong.
