@@ -256,6 +256,8 @@ TEST_F(CampaignMapScreenTest, ANameBesideTheEdgeOfTheViewIsShownWhole) {
   for (int i = 0; i < 7; ++i) game_.Press(Key::kRight);
   ASSERT_EQ(GetCampaignMapView().scroll.x, 202);
   const auto [edgeFirst, edgeLast] = NameColumns(game_, isle);
+  TheInterface().RedrawInterfaceScreen(screen::kCampaignMap);
+  Save("name_at_the_edge");
   EXPECT_LT(edgeFirst, 5);
   EXPECT_EQ(edgeLast - edgeFirst, last - first);
 }
