@@ -125,16 +125,22 @@ class SenderTable : public UnitWorld {
     ClearCreationQueues();  // What the host numbered here, for the tests that follow.
   }
 
-  // What a message could change here: the stocks, and each object's owner, place and hit points.
+  // What a message could change here: who leads each side and whether it is out, its stocks, and
+  // each object's owner, place, hit points and, for a unit, the step or blow that it plays next.
   static std::string WorldAsSeen() {
     std::ostringstream seen;
     for (PlayerId side = 0; side < kPlayerCount; ++side) {
       const ResourceAmounts& stock = GetSideSlot(side).stock;
-      seen << stock.gold << ' ' << stock.metal << ' ' << stock.stone << ' ' << stock.crystal;
+      seen << IsComputerPlayer(side) << IsSideOut(side) << ' ' << stock.gold << ' ' << stock.metal
+           << ' ' << stock.stone << ' ' << stock.crystal;
       for (const LogicObjectBase& object : ObjectsOf(side)) {
         const Cell cell = object.GetObjectCell();
         seen << " [" << ToIndex(object.GetObjectId()) << ' ' << object.GetObjectOwner() << ' '
-             << cell.x << ',' << cell.y << ' ' << object.GetHitPoints() << ']';
+             << cell.x << ',' << cell.y << ' ' << object.GetHitPoints();
+        if (const UnitLogicObject* unit = AsUnit(&object)) {
+          seen << ' ' << ToIndex(unit->actions.current.kind) << ToIndex(unit->actions.next.kind);
+        }
+        seen << ']';
       }
       seen << '\n';
     }
