@@ -25,6 +25,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "core/dice.h"
+#include "core/stored_record.h"
 #include "core/system/process_state.h"
 #include "figures.h"
 #include "headless_game.h"
@@ -33,6 +34,7 @@
 #include "heroes/hero_record.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/scenario_preview.h"
+#include "scenario/statistics.h"
 
 namespace kv {
 namespace {
@@ -86,6 +88,7 @@ struct MatchFigures {
   double drawingSeconds = 0;
   double worstTickSeconds = 0;
   int sidesLeft = 0;
+  std::uint32_t outcome = 0;
 };
 
 // Times are the main thread's processor time, so that other work on the machine counts little.
@@ -141,6 +144,31 @@ void LineUpSixComputers() {
   SetBattleLineUp(lineUp);
 }
 
+// A digest of how the match ended and of every side's figures, so that a change that is meant to
+// keep the rules as they are can show that the same match comes to the same end.
+std::uint32_t DigestOutcome(std::uint32_t gameMilliseconds) {
+  std::uint32_t digest = 2166136261u;
+  const auto mix = [&](std::uint32_t value) { digest = (digest ^ value) * 16777619u; };
+  const auto mixBytes = [&](const auto& bytes) {
+    for (const std::uint8_t byte : bytes) mix(byte);
+  };
+  mix(gameMilliseconds);
+  for (const PlayerId side : GetPresentSides()) {
+    const SideStatistics& figures = GetSideStatistics(side);
+    mix(side);
+    mix(IsSideOut(side) ? 1 : 0);
+    mixBytes(WriteRecord(figures.armies));
+    mixBytes(WriteRecord(figures.buildings));
+    mixBytes(WriteRecord(figures.resources));
+    for (const int count : {figures.heroesKilled, figures.spellsCast, figures.conversions}) {
+      mix(static_cast<std::uint32_t>(count));
+    }
+  }
+  mix(GetRandomStateLow());
+  mix(GetRandomStateHigh());
+  return digest;
+}
+
 bool PlayMatch(HeadlessPlatform& machine, MatchFigures& figures) {
   SetScreenWidthSetting(kMenuScreenWidth);
   LineUpSixComputers();
@@ -161,6 +189,7 @@ bool PlayMatch(HeadlessPlatform& machine, MatchFigures& figures) {
   clock.Finish(figures);
   figures.gameSeconds = (machine.Milliseconds() - start) / 1000.0;
   for (const PlayerId side : GetPresentSides()) figures.sidesLeft += IsSideOut(side) ? 0 : 1;
+  figures.outcome = DigestOutcome(machine.Milliseconds() - start);
   DeleteBattleWorld(SpriteBankFate::kDelete);
   // Back in the menus for a moment, as a player between two matches.
   for (int step = 0; step < 200; ++step) {
@@ -195,9 +224,10 @@ int main() {
     residentAfter[match] = ResidentMegabytes();
     std::cout << Format(
         "match.%d game %.0f s, busy %.1f s, drawing %.1f s, worst tick %.1f ms, "
-        "%d sides standing, heap in use after %.3f MB, resident %.1f MB\n",
+        "%d sides standing, outcome %08x, heap in use after %.3f MB, resident %.1f MB\n",
         match + 1, figures.gameSeconds, figures.busySeconds, figures.drawingSeconds,
-        1000 * figures.worstTickSeconds, figures.sidesLeft, heapAfter[match], residentAfter[match]);
+        1000 * figures.worstTickSeconds, figures.sidesLeft, figures.outcome, heapAfter[match],
+        residentAfter[match]);
     total.gameSeconds += figures.gameSeconds;
     total.busySeconds += figures.busySeconds;
     total.drawingSeconds += figures.drawingSeconds;
