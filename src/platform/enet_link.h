@@ -5,11 +5,15 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,6 +60,12 @@ inline constexpr int kReadRounds = 64;
 // Room in the socket for what arrives between two pumps while a stranger floods it, so that a
 // newcomer's datagram is not lost among its; the system may grant less.
 inline constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+// While the game is busy for longer than this between two pumps, say while it builds a battle, the
+// keeper answers the others in its place, so that they do not take this machine for gone. A game
+// that has not pumped for a minute is taken to be stuck, and its links are left to time out.
+inline constexpr int kKeeperIdleMs = 250;
+inline constexpr int kKeeperPeriodMs = 50;
+inline constexpr int kKeeperLimitMs = 60000;
 // Searches answered in one pump: for each address, and addresses in all.
 inline constexpr int kAnswersPerMachine = 4;
 inline constexpr std::size_t kAnsweredMachines = 64;
@@ -88,6 +98,7 @@ class EnetTransport final : public NetTransport {
  public:
   explicit EnetTransport(TransportListener& listener) : listener_(listener) {}
   ~EnetTransport() override {
+    StopKeeper();
     Close();
     StopSearch();
   }
@@ -98,8 +109,12 @@ class EnetTransport final : public NetTransport {
   bool StartSearch(const TransportAddress& where) override;
   void StopSearch() override;
   void SetLocalName(std::string_view name) override;
-  void SetOpenToSearches(bool open) override { open_ = open; }
+  void SetOpenToSearches(bool open) override {
+    const std::lock_guard lock(hostLock_);
+    open_ = open;
+  }
   void SetMaxMembers(int maxPlayers) override {
+    const std::lock_guard lock(hostLock_);
     maxPlayers_ = std::clamp(maxPlayers, 1, kMaxTransportMembers);
   }
   bool Send(MemberId to, std::span<const std::uint8_t> message,
@@ -107,7 +122,10 @@ class EnetTransport final : public NetTransport {
   void Pump(int waitMs) override;
   MemberId LocalId() const override { return localId_; }
   MemberId HostId() const override { return hostId_; }
-  std::uint16_t LocalPort() const override { return host_ ? host_->address.port : 0; }
+  std::uint16_t LocalPort() const override {
+    const std::lock_guard lock(hostLock_);
+    return host_ ? host_->address.port : 0;
+  }
 
   // Looks at a datagram before ENet does: 1 when it has been dealt with.
   int Intercept();
@@ -119,6 +137,14 @@ class EnetTransport final : public NetTransport {
   void LetLastMessagesGo();
   Member* FindMember(MemberId id);
   Member* FindByLink(const ENetPeer* peer);
+  void Dispatch(const ENetEvent& event);
+  void TakeHeldEvents();
+  void DropHeldEvents();
+  void NotePump();
+  void StartKeeper();
+  void StopKeeper();
+  void RunKeeper();
+  void KeepLinks();
   void SendFrame(ENetPeer* peer, const std::vector<std::uint8_t>& frame, bool reliable);
   void SendData(Member& member, std::span<const std::uint8_t> message, TransportDelivery delivery);
 
@@ -170,6 +196,17 @@ class EnetTransport final : public NetTransport {
   std::map<ENetPeer*, std::deque<std::vector<std::uint8_t>>> earlyMessages_;
   std::vector<Member> members_;  // The others.
   std::deque<std::function<void()>> reports_;
+
+  // Whatever uses the ENet host holds this lock: the game, or the keeper while the game is away.
+  mutable std::recursive_mutex hostLock_;
+  // What ENet reported while the keeper held the links, for the game's next pump, in order.
+  std::deque<ENetEvent> held_;
+  std::size_t heldBytes_ = 0;
+  std::atomic<std::int64_t> lastPumpMs_{0};
+  std::thread keeper_;
+  std::mutex keeperLock_;
+  std::condition_variable keeperWake_;
+  bool stopKeeper_ = false;
 
   ENetSocket searchSocket_ = ENET_SOCKET_NULL;
   ENetAddress searchTarget_{};

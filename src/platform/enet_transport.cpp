@@ -9,9 +9,11 @@
 // others: each member's messages are taken up to a share in each pump, and the rest wait.
 
 #include <enet/enet.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "platform/enet_link.h"
@@ -21,11 +23,6 @@
 namespace kv {
 namespace enet_link {
 namespace {
-
-bool EnsureEnet() {
-  static const bool ready = enet_initialize() == 0;
-  return ready;
-}
 
 std::string AddressText(const ENetAddress& address) {
   char text[64] = {};
@@ -57,6 +54,24 @@ std::string Bounded(std::string_view name) {
   return bounded;
 }
 
+// The registry and the loss below are shared by the transports of a process, and their keepers.
+std::mutex& SharedLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// A child forked while a keeper held the shared lock would find it held for ever.
+void LockShared() { SharedLock().lock(); }
+void UnlockShared() { SharedLock().unlock(); }
+
+bool EnsureEnet() {
+  static const bool ready = [] {
+    pthread_atfork(LockShared, UnlockShared, UnlockShared);
+    return enet_initialize() == 0;
+  }();
+  return ready;
+}
+
 // ENet's host has no room for a pointer of ours, and its intercept hook gets only the host.
 std::vector<std::pair<ENetHost*, EnetTransport*>>& Registry() {
   static std::vector<std::pair<ENetHost*, EnetTransport*>> registry;
@@ -80,17 +95,29 @@ bool LoseDatagram() {
 }
 
 int InterceptDatagram(ENetHost* host, ENetEvent*) {
-  if (LoseDatagram()) return 1;
-  for (auto& [enetHost, transport] : Registry()) {
-    if (enetHost == host) return transport->Intercept();
+  EnetTransport* owner = nullptr;
+  {
+    const std::lock_guard lock(SharedLock());
+    if (LoseDatagram()) return 1;
+    for (auto& [enetHost, transport] : Registry()) {
+      if (enetHost == host) owner = transport;
+    }
   }
-  return 0;
+  // The owner's host lock is held already, by whoever is servicing its host.
+  return owner ? owner->Intercept() : 0;
+}
+
+std::int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
 }  // namespace enet_link
 
 void SetIncomingDatagramLoss(int percent) {
+  const std::lock_guard lock(enet_link::SharedLock());
   enet_link::Loss().percent = std::clamp(percent, 0, 100);
 }
 
@@ -109,12 +136,18 @@ bool EnetTransport::OpenHost(const TransportAddress& bindTo) {
   host_->maximumWaitingData = kMaxWaitingBytes;
   host_->intercept = InterceptDatagram;
   enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferBytes);
-  Registry().emplace_back(host_, this);
+  {
+    const std::lock_guard lock(SharedLock());
+    Registry().emplace_back(host_, this);
+  }
+  NotePump();
+  StartKeeper();
   return true;
 }
 
 bool EnetTransport::Host(std::string_view sessionName, int maxPlayers,
                          const TransportAddress& bindTo) {
+  const std::lock_guard lock(hostLock_);
   if (!OpenHost(bindTo)) return false;
   sessionName_ = Bounded(sessionName);
   maxPlayers_ = std::clamp(maxPlayers, 1, kMaxTransportMembers);
@@ -128,6 +161,7 @@ bool EnetTransport::Host(std::string_view sessionName, int maxPlayers,
 }
 
 bool EnetTransport::Connect(const TransportAddress& host, std::string_view bindHost) {
+  const std::lock_guard lock(hostLock_);
   std::optional<ENetAddress> target = Resolve(host);
   if (!target || target->host == ENET_HOST_ANY) return false;
   if (!OpenHost({.host = std::string(bindHost), .port = 0})) return false;
@@ -165,13 +199,19 @@ void EnetTransport::LetLastMessagesGo() {
 }
 
 void EnetTransport::Close() {
+  const std::lock_guard lock(hostLock_);
   if (host_) {
+    // What came in while the game was away is not the game's business any more.
+    DropHeldEvents();
     LetLastMessagesGo();
     for (std::size_t i = 0; i < host_->peerCount; ++i) {
       ENetPeer& peer = host_->peers[i];
       if (peer.state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(&peer, 0);
     }
-    std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
+    {
+      const std::lock_guard shared(SharedLock());
+      std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
+    }
     enet_host_destroy(host_);
     host_ = nullptr;
   }
@@ -223,6 +263,8 @@ void EnetTransport::SendData(Member& member, std::span<const std::uint8_t> messa
 
 bool EnetTransport::Send(MemberId to, std::span<const std::uint8_t> message,
                          TransportDelivery delivery) {
+  const std::lock_guard lock(hostLock_);
+  NotePump();
   if (message.size() > kMaxTransportMessage || role_ != Role::kMember) return false;
   for (Member& member : members_) {
     if (to == kNoMember || member.id == to) SendData(member, message, delivery);
@@ -231,6 +273,8 @@ bool EnetTransport::Send(MemberId to, std::span<const std::uint8_t> message,
 }
 
 void EnetTransport::Pump(int waitMs) {
+  const std::lock_guard lock(hostLock_);
+  NotePump();
   while (!reports_.empty()) {
     const std::function<void()> report = std::move(reports_.front());
     reports_.pop_front();
@@ -240,21 +284,17 @@ void EnetTransport::Pump(int waitMs) {
   if (!host_) return;
   answered_.clear();
   DeliverBacklogs();
+  TakeHeldEvents();
+  if (!host_) return;
+  // What the keeper holds goes first; ENet is asked for more once it is all taken.
   ENetEvent event;
-  int result = backlogFull_ ? 0
-                            : enet_host_service(host_, &event,
-                                                static_cast<enet_uint32>(std::max(waitMs, 0)));
-  for (int round = 1; host_ && !backlogFull_; ++round) {
+  int result =
+      backlogFull_ || !held_.empty()
+          ? 0
+          : enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(waitMs, 0)));
+  for (int round = 1; host_ && !backlogFull_ && held_.empty(); ++round) {
     while (result > 0 && host_ && !backlogFull_) {
-      switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: OnConnect(event); break;
-        case ENET_EVENT_TYPE_RECEIVE:
-          OnReceive(event);
-          enet_packet_destroy(event.packet);
-          break;
-        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event); break;
-        case ENET_EVENT_TYPE_NONE: break;
-      }
+      Dispatch(event);
       result = host_ && !backlogFull_ ? enet_host_check_events(host_, &event) : 0;
     }
     if (!host_ || backlogFull_ || round >= kReadRounds || !SocketHasMore()) break;
@@ -264,6 +304,76 @@ void EnetTransport::Pump(int waitMs) {
   if (!host_) return;
   LetSilentNewcomersGo();
   KeepALinkFree();
+  enet_host_flush(host_);
+  NotePump();
+}
+
+void EnetTransport::Dispatch(const ENetEvent& event) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: OnConnect(event); break;
+    case ENET_EVENT_TYPE_RECEIVE:
+      OnReceive(event);
+      enet_packet_destroy(event.packet);
+      break;
+    case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event); break;
+    case ENET_EVENT_TYPE_NONE: break;
+  }
+}
+
+void EnetTransport::TakeHeldEvents() {
+  while (!held_.empty() && host_ && !backlogFull_) {
+    const ENetEvent event = held_.front();
+    held_.pop_front();
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) heldBytes_ -= event.packet->dataLength;
+    Dispatch(event);
+  }
+}
+
+void EnetTransport::DropHeldEvents() {
+  for (const ENetEvent& event : held_) {
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+  }
+  held_.clear();
+  heldBytes_ = 0;
+}
+
+void EnetTransport::NotePump() { lastPumpMs_ = SteadyMilliseconds(); }
+
+void EnetTransport::StartKeeper() {
+  if (keeper_.joinable()) return;
+  stopKeeper_ = false;
+  keeper_ = std::thread([this] { RunKeeper(); });
+}
+
+void EnetTransport::StopKeeper() {
+  {
+    const std::lock_guard lock(keeperLock_);
+    stopKeeper_ = true;
+  }
+  keeperWake_.notify_all();
+  if (keeper_.joinable()) keeper_.join();
+}
+
+void EnetTransport::RunKeeper() {
+  std::unique_lock wake(keeperLock_);
+  while (!keeperWake_.wait_for(wake, std::chrono::milliseconds(kKeeperPeriodMs),
+                               [this] { return stopKeeper_; })) {
+    const std::int64_t away = SteadyMilliseconds() - lastPumpMs_;
+    if (away < kKeeperIdleMs || away > kKeeperLimitMs) continue;
+    std::unique_lock host(hostLock_, std::try_to_lock);
+    if (host.owns_lock()) KeepLinks();
+  }
+}
+
+// ENet acknowledges, resends and pings as it is serviced; what it reports waits for the game,
+// which alone decides what it means. A flood that the game would hold back stops the keeper too.
+void EnetTransport::KeepLinks() {
+  if (!host_) return;
+  ENetEvent event;
+  while (heldBytes_ < kMaxBacklogBytes && enet_host_service(host_, &event, 0) > 0) {
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) heldBytes_ += event.packet->dataLength;
+    held_.push_back(event);
+  }
   enet_host_flush(host_);
 }
 

@@ -1,6 +1,7 @@
 // Datagrams between the machines of one game, over UDP. Every machine keeps a link to every other,
 // so that the game can go on when its host leaves: the oldest machine left then becomes the host.
-// Nothing here runs on a thread of its own; every report comes from inside Pump.
+// Every report comes from inside Pump. While the game is too busy to pump, a thread of the
+// transport's own answers the network in its place, so that the links hold; it reports nothing.
 #pragma once
 
 #include <array>

@@ -152,6 +152,46 @@ TEST(NetTransport, SixMachinesGetEveryGuaranteedMessageInOrderFromItsTrueSender)
   }
 }
 
+// A machine that is busy for longer than a link's time-out, as one that builds a battle is, stays
+// in the session for everyone, the host among them; what was sent to it meanwhile reaches it
+// afterwards, all of it and in order.
+TEST(NetTransport, AMachineBusyForLongerThanTheTimeOutStaysInTheSession) {
+  constexpr int kBusyMs = 9000;
+  Session session(3);
+  for (Endpoint* busy : {session.all[0], session.all[2]}) {
+    std::vector<Endpoint*> others;
+    for (Endpoint* endpoint : session.all) {
+      if (endpoint != busy) others.push_back(endpoint);
+    }
+    const MemberId busyId = busy->transport->LocalId();
+    int sent = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBusyMs)) {
+      for (Endpoint* other : others) {
+        ASSERT_TRUE(
+            other->transport->Send(busyId, Numbered(0, sent), TransportDelivery::kGuaranteed));
+        other->transport->Pump(20);
+      }
+      ++sent;
+    }
+    for (Endpoint* other : others) EXPECT_THAT(other->left, ::testing::IsEmpty());
+    const auto allIn = [&] {
+      return std::ranges::all_of(others, [&](Endpoint* other) {
+        return std::ssize(busy->received[other->transport->LocalId()]) == sent;
+      });
+    };
+    ASSERT_TRUE(PumpUntil(session.all, allIn));
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (int number = 0; number < sent; ++number) expected.push_back(Numbered(0, number));
+    for (Endpoint* other : others) {
+      EXPECT_THAT(busy->received[other->transport->LocalId()], ElementsAreArray(expected));
+    }
+    busy->received.clear();
+    EXPECT_THAT(busy->left, ::testing::IsEmpty());
+    EXPECT_TRUE(session.EveryoneSees(3));
+  }
+}
+
 // A newcomer speaks as soon as it is let in, perhaps before the host has told the others of it.
 TEST(NetTransport, WhatANewcomerSaysAtOnceReachesEveryMember) {
   Session session(4);
