@@ -1,0 +1,160 @@
+// Three people in a battle on a network of their own, and one of them goes: a joiner whose
+// process is killed, or the host who quits the program from the battle's menu. Every machine
+// left must say who has gone, hand the side to a computer player, and play on; when the host has
+// gone, the oldest of the others becomes the host.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "ai/ai_players.h"
+#include "battle/battle_state.h"
+#include "battleview/game_view_overlays.h"
+#include "frontend/network_players.h"
+#include "net/session/net_session.h"
+#include "scenario/scenario_list.h"
+
+namespace kv {
+namespace {
+
+using namespace network_players;
+
+constexpr std::string_view kMapFile = "Three Wells.SCN";
+constexpr std::array<std::string_view, 3> kHeroes = {"Ysolde", "Brannoc", "Temmeric"};
+
+enum class Leaver { kLastJoiner, kHost };
+
+// A process that dies without a word, as a killed one does.
+[[noreturn]] void Die() {
+  raise(SIGKILL);
+  _exit(1);
+}
+
+// The host quits the program from the battle's menu: the session goes politely, then the program.
+[[noreturn]] void Quit(GameDriver& game) {
+  TheNetSession().ScheduleNetPeerReset();
+  game.Pass(100);
+  _exit(0);
+}
+
+std::optional<PlayerId> SideOf(std::string_view name) {
+  for (PlayerId side = 0; side < kSideCount; ++side) {
+    if (IsSidePresent(side) && GetPlayerName(side) == name) return side;
+  }
+  return std::nullopt;
+}
+
+// What a machine that stays must see once the other has gone.
+int SeeTheLeaverGo(GameDriver& game, std::string_view name) {
+  const std::optional<PlayerId> side = SideOf(name);
+  if (!side) return 30;
+  const std::string told = std::string(name) + " has left the game.";
+  bool announced = false;
+  const auto handedOver = [&] {
+    if (HasGameViewOverlays() && TheGameViewOverlays().IsOverlayMessageShown(*side) &&
+        TheGameViewOverlays().GetOverlayMessageText(*side) == told) {
+      announced = true;
+    }
+    return announced && IsComputerPlayer(*side);
+  };
+  if (!PassUntil(game, handedOver, 40000)) return announced ? 32 : 31;
+  if (GetSideSlot(*side).computerLevel != 3) return 33;
+  // Its units stay, its hero among them, and the battle goes on with them.
+  if (GetHeroUnit(*side) == nullptr) return 34;
+  PassForReal(game, 3000);
+  if (!IsBattleUnderWay() || GetHeroUnit(*side) == nullptr) return 35;
+  return 0;
+}
+
+int HostAndPlay(GameDriver& game, Leaver leaver) {
+  game.Click(kHostButton);
+  if (!PassUntil(game, IsGameSetupScreenOpen)) return 1;
+  const std::optional<int> row = TheScenarioList().FindScenarioByFileName(kMapFile);
+  if (!row) return 2;
+  const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
+  game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
+  const auto allIn = [] {
+    return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman &&
+           TheGameSetup().slots[2].kind == SetupSlotKind::kHuman;
+  };
+  if (!PassUntil(game, allIn, 60000)) return 3;
+  if (!PassUntil(game, AreAllPlayersReady, 60000)) return 4;
+  if (!PassUntil(game, IsSetupInputAllowed, 30000)) return 5;
+  game.Click(kStartButton);
+  if (!PassUntil(game, IsBattleUnderWay, 60000)) return 6;
+  PassForReal(game, 3000);
+  if (leaver == Leaver::kHost) Quit(game);
+  return SeeTheLeaverGo(game, kHeroes[2]);
+}
+
+Steps Joiner(int order, Leaver leaver) {
+  return [order, leaver](GameDriver& game) {
+    LetTheHostOpen(game);
+    PassForReal(game, 1500 * order);
+    if (!JoinByAddress(game, "127.0.0.1")) return 11;
+    if (!StayReadyUntilTheBattle(game, 90000)) return 12;
+    if (leaver == Leaver::kLastJoiner) {
+      if (order == 2) {
+        PassForReal(game, 3000);
+        Die();
+      }
+      return SeeTheLeaverGo(game, kHeroes[2]);
+    }
+    if (const int failed = SeeTheLeaverGo(game, kHeroes[0])) return failed;
+    // The oldest of those left hosts now, and runs the computer players, the host's side among
+    // them.
+    const bool hosts = TheNetSession().IsHost();
+    if (hosts != (order == 1)) return 13;
+    if (hosts && FindAiPlayer(SideOf(kHeroes[0]).value_or(kNoPlayer)) == nullptr) return 14;
+    return 0;
+  };
+}
+
+int PlayInNamespace(Leaver leaver) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
+    const std::array children{
+        RunInChild(kHeroes[0], Race::kDwarf,
+                   [leaver](GameDriver& game) { return HostAndPlay(game, leaver); }),
+        RunInChild(kHeroes[1], Race::kBarbarian, Joiner(1, leaver)),
+        RunInChild(kHeroes[2], Race::kKnight, Joiner(2, leaver))};
+    int first = 0;
+    for (std::size_t machine = 0; machine < children.size(); ++machine) {
+      const int result = Outcome(children[machine]);
+      if (result != 0) std::fprintf(stderr, "machine %zu stopped at step %d\n", machine, result);
+      if (first == 0) first = result;
+    }
+    _exit(first);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
+  return WEXITSTATUS(status);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTooSlowForTheWaits = true;
+#else
+constexpr bool kTooSlowForTheWaits = false;
+#endif
+
+TEST(NetworkDepartures, AJoinerKilledInBattleIsToldOnEveryOtherMachineAndItsSidePlaysOn) {
+  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for three games";
+  const int result = PlayInNamespace(Leaver::kLastJoiner);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+TEST(NetworkDepartures, AHostWhoQuitsIsToldOnEveryOtherMachineAndTheOldestJoinerHosts) {
+  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for three games";
+  const int result = PlayInNamespace(Leaver::kHost);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace kv
