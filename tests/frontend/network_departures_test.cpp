@@ -14,6 +14,8 @@
 #include "ai/ai_players.h"
 #include "battle/battle_state.h"
 #include "battleview/game_view_overlays.h"
+#include "display/interface/popup_menu.h"
+#include "frontend/game_setup_screen_internal.h"
 #include "frontend/network_players.h"
 #include "net/session/net_session.h"
 #include "scenario/scenario_list.h"
@@ -70,13 +72,27 @@ int SeeTheLeaverGo(GameDriver& game, std::string_view name) {
   return 0;
 }
 
-int HostAndPlay(GameDriver& game, Leaver leaver) {
+// The set-up's drop list of army points, and its row of 20 points.
+bool ChooseArmyPoints(GameDriver& game) {
+  constexpr int kTwentyPointsRow = 2;
+  constexpr int kDropRowHeight = 20;
+  game.Click(ControlRef{screen::kGameSetup, setup_screen::kArmyPointsButton});
+  const XciControlItem* drop =
+      TheInterface().FindScreenControl({screen::kPopupMenu, ControlId{9021}});
+  if (drop == nullptr) return false;
+  game.Click(drop->Area().TopLeft() +
+             Point{8, kTwentyPointsRow * kDropRowHeight + kDropRowHeight / 2});
+  return TheGameSetup().options.armyPoints > 0;
+}
+
+int HostAndPlay(GameDriver& game, Leaver leaver, bool armyPoints) {
   game.Click(kHostButton);
   if (!PassUntil(game, IsGameSetupScreenOpen)) return 1;
   const std::optional<int> row = TheScenarioList().FindScenarioByFileName(kMapFile);
   if (!row) return 2;
   const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
   game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
+  if (armyPoints && !ChooseArmyPoints(game)) return 7;
   const auto allIn = [] {
     return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman &&
            TheGameSetup().slots[2].kind == SetupSlotKind::kHuman;
@@ -85,7 +101,7 @@ int HostAndPlay(GameDriver& game, Leaver leaver) {
   if (!PassUntil(game, AreAllPlayersReady, 60000)) return 4;
   if (!PassUntil(game, IsSetupInputAllowed, 30000)) return 5;
   game.Click(kStartButton);
-  if (!PassUntil(game, IsBattleUnderWay, 60000)) return 6;
+  if (!PassUntilTheBattle(game, 60000)) return 6;
   PassForReal(game, 3000);
   if (leaver == Leaver::kHost) Quit(game);
   return SeeTheLeaverGo(game, kHeroes[2]);
@@ -114,13 +130,13 @@ Steps Joiner(int order, Leaver leaver) {
   };
 }
 
-int PlayInNamespace(Leaver leaver) {
+int PlayInNamespace(Leaver leaver, bool armyPoints = false) {
   const pid_t child = fork();
   if (child == 0) {
     if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
     const std::array children{
         RunInChild(kHeroes[0], Race::kDwarf,
-                   [leaver](GameDriver& game) { return HostAndPlay(game, leaver); }),
+                   [=](GameDriver& game) { return HostAndPlay(game, leaver, armyPoints); }),
         RunInChild(kHeroes[1], Race::kBarbarian, Joiner(1, leaver)),
         RunInChild(kHeroes[2], Race::kKnight, Joiner(2, leaver))};
     int first = 0;
@@ -152,6 +168,14 @@ TEST(NetworkDepartures, AJoinerKilledInBattleIsToldOnEveryOtherMachineAndItsSide
 TEST(NetworkDepartures, AHostWhoQuitsIsToldOnEveryOtherMachineAndTheOldestJoinerHosts) {
   if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for three games";
   const int result = PlayInNamespace(Leaver::kHost);
+  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  EXPECT_EQ(result, 0);
+}
+
+// Those who spent army points before the battle hear of the host's going just the same.
+TEST(NetworkDepartures, AHostWhoQuitsAfterTheArmiesWereChosenIsToldOnEveryOtherMachine) {
+  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for three games";
+  const int result = PlayInNamespace(Leaver::kHost, true);
   if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }

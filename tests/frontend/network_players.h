@@ -16,12 +16,15 @@
 #include "battle/battle_world.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
+#include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "frontend/setup_protocol.h"
 #include "frontend/tip_of_the_day.h"
 #include "heroes/current_hero.h"
 #include "heroes/hero_creation.h"
 #include "heroes/hero_record.h"
+#include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/retinue_screens.h"
 #include "net/session/net_session.h"
 #include "net/session/ready_marks.h"
 #include "support/game_driver.h"
@@ -129,6 +132,29 @@ inline bool JoinByAddress(GameDriver& game, std::string_view address) {
   return false;
 }
 
+// Army points are spent as a person would before the battle: the screen's advice is closed, one
+// recruit of the first kind is bought, and the battle is begun once the screen lets its player go.
+inline constexpr ScreenId kRetinueScreen{233};
+inline constexpr ControlRef kRetinueLeave{kRetinueScreen, ControlId{75}};
+inline constexpr ControlRef kFirstRecruitCard{ScreenId{242}, ControlId{215}};
+inline constexpr ControlRef kHelpPageClose{screen::kScreenHelp, ControlId{661}};
+
+inline void SpendArmyPointsOnOneRecruit(GameDriver& game) {
+  if (IsScreenHelpOpen()) game.Click(kHelpPageClose);
+  if (GetRetinueChoices().recruitCounts[0] == 0) game.Click(kFirstRecruitCard);
+  game.Click(kRetinueLeave);
+}
+
+inline bool PassUntilTheBattle(GameDriver& game, int limitMs) {
+  return PassUntil(
+      game,
+      [&] {
+        if (IsRetinueScreenRecruiting()) SpendArmyPointsOnOneRecruit(game);
+        return IsBattleUnderWay();
+      },
+      limitMs);
+}
+
 // As a person would: one who finds itself not marked ready, say after the host has let another in,
 // says so again, until the battle begins.
 inline bool StayReadyUntilTheBattle(GameDriver& game, int limitMs) {
@@ -144,6 +170,7 @@ inline bool StayReadyUntilTheBattle(GameDriver& game, int limitMs) {
       game,
       [&] {
         if (IsBattleUnderWay()) return true;
+        if (IsRetinueScreenRecruiting()) SpendArmyPointsOnOneRecruit(game);
         if (!markedReady() && canSayReady()) game.Click(kStartButton);  // "Ready".
         return false;
       },
