@@ -1,5 +1,5 @@
 // Two people in a network game with army points: each spends them before the battle on the screen
-// of the retinue, and every machine sees both armies stand beside their heroes.
+// of the retinue, one recruit each, and every machine sees both armies stand beside their heroes.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -8,12 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/interface/popup_menu.h"
-#include "frontend/game_setup_screen_internal.h"
-#include "frontend/help.h"
 #include "frontend/network_players.h"
-#include "heroes/retinue/retinue_state.h"
-#include "heroes/screens/retinue_screens.h"
 #include "scenario/scenario_list.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_manager.h"
@@ -24,14 +19,6 @@ namespace {
 
 using namespace network_players;
 
-constexpr ScreenId kRetinue{233};
-constexpr ControlRef kLeave{kRetinue, ControlId{75}};
-constexpr ControlRef kHelpClose{screen::kScreenHelp, ControlId{661}};
-constexpr int kTwentyPointsRow = 2;
-constexpr int kRecruitsEach = 2;
-
-ControlRef RecruitCard(int n) { return {ScreenId{242 + n}, ControlId{215}}; }
-
 int SoldiersOf(PlayerId side) {
   int soldiers = 0;
   for (int index = 0; index < kObjectIdCount; ++index) {
@@ -41,27 +28,9 @@ int SoldiersOf(PlayerId side) {
   return soldiers;
 }
 
-// The person buys two of the first recruit and goes into the battle.
-int SpendArmyPoints(GameDriver& game) {
-  const auto recruiting = [] {
-    return IsRetinueScreenRecruiting() && TheInterface().IsInterfaceScreenOpen(kRetinue);
-  };
-  if (!PassUntil(game, recruiting, 90000)) return 40;
-  if (IsScreenHelpOpen()) game.Click(kHelpClose);
-  for (int n = 0; n < kRecruitsEach; ++n) game.Click(RecruitCard(0));
-  if (GetRetinueChoices().recruitCounts[0] != kRecruitsEach) return 41;
-  PassForReal(game, 1200);  // The screen lets nobody leave in its first second.
-  game.Click(kLeave);
-  if (TheInterface().IsInterfaceScreenOpen(kRetinue)) return 42;
-  return 0;
-}
-
 // Once the battle is under way both sides' recruits stand on this machine too.
 int SeeBothArmies(GameDriver& game) {
-  if (!PassUntil(game, IsBattleUnderWay, 90000)) return 50;
-  const auto bothStand = [] {
-    return SoldiersOf(0) == kRecruitsEach && SoldiersOf(1) == kRecruitsEach;
-  };
+  const auto bothStand = [] { return SoldiersOf(0) == 1 && SoldiersOf(1) == 1; };
   if (!PassUntil(game, bothStand, 20000)) return 51;
   PassForReal(game, 3000);  // The other machine may still be looking.
   return 0;
@@ -74,18 +43,13 @@ int Host(GameDriver& game) {
   if (!row) return 2;
   const XciControlItem* list = TheInterface().FindScreenControl(kScenarioList);
   game.Click(list->Area().TopLeft() + Point{40, *row * kListRowHeight + kListRowHeight / 2});
-  game.Click(ControlRef{screen::kGameSetup, setup_screen::kArmyPointsButton});
-  const XciControlItem* drop =
-      TheInterface().FindScreenControl({screen::kPopupMenu, ControlId{9021}});
-  if (drop == nullptr) return 3;
-  game.Click(drop->Area().TopLeft() + Point{8, kTwentyPointsRow * 20 + 10});
-  if (TheGameSetup().options.armyPoints != 20) return 4;
+  if (!ChooseArmyPoints(game) || TheGameSetup().options.armyPoints != 20) return 4;
   const auto joined = [] { return TheGameSetup().slots[1].kind == SetupSlotKind::kHuman; };
   if (!PassUntil(game, joined, 60000)) return 5;
   if (!PassUntil(game, AreAllPlayersReady, 60000)) return 6;
   if (!PassUntil(game, IsSetupInputAllowed, 30000)) return 7;
   game.Click(kStartButton);
-  if (const int failed = SpendArmyPoints(game)) return failed;
+  if (!PassUntilTheBattle(game, 90000)) return 8;
   return SeeBothArmies(game);
 }
 
@@ -93,13 +57,7 @@ int Joiner(GameDriver& game) {
   LetTheHostOpen(game);
   if (!JoinByAddress(game, "127.0.0.1")) return 11;
   if (!PassUntil(game, [] { return TheGameSetup().options.armyPoints == 20; })) return 12;
-  const auto markedReady = [] { return IsPositionReady(1); };
-  while (!markedReady()) {
-    if (IsRetinueScreenRecruiting()) break;
-    game.Click(kStartButton);  // "Ready".
-    if (!PassUntil(game, markedReady, 5000) && !IsGameSetupScreenOpen()) break;
-  }
-  if (const int failed = SpendArmyPoints(game)) return failed;
+  if (!StayReadyUntilTheBattle(game, 90000)) return 13;
   return SeeBothArmies(game);
 }
 

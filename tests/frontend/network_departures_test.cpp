@@ -14,8 +14,6 @@
 #include "ai/ai_players.h"
 #include "battle/battle_state.h"
 #include "battleview/game_view_overlays.h"
-#include "display/interface/popup_menu.h"
-#include "frontend/game_setup_screen_internal.h"
 #include "frontend/network_players.h"
 #include "net/session/net_session.h"
 #include "scenario/scenario_list.h"
@@ -72,17 +70,10 @@ int SeeTheLeaverGo(GameDriver& game, std::string_view name) {
   return 0;
 }
 
-// The set-up's drop list of army points, and its row of 20 points.
-bool ChooseArmyPoints(GameDriver& game) {
-  constexpr int kTwentyPointsRow = 2;
-  constexpr int kDropRowHeight = 20;
-  game.Click(ControlRef{screen::kGameSetup, setup_screen::kArmyPointsButton});
-  const XciControlItem* drop =
-      TheInterface().FindScreenControl({screen::kPopupMenu, ControlId{9021}});
-  if (drop == nullptr) return false;
-  game.Click(drop->Area().TopLeft() +
-             Point{8, kTwentyPointsRow * kDropRowHeight + kDropRowHeight / 2});
-  return TheGameSetup().options.armyPoints > 0;
+// A machine that went as soon as it had looked would be a second departure for those still looking.
+int StayForTheOthers(GameDriver& game, int result) {
+  PassForReal(game, 5000);
+  return result;
 }
 
 int HostAndPlay(GameDriver& game, Leaver leaver, bool armyPoints) {
@@ -104,7 +95,17 @@ int HostAndPlay(GameDriver& game, Leaver leaver, bool armyPoints) {
   if (!PassUntilTheBattle(game, 60000)) return 6;
   PassForReal(game, 3000);
   if (leaver == Leaver::kHost) Quit(game);
-  return SeeTheLeaverGo(game, kHeroes[2]);
+  return StayForTheOthers(game, SeeTheLeaverGo(game, kHeroes[2]));
+}
+
+// What the machine that stays for the host's going must see besides: the oldest of those left
+// hosts now, and runs the computer players, the host's side among them.
+int SeeTheOldestHost(GameDriver& game, int order) {
+  if (const int failed = SeeTheLeaverGo(game, kHeroes[0])) return failed;
+  const bool hosts = TheNetSession().IsHost();
+  if (hosts != (order == 1)) return 13;
+  if (hosts && FindAiPlayer(SideOf(kHeroes[0]).value_or(kNoPlayer)) == nullptr) return 14;
+  return 0;
 }
 
 Steps Joiner(int order, Leaver leaver) {
@@ -113,20 +114,12 @@ Steps Joiner(int order, Leaver leaver) {
     PassForReal(game, 1500 * order);
     if (!JoinByAddress(game, "127.0.0.1")) return 11;
     if (!StayReadyUntilTheBattle(game, 90000)) return 12;
-    if (leaver == Leaver::kLastJoiner) {
-      if (order == 2) {
-        PassForReal(game, 3000);
-        Die();
-      }
-      return SeeTheLeaverGo(game, kHeroes[2]);
+    if (leaver == Leaver::kHost) return StayForTheOthers(game, SeeTheOldestHost(game, order));
+    if (order == 2) {
+      PassForReal(game, 3000);
+      Die();
     }
-    if (const int failed = SeeTheLeaverGo(game, kHeroes[0])) return failed;
-    // The oldest of those left hosts now, and runs the computer players, the host's side among
-    // them.
-    const bool hosts = TheNetSession().IsHost();
-    if (hosts != (order == 1)) return 13;
-    if (hosts && FindAiPlayer(SideOf(kHeroes[0]).value_or(kNoPlayer)) == nullptr) return 14;
-    return 0;
+    return StayForTheOthers(game, SeeTheLeaverGo(game, kHeroes[2]));
   };
 }
 

@@ -15,7 +15,9 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "display/interface/interface_system.h"
+#include "display/interface/popup_menu.h"
 #include "frontend/game_setup.h"
+#include "frontend/game_setup_screen_internal.h"
 #include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "frontend/setup_protocol.h"
@@ -130,6 +132,19 @@ inline bool JoinByAddress(GameDriver& game, std::string_view address) {
     PassForReal(game, 1000);
   }
   return false;
+}
+
+// The set-up's drop list of army points, and its row of 20 points.
+inline bool ChooseArmyPoints(GameDriver& game) {
+  constexpr int kTwentyPointsRow = 2;
+  constexpr int kDropRowHeight = 20;
+  game.Click(ControlRef{screen::kGameSetup, setup_screen::kArmyPointsButton});
+  const XciControlItem* drop =
+      TheInterface().FindScreenControl({screen::kPopupMenu, ControlId{9021}});
+  if (drop == nullptr) return false;
+  game.Click(drop->Area().TopLeft() +
+             Point{8, kTwentyPointsRow * kDropRowHeight + kDropRowHeight / 2});
+  return TheGameSetup().options.armyPoints > 0;
 }
 
 // Army points are spent as a person would before the battle: the screen's advice is closed, one
