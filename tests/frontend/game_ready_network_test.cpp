@@ -58,25 +58,13 @@ int RunPair(const Steps& host, const Steps& joiner) {
 }
 
 int RunInNamespace(const Steps& host, const Steps& joiner) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
-    _exit(RunPair(host, joiner));
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
-  return WEXITSTATUS(status);
+  return RunInANetworkOfItsOwn([&] { return RunPair(host, joiner); });
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTooSlowForTheWaits = true;
-#else
-constexpr bool kTooSlowForTheWaits = false;
-#endif
 
 // Both machines show that the game is ready, and the battle waits until the screen has gone.
 TEST(GameReadyNetwork, BothMachinesShowTheGameReadyScreenBeforeTheBattle) {
-  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for the set-up's waits";
+  if (kTooSlowForWholeGames)
+    GTEST_SKIP() << "the checking build is too slow for the set-up's waits";
   const auto watch = [](GameDriver& game, int failed) {
     if (!PassUntil(game, IsGameReadyShown, 30000)) return failed;
     if (IsBattleUnderWay()) return failed + 1;
@@ -97,13 +85,14 @@ TEST(GameReadyNetwork, BothMachinesShowTheGameReadyScreenBeforeTheBattle) {
     return PassUntil(game, IsBattleUnderWay) ? 0 : 12;
   };
   const int result = RunInNamespace(host, joiner);
-  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  if (result == kNoNamespaces) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }
 
 // The host dies just after it has sent the start, as the battle begins to load.
 TEST(GameReadyNetwork, AHostKilledOnceItHasSentTheStartLeavesTheJoinerToldNotWaiting) {
-  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for the set-up's waits";
+  if (kTooSlowForWholeGames)
+    GTEST_SKIP() << "the checking build is too slow for the set-up's waits";
   const Steps host = [](GameDriver& game) {
     if (const int failed = HostUntilReady(game)) return failed;
     if (!PassUntil(game, IsGameReadyShown, 30000)) return 1;
@@ -118,7 +107,7 @@ TEST(GameReadyNetwork, AHostKilledOnceItHasSentTheStartLeavesTheJoinerToldNotWai
     return IsBattleUnderWay() ? 12 : 0;
   };
   const int result = RunInNamespace(host, joiner);
-  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  if (result == kNoNamespaces) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }
 

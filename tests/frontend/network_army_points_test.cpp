@@ -2,10 +2,7 @@
 // of the retinue, one recruit each, and every machine sees both armies stand beside their heroes.
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <array>
 #include <string>
 
 #include "frontend/network_players.h"
@@ -62,32 +59,17 @@ int Joiner(GameDriver& game) {
 }
 
 int PlayInNamespace() {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
-    const pid_t host = RunInChild("Ysolde", Race::kDwarf, Host);
-    const pid_t joiner = RunInChild("Brannoc", Race::kBarbarian, Joiner);
-    const int hostResult = Outcome(host);
-    const int joinerResult = Outcome(joiner);
-    if (hostResult != 0) std::fprintf(stderr, "the host stopped at step %d\n", hostResult);
-    if (joinerResult != 0) std::fprintf(stderr, "the joiner stopped at step %d\n", joinerResult);
-    _exit(hostResult != 0 ? hostResult : joinerResult);
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
-  return WEXITSTATUS(status);
+  return RunInANetworkOfItsOwn([] {
+    const std::array machines{RunInChild("Ysolde", Race::kDwarf, Host),
+                              RunInChild("Brannoc", Race::kBarbarian, Joiner)};
+    return FirstFailure(machines);
+  });
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTooSlowForTheWaits = true;
-#else
-constexpr bool kTooSlowForTheWaits = false;
-#endif
-
 TEST(NetworkArmyPoints, EachPersonSpendsThemAndEveryMachineSeesBothArmies) {
-  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for two games";
+  if (kTooSlowForWholeGames) GTEST_SKIP() << "the checking build is too slow for two games";
   const int result = PlayInNamespace();
-  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  if (result == kNoNamespaces) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }
 

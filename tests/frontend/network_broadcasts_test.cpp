@@ -180,26 +180,14 @@ int RunPair() {
 }
 
 int RunInNamespace() {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
-    _exit(RunPair());
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
-  return WEXITSTATUS(status);
+  return RunInANetworkOfItsOwn([] { return RunPair(); });
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTooSlowForTheWaits = true;
-#else
-constexpr bool kTooSlowForTheWaits = false;
-#endif
-
 TEST(NetworkBroadcasts, TheHostsFiguresAndCountdownAndAHerosNewPointReachTheJoiner) {
-  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for the set-up's waits";
+  if (kTooSlowForWholeGames)
+    GTEST_SKIP() << "the checking build is too slow for the set-up's waits";
   const int result = RunInNamespace();
-  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  if (result == kNoNamespaces) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }
 

@@ -4,11 +4,9 @@
 // gone, the oldest of the others becomes the host.
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 
 #include "ai/ai_players.h"
@@ -124,52 +122,35 @@ Steps Joiner(int order, Leaver leaver) {
 }
 
 int PlayInNamespace(Leaver leaver, bool armyPoints = false) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(77);
-    const std::array children{
+  return RunInANetworkOfItsOwn([=] {
+    const std::array machines{
         RunInChild(kHeroes[0], Race::kDwarf,
                    [=](GameDriver& game) { return HostAndPlay(game, leaver, armyPoints); }),
         RunInChild(kHeroes[1], Race::kBarbarian, Joiner(1, leaver)),
         RunInChild(kHeroes[2], Race::kKnight, Joiner(2, leaver))};
-    int first = 0;
-    for (std::size_t machine = 0; machine < children.size(); ++machine) {
-      const int result = Outcome(children[machine]);
-      if (result != 0) std::fprintf(stderr, "machine %zu stopped at step %d\n", machine, result);
-      if (first == 0) first = result;
-    }
-    _exit(first);
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
-  return WEXITSTATUS(status);
+    return FirstFailure(machines);
+  });
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTooSlowForTheWaits = true;
-#else
-constexpr bool kTooSlowForTheWaits = false;
-#endif
-
 TEST(NetworkDepartures, AJoinerKilledInBattleIsToldOnEveryOtherMachineAndItsSidePlaysOn) {
-  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for three games";
+  if (kTooSlowForWholeGames) GTEST_SKIP() << "the checking build is too slow for three games";
   const int result = PlayInNamespace(Leaver::kLastJoiner);
-  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  if (result == kNoNamespaces) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }
 
 TEST(NetworkDepartures, AHostWhoQuitsIsToldOnEveryOtherMachineAndTheOldestJoinerHosts) {
-  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for three games";
+  if (kTooSlowForWholeGames) GTEST_SKIP() << "the checking build is too slow for three games";
   const int result = PlayInNamespace(Leaver::kHost);
-  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  if (result == kNoNamespaces) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }
 
 // Those who spent army points before the battle hear of the host's going just the same.
 TEST(NetworkDepartures, AHostWhoQuitsAfterTheArmiesWereChosenIsToldOnEveryOtherMachine) {
-  if (kTooSlowForTheWaits) GTEST_SKIP() << "the checking build is too slow for three games";
+  if (kTooSlowForWholeGames) GTEST_SKIP() << "the checking build is too slow for three games";
   const int result = PlayInNamespace(Leaver::kHost, true);
-  if (result == 77) GTEST_SKIP() << "network namespaces are not available here";
+  if (result == kNoNamespaces) GTEST_SKIP() << "network namespaces are not available here";
   EXPECT_EQ(result, 0);
 }
 

@@ -2,13 +2,17 @@
 // each machine, and a clock that holds each game to the real one.
 #pragma once
 
+#include <sched.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <thread>
 
@@ -110,6 +114,40 @@ inline pid_t RunInChild(std::string_view hero, Race race, const Steps& steps) {
   const pid_t child = fork();
   if (child == 0) _exit(RunGame(hero, race, steps));
   return child;
+}
+
+// The checking build runs whole games many times slower than the waits of the set-up allow for.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kTooSlowForWholeGames = true;
+#else
+inline constexpr bool kTooSlowForWholeGames = false;
+#endif
+
+// What a run reports where it may not make a network of its own.
+inline constexpr int kNoNamespaces = 77;
+
+// Runs the games in a child with a network of its own, loopback alone, so that they meet no other
+// game: their result, or kNoNamespaces.
+inline int RunInANetworkOfItsOwn(const std::function<int()>& games) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) _exit(kNoNamespaces);
+    _exit(games());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
+  return WEXITSTATUS(status);
+}
+
+// Waits for every machine and tells which stopped where; the first failure is the result.
+inline int FirstFailure(std::span<const pid_t> machines) {
+  int first = 0;
+  for (std::size_t machine = 0; machine < machines.size(); ++machine) {
+    const int result = Outcome(machines[machine]);
+    if (result != 0) std::fprintf(stderr, "machine %zu stopped at step %d\n", machine, result);
+    if (first == 0) first = result;
+  }
+  return first;
 }
 
 // A joiner's patience runs on its own clock, which an idle headless game races through; so it
