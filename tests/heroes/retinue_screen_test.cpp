@@ -142,15 +142,20 @@ TEST_F(RetinueScreenTest, ACandidatePlacedOnAnEmptySlotBecomesAVeteran) {
   EXPECT_EQ(GetRetinueChoices().candidates[1].typeIndex, *type);
 }
 
-// A battle that offers nobody says why; one that offers somebody says nothing, even once the
-// player has taken every one of them into the retinue.
+// A battle that offers nobody says why, and one that offers only a volunteer says that he is one;
+// a unit that rose in the battle needs no word, even once the player has taken it into the retinue.
 TEST_F(RetinueScreenTest, AnEmptyRowOfNewVeteransSaysWhy) {
   const std::optional<int> type = SomeRecruitType();
   ASSERT_TRUE(type);
-  constexpr ControlRef kNote{kRetinue, ControlId{12074}, 16};
+  constexpr ControlRef kNote{kRetinue, ControlId{12074}, 15};  // Below the new veterans.
   EditRetinueChoices().candidates.fill(UnitRecord{.typeIndex = -1});
   OpenRetinueScreen(RetinueMode::kReview, 0);
   EXPECT_EQ(TextOf(kNote), "No unit trained here rose two levels.");
+  CloseRetinueScreen(true);
+
+  EditRetinueChoices().candidates[0] = UnitRecord{.experience = 1, .typeIndex = *type};
+  OpenRetinueScreen(RetinueMode::kReview, 0);
+  EXPECT_EQ(TextOf(kNote), "None proved itself; a volunteer came.");
   CloseRetinueScreen(true);
 
   EditRetinueChoices().candidates[0] = UnitRecord{.level = 2, .typeIndex = *type, .combat = 9};

@@ -51,6 +51,8 @@ int GetSideMercenary(PlayerId side);
 // Writes the survivors back, remembers the fallen, and returns how many units are offered as new
 // veterans.
 int UpdateRetinueAfterBattle(PlayerId player);
+// Whether an offered unit rose in the battle, rather than being a volunteer who has not fought.
+bool IsProvenCandidate(const UnitRecord& candidate);
 
 // The readers start after the chunk's header.
 [[nodiscard]] bool WriteRetinueChunk(BinaryFile& file);

@@ -247,6 +247,10 @@ RetinueSlot EmptyRetinueSlot() {
           .unit = {.typeIndex = -1}};
 }
 
+bool IsProvenCandidate(const UnitRecord& candidate) {
+  return candidate.typeIndex >= 0 && candidate.level >= kLowestCandidateLevel;
+}
+
 int UpdateRetinueAfterBattle(PlayerId player) {
   RetinueChoices& choices = EditRetinueChoices();
   choices.candidates.fill(EmptyCandidate());

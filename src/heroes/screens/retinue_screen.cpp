@@ -67,6 +67,7 @@ constexpr int kOnePoint = 6;
 constexpr int kManyPoints = 7;
 constexpr int kGiveBackNote = 2;
 constexpr int kNoNewVeteransNote = 5;
+constexpr int kOnlyVolunteersNote = 6;
 constexpr int kNoArmyPoints = 0;
 constexpr int kArmyPoints = 5;
 // The screen's labels: the hints below the cards and the two notes beside them.
@@ -81,6 +82,16 @@ constexpr Point kDragOffset{-43, -43};  // Of a dragged card's picture, from the
 // A click on leave this soon after opening is taken for one meant for the screen before.
 constexpr std::uint32_t kLeaveGuardMilliseconds = 1000;
 constexpr int kClickPauseMilliseconds = 100;
+
+// A battle in which nobody proved himself says so, so that an empty row is not taken for a
+// fault, nor a volunteer for a unit that fought.
+int VeteransNote(const RetinueChoices& choices) {
+  const auto& offered = choices.candidates;
+  if (std::ranges::any_of(offered, IsProvenCandidate)) return -1;
+  const bool volunteer = std::ranges::any_of(
+      offered, [](const UnitRecord& candidate) { return candidate.typeIndex >= 0; });
+  return volunteer ? kOnlyVolunteersNote : kNoNewVeteransNote;
+}
 
 }  // namespace
 
@@ -168,11 +179,10 @@ void FillLabels() {
     SetText(label(kHeadings, 1), String(kHeadingStrings, kRecruitsHeading));
   } else {
     SetText(label(kTitle, 0), String(kScreenStrings, kReviewTitle));
-    SetText(label(kNotes, kPointsNote), "");
-    // A battle that offers no new veterans says why, so that the empty row is not taken for a
-    // fault.
-    SetText(label(kNotes, kRecruitNote),
-            state.noneOffered ? String(kRecruitNotes, kNoNewVeteransNote) : std::string());
+    // Below the new veterans, where the points stand before a battle.
+    SetText(label(kNotes, kPointsNote),
+            state.veteransNote >= 0 ? String(kRecruitNotes, state.veteransNote) : std::string());
+    SetText(label(kNotes, kRecruitNote), "");
     for (int i = 0; i < kHintCount; ++i) {
       SetText(label(kHints, i), String(kScreenStrings, kFirstReviewHint + i));
     }
@@ -318,10 +328,7 @@ void OpenRetinueScreen(RetinueMode mode, int armyPoints) {
   state.recruitAffordable.fill(true);
   state.veteranSelectable.fill(true);
   state.mode = mode;
-  state.noneOffered = mode == RetinueMode::kReview &&
-                      std::ranges::none_of(choices.candidates, [](const UnitRecord& candidate) {
-                        return candidate.typeIndex >= 0;
-                      });
+  state.veteransNote = mode == RetinueMode::kReview ? VeteransNote(choices) : -1;
   choices.recruiting = mode == RetinueMode::kRecruit;
   if (Recruiting()) SetRecruitArmyTypes(GetLocalPlayer());
   ClearPicks();

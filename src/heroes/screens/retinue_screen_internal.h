@@ -30,7 +30,9 @@ struct RetinueScreenState {
   bool open = false;
   bool active = false;
   RetinueMode mode = RetinueMode::kReview;
-  bool noneOffered = false;  // The battle before offered no new veteran.
+  // What the row of new veterans needs said: nothing, that nobody proved himself, or that the one
+  // offered is a volunteer.
+  int veteransNote = -1;
   std::uint32_t openedAt = 0;
   std::array<RetinueSlot, kRetinueSlotCount> backup{};
   PerRetinueSlot<bool> veteranSelectable{};
