@@ -207,10 +207,13 @@ void ScrollByPointer(Point pointer, bool withArrowKeys) {
   const int width = view.GetMapViewScreenWidth();
   const int height =
       HasDisplay() ? TheDisplay().GetDisplaySize().height : view.GetViewRect().Bottom();
-  nudge(pointer.x <= 0, {-step, 0});
-  nudge(pointer.y <= 0, {0, -step});
-  nudge(pointer.x >= width - 1, {step, 0});
-  nudge(pointer.y >= height - 1, {0, step});
+  // The view follows the pointer to the edge of the screen, but not out of a window.
+  if (ThePlatform().IsPointerInWindow()) {
+    nudge(pointer.x <= 0, {-step, 0});
+    nudge(pointer.y <= 0, {0, -step});
+    nudge(pointer.x >= width - 1, {step, 0});
+    nudge(pointer.y >= height - 1, {0, step});
+  }
   if (withArrowKeys) {
     const Platform& platform = ThePlatform();
     nudge(platform.IsKeyDown(Key::kUp), {0, -step});
@@ -442,7 +445,9 @@ bool RefreshBattlePointer(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   if (IsBlanked()) return true;
   if (!theScreen.inputEnabled) return false;
-  const bool overView = event.position.y < theScreen.panelTop;
+  // A pointer that has left the window is over neither the view nor a panel.
+  const bool inWindow = ThePlatform().IsPointerInWindow();
+  const bool overView = inWindow && event.position.y < theScreen.panelTop;
   switch (event.kind) {
     case kEventLeftDown:
     case kEventRightDown:
@@ -458,7 +463,7 @@ bool RefreshBattlePointer(const InterfaceEvent& event) {
     case kEventPointerMove: break;
     default: return true;
   }
-  if (OfferToPanel(event, &GamePanel::UpdateCursor)) return true;
+  if (inWindow ? OfferToPanel(event, &GamePanel::UpdateCursor) : IsBattleEnding()) return true;
   if (overView) {
     SetCursor(UpdateCursorForObject(event.position));
   } else {

@@ -117,6 +117,13 @@ std::optional<WindowEvent> Platform::PollEvent() {
   if (events_.empty()) return std::nullopt;
   const WindowEvent event = events_.front();
   events_.pop_front();
+  // Taken as the events are, so that the game learns it in their order.
+  using enum WindowEvent::Kind;
+  if (event.kind == kPointerLeft) pointerInWindow_ = false;
+  if (event.kind == kPointerMove || event.kind == kButtonDown || event.kind == kDoubleClick ||
+      event.kind == kWheel) {
+    pointerInWindow_ = true;
+  }
   return event;
 }
 

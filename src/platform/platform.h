@@ -81,6 +81,8 @@ class Platform {
   // A timer event is not queued while one is waiting.
   void PostEvent(const WindowEvent& event);
   virtual PointerPosition Pointer() const = 0;
+  // False from the moment the pointer leaves a windowed game's window until it moves in again.
+  bool IsPointerInWindow() const { return pointerInWindow_; }
   virtual RawModifierState Modifiers() const = 0;
   virtual bool IsKeyDown(Key key) const = 0;
   virtual bool IsButtonDown(MouseButton button) const = 0;
@@ -119,6 +121,7 @@ class Platform {
   SettingsStore settings_;
   Timers timers_;
   std::deque<WindowEvent> events_;
+  bool pointerInWindow_ = true;
   int claimDescriptor_ = -1;
 };
 

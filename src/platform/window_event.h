@@ -72,6 +72,7 @@ struct WindowEvent {
     kDeactivated,
     kExposed,
     kCloseRequested,
+    kPointerLeft,  // The pointer has left a windowed game's window.
   };
 
   Kind kind{};

@@ -15,6 +15,7 @@
 #include "display/interface/interface_event.h"
 #include "frontend/help.h"
 #include "net/creation.h"
+#include "platform/headless/headless_platform.h"
 #include "scenario/game_options_block.h"
 #include "world/buildings/building.h"
 #include "world/objects/selection.h"
@@ -188,6 +189,45 @@ TEST_F(BattleScreenTest, TheHelpOfAUnitThatFallsUnderThePointerGoes) {
   Tick(at);
   TheMapView().ExpireEventNotice();
   EXPECT_FALSE(TheMapView().IsEventNoticeShown());
+  SetHelpLevel(HelpLevel::kBrief);
+}
+
+// A pointer that leaves a windowed game rests over nothing: the help of the unit it last passed
+// over goes, and the view does not scroll after it, though the arrow keys still do.
+TEST_F(BattleScreenTest, APointerThatLeavesTheWindowLetsGoOfTheHelpAndTheEdge) {
+  world.Home().Write("English\\Help.cfg", "[" + kFootman.Text() + "_Name] Footman\n");
+  ChooseLanguage("");
+  LoadObjectHelpLines();
+  SetHelpLevel(HelpLevel::kFull);
+  const Point at = Create({5, 5})->GetDisplayObject().bounds.Centre();
+  Tick(at);
+  ASSERT_TRUE(TheMapView().IsEventNoticeShown());
+
+  // Events as the window reports them, taken off the queue as the main loop takes them.
+  const auto report = [&](WindowEvent event) {
+    world.Home().Machine().Inject(event);
+    while (ThePlatform().PollEvent()) {
+    }
+  };
+  report({.kind = WindowEvent::Kind::kPointerLeft});
+  Tick(at);
+  world.PassRealTime(HelpBox::kHideDelayMs + 1);
+  Tick(at);
+  TheMapView().ExpireEventNotice();
+  EXPECT_FALSE(TheMapView().IsEventNoticeShown());
+
+  TheMapView().SetViewOrigin({20, 20});
+  Tick({0, 200});
+  EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{20, 20})) << "no scrolling after the pointer";
+  report({.kind = WindowEvent::Kind::kKeyDown, .key = Key::kLeft});
+  Tick({0, 200});
+  report({.kind = WindowEvent::Kind::kKeyUp, .key = Key::kLeft});
+  EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{16, 20})) << "the arrow keys still scroll";
+
+  // Back in the window, the edge scrolls again.
+  report({.kind = WindowEvent::Kind::kPointerMove, .pointer = {0, 200}});
+  Tick({0, 200});
+  EXPECT_EQ(TheMapView().GetViewOrigin(), (Cell{12, 20}));
   SetHelpLevel(HelpLevel::kBrief);
 }
 

@@ -21,6 +21,7 @@ void InterfaceInput::HandleInput(const WindowEvent& event) {
       return;
     case WindowEvent::Kind::kCharacter: return HandleCharacter(event.character);
     case WindowEvent::Kind::kPointerMove: return HandlePointerMove();
+    case WindowEvent::Kind::kPointerLeft: return HandlePointerLeft();
     case WindowEvent::Kind::kButtonDown:
       return left ? HandleLeftButtonDown() : HandleRightButtonDown();
     case WindowEvent::Kind::kButtonUp: return left ? HandleLeftButtonUp() : HandleRightButtonUp();

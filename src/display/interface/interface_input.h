@@ -49,6 +49,7 @@ class InterfaceInput : public InterfaceControls {
 
   // The moving pointer.
   void HandlePointerMove();
+  void HandlePointerLeft();
   void HoverActiveButton(XciControlItem& button);
   void HoverElsewhere(XciControlItem* control);
   void EndHighlight();

@@ -183,6 +183,15 @@ void InterfaceInput::HandlePointerMove() {
   Broadcast(&EventInterests::moves, Event(kEventPointerMove));
 }
 
+// Once the pointer has left the window it is over nothing: the lit control goes out, and the
+// screens that follow the pointer hear of it, so that no help stays up for what it last passed
+// over. A press or a slider being dragged goes on until the button is let go.
+void InterfaceInput::HandlePointerLeft() {
+  if (focus_.operatedSlider != nullptr || pointerPressFlag_) return;
+  HoverElsewhere(nullptr);
+  Broadcast(&EventInterests::moves, Event(kEventPointerMove));
+}
+
 void InterfaceInput::HoverActiveButton(XciControlItem& button) {
   XciControlItem* const lit = focus_.highlightedControl;
   if (focus_.pressedControl != nullptr) {

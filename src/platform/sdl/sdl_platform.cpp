@@ -205,6 +205,7 @@ class SdlPlatform final : public Platform {
     switch (event.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED: return Post({Kind::kActivated});
       case SDL_WINDOWEVENT_FOCUS_LOST: return Post({Kind::kDeactivated});
+      case SDL_WINDOWEVENT_LEAVE: return Post({Kind::kPointerLeft});
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED: window_->Repaint(); return Post({Kind::kExposed});
     }
