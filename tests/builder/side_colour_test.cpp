@@ -1,9 +1,10 @@
-// Whose a unit is must show at a glance, from any side: the units that a player meets first, the
-// recruits of every race's heroes, wear their owner's colour over a good part of themselves.
+// Whose a unit is must show at a glance, from any side: every unit that a side can field wears
+// its owner's colour over a good part of itself.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ double SideShare(const Model& model, int row) {
   return figure > 0 ? static_cast<double>(side) / figure : 0;
 }
 
-TEST(SideColour, EveryRacesRecruitsWearTheirOwnersColourFromEverySide) {
+TEST(SideColour, EveryUnitThatASideFieldsWearsItsOwnersColourFromEverySide) {
   Mistakes mistakes;
   const Workshop workshop({RepositoryFolder() / "content"}, mistakes);
   const Kit kit = ReadKit(workshop.ReadSources("art/kit"));
@@ -50,16 +51,26 @@ TEST(SideColour, EveryRacesRecruitsWearTheirOwnersColourFromEverySide) {
       models.emplace(model.tag.Text(), std::move(model));
     }
   }
-  std::vector<std::string> recruits;
+  // What a side may field: whatever its race trains, and the heroes' figures, recruits, retinues
+  // and the bonus units that a battle may bring. The beasts of the wild belong to nobody.
+  std::set<std::string> fielded;
   for (const Workshop::SourceFile& listed : workshop.ListFiles("rules")) {
-    if (listed.nameInRoom != "roster.toml") continue;
-    for (const auto& [race, entry] : workshop.ReadSource(listed).Entries()) {
-      for (const Source& code : entry["recruits"].Items()) recruits.push_back(code.Text());
+    const Source file = workshop.ReadSource(listed);
+    if (listed.nameInRoom == "roster.toml") {
+      for (const auto& [race, entry] : file.Entries()) {
+        fielded.insert(entry["hero"].Text());
+        fielded.insert(entry["unique"].Text());
+        for (const char* list : {"recruits", "retinue", "bonus"}) {
+          for (const Source& code : entry[list].Items()) fielded.insert(code.Text());
+        }
+      }
+    } else if (listed.nameInRoom.starts_with("races/")) {
+      for (const Source& unit : file["unit"].Items()) fielded.insert(unit["code"].Text());
     }
   }
   ASSERT_TRUE(mistakes.All().empty()) << mistakes.All().front();
-  ASSERT_GT(recruits.size(), 90u);
-  for (const std::string& code : recruits) {
+  ASSERT_GT(fielded.size(), 150u);
+  for (const std::string& code : fielded) {
     const auto found = models.find(code);
     ASSERT_NE(found, models.end()) << code;
     // From the front, the side and the back.
