@@ -275,28 +275,28 @@ std::map<std::pair<int, int>, int> CoveredTiles(const Bytes& file,
   return covered;
 }
 
-// Woods are drawn on a grid of squares of four tiles: a stand of full cover fills its squares
-// without a gap, a thin one a part of them, and both keep off the water and its shore and leave
-// room around a start and a mine.
-TEST(Maps, StandsFillTheirSquaresOfScenery) {
+// Woods are drawn on a grid of squares of four tiles but laid at the tile: a stand of full cover
+// fills its stroke without a gap, while its edge wanders off the squares; a thin one covers a
+// share of its own; both keep off the water and its shore and leave room around a start and a
+// mine, and nothing lies far from a stroke.
+TEST(Maps, StandsFillTheirStrokesWithRaggedEdges) {
   ScratchHome home;
   std::string scenery;
   for (int row = 0; row < 16; ++row) {
-    scenery += row == 4    ? "\"..WW.WWWWWWW....\","
-               : row == 8  ? "\"ffffffffffffffff\","
-               : row == 11 ? "\"..WWW...........\","
-                           : "\"................\",";
+    scenery += row >= 2 && row < 6      ? "\"..WWWWWW........\","
+               : row == 11 || row == 12 ? "\"ffffffffffffffff\","
+                                        : "\"................\",";
   }
   ScratchHome::Write("content/maps/woods.toml", R"(
     name = "Woods"
     description = "Trees."
     size = 64
     terrain = "Temperate"
-    ground = [".......", "..~....", ".......", ".......", ".......", ".......", "......."]
+    ground = [".......", ".......", ".......", ".......", "....~..", ".......", "......."]
     scenery = [)" + scenery + R"(]
-    sides = [{ race = "knight", colour = 0, resources = 1, start = [40, 17] },
+    sides = [{ race = "knight", colour = 0, resources = 1, start = [50, 16] },
              { race = "knight", colour = 1, resources = 1, start = [50, 60] }]
-    objects = [{ kind = "building", code = "BRG0", at = [12, 46] }]
+    objects = [{ kind = "building", code = "BRG0", at = [24, 14] }]
 
     [stands]
     W = { codes = ["FPB0", "FPP0"] }
@@ -311,29 +311,115 @@ TEST(Maps, StandsFillTheirSquaresOfScenery) {
     const auto found = covered.find({x, y});
     return found == covered.end() ? 0 : found->second;
   };
-  int flowers = 0;
+  // The wood's squares cover tiles 8..31 across and 8..23 down, the flowers' 44..51 down.
+  const auto inWood = [](int x, int y, int margin) {
+    return x >= 8 - margin && x < 32 + margin && y >= 8 - margin && y < 24 + margin;
+  };
+  int flowers = 0, beyondSquares = 0, openInSquares = 0;
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       SCOPED_TRACE(testing::Message() << x << ", " << y);
       // The water's cell, and the shore painted four tiles into the land around it.
-      const bool water = x >= 16 && x < 34 && y >= 6 && y < 24;
-      const bool nearStart = std::abs(x - 40) <= 2 && std::abs(y - 17) <= 2;
-      const bool nearMine = std::abs(x - 12) <= 3 && std::abs(y - 46) <= 3;
-      const bool wood = y >= 16 && y < 20 && ((x >= 8 && x < 16) || (x >= 20 && x < 48));
-      const bool lowerWood = y >= 44 && y < 48 && x >= 8 && x < 20;
-      if (y >= 32 && y < 36) {
-        EXPECT_LE(count(x, y), 1);
-        flowers += count(x, y);
-      } else if ((wood || lowerWood) && !water && !nearStart && !nearMine) {
+      const bool shore = x >= 36 && x < 54 && y >= 36 && y < 54;
+      const bool nearMine = std::abs(x - 24) <= 3 && std::abs(y - 14) <= 3;
+      const bool flowerBand = y >= 41 && y < 55;
+      EXPECT_LE(count(x, y), 1);
+      if (shore || nearMine) {
+        EXPECT_EQ(count(x, y), 0);
+      } else if (inWood(x, y, -3)) {
         EXPECT_EQ(count(x, y), 1);
-      } else {
+      } else if (!inWood(x, y, 6) && !flowerBand) {
         EXPECT_EQ(count(x, y), 0);
       }
+      if (flowerBand && !shore) flowers += count(x, y);
+      if (!inWood(x, y, 0) && inWood(x, y, 3)) beyondSquares += count(x, y);
+      if (inWood(x, y, 0) && !nearMine && count(x, y) == 0) ++openInSquares;
     }
   }
-  // About three tiles in ten.
-  EXPECT_GT(flowers, 256 * 2 / 10);
-  EXPECT_LT(flowers, 256 * 4 / 10);
+  // The wood's edge is no line along its squares.
+  EXPECT_GT(beyondSquares, 10);
+  EXPECT_GT(openInSquares, 10);
+  // About three tiles in ten of the band's middle, fewer towards its edges.
+  EXPECT_GT(flowers, 46 * 8 * 1 / 10);
+  EXPECT_LT(flowers, 46 * 8 * 4 / 10);
+}
+
+// Where every map's features stand, each with its code.
+struct PlacedFeature {
+  Point at;
+  Cell tile;
+  FourCc code;
+};
+std::vector<PlacedFeature> FeaturesOf(const Bytes& file) {
+  std::vector<PlacedFeature> placed;
+  for (const auto& [tag, payload] : Chunks(file)) {
+    ScenarioScenery scenery;
+    if (tag != ScenarioScenery::kTag || !ReadRecord(payload, scenery)) continue;
+    placed.push_back({scenery.position, WorldPixelToTile(scenery.position), scenery.code});
+  }
+  return placed;
+}
+
+// No map's scenery stands in rows or columns: hardly three features ever lie in one line at even
+// steps, and near neighbours of one kind (two trees that hide alike, two boulders) show the same
+// picture less often than chance among the map's pictures of that kind would have them.
+TEST(Maps, NoMapsSceneryStandsOnALatticeOrRepeatsItsNeighbours) {
+  ScratchHome home;
+  const Compiled compiled = Compile({RepositoryFolder() / "content"});
+  ASSERT_EQ(compiled.mistakes, std::vector<std::string>{});
+  int maps = 0;
+  for (const auto& [path, bytes] : compiled.files) {
+    if (!path.ends_with(".SCN") && !path.ends_with(".scn")) continue;
+    SCOPED_TRACE(path);
+    ++maps;
+    const std::vector<PlacedFeature> placed = FeaturesOf(bytes);
+    std::set<std::pair<int, int>> points;
+    for (const PlacedFeature& one : placed) points.insert({one.at.x, one.at.y});
+    int evenRuns = 0;
+    for (const PlacedFeature& one : placed) {
+      for (const PlacedFeature& other : placed) {
+        const Point step{other.at.x - one.at.x, other.at.y - one.at.y};
+        const bool along = (step.y == 0 && step.x > 0) || (step.x == 0 && step.y > 0);
+        if (!along || std::abs(step.x) > 4 * kTileSize.width ||
+            std::abs(step.y) > 4 * kTileSize.height) {
+          continue;
+        }
+        if (points.contains({other.at.x + step.x, other.at.y + step.y})) ++evenRuns;
+      }
+    }
+    EXPECT_LE(evenRuns * 50, std::ssize(placed)) << evenRuns << " of " << placed.size();
+
+    // Kinds by the letters that say how a feature hides what lies behind it.
+    const auto kind = [](FourCc code) { return code.Text().substr(1, 2); };
+    std::map<std::string, std::map<FourCc, int>> pictures;
+    for (const PlacedFeature& one : placed) ++pictures[kind(one.code)][one.code];
+    int pairs = 0, same = 0;
+    double byChance = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      for (std::size_t j = i + 1; j < placed.size(); ++j) {
+        const PlacedFeature& a = placed[i];
+        const PlacedFeature& b = placed[j];
+        if (std::max(std::abs(a.tile.x - b.tile.x), std::abs(a.tile.y - b.tile.y)) > 2 ||
+            kind(a.code) != kind(b.code)) {
+          continue;
+        }
+        const std::map<FourCc, int>& ofKind = pictures[kind(a.code)];
+        if (ofKind.size() < 2) continue;
+        int total = 0;
+        double squares = 0;
+        for (const auto& [code, number] : ofKind) total += number;
+        for (const auto& [code, number] : ofKind)
+          squares += double(number) * number / total / total;
+        ++pairs;
+        same += a.code == b.code;
+        byChance += squares;
+      }
+    }
+    if (pairs >= 20) {
+      EXPECT_LT(same, byChance) << same << " of " << pairs;
+    }
+  }
+  EXPECT_GE(maps, 20);
 }
 
 TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {

@@ -2,9 +2,13 @@
 #include "content/maps/map_stands.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "battleview/tiles.h"
+#include "content/maps/scatter.h"
 #include "core/text/format.h"
 #include "scenario/chunk.h"
 #include "scenario/scenario_file.h"
@@ -58,16 +62,6 @@ std::map<char, Stand> ReadStands(const Source& stands,
   return read;
 }
 
-// The same for every build, and unlike from one tile to the next.
-unsigned ScatterAt(Cell tile) {
-  unsigned mixed =
-      static_cast<unsigned>(tile.x) * 73856093U ^ static_cast<unsigned>(tile.y) * 19349663U;
-  mixed ^= mixed >> 13;
-  mixed *= 0x5bd1e995U;
-  mixed ^= mixed >> 15;
-  return mixed;
-}
-
 // The letters of the scenery grid, one row of squares each, cut or filled to the map's size.
 std::vector<std::string> ReadSceneryLetters(const Source& rows, int squares,
                                             const std::map<char, Stand>& stands) {
@@ -94,40 +88,96 @@ std::vector<std::string> ReadSceneryLetters(const Source& rows, int squares,
   return letters;
 }
 
-// The tiles of the map as the stands fill them: which are taken, and the letter of each.
+// How the strokes of the grid are laid at the tile. The edge of a stroke wanders off the grid's
+// squares by up to this many tiles, slowly, so that a gate between two woods keeps its width.
+constexpr float kEdgeWander = 2.4f;
+constexpr float kEdgeWanderSpan = 5;
+// A thin stand clumps: its features gather where a slow noise is high, and thin out towards the
+// stand's edge over this many tiles.
+constexpr float kClumpSpan = 4.5f;
+constexpr int kThinningTiles = 3;
+// A wood that nothing passes sends out a few single trees beyond its edge: so many in a hundred
+// tiles next to it, and fewer a tile further out.
+constexpr std::array<int, 2> kStragglers{18, 6};
+// A straggler never stands where it would narrow a way between two stands this close.
+constexpr int kGateTiles = 6;
+// Two features of one stand this close to each other are of different kinds where the stand has
+// another that fits.
+constexpr int kVarietyReach = 2;
+// The seeds of the different draws, so that they do not follow one another.
+enum Draw : unsigned {
+  kOrder = 1,
+  kWanderX,
+  kWanderY,
+  kClump,
+  kCover,
+  kChoice,
+  kJitter,
+  kStraggle = kJitter + 2,
+};
+
+// The tiles of the map as the stands fill them: which are taken, the stroke of each tile, and
+// which feature was planted where.
 class StandGround {
  public:
-  StandGround(int mapSize, const Ground& ground, std::vector<std::string> letters)
-      : mapSize_(mapSize),
-        ground_(ground),
-        letters_(std::move(letters)),
-        taken_(static_cast<std::size_t>(mapSize) * static_cast<std::size_t>(mapSize)) {}
+  StandGround(int mapSize, const Ground& ground, const std::vector<std::string>& letters)
+      : mapSize_(mapSize), ground_(ground), strokes_(Area()), taken_(Area()), planted_(Area()) {
+    const int squares = static_cast<int>(letters.size());
+    for (int y = 0; y < mapSize_; ++y) {
+      for (int x = 0; x < mapSize_; ++x) {
+        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+        const float wx = fx + (DriftAt(fx, fy, kEdgeWanderSpan, kWanderX) - 0.5f) * 2 * kEdgeWander;
+        const float wy = fy + (DriftAt(fx, fy, kEdgeWanderSpan, kWanderY) - 0.5f) * 2 * kEdgeWander;
+        const int sx = std::clamp(static_cast<int>(std::floor(wx / kStandSquare)), 0, squares - 1);
+        const int sy = std::clamp(static_cast<int>(std::floor(wy / kStandSquare)), 0, squares - 1);
+        strokes_[Index({x, y})] =
+            letters[static_cast<std::size_t>(sy)][static_cast<std::size_t>(sx)];
+      }
+    }
+  }
 
   void Clear(Cell centre, int reach) {
     for (int y = centre.y - reach; y <= centre.y + reach; ++y) {
       for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
-        if (x >= 0 && y >= 0 && x < mapSize_ && y < mapSize_) taken_[Index({x, y})] = true;
+        if (OnMap({x, y})) taken_[Index({x, y})] = true;
       }
     }
   }
-  void Take(CellRect area) {
+  void Plant(CellRect area, FourCc code) {
+    planted_[Index({area.x + (area.width - 1) / 2, area.y})] = code;
     for (int ay = area.y; ay < area.y + area.height; ++ay) {
       for (int ax = area.x; ax < area.x + area.width; ++ax) taken_[Index({ax, ay})] = true;
     }
   }
   bool IsTaken(Cell tile) const { return taken_[Index(tile)]; }
+  bool OnMap(Cell tile) const {
+    return tile.x >= 0 && tile.y >= 0 && tile.x < mapSize_ && tile.y < mapSize_;
+  }
 
+  // The letter of the stroke that covers the tile; off the map a stroke goes on.
   char LetterAt(Cell tile) const {
-    return letters_[static_cast<std::size_t>(tile.y / kStandSquare)]
-                   [static_cast<std::size_t>(tile.x / kStandSquare)];
+    return strokes_[Index(
+        {std::clamp(tile.x, 0, mapSize_ - 1), std::clamp(tile.y, 0, mapSize_ - 1)})];
+  }
+
+  // How many tiles from the tile to the nearest of another stroke, up to `most`.
+  int FromEdge(Cell tile, int most) const {
+    const char own = LetterAt(tile);
+    for (int reach = 1; reach < most; ++reach) {
+      for (int y = tile.y - reach; y <= tile.y + reach; ++y) {
+        for (int x = tile.x - reach; x <= tile.x + reach; ++x) {
+          if (LetterAt({x, y}) != own) return reach;
+        }
+      }
+    }
+    return most;
   }
 
   bool Fits(CellRect area, char letter) const {
     for (int y = area.y; y < area.y + area.height; ++y) {
       for (int x = area.x; x < area.x + area.width; ++x) {
         const Cell tile{x, y};
-        if (x < 0 || y < 0 || x >= mapSize_ || y >= mapSize_ || taken_[Index(tile)] ||
-            LetterAt(tile) != letter || NearWater(tile)) {
+        if (!OnMap(tile) || taken_[Index(tile)] || LetterAt(tile) != letter || NearWater(tile)) {
           return false;
         }
       }
@@ -135,7 +185,20 @@ class StandGround {
     return true;
   }
 
+  // Whether a feature of this code was planted within a few tiles of the tile.
+  bool PlantedNear(Cell tile, FourCc code) const {
+    for (int y = tile.y - kVarietyReach; y <= tile.y + kVarietyReach; ++y) {
+      for (int x = tile.x - kVarietyReach; x <= tile.x + kVarietyReach; ++x) {
+        if (OnMap({x, y}) && planted_[Index({x, y})] == code) return true;
+      }
+    }
+    return false;
+  }
+
  private:
+  std::size_t Area() const {
+    return static_cast<std::size_t>(mapSize_) * static_cast<std::size_t>(mapSize_);
+  }
   std::size_t Index(Cell tile) const {
     return static_cast<std::size_t>(tile.y) * static_cast<std::size_t>(mapSize_) +
            static_cast<std::size_t>(tile.x);
@@ -151,31 +214,95 @@ class StandGround {
 
   int mapSize_;
   const Ground& ground_;
-  std::vector<std::string> letters_;
+  std::vector<char> strokes_;
   std::vector<bool> taken_;
+  std::vector<FourCc> planted_;
 };
 
-// The feature that a tile of a stand grows, if any: the first choice is by chance, and the others
-// follow in the stand's order until one fits.
-void PlantTile(Cell tile, char letter, const Stand& stand,
+// Plants one of the stand's features on the tile if one fits, on ground of `letter`: the first
+// choice is by chance, and the others follow in the stand's order, first those that no near
+// neighbour already shows, then any.
+bool PlantTile(Cell tile, char letter, const Stand& stand,
                const std::map<FourCc, FeatureShape>& features, StandGround& land,
                std::vector<Placed>& placed) {
   const std::vector<FourCc>& codes = stand.codes;
-  const unsigned scatter = ScatterAt(tile);
-  if (static_cast<int>(scatter % kFullCover) >= stand.cover) return;
-  const std::size_t first = (scatter / kFullCover) % codes.size();
-  for (std::size_t turn = 0; turn < codes.size(); ++turn) {
-    const FourCc code = codes[(first + turn) % codes.size()];
-    const Size size = features.at(code).footprint;
-    const CellRect area{tile.x - (size.width - 1) / 2, tile.y, size.width, size.height};
-    if (!land.Fits(area, letter)) continue;
-    land.Take(area);
-    Bytes chunk;
-    AddScenarioObject(chunk,
-                      ScenarioScenery{.code = code, .position = TileToWorldPixelCentre(tile)});
-    placed.push_back({tile, std::move(chunk)});
-    return;
+  const std::size_t first = ScatterAt(tile, kChoice) % codes.size();
+  for (const bool anyKind : {false, true}) {
+    for (std::size_t turn = 0; turn < codes.size(); ++turn) {
+      const FourCc code = codes[(first + turn) % codes.size()];
+      const Size size = features.at(code).footprint;
+      const CellRect area{tile.x - (size.width - 1) / 2, tile.y, size.width, size.height};
+      if (!land.Fits(area, letter) || (!anyKind && land.PlantedNear(tile, code))) continue;
+      land.Plant(area, code);
+      Bytes chunk;
+      AddScenarioObject(chunk,
+                        ScenarioScenery{.code = code, .position = JitteredCentre(tile, kJitter)});
+      placed.push_back({tile, std::move(chunk)});
+      return true;
+    }
   }
+  return false;
+}
+
+// The share of a thin stand's tiles that grow a feature here: more in its clumps, fewer towards
+// its edge.
+float ThinCover(const Stand& stand, Cell tile, const StandGround& land) {
+  const float drift =
+      DriftAt(static_cast<float>(tile.x), static_cast<float>(tile.y), kClumpSpan, kClump);
+  const float rise = std::clamp((drift - 0.2f) / 0.6f, 0.0f, 1.0f);
+  const float clump = rise * rise * (3 - 2 * rise);
+  const float edge =
+      static_cast<float>(land.FromEdge(tile, kThinningTiles + 1)) / (kThinningTiles + 1);
+  return static_cast<float>(stand.cover) / kFullCover * 2 * clump * std::min(1.0f, edge + 0.25f);
+}
+
+// The nearest stand of full cover within reach of an open tile, and how far it lies.
+std::optional<std::pair<char, int>> WoodBeside(Cell tile, const StandGround& land,
+                                               const std::map<char, Stand>& stands) {
+  const auto isWood = [&](Cell at) {
+    const auto found = stands.find(land.LetterAt(at));
+    return found != stands.end() && found->second.cover == kFullCover;
+  };
+  for (int reach = 1; reach <= std::ssize(kStragglers); ++reach) {
+    for (int y = tile.y - reach; y <= tile.y + reach; ++y) {
+      for (int x = tile.x - reach; x <= tile.x + reach; ++x) {
+        if (land.OnMap({x, y}) && isWood({x, y})) return std::pair(land.LetterAt({x, y}), reach);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether stands lie on two opposite sides of the tile, close by: a gate or a lane between them.
+bool BetweenStands(Cell tile, const StandGround& land) {
+  const auto standsOnWay = [&](Cell step) {
+    for (int i = 1; i <= kGateTiles; ++i) {
+      const Cell at{tile.x + step.x * i, tile.y + step.y * i};
+      if (!land.OnMap(at)) return false;
+      if (land.LetterAt(at) != kNoStand) return true;
+    }
+    return false;
+  };
+  return (standsOnWay({1, 0}) && standsOnWay({-1, 0})) ||
+         (standsOnWay({0, 1}) && standsOnWay({0, -1})) ||
+         (standsOnWay({1, 1}) && standsOnWay({-1, -1})) ||
+         (standsOnWay({1, -1}) && standsOnWay({-1, 1}));
+}
+
+// Single trees of a wood beyond its edge, of its one-tile kinds, on open ground.
+void Straggle(Cell tile, const std::map<char, Stand>& stands,
+              const std::map<FourCc, FeatureShape>& features, StandGround& land,
+              std::vector<Placed>& placed) {
+  const auto wood = WoodBeside(tile, land, stands);
+  if (!wood) return;
+  const auto chance = kStragglers[static_cast<std::size_t>(wood->second - 1)];
+  if (static_cast<int>(ScatterAt(tile, kStraggle) % kFullCover) >= chance) return;
+  if (BetweenStands(tile, land)) return;
+  Stand singles;
+  for (const FourCc code : stands.at(wood->first).codes) {
+    if (features.at(code).footprint == Size{1, 1}) singles.codes.push_back(code);
+  }
+  if (!singles.codes.empty()) PlantTile(tile, kNoStand, singles, features, land, placed);
 }
 
 }  // namespace
@@ -194,10 +321,12 @@ std::map<FourCc, FeatureShape> FindFeatures(const Workshop& workshop, const std:
   return shapes;
 }
 
-// Woods, hedges and walls are drawn on a grid of their own: each letter fills its square with
-// features of its stand, the larger first where they fit, so that a stand of full cover is a wood
-// that nothing walks through. Features keep to the land and to squares of their own letter, and
-// leave room around the starts and the buildings.
+// Woods, hedges and walls are drawn on a grid of their own, but laid as a designer paints them:
+// the edge of each stroke wanders off the grid, the features go in at the tile in no order that
+// shows, each a little off the middle of its tile, and a near neighbour is of another kind where
+// the stand has one. A stand of full cover is a wood that nothing walks through, with a few
+// single trees beyond its edge; a thin one gathers in clumps that thin out at its edge. Features
+// keep to the land and leave room around the starts and the buildings.
 std::vector<Placed> PlaceStands(const MapSource& file, int mapSize, const Ground& ground,
                                 const std::map<FourCc, FeatureShape>& features,
                                 const std::vector<Placed>& objects, const SideSlotTable& sides) {
@@ -212,13 +341,35 @@ std::vector<Placed> PlaceStands(const MapSource& file, int mapSize, const Ground
   for (const ScenarioSideSlot& side : sides) {
     if (side.present) land.Clear(side.start, kStartClearing);
   }
+  // Row by row, so that a wood packs its larger trees closely; the wandering edges, the mixed
+  // kinds and the jitter keep them out of line.
+  std::vector<Cell> order;
   for (int y = 0; y < mapSize; ++y) {
-    for (int x = 0; x < mapSize; ++x) {
-      const Cell tile{x, y};
-      const auto stand = stands.find(land.LetterAt(tile));
-      if (stand == stands.end() || stand->second.codes.empty() || land.IsTaken(tile)) continue;
-      PlantTile(tile, stand->first, stand->second, features, land, placed);
+    for (int x = 0; x < mapSize; ++x) order.push_back({x, y});
+  }
+  for (const Cell tile : order) {
+    const auto stand = stands.find(land.LetterAt(tile));
+    if (stand == stands.end() || stand->second.codes.empty() || land.IsTaken(tile)) continue;
+    if (stand->second.cover < kFullCover &&
+        ScatterShare(tile, kCover) >= ThinCover(stand->second, tile, land)) {
+      continue;
     }
+    PlantTile(tile, stand->first, stand->second, features, land, placed);
+  }
+  // The stragglers come last and only while the battle has room for them.
+  auto room =
+      kMaxSceneryObjects -
+      static_cast<int>(std::ranges::count_if(
+          objects,
+          [](const Placed& one) { return ChunkTagOf(one.chunk) == ScenarioScenery::kTag; })) -
+      static_cast<int>(placed.size());
+  std::ranges::sort(order, {}, [](Cell tile) { return ScatterAt(tile, kOrder); });
+  for (const Cell tile : order) {
+    if (room <= 0) break;
+    if (land.LetterAt(tile) != kNoStand || land.IsTaken(tile)) continue;
+    const std::size_t before = placed.size();
+    Straggle(tile, stands, features, land, placed);
+    room -= static_cast<int>(placed.size() - before);
   }
   return placed;
 }

@@ -8,6 +8,7 @@
 #include "battleview/tiles.h"
 #include "content/maps/map_stage.h"
 #include "content/maps/map_stands.h"
+#include "content/maps/scatter.h"
 #include "core/text/format.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_template.h"
@@ -22,11 +23,17 @@ constexpr unsigned kScatterSeed = 2166136261U;
 constexpr int kScatterNumberStep = 7919;
 constexpr unsigned kScatterMultiplier = 1103515245U;
 constexpr unsigned kScatterIncrement = 12345U;
-// Each template gets a few accents, from the least to the least plus the spread less one.
-constexpr int kLeastAccents = 2;
-constexpr unsigned kAccentSpread = 3;
-// Accents keep this many tiles off the template's edges.
+// Each template gets one or two clumps of accents, each of a few features gathered round a spot:
+// from the least to the least plus the spread less one.
+constexpr int kLeastClumps = 1;
+constexpr unsigned kClumpSpread = 2;
+constexpr int kLeastInClump = 2;
+constexpr unsigned kInClumpSpread = 4;
+// How far a clump's features stray from its spot, in tiles each way, as the sum of two draws.
+constexpr unsigned kClumpStray = 3;
+// Accents keep this many tiles off the template's edges, and off water and its shore.
 constexpr int kAccentMargin = 2;
+constexpr int kShoreTiles = 3;
 
 // An edge's code tells which of its three cells are water, so that a river only meets a river.
 std::int16_t EdgeCode(const Ground& ground, Cell first, Cell step) {
@@ -37,8 +44,11 @@ std::int16_t EdgeCode(const Ground& ground, Cell first, Cell step) {
   return code;
 }
 
-// A few accents on the land, placed by the template's number so that repeats of one ground differ.
-Bytes PlaceTemplateScenery(const Ground& ground, const std::vector<FourCc>& scenery, int number) {
+// A few clumps of accents on the land, placed by the template's number so that repeats of one
+// ground differ. A clump is of mixed kinds, its features near each other but never on one
+// another, and each a little off the middle of its tile.
+Bytes PlaceTemplateScenery(const Ground& ground, const std::vector<FourCc>& scenery,
+                           const std::map<FourCc, FeatureShape>& features, int number) {
   Bytes chunks;
   if (scenery.empty()) return chunks;
   unsigned state = kScatterSeed ^ static_cast<unsigned>(number * kScatterNumberStep);
@@ -47,20 +57,56 @@ Bytes PlaceTemplateScenery(const Ground& ground, const std::vector<FourCc>& scen
     return (state >> 8) % below;
   };
   constexpr auto kInnerTiles = static_cast<unsigned>(kTemplateTiles - 2 * kAccentMargin);
-  const int count = kLeastAccents + static_cast<int>(next(kAccentSpread));
-  for (int i = 0; i < count; ++i) {
-    const Cell tile{static_cast<int>(next(kInnerTiles)) + kAccentMargin,
+  std::vector<bool> taken(static_cast<std::size_t>(kTemplateTiles * kTemplateTiles));
+  const auto free = [&](CellRect area) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x) {
+        if (x < kAccentMargin || y < kAccentMargin || x >= kTemplateTiles - kAccentMargin ||
+            y >= kTemplateTiles - kAccentMargin ||
+            taken[static_cast<std::size_t>(y * kTemplateTiles + x)]) {
+          return false;
+        }
+        for (int wy = y - kShoreTiles; wy <= y + kShoreTiles; ++wy) {
+          for (int wx = x - kShoreTiles; wx <= x + kShoreTiles; ++wx) {
+            if (ground.IsWaterTile({wx, wy})) return false;
+          }
+        }
+      }
+    }
+    return true;
+  };
+  const auto stray = [&] {
+    return static_cast<int>(next(kClumpStray + 1) + next(kClumpStray + 1)) -
+           static_cast<int>(kClumpStray);
+  };
+  const int clumps = kLeastClumps + static_cast<int>(next(kClumpSpread));
+  for (int clump = 0; clump < clumps; ++clump) {
+    const Cell spot{static_cast<int>(next(kInnerTiles)) + kAccentMargin,
                     static_cast<int>(next(kInnerTiles)) + kAccentMargin};
-    if (ground.IsWaterTile(tile)) continue;
-    const FourCc code = scenery[next(static_cast<unsigned>(scenery.size()))];
-    AddScenarioObject(chunks,
-                      ScenarioScenery{.code = code, .position = TileToWorldPixelCentre(tile)});
+    const int count = kLeastInClump + static_cast<int>(next(kInClumpSpread));
+    for (int i = 0; i < count; ++i) {
+      const Cell tile{spot.x + stray(), spot.y + stray()};
+      const FourCc code = scenery[next(static_cast<unsigned>(scenery.size()))];
+      const auto shape = features.find(code);
+      const Size size = shape == features.end() ? Size{1, 1} : shape->second.footprint;
+      const CellRect area{tile.x - (size.width - 1) / 2, tile.y, size.width, size.height};
+      if (!free(area)) continue;
+      for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x)
+          taken[static_cast<std::size_t>(y * kTemplateTiles + x)] = true;
+      }
+      AddScenarioObject(
+          chunks, ScenarioScenery{.code = code,
+                                  .position = JitteredCentre(tile, static_cast<unsigned>(number))});
+    }
   }
   return chunks;
 }
 
 Bytes AssembleTemplate(const Ground& ground, const FamilyPieces& pieces,
-                       const std::vector<FourCc>& scenery, int number, const Source& where) {
+                       const std::vector<FourCc>& scenery,
+                       const std::map<FourCc, FeatureShape>& features, int number,
+                       const Source& where) {
   MapTemplateOpening opening;
   MapTemplateHeader& header = opening.header;
   header.marker = MapTemplateHeader::kUsable;
@@ -73,7 +119,7 @@ Bytes AssembleTemplate(const Ground& ground, const FamilyPieces& pieces,
                   EdgeCode(ground, {0, kLast}, {1, 0}), EdgeCode(ground, {0, 0}, {0, 1})};
   ByteWriter bytes;
   bytes.Write(opening);
-  bytes.Append(PlaceTemplateScenery(ground, scenery, number));
+  bytes.Append(PlaceTemplateScenery(ground, scenery, features, number));
   bytes.Write(ChunkHeader{"ENDX"_cc});
   return bytes.Written();
 }
@@ -110,8 +156,9 @@ void PlanTemplateFamily(Workshop& workshop, const Source& family) {
   for (int number = 1; number < known->count; ++number) {
     const Source& rows = grounds[static_cast<std::size_t>(number - 1) % grounds.size()];
     const Ground ground(rows, kTemplateBlocks);
-    workshop.Add(Product::Entry(std::string(kRandomMapArchive), Format("%s%d.GOM", base, number),
-                                AssembleTemplate(ground, *pieces, scenery, number, rows)));
+    workshop.Add(
+        Product::Entry(std::string(kRandomMapArchive), Format("%s%d.GOM", base, number),
+                       AssembleTemplate(ground, *pieces, scenery, features, number, rows)));
   }
 }
 
