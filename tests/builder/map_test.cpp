@@ -107,11 +107,15 @@ TEST(Maps, TheFirstSkirmishMapCompilesAndReadsBack) {
   std::vector<TerrainCell> cells(49);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     ASSERT_TRUE(ReadRecord(ByteSpan(chunks[3].second).subspan(i * 16), cells[i]));
-    EXPECT_EQ(cells[i].tag.Text().substr(0, 2), "TG") << i;
+    // Worn land of an odd row takes the family's next first letter.
+    const std::string tag = cells[i].tag.Text();
+    EXPECT_TRUE(tag.starts_with("TG") || tag.starts_with("UG")) << i << " " << tag;
   }
   EXPECT_EQ(cells[3].tag, "TGW0"_cc);
   EXPECT_NE(cells[2].tag.Text().substr(2, 1), "X");  // Beside the river.
-  EXPECT_EQ(cells[0].tag.Text().substr(2, 1), "X");
+  // Away from it, plain land, or land worn or shaded by its corners.
+  const char away = cells[0].tag.Text()[2];
+  EXPECT_TRUE(away == 'X' || art::kCornerLetters.find(away) != std::string_view::npos) << away;
 
   // Mines near each start and one between them, each holding what its grade gives.
   std::vector<Cell> mines;

@@ -11,6 +11,7 @@
 #include "content/art/terrain.h"
 #include "content/art/unit_sprites.h"
 #include "content/maps/laid_shores.h"
+#include "content/maps/worn_ground.h"
 #include "content/rules/price_resources.h"
 #include "core/text/format.h"
 
@@ -238,15 +239,20 @@ class SharedPalette {
 }  // namespace
 
 // A job for each picture. Pieces that show the same picture share it, and only the first makes it;
-// all of a family's pictures share one palette, as the game expects of them. Of the shores, a
-// family holds those that its maps lay.
+// all of a family's pictures share one palette, as the game expects of them. Of the shores and the
+// worn and shaded land, a family holds those that its maps lay.
 void PlanTerrain(Workshop& workshop) {
   const std::map<std::string, std::set<unsigned>> laid = ShoresLaidOnMaps(workshop);
+  const std::map<std::string, std::set<unsigned>> worn = CornersLaidOnMaps(workshop);
   for (const Source& file : workshop.ReadSources("art/terrain")) {
     const TerrainRecipe recipe = ReadTerrainRecipe(file);
     std::vector<TerrainPieceKind> kinds = ListTerrainPieces(recipe);
     const auto shores = laid.find(recipe.family);
+    const auto corners = worn.find(recipe.family);
     std::erase_if(kinds, [&](const TerrainPieceKind& kind) {
+      if (kind.corners != 0) {
+        return corners == worn.end() || !corners->second.contains(kind.corners);
+      }
       return kind.neighbours != 0 &&
              (shores == laid.end() || !shores->second.contains(kind.neighbours));
     });

@@ -35,8 +35,8 @@ constexpr float kOpenWaterEdge = 24;
 // Noise that wraps round the cell, so that the right edge of one piece goes on into the left
 // edge of the next. `cells` is how many features lie across the piece, or across `span` pieces
 // each way when they wrap as one.
-float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed, int span = 1) {
-  const vec2 at = pixel / (vec2(kWidth, kHeight) * static_cast<float>(span)) * vec2(cells);
+float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed, glm::ivec2 span) {
+  const vec2 at = pixel / (vec2(kWidth, kHeight) * vec2(span)) * vec2(cells);
   const glm::ivec2 corner(glm::floor(at));
   const vec2 blend = glm::smoothstep(0.0f, 1.0f, glm::fract(at));
   const auto value = [&](int x, int y) {
@@ -49,13 +49,31 @@ float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed, int span = 1) {
   return glm::mix(row(corner.y), row(corner.y + 1), blend.y);
 }
 
-float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, int span = 1) {
+float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed, int span = 1) {
+  return WrappingNoise(pixel, cells, seed, glm::ivec2(span));
+}
+
+float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, glm::ivec2 span) {
   float sum = 0, total = 0, weight = 1;
   for (int layer = 0; layer < layers; ++layer, weight *= 0.5f, cells *= 2) {
     sum += weight * WrappingNoise(pixel, cells, seed + layer, span);
     total += weight;
   }
   return sum / total;
+}
+
+float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, int span = 1) {
+  return WrappingClouds(pixel, cells, layers, seed, glm::ivec2(span));
+}
+
+// Noise that wraps round two cells each way rather than one, for worn and shaded land: corners of
+// even and odd columns and rows see different noise, so that two clearings near each other are of
+// different shapes. `cells` counts features across one piece; `place` is the piece's
+// `kOddColumn` and `kOddRow`.
+float PairedClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, unsigned place) {
+  const vec2 inPair =
+      pixel + vec2((place & kOddColumn) != 0 ? kWidth : 0, (place & kOddRow) != 0 ? kHeight : 0);
+  return WrappingClouds(inPair, cells * 2, layers, seed, glm::ivec2(2));
 }
 
 int Wrap(int value, int period) { return (value % period + period) % period; }
@@ -170,7 +188,107 @@ class TerrainPainter {
     return Water(pixel, frame, std::clamp((water - 0.47f) * 2.2f, 0.0f, 1.0f));
   }
 
+  // Land by the corners of its cell: bare earth where feet and wheels have worn it, in clearings
+  // round the corners that hold one and along tracks between corners that hold either, or a
+  // darker stretch of ground that fades towards the corners that hold none.
+  vec3 Worn(vec2 pixel, unsigned corners) const {
+    const vec3 land = Land(pixel, 0);
+    const float shade = Shade(pixel, corners);
+    if (shade > 0) {
+      const vec3 deep = glm::mix(recipe_.grassDark * 0.78f, land * 0.72f, 0.5f);
+      return glm::mix(land, deep, shade);
+    }
+    const float earth = Earth(pixel, corners);
+    if (earth <= 0) return land;
+    const vec3 bare = Bare(pixel, corners);
+    // The rim of the worn ground is darker, where grass and trodden soil mix.
+    const float rim = 1 - std::abs(earth * 2 - 1);
+    const vec3 mixed = glm::mix(land, bare, glm::smoothstep(0.0f, 1.0f, earth));
+    return mixed * (1 - 0.12f * rim);
+  }
+
  private:
+  // The corners of a cell, in pixels, from the north-west clockwise.
+  static vec2 CornerAt(int corner) {
+    constexpr std::array<vec2, kCellCorners> kAt{
+        {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}}};
+    return kAt[static_cast<std::size_t>(corner)];
+  }
+
+  // How far a pixel lies from a point or a segment, in tiles, so that the shapes keep their
+  // proportions on the squashed ground.
+  static float TileDistance(vec2 pixel, vec2 from, vec2 to) {
+    const vec2 scale(1.0f / kTileSize.width, 1.0f / kTileSize.height);
+    const vec2 a = from * scale, b = to * scale, p = pixel * scale;
+    const vec2 along = b - a;
+    const float length = glm::dot(along, along);
+    const float t = length > 0 ? std::clamp(glm::dot(p - a, along) / length, 0.0f, 1.0f) : 0;
+    return glm::length(p - (a + along * t));
+  }
+
+  // How much of a pixel is worn bare: the clearings and tracks, their edges frayed by noise that
+  // wraps like the rest, and the tracks swaying a little away from the corners.
+  float Earth(vec2 pixel, unsigned corners) const {
+    constexpr float kClearing = 5.0f, kTrack = 1.25f;  // Radii, in tiles.
+    const float fray = (PairedClouds(pixel, {10, 8}, 3, 800, corners) - 0.5f) * 1.6f +
+                       (PairedClouds(pixel, {4, 3}, 2, 805, corners) - 0.5f) * 2.2f +
+                       (WrappingClouds(pixel, {40, 30}, 1, 810) - 0.5f) * 0.5f;
+    float nearestCorner = 1e9f;
+    for (int corner = 0; corner < kCellCorners; ++corner) {
+      nearestCorner =
+          std::min(nearestCorner, TileDistance(pixel, CornerAt(corner), CornerAt(corner)));
+    }
+    const vec2 sway = vec2(PairedClouds(pixel, {3, 2}, 2, 820, corners) - 0.5f,
+                           PairedClouds(pixel, {3, 2}, 2, 830, corners) - 0.5f) *
+                      vec2(kTileSize.width, kTileSize.height) * 3.0f *
+                      glm::smoothstep(1.5f, 4.0f, nearestCorner);
+    float reach = -1e9f;  // How far inside the nearest worn shape, in tiles.
+    const auto worn = [&](int corner) { return CornerOf(corners, corner) != Corner::kGrass; };
+    for (int corner = 0; corner < kCellCorners; ++corner) {
+      const Corner kind = CornerOf(corners, corner);
+      if (kind == Corner::kGrass) continue;
+      const float radius = kind == Corner::kClearing ? kClearing : kTrack;
+      const vec2 at = CornerAt(corner);
+      reach = std::max(reach, radius - TileDistance(pixel, at, at));
+      // Tracks run along the cell's edges to the next corner, and across it between opposite
+      // corners when the other two are grass.
+      const int next = (corner + 1) % kCellCorners;
+      if (worn(next)) {
+        reach = std::max(reach, kTrack - TileDistance(pixel + sway, at, CornerAt(next)));
+      }
+      const int opposite = (corner + 2) % kCellCorners;
+      if (corner < 2 && worn(opposite) && !worn(next) && !worn((corner + 3) % kCellCorners)) {
+        reach = std::max(reach, kTrack - TileDistance(pixel + sway, at, CornerAt(opposite)));
+      }
+    }
+    return std::clamp((reach + fray) * 2.2f, 0.0f, 1.0f);
+  }
+
+  // How dark a stretch of shaded ground is: eased between the corners, frayed by noise.
+  float Shade(vec2 pixel, unsigned corners) const {
+    const vec2 at = glm::smoothstep(0.0f, 1.0f, pixel / vec2(kWidth, kHeight));
+    const auto weight = [&](int corner) {
+      return CornerOf(corners, corner) == Corner::kShade ? 1.0f : 0.0f;
+    };
+    const float top = glm::mix(weight(0), weight(1), at.x);
+    const float bottom = glm::mix(weight(3), weight(2), at.x);
+    const float share = glm::mix(top, bottom, at.y);
+    if (share <= 0) return 0;
+    const float patches = PairedClouds(pixel, {6, 5}, 4, 840, corners) - 0.5f;
+    return glm::smoothstep(0.15f, 0.85f, share + patches * 0.9f) * 0.42f;
+  }
+
+  // Trodden soil: pale where it is dry and packed, darker in its ruts, with pebbles.
+  vec3 Bare(vec2 pixel, unsigned corners) const {
+    const float dry = PairedClouds(pixel, {8, 6}, 3, 850, corners);
+    vec3 colour = glm::mix(recipe_.soil * 0.82f, glm::mix(recipe_.soil, recipe_.sand, 0.35f), dry);
+    colour *= 0.9f + 0.2f * WrappingClouds(pixel, {48, 36}, 2, 860);
+    const float grain = Grain(pixel, 870);
+    if (grain > 0.992f) colour = glm::mix(colour, recipe_.sand * 1.1f, 0.6f);
+    if (grain < 0.01f) colour *= 0.65f;
+    return colour;
+  }
+
   vec3 Grass(vec2 pixel) const {
     // Low contrast at the scale of the piece, so that its repeats do not show; the grain and the
     // blades carry the look.
@@ -311,6 +429,7 @@ class TerrainPainter {
 vec3 PaintPixel(const TerrainPainter& painter, const TerrainPieceKind& kind, vec2 pixel,
                 int frame) {
   if (kind.water) return painter.Water(pixel, frame, 1, kind.variant);
+  if (kind.corners != 0) return painter.Worn(pixel, kind.corners);
   if (kind.neighbours != 0) return painter.Shore(pixel, kind.neighbours, frame);
   return painter.Land(pixel, kind.variant);
 }
@@ -340,6 +459,17 @@ TerrainPiece PieceRecord(const TerrainRecipe& recipe, const TerrainPieceKind& ki
 }
 
 }  // namespace
+
+bool IsCornerCode(unsigned code) {
+  code &= ~(kOddColumn | kOddRow);
+  bool shade = false, worn = false;
+  for (int corner = 0; corner < kCellCorners; ++corner) {
+    const Corner kind = CornerOf(code, corner);
+    shade |= kind == Corner::kShade;
+    worn |= kind == Corner::kTrack || kind == Corner::kClearing;
+  }
+  return code < 1U << (2 * kCellCorners) && !(shade && worn);
+}
 
 // A corner counts only when neither side beside it is water: a side's shore covers the corner.
 unsigned CanonicalShore(unsigned neighbours) {
@@ -417,6 +547,20 @@ std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe) {
     kinds.push_back({Format("S%s%02X", letter, neighbours), Format("%s%02X", tags, neighbours),
                      false, 0, neighbours});
   }
+  // Worn and shaded land, each named by its corners in letters that no other piece takes.
+  for (unsigned code = 1; code < 1U << (2 * kCellCorners); ++code) {
+    if (!IsCornerCode(code)) continue;
+    // An odd row moves the family's first letter on by one, an odd column takes letters for the
+    // last place instead of a hex digit.
+    for (const unsigned place : {0U, kOddColumn, kOddRow, kOddColumn | kOddRow}) {
+      const char first = static_cast<char>(recipe.prefix + ((place & kOddRow) != 0 ? 1 : 0));
+      const char last = (place & kOddColumn) == 0 ? Format("%X", code % kCornerLetterSpan)[0]
+                                                  : kCornerLetters[code % kCornerLetterSpan];
+      const std::string tag =
+          Format("%c%s%c%c", first, letter, kCornerLetters[code / kCornerLetterSpan], last);
+      kinds.push_back({tag, tag, false, 0, 0, code | place});
+    }
+  }
   return kinds;
 }
 
@@ -439,6 +583,19 @@ std::array<Rgb, kPaletteSize> FitTerrainPalette(const TerrainRecipe& recipe) {
   for (int y = 0; y < kHeight; y += kStep) {
     for (int x = 0; x < kWidth; x += kStep) {
       colours.push_back(glm::clamp(painter.Water(vec2(x, y) + 0.5f, 1, 1), 0.0f, 1.0f));
+    }
+  }
+  // Worn and shaded land, in about the share of the ground that the maps give them.
+  constexpr auto kWorn =
+      CornerCode({Corner::kClearing, Corner::kTrack, Corner::kGrass, Corner::kTrack});
+  constexpr auto kShaded =
+      CornerCode({Corner::kShade, Corner::kShade, Corner::kGrass, Corner::kShade});
+  for (const unsigned corners : {kWorn, kShaded}) {
+    const TerrainPieceKind kind{"", "", false, 0, 0, corners};
+    for (int y = 1; y < kHeight; y += kStep + 1) {
+      for (int x = 1; x < kWidth; x += kStep + 1) {
+        colours.push_back(glm::clamp(PaintPixel(painter, kind, vec2(x, y) + 0.5f, 0), 0.0f, 1.0f));
+      }
     }
   }
   std::array<Rgb, kPaletteSize> palette{};
@@ -487,20 +644,27 @@ Product TerrainList(const TerrainRecipe& recipe, const std::vector<TerrainPieceK
     }
     return list;
   };
-  const auto tile = [&](const TerrainPieceKind& kind, const std::string& name, bool smooth) {
-    const char* yes = smooth ? "yes" : "no";
+  const auto tile = [&](const TerrainPieceKind& kind, const std::string& name, bool smooth,
+                        bool useInSmooth) {
     text += Format(
         "    <Tile id=\"%s\" name=\"%s\" palette=\"default\" edge=\"%s\" smooth=\"%s\" "
         "useinsmooth=\"%s\"/>\n",
-        kind.id, name, edges(kind), yes, yes);
+        kind.id, name, edges(kind), smooth ? "yes" : "no", useInSmooth ? "yes" : "no");
   };
   text += Format("  <SubGroup type=\"%d\" name=\"Land\"/>\n", recipe.land);
+  // A worn or shaded piece fits only beside the corners it was painted for, so a smoothing of
+  // the ground never picks one.
   for (const TerrainPieceKind& kind : kinds) {
-    if (!kind.water) tile(kind, kind.neighbours == 0 ? "Land" : "Shore", true);
+    if (kind.water) continue;
+    if (kind.corners != 0) {
+      tile(kind, "Worn", true, false);
+    } else {
+      tile(kind, kind.neighbours == 0 ? "Land" : "Shore", true, true);
+    }
   }
   text += Format("  <SubGroup type=\"%d\" name=\"Water\"/>\n", recipe.water);
   for (const TerrainPieceKind& kind : kinds) {
-    if (kind.water) tile(kind, "Water", false);
+    if (kind.water) tile(kind, "Water", false, false);
   }
   text += "</Terrain>\n";
   return Product::TextFile("Assets/Terrain/" + recipe.family + ".en", text);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/art/parts.h"
@@ -52,13 +53,42 @@ constexpr int OpenWaterPiece(Cell cell) {
   return cell.x % kOpenWaterBlock + kOpenWaterBlock * (cell.y % kOpenWaterBlock);
 }
 
+// Land is worn and shaded by the corners of its cells: each corner of a cell of land away from the
+// water is grass, the joint of a track, a clearing trodden bare, or the middle of a darker stretch,
+// and a piece for the four corners of a cell paints between them, so that the pieces of a map
+// meet at their edges whatever the corners of each. A cell is either worn or shaded, never both.
+enum class Corner : unsigned { kGrass = 0, kTrack = 1, kClearing = 2, kShade = 3 };
+inline constexpr int kCellCorners = 4;  // From the north-west clockwise.
+using CellCorners = std::array<Corner, kCellCorners>;
+constexpr unsigned CornerCode(const CellCorners& corners) {
+  unsigned code = 0;
+  for (int i = kCellCorners - 1; i >= 0; --i) code = code * 4 + static_cast<unsigned>(corners[i]);
+  return code;
+}
+constexpr Corner CornerOf(unsigned code, int corner) {
+  return static_cast<Corner>(code >> (2 * corner) & 3U);
+}
+// Added to a code for a cell of an odd column or row: its noise goes on from the even one beside
+// it, so that the noise of worn land repeats only every two cells.
+inline constexpr unsigned kOddColumn = 0x100;
+inline constexpr unsigned kOddRow = 0x200;
+
 struct TerrainPieceKind {
   std::string id;
   std::string tag;
   bool water = false;
   int variant = 0;  // Of plain land, or the piece of a block of open water.
   unsigned neighbours = 0;
+  unsigned corners = 0;  // The `CornerCode` of worn or shaded land, with `kOddColumn`, `kOddRow`.
 };
+
+// Whether the four corners name a piece: grass with tracks and clearings, or with shade.
+bool IsCornerCode(unsigned code);
+// The third letter of a worn or shaded piece's tag is one of these by its code, the fourth a
+// hex digit in an even column and one of these in an odd one: letters that no plain piece, water
+// or shore takes. In an odd row the first letter is the family's next.
+inline constexpr std::string_view kCornerLetters = "GHIJKLMNOPQRSTUV";
+inline constexpr unsigned kCornerLetterSpan = 16;
 
 std::vector<TerrainPieceKind> ListTerrainPieces(const TerrainRecipe& recipe);
 

@@ -7,6 +7,7 @@
 
 #include "content/art/palette.h"
 #include "content/art/terrain.h"
+#include "content/maps/worn_ground.h"
 #include "core/text/format.h"
 
 namespace kv::content {
@@ -24,6 +25,8 @@ std::optional<FamilyPieces> FindFamily(const Workshop& workshop, const std::stri
       const FourCc tag = FourCc::FromText(kind.tag);
       if (kind.water) {
         pieces.water.push_back(tag);
+      } else if (kind.corners != 0) {
+        pieces.corners[kind.corners] = tag;
       } else if (kind.neighbours == 0) {
         pieces.land.push_back(tag);
       } else {
@@ -77,15 +80,17 @@ bool Ground::IsWaterTile(Cell tile) const {
   return IsWater({tile.x / kTerrainCellTiles, tile.y / kTerrainCellTiles});
 }
 
-std::vector<TerrainCell> Ground::Paint(const FamilyPieces& pieces, const Source& where) const {
+std::vector<TerrainCell> Ground::Paint(const FamilyPieces& pieces, const Source& where,
+                                       const GroundCorners* corners) const {
   std::vector<TerrainCell> painted;
   for (int y = 0; y < cells_; ++y) {
-    for (int x = 0; x < cells_; ++x) painted.push_back(PaintCell({x, y}, pieces, where));
+    for (int x = 0; x < cells_; ++x) painted.push_back(PaintCell({x, y}, pieces, where, corners));
   }
   return painted;
 }
 
-TerrainCell Ground::PaintCell(Cell cell, const FamilyPieces& pieces, const Source& where) const {
+TerrainCell Ground::PaintCell(Cell cell, const FamilyPieces& pieces, const Source& where,
+                              const GroundCorners* corners) const {
   TerrainCell painted;
   const char letter = rows_[cell.y][cell.x];
   unsigned neighbours = 0;
@@ -99,6 +104,9 @@ TerrainCell Ground::PaintCell(Cell cell, const FamilyPieces& pieces, const Sourc
   } else if (const auto shore = pieces.shores.find(art::CanonicalShore(neighbours));
              neighbours != 0 && shore != pieces.shores.end()) {
     painted.tag = shore->second;
+  } else if (const unsigned code = corners ? corners->CodeOf(cell) : 0;
+             code != 0 && pieces.corners.contains(code)) {
+    painted.tag = pieces.corners.at(code);
   } else {
     // Without a digit the variants take turns, so that no two neighbours are alike.
     const int count = static_cast<int>(pieces.land.size());

@@ -13,6 +13,8 @@
 
 namespace kv::content {
 
+class GroundCorners;
+
 // The eight neighbours of a cell, from the north clockwise, as the shore pieces count them.
 constexpr std::array<Cell, 8> kNeighbours{
     {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
@@ -21,7 +23,8 @@ constexpr std::array<Cell, 8> kNeighbours{
 struct FamilyPieces {
   std::vector<FourCc> land;
   std::vector<FourCc> water;  // The pieces of a block of open water, as `OpenWaterPiece` counts.
-  std::map<unsigned, FourCc> shores;  // By the neighbours that decide how they look.
+  std::map<unsigned, FourCc> shores;   // By the neighbours that decide how they look.
+  std::map<unsigned, FourCc> corners;  // Worn and shaded land, by its `CornerCode`.
   // What the set-up's preview shows of them.
   Rgb grass, shore, deepWater;
 };
@@ -37,10 +40,16 @@ class Ground {
   bool IsWater(Cell cell) const;
   bool IsWaterTile(Cell tile) const;
 
-  std::vector<TerrainCell> Paint(const FamilyPieces& pieces, const Source& where) const;
+  // The rows of cells as the file gives them, cut or filled to the map's size.
+  const std::vector<std::string>& Rows() const { return rows_; }
+
+  // With the corners of its cells, the land is worn and shaded where they say.
+  std::vector<TerrainCell> Paint(const FamilyPieces& pieces, const Source& where,
+                                 const GroundCorners* corners = nullptr) const;
 
  private:
-  TerrainCell PaintCell(Cell cell, const FamilyPieces& pieces, const Source& where) const;
+  TerrainCell PaintCell(Cell cell, const FamilyPieces& pieces, const Source& where,
+                        const GroundCorners* corners) const;
 
   int cells_;
   std::vector<std::string> rows_;

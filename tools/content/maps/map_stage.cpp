@@ -13,6 +13,7 @@
 
 #include "content/maps/map_preview.h"
 #include "content/maps/map_triggers.h"
+#include "content/maps/worn_ground.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_header.h"
 
@@ -78,7 +79,8 @@ void PlanMap(Workshop& workshop, const MapSource& file) {
   parts.header.placeHeroes = true;
   parts.header.standardVictoryRules = !tutorial;
   parts.header.spareFlags[1] = 1;  // As a new scenario of the editor has it.
-  parts.terrain = ground.Paint(*pieces, file["ground"]);
+  const GroundCorners corners(ground.Rows(), TerrainCellsFor(size), ReadWornSites(file));
+  parts.terrain = ground.Paint(*pieces, file["ground"], &corners);
   const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, file["terrain"].Text());
   std::vector<Placed> objects = PlaceObjects(file, size, ground, features, parts.sides, sideCount);
   const Bytes preview = PaintPreview(size, ground, *pieces, features, objects);
