@@ -84,17 +84,41 @@ struct GrassBlades {
 
   explicit GrassBlades(int count) : light(static_cast<std::size_t>(kWidth) * kHeight, 0) {
     for (int i = 0; i < count; ++i) {
-      const int x = static_cast<int>(Hash(i, 1) * kWidth);
-      const int y = static_cast<int>(Hash(i, 2) * kHeight);
-      const int length = 2 + static_cast<int>(Hash(i, 3) * 4);
-      const float lean = (Hash(i, 4) - 0.5f) * 1.6f;
-      const float tip = 0.12f + 0.22f * Hash(i, 5);
-      for (int step = 0; step <= length; ++step) {
-        const float through = static_cast<float>(step) / length;
-        const int px = Wrap(x + static_cast<int>(std::lround(lean * step)), kWidth);
-        const int py = Wrap(y - step, kHeight);
-        light[py * kWidth + px] = glm::mix(-0.12f, tip, through);
+      Blade(static_cast<int>(Hash(i, 1) * kWidth), static_cast<int>(Hash(i, 2) * kHeight), i, 0);
+    }
+    // Tufts: a fan of longer blades from one root, with a dark pool of shadow at its foot, so
+    // that the grass has clumps to catch the eye and not only a grain.
+    for (int tuft = 0; tuft < count / kBladesPerTuft; ++tuft) {
+      const int x = static_cast<int>(Hash(tuft, 11) * kWidth);
+      const int y = static_cast<int>(Hash(tuft, 12) * kHeight);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+          float& at = light[Wrap(y + dy, kHeight) * kWidth + Wrap(x + dx, kWidth)];
+          at = std::min(at, -0.2f + 0.04f * static_cast<float>(std::abs(dx)));
+        }
       }
+      const int blades = 5 + static_cast<int>(Hash(tuft, 13) * 4);
+      for (int blade = 0; blade < blades; ++blade) {
+        const int seed = count + tuft * 16 + blade;
+        const float spread = (static_cast<float>(blade) / (blades - 1) - 0.5f) * 2.4f;
+        Blade(x + static_cast<int>(std::lround(spread)), y, seed, spread);
+      }
+    }
+  }
+
+ private:
+  static constexpr int kBladesPerTuft = 14;
+
+  // One stroke up from its root, leaning, darker at the root and lighter at its tip.
+  void Blade(int x, int y, int seed, float fan) {
+    const int length = 2 + static_cast<int>(Hash(seed, 3) * 4) + (fan != 0 ? 2 : 0);
+    const float lean = (Hash(seed, 4) - 0.5f) * 1.6f * (fan != 0 ? 0.4f : 1.0f) + fan * 0.45f;
+    const float tip = 0.12f + 0.22f * Hash(seed, 5);
+    for (int step = 0; step <= length; ++step) {
+      const float through = static_cast<float>(step) / length;
+      const int px = Wrap(x + static_cast<int>(std::lround(lean * step)), kWidth);
+      const int py = Wrap(y - step, kHeight);
+      light[py * kWidth + px] = glm::mix(-0.14f, tip, through);
     }
   }
 };
@@ -292,13 +316,19 @@ class TerrainPainter {
   vec3 Grass(vec2 pixel) const {
     // Low contrast at the scale of the piece, so that its repeats do not show; the grain and the
     // blades carry the look.
+    // Patches of a few tiles, lighter and darker, bring the light and tone of the standard's
+    // grass; the larger change across a map comes from the shaded pieces.
     const float patches = WrappingClouds(pixel, {4, 3}, 4, 1);
+    const float tufts = WrappingClouds(pixel, {12, 9}, 2, 5);
     const float fine = WrappingClouds(pixel, {32, 24}, 2, 9);
-    vec3 colour =
-        glm::mix(recipe_.grassDark, recipe_.grassLight, 0.3f + patches * 0.4f + fine * 0.3f);
+    vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight,
+                           0.2f + patches * 0.45f + tufts * 0.2f + fine * 0.25f);
+    // Sun-dried straw in the lightest patches.
+    const float straw = glm::smoothstep(0.6f, 0.78f, tufts * 0.6f + patches * 0.4f);
+    colour = glm::mix(colour, glm::mix(recipe_.grassLight, recipe_.sand, 0.45f), straw * 0.3f);
     const float bare = glm::smoothstep(0.62f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 20));
     colour = glm::mix(colour, recipe_.soil, bare * 0.35f);
-    colour *= 1 + Blade(pixel) * (1 - bare * 0.5f);
+    colour *= 1 + Blade(pixel) * 1.25f * (1 - bare * 0.5f);
     return colour;
   }
 
