@@ -253,7 +253,9 @@ class TerrainPainter {
   // How much of a pixel is worn bare: the clearings and tracks, their edges frayed by noise that
   // wraps like the rest, and the tracks swaying a little away from the corners.
   float Earth(vec2 pixel, unsigned corners) const {
-    constexpr float kClearing = 5.0f, kTrack = 1.25f;  // Radii, in tiles.
+    // Radii, in tiles. A track's joint is fatter than the track, so that a track across a cell
+    // reaches its neighbours only inside the joint, which they paint too.
+    constexpr float kClearing = 5.0f, kTrack = 1.25f, kJoint = 2.0f;
     const float fray = (PairedClouds(pixel, {10, 8}, 3, 800, corners) - 0.5f) * 1.6f +
                        (PairedClouds(pixel, {4, 3}, 2, 805, corners) - 0.5f) * 2.2f +
                        (WrappingClouds(pixel, {40, 30}, 1, 810) - 0.5f) * 0.5f;
@@ -266,12 +268,16 @@ class TerrainPainter {
                            PairedClouds(pixel, {3, 2}, 2, 830, corners) - 0.5f) *
                       vec2(kTileSize.width, kTileSize.height) * 3.0f *
                       glm::smoothstep(1.5f, 4.0f, nearestCorner);
+    // Across the cell a track sways only well inside it, where no neighbour paints.
+    const vec2 fromEdge =
+        glm::min(pixel, vec2(kWidth, kHeight) - pixel) / vec2(kTileSize.width, kTileSize.height);
+    const vec2 inner = sway * glm::smoothstep(2.5f, 4.5f, std::min(fromEdge.x, fromEdge.y));
     float reach = -1e9f;  // How far inside the nearest worn shape, in tiles.
     const auto worn = [&](int corner) { return CornerOf(corners, corner) != Corner::kGrass; };
     for (int corner = 0; corner < kCellCorners; ++corner) {
       const Corner kind = CornerOf(corners, corner);
       if (kind == Corner::kGrass) continue;
-      const float radius = kind == Corner::kClearing ? kClearing : kTrack;
+      const float radius = kind == Corner::kClearing ? kClearing : kJoint;
       const vec2 at = CornerAt(corner);
       reach = std::max(reach, radius - TileDistance(pixel, at, at));
       // Tracks run along the cell's edges to the next corner, and across it between opposite
@@ -282,7 +288,7 @@ class TerrainPainter {
       }
       const int opposite = (corner + 2) % kCellCorners;
       if (corner < 2 && worn(opposite) && !worn(next) && !worn((corner + 3) % kCellCorners)) {
-        reach = std::max(reach, kTrack - TileDistance(pixel + sway, at, CornerAt(opposite)));
+        reach = std::max(reach, kTrack - TileDistance(pixel + inner, at, CornerAt(opposite)));
       }
     }
     return std::clamp((reach + fray) * 2.2f, 0.0f, 1.0f);
@@ -305,7 +311,8 @@ class TerrainPainter {
   // Trodden soil: pale where it is dry and packed, darker in its ruts, with pebbles.
   vec3 Bare(vec2 pixel, unsigned corners) const {
     const float dry = PairedClouds(pixel, {8, 6}, 3, 850, corners);
-    vec3 colour = glm::mix(recipe_.soil * 0.82f, glm::mix(recipe_.soil, recipe_.sand, 0.35f), dry);
+    const vec3 soil = recipe_.worn.value_or(recipe_.soil);
+    vec3 colour = glm::mix(soil * 0.82f, glm::mix(soil, recipe_.sand, 0.35f), dry);
     colour *= 0.9f + 0.2f * WrappingClouds(pixel, {48, 36}, 2, 860);
     const float grain = Grain(pixel, 870);
     if (grain > 0.992f) colour = glm::mix(colour, recipe_.sand * 1.1f, 0.6f);
@@ -552,6 +559,10 @@ TerrainRecipe ReadTerrainRecipe(const Source& source) {
       recipe.*field = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
     }
   }
+  if (const Source worn = source["colours"]["worn"]) {
+    const Rgb rgb = worn.Colour();
+    recipe.worn = vec3(rgb.red, rgb.green, rgb.blue) / 255.0f;
+  }
   recipe.blades = source["blades"].Int(recipe.blades);
   recipe.shoreReach = source["shore_reach"].Real(recipe.shoreReach);
   recipe.variants = std::clamp(source["variants"].Int(recipe.variants), 1, 10);
@@ -620,10 +631,10 @@ std::array<Rgb, kPaletteSize> FitTerrainPalette(const TerrainRecipe& recipe) {
       CornerCode({Corner::kClearing, Corner::kTrack, Corner::kGrass, Corner::kTrack});
   constexpr auto kShaded =
       CornerCode({Corner::kShade, Corner::kShade, Corner::kGrass, Corner::kShade});
-  for (const unsigned corners : {kWorn, kShaded}) {
+  for (const unsigned corners : {kWorn, kWorn | kOddColumn | kOddRow, kShaded}) {
     const TerrainPieceKind kind{"", "", false, 0, 0, corners};
-    for (int y = 1; y < kHeight; y += kStep + 1) {
-      for (int x = 1; x < kWidth; x += kStep + 1) {
+    for (int y = 1; y < kHeight; y += kStep) {
+      for (int x = 1; x < kWidth; x += kStep) {
         colours.push_back(glm::clamp(PaintPixel(painter, kind, vec2(x, y) + 0.5f, 0), 0.0f, 1.0f));
       }
     }

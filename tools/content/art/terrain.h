@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ struct TerrainRecipe {
   char letter = 'G';
   vec3 grassDark{0.2f, 0.3f, 0.1f}, grassLight{0.4f, 0.5f, 0.2f};
   vec3 soil{0.35f, 0.28f, 0.18f}, sand{0.6f, 0.52f, 0.36f};
+  // The ground that feet and wheels have worn, round the mines and along the tracks: the soil's
+  // unless the recipe gives it, as trodden slush on snow or packed sand in a desert.
+  std::optional<vec3> worn;
   vec3 deepWater{0.08f, 0.2f, 0.28f}, shallowWater{0.2f, 0.38f, 0.42f}, foam{0.8f, 0.85f, 0.8f};
   // The small things strewn over the kinds of land other than the first: flowers on grass,
   // pebbles on sand, twigs on snow.
