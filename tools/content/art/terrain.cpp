@@ -329,7 +329,7 @@ class TerrainPainter {
     const float tufts = WrappingClouds(pixel, {12, 9}, 2, 5);
     const float fine = WrappingClouds(pixel, {32, 24}, 2, 9);
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight,
-                           0.2f + patches * 0.45f + tufts * 0.2f + fine * 0.25f);
+                           0.2f + patches * 0.32f + tufts * 0.3f + fine * 0.25f);
     // Sun-dried straw in the lightest patches.
     const float straw = glm::smoothstep(0.6f, 0.78f, tufts * 0.6f + patches * 0.4f);
     colour = glm::mix(colour, glm::mix(recipe_.grassLight, recipe_.sand, 0.45f), straw * 0.3f);

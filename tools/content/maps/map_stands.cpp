@@ -113,7 +113,7 @@ enum Draw : unsigned {
   kCover,
   kChoice,
   kJitter,
-  kStraggle = kJitter + 2,
+  kStraggle = kJitter + 2,  // The jitter takes two, one each way.
 };
 
 // The tiles of the map as the stands fill them: which are taken, the stroke of each tile, and
