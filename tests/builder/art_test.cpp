@@ -659,6 +659,7 @@ TEST(Terrain, PiecesReadBackAndMeetWithoutASeam) {
     const PieceFiles land = MakePiece(recipe, "TGX0", palette);
     const PieceFiles water = MakePiece(recipe, "TGW0", palette);
     const PieceFiles shore = MakePiece(recipe, "SG01", palette);  // Water to the north.
+    const PieceFiles other = MakePiece(recipe, "TGX2", palette);  // Laid beside the first.
 
     EXPECT_EQ(land.picture.picture.size, (Size{320, 240}));
     EXPECT_EQ(water.picture.picture.size, (Size{320, 4 * 240}));
@@ -684,6 +685,33 @@ TEST(Terrain, PiecesReadBackAndMeetWithoutASeam) {
     EXPECT_LT(Apart(land.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
     EXPECT_LT(Apart(water.picture, {0, 239}, shore.picture, {0, 0}, across), 2 * withinWater + 1);
     EXPECT_LT(Apart(shore.picture, {0, 239}, land.picture, {0, 0}, across), 2 * within + 1);
+    EXPECT_LT(Apart(land.picture, {319, 0}, other.picture, {0, 0}, down), 2 * within + 1);
+    EXPECT_LT(Apart(other.picture, {319, 0}, land.picture, {0, 0}, down), 2 * within + 1);
+    EXPECT_LT(Apart(shore.picture, {0, 239}, other.picture, {0, 0}, across), 2 * within + 1);
+    // Away from the edges another variant lays ground of its own, not the first one's retinted,
+    // so that plain land shows no repeat from piece to piece.
+    // Patches of 8 x 6 pixels, since single blades and grains may well come back.
+    const auto brightness = [](const IndexedBitmap& bitmap, int x, int y) {
+      double sum = 0;
+      for (int dy = 0; dy < 6; ++dy) {
+        for (int dx = 0; dx < 8; ++dx) {
+          const Rgb colour = bitmap.colours[bitmap.picture.codes[(y + dy) * 320 + x + dx]];
+          sum += double(colour.red) + colour.green + colour.blue;
+        }
+      }
+      return sum;
+    };
+    double sumA = 0, sumB = 0, sumAB = 0, sumAA = 0, sumBB = 0, count = 0;
+    for (int y = 60; y < 180; y += 6) {
+      for (int x = 80; x < 240; x += 8) {
+        const double a = brightness(land.picture, x, y), b = brightness(other.picture, x, y);
+        sumA += a, sumB += b, sumAB += a * b, sumAA += a * a, sumBB += b * b, ++count;
+      }
+    }
+    const double covariance = sumAB / count - sumA / count * (sumB / count);
+    const double spread = std::sqrt((sumAA / count - sumA / count * (sumA / count)) *
+                                    (sumBB / count - sumB / count * (sumB / count)));
+    EXPECT_LT(covariance / spread, 0.5);
     // And the shore really is there: its top is water and its bottom is land.
     EXPECT_GT(Apart(shore.picture, {0, 239}, shore.picture, {0, 0}, across), 5 * within);
   }

@@ -143,20 +143,88 @@ float ShoreWater(vec2 pixel, unsigned neighbours, float reach) {
   return WaterAt(pixel, neighbours, reach) + Wobble(pixel) * 0.7f;
 }
 
+// Small stones strewn over the ground, each a lit lump with its shadow to the lower right, on a
+// grid that wraps round the cell. `share` of the grid's squares hold one.
+struct Stone {
+  float cover = 0;   // 1 on the stone, its edge softened by a pixel.
+  float light = 0;   // How much it faces the light of the upper left, -1 to 1.
+  float top = 0;     // How much it faces up, where snow settles.
+  float shadow = 0;  // Beside the stone, away from the light.
+};
+
+Stone StoneAt(vec2 pixel, float share, float smallest, float largest, int seed) {
+  constexpr int kSquare = 16;  // Divides the cell both ways.
+  constexpr int kAcross = kWidth / kSquare, kDown = kHeight / kSquare;
+  const vec3 towardsLight = glm::normalize(vec3(-0.55f, -0.65f, 0.7f));
+  const glm::ivec2 square(glm::floor(pixel / float(kSquare)));
+  Stone found;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const glm::ivec2 at = square + glm::ivec2(dx, dy);
+      const int wx = Wrap(at.x, kAcross), wy = Wrap(at.y, kDown);
+      if (Hash(wx + seed * 97, wy + seed * 31) > share) continue;
+      const vec2 middle = (vec2(at) + vec2(0.2f + 0.6f * Hash(wx, wy + seed * 7),
+                                           0.2f + 0.6f * Hash(wx + seed * 5, wy))) *
+                          float(kSquare);
+      const float radius = glm::mix(smallest, largest, Hash(wx * 3 + seed, wy * 5));
+      // Lumps are wider than high on the squashed ground, and some lie longer than others.
+      const vec2 size = radius * vec2(1.0f + 0.4f * Hash(wx + 11, wy + seed), 0.78f);
+      const vec2 inside = (pixel - middle) / size;
+      const float reach = glm::length(inside);
+      if (reach < 1.15f) {
+        const float z = std::sqrt(std::max(0.0f, 1 - std::min(reach * reach, 1.0f)));
+        const vec3 normal = glm::normalize(vec3(inside, z + 0.35f));
+        found.cover = std::max(found.cover, std::clamp((1.15f - reach) / 0.3f, 0.0f, 1.0f));
+        found.light = glm::dot(normal, towardsLight) * 2 - 1;
+        found.top = std::clamp(-normal.y * 1.4f + normal.z * 0.4f, 0.0f, 1.0f);
+        continue;
+      }
+      const vec2 cast = (pixel - middle - vec2(1.6f, 1.3f)) / (size * 1.1f);
+      if (glm::length(cast) < 1)
+        found.shadow = std::max(found.shadow, 1 - glm::length(cast) * 0.5f);
+    }
+  }
+  if (found.cover > 0) found.shadow = 0;
+  return found;
+}
+
+// How near a pixel lies to a crack between plates of a crust that wraps round the cell: 1 on the
+// crack, 0 a few pixels from it. The plates are the cells of scattered points.
+float CrackAt(vec2 pixel, int seed) {
+  constexpr int kPlate = 40;  // Divides the cell both ways.
+  constexpr int kAcross = kWidth / kPlate, kDown = kHeight / kPlate;
+  const glm::ivec2 square(glm::floor(pixel / float(kPlate)));
+  float nearest = 1e9f, next = 1e9f;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const glm::ivec2 at = square + glm::ivec2(dx, dy);
+      const int wx = Wrap(at.x, kAcross), wy = Wrap(at.y, kDown);
+      const vec2 point =
+          (vec2(at) + vec2(Hash(wx + seed, wy * 3), Hash(wx * 7, wy + seed))) * float(kPlate);
+      const float distance = glm::length((pixel - point) * vec2(1, 1.3f));
+      if (distance < nearest) {
+        next = nearest;
+        nearest = distance;
+      } else {
+        next = std::min(next, distance);
+      }
+    }
+  }
+  return std::clamp(1 - (next - nearest) / 3.0f, 0.0f, 1.0f);
+}
+
 class TerrainPainter {
  public:
   explicit TerrainPainter(const TerrainRecipe& recipe) : recipe_(recipe), blades_(recipe.blades) {}
 
   vec3 Land(vec2 pixel, int variant) const {
-    vec3 colour;
-    switch (recipe_.ground) {
-      case GroundStyle::kGrass: colour = Grass(pixel); break;
-      case GroundStyle::kSnow: colour = Snow(pixel); break;
-      case GroundStyle::kSand: colour = Sand(pixel); break;
-      case GroundStyle::kAsh: colour = Ash(pixel); break;
-    }
-    if (variant > 0) colour = Variation(pixel, variant, colour);
-    return colour;
+    vec3 colour = Style(pixel, 0);
+    if (variant == 0) return colour;
+    // Away from its edges, where it must meet the others, each variant lays its patches, drifts
+    // and stones anew, so that a stretch of plain ground does not show the piece repeating.
+    const float window = VariantWindow(pixel);
+    if (window > 0) colour = glm::mix(colour, Style(pixel, variant * kVariantSeedStep), window);
+    return Variation(pixel, variant, colour);
   }
 
   // Ripples drift with the frames; the noise is shifted, not changed, so it still wraps.
@@ -227,7 +295,12 @@ class TerrainPainter {
     const vec3 bare = Bare(pixel, corners);
     // The rim of the worn ground is darker, where grass and trodden soil mix.
     const float rim = 1 - std::abs(earth * 2 - 1);
-    const vec3 mixed = glm::mix(land, bare, glm::smoothstep(0.0f, 1.0f, earth));
+    vec3 mixed = glm::mix(land, bare, glm::smoothstep(0.0f, 1.0f, earth));
+    // Islands of the ground as it was hold out in the worn stretch: tufts of grass in the earth,
+    // lumps of snow in the slush.
+    const float kept =
+        glm::smoothstep(0.64f, 0.74f, PairedClouds(pixel, {14, 10}, 2, 880, corners));
+    mixed = glm::mix(mixed, land, kept * 0.75f * earth);
     return mixed * (1 - 0.12f * rim);
   }
 
@@ -320,20 +393,20 @@ class TerrainPainter {
     return colour;
   }
 
-  vec3 Grass(vec2 pixel) const {
+  vec3 Grass(vec2 pixel, int shift) const {
     // Low contrast at the scale of the piece, so that its repeats do not show; the grain and the
     // blades carry the look.
     // Patches of a few tiles, lighter and darker, bring the light and tone of the standard's
     // grass; the larger change across a map comes from the shaded pieces.
-    const float patches = WrappingClouds(pixel, {4, 3}, 4, 1);
-    const float tufts = WrappingClouds(pixel, {12, 9}, 2, 5);
-    const float fine = WrappingClouds(pixel, {32, 24}, 2, 9);
+    const float patches = WrappingClouds(pixel, {4, 3}, 4, 1 + shift);
+    const float tufts = WrappingClouds(pixel, {12, 9}, 2, 5 + shift);
+    const float fine = WrappingClouds(pixel, {32, 24}, 2, 9 + shift);
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight,
                            0.2f + patches * 0.32f + tufts * 0.3f + fine * 0.25f);
     // Sun-dried straw in the lightest patches.
     const float straw = glm::smoothstep(0.6f, 0.78f, tufts * 0.6f + patches * 0.4f);
     colour = glm::mix(colour, glm::mix(recipe_.grassLight, recipe_.sand, 0.45f), straw * 0.3f);
-    const float bare = glm::smoothstep(0.62f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 20));
+    const float bare = glm::smoothstep(0.62f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 20 + shift));
     colour = glm::mix(colour, recipe_.soil, bare * 0.35f);
     colour *= 1 + Blade(pixel) * 1.25f * (1 - bare * 0.5f);
     return colour;
@@ -341,44 +414,77 @@ class TerrainPainter {
 
   // Drifts laid by the wind, long across the view and sharp along their crests, lit from the
   // upper left, with glints of frost.
-  vec3 Snow(vec2 pixel) const {
-    const auto drift = [](vec2 at) {
-      const float crest = Crest(WrappingClouds(at, {5, 11}, 2, 310));
-      return WrappingClouds(at, {4, 7}, 3, 300) * 0.5f + crest * crest * 0.5f;
+  vec3 Snow(vec2 pixel, int shift) const {
+    const auto drift = [shift](vec2 at) {
+      const float crest = Crest(WrappingClouds(at, {5, 11}, 2, 310 + shift));
+      return WrappingClouds(at, {4, 7}, 3, 300 + shift) * 0.5f + crest * crest * 0.5f;
     };
     const float light = std::clamp(0.62f + Facing(pixel, drift) * 4.5f, 0.0f, 1.0f);
-    const float fine = WrappingClouds(pixel, {40, 30}, 2, 320);
+    const float fine = WrappingClouds(pixel, {40, 30}, 2, 320 + shift);
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, light * 0.8f + fine * 0.2f);
     if (Grain(pixel, 340) > 0.994f) colour = glm::mix(colour, vec3(1), 0.7f);  // Frost glints.
+    // Rocks break through where the drifts are thin, capped with the snow that settled on them.
+    const float thin = glm::smoothstep(0.45f, 0.7f, WrappingClouds(pixel, {5, 4}, 2, 350 + shift));
+    const Stone rock = StoneAt(pixel, 0.015f + 0.07f * thin, 2.5f, 5.5f, 360 + shift);
+    colour *= 1 - rock.shadow * 0.22f;
+    if (rock.cover > 0) {
+      const vec3 stone = recipe_.soil * (1.0f + 0.45f * rock.light);
+      const vec3 capped =
+          glm::mix(stone, recipe_.grassLight, glm::smoothstep(0.35f, 0.7f, rock.top));
+      colour = glm::mix(colour, capped, rock.cover);
+    }
     return colour;
   }
 
   // Broad dunes, and over them ripples that the wind combed in one direction, bent by noise.
   // The ripples run a whole number of times across the piece, so that they wrap with it.
-  vec3 Sand(vec2 pixel) const {
-    const auto dune = [](vec2 at) { return WrappingClouds(at, {3, 2}, 3, 400); };
+  vec3 Sand(vec2 pixel, int shift) const {
+    const auto dune = [shift](vec2 at) { return WrappingClouds(at, {3, 2}, 3, 400 + shift); };
     const float slope = Facing(pixel, dune);
-    const float bend =
-        WrappingClouds(pixel, {4, 3}, 2, 410) + WrappingClouds(pixel, {9, 7}, 1, 415);
+    const float bend = WrappingClouds(pixel, {4, 3}, 2, 410 + shift) +
+                       WrappingClouds(pixel, {9, 7}, 1, 415 + shift);
     const float phase = 2 * kPi * (pixel.x * 19 / kWidth + pixel.y * 27 / kHeight) + bend * 12;
     // A gentle rise towards the wind and a sharp lip in the lee.
     const float ripple = std::sin(phase) + 0.35f * std::sin(2 * phase);
-    const float calm = glm::smoothstep(0.35f, 0.7f, WrappingClouds(pixel, {6, 4}, 2, 420));
-    const float fine = WrappingClouds(pixel, {40, 30}, 2, 430);
+    const float calm = glm::smoothstep(0.35f, 0.7f, WrappingClouds(pixel, {6, 4}, 2, 420 + shift));
+    const float fine = WrappingClouds(pixel, {40, 30}, 2, 430 + shift);
     const float tone = 0.45f + slope * 11 + ripple * 0.13f * (1 - calm * 0.6f) + fine * 0.12f;
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, std::clamp(tone, 0.0f, 1.0f));
     colour *= 0.96f + 0.08f * Grain(pixel, 450);
+    // Pebbles lie in the troughs and the calm stretches, where the wind left them.
+    const Stone pebble = StoneAt(pixel, 0.02f + 0.07f * calm, 1.5f, 3.0f, 460 + shift);
+    colour *= 1 - pebble.shadow * 0.18f;
+    if (pebble.cover > 0) {
+      const vec3 stone = recipe_.otherSpeck * (0.8f + 0.3f * pebble.light);
+      colour = glm::mix(colour, stone, pebble.cover);
+    }
     return colour;
   }
 
   // Ash and cinders, dark and dull, heaped in low drifts.
-  vec3 Ash(vec2 pixel) const {
-    const auto heap = [](vec2 at) { return WrappingClouds(at, {5, 4}, 3, 500); };
+  vec3 Ash(vec2 pixel, int shift) const {
+    const auto heap = [shift](vec2 at) { return WrappingClouds(at, {5, 4}, 3, 500 + shift); };
     const float light = std::clamp(0.5f + Facing(pixel, heap) * 10, 0.0f, 1.0f);
-    const float fine = WrappingClouds(pixel, {40, 30}, 2, 510);
+    const float fine = WrappingClouds(pixel, {40, 30}, 2, 510 + shift);
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, light * 0.7f + fine * 0.3f);
-    const float cinders = glm::smoothstep(0.66f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 520));
+    const float cinders =
+        glm::smoothstep(0.66f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 520 + shift));
     colour = glm::mix(colour, recipe_.soil, cinders * 0.6f);
+    // The crust is broken into plates, darker along their cracks, whose lines wander.
+    const vec2 wander = vec2(WrappingClouds(pixel, {8, 6}, 2, 540 + shift),
+                             WrappingClouds(pixel, {8, 6}, 2, 545 + shift));
+    const float crack = CrackAt(pixel + (wander - 0.5f) * 14.0f, 550 + shift);
+    const float crusted =
+        glm::smoothstep(0.42f, 0.62f, WrappingClouds(pixel, {3, 2}, 2, 570 + shift));
+    colour *= 1 - crack * crusted * 0.32f * (1 - cinders * 0.5f);
+    // Rubble: stones of every size, more of them among the cinders.
+    const Stone rubble = StoneAt(pixel, 0.04f + 0.14f * cinders, 1.5f, 3.6f, 560 + shift);
+    colour *= 1 - rubble.shadow * 0.3f;
+    if (rubble.cover > 0) {
+      const vec3 stone =
+          glm::mix(recipe_.grassLight, recipe_.otherSpeck, 0.5f) * (0.75f + 0.45f * rubble.light);
+      colour = glm::mix(colour, stone, rubble.cover);
+    }
     return colour * (0.9f + 0.2f * Grain(pixel, 530));
   }
 
@@ -445,11 +551,28 @@ class TerrainPainter {
     return blades_.light[y * kWidth + x];
   }
 
+  static constexpr int kVariantSeedStep = 1009;
+
+  vec3 Style(vec2 pixel, int shift) const {
+    switch (recipe_.ground) {
+      case GroundStyle::kGrass: return Grass(pixel, shift);
+      case GroundStyle::kSnow: return Snow(pixel, shift);
+      case GroundStyle::kSand: return Sand(pixel, shift);
+      case GroundStyle::kAsh: return Ash(pixel, shift);
+    }
+    return Grass(pixel, shift);
+  }
+
+  // 0 at the edges of a piece, rising to 1 a fifth of the way in.
+  static float VariantWindow(vec2 pixel) {
+    const vec2 inside = glm::min(pixel, vec2(kWidth, kHeight) - pixel) / 60.0f;
+    return glm::smoothstep(0.0f, 1.0f, std::min({inside.x, inside.y, 1.0f}));
+  }
+
   // Each variant has its own lighter and darker stretches and a few flowers, all away from the
   // edges, so that the plain pieces stay alike where they meet.
   vec3 Variation(vec2 pixel, int variant, vec3 colour) const {
-    const vec2 inside = glm::min(pixel, vec2(kWidth, kHeight) - pixel) / 60.0f;
-    const float window = glm::smoothstep(0.0f, 1.0f, std::min({inside.x, inside.y, 1.0f}));
+    const float window = VariantWindow(pixel);
     if (window <= 0) return colour;
     const float tone = WrappingClouds(pixel, {3, 2}, 3, 100 + variant) - 0.5f;
     colour *= 1 + tone * 0.35f * window;
