@@ -15,6 +15,7 @@
 #include "content/maps/map_stage.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
+#include "core/text/format.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_template.h"
 #include "scenario/scenario_file.h"
@@ -41,9 +42,10 @@ Compiled Compile(std::vector<std::filesystem::path> sources) {
 }
 
 // The chunks that follow the header, in their order.
-std::vector<std::pair<FourCc, Bytes>> Chunks(const Bytes& file) {
+std::vector<std::pair<FourCc, Bytes>> Chunks(const Bytes& file,
+                                             std::size_t opening = ScenarioHeader::kStoredSize) {
   std::vector<std::pair<FourCc, Bytes>> chunks;
-  ByteReader reader(ByteSpan(file).subspan(ScenarioHeader::kStoredSize));
+  ByteReader reader(ByteSpan(file).subspan(opening));
   ChunkHeader header;
   while (reader.Read(header)) {
     const std::optional<ByteSpan> payload = reader.Take(header.length - ChunkHeader::kStoredSize);
@@ -354,19 +356,73 @@ struct PlacedFeature {
   Cell tile;
   FourCc code;
 };
-std::vector<PlacedFeature> FeaturesOf(const Bytes& file) {
+// A random map's template holds its scenery after its opening, at pixels within the template;
+// `offset` moves them to where the template lies on the map.
+std::vector<PlacedFeature> FeaturesOf(const Bytes& file,
+                                      std::size_t opening = ScenarioHeader::kStoredSize,
+                                      Point offset = {0, 0}) {
   std::vector<PlacedFeature> placed;
-  for (const auto& [tag, payload] : Chunks(file)) {
+  for (const auto& [tag, payload] : Chunks(file, opening)) {
     ScenarioScenery scenery;
     if (tag != ScenarioScenery::kTag || !ReadRecord(payload, scenery)) continue;
-    placed.push_back({scenery.position, WorldPixelToTile(scenery.position), scenery.code});
+    const Point at = scenery.position + offset;
+    placed.push_back({at, WorldPixelToTile(at), scenery.code});
   }
   return placed;
 }
 
-// No map's scenery stands in rows or columns: hardly three features ever lie in one line at even
-// steps, and near neighbours of one kind (two trees that hide alike, two boulders) show the same
-// picture less often than chance among the map's pictures of that kind would have them.
+// Hardly three features ever lie in one line at even steps, and near neighbours of one kind (two
+// trees that hide alike, two boulders) show the same picture less often than chance among the
+// map's pictures of that kind would have them.
+void ExpectNoLatticeNorRepeats(const std::vector<PlacedFeature>& placed) {
+  std::set<std::pair<int, int>> points;
+  for (const PlacedFeature& one : placed) points.insert({one.at.x, one.at.y});
+  int evenRuns = 0;
+  for (const PlacedFeature& one : placed) {
+    for (const PlacedFeature& other : placed) {
+      const Point step{other.at.x - one.at.x, other.at.y - one.at.y};
+      const bool along = (step.y == 0 && step.x > 0) || (step.x == 0 && step.y > 0);
+      if (!along || std::abs(step.x) > 4 * kTileSize.width ||
+          std::abs(step.y) > 4 * kTileSize.height) {
+        continue;
+      }
+      if (points.contains({other.at.x + step.x, other.at.y + step.y})) ++evenRuns;
+    }
+  }
+  EXPECT_LE(evenRuns * 50, std::ssize(placed)) << evenRuns << " of " << placed.size();
+
+  // Kinds by the letters that say how a feature hides what lies behind it.
+  const auto kind = [](FourCc code) { return code.Text().substr(1, 2); };
+  std::map<std::string, std::map<FourCc, int>> pictures;
+  for (const PlacedFeature& one : placed) ++pictures[kind(one.code)][one.code];
+  int pairs = 0, same = 0;
+  double byChance = 0;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const PlacedFeature& a = placed[i];
+      const PlacedFeature& b = placed[j];
+      if (std::max(std::abs(a.tile.x - b.tile.x), std::abs(a.tile.y - b.tile.y)) > 2 ||
+          kind(a.code) != kind(b.code)) {
+        continue;
+      }
+      const std::map<FourCc, int>& ofKind = pictures[kind(a.code)];
+      if (ofKind.size() < 2) continue;
+      int total = 0;
+      double squares = 0;
+      for (const auto& [code, number] : ofKind) total += number;
+      for (const auto& [code, number] : ofKind) squares += double(number) * number / total / total;
+      ++pairs;
+      same += a.code == b.code;
+      byChance += squares;
+    }
+  }
+  if (pairs >= 20) {
+    EXPECT_LT(same, byChance) << same << " of " << pairs;
+  }
+}
+
+// No map's scenery stands in rows or columns, and neither does a random map's: each family's
+// templates are laid side by side as the random map maker joins them.
 TEST(Maps, NoMapsSceneryStandsOnALatticeOrRepeatsItsNeighbours) {
   ScratchHome home;
   const Compiled compiled = Compile({RepositoryFolder() / "content"});
@@ -376,54 +432,33 @@ TEST(Maps, NoMapsSceneryStandsOnALatticeOrRepeatsItsNeighbours) {
     if (!path.ends_with(".SCN") && !path.ends_with(".scn")) continue;
     SCOPED_TRACE(path);
     ++maps;
-    const std::vector<PlacedFeature> placed = FeaturesOf(bytes);
-    std::set<std::pair<int, int>> points;
-    for (const PlacedFeature& one : placed) points.insert({one.at.x, one.at.y});
-    int evenRuns = 0;
-    for (const PlacedFeature& one : placed) {
-      for (const PlacedFeature& other : placed) {
-        const Point step{other.at.x - one.at.x, other.at.y - one.at.y};
-        const bool along = (step.y == 0 && step.x > 0) || (step.x == 0 && step.y > 0);
-        if (!along || std::abs(step.x) > 4 * kTileSize.width ||
-            std::abs(step.y) > 4 * kTileSize.height) {
-          continue;
-        }
-        if (points.contains({other.at.x + step.x, other.at.y + step.y})) ++evenRuns;
-      }
-    }
-    EXPECT_LE(evenRuns * 50, std::ssize(placed)) << evenRuns << " of " << placed.size();
-
-    // Kinds by the letters that say how a feature hides what lies behind it.
-    const auto kind = [](FourCc code) { return code.Text().substr(1, 2); };
-    std::map<std::string, std::map<FourCc, int>> pictures;
-    for (const PlacedFeature& one : placed) ++pictures[kind(one.code)][one.code];
-    int pairs = 0, same = 0;
-    double byChance = 0;
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-      for (std::size_t j = i + 1; j < placed.size(); ++j) {
-        const PlacedFeature& a = placed[i];
-        const PlacedFeature& b = placed[j];
-        if (std::max(std::abs(a.tile.x - b.tile.x), std::abs(a.tile.y - b.tile.y)) > 2 ||
-            kind(a.code) != kind(b.code)) {
-          continue;
-        }
-        const std::map<FourCc, int>& ofKind = pictures[kind(a.code)];
-        if (ofKind.size() < 2) continue;
-        int total = 0;
-        double squares = 0;
-        for (const auto& [code, number] : ofKind) total += number;
-        for (const auto& [code, number] : ofKind)
-          squares += double(number) * number / total / total;
-        ++pairs;
-        same += a.code == b.code;
-        byChance += squares;
-      }
-    }
-    if (pairs >= 20) {
-      EXPECT_LT(same, byChance) << same << " of " << pairs;
-    }
+    ExpectNoLatticeNorRepeats(FeaturesOf(bytes));
   }
   EXPECT_GE(maps, 20);
+
+  Mistakes mistakes;
+  Workshop workshop({RepositoryFolder() / "content"}, mistakes);
+  PlanRandomMapTemplates(workshop);
+  ASSERT_EQ(mistakes.All(), std::vector<std::string>{});
+  constexpr int kAcross = 9;  // Templates to a row, as on the largest map.
+  const Point templatePixels = TileToWorldPixel({kTemplateTiles, kTemplateTiles});
+  for (const TemplateFamily& family : kTemplateFamilies) {
+    SCOPED_TRACE(family.base);
+    std::vector<PlacedFeature> placed;
+    for (int number = 1; number < family.count; ++number) {
+      const std::string name = Format("%s%d.GOM", family.base, number);
+      const auto product = std::ranges::find(workshop.Products(), name, &Product::entry);
+      ASSERT_NE(product, workshop.Products().end()) << name;
+      const Point offset{(number - 1) % kAcross * templatePixels.x,
+                         (number - 1) / kAcross * templatePixels.y};
+      for (const PlacedFeature& one :
+           FeaturesOf(product->content, MapTemplateOpening::kStoredSize, offset)) {
+        placed.push_back(one);
+      }
+    }
+    EXPECT_GT(placed.size(), 2u * family.count);
+    ExpectNoLatticeNorRepeats(placed);
+  }
 }
 
 TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {
