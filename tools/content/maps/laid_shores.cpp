@@ -20,14 +20,6 @@ bool IsWater(const GroundRows& rows, Cell cell) {
   return cell.x >= 0 && cell.x < std::ssize(row) && row[static_cast<std::size_t>(cell.x)] == kWater;
 }
 
-GroundRows ReadRows(const Source& ground) {
-  GroundRows rows;
-  for (const Source& row : ground.Items()) {
-    if (row.IsText()) rows.push_back(row.Text());
-  }
-  return rows;
-}
-
 bool HasWaterAtItsEdge(const GroundRows& rows) {
   for (int y = 0; y < std::ssize(rows); ++y) {
     const int width = static_cast<int>(rows[static_cast<std::size_t>(y)].size());
@@ -50,6 +42,14 @@ std::set<unsigned> EveryShore() {
 std::string FamilyOf(const Source& terrain) { return terrain.IsText() ? terrain.Text() : ""; }
 
 }  // namespace
+
+GroundRows ReadRows(const Source& ground) {
+  GroundRows rows;
+  for (const Source& row : ground.Items()) {
+    if (row.IsText()) rows.push_back(row.Text());
+  }
+  return rows;
+}
 
 std::set<unsigned> ShoresOf(const GroundRows& rows) {
   std::set<unsigned> shores;

@@ -15,6 +15,9 @@ namespace kv::content {
 // The cells of one ground, '~' for water and anything else for land; beyond the edge is land.
 using GroundRows = std::vector<std::string>;
 
+// The rows of a map's or a template's `ground`, as the file gives them.
+GroundRows ReadRows(const Source& ground);
+
 // The shores of one ground, each by the neighbours that decide how it looks.
 std::set<unsigned> ShoresOf(const GroundRows& rows);
 

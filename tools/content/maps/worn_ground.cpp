@@ -31,14 +31,6 @@ Cell CornerNear(Cell tile) {
 
 int Distance(Cell a, Cell b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
-GroundRows RowsOf(const Source& ground) {
-  GroundRows rows;
-  for (const Source& row : ground.Items()) {
-    if (row.IsText()) rows.push_back(row.Text());
-  }
-  return rows;
-}
-
 Cell TileOf(const Source& at) {
   return at && at[0] && at[1] ? Cell{at[0].Int(), at[1].Int()} : Cell{-1, -1};
 }
@@ -165,7 +157,7 @@ std::map<std::string, std::set<unsigned>> CornersLaidOnMaps(const Workshop& work
     }
     const MapSource map(own, lender);
     if (!map["terrain"].IsText() || !map["size"] || !map["ground"]) continue;
-    const GroundRows rows = RowsOf(map["ground"]);
+    const GroundRows rows = ReadRows(map["ground"]);
     const GroundCorners corners(rows, TerrainCellsFor(map["size"].Int()), ReadWornSites(map));
     laid[map["terrain"].Text()].merge(corners.Codes());
   }
