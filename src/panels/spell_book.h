@@ -30,9 +30,6 @@ void CastPendingSpellAt(Cell cell);
 // The one picked from the last offer of four.
 ItemSlot GetChosenArtifactItem();
 
-// What a spell needs besides its caster: false for the spells that need nothing.
-bool PrepareSpellCastTarget(SpellId spell, SpellTarget& target, ObjectId caster, PlayerId player,
-                            int level);
 // The four items of a level, 1 to 5, offered in a choice of pictures.
 void OfferSpellItems(int level);
 // The cast that waits for a place or a choice.

@@ -10,6 +10,7 @@
 #include "core/text/language.h"
 #include "heroes/hero_rows.h"
 #include "heroes/player_hero_row.h"
+#include "heroes/spells/book_casts.h"
 #include "heroes/spells/casting.h"
 #include "heroes/spells/spell_cast.h"
 #include "support/bare_world.h"
@@ -140,6 +141,28 @@ TEST_F(SpellCasting, AnOrderForSomeoneElsesCasterIsDropped) {
   ApplySpellCastOrder({.spell = SpellId::kBlessing, .player = 1, .caster = ObjectId{1999}});
   EXPECT_FALSE(unit.cast.casting);
   EXPECT_TRUE(unit.orders.IsEmpty());
+}
+
+TEST(SpellCastLevels, EachFailedRollCostsALevelAndMakesTheNextLikelier) {
+  struct Case {
+    SpellCastChance start;
+    std::vector<int> rolls;
+    int level;
+  };
+  const Case cases[] = {
+      {{2, 30}, {30}, 2},         // At most the chance succeeds.
+      {{2, 30}, {31, 80}, 1},     // The second try has 50 more.
+      {{2, 30}, {31, 81}, -1},    // Out of levels: the cast fizzles.
+      {{3, -60}, {1, 1, 40}, 1},  // A chance below nothing fails until it is raised.
+      {{1, 100}, {100}, 1},      {{0, 100}, {}, -1},  // No level to try: no roll.
+  };
+  for (const Case& test : cases) {
+    std::size_t thrown = 0;
+    const int level = RollSpellCastLevel(
+        test.start, [&] { return thrown < test.rolls.size() ? test.rolls[thrown++] : 100; });
+    EXPECT_EQ(level, test.level) << test.start.level << ' ' << test.start.chance;
+    EXPECT_EQ(thrown, test.rolls.size()) << test.start.level << ' ' << test.start.chance;
+  }
 }
 
 TEST(SpellCastOrders, RefuseLevelsThatNoCastHas) {

@@ -5,6 +5,7 @@
 #include "battle/battle_state.h"
 #include "battle/input/game_command.h"
 #include "heroes/hero_rows.h"
+#include "heroes/spells/book_casts.h"
 #include "heroes/spells/spell_cast.h"
 #include "panels/spell_book.h"
 #include "support/bare_world.h"
