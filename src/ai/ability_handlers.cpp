@@ -14,6 +14,7 @@
 #include "core/game_clock.h"
 #include "data/research/research.h"
 #include "heroes/spells/abilities.h"
+#include "heroes/spells/building_casts.h"
 #include "heroes/spells/casting.h"
 #include "net/send.h"
 #include "sprites/objects/map_object.h"

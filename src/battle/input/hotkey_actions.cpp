@@ -15,6 +15,7 @@
 #include "data/research/research.h"
 #include "data/sides/side_resources.h"
 #include "heroes/spells/abilities.h"
+#include "heroes/spells/building_casts.h"
 #include "heroes/spells/casting.h"
 #include "net/messages/sides.h"
 #include "net/send.h"
@@ -138,51 +139,43 @@ struct BuildingAction {
   BuildingPower power = nullptr;
 };
 
-// This power's price is sent here; the operations of the others send their own.
-void PayForTimedEffect(BuildingLogicObject& building, int researchLevel) {
-  constexpr int kPrice = 500;
-  SendGameMessage(
-      SpendResourcesMessage{.side = building.GetObjectOwner(), .amounts = {.crystal = kPrice}});
-  CastWeakenAbility(building, researchLevel);
-}
-
 const BuildingAction* FindBuildingAction(int action) {
   static const std::array<BuildingAction, 6> actions{{
       {19,
        "PHOL"_cc,
        {"BPCA"_cc},
        Resource::kCrystal,
-       200,
+       kBuildingMissilesPrice,
        [](BuildingLogicObject& building, int) { PayAndCastEmm2Effect(building); }},
       {20,
        "PELC"_cc,
        {"BPHE"_cc, "BPHO"_cc},
        Resource::kCrystal,
-       400,
+       kMajorHealingPrice,
        [](BuildingLogicObject& building, int) { PayAndCastMajorHealing(building); }},
       {34,
        "PCNX"_cc,
        {"BKG4"_cc, "BKG3"_cc, "BKG2"_cc, "BKG1"_cc, "BKG0"_cc},
        Resource::kCrystal,
-       500,
+       kChaosPlaguePrice,
        [](BuildingLogicObject& building, int) { PayAndCastChaosPlague(building); }},
       {36,
        "PCWR"_cc,
        {"BKL4"_cc, "BKL3"_cc, "BKL2"_cc, "BKL1"_cc, "BKL0"_cc},
        Resource::kGold,
-       500,
+       kLevelledAbilityPrice,
        [](BuildingLogicObject& building, int) { PayAndCastLevelledAbility(building); }},
       {42,
        "PFAX"_cc,
        {"BKR4"_cc, "BKR3"_cc, "BKR2"_cc, "BKR1"_cc, "BKR0"_cc},
        Resource::kCrystal,
-       500,
-       PayForTimedEffect},
+       kTimedEffectPrice,
+       [](BuildingLogicObject& building, int) { PayAndCastTimedEffect(building); }},
       {46,
        "PSWS"_cc,
        {"BPSS"_cc},
        Resource::kCrystal,
-       350,
+       kAreaSpellPrice,
        [](BuildingLogicObject& building, int) { PayAndCastAreaSpell(building); }},
   }};
   for (const BuildingAction& entry : actions) {

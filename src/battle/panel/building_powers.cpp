@@ -1,10 +1,10 @@
-// The building powers of the command panel, and the purchases behind them. The price always goes
-// first, as its own message; an effect that the host refuses later is not refunded.
+// The building powers of the command panel: which one the selected building offers, as the
+// building rules say, and the buttons that pay for them. The price always goes first, as its own
+// message; an effect that the host refuses later is not refunded.
 #include "battle/panel/building_powers.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <utility>
 
 #include "ai/ai_players.h"
@@ -18,11 +18,7 @@
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
 #include "core/text/game_text.h"
-#include "data/research/research.h"
-#include "heroes/bonus_type.h"
-#include "heroes/hero_bonuses.h"
-#include "heroes/spells/abilities.h"
-#include "heroes/spells/casting.h"
+#include "heroes/spells/building_casts.h"
 #include "heroes/spells/spell_cast.h"
 #include "net/messages/creation.h"
 #include "net/messages/sides.h"
@@ -32,6 +28,7 @@
 #include "platform/platform.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_footprint.h"
+#include "world/buildings/building_powers.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/units/mana.h"
@@ -41,24 +38,14 @@
 namespace kv {
 namespace {
 
-using CodeList = std::initializer_list<FourCc>;
-
 constexpr int kBuildingSpell = 255;  // The effect number of what buildings cast.
 constexpr FourCc kWeatherEffect = "EZ19"_cc;
 constexpr TextId kTradeTitle{116};
-constexpr int kBaseTradeRate = 50;
-constexpr int kBestTradeRate = 90;
 constexpr int kNextPressDelay = 1000;
 constexpr int kCallUpDelay = 3000;
 constexpr int kSummonDelay = 1000;
 
 std::uint32_t Now() { return ThePlatform().Milliseconds(); }
-
-int LocalRace() { return static_cast<int>(GetSideRace(GetLocalPlayer())); }
-bool IsLocalRace(std::initializer_list<int> races) {
-  return std::ranges::find(races, LocalRace()) != races.end();
-}
-bool LocalHas(FourCc research) { return GetPlayerResearchLevel(GetLocalPlayer(), research) != 0; }
 
 // The local player's own finished building at the head of the selection.
 BuildingLogicObject* OwnFinishedHead() {
@@ -67,9 +54,10 @@ BuildingLogicObject* OwnFinishedHead() {
   return building->construction.active ? nullptr : building;
 }
 
-bool HeadIsOneOf(CodeList codes) {
+bool HeadOffers(BuildingPower power) {
   const BuildingLogicObject* building = OwnFinishedHead();
-  return building != nullptr && std::ranges::find(codes, building->GetObjectCode()) != codes.end();
+  return building != nullptr &&
+         OffersBuildingPower(power, building->GetObjectCode(), building->GetObjectOwner());
 }
 
 int Stock(Resource resource) { return GetSideSlot(GetLocalPlayer()).stock[resource]; }
@@ -108,29 +96,22 @@ bool PassesDelay(std::uint32_t& stamp, int delay) {
   return true;
 }
 
-struct CallUp {
-  int batch = 1;
-  int delay = 0;
-  Resource resource = Resource::kGold;
-  int price = 0;  // For each unit.
-  CodeList buildings;
-  FourCc unit;
-  bool summoned = false;
-};
-
 // Units step out of the building's door, as many as the army has room for.
-bool RunCallUp(const CallUp& callUp, std::uint32_t& stamp) {
+bool RunCallUp(const CallUpRule& callUp, int delay, std::uint32_t& stamp) {
   const int count = std::min(GetArmyStrength(GetLocalPlayer()).Room(), callUp.batch);
-  if (count <= 0 || !PassesDelay(stamp, callUp.delay)) return false;
-  if (!CanPay(callUp.resource, count * callUp.price)) return false;
+  if (count <= 0 || !PassesDelay(stamp, delay)) return false;
+  const int price = count * callUp.price.amount;
+  if (!CanPay(callUp.price.resource, price)) return false;
   BuildingLogicObject* building = AsBuilding(GetSelectionHead());
   if (building == nullptr || building->GetObjectOwner() != GetLocalPlayer()) return false;
-  if (std::ranges::find(callUp.buildings, building->GetObjectCode()) == callUp.buildings.end())
+  const FourCc code = building->GetObjectCode();
+  if (code == FourCc{} || std::ranges::find(callUp.buildings, code) == callUp.buildings.end()) {
     return false;
+  }
   const Cell exit = GetBuildingExitCell(*building);
   if (exit.x < 0) return false;
   const PlayerId owner = building->GetObjectOwner();
-  Pay(owner, callUp.resource, count * callUp.price);
+  Pay(owner, callUp.price.resource, price);
   for (int k = 0; k < count; ++k) {
     SendGameMessage(
         CreateUnitMessage{
@@ -191,149 +172,87 @@ void RunSpellButton(const SpellButton& button, std::uint32_t& nextPress) {
   RefreshCommandPanel();
 }
 
-void PayAndCastTimedEffect(BuildingLogicObject& building) {
-  Pay(building.GetObjectOwner(), Resource::kCrystal, 500);
-  CastWeakenAbility(building, GetPlayerResearchLevel(building.GetObjectOwner(), "PFAX"_cc));
-}
-
-// The next-press times of the spell buttons.
-struct SpellButtonStamps {
+// When each button last let a press through (the call-ups and summons), or when it next will (the
+// spell buttons), on the platform's clock. They keep a player from paying twice with one
+// impatient double click, so they belong to the panel, not to a battle: kept for the program's
+// life, a new battle waits at most a few seconds for the old ones.
+struct PressStamps {
+  std::uint32_t callUp = 0;
+  std::uint32_t barracks = 0;
+  std::uint32_t majorSummons = 0;
+  std::uint32_t minorSummons = 0;
   std::uint32_t healing = 0;
   std::uint32_t missiles = 0;
   std::uint32_t plague = 0;
   std::uint32_t levelled = 0;
   std::uint32_t timedEffect = 0;
   std::uint32_t areaSpell = 0;
+  std::uint32_t idleBuilderError = 0;
 };
-
-// Kept for the program's life; a new battle waits at most a few seconds for the old stamps.
-SpellButtonStamps spellStamps;
-std::uint32_t callUpStamp = 0;
-std::uint32_t barracksStamp = 0;
-std::uint32_t majorSummonStamp = 0;
-std::uint32_t minorSummonStamp = 0;
+PressStamps stamps;
 
 }  // namespace
 
-bool HasCallUpPower() { return HeadIsOneOf({"BPCG"_cc, "BAPR"_cc, "BPDU"_cc}); }
-bool HasBarracksCallPower() { return HeadIsOneOf({"BAS0"_cc, "BAS1"_cc, "BAS2"_cc}); }
+bool HasCallUpPower() { return HeadOffers(BuildingPower::kCallUp); }
+bool HasBarracksCallPower() { return HeadOffers(BuildingPower::kBarracksCall); }
+bool HasTradePower() { return HeadOffers(BuildingPower::kTrade); }
+bool HasClearSkyPower() { return HeadOffers(BuildingPower::kClearSky); }
+bool HasNightPower() { return HeadOffers(BuildingPower::kNightfall); }
+bool HasStormPower() { return HeadOffers(BuildingPower::kStorm); }
+bool HasHealingPower() { return HeadOffers(BuildingPower::kHealing); }
+bool HasSummonPower() { return HeadOffers(BuildingPower::kSummon); }
+bool HasTimedEffectPower() { return HeadOffers(BuildingPower::kTimedEffect); }
+bool HasMissilePower() { return HeadOffers(BuildingPower::kMissiles); }
+bool HasPlaguePower() { return HeadOffers(BuildingPower::kPlague); }
+bool HasAreaSpellPower() { return HeadOffers(BuildingPower::kAreaSpell); }
+bool HasLevelledPower() { return HeadOffers(BuildingPower::kLevelled); }
 
-bool HasTradePower() {
-  struct Market {
-    FourCc code;
-    int race;
-  };
-  static constexpr std::array<Market, 7> kMarkets{{{"BPMA"_cc, 0},
-                                                   {"BPQM"_cc, 12},
-                                                   {"BPMI"_cc, 3},
-                                                   {"BPTP"_cc, 1},
-                                                   {"BPHS"_cc, 7},
-                                                   {"BPTR"_cc, 10},
-                                                   {"BPME"_cc, 6}}};
-  const BuildingLogicObject* building = OwnFinishedHead();
-  if (building == nullptr) return false;
-  const bool trading = LocalHas("PTRA"_cc);
-  return std::ranges::any_of(kMarkets, [&](const Market& market) {
-    return building->GetObjectCode() == market.code && (trading || LocalRace() == market.race);
-  });
-}
+void CallUpUnits(int) { RunCallUp(kCallUp, kCallUpDelay, stamps.callUp); }
 
-bool HasClearSkyPower() {
-  return HeadIsOneOf(
-             {"BPCA"_cc, "BPMT"_cc, "BKL0"_cc, "BKL1"_cc, "BKL2"_cc, "BKL3"_cc, "BKL4"_cc}) &&
-         IsLocalRace({0, 6, 13});
-}
-bool HasNightPower() {
-  return HeadIsOneOf({"BKU0"_cc, "BKU1"_cc, "BKU2"_cc, "BKU3"_cc, "BKU4"_cc}) && IsLocalRace({2});
-}
-bool HasStormPower() { return HeadIsOneOf({"BWL0"_cc, "BWL1"_cc}) && IsLocalRace({11}); }
-bool HasHealingPower() {
-  return HeadIsOneOf({"BPHE"_cc, "BPHO"_cc}) && (IsLocalRace({6, 7}) || LocalHas("PELC"_cc));
-}
-bool HasSummonPower() { return HeadIsOneOf({"BPAH"_cc}) && IsLocalRace({10}); }
-bool HasTimedEffectPower() {
-  return HeadIsOneOf({"BKR0"_cc, "BKR1"_cc, "BKR2"_cc, "BKR3"_cc, "BKR4"_cc}) &&
-         IsLocalRace({14}) && LocalHas("PFAX"_cc);
-}
-bool HasMissilePower() {
-  return HeadIsOneOf({"BPCA"_cc, "BPMT"_cc}) && (IsLocalRace({0, 6}) || LocalHas("PHOL"_cc));
-}
-bool HasPlaguePower() {
-  return HeadIsOneOf({"BKG0"_cc, "BKG1"_cc, "BKG2"_cc, "BKG3"_cc, "BKG4"_cc}) &&
-         (IsLocalRace({15}) || LocalHas("PCNX"_cc));
-}
-bool HasAreaSpellPower() {
-  return HeadIsOneOf({"BPSS"_cc}) && (IsLocalRace({0}) || LocalHas("PSWS"_cc));
-}
-bool HasLevelledPower() {
-  return HeadIsOneOf({"BKL0"_cc, "BKL1"_cc, "BKL2"_cc, "BKL3"_cc, "BKL4"_cc}) && IsLocalRace({13});
-}
-
-void CallUpUnits(int) {
-  RunCallUp({.batch = 10,
-             .delay = kCallUpDelay,
-             .price = 25,
-             .buildings = {"BPDU"_cc, "BPCG"_cc, "BAPR"_cc},
-             .unit = "ABBX"_cc},
-            callUpStamp);
-}
-
-void CallUpBarracksUnits(int) {
-  RunCallUp({.batch = 8,
-             .delay = kCallUpDelay,
-             .price = 30,
-             .buildings = {"BAS0"_cc, "BAS1"_cc, "BAS2"_cc},
-             .unit = "AVBX"_cc},
-            barracksStamp);
-}
+void CallUpBarracksUnits(int) { RunCallUp(kBarracksCall, kCallUpDelay, stamps.barracks); }
 
 void SummonMajorUnit(int) {
-  const bool summoned = RunCallUp({.delay = kSummonDelay,
-                                   .resource = Resource::kCrystal,
-                                   .price = 250,
-                                   .buildings = {"BPAH"_cc},
-                                   .unit = "AUXX"_cc,
-                                   .summoned = true},
-                                  majorSummonStamp);
-  if (summoned) BackToBuildingPage();
+  if (RunCallUp(kMajorSummons, kSummonDelay, stamps.majorSummons)) {
+    BackToBuildingPage();
+  }
 }
 
 void SummonMinorUnit(int) {
-  const bool summoned = RunCallUp({.delay = kSummonDelay,
-                                   .resource = Resource::kCrystal,
-                                   .price = 125,
-                                   .buildings = {"BPAH"_cc},
-                                   .unit = "AUKX"_cc,
-                                   .summoned = true},
-                                  minorSummonStamp);
-  if (summoned) BackToBuildingPage();
+  if (RunCallUp(kMinorSummons, kSummonDelay, stamps.minorSummons)) {
+    BackToBuildingPage();
+  }
 }
 
-void CastClearSky(int) { CastWeather(40, 0); }
-void CastNightfall(int) { CastWeather(100, IsRaining() ? 3 : 2); }
-void CastStorm(int) { CastWeather(80, IsNighttime() ? 5 : 4); }
+void CastClearSky(int) { CastWeather(kClearSkyPrice, 0); }
+void CastNightfall(int) { CastWeather(kNightfallPrice, IsRaining() ? 3 : 2); }
+void CastStorm(int) { CastWeather(kStormPrice, IsNighttime() ? 5 : 4); }
 
 void PayAndCastMajorHealingButton(int) {
-  RunSpellButton({.price = 400, .cast = PayAndCastMajorHealing, .whileBuilt = false},
-                 spellStamps.healing);
+  RunSpellButton({.price = kMajorHealingPrice, .cast = PayAndCastMajorHealing, .whileBuilt = false},
+                 stamps.healing);
 }
 void CastBuildingMissiles(int) {
-  RunSpellButton({.price = 200, .ownTest = IsEvilEnemyNearUnit, .cast = PayAndCastEmm2Effect},
-                 spellStamps.missiles);
+  RunSpellButton({.price = kBuildingMissilesPrice,
+                  .ownTest = IsEvilEnemyNearUnit,
+                  .cast = PayAndCastEmm2Effect},
+                 stamps.missiles);
 }
 void CastBuildingPlague(int) {
-  RunSpellButton({.price = 500, .ownTest = IsEnemyUnitNearUnit, .cast = PayAndCastChaosPlague},
-                 spellStamps.plague);
+  RunSpellButton(
+      {.price = kChaosPlaguePrice, .ownTest = IsEnemyUnitNearUnit, .cast = PayAndCastChaosPlague},
+      stamps.plague);
 }
 void CastBuildingAreaSpell(int) {
-  RunSpellButton({.price = 350, .cast = PayAndCastAreaSpell}, spellStamps.areaSpell);
+  RunSpellButton({.price = kAreaSpellPrice, .cast = PayAndCastAreaSpell}, stamps.areaSpell);
 }
 void CastBuildingTimedEffect(int) {
-  RunSpellButton({.price = 500, .cast = PayAndCastTimedEffect}, spellStamps.timedEffect);
+  RunSpellButton({.price = kTimedEffectPrice, .cast = PayAndCastTimedEffect}, stamps.timedEffect);
 }
 void CastBuildingLevelledAbility(int) {
-  RunSpellButton({.resource = Resource::kGold, .price = 500, .cast = PayAndCastLevelledAbility},
-                 spellStamps.levelled);
+  RunSpellButton({.resource = Resource::kGold,
+                  .price = kLevelledAbilityPrice,
+                  .cast = PayAndCastLevelledAbility},
+                 stamps.levelled);
 }
 
 void OpenTradeChooser(int) {
@@ -343,59 +262,15 @@ void OpenTradeChooser(int) {
   const GamePanel* open = view.GetOpenGameDialog();
   if (open != nullptr && open->GetGameDialogKind() == GamePanelKind::kTutorialText)
     view.CloseMapViewPanel();
-  int rate = kBaseTradeRate;
-  const int level = GetPlayerHeroBonusLevel(GetLocalPlayer(), BonusType::kTrade);
-  if (level != 0)
-    rate =
-        std::min(kBestTradeRate, kBaseTradeRate + ComputeBonusTypeValue(BonusType::kTrade, level));
+  const int rate = GetMarketTradeRate(GetLocalPlayer());
   if (GamePanelPtr chooser = CreateSpellTargetPanel(GetGameString(kTradeTitle), rate, false))
     view.OpenMapViewPanel(std::move(chooser));
   RefreshCommandPanel();
 }
 
-void PayAndCastEmm2Effect(BuildingLogicObject& building) {
-  Pay(building.GetObjectOwner(), Resource::kCrystal, 200);
-  SpellCastRequest request = BuildingRequest(building, SpellRequestKind::kMissile);
-  request.sound = 9;
-  request.radius = 15;
-  request.sideFilter = SideFilter::kOthers;
-  request.classFilter = ClassFilter::kUnits;
-  request.healthFilter = HealthFilter::kLiving;
-  request.values[0] = 50;  // Damage,
-  request.values[1] = static_cast<std::int16_t>(DamageType::kMagic);
-  request.values[2] = 15;
-  request.objectCode = "EMM2"_cc;
-  request.requiredStatus = ArmyFlags::FromBits(0x0800'0000);
-  SendGameMessage(request, kToHost);
-}
-
-void PayAndCastMajorHealing(BuildingLogicObject& building) {
-  const PlayerId owner = building.GetObjectOwner();
-  Pay(owner, Resource::kCrystal, IsComputerPlayer(owner) ? 300 : 400);
-  ReleaseSpell(building, SpellId::kMajorHealing, 1);
-}
-
-void PayAndCastChaosPlague(BuildingLogicObject& building) {
-  const PlayerId owner = building.GetObjectOwner();
-  Pay(owner, Resource::kCrystal, 500);
-  ReleaseSpell(building, SpellId::kChaosPlague, GetPlayerResearchLevel(owner, "PCNX"_cc));
-}
-
-void PayAndCastAreaSpell(BuildingLogicObject& building) {
-  Pay(building.GetObjectOwner(), Resource::kCrystal, 350);
-  CastAbilityAhlxArea(building);
-}
-
-void PayAndCastLevelledAbility(BuildingLogicObject& building) {
-  const PlayerId owner = building.GetObjectOwner();
-  Pay(owner, Resource::kGold, 500);
-  CastAbilityLevelled(building, GetPlayerResearchLevel(owner, "PCWR"_cc));
-}
-
 // The walk round the local player's objects starts after the one selected builder, or else at the
 // second object of the list, and so passes the first one by unless it stands alone.
 void SelectNextIdleBuilder() {
-  static std::uint32_t lastError = 0;
   const PlayerId local = GetLocalPlayer();
   LogicObjectBase* const head = TheObjectManager().GetOwnerListHead(local);
   const auto isBuilder = [](const LogicObjectBase* object) {
@@ -432,8 +307,11 @@ void SelectNextIdleBuilder() {
     return;
   }
   const std::uint32_t now = Now();
-  if (lastError != 0 && now - lastError <= static_cast<std::uint32_t>(kNextPressDelay)) return;
-  lastError = now;
+  if (stamps.idleBuilderError != 0 &&
+      now - stamps.idleBuilderError <= static_cast<std::uint32_t>(kNextPressDelay)) {
+    return;
+  }
+  stamps.idleBuilderError = now;
   PlayInterfaceSound(ErrorChannel());
 }
 

@@ -8,7 +8,6 @@
 
 namespace kv {
 
-class BuildingLogicObject;
 class UnitLogicObject;
 
 // Turns a unit into another type, if its side's stock covers the cost.
@@ -21,13 +20,6 @@ void RequestUnitUpgrade(PlayerId player, FourCc target, const ResourceAmounts& c
 
 // After an ability has used some.
 void SendUnitManaMessage(const UnitLogicObject& unit);
-
-// Each charges the building's owner, whose stock the caller has checked.
-void PayAndCastEmm2Effect(BuildingLogicObject& building);
-void PayAndCastMajorHealing(BuildingLogicObject& building);
-void PayAndCastChaosPlague(BuildingLogicObject& building);
-void PayAndCastAreaSpell(BuildingLogicObject& building);
-void PayAndCastLevelledAbility(BuildingLogicObject& building);
 
 // At most once a second.
 void HarvestCorpses(UnitLogicObject& unit);
