@@ -16,7 +16,13 @@ constexpr Size kPortraitSize{98, 98};  // The hero portrait's surface and the ro
 constexpr Camera kPortraitCamera{.groundScale = 0.14f, .heightScale = 0.99f};
 constexpr float kShownShare =
     0.33f;  // Of the figure's height: the head and the tops of the shoulders.
-constexpr float kFaceHeight = 0.46f;  // Of the picture, down from its top.
+constexpr float kFaceHeight = 0.42f;  // Of the picture, down from its top.
+// A unit's shoulders stand nearly level with its chin, so that they read from above at playing
+// size; seen face to face that makes a hunched bubble of a man. The portrait lowers everything
+// below the head by this much of the figure's height, which gives the hero a neck.
+constexpr float kNeckShare = 0.06f;
+constexpr float kLitDownTo = 0.6f;  // Of the picture, down from its top; below it the light fades,
+constexpr float kBottomDarkening = 0.4f;  // to this much darker at the bottom.
 
 vec3 ReadTint(const Source& source) {
   const Rgb rgb = source.Colour();
@@ -32,7 +38,18 @@ std::vector<Part> Posed(const PortraitRecipe& recipe) {
   const Animation* stand = model.FindAnimation("stand");
   const BoneMoves moves =
       stand != nullptr ? model.rig->Posed(stand->At(0, model.stride)) : model.rig->Posed(Pose{});
-  return PlaceParts(model.parts, moves, recipe.turn);
+  std::vector<Part> parts = PlaceParts(model.parts, moves, recipe.turn);
+  const int head = static_cast<int>(*FindBone("head"));
+  const vec3 down(0, 0, -kNeckShare * model.height);
+  for (Part& part : parts) {
+    if (part.bone == head) continue;
+    part.a += down;
+    part.b += down;
+    part.c += down;
+    part.hub += down;
+    part.top += down.z;
+  }
+  return parts;
 }
 
 float Median(std::vector<float> values) {
@@ -87,6 +104,20 @@ vec3 ColourOf(const PortraitRecipe& recipe, const Shot& shot, int x, int y) {
   return Backdrop(recipe, shot.size, x, y);
 }
 
+bool IsFigure(const Shot& shot, int x, int y) {
+  if (x < 0 || y < 0 || x >= shot.size.width || y >= shot.size.height) return false;
+  const ShotPixel::Kind kind = shot.At(x, y).kind;
+  return kind == ShotPixel::kColour || kind == ShotPixel::kSide;
+}
+
+// The backdrop just outside the hero is darkened, as a painter sets a figure off from what lies
+// behind it.
+bool IsBesideFigure(const Shot& shot, int x, int y) {
+  if (IsFigure(shot, x, y)) return false;
+  return IsFigure(shot, x - 1, y) || IsFigure(shot, x + 1, y) || IsFigure(shot, x, y - 1) ||
+         IsFigure(shot, x, y + 1);
+}
+
 // The hero with a dark rim, for the frame that the screens draw round it to sit on.
 std::vector<Rgb> Painted(const PortraitRecipe& recipe, Size size) {
   const Shot shot = CloseUp(recipe, size);
@@ -95,6 +126,10 @@ std::vector<Rgb> Painted(const PortraitRecipe& recipe, Size size) {
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) {
       vec3 colour = ColourOf(recipe, shot, x, y);
+      if (IsBesideFigure(shot, x, y)) colour *= 0.55f;
+      // The light falls on the face; what is worn below it sinks into the dusk.
+      const float below = std::max(0.0f, y / (size.height - 1.0f) - kLitDownTo);
+      colour *= 1 - kBottomDarkening * below / (1 - kLitDownTo);
       if (x == 0 || y == 0 || x == size.width - 1 || y == size.height - 1) colour *= 0.35f;
       colours.push_back(ToRgb(glm::clamp(colour, 0.0f, 1.0f)));
     }
