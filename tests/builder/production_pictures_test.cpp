@@ -116,25 +116,59 @@ TEST(ProductionPicture, FillsTheRoomBesideOrAboveItsCostsCentredAndClearOfThem) 
 }
 
 // The badge of a group's tile is too small for a whole figure: it shows the head and shoulders,
-// filling its height, even for a figure that holds a lance far out to its side.
-TEST(Badge, ShowsTheHeadAndShouldersFillingItsHeight) {
+// filling its height, even for a figure that holds a lance far out to its side. A unit that takes
+// a tall or a large tile has a badge of that tile's size, filled the same way: the top of the
+// figure near its top and as much of it below as the width lets the badge show.
+TEST(Badge, FillsTheTileOfItsSizeFromTheHeadDown) {
   constexpr int kBadgeShot = 3;
   InterfaceSubject lancer = Figure();
   lancer.parts.push_back({.a = {0, 0, 18}, .b = {30, 0, 18}, .radii = {0.6f, 0.6f}});
-  for (const InterfaceSubject& subject : {Figure(), lancer}) {
-    const Shot shot = RenderInterfaceShot(subject, kBadgeShot);
-    const Extent extent = ExtentOf(shot);
-    SCOPED_TRACE(subject.parts.size());
-    // The top of the head near the top, and the body cut off by the bottom edge.
-    EXPECT_LE(extent.top, 2);
-    EXPECT_EQ(extent.bottom, shot.size.height - 1);
-    // The head, about a ninth of the figure, takes a good part of the badge's width.
-    int headWidth = 0;
-    for (int x = 0; x < shot.size.width; ++x) {
-      headWidth += shot.At(x, extent.top + 3).kind != ShotPixel::kEmpty;
+  // Wider than it is high, as a rider or a beast is.
+  InterfaceSubject beast = Figure();
+  beast.parts.push_back({.kind = PartKind::kEllipsoid, .a = {0, 0, 12}, .size = {14, 4, 6}});
+  struct Case {
+    int badgeSize;
+    Size tile;  // As the group's page draws it, less its frame.
+  };
+  for (const Case& size : {Case{0, {22, 19}}, Case{1, {22, 47}}, Case{2, {50, 47}}}) {
+    for (InterfaceSubject subject : {Figure(), lancer, beast}) {
+      SCOPED_TRACE(testing::Message()
+                   << "size " << size.badgeSize << ", parts " << subject.parts.size());
+      subject.badgeSize = size.badgeSize;
+      const Shot shot = RenderInterfaceShot(subject, kBadgeShot);
+      ASSERT_EQ(shot.size, size.tile);
+      const Extent extent = ExtentOf(shot);
+      EXPECT_LE(extent.top, 2);
+      // A small badge cuts the body off; a taller one may show a thin figure whole, but never
+      // leaves the most of its height empty.
+      if (size.badgeSize == 0) {
+        EXPECT_EQ(extent.bottom, shot.size.height - 1);
+      }
+      EXPECT_GE(extent.Height(), shot.size.height / 2);
+      // The head, about a ninth of the figure, takes a good part of the badge's width.
+      int headWidth = 0;
+      for (int x = 0; x < shot.size.width; ++x) {
+        headWidth += shot.At(x, extent.top + 3).kind != ShotPixel::kEmpty;
+      }
+      EXPECT_GE(headWidth, 6);
+      EXPECT_LE(std::abs(extent.MiddleX() - shot.size.width / 2.0f), 2.5f);
     }
-    EXPECT_GE(headWidth, 6);
-    EXPECT_LE(std::abs(extent.MiddleX() - shot.size.width / 2.0f), 2.5f);
+  }
+}
+
+// The sheet's header tells the game which size of badge it holds, and the badge lies where the
+// game looks for it.
+TEST(Badge, TheSheetsHeaderGivesItsSize) {
+  for (const int badgeSize : {0, 1, 2}) {
+    InterfaceSubject subject = Figure();
+    subject.badgeSize = badgeSize;
+    std::array<Shot, kInterfaceShots> shots;
+    for (int shot = 0; shot < kInterfaceShots; ++shot) {
+      shots[shot] = RenderInterfaceShot(subject, shot);
+    }
+    const InterfaceSheet sheet = MakeInterfacePictures(subject, shots, "Test.xcr");
+    EXPECT_EQ(sheet.header.variety, badgeSize);
+    EXPECT_EQ(InterfacePictureRect(sheet.header, interface_frame::kBadge)->Extent(), shots[3].size);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "content/maps/laid_shores.h"
 #include "content/maps/worn_ground.h"
 #include "content/rules/price_resources.h"
+#include "content/rules/rules_reading.h"
 #include "core/text/format.h"
 
 namespace kv::content {
@@ -37,6 +38,16 @@ RigBook ReadRigs(const Workshop& workshop) {
   return book;
 }
 
+// Of each unit of the races' rules, from the room that it takes in an army; one that no rules
+// name takes a badge of one cell.
+std::map<FourCc, int> ReadBadgeSizes(const Workshop& workshop) {
+  std::map<FourCc, int> sizes;
+  for (const RulesFile& file : ReadRulesBook(workshop).files) {
+    for (const UnitEntry& unit : file.units) sizes[unit.code] = BadgeSizeForArmySize(unit.armySize);
+  }
+  return sizes;
+}
+
 }  // namespace
 
 // Each unit is one job: its sheets share one palette, which needs all of its pictures. A job's key
@@ -49,6 +60,7 @@ void PlanUnitSprites(Workshop& workshop) {
   auto [rigs, rigPrints] = ReadRigs(workshop);
   // A unit that no race's rules price keeps room for four resources of four digits.
   const std::map<FourCc, CostColumn> costColumns = ReadCostColumns(workshop);
+  const std::map<FourCc, int> badgeSizes = ReadBadgeSizes(workshop);
 
   for (const Source& file : workshop.ReadSources("art/units")) {
     file.AllowOnly({"archive", "scale", "unit"});
@@ -63,11 +75,15 @@ void PlanUnitSprites(Workshop& workshop) {
       if (model.parts.empty() || model.FindAnimation("stand") == nullptr) continue;
       const auto priced = costColumns.find(model.tag);
       const CostColumn costs = priced != costColumns.end() ? priced->second : CostColumn{};
+      const auto sized = badgeSizes.find(model.tag);
+      const int badge = sized != badgeSizes.end() ? sized->second : 0;
       workshop.Add(Job{"sprites " + model.tag.Text(),
                        archive + file["scale"].Fingerprint() + unit.Fingerprint() + model.kitPrint +
                            rigPrints[unit["rig"].Text()] +
-                           Format("costs=%d,%d", costs.lines, costs.digits),
-                       [model, archive, costs] { return MakeUnitSprites(model, archive, costs); }});
+                           Format("costs=%d,%d badge=%d", costs.lines, costs.digits, badge),
+                       [model, archive, costs, badge] {
+                         return MakeUnitSprites(model, archive, costs, badge);
+                       }});
     }
   }
 }

@@ -12,8 +12,7 @@ namespace {
 constexpr Size kPortrait{90, 90};  // Also the interface action's frame size.
 constexpr Size kIcon{32, 50};
 constexpr Size kPicture{90, 90};
-constexpr Size kBadge{22, 19};  // The smallest of the badges, which a header's variety of 0 asks.
-constexpr int kMargin = 3;      // Kept clear round a picture, for its outline.
+constexpr int kMargin = 3;  // Kept clear round a picture, for its outline.
 // Where a part reaches on the screen, up from the ground point, as a disc; shadows do not count.
 struct Spot {
   vec2 centre;
@@ -64,14 +63,23 @@ Framing Fill(const Reach& reach, Size size, float share) {
            static_cast<int>(std::lround(size.height / 2.0f + middle.y))}};
 }
 
+// The badge of each size, as the sheet's layout gives it room.
+Size BadgeSize(int badgeSize) {
+  const AniActionEntry header{.frameSize = kPortrait, .variety = badgeSize};
+  return InterfacePictureRect(header, interface_frame::kBadge)->Extent();
+}
+
+// How much of the figure, from its top down, each size of badge shows: a small one the head and
+// shoulders, a tall one a rider and the neck of his mount, a large one the fore half of a beast.
+constexpr std::array kBadgeShares{0.42f, 0.8f, 0.62f};
+
 // A badge is too small for a whole figure, so it shows what a player knows a unit by: its head and
 // shoulders, the top share of the model filling the height about the middle of what stands there.
 // What reaches out further, a lance or a wing, is cut off at the sides.
-Framing HeadAndShoulders(const std::vector<Spot>& spots, Size size) {
-  constexpr float kShare = 0.42f;
+Framing HeadAndShoulders(const std::vector<Spot>& spots, Size size, float share) {
   constexpr float kWidest = 1.6f;  // How much wider than the badge the upper part may be drawn.
   const Reach reach = ReachOf(spots);
-  const float shown = (reach.high.y - reach.low.y) * kShare;
+  const float shown = (reach.high.y - reach.low.y) * share;
   Reach upper;
   for (const Spot& spot : spots) {
     if (spot.centre.y < reach.high.y - shown) continue;
@@ -81,7 +89,10 @@ Framing HeadAndShoulders(const std::vector<Spot>& spots, Size size) {
   const vec2 room(size.width - 2, size.height - 2);
   const float width = std::max(upper.high.x - upper.low.x, 1.0f);
   const float scale = std::min(room.y / shown, kWidest * room.x / width);
-  const vec2 middle = vec2((upper.low.x + upper.high.x) / 2, reach.high.y - shown / 2) * scale;
+  // From the top of the figure down as far as the badge reaches, which is more than the share
+  // when the width is what limits the scale.
+  const float reached = room.y / scale;
+  const vec2 middle = vec2((upper.low.x + upper.high.x) / 2, reach.high.y - reached / 2) * scale;
   return {scale,
           {static_cast<int>(std::lround(size.width / 2.0f - middle.x)),
            static_cast<int>(std::lround(size.height / 2.0f + middle.y))}};
@@ -199,10 +210,19 @@ Shot RenderInterfaceShot(const InterfaceSubject& subject, int shot) {
     case 0: return CloseUp(subject, kPortrait, 0.5f);
     case 1: return CloseUp(subject, kIcon, 1);
     case 2: return PictureBeside(subject, kPicture, subject.costs);
-    default:
-      return CloseUp(subject, kBadge,
-                     HeadAndShoulders(SpotsOf(subject.parts, subject.camera), kBadge));
+    default: {
+      const int badgeSize = std::clamp<int>(subject.badgeSize, 0, kBadgeShares.size() - 1);
+      const Size badge = BadgeSize(badgeSize);
+      return CloseUp(
+          subject, badge,
+          HeadAndShoulders(SpotsOf(subject.parts, subject.camera), badge, kBadgeShares[badgeSize]));
+    }
   }
+}
+
+int BadgeSizeForArmySize(int armySize) {
+  if (armySize >= 4) return 2;
+  return armySize >= 2 ? 1 : 0;
 }
 
 InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject,
@@ -218,8 +238,8 @@ InterfaceSheet MakeInterfacePictures(const InterfaceSubject& subject,
                         .shadowMode = EffectMode::kNone,
                         .hotspot = {kPortrait.width / 2, kPortrait.height / 2},
                         .frameSize = kPortrait,
-                        .variety = 0};
-  IndexedPicture sheet{{kPicture.width + kBadge.width, 0}, {}};
+                        .variety = subject.badgeSize};
+  IndexedPicture sheet{{kPicture.width + BadgeSize(subject.badgeSize).width, 0}, {}};
   for (int frame = interface_frame::kPortrait; frame <= interface_frame::kBadge; ++frame) {
     const Rect at = frame == interface_frame::kPortrait
                         ? Rect::At({0, 0}, kPortrait)

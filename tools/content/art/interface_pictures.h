@@ -23,7 +23,14 @@ struct InterfaceSubject {
   Camera camera;
   // What its price takes of its production picture.
   CostColumn costs;
+  // Of the tile that a group's page shows it in: 0 for one cell, 1 for two cells one above the
+  // other, 2 for two by two. The badge is drawn to fill that tile.
+  int badgeSize = 0;
 };
+
+// The badge size of a unit that takes so much room in an army, as the group's page gives a unit of
+// two a tall tile and one of four a large one.
+int BadgeSizeForArmySize(int armySize);
 
 // The sheet, and the header of its action.
 struct InterfaceSheet {

@@ -109,7 +109,7 @@ Heading HeadingOf(int row) {
 }
 
 std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
-                                     CostColumn costs) {
+                                     CostColumn costs, int badgeSize) {
   // Every picture stands alone, so they are shared out among the threads that are free, with the
   // close-ups of the panels. A pose that is shown twice, as by an attack that ends as it began, is
   // rendered once.
@@ -158,7 +158,8 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
       model.materials,
       model.height * model.scale,
       kUnitCamera,
-      costs};
+      costs,
+      badgeSize};
   std::array<Shot, kInterfaceShots> closeUps;
   // The close-ups first: each takes about as long as two cells.
   ShareWork(kInterfaceShots + distinct.size(), [&](std::size_t i) {

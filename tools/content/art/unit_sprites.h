@@ -31,7 +31,8 @@ Pose PoseInRow(const Model& model, const Animation& animation, int frame, int ro
 // The model's parts in a pose, turned to a facing and at the model's scale, as they are rendered.
 std::vector<Part> PartsPosed(const Model& model, const Pose& pose, float facing);
 
+// `badgeSize` as the interface pictures take it, from the room that the unit takes in an army.
 std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
-                                     CostColumn costs);
+                                     CostColumn costs, int badgeSize = 0);
 
 }  // namespace kv::content::art
