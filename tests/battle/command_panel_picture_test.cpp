@@ -75,7 +75,7 @@ TEST_P(CommandPanelPicture, LiesAtTheBottomAndShowsItsButtons) {
        {std::pair{surface::kPanelBackground, "Panel_800.bmp"},
         std::pair{kPanelButtons, "Panel_Buttons.bmp"}, std::pair{kPanelIcons, "Panel_Icons.bmp"},
         std::pair{kPanelSmallButtons, "panel small buttons.bmp"},
-        std::pair{surface::kFallenHeroPortrait, "fallen hero.bmp"},
+        std::pair{surface::kFallenHeroPortrait, "FallenHero.bmp"},
         std::pair{surface::kPortraitFrame, "portrait frame.bmp"},
         std::pair{surface::kBarStrips, "panel bars.bmp"}}) {
     ASSERT_TRUE(TheDisplay().SetSurfaceArchiveName(id, "Graphics.xcr"));

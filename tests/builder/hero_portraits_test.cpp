@@ -47,8 +47,8 @@ Built BuildPortraits(const std::filesystem::path& content) {
   return built;
 }
 
-// Every hero's portrait is there, and each race's bust in the strip of busts is a picture of its
-// own: no two of the sixteen cells alike.
+// Every hero's portrait is there, the stranger's and the fallen hero's, and each race's bust in the
+// strip of busts is a picture of its own: no two of the sixteen cells alike.
 TEST(HeroPortraits, EveryPortraitAndABustOfEachRace) {
   ScratchHome home;
   const Built built = BuildPortraits(RepositoryFolder() / "content");
@@ -57,6 +57,13 @@ TEST(HeroPortraits, EveryPortraitAndABustOfEachRace) {
     const auto found = built.pictures.find(Format("Portrait%02d.bmp", number));
     ASSERT_NE(found, built.pictures.end()) << number;
     EXPECT_EQ(found->second.Extent(), (Size{98, 98})) << number;
+  }
+  // The stranger who speaks for a character without a portrait, and the fallen hero, are painted
+  // as the heroes are.
+  for (const char* picture : {"Stranger.bmp", "FallenHero.bmp"}) {
+    const auto found = built.pictures.find(picture);
+    ASSERT_NE(found, built.pictures.end()) << picture;
+    EXPECT_EQ(found->second.Extent(), (Size{98, 98})) << picture;
   }
   const auto busts = built.pictures.find("RaceBusts.bmp");
   ASSERT_NE(busts, built.pictures.end());

@@ -195,16 +195,17 @@ void PlanPortraits(Workshop& workshop) {
     std::set<int> given;
     for (const Source& source : file["portrait"].Items()) {
       PortraitRecipe recipe = ReadPortraitRecipe(source, kit, rigs);
-      if (!given.insert(recipe.number).second) {
+      const std::string name =
+          recipe.picture.empty() ? std::to_string(recipe.number) : recipe.picture;
+      if (recipe.picture.empty() && !given.insert(recipe.number).second) {
         source["number"].Complain("this portrait is given twice");
         continue;
       }
       if (recipe.model.parts.empty()) continue;
       std::string print = archive + source.Fingerprint() + recipe.model.kitPrint +
                           rigPrints[source["look"]["rig"].Text()];
-      made[recipe.number] = {recipe, print};
-      workshop.Add(Job{"portrait " + std::to_string(recipe.number), std::move(print),
-                       [recipe = std::move(recipe), archive] {
+      if (recipe.picture.empty()) made[recipe.number] = {recipe, print};
+      workshop.Add(Job{"portrait " + name, std::move(print), [recipe = std::move(recipe), archive] {
                          return std::vector<Product>{MakePortrait(recipe, archive)};
                        }});
     }

@@ -12,6 +12,8 @@ namespace kv::content::art {
 namespace {
 
 constexpr Size kPortraitSize{98, 98};  // The hero portrait's surface and the roster's well.
+// Where the pictures that interface surfaces name by `picture` are looked for.
+constexpr const char* kInterfaceArchive = "Assets/Graphics.xcr";
 // Nearly level with the face, so that it is seen and not the top of a helmet.
 constexpr Camera kPortraitCamera{.groundScale = 0.14f, .heightScale = 0.99f};
 constexpr float kShownShare =
@@ -149,10 +151,13 @@ Rgb FrameColour(Point at, Size cell) {
 
 PortraitRecipe ReadPortraitRecipe(const Source& source, const Kit& kit,
                                   const std::map<std::string, std::shared_ptr<const Rig>>& rigs) {
-  source.AllowOnly({"number", "turn", "backdrop", "side", "look"});
+  source.AllowOnly({"number", "picture", "turn", "backdrop", "side", "look"});
   PortraitRecipe recipe;
-  recipe.number = static_cast<int>(source["number"].Real());
-  if (recipe.number < 0 || recipe.number >= kPortraitCount) {
+  if (const Source picture = source["picture"]) {
+    recipe.picture = picture.Text();
+    if (source["number"]) source["number"].Complain("a picture of the interface has no number");
+  } else if (recipe.number = static_cast<int>(source["number"].Real());
+             recipe.number < 0 || recipe.number >= kPortraitCount) {
     source["number"].Complain(Format("a portrait's number runs from 0 to %d", kPortraitCount - 1));
   }
   recipe.turn = source["turn"].Real(recipe.turn);
@@ -181,7 +186,9 @@ PortraitRecipe ReadPortraitRecipe(const Source& source, const Kit& kit,
 }
 
 Product MakePortrait(const PortraitRecipe& recipe, const std::string& archive) {
-  return Product::Entry(archive, Format("Portrait%02d.bmp", recipe.number),
+  const bool numbered = recipe.picture.empty();
+  return Product::Entry(numbered ? archive : kInterfaceArchive,
+                        numbered ? Format("Portrait%02d.bmp", recipe.number) : recipe.picture,
                         EncodeBmp(kPortraitSize, Painted(recipe, kPortraitSize)));
 }
 
@@ -204,7 +211,7 @@ Product MakeRaceBusts(const std::vector<const PortraitRecipe*>& busts, const std
       }
     }
   }
-  return Product::Entry("Assets/Graphics.xcr", entry, EncodeBmp(strip, colours));
+  return Product::Entry(kInterfaceArchive, entry, EncodeBmp(strip, colours));
 }
 
 }  // namespace kv::content::art

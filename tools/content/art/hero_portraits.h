@@ -12,6 +12,9 @@ namespace kv::content::art {
 
 struct PortraitRecipe {
   int number = 0;
+  // Instead of a number, the name of an interface picture of the same size: a face that is no
+  // hero's, such as the stranger who speaks for a portrait that the game does not have.
+  std::string picture;
   Model model;       // Its rig's stand is the pose.
   float turn = 200;  // Degrees clockwise from north that the hero faces: a little off the viewer.
   vec3 backdropTop{0.3f}, backdropBottom{0.1f};
@@ -23,7 +26,7 @@ inline constexpr int kPortraitCount = 90;
 PortraitRecipe ReadPortraitRecipe(const Source& source, const Kit& kit,
                                   const std::map<std::string, std::shared_ptr<const Rig>>& rigs);
 
-// "Portrait%02d.bmp" in `archive`.
+// "Portrait%02d.bmp" in `archive`, or the recipe's own picture among the interface's.
 Product MakePortrait(const PortraitRecipe& recipe, const std::string& archive);
 
 // A strip of busts of 90 by 110, each in an iron frame, for the interface's pictures.
