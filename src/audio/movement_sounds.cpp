@@ -13,6 +13,7 @@
 #include "audio/world_sounds.h"
 #include "battleview/map_view.h"
 #include "sprites/objects/map_object.h"
+#include "world/paths/terrain_kinds.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
 
@@ -20,8 +21,6 @@ namespace kv {
 namespace {
 
 constexpr int kNearerBy = 5;  // Distance steps by which a claimant must be nearer to take over.
-constexpr int kMarsh = 6;
-constexpr int kWater = 7;
 
 void Forget(MapObjectBase& unit) {
   ObjectSounds& sounds = unit.sounds;
@@ -94,8 +93,8 @@ SoundId FootingSound(const MapObjectBase& owner) {
   const bool airborne =
       unit != nullptr && unit->statusFlags.HasAny({ArmyFlag::kHovering, ArmyFlag::kFlying});
   const int terrain = HasMapView() && !airborne ? TheMapView().GetTileTerrainKind(owner.tile) : 0;
-  if (terrain == kMarsh) return kMarshMoveSound;
-  if (terrain == kWater) return kSplashMoveSound;
+  if (terrain == terrain_kind::kMarsh) return kMarshMoveSound;
+  if (terrain == terrain_kind::kShallows) return kSplashMoveSound;
   return kMovementSounds[std::clamp(MovementSoundIndex(owner), 0,
                                     static_cast<int>(kMovementSounds.size()) - 1)];
 }

@@ -16,6 +16,7 @@
 #include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
 #include "sprites/sprite_renderer.h"
+#include "world/paths/terrain_kinds.h"
 
 namespace kv {
 namespace {
@@ -26,8 +27,9 @@ constexpr int kDecalRows = 321;  // Also the widest map that decals can cover.
 constexpr int kBloodOnSoftGroundLife = 800;
 constexpr int kViewMargin = 1;
 
-// Terrain kinds on which blood sinks away at once: water, swamp and lava.
-constexpr std::array kSoakingTerrain{3, 5, 6};
+// Terrain kinds on which blood sinks away at once.
+constexpr std::array kSoakingTerrain{terrain_kind::kWater, terrain_kind::kLava,
+                                     terrain_kind::kMarsh};
 
 struct DecalKind {
   FourCc tag;

@@ -36,6 +36,7 @@
 #include "world/combat/unit_damage.h"
 #include "world/objects/display_pools.h"
 #include "world/paths/path_grid.h"
+#include "world/paths/terrain_kinds.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
 
@@ -69,8 +70,10 @@ constexpr int kBoltAimPoint = 19;
 constexpr int kSpawnChanceSides = 8;
 constexpr int kSpawnedBehaviour = 4;
 
-// Ground on which nothing scorches: water, ice, lava and the like.
-constexpr std::array kUnscorchedTerrain{3, 5, 6, 7, 9};
+// Ground on which nothing scorches.
+constexpr std::array kUnscorchedTerrain{terrain_kind::kWater, terrain_kind::kLava,
+                                        terrain_kind::kMarsh, terrain_kind::kShallows,
+                                        terrain_kind::kVoid};
 
 // The sample that a missile makes on what it strikes, against a building and against anything else.
 // The row holds its codes itself, as the flight table does; unused places hold the empty code.

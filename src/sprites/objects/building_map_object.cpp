@@ -26,6 +26,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
 #include "world/objects/display_pools.h"
+#include "world/paths/terrain_kinds.h"
 
 namespace kv {
 namespace {
@@ -67,9 +68,6 @@ constexpr BuildingOverlay kCollapseFade{
 
 // Until its type's sight class is taken, at the end of construction.
 constexpr SightParameters kStartingSight{.radius = 10, .cone = 4, .secondRadius = 10};
-
-constexpr int kTerrainDirt = 1;
-constexpr int kTerrainIce = 8;
 
 bool IsShroudOn() { return HasFogOfWar() && TheFogOfWar().IsShroudEnabled(); }
 
@@ -134,9 +132,10 @@ void BuildingMapObject::LayFoundation() {
       const Cell cell{area.x + c, area.y + r};
       if (!map.Contains(cell) || !foundation.IsMasked(c, r)) continue;
       const int terrain = TheMapView().GetTileTerrainKind(cell);
-      const GroundDecalKind kind = terrain == kTerrainDirt  ? GroundDecalKind::kFoundationOnDirt
-                                   : terrain == kTerrainIce ? GroundDecalKind::kFoundationOnIce
-                                                            : GroundDecalKind::kFoundation;
+      const GroundDecalKind kind =
+          terrain == terrain_kind::kDirt  ? GroundDecalKind::kFoundationOnDirt
+          : terrain == terrain_kind::kIce ? GroundDecalKind::kFoundationOnIce
+                                          : GroundDecalKind::kFoundation;
       SpawnGroundDecal(kind, cell, this);
     }
   }

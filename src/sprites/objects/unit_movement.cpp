@@ -21,6 +21,7 @@
 #include "world/objects/display_pools.h"
 #include "world/orders/order_processing.h"
 #include "world/paths/path_grid.h"
+#include "world/paths/terrain_kinds.h"
 #include "world/units/unit.h"
 #include "world/units/unit_footprint.h"
 #include "world/units/unit_queries.h"
@@ -55,7 +56,6 @@ constexpr int kMaxSpeed = 30;
 constexpr int kShortStepTime = 40;  // When the walk has no pictures to share the time.
 constexpr int kFramelessWalk = 16;
 constexpr int kMaxTurningSteps = 7;  // Half-way round, by halves.
-constexpr int kSprayTerrain = 7;
 constexpr int kTurnSightMargin = 3;
 constexpr int kStepSightMargin = 4;
 
@@ -168,7 +168,7 @@ void UnitMapObject::LeaveSpray() {
   if (action != SpriteAction::kWalk) return;
   const UnitLogicObject* unit = Unit();
   if (unit != nullptr && (unit->IsFlying() || unit->IsUnitIllusion())) return;
-  if (sprayCapable_ || TerrainKindAt(tile) == kSprayTerrain) {
+  if (sprayCapable_ || TerrainKindAt(tile) == terrain_kind::kShallows) {
     if (HasMapView() && TheMapView().IsInMapViewport(tile, 3)) {
       spray_.AddSprayPoint(GetPosition(GetMapObjectFacing()));
     } else if (spray_.HasLivePoints()) {
@@ -345,7 +345,7 @@ void UnitMapObject::LeaveGroundMarks(Cell from) const {
   if (!LeavesFootprints(Type().footKind) || (unit != nullptr && unit->IsUnitIllusion())) return;
   const int terrain = TerrainKindAt(from);
   const bool wide = Type().footprint.width == 2;
-  if (terrain == 2 || terrain == 8) {
+  if (terrain == terrain_kind::kSand || terrain == terrain_kind::kIce) {
     const GroundDecalKind kind = FootprintDecalKind(GetMapObjectFacing(), wide);
     if (!wide) {
       SpawnGroundDecal(kind, from, this);
@@ -362,9 +362,9 @@ void UnitMapObject::LeaveGroundMarks(Cell from) const {
         {{{0, 0}, {1, -1}}},
     }};
     for (const Cell offset : kWidePrints[row]) SpawnGroundDecal(kind, from + offset, this);
-  } else if ((terrain == 6 || terrain == kSprayTerrain) && HasMapView() &&
-             TheMapView().IsInMapViewport(from, 1)) {
-    const int count = terrain == kSprayTerrain ? 16 : 8;
+  } else if ((terrain == terrain_kind::kMarsh || terrain == terrain_kind::kShallows) &&
+             HasMapView() && TheMapView().IsInMapViewport(from, 1)) {
+    const int count = terrain == terrain_kind::kShallows ? 16 : 8;
     const auto splash = [&](Point at, Cell listed, int colours) {
       const BurstSettings burst{
           .count = count,

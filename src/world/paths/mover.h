@@ -6,6 +6,7 @@
 
 #include "core/geometry.h"
 #include "data/types/army_type.h"
+#include "world/paths/terrain_kinds.h"
 
 namespace kv {
 
@@ -26,17 +27,6 @@ struct Mover {
   }
 };
 
-// The map's terrain kinds that the paths single out. The others are open land.
-namespace terrain_kind {
-inline constexpr int kWater = 3;
-inline constexpr int kLava = 5;
-inline constexpr int kMarsh = 6;
-inline constexpr int kVoid = 9;  // Not even a flyer or a missile enters it.
-inline constexpr int kRock = 10;
-inline constexpr int kImpassable = 12;  // Whatever the map marks so, and its outer ring.
-}  // namespace terrain_kind
-
-inline constexpr int kTerrainKindCount = 13;
 inline constexpr int kMostPassableCost = 100;
 
 // What a step on each terrain kind costs each movement kind; anything above kMostPassableCost is

@@ -22,9 +22,10 @@ constexpr int kSiteMargin = 5;
 constexpr int kWallMargin = 3;
 constexpr int kMaxSearchSide = 70;
 
-// Wet, burning, soft or missing ground; kind 7 is the map's broken ground.
+// Wet, burning, soft or missing ground.
 constexpr std::array kUnbuildableTerrain{terrain_kind::kWater, terrain_kind::kLava,
-                                         terrain_kind::kMarsh, 7, terrain_kind::kVoid};
+                                         terrain_kind::kMarsh, terrain_kind::kShallows,
+                                         terrain_kind::kVoid};
 
 constexpr bool IsUnbuildableTerrain(int kind) {
   return std::ranges::find(kUnbuildableTerrain, kind) != kUnbuildableTerrain.end();
