@@ -93,3 +93,32 @@ TEST_F(StartBarrierTest, ARetinueFromTheWireIsCheckedAtTheDoor) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// The first machine's stage came here before this machine had begun its own start, its start
+// having been lost on the way and sent again, and the start forgot it. The first machine says it
+// again each second while it waits, and so does this one.
+TEST_F(StartBarrierTest, AStageForgottenByALateStartIsHeardWhenItIsSaidAgain) {
+  Arrive<StartStage1Message>(0, kHostMachine);
+  ResetStartBarrier();
+  ShowWaitForPlayers();
+  Arrive<StartStage1Message>(2, kThirdMachine);
+  EXPECT_EQ(Sent<StartStage2Message>(), 0u) << "the first machine's stage was forgotten";
+  Arrive<StartStage1Message>(0, kHostMachine);
+  EXPECT_EQ(Sent<StartStage2Message>(), 1u);
+  Arrive<StartStage1Message>(0, kHostMachine);
+  EXPECT_EQ(Sent<StartStage2Message>(), 1u) << "a repeat that is heard again sends nothing new";
+
+  RepeatStartStagesIfDue();
+  EXPECT_EQ(Sent<StartStage1Message>(), 1u) << "not yet due";
+  home.Machine().AdvanceClock(1000);
+  RepeatStartStagesIfDue();
+  EXPECT_EQ(Sent<StartStage1Message>(), 2u);
+  EXPECT_EQ(Sent<StartStage2Message>(), 2u);
+  EXPECT_EQ(Sent<StartStage3Message>(), 0u) << "only what has been reached is said again";
+}
+
+}  // namespace
+}  // namespace kv

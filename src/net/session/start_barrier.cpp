@@ -14,6 +14,7 @@
 #include "heroes/retinue/retinue.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
+#include "platform/platform.h"
 
 namespace kv {
 namespace {
@@ -42,6 +43,10 @@ constexpr int kSwatchWidth = 25;  // The swatch picture holds one column per col
 constexpr Point kOutOfView{4000, 4000};
 constexpr int kTransitionSteps = 6;
 constexpr std::size_t kMaxWaitText = 79;
+// While this machine waits, it says again every so often how far it has got. A stage message that
+// came before the other machine had begun its own start, because the start was lost on the way
+// and sent again, was refused or forgotten there; without another, everyone would wait for ever.
+constexpr std::uint32_t kRepeatMs = 1000;
 
 struct StagesReached {
   bool loaded = false;
@@ -53,6 +58,11 @@ struct StartBarrier {
   std::array<StagesReached, kSideCount> sides{};
   bool waitScreenOpen = false;
   bool abortRequested = false;
+  // What this machine has said: each stage goes out once when it is reached, and again only with
+  // the repeats.
+  bool sentRetinue = false;
+  bool sentGo = false;
+  std::uint32_t lastSaid = 0;
 };
 
 StartBarrier barrier;
@@ -97,13 +107,7 @@ void StartBattleAfterBarrier() {
   if (Component<DisplaySystem>::Exists()) TheDisplay().SetDisplayBlank(false);
 }
 
-void TrySendStartStage3() {
-  if (!AllReached(&StagesReached::retinue)) return;
-  SendGameMessage(StartStage3Message{.side = GetLocalPlayer()});
-}
-
-void TrySendStartStage2() {
-  if (!AllReached(&StagesReached::loaded)) return;
+void SendStartStage2() {
   StartStage2Message message{.side = GetLocalPlayer()};
   for (int i = 0; i < StartStage2Message::kRetinueChoices; ++i) {
     message.veterans[i] = GetRetinueVeteranFlag(i);
@@ -113,11 +117,37 @@ void TrySendStartStage2() {
   SendGameMessage(message);
 }
 
+void TrySendStartStage3() {
+  if (!AllReached(&StagesReached::retinue) || barrier.sentGo) return;
+  barrier.sentGo = true;
+  SendGameMessage(StartStage3Message{.side = GetLocalPlayer()});
+}
+
+void TrySendStartStage2() {
+  if (!AllReached(&StagesReached::loaded) || barrier.sentRetinue) return;
+  barrier.sentRetinue = true;
+  SendStartStage2();
+}
+
+// Each handler takes a stage that it has had already as it took it the first time.
+void RepeatStartStages() {
+  barrier.lastSaid = ThePlatform().Milliseconds();
+  const PlayerId side = GetLocalPlayer();
+  SendGameMessage(StartStage1Message{.side = side});
+  if (barrier.sentRetinue) SendStartStage2();
+  if (barrier.sentGo) SendGameMessage(StartStage3Message{.side = side});
+}
+
+void OnWaitScreenEvent(const InterfaceEvent& event) {
+  if (event.kind == InterfaceEventKind::kEventTimer) RepeatStartStagesIfDue();
+}
+
 void BeginStartBarrier() {
   for (PlayerId side = 0; side < kSideCount; ++side) {
     if (!IsAwaited(side)) barrier.sides[side] = {true, true, true};
     ShowSlot(side);
   }
+  barrier.lastSaid = ThePlatform().Milliseconds();
   SendGameMessage(StartStage1Message{.side = GetLocalPlayer()});
 }
 
@@ -132,7 +162,16 @@ void HandleGameLeftEvent(const InterfaceEvent& event) {
 
 }  // namespace
 
-void ResetStartBarrier() { barrier.sides = {}; }
+void ResetStartBarrier() {
+  barrier.sides = {};
+  barrier.sentRetinue = false;
+  barrier.sentGo = false;
+}
+
+void RepeatStartStagesIfDue() {
+  if (!barrier.waitScreenOpen) return;
+  if (HasReached(ThePlatform().Milliseconds(), barrier.lastSaid + kRepeatMs)) RepeatStartStages();
+}
 
 bool IsWaitScreenOpen() { return barrier.waitScreenOpen; }
 
@@ -144,7 +183,7 @@ void ShowWaitForPlayers() {
   if (HasScreens()) {
     InterfaceSystem& interface = TheInterface();
     // The screen takes every event, so that nothing reaches the battle underneath.
-    (void)interface.OpenInterfaceScreen(kWaitScreen, {0, 0}, kWaitDepth, [](const auto&) {});
+    (void)interface.OpenInterfaceScreen(kWaitScreen, {0, 0}, kWaitDepth, OnWaitScreenEvent);
     interface.SetLabelText({kWaitScreen, kWaitingLabel}, GetGameString(kWaitingText, kMaxWaitText));
     interface.SetLabelText({kWaitScreen, kWaitingHint},
                            GetGameString(kWaitingHintText, kMaxWaitText));

@@ -13,6 +13,9 @@ void ResetStartBarrier();
 void ShowWaitForPlayers();
 bool IsWaitScreenOpen();
 void CloseWaitScreen();
+// While the wait screen is open, says again every second what this machine has reached, so that a
+// stage that another machine refused or forgot, having not yet begun its own start, comes again.
+void RepeatStartStagesIfDue();
 
 // Passes every stage on behalf of a player who has left.
 void CompleteSlotHandshake(PlayerId side);
