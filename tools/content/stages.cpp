@@ -134,6 +134,7 @@ std::vector<Stage> AllStages() {
       {PlanTerrain,
        {"tools/content/art/art_stage.h", "tools/content/art/art_stage.cpp",
         "tools/content/art/terrain.h", "tools/content/art/terrain.cpp",
+        "tools/content/art/ground_detail.h", "tools/content/art/ground_detail.cpp",
         "tools/content/art/palette.h", "tools/content/art/palette.cpp",
         "tools/content/painting/noise.h", "src/sprites/graphics",
         "src/battleview/terrain/terrain_records.h"}},

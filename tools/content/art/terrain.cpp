@@ -5,6 +5,7 @@
 #include <map>
 
 #include "battleview/terrain/terrain_records.h"
+#include "content/art/ground_detail.h"
 #include "content/art/palette.h"
 #include "content/painting/noise.h"
 #include "core/text/format.h"
@@ -31,52 +32,6 @@ constexpr float kShallow = 0.47f;  // Where the sand ends.
 // along its edges like every other.
 constexpr int kOpenWaterSpan = kOpenWaterBlock;
 constexpr float kOpenWaterEdge = 24;
-
-// Noise that wraps round the cell, so that the right edge of one piece goes on into the left
-// edge of the next. `cells` is how many features lie across the piece, or across `span` pieces
-// each way when they wrap as one.
-float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed, glm::ivec2 span) {
-  const vec2 at = pixel / (vec2(kWidth, kHeight) * vec2(span)) * vec2(cells);
-  const glm::ivec2 corner(glm::floor(at));
-  const vec2 blend = glm::smoothstep(0.0f, 1.0f, glm::fract(at));
-  const auto value = [&](int x, int y) {
-    return Hash(((x % cells.x) + cells.x) % cells.x + seed * 131,
-                ((y % cells.y) + cells.y) % cells.y + seed * 71);
-  };
-  const auto row = [&](int y) {
-    return glm::mix(value(corner.x, y), value(corner.x + 1, y), blend.x);
-  };
-  return glm::mix(row(corner.y), row(corner.y + 1), blend.y);
-}
-
-float WrappingNoise(vec2 pixel, glm::ivec2 cells, int seed, int span = 1) {
-  return WrappingNoise(pixel, cells, seed, glm::ivec2(span));
-}
-
-float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, glm::ivec2 span) {
-  float sum = 0, total = 0, weight = 1;
-  for (int layer = 0; layer < layers; ++layer, weight *= 0.5f, cells *= 2) {
-    sum += weight * WrappingNoise(pixel, cells, seed + layer, span);
-    total += weight;
-  }
-  return sum / total;
-}
-
-float WrappingClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, int span = 1) {
-  return WrappingClouds(pixel, cells, layers, seed, glm::ivec2(span));
-}
-
-// Noise that wraps round two cells each way rather than one, for worn and shaded land: corners of
-// even and odd columns and rows see different noise, so that two clearings near each other are of
-// different shapes. `cells` counts features across one piece; `place` is the piece's
-// `kOddColumn` and `kOddRow`.
-float PairedClouds(vec2 pixel, glm::ivec2 cells, int layers, int seed, unsigned place) {
-  const vec2 inPair =
-      pixel + vec2((place & kOddColumn) != 0 ? kWidth : 0, (place & kOddRow) != 0 ? kHeight : 0);
-  return WrappingClouds(inPair, cells * 2, layers, seed, glm::ivec2(2));
-}
-
-int Wrap(int value, int period) { return (value % period + period) % period; }
 
 // Thousands of short strokes, each lighter at its tip, laid over the cell and round its edges.
 struct GrassBlades {
@@ -141,76 +96,6 @@ float WaterAt(vec2 pixel, unsigned neighbours, float reach) {
 float Wobble(vec2 pixel) { return WrappingClouds(pixel, {4, 3}, 4, 60) - 0.5f; }
 float ShoreWater(vec2 pixel, unsigned neighbours, float reach) {
   return WaterAt(pixel, neighbours, reach) + Wobble(pixel) * 0.7f;
-}
-
-// Small stones strewn over the ground, each a lit lump with its shadow to the lower right, on a
-// grid that wraps round the cell. `share` of the grid's squares hold one.
-struct Stone {
-  float cover = 0;   // 1 on the stone, its edge softened by a pixel.
-  float light = 0;   // How much it faces the light of the upper left, -1 to 1.
-  float top = 0;     // How much it faces up, where snow settles.
-  float shadow = 0;  // Beside the stone, away from the light.
-};
-
-Stone StoneAt(vec2 pixel, float share, float smallest, float largest, int seed) {
-  constexpr int kSquare = 16;  // Divides the cell both ways.
-  constexpr int kAcross = kWidth / kSquare, kDown = kHeight / kSquare;
-  const vec3 towardsLight = glm::normalize(vec3(-0.55f, -0.65f, 0.7f));
-  const glm::ivec2 square(glm::floor(pixel / float(kSquare)));
-  Stone found;
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const glm::ivec2 at = square + glm::ivec2(dx, dy);
-      const int wx = Wrap(at.x, kAcross), wy = Wrap(at.y, kDown);
-      if (Hash(wx + seed * 97, wy + seed * 31) > share) continue;
-      const vec2 middle = (vec2(at) + vec2(0.2f + 0.6f * Hash(wx, wy + seed * 7),
-                                           0.2f + 0.6f * Hash(wx + seed * 5, wy))) *
-                          float(kSquare);
-      const float radius = glm::mix(smallest, largest, Hash(wx * 3 + seed, wy * 5));
-      // Lumps are wider than high on the squashed ground, and some lie longer than others.
-      const vec2 size = radius * vec2(1.0f + 0.4f * Hash(wx + 11, wy + seed), 0.78f);
-      const vec2 inside = (pixel - middle) / size;
-      const float reach = glm::length(inside);
-      if (reach < 1.15f) {
-        const float z = std::sqrt(std::max(0.0f, 1 - std::min(reach * reach, 1.0f)));
-        const vec3 normal = glm::normalize(vec3(inside, z + 0.35f));
-        found.cover = std::max(found.cover, std::clamp((1.15f - reach) / 0.3f, 0.0f, 1.0f));
-        found.light = glm::dot(normal, towardsLight) * 2 - 1;
-        found.top = std::clamp(-normal.y * 1.4f + normal.z * 0.4f, 0.0f, 1.0f);
-        continue;
-      }
-      const vec2 cast = (pixel - middle - vec2(1.6f, 1.3f)) / (size * 1.1f);
-      if (glm::length(cast) < 1)
-        found.shadow = std::max(found.shadow, 1 - glm::length(cast) * 0.5f);
-    }
-  }
-  if (found.cover > 0) found.shadow = 0;
-  return found;
-}
-
-// How near a pixel lies to a crack between plates of a crust that wraps round the cell: 1 on the
-// crack, 0 a few pixels from it. The plates are the cells of scattered points.
-float CrackAt(vec2 pixel, int seed) {
-  constexpr int kPlate = 40;  // Divides the cell both ways.
-  constexpr int kAcross = kWidth / kPlate, kDown = kHeight / kPlate;
-  const glm::ivec2 square(glm::floor(pixel / float(kPlate)));
-  float nearest = 1e9f, next = 1e9f;
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const glm::ivec2 at = square + glm::ivec2(dx, dy);
-      const int wx = Wrap(at.x, kAcross), wy = Wrap(at.y, kDown);
-      const vec2 point =
-          (vec2(at) + vec2(Hash(wx + seed, wy * 3), Hash(wx * 7, wy + seed))) * float(kPlate);
-      const float distance = glm::length((pixel - point) * vec2(1, 1.3f));
-      if (distance < nearest) {
-        next = nearest;
-        nearest = distance;
-      } else {
-        next = std::min(next, distance);
-      }
-    }
-  }
-  return std::clamp(1 - (next - nearest) / 3.0f, 0.0f, 1.0f);
 }
 
 class TerrainPainter {
@@ -425,7 +310,7 @@ class TerrainPainter {
     if (Grain(pixel, 340) > 0.994f) colour = glm::mix(colour, vec3(1), 0.7f);  // Frost glints.
     // Rocks break through where the drifts are thin, capped with the snow that settled on them.
     const float thin = glm::smoothstep(0.45f, 0.7f, WrappingClouds(pixel, {5, 4}, 2, 350 + shift));
-    const Stone rock = StoneAt(pixel, 0.015f + 0.07f * thin, 2.5f, 5.5f, 360 + shift);
+    const Stone rock = Strewn(pixel, 0.015f + 0.07f * thin, 2.5f, 5.5f, 360 + shift);
     colour *= 1 - rock.shadow * 0.22f;
     if (rock.cover > 0) {
       const vec3 stone = recipe_.soil * (1.0f + 0.45f * rock.light);
@@ -452,7 +337,7 @@ class TerrainPainter {
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, std::clamp(tone, 0.0f, 1.0f));
     colour *= 0.96f + 0.08f * Grain(pixel, 450);
     // Pebbles lie in the troughs and the calm stretches, where the wind left them.
-    const Stone pebble = StoneAt(pixel, 0.02f + 0.07f * calm, 1.5f, 3.0f, 460 + shift);
+    const Stone pebble = Strewn(pixel, 0.02f + 0.07f * calm, 1.5f, 3.0f, 460 + shift);
     colour *= 1 - pebble.shadow * 0.18f;
     if (pebble.cover > 0) {
       const vec3 stone = recipe_.otherSpeck * (0.8f + 0.3f * pebble.light);
@@ -478,7 +363,7 @@ class TerrainPainter {
         glm::smoothstep(0.42f, 0.62f, WrappingClouds(pixel, {3, 2}, 2, 570 + shift));
     colour *= 1 - crack * crusted * 0.32f * (1 - cinders * 0.5f);
     // Rubble: stones of every size, more of them among the cinders.
-    const Stone rubble = StoneAt(pixel, 0.04f + 0.14f * cinders, 1.5f, 3.6f, 560 + shift);
+    const Stone rubble = Strewn(pixel, 0.04f + 0.14f * cinders, 1.5f, 3.6f, 560 + shift);
     colour *= 1 - rubble.shadow * 0.3f;
     if (rubble.cover > 0) {
       const vec3 stone =
@@ -552,6 +437,15 @@ class TerrainPainter {
   }
 
   static constexpr int kVariantSeedStep = 1009;
+
+  // Stones catch the eye, so that the same few in every piece would show the grid of the pieces:
+  // they lie only inside the variants after the first, whose seeds are moved on by the step, and
+  // each of those lays its own.
+  static Stone Strewn(vec2 pixel, float share, float smallest, float largest, int seed) {
+    constexpr float kClearOfEdges = 64;
+    if (seed < kVariantSeedStep) return {};
+    return StoneAt(pixel, share, smallest, largest, seed, kClearOfEdges);
+  }
 
   vec3 Style(vec2 pixel, int shift) const {
     switch (recipe_.ground) {
