@@ -15,7 +15,9 @@ namespace {
 constexpr int kOpenRequestsBelow = 3;  // Own buildings, before intervals matter at all.
 constexpr int kFirstInterval = 50'000;
 constexpr int kUnitRequestHeadStart = 600'000;
-constexpr int kPoorIncome = 8;
+// Below this income from its mines a resource that the stock cannot pay keeps an entry out of the
+// plan; the resource needs count a resource as scarce only below a lower one.
+constexpr int kPlannableIncome = 8;
 constexpr int kHighestPriority = INT16_MAX;
 
 }  // namespace
@@ -39,7 +41,7 @@ bool StrategicAiPlayer::AddToPlan(FourCc code, int priority, const ResourceAmoun
   const ResourceAmounts& stock = GetSideSlot(player_).stock;
   for (const Resource resource :
        {Resource::kGold, Resource::kStone, Resource::kMetal, Resource::kCrystal}) {
-    if (MineIncome(resource) < kPoorIncome && stock[resource] < cost[resource]) return false;
+    if (MineIncome(resource) < kPlannableIncome && stock[resource] < cost[resource]) return false;
   }
   if (PlanEntry* entry = FindPlanEntryMutable(code)) {
     // Raised again on every think while it waits, so it stops at the top of its range. Its

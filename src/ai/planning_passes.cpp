@@ -31,9 +31,29 @@ constexpr int kElfWorkersKept = 4;
 
 constexpr int kBonusPerMillisecond = 1024;
 constexpr int kNewUnitBonus = 100;
-constexpr int kPoorIncome = 4;
-constexpr int kPoorIncomeNeed = 105;
+// A resource mined more slowly than this is needed the more; the plan itself refuses entries below
+// a higher income.
+constexpr int kScarceIncome = 4;
+constexpr int kScarceIncomeNeed = 105;
 constexpr int kNoArmyTypeBuildTime = 20;
+
+// What the passes put into the plan, and how strongly. A levelled code or a research that a pass
+// plans also gets a bonus of its own.
+constexpr int kMoreBuildingsPriority = 90;
+constexpr int kTowersAndWallsPriority = 90;
+constexpr int kUnitPrerequisitePriority = 100;
+constexpr int kResearchPrerequisitePriority = 80;
+constexpr int kMoreBuildingsBonus = 90;
+constexpr int kPrerequisiteBonus = 100;
+// How a missing prerequisite of a unit is chosen: a building that also trains the worker first,
+// then any other building, then a research.
+constexpr int kWorkerBuildingScore = 220;
+constexpr int kBuildingScore = 150;
+constexpr int kResearchScore = 140;
+// For a research: its building's target counts, and one that trains the worker counts more.
+constexpr int kWorkerBuildingForResearch = 170;
+constexpr int kBuildingForResearch = 100;
+constexpr int kTargetWeight = 16;
 constexpr int kOtherCodeDivisor = 256;
 
 // By purpose, then by level 1..6.
@@ -243,9 +263,10 @@ void StrategicAiPlayer::BuildingPass() {
   }
   if (best == kNoWant || GetPersonality() == nullptr) return;
   const FourCc code = buildingWants_[best].code;
-  if (AddToPlan(code, 90, CostOf(code, player_), plan_purpose::kMoreBuildings) &&
+  if (AddToPlan(code, kMoreBuildingsPriority, CostOf(code, player_),
+                plan_purpose::kMoreBuildings) &&
       IsLevelledCode(code))
-    SetPlanBonus(code, 90);
+    SetPlanBonus(code, kMoreBuildingsBonus);
 }
 
 void StrategicAiPlayer::TowerPass() {
@@ -264,7 +285,7 @@ void StrategicAiPlayer::TowerPass() {
   }
   const FourCc code = RandomTowerOrWall();
   if (!code || GetPersonality() == nullptr || towerSite_ == kNoCell) return;
-  AddToPlan(code, 90, CostOf(code, player_), plan_purpose::kTowersAndWalls);
+  AddToPlan(code, kTowersAndWallsPriority, CostOf(code, player_), plan_purpose::kTowersAndWalls);
 }
 
 // The opening of both prerequisite passes: their first entry stays while it is still missing.
@@ -293,7 +314,9 @@ void StrategicAiPlayer::UnitPrerequisitePass() {
       const BuildingWant& want = buildingWants_[b];
       if (!want.neededByUnit[u] || want.count + want.pending != 0 || !want.constructible) continue;
       missing = true;
-      const int score = workerWant_ != kNoWant && want.producesUnit[workerWant_] ? 220 : 150;
+      const int score = workerWant_ != kNoWant && want.producesUnit[workerWant_]
+                            ? kWorkerBuildingScore
+                            : kBuildingScore;
       if (want.available && score > bestScore) {
         winner = want.code;
         bestScore = score;
@@ -303,18 +326,19 @@ void StrategicAiPlayer::UnitPrerequisitePass() {
       const ResearchWant& want = researchWants_[j];
       if (!want.neededByUnit[u] || want.done || want.inProgress) continue;
       missing = true;
-      if (want.available && 140 > bestScore) {
+      if (want.available && kResearchScore > bestScore) {
         winner = want.code;
-        bestScore = 140;
+        bestScore = kResearchScore;
       }
     }
     if (!missing) continue;
     if (!personality) return;
     favouredUnitWant_ = u;
     if (!winner) return;
-    if (AddToPlan(winner, 100, CostOf(winner, player_), plan_purpose::kUnitPrerequisites) &&
+    if (AddToPlan(winner, kUnitPrerequisitePriority, CostOf(winner, player_),
+                  plan_purpose::kUnitPrerequisites) &&
         (IsLevelledCode(winner) || IsResearchCode(winner)))
-      SetPlanBonus(winner, 100);
+      SetPlanBonus(winner, kPrerequisiteBonus);
     return;
   }
   favouredUnitWant_ = kNoWant;
@@ -335,7 +359,8 @@ void StrategicAiPlayer::ResearchPrerequisitePass() {
       missing = true;
       if (!want.available) continue;
       const bool trainsWorker = workerWant_ != kNoWant && want.producesUnit[workerWant_];
-      const int score = std::max<int>(0, want.target) * 16 + (trainsWorker ? 170 : 100);
+      const int score = std::max<int>(0, want.target) * kTargetWeight +
+                        (trainsWorker ? kWorkerBuildingForResearch : kBuildingForResearch);
       if (score > bestScore) {
         winner = want.code;
         bestScore = score;
@@ -343,9 +368,10 @@ void StrategicAiPlayer::ResearchPrerequisitePass() {
     }
     if (!missing) continue;
     if (!winner || GetPersonality() == nullptr) return;
-    if (AddToPlan(winner, 80, CostOf(winner, player_), plan_purpose::kResearchPrerequisites) &&
+    if (AddToPlan(winner, kResearchPrerequisitePriority, CostOf(winner, player_),
+                  plan_purpose::kResearchPrerequisites) &&
         IsLevelledCode(winner))
-      SetPlanBonus(winner, 100);
+      SetPlanBonus(winner, kPrerequisiteBonus);
     return;
   }
 }
@@ -373,7 +399,7 @@ void StrategicAiPlayer::ResourceNeeds() {
   if (largest == 0) return;
   for (const Resource resource : kAllResources) {
     std::int64_t need = needs[static_cast<int>(resource)] * 100 / largest;
-    if (MineIncome(resource) < kPoorIncome) need += kPoorIncomeNeed;
+    if (MineIncome(resource) < kScarceIncome) need += kScarceIncomeNeed;
     resourceNeed_[resource] = ToResourceAmount(static_cast<int>(need));
   }
 }
