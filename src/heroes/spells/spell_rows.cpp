@@ -157,8 +157,8 @@ int RollMorphChange(int level) {
   return change;
 }
 
-bool Morph(SC cast, SR request, int stat, int scale) {
-  return Values(request, {stat, RollMorphChange(cast.level) * scale, 0});
+bool Morph(SC cast, SR request, ChangedStat stat, int scale) {
+  return Values(request, {static_cast<int>(stat), RollMorphChange(cast.level) * scale, 0});
 }
 
 int RollWildFireType() {
@@ -676,24 +676,24 @@ const std::array kRows{
     // Chaos. Drain Mana is the mana leech of the items, and Morph Resources a trade.
     SpellRow{.spell = SpellId::kMorphCombat, .effectNumber = 93, .sound = 20, .reach = kFirstStep,
              .search = Search(kAll, kUnits, false), .kind = kChangeStat, .casterEffect = "ECHC"_cc,
-             .impactEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Morph(c, r, 0, 1); }},
+             .impactEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Morph(c, r, ChangedStat::kCombat, 1); }},
     SpellRow{.spell = SpellId::kMorphSpeed, .effectNumber = 94, .sound = 20, .reach = kFirstStep,
              .search = Search(kAll, kUnits, false), .kind = kChangeStat, .casterEffect = "ECHC"_cc,
-             .impactEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Morph(c, r, 1, 1); }},
+             .impactEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Morph(c, r, ChangedStat::kSpeed, 1); }},
     SpellRow{.spell = SpellId::kMorphHealth, .effectNumber = 93, .sound = 20, .reach = kFirstStep,
              .search = Search(kAll, kUnits, false), .kind = kChangeStat, .casterEffect = "ECHC"_cc,
-             .impactEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Morph(c, r, 2, 10); }},
+             .impactEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Morph(c, r, ChangedStat::kHitPoints, 10); }},
     SpellRow{.spell = SpellId::kMorphDamage, .effectNumber = 96, .sound = 20, .reach = kFirstStep,
              .search = Search(kAll, kUnits, false), .kind = kChangeStat, .casterEffect = "ECHC"_cc,
-             .impactEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Morph(c, r, 3, 1); }},
+             .impactEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Morph(c, r, ChangedStat::kDamage, 1); }},
     SpellRow{.spell = SpellId::kMorphTower, .effectNumber = 97, .sound = 20, .reach = kFirstStep,
              .search = Search(kAll, kBuildings, false), .kind = kChangeStat,
              .casterEffect = "ECHC"_cc, .impactEffect = "ECHC"_cc,
              .fill = [](SC c, SR r) {
-               constexpr int kHitPoints = 2;
-               const int stat = RollDice(1, 4) - 1;
-               const int change = RollMorphChange(c.level) * (stat == kHitPoints ? 10 : 1);
-               return Values(r, {stat, change, 1});
+               const auto stat = static_cast<ChangedStat>(RollDice(1, 4) - 1);
+               const int change =
+                   RollMorphChange(c.level) * (stat == ChangedStat::kHitPoints ? 10 : 1);
+               return Values(r, {static_cast<int>(stat), change, 1});
              }},
     SpellRow{.spell = SpellId::kLearnSpell, .effectNumber = 100, .sound = 36, .kind = kResearch,
              .casterEffect = "ECHC"_cc, .fill = [](SC c, SR r) { return Values(r, {c.level}); }},
