@@ -71,7 +71,11 @@ class UnitWorld : public testing::Test {
     for (PlayerId player = 0; player < kPlayerCount; ++player) {
       std::vector<LogicObjectBase*> objects;
       for (LogicObjectBase& object : ObjectsOf(player)) objects.push_back(&object);
-      for (LogicObjectBase* object : objects) RemoveObjectPair(object, &object->GetDisplayObject());
+      // Not every object that a message makes here has a picture.
+      for (LogicObjectBase* object : objects) {
+        RemoveObjectPair(object,
+                         object->HasDisplayObject() ? &object->GetDisplayObject() : nullptr);
+      }
     }
     Component<ObjectGrid>::Destroy();
   }
