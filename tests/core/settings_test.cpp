@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include "core/settings/deleted_heroes.h"
 #include "core/settings/global_rankings.h"
 #include "core/settings/options.h"
@@ -27,7 +31,7 @@ TEST(Options, SurviveARestartAndADamagedLineCostsOnlyItsValue) {
   ScratchHome home;
   LoadOptionsFromRegistry();
   EXPECT_EQ(TheOptions().gameSpeed, 2);
-  TheOptions().musicVolume = -1;
+  TheOptions().musicVolume = 1;
   TheOptions().provider3d = "Room";
   SaveOptionsToRegistry();
   GameOptions expected = TheOptions();
@@ -44,6 +48,40 @@ TEST(Options, SurviveARestartAndADamagedLineCostsOnlyItsValue) {
   expected.gameSpeed = 3;
   expected.overallVolume = 4;
   EXPECT_EQ(TheOptions(), expected);
+}
+
+// Values that no option offers, as another program or a hand could store them, read as the
+// nearest choice: the picture is never darkened past the last gamma step, for one.
+TEST(Options, AStoredValueBeyondItsChoicesReadsAsTheNearestOne) {
+  ScratchHome home;
+  LoadOptionsFromRegistry();
+  struct Case {
+    std::string_view name;
+    std::int32_t stored;
+    std::int16_t GameOptions::*field;
+    int expected;
+  };
+  const std::vector<Case> cases{
+      {"GammaCorrection", -1, &GameOptions::gammaCorrection, 0},
+      {"GammaCorrection", 9, &GameOptions::gammaCorrection, 4},
+      {"MusicVolume", 70'000, &GameOptions::musicVolume, 4},
+      {"OverallVolume", -3, &GameOptions::overallVolume, 0},
+      {"OverallVolume", 65'541, &GameOptions::overallVolume, 127},
+      {"ScrollRate", 0, &GameOptions::scrollRate, 1},
+      {"GameSpeed", 12, &GameOptions::gameSpeed, 4},
+      {"HelpLevel", 3, &GameOptions::helpLevel, 2},
+      {"ResolutionSelected", 4, &GameOptions::resolutionSelected, 3},
+      {"CampaignDifficulty", 2, &GameOptions::campaignDifficulty, 2},
+      {"UnitSpeech", 1, &GameOptions::unitSpeech, 1},
+  };
+  for (const Case& given : cases) {
+    SettingsGroup("Options").Key().WriteRegistryInt(given.name, given.stored);
+    LoadOptionsFromRegistry();
+    EXPECT_EQ(TheOptions().*given.field, given.expected) << given.name << " " << given.stored;
+  }
+  SettingsGroup("Options").Key().WriteRegistryByte("LightingEffects", 200);
+  LoadOptionsFromRegistry();
+  EXPECT_EQ(TheOptions().lightingEffects, 3);
 }
 
 TEST(RegistryKey, WhatDoesNotFitReadsAsTheDefault) {

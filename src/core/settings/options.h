@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/fixed_text.h"
+#include "core/settings/setting_range.h"
 #include "core/stored_record.h"
 
 namespace kv {
@@ -65,36 +66,38 @@ struct GameOptions {
        systemVoice, tipOfTheDay, floatingText);
   }
 
+  // Each number that an option offers is held to its choices: scrolling 1 to 5 tiles a step, the
+  // five speeds of the game clock, the four screen sizes, volumes, levels and the gamma steps.
   void Settings(auto& each) {
     each("3DSound", sound3d);
     each("EAXOn", eaxOn);
     each("EAXAvailable", eaxAvailable);
     each("EnvironmentalSounds", environmentalSounds);
     each("FootSteps", footSteps);
-    each("MusicVolume", musicVolume);
+    each("MusicVolume", musicVolume, SettingRange{0, 4});
     each("SFXVolume", sfxVolume);
-    each("LightingEffects", lightingEffects);
+    each("LightingEffects", lightingEffects, SettingRange{0, 3});
     each("Shadows", shadows);
     each("DetailHigh", detailHigh);
     each("AmbientAnimation", ambientAnimation);
     each("WaterAnimation", waterAnimation);
     each("DefaultRes", defaultRes);
-    each("GammaCorrection", gammaCorrection);
+    each("GammaCorrection", gammaCorrection, SettingRange{0, 4});
     each("Blood", blood);
-    each("HelpLevel", helpLevel);
-    each("ScrollRate", scrollRate);
+    each("HelpLevel", helpLevel, SettingRange{0, 2});
+    each("ScrollRate", scrollRate, SettingRange{1, 5});
     each("Weather", weather);
     each("CombatSounds", combatSounds);
-    each("UnitSpeech", unitSpeech);
-    each("OverallVolume", overallVolume);
-    each("GameSpeed", gameSpeed);
+    each("UnitSpeech", unitSpeech, SettingRange{0, 2});
+    each("OverallVolume", overallVolume, SettingRange{0, 127});
+    each("GameSpeed", gameSpeed, SettingRange{0, 4});
     each("3DProvider", provider3d);
     each("LowResRecommended", lowResRecommended);
     each("DefaultGroupMovement", defaultGroupMovement);
     each("TimesSkippedThroughIntro", timesSkippedThroughIntro);
-    each("CampaignDifficulty", campaignDifficulty);
-    each("ResolutionSelected", resolutionSelected);
-    each("ParticleEffectLevel", particleEffectLevel);
+    each("CampaignDifficulty", campaignDifficulty, SettingRange{0, 2});
+    each("ResolutionSelected", resolutionSelected, SettingRange{0, 3});
+    each("ParticleEffectLevel", particleEffectLevel, SettingRange{0, 3});
     each("Decals", decals);
     each("MouseEffects", mouseEffects);
     each("VictoryDefeatBuildup", victoryDefeatBuildup);

@@ -1,16 +1,18 @@
 // A record of settings under one subkey. The record lists its values once, in
 //
-//   void Settings(auto& each) { each("MusicVolume", musicVolume); ... }
+//   void Settings(auto& each) { each("MusicVolume", musicVolume, SettingRange{0, 4}); ... }
 //
 // and what its fields start with is what a missing value reads as.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <string_view>
 
 #include "core/fixed_text.h"
 #include "core/settings/registry_key.h"
+#include "core/settings/setting_range.h"
 
 namespace kv {
 
@@ -24,13 +26,17 @@ class SettingsGroup {
   template <class Record>
   Record Load() const {
     Record record;
-    const auto read = [&](std::string_view name, auto& field) { Read(name, field); };
+    const auto read = [&](std::string_view name, auto& field, auto... range) {
+      Read(name, field, range...);
+    };
     record.Settings(read);
     return record;
   }
 
   void Save(auto record) {
-    const auto write = [&](std::string_view name, const auto& field) { Write(name, field); };
+    const auto write = [&](std::string_view name, const auto& field, auto...) {
+      Write(name, field);
+    };
     record.Settings(write);
   }
 
@@ -42,6 +48,18 @@ class SettingsGroup {
     } else {
       field = static_cast<T>(key_.ReadRegistryInt(name, field));
     }
+  }
+
+  // Held to the range as stored, before it is narrowed to the field.
+  template <std::integral T>
+  void Read(std::string_view name, T& field, SettingRange range) const {
+    int stored = 0;
+    if constexpr (sizeof(T) == 1) {
+      stored = key_.ReadRegistryByte(name, field);
+    } else {
+      stored = key_.ReadRegistryInt(name, field);
+    }
+    field = static_cast<T>(std::clamp(stored, range.lowest, range.highest));
   }
 
   template <std::integral T>
