@@ -158,8 +158,9 @@ bool SaveHero(const HeroRecord& hero) {
   HeroRecord stored = hero;
   stored.fileName = SanitizeHeroFileName(hero.name);
   const std::string entry = EntryNameOf(hero.name);
-  std::vector changes{ChangeOf(entry, stored)};
+  std::vector<XcrEntryChange> changes;
 
+  // A new hero's row goes into the index first, then the hero is written behind it.
   std::optional<EntryNames> names = ArchiveReader().ReadIndex();
   if (!names) {
     if (!ArchiveReader().Has(entry)) return false;
@@ -168,6 +169,7 @@ bool SaveHero(const HeroRecord& hero) {
     names->push_back(entry);
     changes.push_back(IndexChange(*names));
   }
+  changes.push_back(ChangeOf(entry, stored));
   return TheArchives().ChangeXcrEntries(ArchivePath(), changes);
 }
 

@@ -66,6 +66,27 @@ TEST_F(HeroArchiveTest, AHeroKeepsItsPlaceAndAllItOwns) {
   EXPECT_EQ(LoadPreselectedHeroRecord()->name.View(), "Bryn");
 }
 
+// The archive's entries in the order in which they were written.
+std::vector<std::string> EntriesInOrder(const std::string& path) {
+  XcrManager& archives = TheArchives();
+  const ArchiveId archive = archives.OpenXcrArchive(path, {.mayUseLastSlot = true});
+  std::vector<std::string> names;
+  for (int i = 0; i < archives.GetXcrEntryCount(archive).value_or(0); ++i) {
+    names.push_back(archives.GetXcrEntryName(archive, i).value_or(""));
+  }
+  archives.CloseXcrArchiveByIndex(archive);
+  return names;
+}
+
+TEST_F(HeroArchiveTest, ANewHeroIsListedBeforeItIsWrittenAndAKnownOneLeavesTheIndexAlone) {
+  Add({"Ada"});
+  EXPECT_THAT(EntriesInOrder(path_), ElementsAre("data.dat", "Ada.hro"));
+  Add({"Bryn"});
+  EXPECT_THAT(EntriesInOrder(path_), ElementsAre("Ada.hro", "data.dat", "Bryn.hro"));
+  ASSERT_TRUE(SaveHero(MakeHero("Ada", 2)));
+  EXPECT_THAT(EntriesInOrder(path_), ElementsAre("data.dat", "Bryn.hro", "Ada.hro"));
+}
+
 TEST_F(HeroArchiveTest, ATemporaryHeroLeavesItsNamesakeAlone) {
   Add({"Ada"});
   SetCurrentHero(MakeHero("Ada", 20));
