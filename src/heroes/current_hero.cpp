@@ -1,9 +1,13 @@
 #include "heroes/current_hero.h"
 
 #include "battle/battle_state_block.h"
+#include "core/component.h"
 #include "core/settings/deleted_heroes.h"
 #include "core/system/log_file.h"
 #include "core/text/game_text.h"
+#include "display/fonts/word_wrap.h"
+#include "display/interface/interface_system.h"
+#include "frontend/message_box.h"
 #include "heroes/hero_archive.h"
 #include "platform/platform.h"
 
@@ -12,8 +16,28 @@ namespace {
 
 constexpr TextId kNotSavedCaption{2001};
 constexpr TextId kNotSavedMessage{2002};
+constexpr FontId kMessageFont{23};
+constexpr int kMessageWidth = 360;
+constexpr int kMessageLines = 3;
 
 HeroRecord currentHero;
+
+// In the game's own box, which ends with the game, however it ends. Before the screens exist there
+// is only the system's.
+void ShowNotSaved() {
+  const std::string message = FormatGameString(kNotSavedMessage, currentHero.name);
+  if (!Component<InterfaceSystem>::Exists()) {
+    return ThePlatform().ShowMessageBox(GetGameString(kNotSavedCaption), message);
+  }
+  WriteLogLine("%s", message);
+  const WrappedLines wrapped =
+      FormatWrappedText({message}, kMessageFont, kMessageWidth, kMessageLines);
+  MessageBoxContent box{.title = GetGameString(kNotSavedCaption)};
+  for (int line = 0; line < kMessageLines; ++line) {
+    if (!wrapped[line].empty()) box.lines.push_back(wrapped[line]);
+  }
+  ShowMessageBox(std::move(box));
+}
 
 }  // namespace
 
@@ -23,9 +47,7 @@ void SetCurrentHero(const HeroRecord& hero) { currentHero = hero; }
 
 bool SaveCurrentHero() {
   if (currentHero.temporary || SaveHero(currentHero)) return true;
-  // Heroes are saved as screens close, which would take a box of the game's own away with them.
-  ThePlatform().ShowMessageBox(GetGameString(kNotSavedCaption),
-                               FormatGameString(kNotSavedMessage, currentHero.name));
+  ShowNotSaved();
   return false;
 }
 
