@@ -63,6 +63,7 @@ class ArchiveReader {
   ArchiveReader(const ArchiveReader&) = delete;
   ~ArchiveReader() { TheArchives().CloseXcrArchiveByIndex(archive_); }
 
+  bool IsOpen() const { return archive_ != ArchiveId::kNone; }
   bool Has(std::string_view entry) const { return TheArchives().HasXcrEntry(path_, entry); }
 
   // Nothing when the index is damaged. An archive that has never held a hero has none yet.
@@ -179,6 +180,14 @@ std::vector<HeroRecord> LoadHeroRoster() {
   std::erase_if(roster, IsLost);  // They are still there when the archive cannot be written.
   return roster;
 }
+
+bool CanReadHeroArchive() {
+  const ArchiveReader archive;
+  return archive.IsOpen() && archive.ReadIndex().has_value();
+}
+
+// Where it is looked for, whether it is there or not.
+std::string GetHeroArchivePath() { return JoinPath(GetUserFolder(), kArchiveName); }
 
 std::optional<HeroRecord> LoadPreselectedHeroRecord() {
   const std::vector<HeroRecord> roster = LoadHeroRoster();

@@ -22,6 +22,10 @@ std::string SanitizeHeroFileName(std::string_view name);
 
 // In the order of their making, without the damaged and the lost.
 std::vector<HeroRecord> LoadHeroRoster();
+// Whether the archive opens and its index, once it has one, is whole. Without both no hero can be
+// listed or saved; the archive is never changed to mend it.
+bool CanReadHeroArchive();
+std::string GetHeroArchivePath();
 // The one that the settings name, or else the first. Nothing when there are no heroes.
 std::optional<HeroRecord> LoadPreselectedHeroRecord();
 

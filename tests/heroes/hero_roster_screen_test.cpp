@@ -1,8 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 
 #include <string>
 #include <tuple>
 
+#include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
 #include "data/experience.h"
 #include "display/display_system.h"
@@ -23,6 +28,8 @@
 #include "heroes/screens/hero_screens.h"
 #include "heroes/screens/roster_dialogs.h"
 #include "platform/files.h"
+#include "scenario/saved_games/save_envelope.h"
+#include "scenario/saved_games/saved_game.h"
 #include "support/game_driver.h"
 
 namespace kv {
@@ -56,6 +63,23 @@ std::vector<std::string> StoredNames() {
 
 std::string SavedGameOf(std::string_view base) {
   return JoinPath(GetSavedGamesFolder(), std::string(base) + ".KV3");
+}
+
+// A saved game whose opening block reads; the battle behind it is never loaded here.
+void WriteSavedGame(std::string_view base) {
+  const std::string plain = JoinPath(GetTempFolder(), "plain.kv3");
+  const auto header = WriteRecord(SavedGameHeader{.playerCount = 2});
+  ScratchHome::Write(plain, std::string(header.begin(), header.end()));
+  ASSERT_TRUE(WrapSaveFile(plain, SavedGameOf(base)));
+}
+
+std::string HeroArchive() { return JoinPath(GetUserFolder(), "HeroData.xcr"); }
+
+std::string BoxText() {
+  std::string text = TextOf({screen::kMessageBox, ControlId{21575}});
+  for (int line = 0; line < 3; ++line)
+    text += " " + TextOf({screen::kMessageBox, ControlId{21576}, line});
+  return text;
 }
 
 class HeroRosterScreenTest : public testing::Test {
@@ -113,7 +137,7 @@ TEST_F(HeroRosterScreenTest, AHeroMadeWithMouseAndKeysOutlivesARestartAndItsNeig
   EXPECT_EQ(GetCurrentHero().name.View(), "Maelis_Ord");
   EXPECT_EQ(GetCurrentHero().race, Race::kFey);
   EXPECT_EQ(GetCurrentHero().heroClass, HeroClass::kAssassin);
-  ScratchHome::Write(SavedGameOf("Maelis_Ord"), "a battle");
+  WriteSavedGame("Maelis_Ord");
 
   OpenRoster();
   ASSERT_TRUE(IsOpen(screen::kHeroRoster));
@@ -126,7 +150,7 @@ TEST_F(HeroRosterScreenTest, AHeroMadeWithMouseAndKeysOutlivesARestartAndItsNeig
   Settle();
   ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation));
   Create("Bryn", "Dwarf", "Runemaster");
-  ScratchHome::Write(SavedGameOf("Bryn"), "another battle");
+  WriteSavedGame("Bryn");
 
   OpenRoster();
   EXPECT_EQ(TextOf(kShownName), "Bryn") << "the last one played comes first";
@@ -217,7 +241,7 @@ TEST_F(HeroRosterScreenTest, APasswordInAnyCaseLetsTheHeroPlay) {
   EXPECT_EQ(GetCurrentHero().name.View(), "Corvina");
 
   // Its saved battle is behind the same password.
-  ScratchHome::Write(SavedGameOf("Corvina"), "a battle");
+  WriteSavedGame("Corvina");
   OpenRoster();
   game_.Click(kPlay);
   game_.Click(ControlRef{screen::kSavedGameChoice, ControlId{371}});
@@ -412,6 +436,86 @@ TEST_F(HeroRosterScreenTest, AMultiplayerRosterNeverContinuesASavedBattle) {
   game_.Click(kPlay);
   EXPECT_FALSE(IsOpen(screen::kSavedGameChoice)) << "a network game starts afresh";
   EXPECT_EQ(GetCurrentHero().name.View(), "Ida");
+}
+
+TEST_F(HeroRosterScreenTest, ASavedGameWhoseOpeningCannotBeReadIsNotOffered) {
+  OpenRoster({{.name = "Ida", .identity = {6, 6, 6, 1}, .level = 2}});
+  ScratchHome::Write(SavedGameOf("Ida"), std::string(4000, 'x'));
+  CloseHeroRosterScreen();
+  OpenHeroRosterScreen(RosterPurpose::kSingleBattle);
+  Settle();
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  EXPECT_EQ(StateOf(kContinue), ControlState::kDisabled);
+  game_.Click(kPlay);
+  EXPECT_FALSE(IsOpen(screen::kSavedGameChoice)) << "there is nothing to choose between";
+}
+
+// However the archive is damaged, the player learns which file it is, the file stays as it was,
+// and a new hero still plays, told that it was not saved.
+TEST_F(HeroRosterScreenTest, AnArchiveThatCannotBeReadIsNamedKeptAndPlayedPast) {
+  const auto poke = [](std::size_t at, std::int32_t value) {
+    return
+        [at, value](std::string& bytes) { std::memcpy(bytes.data() + at, &value, sizeof value); };
+  };
+  constexpr std::size_t kEntries = 28;  // After the archive's own header.
+  constexpr std::size_t kFirstOffset = kEntries + 512;
+  const std::vector<std::pair<std::string, std::function<void(std::string&)>>> damages{
+      {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+      {"a count of entries beyond its end", poke(20, 1000)},
+      {"an entry that starts beyond its end", poke(kFirstOffset, 1 << 30)},
+      {"an entry of a negative size", poke(kFirstOffset + 4, -5)},
+      {"a folder in its place", {}},
+  };
+  for (const auto& [what, damage] : damages) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(game_.Start());
+    Settle();
+    ASSERT_TRUE(SaveHero({.name = "Ada", .identity = {1, 2, 3, 4}, .level = 1}));
+    std::string bytes = ReadTextFile(HeroArchive()).value_or("");
+    if (damage) {
+      damage(bytes);
+      ScratchHome::Write(HeroArchive(), bytes);
+    } else {
+      fs::remove(ResolvePath(HeroArchive()));
+      fs::create_directories(ResolvePath(HeroArchive()));
+    }
+    game_.Click(kSingleBattle);
+    game_.Pass(100);
+    Settle();
+    ASSERT_TRUE(IsOpen(screen::kMessageBox));
+    EXPECT_THAT(BoxText(), testing::HasSubstr("The hero archive cannot be read"));
+    EXPECT_THAT(BoxText(), testing::HasSubstr("HeroData.xcr is left as it is"));
+    EXPECT_TRUE(IsOpen(screen::kQuickHeroCreation));
+    if (what == "cut short") {
+      EXPECT_TRUE(game_.SavePng(kPictures / "unreadable_archive.png"));
+    }
+    game_.Click(ControlRef{screen::kMessageBox, ControlId{643}});
+    Create("Bryn", "Dwarf", "Runemaster");
+    EXPECT_EQ(GetCurrentHero().name.View(), "Bryn") << "the new hero plays";
+    ASSERT_TRUE(IsOpen(screen::kMessageBox));
+    EXPECT_THAT(BoxText(), testing::HasSubstr("Your hero was not saved"));
+    if (damage) {
+      EXPECT_EQ(ReadTextFile(HeroArchive()), bytes);
+    } else {
+      EXPECT_TRUE(fs::is_directory(ResolvePath(HeroArchive())));
+    }
+    fs::remove_all(ResolvePath(HeroArchive()));  // The next start makes a new one.
+  }
+}
+
+TEST_F(HeroRosterScreenTest, AnIndexOfImpossibleLengthIsNamedAndKept) {
+  ASSERT_TRUE(game_.Start());
+  Settle();
+  ASSERT_TRUE(SaveHero({.name = "Ada", .identity = {1, 2, 3, 4}, .level = 1}));
+  Bytes index(65'540);
+  index[0] = index[1] = 1;  // 257 names.
+  ASSERT_TRUE(TheArchives().ChangeXcrEntries(HeroArchive(), {{"data.dat", index}}));
+  const auto before = ReadWholeFile(HeroArchive());
+  game_.Click(kSingleBattle);
+  game_.Pass(100);
+  ASSERT_TRUE(IsOpen(screen::kMessageBox));
+  EXPECT_THAT(BoxText(), testing::HasSubstr("cannot be read"));
+  EXPECT_EQ(ReadWholeFile(HeroArchive()), before);
 }
 
 TEST(HeroInformation, ARankIsThePlaceOfTheFirstThresholdAboveTheValue) {

@@ -12,8 +12,10 @@
 #include "core/safe_point.h"
 #include "core/settings/remembered_choices.h"
 #include "core/text/format.h"
+#include "core/text/game_text.h"
 #include "display/cursors.h"
 #include "display/display_system.h"
+#include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
 #include "frontend/help.h"
@@ -57,6 +59,12 @@ constexpr int kLevelFormat = 4;
 constexpr StringTableId kDeleteStrings{6};
 constexpr StringTableId kAnswers{285};
 
+constexpr TextId kUnreadableCaption{2003};
+constexpr TextId kUnreadableMessage{2004};
+constexpr FontId kMessageFont{23};
+constexpr int kMessageWidth = 360;
+constexpr int kMessageLines = 3;
+
 constexpr int kDepth = 1000;
 constexpr int kInformationClickBottom = 444;
 
@@ -81,10 +89,6 @@ const HeroRecord* ShownHero() {
   const auto& heroes = GetHeroRoster();
   return roster.selection >= 0 && roster.selection < HeroCount() ? &heroes[roster.selection]
                                                                  : nullptr;
-}
-
-std::string SavedGamePath(std::string_view name) {
-  return JoinPath(GetSavedGamesFolder(), SanitizeHeroFileName(name) + ".KV3");
 }
 
 void SetButtons(ControlState state) {
@@ -162,6 +166,18 @@ void CloseRosterAndCreate() {
 
 void HandleHeroRosterEvent(const InterfaceEvent& event);
 
+// An archive that cannot be read lists nobody, and the player is told which file it is.
+void ShowUnreadableArchive() {
+  const WrappedLines wrapped =
+      FormatWrappedText({FormatGameString(kUnreadableMessage, GetHeroArchivePath())}, kMessageFont,
+                        kMessageWidth, kMessageLines);
+  MessageBoxContent box{.title = GetGameString(kUnreadableCaption)};
+  for (int line = 0; line < kMessageLines; ++line) {
+    if (!wrapped[line].empty()) box.lines.push_back(wrapped[line]);
+  }
+  ShowMessageBox(std::move(box));
+}
+
 }  // namespace
 
 bool IsRosterMultiplayer() { return roster.multiplayer; }
@@ -171,9 +187,10 @@ void SetRosterActive(bool active) { roster.active = active; }
 
 const HeroRecord* GetShownRosterHero() { return ShownHero(); }
 
+// One whose opening cannot be read would offer a Continue that leads nowhere.
 bool HasSavedGame() {
   const HeroRecord* const hero = ShownHero();
-  return hero != nullptr && FileExists(SavedGamePath(hero->name.View()));
+  return hero != nullptr && ReadSavedGameHeader(hero->name.View()) != nullptr;
 }
 
 void SelectPreselectedHero() {
@@ -193,7 +210,11 @@ void OpenHeroRosterScreen(RosterPurpose purpose) {
   SetGameMode(kModes[static_cast<int>(purpose)]);
   ReloadHeroRoster();
   SelectPreselectedHero();
-  if (HeroCount() == 0) return OpenQuickHeroCreation();
+  if (HeroCount() == 0) {
+    OpenQuickHeroCreation();
+    if (!CanReadHeroArchive()) ShowUnreadableArchive();
+    return;
+  }
 
   InterfaceSystem& interface = TheInterface();
   {

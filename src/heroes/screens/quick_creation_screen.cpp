@@ -128,8 +128,9 @@ void CreateQuickHero() {
   hero.fileName = SanitizeHeroFileName(hero.name.View());
   if (!creation.temporary) {
     SetCurrentHero(hero);
-    // A hero that cannot be stored is not played, or it would be lost after its first battle.
-    if (!SaveCurrentHero()) return;
+    // A hero that cannot be stored still plays: the player is told that it was not saved, and
+    // the archive that refused it is left as it was.
+    static_cast<void>(SaveCurrentHero());
     // The files of a namesake deleted earlier would otherwise be taken for this one's.
     DeleteHeroSavedFiles(hero.name.View());
   }

@@ -150,7 +150,11 @@ bool SaveGameToFile() {
 }
 
 std::unique_ptr<SavedGameHeader> ReadSavedGameHeader() {
-  const std::optional<std::string> path = GetSavedGamePath(GetCurrentHero().name);
+  return ReadSavedGameHeader(GetCurrentHero().name.View());
+}
+
+std::unique_ptr<SavedGameHeader> ReadSavedGameHeader(std::string_view heroName) {
+  const std::optional<std::string> path = GetSavedGamePath(heroName);
   if (!path) return nullptr;
   const std::string work = SavedGameWorkFile();
   auto header = std::make_unique<SavedGameHeader>();

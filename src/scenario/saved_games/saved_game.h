@@ -49,8 +49,9 @@ static_assert(HasStoredSize<SavedGameHeader>());
 // An earlier saved game survives a failure.
 [[nodiscard]] bool SaveGameToFile();
 
-// Null when the current hero has no saved game that can be read.
+// Null when the current hero, or the hero of that name, has no saved game that can be read.
 std::unique_ptr<SavedGameHeader> ReadSavedGameHeader();
+std::unique_ptr<SavedGameHeader> ReadSavedGameHeader(std::string_view heroName);
 
 // The description, the date and the picture of the view.
 void FillSavedGameHeaderInfo(SavedGameHeader& header);
