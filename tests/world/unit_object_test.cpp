@@ -1,12 +1,35 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_state.h"
+#include "world/objects/selection.h"
 #include "world/unit_world.h"
+#include "world/units/speaking_unit.h"
 
 namespace kv {
 namespace {
 
 using UnitObject = UnitWorld;
+
+// While its speech plays, the speaker's picture is drawn again on each tick of its clock, and
+// only its own; leaving the selection ends that.
+TEST_F(UnitObject, TheSpeakingUnitIsDrawnAgainWhileItSpeaks) {
+  UnitLogicObject& speaker = *Create({10, 10});
+  UnitLogicObject& listener = *Create({20, 20});
+  const auto redrawnBy = [&](UnitLogicObject& unit) {
+    TheMapView().ClearDirtyRects();
+    unit.Update(GetGameClock());
+    return TheMapView().IsDirty();
+  };
+  EXPECT_FALSE(redrawnBy(speaker));
+  SetSpeakingUnit(speaker.GetObjectId());
+  EXPECT_TRUE(redrawnBy(speaker));
+  EXPECT_FALSE(redrawnBy(listener));
+
+  ASSERT_TRUE(speaker.Select(Voice::kSilent));
+  speaker.Deselect();
+  EXPECT_EQ(GetSpeakingUnit(), kNoObject);
+  EXPECT_FALSE(redrawnBy(speaker));
+}
 
 TEST_F(UnitObject, OnlyLivingUnitsOfASideCountAsItsForces) {
   UnitLogicObject& own = *Create({10, 10}, 0);

@@ -11,6 +11,7 @@
 #include "world/buildings/building.h"
 #include "world/objects/object_pools.h"
 #include "world/paths/path_grid.h"
+#include "world/units/speaking_unit.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -29,6 +30,7 @@ ObjectManager::ObjectManager() : registry_(kObjectIdCount) {
   for (PlayerId player = 0; player < kPlayerCount; ++player) nextId_[player] = FirstIdOf(player);
   ResetSpawnTimers();
   ResetShops();
+  ClearSpeakingUnit();
 }
 
 void ObjectManager::DestroyAllObjects() {

@@ -7,6 +7,7 @@
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
+#include "world/units/speaking_unit.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -100,6 +101,7 @@ void UnitLogicObject::Deselect() {
   if (!IsObjectSelected()) return;
   Leave(*this);
   if (IsPortraitVideoPlaying()) EndPortraitVideo();
+  if (GetSpeakingUnit() == GetObjectId()) ClearSpeakingUnit();
   const int left = CountSelectedObjects();
   if (left == 1) GetSelectionHead()->Select(Voice::kSilent);
   // A unit may leave without a click, into a mine or out of the battle: the panel then shows what

@@ -13,6 +13,7 @@
 #include "world/units/ailments.h"
 #include "world/units/conditions.h"
 #include "world/units/mana.h"
+#include "world/units/speaking_unit.h"
 #include "world/units/unit.h"
 #include "world/units/unit_life.h"
 
@@ -107,6 +108,7 @@ void UnitLogicObject::Update(int now) {
   }
   if (HasPassed(ailmentTime, now) && TickUnitAilments(*this, now)) changed = true;
   if (TickAttachedEffect(*this, now)) changed = true;
+  if (!IsObjectStowed() && GetSpeakingUnit() == GetObjectId()) RedrawObject(*this);
   if (changed) NotifyPanelOfChange(*this);
 }
 
