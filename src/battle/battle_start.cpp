@@ -177,7 +177,7 @@ bool StartRandomMapBattle(RandomMapParameters choices) {
   if (choices.critters >= 0 && choices.critters < std::ssize(kCrittersByLevel)) {
     choices.critters = kCrittersByLevel[choices.critters];
   }
-  if (!GenerateMap(header, choices, false)) return GiveUp(kNoMapPossible);
+  if (!GenerateMap(header, choices, true)) return GiveUp(kNoMapPossible);
   SettleMap();
   FinishStart();
   return true;
@@ -188,7 +188,7 @@ bool CreateRandomMapForEditor(const RandomMapParameters& parameters) {
   EditBattle().randomMap = true;
   const int size = parameters.mapSize;
   return IsMapSize(size) && CreateBattleWorld({size, size}, WorldPurpose::kEditor) &&
-         GenerateMap(MakeRandomMapHeader(size), parameters, true);
+         GenerateMap(MakeRandomMapHeader(size), parameters, false);
 }
 
 }  // namespace kv

@@ -16,12 +16,15 @@
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
 #include "core/game_mode.h"
+#include "display/display_system.h"
+#include "display/interface/interface_system.h"
 #include "frontend/help.h"
 #include "heroes/screens/retinue_screens.h"
 #include "net/creation.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_dice.h"
 #include "scenario/random_maps/map_template.h"
+#include "scenario/random_maps/random_map_state.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "scenario/triggers/trigger_record.h"
 #include "support/game_driver.h"
@@ -197,6 +200,27 @@ TEST_F(RandomMapTest, OneSeedGivesTheSameObjectsWithFramesDrawnOrNot) {
   ASSERT_TRUE(HasBattleWorld());
   ProcessCreationQueues();
   EXPECT_EQ(Objects(), plain);
+}
+
+// The display is given back as it was found once the battle shows: the progress screen has made
+// way for the retinue already, and the picture cache has its budget of before.
+TEST_F(RandomMapTest, TheMakingRaisesThePictureBudgetUntilTheBattleShows) {
+  ASSERT_TRUE(Begin(TerrainFamily::kGrass, 128, 3, 4242, 50));
+  ASSERT_TRUE(IsRetinueScreenRecruiting());
+  const RandomMapGeneration& generation = TheRandomMapGeneration();
+  EXPECT_TRUE(generation.generating);
+  EXPECT_GE(generation.layouts, 1);
+  EXPECT_EQ(TheDisplay().GetSurfaceMemoryBudget(), generation.savedSurfaceBudget + 10'000'000);
+  EXPECT_FALSE(TheInterface().IsInterfaceScreenOpen(kRandomMapProgressScreen))
+      << "the retinue would lie behind it";
+  game_.Pass(3000);
+  if (IsScreenHelpOpen()) game_.Click(ControlRef{screen::kScreenHelp, ControlId{661}});
+  game_.Click(kLeaveRetinue);
+  game_.Pass(500);
+  EXPECT_FALSE(IsRetinueScreenRecruiting());
+  ASSERT_TRUE(HasBattleWorld());
+  EXPECT_FALSE(generation.generating);
+  EXPECT_EQ(TheDisplay().GetSurfaceMemoryBudget(), generation.savedSurfaceBudget);
 }
 
 TEST_F(RandomMapTest, OneSeedGivesOneMap) {

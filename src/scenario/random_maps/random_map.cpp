@@ -12,11 +12,13 @@
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
 #include "core/archives/xcr_manager.h"
+#include "core/component.h"
 #include "core/text/format.h"
 #include "data/object_removal.h"
 #include "data/placement.h"
 #include "data/types/feature_table.h"
 #include "display/display_system.h"
+#include "display/interface/interface_system.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_dice.h"
 #include "scenario/random_maps/map_template.h"
@@ -47,8 +49,14 @@ constexpr int kRejectedRollLimit = 2000;  // Rolls of one pick that all fell on 
 // search rather than the game. A layout that succeeds never comes near them.
 constexpr int kCornerRollLimit = 20'000;
 constexpr int kFruitlessRollLimit = 5'000;
-constexpr int kLayoutLimit = 10;
 constexpr int kCornerInset = 4;
+
+constexpr ScreenId kProgressScreen = kRandomMapProgressScreen;
+constexpr int kProgressDepth = 33333;
+constexpr ControlRef kProgressTitle{kProgressScreen, ControlId{12026}};
+constexpr ControlRef kProgressLine{kProgressScreen, ControlId{12043}};
+constexpr StringTableId kProgressWords{289};
+constexpr SurfaceId kBlankScreenPicture{486};
 constexpr Point kTemplatePixels{kTemplateTiles * kTileSize.width, kTemplateTiles* kTileSize.height};
 
 struct PlacedTemplate {
@@ -242,7 +250,17 @@ bool CornersMeet(int mapSize) {
   return true;
 }
 
-void ClearWorldObjects() {
+// The searches leave nothing behind in a grid made anew: it is filled from the map and the
+// footprints again.
+void RemakePathGrid(int mapSize) {
+  FreeSectorGraph();
+  Component<PathGrid>::Destroy();
+  Component<PathGrid>::Create(Size{mapSize, mapSize});
+  RemarkAllFootprints();
+  RebuildPathGrid();
+}
+
+void ClearWorldObjects(int mapSize) {
   for (PlayerId owner = 0; owner < kPlayerCount; ++owner) {
     std::vector<LogicObjectBase*> objects;
     for (LogicObjectBase& object : ObjectsOf(owner)) objects.push_back(&object);
@@ -250,14 +268,20 @@ void ClearWorldObjects() {
       RemoveObjectPair(object, object->HasDisplayObject() ? &object->GetDisplayObject() : nullptr);
     }
   }
-  RemarkAllFootprints();
-  FreeSectorGraph();
-  RebuildPathGrid();
+  RemakePathGrid(mapSize);
 }
 
+// A layout is tried again until one succeeds. Each try depends on nothing but the dice it starts
+// from, so once a try would start from dice that an earlier one started from, every further try
+// would repeat an earlier one: the templates allow no map.
 bool AssembleRandomMapTerrain(const TemplateFamily& family, int mapSize) {
   TemplateShelf shelf(family);
-  for (int attempt = 0; attempt < kLayoutLimit; ++attempt) {
+  std::vector<bool> triedFrom(std::size_t{kDiceLcgStates}, false);
+  for (;;) {
+    const std::uint32_t dice = GetDiceLcgState() % kDiceLcgStates;
+    if (triedFrom[dice]) return false;
+    triedFrom[dice] = true;
+    ++TheRandomMapGeneration().layouts;
     TemplateGrid grid{};
     switch (LayTemplates(family, shelf, mapSize, grid)) {
       case Layout::kImpossible: return false;
@@ -267,12 +291,41 @@ bool AssembleRandomMapTerrain(const TemplateFamily& family, int mapSize) {
     PaintTerrain(grid, mapSize);
     PlaceTemplateScenery(grid, shelf, mapSize);
     if (CornersMeet(mapSize)) {
-      FreeSectorGraph();
+      RemakePathGrid(mapSize);
       return true;
     }
-    ClearWorldObjects();
+    ClearWorldObjects(mapSize);
   }
-  return false;
+}
+
+void OnProgressEvent(const InterfaceEvent& event) {
+  if (event.kind == InterfaceEventKind::kEventTimer) TheDisplay().StepFlipThread();
+}
+
+// In front of the blank screen while the map is laid out.
+void OpenProgressScreen() {
+  InterfaceSystem& interface = TheInterface();
+  DisplaySystem& display = TheDisplay();
+  if (!interface.OpenInterfaceScreen(kProgressScreen, {}, kProgressDepth, OnProgressEvent)) return;
+  for (const auto& [label, word] : {std::pair{kProgressTitle, 0}, std::pair{kProgressLine, 1}}) {
+    interface.SetLabelAlignment(label, TextAlignment::kCentre);
+    interface.SetLabelText(label, interface.GetInterfaceString(kProgressWords, word));
+  }
+  display.SetDisplayBlank(false);
+  display.PresentDisplayFrame();
+  display.StepFlipThread();
+}
+
+// What follows the making, the retinue or the wait for the others, must not lie behind it: the
+// blank screen stands until the battle shows.
+void CloseProgressScreen() {
+  if (!Component<InterfaceSystem>::Exists() ||
+      !TheInterface().CloseInterfaceScreen(kProgressScreen)) {
+    return;
+  }
+  DisplaySystem& display = TheDisplay();
+  display.SetDisplayBlank(true);
+  display.ShowBlankScreenPicture(kBlankScreenPicture);
 }
 
 }  // namespace
@@ -294,10 +347,12 @@ bool GenerateRandomMap(const RandomMapParameters& parameters, bool showProgress)
     generation.savedSurfaceBudget = display.GetSurfaceMemoryBudget();
     display.SetSurfaceMemoryBudget(generation.savedSurfaceBudget + kExtraSurfaceBudget);
     generation.generating = true;
+    OpenProgressScreen();
   }
   const bool made = AssembleRandomMapTerrain(kTemplateFamilies[static_cast<std::size_t>(family)],
                                              parameters.mapSize);
   TheArchives().CloseXcrArchive(kRandomMapArchive);
+  CloseProgressScreen();
   for (PlayerId player = 0; player < kPlayerCount; ++player)
     EditSideSlot(player).randomStart = true;
   return made;

@@ -10,12 +10,14 @@
 #include "battleview/map_view.h"
 #include "battleview/minimap/minimap.h"
 #include "battleview/tiles.h"
+#include "core/component.h"
 #include "core/dice.h"
 #include "data/object_removal.h"
 #include "data/placement.h"
 #include "data/types/type_tables.h"
 #include "data/unit_record.h"
 #include "display/display_system.h"
+#include "display/interface/interface_system.h"
 #include "net/authority.h"
 #include "net/creation.h"
 #include "scenario/random_maps/map_template.h"
@@ -243,8 +245,13 @@ void PrepareRandomMapStarts() {
   FillRandomCreatureTable(generation);
   if (IsSessionHost()) PlaceNeutralStructures(generation);
 
+  // The blank screen and the fade are the battle's own, which have just run.
+  RemarkAllFootprints();
+  if (Component<InterfaceSystem>::Exists())
+    TheInterface().CloseInterfaceScreen(kRandomMapProgressScreen);
   DisplaySystem& display = TheDisplay();
   generation.generating = false;
+  display.ReleaseDisplaySurface(kRandomMapProgressBackdrop);
   display.SetDisplayCursor(kMenuCursor);
   if (generation.showProgress) display.SetSurfaceMemoryBudget(generation.savedSurfaceBudget);
 }
