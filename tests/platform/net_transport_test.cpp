@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -531,12 +532,17 @@ int PlayerJoinsPastTwelveSilentLinks() {
   // Every slot that the host has is taken, or tried, by a silent link.
   pumpAll([&] { return silent.connects >= 12; }, 3000, nullptr);
   Endpoint player("Player");
+  const auto asked = std::chrono::steady_clock::now();
   if (!player.transport->Connect({"127.0.0.1", host.transport->LocalPort()}, "127.0.0.1"))
     return 13;
   if (!pumpAll([&] { return host.members.size() == 2 && player.members.size() == 2; }, 5000,
                &player)) {
     return 14;
   }
+  std::fprintf(stderr, "joined past %d silent links in %lld ms\n", silent.connects,
+               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - asked)
+                                          .count()));
   if (host.names[player.transport->LocalId()] != "Player") return 15;
   // Nor does a stranger ever count as a member, however long it stays.
   pumpAll([] { return false; }, 4000, &player);
@@ -668,6 +674,7 @@ int HostAnswersThroughAFlood() {
   Endpoint player("Player");
   bool asked = false;
   const auto start = std::chrono::steady_clock::now();
+  auto joined = start;
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8) &&
          (searching || player.members.size() < 2)) {
     if (!asked && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(500)) {
@@ -675,12 +682,21 @@ int HostAnswersThroughAFlood() {
     }
     host.transport->Pump(0);
     player.transport->Pump(0);
+    if (player.members.size() < 2) joined = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   flooding = false;
   flood.join();
   searcher.join();
   const int slowest = answerMs.empty() ? -1 : std::ranges::max(answerMs);
+  std::ranges::sort(answerMs);
+  std::fprintf(
+      stderr,
+      "through the flood: %zu searches answered, %d not, median %d ms, slowest %d ms; "
+      "joined %lld ms after the request\n",
+      answerMs.size(), unanswered, answerMs.empty() ? -1 : answerMs[answerMs.size() / 2], slowest,
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(joined - start).count() - 500));
   if (player.members.size() != 2 || host.members.size() != 2) return 12;
   if (unanswered > 0 || answerMs.empty()) return 13;
   return slowest <= 100 ? 0 : 14;
