@@ -482,6 +482,7 @@ TEST_F(HeroRosterScreenTest, AnArchiveThatCannotBeReadIsNamedKeptAndPlayedPast) 
     game_.Click(kSingleBattle);
     game_.Pass(100);
     Settle();
+    EXPECT_FALSE(IsScreenHelpOpen()) << "the advice in front of the box can be closed";
     ASSERT_TRUE(IsOpen(screen::kMessageBox));
     EXPECT_THAT(BoxText(), testing::HasSubstr("The hero archive cannot be read"));
     EXPECT_THAT(BoxText(), testing::HasSubstr("HeroData.xcr is left as it is"));

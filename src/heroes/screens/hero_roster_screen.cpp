@@ -211,9 +211,9 @@ void OpenHeroRosterScreen(RosterPurpose purpose) {
   ReloadHeroRoster();
   SelectPreselectedHero();
   if (HeroCount() == 0) {
-    OpenQuickHeroCreation();
+    // First, so that the page of advice that the new screen may open stands in front of it.
     if (!CanReadHeroArchive()) ShowUnreadableArchive();
-    return;
+    return OpenQuickHeroCreation();
   }
 
   InterfaceSystem& interface = TheInterface();
