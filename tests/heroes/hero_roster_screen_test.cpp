@@ -485,7 +485,8 @@ TEST_F(HeroRosterScreenTest, AnArchiveThatCannotBeReadIsNamedKeptAndPlayedPast) 
     EXPECT_FALSE(IsScreenHelpOpen()) << "the advice in front of the box can be closed";
     ASSERT_TRUE(IsOpen(screen::kMessageBox));
     EXPECT_THAT(BoxText(), testing::HasSubstr("The hero archive cannot be read"));
-    EXPECT_THAT(BoxText(), testing::HasSubstr("HeroData.xcr is left as it is"));
+    EXPECT_THAT(BoxText(), testing::HasSubstr("/HeroData.xcr It is left as it is."));
+    EXPECT_THAT(BoxText(), testing::HasSubstr("the next start makes a new one."));
     EXPECT_TRUE(IsOpen(screen::kQuickHeroCreation));
     if (what == "cut short") {
       EXPECT_TRUE(game_.SavePng(kPictures / "unreadable_archive.png"));

@@ -15,7 +15,6 @@
 #include "core/text/game_text.h"
 #include "display/cursors.h"
 #include "display/display_system.h"
-#include "display/fonts/word_wrap.h"
 #include "display/interface/interface_system.h"
 #include "frontend/game_setup.h"
 #include "frontend/help.h"
@@ -60,10 +59,10 @@ constexpr StringTableId kDeleteStrings{6};
 constexpr StringTableId kAnswers{285};
 
 constexpr TextId kUnreadableCaption{2003};
-constexpr TextId kUnreadableMessage{2004};
+constexpr TextId kUnreadableKept{2004};
+constexpr TextId kUnreadableWayOn{2005};
 constexpr FontId kMessageFont{23};
-constexpr int kMessageWidth = 360;
-constexpr int kMessageLines = 3;
+constexpr int kMessageWidth = 380;  // The box's lines.
 
 constexpr int kDepth = 1000;
 constexpr int kInformationClickBottom = 444;
@@ -166,16 +165,24 @@ void CloseRosterAndCreate() {
 
 void HandleHeroRosterEvent(const InterfaceEvent& event);
 
+// The archive's own path, as the player finds it in the file manager, on one line of the box: a
+// long one loses its first folders.
+std::string ShownArchivePath() {
+  constexpr std::string_view kCut = "...";
+  std::string path = ResolvePath(GetHeroArchivePath()).string();
+  while (TheDisplay().MeasureTextWidth(kMessageFont, path) > kMessageWidth) {
+    const std::size_t folder = path.find('/', path.starts_with(kCut) ? kCut.size() + 1 : 1);
+    if (folder == std::string::npos) break;
+    path = std::string(kCut) + path.substr(folder);
+  }
+  return path;
+}
+
 // An archive that cannot be read lists nobody, and the player is told which file it is.
 void ShowUnreadableArchive() {
-  const WrappedLines wrapped =
-      FormatWrappedText({FormatGameString(kUnreadableMessage, GetHeroArchivePath())}, kMessageFont,
-                        kMessageWidth, kMessageLines);
-  MessageBoxContent box{.title = GetGameString(kUnreadableCaption)};
-  for (int line = 0; line < kMessageLines; ++line) {
-    if (!wrapped[line].empty()) box.lines.push_back(wrapped[line]);
-  }
-  ShowMessageBox(std::move(box));
+  ShowMessageBox({.title = GetGameString(kUnreadableCaption),
+                  .lines = {ShownArchivePath(), GetGameString(kUnreadableKept),
+                            GetGameString(kUnreadableWayOn)}});
 }
 
 }  // namespace
