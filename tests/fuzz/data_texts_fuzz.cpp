@@ -77,7 +77,9 @@ void AskTables(int kind) {
     LoadArmyTable();
     for (int row = -1; row <= GetArmyCount() + GetHeroCount(); ++row) {
       sum += GetArmyDisplayName(row).size() + GetArmyCode(row).Value();
-      sum += static_cast<std::size_t>(GetArmyPairA1(row) + GetArmyPairB2(row));
+      // Each on its own: a table may hold the largest number in both.
+      sum += static_cast<std::size_t>(GetArmyPairA1(row)) +
+             static_cast<std::size_t>(GetArmyPairB2(row));
     }
     for (int n = -1; n <= GetArmyListCount(); ++n)
       sum += static_cast<std::size_t>(GetArmyListEntry(n).index);
