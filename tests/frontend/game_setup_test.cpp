@@ -261,7 +261,7 @@ TEST_F(GameSetupScreen, StartsABattleOnAMapMadeOfTheChoices) {
   PickScenario("Random Map");
   Choose(RandomMapButton(kTerrainRow), 1);
   Choose(RandomMapButton(kSizeRow), 1);
-  TheOptions().scrollRate = 7;  // Changed here, not yet stored.
+  TheOptions().scrollRate = 2;  // Changed here, not yet stored.
   SetGameSpeed(GameSpeed::kPaused);
   game.Click(OnSetup(kStart));
   game.Pass(500);
@@ -277,7 +277,7 @@ TEST_F(GameSetupScreen, StartsABattleOnAMapMadeOfTheChoices) {
   EXPECT_TRUE(game.SavePng(BuildFolder() / "random_map_battle.png"));
   TheOptions().scrollRate = 0;
   LoadOptionsFromRegistry();
-  EXPECT_EQ(TheOptions().scrollRate, 7);
+  EXPECT_EQ(TheOptions().scrollRate, 2);
 }
 
 // The rules screen lists the battle rules, then the advanced options; the tournament overrules
