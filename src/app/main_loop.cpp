@@ -19,6 +19,7 @@
 #include "display/interface/interface_system.h"
 #include "net/session/net_session.h"
 #include "net/session/ping_service.h"
+#include "net/session/start_barrier.h"
 #include "scenario/victory.h"
 
 namespace kv {
@@ -99,6 +100,7 @@ void OnInterfaceTimer() {
   AdvanceGameClock();
   TickVideoPlayers();
   TheNetSession().PumpNetSession();
+  RepeatStartStagesIfDue();
   if (!TheSwitches().soundEnabled) return;
 
   TheSoundSystem().ServiceSoundChannels();

@@ -138,10 +138,6 @@ void RepeatStartStages() {
   if (barrier.sentGo) SendGameMessage(StartStage3Message{.side = side});
 }
 
-void OnWaitScreenEvent(const InterfaceEvent& event) {
-  if (event.kind == InterfaceEventKind::kEventTimer) RepeatStartStagesIfDue();
-}
-
 void BeginStartBarrier() {
   for (PlayerId side = 0; side < kSideCount; ++side) {
     if (!IsAwaited(side)) barrier.sides[side] = {true, true, true};
@@ -183,7 +179,7 @@ void ShowWaitForPlayers() {
   if (HasScreens()) {
     InterfaceSystem& interface = TheInterface();
     // The screen takes every event, so that nothing reaches the battle underneath.
-    (void)interface.OpenInterfaceScreen(kWaitScreen, {0, 0}, kWaitDepth, OnWaitScreenEvent);
+    (void)interface.OpenInterfaceScreen(kWaitScreen, {0, 0}, kWaitDepth, [](const auto&) {});
     interface.SetLabelText({kWaitScreen, kWaitingLabel}, GetGameString(kWaitingText, kMaxWaitText));
     interface.SetLabelText({kWaitScreen, kWaitingHint},
                            GetGameString(kWaitingHintText, kMaxWaitText));

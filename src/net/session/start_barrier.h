@@ -15,6 +15,7 @@ bool IsWaitScreenOpen();
 void CloseWaitScreen();
 // While the wait screen is open, says again every second what this machine has reached, so that a
 // stage that another machine refused or forgot, having not yet begun its own start, comes again.
+// The interface timer asks, after each pump of the network.
 void RepeatStartStagesIfDue();
 
 // Passes every stage on behalf of a player who has left.
