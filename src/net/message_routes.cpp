@@ -73,13 +73,16 @@ constexpr auto kSeated = [](const auto&, PeerId sender) {
   return TheNetSession().GetPositionOf(sender).has_value();
 };
 
-// A machine may report its loading before this one has begun its own, and so before the sides of
-// the positions are known here; until then the set-up's rows say whose side it is.
-constexpr auto kLoaderOfSide = [](const auto& message, PeerId sender) {
-  if (IsPlayerRunBy(message.player, sender)) return true;
+// A machine may report its loading, or a stage of the start, before this one has begun its own,
+// and so before the sides of the positions are known here: its start came first, this one's was
+// lost on the way and sent again. Until then the set-up's rows say whose side it is.
+template <auto Side>
+constexpr auto kStarterOfSide = [](const auto& message, PeerId sender) {
+  const PlayerId side = message.*Side;
+  if (IsPlayerRunBy(side, sender)) return true;
   const std::optional<int> position = TheNetSession().GetPositionOf(sender);
-  if (TheNetSession().IsGameInProgress() || !position || !IsSide(message.player)) return false;
-  const GameSetupSlot& slot = TheGameSetup().slots[message.player];
+  if (TheNetSession().IsGameInProgress() || !position || !IsSide(side)) return false;
+  const GameSetupSlot& slot = TheGameSetup().slots[side];
   return slot.IsPlaying() && slot.kind == SetupSlotKind::kHuman && slot.playerId == *position;
 };
 
@@ -349,13 +352,15 @@ constexpr std::array kRoutes{
     Route<SettingsBlockMessage, HandleSettingsBlockMessage, kHost>(kAnyTime),
     Route<SetupFlagsMessage, HandleSetupFlagsMessage, kHost>(kAnyTime),
 
-    Route<LoadProgressMessage, HandleLoadProgressMessage, kLoaderOfSide>(kAtOnce),
-    Route<LoadDoneMessage, HandleLoadDoneMessage, kLoaderOfSide>(kAtOnce),
-    Route<StartStage1Message, HandleStartStage1, kRunnerOfSide<&StartStage1Message::side>>(
+    Route<LoadProgressMessage, HandleLoadProgressMessage,
+          kStarterOfSide<&LoadProgressMessage::player>>(kAtOnce),
+    Route<LoadDoneMessage, HandleLoadDoneMessage, kStarterOfSide<&LoadDoneMessage::player>>(
+        kAtOnce),
+    Route<StartStage1Message, HandleStartStage1, kStarterOfSide<&StartStage1Message::side>>(
         kAnyTime),
-    Route<StartStage2Message, HandleStartStage2, kRunnerOfSide<&StartStage2Message::side>>(
+    Route<StartStage2Message, HandleStartStage2, kStarterOfSide<&StartStage2Message::side>>(
         kAnyTime),
-    Route<StartStage3Message, HandleStartStage3, kRunnerOfSide<&StartStage3Message::side>>(
+    Route<StartStage3Message, HandleStartStage3, kStarterOfSide<&StartStage3Message::side>>(
         kAnyTime),
 };
 static_assert(std::ranges::adjacent_find(kRoutes, std::greater_equal{}, &MessageRoute::id) ==
