@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -82,6 +83,9 @@ struct Member {
   std::size_t backlogBytes = 0;
   int messagesThisUpdate = 0;
   std::size_t bytesThisUpdate = 0;
+  // When the host has said that it left while its own link still stood: the link's last words
+  // are awaited until then.
+  std::optional<std::int64_t> goneBy;
 };
 
 // A link that is not yet a member's: a newcomer that has not said its name, a link half made, or
@@ -169,6 +173,7 @@ class EnetTransport final : public NetTransport {
   void MarkLinked(Member& member, ENetPeer* link);
   void AddMember(Member member);
   void DropMember(MemberId id);
+  void DropMembersPastTheirGrace();
   void ChooseNewHost();
   void EndSession(SessionEnd why);
   void PollSearch();

@@ -302,6 +302,7 @@ void EnetTransport::Pump(int waitMs) {
     result = enet_host_service(host_, &event, 0);
   }
   if (!host_) return;
+  DropMembersPastTheirGrace();
   LetSilentNewcomersGo();
   KeepALinkFree();
   enet_host_flush(host_);
@@ -457,7 +458,15 @@ void EnetTransport::OnReceive(const ENetEvent& event) {
   if (frame == Frame::kMemberJoined) return TakeMemberJoined(body);
   if (frame == Frame::kMemberLeft) {
     const std::optional<MemberLeftFrame> left = ReadMemberLeft(body);
-    if (left && left->id != localId_) DropMember(left->id);
+    if (!left || left->id == localId_) return;
+    // The host may hear a leaver go before this machine has heard the last of what the leaver
+    // sent it directly; that link is given the grace that a leaver gives its own links.
+    Member* gone = FindMember(left->id);
+    if (gone && gone->link && gone->link->state == ENET_PEER_STATE_CONNECTED) {
+      if (!gone->goneBy) gone->goneBy = SteadyMilliseconds() + 2 * kLeaveGraceMs;
+      return;
+    }
+    DropMember(left->id);
   }
 }
 
@@ -536,6 +545,15 @@ void EnetTransport::AddMember(Member member) {
   const std::string name = member.name;
   members_.push_back(std::move(member));
   listener_.OnMemberJoined(id, name);
+}
+
+void EnetTransport::DropMembersPastTheirGrace() {
+  const std::int64_t now = SteadyMilliseconds();
+  std::vector<MemberId> gone;
+  for (const Member& member : members_) {
+    if (member.goneBy && *member.goneBy <= now) gone.push_back(member.id);
+  }
+  for (const MemberId id : gone) DropMember(id);
 }
 
 // What a member sent before it left still reaches the game, and before the news that it left.
