@@ -13,6 +13,7 @@
 #include "content/art/terrain.h"
 #include "content/maps/laid_shores.h"
 #include "content/maps/map_stage.h"
+#include "content/maps/worn_ground.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "core/text/format.h"
@@ -732,6 +733,14 @@ TEST(Maps, MistakesAreReportedWithTheirPlace) {
   EXPECT_TRUE(reported("wet.toml", "only a mine has a rate"));
   EXPECT_TRUE(reported("wet.toml", "a mine yields 1 to"));
   EXPECT_FALSE(compiled.files.contains("Scenario/Bad/Map.SCN"));
+}
+
+// A start in the corner of a map wears the ground up to the map's edge and reads no corner beyond.
+TEST(WornGround, AStartInTheCornerOfTheMapWearsTheGroundUpToItsEdge) {
+  const GroundRows land(4, std::string(4, 'L'));
+  const GroundCorners corners(land, 4, {.starts = {{0, 0}}, .mines = {}});
+  EXPECT_NE(corners.CodeOf({0, 0}), 0u);
+  EXPECT_EQ(corners.CodeOf({3, 3}), 0u);
 }
 
 }  // namespace

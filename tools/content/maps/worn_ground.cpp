@@ -72,8 +72,10 @@ GroundCorners::GroundCorners(const GroundRows& rows, int cells, const WornSites&
     for (int x = 0; x <= cells_; ++x) {
       const Cell corner{x, y};
       if (At(corner) != art::Corner::kGrass || !MayWear(corner)) continue;
+      // Read through the reader that knows the edge: a corner beside it has grass beyond.
+      const GroundCorners& self = *this;
       const bool wornBeside = std::ranges::any_of(kAround, [&](Cell step) {
-        const art::Corner next = At(corner + step);
+        const art::Corner next = self.At(corner + step);
         return next == art::Corner::kTrack || next == art::Corner::kClearing;
       });
       const float drift =
