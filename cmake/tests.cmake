@@ -73,3 +73,9 @@ endforeach()
 foreach(name campaign_state_fuzz campaign_files_fuzz)
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/campaign/campaign_world.cpp)
 endforeach()
+
+# No rule includes a header of the picture or the sound, and the check that says so refuses one.
+add_test(NAME rule_includes COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-rule-includes)
+add_test(NAME rule_includes_check
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/world/rule_includes_test.sh
+          ${PROJECT_SOURCE_DIR}/scripts/check-rule-includes)

@@ -1,7 +1,7 @@
 // The voice that reports to the local player. Announcements that come close together are dropped,
 // unless they are urgent.
 
-#include "audio/announcements.h"
+#include "world/events/announcements.h"
 
 #include <algorithm>
 #include <array>

@@ -6,6 +6,7 @@
 
 #include "audio/sound_types.h"
 #include "core/enums.h"
+#include "world/events/sounds.h"
 
 namespace kv {
 
@@ -13,24 +14,6 @@ class BuildingMapObject;
 class MapObjectBase;
 class SceneryMapObject;
 class UnitMapObject;
-
-enum class UnitSoundEventKind : std::int16_t {
-  kNone = -1,
-  kMovement = 1,
-  kAttack = 2,
-  kSelected = 4,
-  kOrdered = 5,
-  kReady = 6,
-  kFireStart = 7,
-  kFireStop = 8,
-  kCollapse = 9,
-  kEffectLoop = 10,
-  kDeathblow = 11,
-  kIdle = 12,
-  kBuildingDone = 13,
-  kCannotBuild = 14,
-  kConversionDone = 15,
-};
 
 enum class SoundRequest : std::uint16_t {
   kSelect = 1 << 0,
@@ -68,14 +51,6 @@ struct ObjectSounds {
   int soundIntervalMs = 0;
   std::uint32_t nextSoundTime = 0;
 };
-
-// `on` is false to end a movement or an effect's loop. Ignored outside a battle.
-void RequestUnitVoiceEvent(MapObjectBase& object, UnitSoundEventKind kind, bool on = true);
-
-// For a unit that halts, dies or leaves the map.
-inline void StopUnitSounds(MapObjectBase& object) {
-  RequestUnitVoiceEvent(object, UnitSoundEventKind::kNone, false);
-}
 
 // The UpdateSound of each kind of object. A hero's also looks for a site to visit.
 void UpdateUnitSound(UnitMapObject& unit);

@@ -9,13 +9,13 @@
 #include "audio/sound_dice.h"
 #include "audio/sound_system.h"
 #include "audio/world_sound_state.h"
-#include "audio/world_sounds.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_world.h"
 #include "core/settings/options.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
 #include "sprites/objects/unit_map_object.h"
+#include "world/events/sounds.h"
 #include "world/units/unit.h"
 
 namespace kv {

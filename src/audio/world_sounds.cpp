@@ -22,6 +22,7 @@
 #include "data/types/type_tables.h"
 #include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
+#include "world/events/sounds.h"
 #include "world/units/unit.h"
 
 namespace kv {
@@ -155,6 +156,10 @@ void PlaceChannelAt(ChannelId channel, Cell cell) {
 UnitLogicObject* LocalHero() {
   UnitLogicObject* hero = GetHeroUnit(GetLocalPlayer());
   return hero != nullptr && hero->HasDisplayObject() ? hero : nullptr;
+}
+
+void PlayFlatSound(std::string_view fileName) {
+  if (Component<SoundSystem>::Exists()) std::ignore = TheSoundSystem().PlaySoundFile(fileName);
 }
 
 void PlaySoundAtTile(std::string_view fileName, Cell cell) {

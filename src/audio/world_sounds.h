@@ -26,14 +26,6 @@ int GetSoundPanIndex(int column);
 int GetVolumeAtTile(Cell cell);
 float GetPanAtColumn(int column);
 
-// Only near the view, and where the player can see.
-void PlaySoundAtTile(std::string_view fileName, Cell cell);
-void PlayDeathSoundAtTile(int sample, Cell cell);
-void PlayMissileSoundAtTile(int sample, Cell cell);
-
-// For a construction of the local player's that is nearly done.
-void PlayBuildSound();
-
 enum class HeroVoice { kCastingSpell, kOutOfMana };
 void PlayLocalHeroVoice(HeroVoice voice);
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battleview/tiles.h"
 #include "campaign/campaign_battle.h"
@@ -19,6 +18,7 @@
 #include "net/handlers/sides.h"
 #include "net/messages/sides.h"
 #include "net/send.h"
+#include "world/events/announcements.h"
 
 namespace kv {
 namespace {

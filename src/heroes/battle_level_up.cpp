@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "audio/sound_system.h"
 #include "battle/battle_state.h"
 #include "core/text/game_text.h"
 #include "data/effects/effect_spawning.h"
@@ -14,7 +13,8 @@
 #include "net/handlers/sides.h"
 #include "net/send.h"
 #include "scenario/game_options_block.h"
-#include "sprites/objects/unit_map_object.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/objects/floating_text.h"
 #include "world/units/unit.h"
 
@@ -61,8 +61,8 @@ void CelebrateLevel(UnitLogicObject& hero, int level) {
   RequestFullHealth(hero);
   if (!hero.HasDisplayObject()) return;
   if (!hero.embarked && !hero.inGarrison) SpawnEffectAtUnit(hero, kLevelEffect);
-  hero.GetUnitMapObject().ShowObjectFloatingText(FormatGameString(kNewLevelText, level),
-                                                 FloatingTextKind::kLevel, kNewLevelTextTime);
+  ShowTextOverUnit(hero, FormatGameString(kNewLevelText, level), FloatingTextKind::kLevel,
+                   kNewLevelTextTime);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ bool TakeHeroLevelInBattle() {
   row.level = hero.level;
   row.nextLevelExperience = hero.nextLevelExperience;
 
-  if (Component<SoundSystem>::Exists()) std::ignore = TheSoundSystem().PlaySoundFile(kLevelUpSound);
+  PlayFlatSound(kLevelUpSound);
   SendPlayerSummaryMessage(side);
   if (unit->IsObjectAlive()) CelebrateLevel(*unit, hero.level);
   return true;

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "ai/unit_ai_profile_store.h"
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "core/game_clock.h"
 #include "core/text/game_string.h"
@@ -25,6 +24,7 @@
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
+#include "world/events/sounds.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/object_pools.h"

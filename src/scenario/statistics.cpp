@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "data/codes.h"
@@ -18,6 +17,7 @@
 #include "scenario/availability.h"
 #include "scenario/triggers/trigger_manager.h"
 #include "scenario/triggers/trigger_record.h"
+#include "world/events/announcements.h"
 
 namespace kv {
 namespace {

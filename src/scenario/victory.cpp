@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "audio/announcements.h"
 #include "audio/sound_system.h"
 #include "battle/battle_end.h"
 #include "battle/input/pointer_mode.h"
@@ -14,6 +13,7 @@
 #include "panels/picture_panel.h"
 #include "platform/platform.h"
 #include "scenario/triggers/trigger_manager.h"
+#include "world/events/announcements.h"
 
 namespace kv {
 namespace {

@@ -10,6 +10,7 @@
 #include "battle/battle_services.h"
 #include "battle/battle_world.h"
 #include "support/fake_peer.h"
+#include "world/events/sounds.h"
 #include "world/orders/order_intake.h"
 
 namespace kv {

@@ -15,6 +15,7 @@
 #include "support/test_map_view.h"
 #include "support/test_types.h"
 #include "world/buildings/building.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 

@@ -1,6 +1,5 @@
 #include "audio/world_sounds.h"
 
-#include "audio/announcements.h"
 #include "audio/sample_bank.h"
 #include "audio/sound_bench.h"
 #include "audio/world_sound_state.h"
@@ -9,6 +8,8 @@
 #include "battle/battle_world.h"
 #include "core/text/language.h"
 #include "support/test_map_view.h"
+#include "world/events/announcements.h"
+#include "world/events/sounds.h"
 
 namespace kv {
 namespace {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -267,6 +268,10 @@ TEST_F(BattleRedraw, EveryFrameDrawnInPartsEqualsTheSameFrameDrawnWhole) {
     changes += inParts[frame] != inParts[frame - 1] ? 1 : 0;
   }
   EXPECT_GT(changes, kFrames / 4) << "the battle hardly moved";
+  // One number for all the frames, so that a change meant to keep the picture can show it did.
+  std::uint64_t frames = 14695981039346656037u;
+  for (const std::uint64_t picture : inParts) frames = (frames ^ picture) * 1099511628211u;
+  std::printf("the frames drawn in parts: %016llx\n", static_cast<unsigned long long>(frames));
 
   int firstDifference = -1;
   Play(true, [&](int frame, std::uint64_t picture) {

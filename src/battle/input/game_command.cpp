@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ai/unit_ai_profile_store.h"
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/input/command_state.h"
 #include "battle/panel/slot_actions.h"
@@ -19,6 +18,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_footprint.h"
 #include "world/buildings/towers.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/errands.h"

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "audio/announcements.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/input/keyboard.h"
@@ -22,6 +21,7 @@
 #include "sprites/object_grid.h"
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
+#include "world/events/announcements.h"
 #include "world/objects/object_manager.h"
 #include "world/units/experience.h"
 #include "world/units/mana.h"

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "ai/ai_players.h"
-#include "audio/announcements.h"
 #include "audio/sound_sets.h"
 #include "audio/sound_system.h"
 #include "battle/battle_state.h"
@@ -29,6 +28,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_footprint.h"
 #include "world/buildings/building_powers.h"
+#include "world/events/announcements.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/units/mana.h"

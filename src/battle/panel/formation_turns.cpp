@@ -1,9 +1,9 @@
 // Choosing the selection's formation, or turning it a step, round the unit that leads it.
-#include "audio/object_sounds.h"
 #include "audio/sound_sets.h"
 #include "battle/panel/slot_actions.h"
 #include "battleview/game_view_overlays.h"
 #include "sprites/objects/map_object.h"
+#include "world/events/sounds.h"
 #include "world/objects/selection.h"
 #include "world/orders/formations.h"
 #include "world/orders/selection_orders.h"

@@ -2,10 +2,7 @@
 // opened over the map, or a message for the host or for everyone.
 #include <algorithm>
 
-#include "audio/announcements.h"
-#include "audio/object_sounds.h"
 #include "audio/sound_sets.h"
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/build_lists.h"
@@ -32,6 +29,8 @@
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/construction.h"
+#include "world/events/announcements.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/order_intake.h"

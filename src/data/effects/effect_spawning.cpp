@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/sound_system.h"
-#include "audio/world_sounds.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
 #include "battleview/tiles.h"
@@ -11,6 +9,7 @@
 #include "data/effects/effect_looks.h"
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/effects/elit_effect_map_object.h"
+#include "world/events/sounds.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/logic_object.h"
 
@@ -47,8 +46,6 @@ EffectMapObject* MakeEffect(Cell cell, Point position, FourCc effect,
   return object;
 }
 
-void PlayFlat(std::string_view sound) { TheSoundSystem().PlaySoundFile(sound); }
-
 // What the lighting option leaves of a light's two grades; nothing when it leaves no light.
 std::optional<std::pair<int, int>> GradesForOption(int option, int intensity, int duration) {
   switch (option) {
@@ -74,7 +71,7 @@ EffectMapObject* SpawnEffectAtUnit(const LogicObjectBase& unit, FourCc effect,
   EffectMapObject* object = MakeEffect(cell, position, effect, options);
   if (object == nullptr || options.sound.empty()) return object;
   if (!options.positionalSound) {
-    PlayFlat(options.sound);
+    PlayFlatSound(options.sound);
   } else if (IsSoundSeen(cell)) {
     PlaySoundAtTile(options.sound, cell);
   }
@@ -94,7 +91,7 @@ EffectMapObject* SpawnEffectAtPoint(Cell cell, Point position, FourCc effect,
   if (options.positionalSound) {
     PlaySoundAtTile(options.sound, cell);
   } else {
-    PlayFlat(options.sound);
+    PlayFlatSound(options.sound);
   }
   return object;
 }

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <optional>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "battle/panel/command_panel.h"
@@ -26,6 +25,7 @@
 #include "scenario/side_slot.h"
 #include "sprites/objects/building_map_object.h"
 #include "world/buildings/building.h"
+#include "world/events/announcements.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/player_totals.h"
 #include "world/units/experience.h"

@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "battle/panel/command_panel.h"
@@ -27,6 +26,7 @@
 #include "sprites/object_grid.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
+#include "world/events/announcements.h"
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/units/mana.h"

@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "core/game_mode.h"
@@ -13,6 +12,7 @@
 #include "data/types/army_table.h"
 #include "scenario/availability.h"
 #include "scenario/victory.h"
+#include "world/events/announcements.h"
 
 namespace kv {
 namespace {

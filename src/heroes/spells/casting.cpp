@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/battle_state_block.h"
 #include "battle/panel/command_panel.h"
@@ -20,6 +19,8 @@
 #include "sprites/objects/map_object.h"
 #include "sprites/objects/unit_map_object.h"
 #include "sprites/sprite_bank.h"
+#include "world/events/announcements.h"
+#include "world/events/pictures.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
@@ -108,8 +109,7 @@ void PayMana(LogicObjectBase& caster, int cost) {
 }
 
 void FloatOverCaster(const UnitLogicObject& unit, std::string_view text, FloatingTextKind kind) {
-  if (unit.HasDisplayObject())
-    unit.GetUnitMapObject().ShowObjectFloatingText(text, kind, kCasterTextTime);
+  ShowTextOverUnit(unit, text, kind, kCasterTextTime);
 }
 
 // A hero casts one spell at a time, and then has to gather itself.

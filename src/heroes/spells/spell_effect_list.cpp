@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "audio/object_sounds.h"
 #include "core/files/binary_file.h"
 #include "scenario/chunk.h"
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/object_grid.h"
+#include "world/events/sounds.h"
 #include "world/units/unit.h"
 
 namespace kv {

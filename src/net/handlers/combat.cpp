@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/game_view_overlays.h"
@@ -27,6 +26,7 @@
 #include "world/buildings/towers.h"
 #include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
+#include "world/events/announcements.h"
 #include "world/objects/object_manager.h"
 #include "world/units/ailments.h"
 #include "world/units/unit.h"

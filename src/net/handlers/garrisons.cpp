@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "net/authority.h"
@@ -17,6 +16,7 @@
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/garrison.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_planning.h"
 #include "world/paths/placement.h"

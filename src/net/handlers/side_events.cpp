@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
@@ -12,6 +11,7 @@
 #include "net/handlers/sides.h"
 #include "net/object_sync.h"
 #include "world/buildings/building.h"
+#include "world/events/announcements.h"
 #include "world/objects/logic_object.h"
 #include "world/units/unit.h"
 

@@ -5,8 +5,6 @@
 #include <array>
 #include <string>
 
-#include "audio/object_sounds.h"
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
@@ -18,6 +16,7 @@
 #include "net/handlers/spell_application.h"
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/graphics/palettes.h"
+#include "world/events/sounds.h"
 
 namespace kv {
 namespace {

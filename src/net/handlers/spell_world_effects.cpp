@@ -5,7 +5,6 @@
 #include <array>
 #include <optional>
 
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 
 #include "battleview/game_view_overlays.h"
@@ -19,6 +18,7 @@
 #include "sprites/object_grid.h"
 #include "world/buildings/building.h"
 #include "world/combat/critical_effects.h"
+#include "world/events/sounds.h"
 #include "world/objects/display_pools.h"
 
 namespace kv {

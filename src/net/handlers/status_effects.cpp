@@ -10,8 +10,8 @@
 #include "data/sides/side_resources.h"
 #include "net/authority.h"
 #include "net/object_sync.h"
-#include "sprites/objects/unit_map_object.h"
 #include "world/combat/critical_effects.h"
+#include "world/events/pictures.h"
 #include "world/objects/floating_text.h"
 #include "world/objects/object_manager.h"
 #include "world/rate_limiter.h"
@@ -36,8 +36,7 @@ UnitLogicObject* FindUnit(ObjectId id) { return AsUnit(FindKnownObject(id)); }
 void FloatRewardText(LogicObjectBase* object, TextId text) {
   UnitLogicObject* unit = AsUnit(object);
   if (unit == nullptr || !unit->HasDisplayObject()) return;
-  unit->GetUnitMapObject().ShowObjectFloatingText(GetGameString(text), FloatingTextKind::kPlain,
-                                                  kRewardTextTime);
+  ShowTextOverUnit(*unit, GetGameString(text), FloatingTextKind::kPlain, kRewardTextTime);
 }
 
 template <class Apply>

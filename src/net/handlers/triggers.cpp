@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "audio/announcements.h"
 #include "audio/sound_system.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
@@ -29,6 +28,7 @@
 #include "scenario/triggers/trigger_record.h"
 #include "scenario/victory.h"
 #include "sprites/objects/scenery_map_object.h"
+#include "world/events/announcements.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/logic_object.h"
 #include "world/objects/object_pools.h"

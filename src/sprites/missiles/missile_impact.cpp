@@ -34,6 +34,7 @@
 #include "world/cell_geometry.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/unit_damage.h"
+#include "world/events/sounds.h"
 #include "world/objects/display_pools.h"
 #include "world/paths/path_grid.h"
 #include "world/paths/terrain_kinds.h"

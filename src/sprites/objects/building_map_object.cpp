@@ -25,6 +25,7 @@
 #include "sprites/sprite_renderer.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
+#include "world/events/sounds.h"
 #include "world/objects/display_pools.h"
 #include "world/paths/terrain_kinds.h"
 

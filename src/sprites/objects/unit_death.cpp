@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "audio/object_sounds.h"
-#include "audio/world_sounds.h"
 #include "core/dice.h"
 #include "core/game_clock.h"
 #include "data/types/army_type.h"
@@ -13,6 +12,7 @@
 #include "sprites/objects/saved_map_objects.h"
 #include "sprites/objects/unit_map_object.h"
 #include "sprites/sprite_bank.h"
+#include "world/events/sounds.h"
 #include "world/units/conditions.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"

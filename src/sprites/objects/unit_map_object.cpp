@@ -18,6 +18,7 @@
 #include "sprites/objects/selection_bracket.h"
 #include "sprites/picture_turns.h"
 #include "sprites/sprite_bank.h"
+#include "world/events/sounds.h"
 #include "world/units/conditions.h"
 #include "world/units/unit.h"
 

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "ai/ai_players.h"
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "core/game_clock.h"
@@ -30,7 +29,8 @@
 #include "world/buildings/garrison.h"
 #include "world/buildings/production.h"
 #include "world/buildings/towers.h"
-#include "world/objects/feedback.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/game_view_overlays.h"
@@ -22,7 +21,8 @@
 #include "world/buildings/garrison.h"
 #include "world/buildings/production.h"
 #include "world/buildings/towers.h"
-#include "world/objects/feedback.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/group_orders.h"
 #include "world/rate_limiter.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
@@ -32,8 +31,9 @@
 #include "world/buildings/garrison.h"
 #include "world/buildings/mines.h"
 #include "world/buildings/production.h"
+#include "world/events/announcements.h"
+#include "world/events/pictures.h"
 #include "world/objects/display_pools.h"
-#include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/world_counters.h"
 #include "world/units/experience.h"

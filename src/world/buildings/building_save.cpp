@@ -12,7 +12,7 @@
 #include "world/buildings/building_footprint.h"
 #include "world/buildings/building_queries.h"
 #include "world/buildings/garrison.h"
-#include "world/objects/feedback.h"
+#include "world/events/pictures.h"
 #include "world/objects/object_manager.h"
 #include "world/paths/path_grid.h"
 

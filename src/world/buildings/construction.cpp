@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "audio/object_sounds.h"
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "core/game_clock.h"
@@ -19,7 +17,8 @@
 #include "sprites/objects/building_map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
-#include "world/objects/feedback.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/order_processing.h"

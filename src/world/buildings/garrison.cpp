@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "data/types/building_table.h"
@@ -10,7 +9,8 @@
 #include "net/send.h"
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
-#include "world/objects/feedback.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/orders/order_planning.h"

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/panel/build_lists.h"
 #include "battle/panel/command_panel.h"
@@ -22,6 +21,7 @@
 #include "net/send.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_footprint.h"
+#include "world/events/announcements.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"
 #include "world/objects/world_counters.h"

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
@@ -23,6 +22,7 @@
 #include "world/buildings/building_queries.h"
 #include "world/buildings/towers.h"
 #include "world/combat/unit_statistics.h"
+#include "world/events/sounds.h"
 #include "world/units/experience.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ai/unit_ai_profile_store.h"
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "core/game_clock.h"
 #include "core/text/game_text.h"
@@ -18,6 +17,8 @@
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/objects/unit_map_object.h"
 #include "world/combat/unit_death.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/object_manager.h"
 #include "world/rate_limiter.h"
@@ -65,14 +66,9 @@ constexpr int kSlashUncounted = 1;
 RateLimiter petrifySound;
 RateLimiter crystallizeSound;
 
-void FloatText(UnitLogicObject& unit, const std::string& text, FloatingTextKind kind) {
-  if (!unit.HasDisplayObject()) return;
-  unit.GetUnitMapObject().ShowObjectFloatingText(text, kind, kFloatingTextExtraTime);
-}
-
 void ShowCritical(UnitLogicObject& unit, FourCc effect, TextId text, std::string_view sound) {
   SpawnEffectAtUnit(unit, effect, {.rowOffset = 2});
-  FloatText(unit, GetGameString(text), FloatingTextKind::kPlain);
+  ShowTextOverUnit(unit, GetGameString(text), FloatingTextKind::kPlain);
   if (unit.HasDisplayObject()) PlaySoundAtTile(sound, unit.GetObjectCell());
 }
 
@@ -120,7 +116,7 @@ void ApplyStunOrFreeze(UnitLogicObject& unit, DisablingKind kind) {
   AttachedEffect& effect = unit.attachedEffect;
   if (!unit.IsObjectAlive() || (effect.active && kind >= effect.kind)) return;
   if (kind == DisablingKind::kBurning) {
-    FloatText(unit, GetGameString(kStunnedText), FloatingTextKind::kPlain);
+    ShowTextOverUnit(unit, GetGameString(kStunnedText), FloatingTextKind::kPlain);
   }
   const bool wasActive = effect.active;
   const Disabling& disabling = kDisablings[ToIndex(kind)];
@@ -181,7 +177,7 @@ void ApplyCrushCritical(UnitLogicObject& unit, int seconds) {
 void ApplyCriticalEffect1(UnitLogicObject& unit, int damage, ObjectId attacker) {
   LogicObjectBase* striker = ToIndex(attacker) < 0 ? nullptr : FindKiller(attacker);
   if (!striker) return;
-  FloatText(unit, GetGameString(kSlashedText), FloatingTextKind::kPlain);
+  ShowTextOverUnit(unit, GetGameString(kSlashedText), FloatingTextKind::kPlain);
   // Every machine shows the blow, but only the striker's own asks the host for its damage, once.
   if (!IsUnitRunHere(*striker)) return;
   SpellCastRequest request;
@@ -203,15 +199,15 @@ void ApplyCriticalEffect1(UnitLogicObject& unit, int damage, ObjectId attacker) 
 
 void ApplyCriticalEffect2(UnitLogicObject& unit, int armourLost) {
   if (!unit.IsObjectAlive()) return;
-  FloatText(unit, GetGameString(kArmourLostText), FloatingTextKind::kHostile);
+  ShowTextOverUnit(unit, GetGameString(kArmourLostText), FloatingTextKind::kHostile);
   unit.armourReduction += armourLost;
   SpawnEffectAtUnit(unit, "EZ15"_cc, {.rowOffset = 2});
 }
 
 void ApplyCriticalEffect3(UnitLogicObject& unit, int experienceLost) {
   if (!unit.IsObjectAlive()) return;
-  FloatText(unit, FormatGameString(kExperienceLostText, experienceLost),
-            FloatingTextKind::kHostile);
+  ShowTextOverUnit(unit, FormatGameString(kExperienceLostText, experienceLost),
+                   FloatingTextKind::kHostile);
   if (unit.IsHero()) {
     if (IsLocalPlayer(unit.GetObjectOwner())) {
       HeroRecord& hero = EditCurrentHero();

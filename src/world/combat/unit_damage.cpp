@@ -4,7 +4,6 @@
 
 #include "ai/ai_players.h"
 #include "ai/unit_ai_profile_store.h"
-#include "audio/announcements.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
@@ -20,6 +19,8 @@
 #include "sprites/objects/unit_map_object.h"
 #include "world/combat/unit_death.h"
 #include "world/combat/unit_statistics.h"
+#include "world/events/announcements.h"
+#include "world/events/pictures.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/feedback.h"
 #include "world/orders/order_planning.h"
@@ -178,8 +179,7 @@ void SetUnitHitPointsWithText(UnitLogicObject& unit, int hitPoints) {
   if (!unit.HasDisplayObject()) return;
   const FloatingTextKind kind =
       change > 0 ? FloatingTextKind::kFriendly : FloatingTextKind::kHostile;
-  unit.GetUnitMapObject().ShowObjectFloatingText(FormatGameString(kHitPointChangeText, change),
-                                                 kind, kFloatingTextExtraTime);
+  ShowTextOverUnit(unit, FormatGameString(kHitPointChangeText, change), kind);
 }
 
 void DeliverPendingHit(UnitLogicObject& attacker) {

@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "audio/announcements.h"
-#include "audio/object_sounds.h"
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "core/dice.h"
@@ -42,6 +39,8 @@
 #include "world/cell_geometry.h"
 #include "world/combat/attack_resolution.h"
 #include "world/combat/unit_statistics.h"
+#include "world/events/announcements.h"
+#include "world/events/sounds.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"

@@ -2,7 +2,6 @@
 // carried, passes on poison and disease, and has every machine play what a critical blow does.
 #include <algorithm>
 
-#include "audio/world_sounds.h"
 #include "battleview/map_view.h"
 #include "core/text/game_text.h"
 #include "data/effects/effect_spawning.h"
@@ -13,7 +12,8 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_damage.h"
 #include "world/combat/unit_damage.h"
-#include "world/objects/feedback.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/units/ailments.h"
 #include "world/units/mana.h"
 #include "world/units/unit.h"

@@ -1,10 +1,7 @@
 #include "world/objects/feedback.h"
 
 #include "battle/panel/command_panel.h"
-#include "sprites/objects/map_object.h"
-#include "sprites/objects/unit_map_object.h"
 #include "world/objects/logic_object.h"
-#include "world/units/unit.h"
 
 namespace kv {
 
@@ -15,15 +12,6 @@ void NotifyPanelOfChange(const LogicObjectBase& object) {
   NotifyCommandPanelObjectEvent(kind == ObjectKind::kUnit ? PanelObjectEvent::kUnitChanged
                                                           : PanelObjectEvent::kBuildingChanged,
                                 object.GetObjectOwner(), object.GetObjectId());
-}
-
-void RedrawObject(const LogicObjectBase& object) {
-  if (object.HasDisplayObject()) object.GetDisplayObject().InvalidateRect();
-}
-
-void ShowTextOverUnit(const UnitLogicObject& unit, std::string_view text, FloatingTextKind kind) {
-  if (!unit.HasDisplayObject()) return;
-  unit.GetUnitMapObject().ShowObjectFloatingText(text, kind, kFloatingTextExtraTime);
 }
 
 }  // namespace kv

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "ai/unit_ai_profile_store.h"
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/input/pointer_mode.h"
 #include "battle/panel/command_panel.h"
@@ -15,6 +14,7 @@
 #include "sprites/objects/map_object.h"
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 

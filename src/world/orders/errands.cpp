@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "audio/announcements.h"
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "data/sides/build_menu.h"
 #include "data/types/building_type.h"
@@ -18,6 +16,8 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_queries.h"
 #include "world/buildings/garrison.h"
+#include "world/events/announcements.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_intake.h"
 #include "world/orders/order_processing.h"

@@ -1,10 +1,10 @@
 // A unit's orders become steps here, one at a time, whenever it is idle or an animation has ended.
 #include "world/orders/order_processing.h"
 
-#include "audio/object_sounds.h"
 #include "net/authority.h"
 #include "net/object_sync.h"
 #include "sprites/objects/unit_map_object.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/order_planning.h"
 #include "world/units/unit.h"

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "core/game_clock.h"
@@ -18,6 +17,7 @@
 #include "world/buildings/building.h"
 #include "world/buildings/building_conversion.h"
 #include "world/cell_geometry.h"
+#include "world/events/sounds.h"
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/errands.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "audio/object_sounds.h"
 #include "world/cell_geometry.h"
+#include "world/events/sounds.h"
 #include "world/paths/blockers.h"
 #include "world/paths/cell_search.h"
 #include "world/paths/path_request.h"

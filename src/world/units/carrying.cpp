@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "audio/object_sounds.h"
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battleview/game_view_overlays.h"
 #include "core/content_ids.h"
@@ -18,6 +16,7 @@
 #include "net/send.h"
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/objects/map_object.h"
+#include "world/events/sounds.h"
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/orders/errands.h"

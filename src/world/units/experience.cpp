@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
@@ -19,6 +18,8 @@
 #include "sprites/objects/unit_map_object.h"
 #include "world/combat/unit_damage.h"
 #include "world/combat/unit_death.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/rate_limiter.h"
 #include "world/units/unit.h"
 #include "world/units/unit_queries.h"
@@ -64,9 +65,8 @@ void CelebrateLevel(UnitLogicObject& unit) {
     SpawnEffectAtUnit(unit, "EZ57"_cc, {.rowOffset = 1});
     if (levelSound.Allow()) PlaySoundAtTile("GainedLevel.wav", tile);
   }
-  unit.GetUnitMapObject().ShowObjectFloatingText(
-      FormatGameString(kLevelGainedText, unit.record.level + 1), FloatingTextKind::kLevel,
-      kFloatingTextExtraTime);
+  ShowTextOverUnit(unit, FormatGameString(kLevelGainedText, unit.record.level + 1),
+                   FloatingTextKind::kLevel);
   const int maximum = unit.GetMaxHitPoints();
   if (unit.GetHitPoints() < maximum) {
     HealUnitBy(unit, std::min(kLevelHealing, maximum - unit.GetHitPoints()));

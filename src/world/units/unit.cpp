@@ -5,8 +5,6 @@
 #include <array>
 
 #include "ai/unit_ai_profile_store.h"
-#include "audio/announcements.h"
-#include "audio/object_sounds.h"
 #include "battle/battle_state.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
@@ -21,6 +19,8 @@
 #include "sprites/objects/unit_map_object.h"
 #include "world/buildings/building.h"
 #include "world/combat/unit_death.h"
+#include "world/events/announcements.h"
+#include "world/events/sounds.h"
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/world_counters.h"

@@ -1,9 +1,10 @@
 // How a unit joins and leaves the local player's selection.
-#include "audio/object_sounds.h"
 #include "audio/talking_head.h"
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
 #include "sprites/objects/unit_map_object.h"
+#include "world/events/pictures.h"
+#include "world/events/sounds.h"
 #include "world/objects/feedback.h"
 #include "world/objects/object_manager.h"
 #include "world/objects/selection.h"

@@ -7,6 +7,7 @@
 #include "net/authority.h"
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/objects/unit_map_object.h"
+#include "world/events/pictures.h"
 #include "world/objects/display_pools.h"
 #include "world/objects/feedback.h"
 #include "world/orders/order_processing.h"

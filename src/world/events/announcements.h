@@ -1,4 +1,5 @@
-// The voice that tells the local player what has happened.
+// The voice that tells the local player what has happened. The rules say which; the sound (audio/)
+// speaks it.
 #pragma once
 
 #include "data/resources.h"
