@@ -426,5 +426,49 @@ TEST_F(InventoryInBattle, AManaPotionClosesThePanelAndAnEmptyStockLeavesItOpen) 
   EXPECT_EQ(Row().manaPotions, 0);
 }
 
+// A bag lies on the map where a player can see it, and shows when it has been emptied: the hero
+// is sent to a bag that the player sees, and the inventory opens beside it.
+TEST_F(InventoryInBattle, ABagOnTheMapIsSeenFullAndEmptied) {
+  constexpr int kRing = 30;
+  constexpr int kAround = 20;  // Pixels on each side of the bag's tile centre.
+  const Cell tile = kHeroTile + Cell{4, 2};
+  game.MoveTo({400, 300});  // Away from the edges, which would scroll the view.
+  TheMapView().SetViewOrigin(tile - Cell{6, 6});
+  game.Pass(200);
+  const auto shown = [&] {
+    const std::vector<std::uint16_t> picture = game.Picture();
+    const int width = TheDisplay().GetDisplayState().size.width;
+    const Point centre = TheMapView().GetViewRect().TopLeft() + TheMapView().TileToViewPixel(tile) +
+                         Point{kTileSize.width / 2, kTileSize.height / 2};
+    std::vector<std::uint16_t> area;
+    for (int y = centre.y - kAround; y < centre.y + kAround; ++y) {
+      for (int x = centre.x - kAround; x < centre.x + kAround; ++x) {
+        area.push_back(picture[static_cast<std::size_t>(y * width + x)]);
+      }
+    }
+    return area;
+  };
+  const std::vector<std::uint16_t> bare = shown();
+  PlacedItemData items;
+  items.slots[0] = InitItemSlot(kRing);
+  items.count = 1;
+  items.cell = tile;
+  ASSERT_TRUE(RequestItemBag(tile, items));
+  game.Pass(200);
+  const PlacedItemLogicObject* bag = ThePathGrid().GetPathCell(tile).droppedItems;
+  ASSERT_NE(bag, nullptr);
+  ASSERT_EQ(bag->data.slots[0].item, kRing);
+  const std::vector<std::uint16_t> full = shown();
+  EXPECT_NE(full, bare) << "a bag with a ring in it is not to be seen";
+
+  SendGameMessage(EmptySlotMessage{
+      .fromChest = true, .container = bag->GetObjectId(), .slot = 0, .chestCount = 0});
+  game.Pass(200);
+  ASSERT_TRUE(bag->data.empty);
+  const std::vector<std::uint16_t> emptied = shown();
+  EXPECT_NE(emptied, bare) << "an emptied bag is not to be seen";
+  EXPECT_NE(emptied, full) << "an emptied bag looks as it did full";
+}
+
 }  // namespace
 }  // namespace kv

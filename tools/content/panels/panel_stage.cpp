@@ -29,6 +29,7 @@ Shot ToShot(const Image& image) {
 struct PanelSheet {
   std::vector<Source> looks;
   std::vector<std::vector<int>> layout;  // A row of look numbers for each row; -1 is empty.
+  Point ground;  // The point of a cell that stands on the map; a panel's pictures keep 0, 0.
 };
 
 PanelSheet ReadSheet(const Source& source) {
@@ -44,6 +45,7 @@ PanelSheet ReadSheet(const Source& source) {
     sheet.layout.push_back({});
     for (int i = 0; i < std::ssize(sheet.looks); ++i) sheet.layout.back().push_back(i);
   }
+  if (source["ground"]) sheet.ground = source["ground"].ToPoint();
   for (const std::vector<int>& row : sheet.layout) {
     for (const int cell : row) {
       if (cell >= std::ssize(sheet.looks)) source["layout"].Complain("there is no such look");
@@ -79,6 +81,7 @@ CodedSheet CodeSheet(const PanelSheet& sheet) {
                         .frameCount = static_cast<int>(frames),
                         .blendMode = EffectMode::kNone,
                         .shadowMode = EffectMode::kNone,
+                        .hotspot = sheet.ground,
                         .frameSize = cell};
   return {header, EncodeRleSheet(picture, coder.Palettes())};
 }
@@ -115,7 +118,7 @@ void PlanPanelSprites(Workshop& workshop) {
     }
     std::string list = "<Effects>\n";
     for (const Source& source : file["sprite"].Items()) {
-      source.AllowOnly({"tag", "looks", "picture", "layout", "foreground"});
+      source.AllowOnly({"tag", "looks", "picture", "layout", "ground", "foreground"});
       const FourCc tag = FourCc::FromText(source["tag"].Text(4));
       if (!source["looks"] && !source["picture"]) {
         source.Complain("a sprite needs a picture or looks");
