@@ -12,6 +12,7 @@
 #include "content/art/art_stage.h"
 #include "content/art/terrain.h"
 #include "content/maps/laid_shores.h"
+#include "content/maps/map_shapes.h"
 #include "content/maps/map_stage.h"
 #include "content/maps/worn_ground.h"
 #include "core/files/binary_file.h"
@@ -282,25 +283,24 @@ std::map<std::pair<int, int>, int> CoveredTiles(const Bytes& file,
   return covered;
 }
 
-// Woods are drawn on a grid of squares of four tiles but laid at the tile: a stand of full cover
-// fills its stroke without a gap, while its edge wanders off the squares; a thin one covers a
-// share of its own; both keep off the water and its shore and leave room around a start and a
-// mine, and nothing lies far from a stroke.
-TEST(Maps, StandsFillTheirStrokesWithRaggedEdges) {
+// Woods are drawn as shapes and laid at the tile: a stand of full cover fills its shape without a
+// gap, while its edge wanders off the outline; a thin one covers a share of its own, and a shape
+// of '.' clears what lies under it; all keep off the water and its shore and leave room around a
+// start and a mine, and nothing lies far from a shape.
+TEST(Maps, StandsFillTheirShapesWithRaggedEdges) {
   ScratchHome home;
-  std::string scenery;
-  for (int row = 0; row < 16; ++row) {
-    scenery += row >= 2 && row < 6      ? "\"..WWWWWW........\","
-               : row == 11 || row == 12 ? "\"ffffffffffffffff\","
-                                        : "\"................\",";
-  }
   ScratchHome::Write("content/maps/woods.toml", R"(
     name = "Woods"
     description = "Trees."
     size = 64
     terrain = "Temperate"
     ground = [".......", ".......", ".......", ".......", "....~..", ".......", "......."]
-    scenery = [)" + scenery + R"(]
+    scenery = [
+      { stand = "W", outline = [[8, 8], [32, 8], [32, 24], [8, 24]] },
+      { stand = "f", outline = [[0, 44], [64, 44], [64, 52], [0, 52]] },
+      { stand = ".", round = [4, 48], radius = 4, ragged = 0 },
+      { stand = "W", through = [[56, 2], [60, 30]], width = 2, ragged = 0 },
+    ]
     sides = [{ race = "knight", colour = 0, resources = 1, start = [50, 16] },
              { race = "knight", colour = 1, resources = 1, start = [50, 60] }]
     objects = [{ kind = "building", code = "BRG0", at = [24, 14] }]
@@ -318,7 +318,7 @@ TEST(Maps, StandsFillTheirStrokesWithRaggedEdges) {
     const auto found = covered.find({x, y});
     return found == covered.end() ? 0 : found->second;
   };
-  // The wood's squares cover tiles 8..31 across and 8..23 down, the flowers' 44..51 down.
+  // The wood's outline covers tiles 8..31 across and 8..23 down, the flowers' 44..51 down.
   const auto inWood = [](int x, int y, int margin) {
     return x >= 8 - margin && x < 32 + margin && y >= 8 - margin && y < 24 + margin;
   };
@@ -330,12 +330,21 @@ TEST(Maps, StandsFillTheirStrokesWithRaggedEdges) {
       const bool shore = x >= 36 && x < 54 && y >= 36 && y < 54;
       const bool nearMine = std::abs(x - 24) <= 3 && std::abs(y - 14) <= 3;
       const bool flowerBand = y >= 41 && y < 55;
+      // The line of trees, drawn two tiles wide from (56, 2) to (60, 30) with an edge that does
+      // not wander: how far the tile's middle lies from it, across.
+      const float px = static_cast<float>(x) + 0.5f - 56, py = static_cast<float>(y) + 0.5f - 2;
+      const float t = std::clamp((px * 4 + py * 28) / (4 * 4 + 28 * 28), 0.0f, 1.0f);
+      const float fromLine = std::hypot(px - 4 * t, py - 28 * t);
+      const bool line = fromLine < 4;
+      if (fromLine < 0.5f) {
+        EXPECT_EQ(count(x, y), 1);
+      }
       EXPECT_LE(count(x, y), 1);
-      if (shore || nearMine) {
+      if (shore || nearMine || (x < 7 && y >= 45 && y < 51)) {
         EXPECT_EQ(count(x, y), 0);
       } else if (inWood(x, y, -3)) {
         EXPECT_EQ(count(x, y), 1);
-      } else if (!inWood(x, y, 6) && !flowerBand) {
+      } else if (!inWood(x, y, 6) && !flowerBand && !line) {
         EXPECT_EQ(count(x, y), 0);
       }
       if (flowerBand && !shore) flowers += count(x, y);
@@ -462,29 +471,33 @@ TEST(Maps, NoMapsSceneryStandsOnALatticeOrRepeatsItsNeighbours) {
   }
 }
 
-TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {
+TEST(Maps, StandsAndShapesMustBeNamedAndMadeOfTheFamilysFeatures) {
   ScratchHome home;
   ScratchHome::Write("content/maps/thicket.toml", R"(
     name = "Thicket"
     size = 64
     terrain = "Temperate"
     ground = [".......", ".......", ".......", ".......", ".......", ".......", "......."]
-    scenery = ["Q...............", "...."]
+    scenery = [{ stand = "Q", round = [20, 20], radius = 5 },
+               { stand = "T", round = [20, 20], radius = 5, outline = [[1, 1], [2, 2], [3, 1]] },
+               { stand = "T", through = [[10, 10], [70, 10]], width = 3 },
+               { stand = "T", outline = [[10, 10], [20, 10]] },
+               { stand = "T", through = [[10, 10], [20, 10]] },
+               { stand = "T", round = [10, 10], radius = 3, ragged = 12 }]
+    paint = [{ ground = "mud", round = [30, 30], radius = 8 },
+             { ground = "earth", round = [25, 25], radius = 2 }]
     sides = [{ race = "knight", colour = 0, resources = 1, start = [5, 5] },
              { race = "knight", colour = 1, resources = 1, start = [50, 50] }]
 
     [stands]
     T = { codes = ["FPB0", "FZZ9"], cover = 0 })");
   // More features than a battle holds.
-  const std::string dense(16, 'T');
-  std::string rows;
-  for (int row = 0; row < 16; ++row) rows += "\"" + dense + "\",";
   ScratchHome::Write("content/maps/crowded.toml", R"(
     name = "Crowded"
     size = 64
     terrain = "Temperate"
     ground = [".......", ".......", ".......", ".......", ".......", ".......", "......."]
-    scenery = [)" + rows + R"(]
+    scenery = [{ stand = "T", outline = [[0, 0], [64, 0], [64, 64], [0, 64]] }]
     sides = [{ race = "knight", colour = 0, resources = 1, start = [5, 5] },
              { race = "knight", colour = 1, resources = 1, start = [50, 50] }]
 
@@ -499,8 +512,14 @@ TEST(Maps, StandsMustBeNamedAndMadeOfTheFamilysFeatures) {
   };
   EXPECT_TRUE(reported("a battle holds only 1000", "crowded.toml"));
   EXPECT_TRUE(reported("no stand is named 'Q'")) << testing::PrintToString(compiled.mistakes);
-  EXPECT_TRUE(reported("holds 16 squares"));
-  EXPECT_TRUE(reported("has 16 rows of scenery"));
+  EXPECT_TRUE(reported("a shape is one of 'outline'"));
+  EXPECT_TRUE(reported("off a map of 64 tiles"));
+  EXPECT_TRUE(reported("at least 3 points"));
+  EXPECT_TRUE(reported("a line is 1 tile wide"));
+  EXPECT_TRUE(reported("an edge wanders 0 to 8 tiles"));
+  EXPECT_TRUE(reported("'mud' is not one of road, earth, shade, grass"));
+  // The ground is painted by the corners of its cells, and a patch this small covers none.
+  EXPECT_TRUE(reported("covers no corner of the ground's cells"));
   EXPECT_TRUE(reported("no feature of that code"));
   EXPECT_TRUE(reported("cover is 1 to 100"));
 }
@@ -741,6 +760,57 @@ TEST(WornGround, AStartInTheCornerOfTheMapWearsTheGroundUpToItsEdge) {
   const GroundCorners corners(land, 4, {.starts = {{0, 0}}, .mines = {}});
   EXPECT_NE(corners.CodeOf({0, 0}), 0u);
   EXPECT_EQ(corners.CodeOf({3, 3}), 0u);
+}
+
+// The corner of the cells at (x, y), read from a cell that it belongs to.
+art::Corner CornerAt(const GroundCorners& corners, int cells, Cell corner) {
+  const Cell cell{std::min(corner.x, cells - 1), std::min(corner.y, cells - 1)};
+  // From the north-west clockwise, as the cell counts its corners.
+  const int which =
+      corner.x == cell.x ? (corner.y == cell.y ? 0 : 3) : (corner.y == cell.y ? 1 : 2);
+  return art::CornerOf(corners.CodeOf(cell), which);
+}
+
+// A designer's roads, earth, shade and grass are laid on the corners of the cells after the wear
+// of the starts and mines: a road, however narrow, changes a corner at every step so that it never
+// breaks off; a patch the corners that it covers; and nothing changes by the water.
+TEST(WornGround, PaintedGroundLiesOnTheCornersThatItCovers) {
+  ScratchHome home;
+  ScratchHome::Write("paint.toml", R"(
+    paint = [{ ground = "road", through = [[5, 5], [61, 33]], width = 1 },
+             { ground = "earth", round = [50, 50], radius = 6 },
+             { ground = "shade", outline = [[15, 45], [35, 45], [35, 64], [15, 64]] },
+             { ground = "grass", round = [10, 10], radius = 3 },
+             { ground = "earth", round = [10, 60], radius = 4 }])");
+  Mistakes mistakes;
+  const Source file =
+      Source::Read(std::filesystem::path(GetInstallFolder()) / "paint.toml", mistakes);
+  const std::vector<GroundStroke> painted = ReadGroundStrokes(file["paint"], 64);
+  ASSERT_EQ(painted.size(), 5u) << testing::PrintToString(mistakes.All());
+  constexpr int kCells = 7;
+  GroundRows land(kCells, std::string(kCells, '.'));
+  land[6][0] = '~';
+  const GroundCorners corners(land, kCells, {.starts = {{10, 10}}, .mines = {}}, painted);
+  // The earth drawn by the water lays nothing, and says so.
+  ASSERT_EQ(mistakes.All().size(), 1u);
+  EXPECT_NE(mistakes.All()[0].find("paint.toml:6: it covers no corner"), std::string::npos)
+      << mistakes.All()[0];
+  using enum art::Corner;
+  // The road runs from corner (1, 1) to (6, 3), one corner in each column: the grass laid after
+  // it over the start's clearing takes back its first corner.
+  EXPECT_EQ(CornerAt(corners, kCells, {1, 1}), kGrass);
+  for (int x = 2; x <= 6; ++x) {
+    SCOPED_TRACE(x);
+    const int y = static_cast<int>(std::lround((5 + (x * 10.0 - 5) / 56 * 28) / 10));
+    EXPECT_EQ(CornerAt(corners, kCells, {x, y}), kTrack);
+    EXPECT_NE(CornerAt(corners, kCells, {x, y + 2}), kTrack);
+  }
+  EXPECT_EQ(CornerAt(corners, kCells, {5, 5}), kClearing);
+  EXPECT_NE(CornerAt(corners, kCells, {4, 4}), kClearing);
+  // Of the shade's corners, those by the water at the bottom left stay as they are.
+  EXPECT_EQ(CornerAt(corners, kCells, {3, 5}), kShade);
+  EXPECT_EQ(CornerAt(corners, kCells, {3, 6}), kShade);
+  EXPECT_EQ(CornerAt(corners, kCells, {2, 5}), kGrass);
 }
 
 }  // namespace

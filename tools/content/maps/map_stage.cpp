@@ -49,8 +49,9 @@ std::string ScenarioPath(const std::string& name, bool tutorial, bool campaign) 
 }
 
 void PlanMap(Workshop& workshop, const MapSource& file) {
-  file.Own().AllowOnly({"shares", "name", "description", "size", "terrain", "ground", "scenery",
-                        "stands", "sides", "objects", "tutorial", "campaign", "triggers"});
+  file.Own().AllowOnly({"shares", "name", "description", "size", "terrain", "ground", "paint",
+                        "scenery", "stands", "sides", "objects", "tutorial", "campaign",
+                        "triggers"});
   // A tutorial battle is won and lost by its own triggers, and is found in a folder of its own.
   const bool tutorial = file["tutorial"].Flag();
   // A battle of the campaign is fought only there, so the skirmish set-up never lists it.
@@ -79,7 +80,8 @@ void PlanMap(Workshop& workshop, const MapSource& file) {
   parts.header.placeHeroes = true;
   parts.header.standardVictoryRules = !tutorial;
   parts.header.spareFlags[1] = 1;  // As a new scenario of the editor has it.
-  const GroundCorners corners(ground.Rows(), TerrainCellsFor(size), ReadWornSites(file));
+  const GroundCorners corners(ground.Rows(), TerrainCellsFor(size), ReadWornSites(file),
+                              ReadGroundStrokes(file["paint"], size));
   parts.terrain = ground.Paint(*pieces, file["ground"], &corners);
   const std::map<FourCc, FeatureShape> features = FindFeatures(workshop, file["terrain"].Text());
   std::vector<Placed> objects = PlaceObjects(file, size, ground, features, parts.sides, sideCount);

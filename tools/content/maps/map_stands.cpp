@@ -1,4 +1,4 @@
-// Filling the squares of a map's scenery grid with the features of their stands.
+// Filling the shapes of a map's scenery with the features of their stands.
 #include "content/maps/map_stands.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "battleview/tiles.h"
+#include "content/maps/map_shapes.h"
 #include "content/maps/scatter.h"
 #include "core/text/format.h"
 #include "scenario/chunk.h"
@@ -18,8 +19,6 @@
 namespace kv::content {
 namespace {
 
-// The scenery grid has one letter for each square of this many tiles on a side.
-constexpr int kStandSquare = 4;
 constexpr char kNoStand = '.';
 // Stands keep this many tiles clear around a side's start and a building, so that a hero can
 // stand there and a mine can be walked up to.
@@ -30,7 +29,7 @@ constexpr int kShoreTiles = 4;
 // A stand's cover is a share of this many parts: at full cover it fills its whole square.
 constexpr int kFullCover = 100;
 
-// The features a letter of the scenery grid stands for, and how much of its ground they cover.
+// The features a letter of the scenery stands for, and how much of its ground they cover.
 struct Stand {
   std::vector<FourCc> codes;
   int cover = kFullCover;  // In hundredths of its tiles.
@@ -62,35 +61,37 @@ std::map<char, Stand> ReadStands(const Source& stands,
   return read;
 }
 
-// The letters of the scenery grid, one row of squares each, cut or filled to the map's size.
-std::vector<std::string> ReadSceneryLetters(const Source& rows, int squares,
-                                            const std::map<char, Stand>& stands) {
-  std::vector<std::string> letters;
-  for (const Source& row : rows.Items()) {
-    std::string text = row.Text();
-    if (std::ssize(text) != squares) {
-      row.Complain(Format("each row of scenery holds %d squares", squares));
-      text.resize(static_cast<std::size_t>(squares), kNoStand);
+// A shape of the scenery, painted with the stand of its letter, or cleared with '.'.
+struct Stroke {
+  char letter = kNoStand;
+  MapShape shape;
+  float ragged = 0;  // How far its edge wanders, in tiles.
+};
+
+// The edge of a shape wanders off its outline by up to this many tiles unless it says otherwise,
+// slowly, so that a gate between two woods keeps about its width.
+constexpr float kEdgeWander = 2.4f;
+
+std::vector<Stroke> ReadStrokes(const Source& list, int mapSize,
+                                const std::map<char, Stand>& stands) {
+  std::vector<Stroke> strokes;
+  for (const Source& entry : list.Items()) {
+    entry.AllowOnly({"stand", "outline", "round", "radius", "through", "width", "ragged"});
+    const std::string letter = entry["stand"].Text();
+    if (letter.size() != 1 || (letter[0] != kNoStand && !stands.contains(letter[0]))) {
+      entry["stand"].Complain("no stand is named '" + letter + "'");
+      continue;
     }
-    for (const char letter : text) {
-      if (letter != kNoStand && !stands.contains(letter)) {
-        row.Complain(Format("no stand is named '%c'", letter));
-        break;
-      }
-    }
-    letters.push_back(std::move(text));
+    std::optional<MapShape> shape = MapShape::Read(entry, mapSize);
+    if (!shape) continue;
+    const float ragged = entry["ragged"].Real(kEdgeWander);
+    if (ragged < 0 || ragged > 8) entry["ragged"].Complain("an edge wanders 0 to 8 tiles");
+    strokes.push_back({letter[0], std::move(*shape), std::clamp(ragged, 0.0f, 8.0f)});
   }
-  if (std::ssize(letters) != squares) {
-    rows.Complain(Format("a map of this size has %d rows of scenery", squares));
-  }
-  letters.resize(static_cast<std::size_t>(squares),
-                 std::string(static_cast<std::size_t>(squares), kNoStand));
-  return letters;
+  return strokes;
 }
 
-// How the strokes of the grid are laid at the tile. The edge of a stroke wanders off the grid's
-// squares by up to this many tiles, slowly, so that a gate between two woods keeps its width.
-constexpr float kEdgeWander = 2.4f;
+// How the shapes are laid at the tile: their edges wander over about this many tiles.
 constexpr float kEdgeWanderSpan = 5;
 // A thin stand clumps: its features gather where a slow noise is high, and thin out towards the
 // stand's edge over this many tiles.
@@ -120,18 +121,23 @@ enum Draw : unsigned {
 // which feature was planted where.
 class StandGround {
  public:
-  StandGround(int mapSize, const Ground& ground, const std::vector<std::string>& letters)
-      : mapSize_(mapSize), ground_(ground), strokes_(Area()), taken_(Area()), planted_(Area()) {
-    const int squares = static_cast<int>(letters.size());
+  StandGround(int mapSize, const Ground& ground, const std::vector<Stroke>& strokes)
+      : mapSize_(mapSize),
+        ground_(ground),
+        strokes_(Area(), kNoStand),
+        taken_(Area()),
+        planted_(Area()) {
     for (int y = 0; y < mapSize_; ++y) {
       for (int x = 0; x < mapSize_; ++x) {
         const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-        const float wx = fx + (DriftAt(fx, fy, kEdgeWanderSpan, kWanderX) - 0.5f) * 2 * kEdgeWander;
-        const float wy = fy + (DriftAt(fx, fy, kEdgeWanderSpan, kWanderY) - 0.5f) * 2 * kEdgeWander;
-        const int sx = std::clamp(static_cast<int>(std::floor(wx / kStandSquare)), 0, squares - 1);
-        const int sy = std::clamp(static_cast<int>(std::floor(wy / kStandSquare)), 0, squares - 1);
-        strokes_[Index({x, y})] =
-            letters[static_cast<std::size_t>(sy)][static_cast<std::size_t>(sx)];
+        // The same wander for every shape at a tile, so that two shapes that meet keep meeting.
+        const float ux = (DriftAt(fx, fy, kEdgeWanderSpan, kWanderX) - 0.5f) * 2;
+        const float uy = (DriftAt(fx, fy, kEdgeWanderSpan, kWanderY) - 0.5f) * 2;
+        for (const Stroke& stroke : strokes) {
+          if (stroke.shape.Contains({fx + ux * stroke.ragged, fy + uy * stroke.ragged})) {
+            strokes_[Index({x, y})] = stroke.letter;
+          }
+        }
       }
     }
   }
@@ -154,7 +160,7 @@ class StandGround {
     return tile.x >= 0 && tile.y >= 0 && tile.x < mapSize_ && tile.y < mapSize_;
   }
 
-  // The letter of the stroke that covers the tile; off the map a stroke goes on.
+  // The letter of the shape that covers the tile last; off the map a shape goes on.
   char LetterAt(Cell tile) const {
     return strokes_[Index(
         {std::clamp(tile.x, 0, mapSize_ - 1), std::clamp(tile.y, 0, mapSize_ - 1)})];
@@ -321,8 +327,8 @@ std::map<FourCc, FeatureShape> FindFeatures(const Workshop& workshop, const std:
   return shapes;
 }
 
-// Woods, hedges and walls are drawn on a grid of their own, but laid as a designer paints them:
-// the edge of each stroke wanders off the grid, the features go in at the tile in no order that
+// Woods, hedges and walls are drawn as shapes at the tile, and laid as a designer paints them:
+// the edge of each shape wanders off its outline, the features go in at the tile in no order that
 // shows, each a little off the middle of its tile, and a near neighbour is of another kind where
 // the stand has one. A stand of full cover is a wood that nothing walks through, with a few
 // single trees beyond its edge; a thin one gathers in clumps that thin out at its edge. Features
@@ -331,10 +337,10 @@ std::vector<Placed> PlaceStands(const MapSource& file, int mapSize, const Ground
                                 const std::map<FourCc, FeatureShape>& features,
                                 const std::vector<Placed>& objects, const SideSlotTable& sides) {
   std::vector<Placed> placed;
-  const Source rows = file["scenery"];
-  if (!rows) return placed;
+  const Source shapes = file["scenery"];
+  if (!shapes) return placed;
   const std::map<char, Stand> stands = ReadStands(file["stands"], features);
-  StandGround land(mapSize, ground, ReadSceneryLetters(rows, mapSize / kStandSquare, stands));
+  StandGround land(mapSize, ground, ReadStrokes(shapes, mapSize, stands));
   for (const Placed& object : objects) {
     if (object.building) land.Clear(object.tile, kBuildingClearing);
   }

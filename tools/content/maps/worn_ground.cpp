@@ -37,6 +37,26 @@ Cell TileOf(const Source& at) {
 
 }  // namespace
 
+std::vector<GroundStroke> ReadGroundStrokes(const Source& list, int mapSize) {
+  struct Named {
+    std::string_view name;
+    art::Corner ground;
+  };
+  static constexpr std::array<Named, 4> kGrounds{{{"road", art::Corner::kTrack},
+                                                  {"earth", art::Corner::kClearing},
+                                                  {"shade", art::Corner::kShade},
+                                                  {"grass", art::Corner::kGrass}}};
+  std::vector<GroundStroke> strokes;
+  for (const Source& entry : list.Items()) {
+    entry.AllowOnly({"ground", "outline", "round", "radius", "through", "width"});
+    const auto& ground = entry["ground"].OneOf(kGrounds);
+    if (std::optional<MapShape> shape = MapShape::Read(entry, mapSize)) {
+      strokes.push_back({ground.ground, std::move(*shape), entry});
+    }
+  }
+  return strokes;
+}
+
 WornSites ReadWornSites(const MapSource& file) {
   WornSites sites;
   for (const Source& side : file["sides"].Items()) sites.starts.push_back(TileOf(side["start"]));
@@ -51,7 +71,8 @@ WornSites ReadWornSites(const MapSource& file) {
   return sites;
 }
 
-GroundCorners::GroundCorners(const GroundRows& rows, int cells, const WornSites& sites)
+GroundCorners::GroundCorners(const GroundRows& rows, int cells, const WornSites& sites,
+                             const std::vector<GroundStroke>& painted)
     : rows_(rows),
       cells_(cells),
       corners_(static_cast<std::size_t>((cells + 1) * (cells + 1)), art::Corner::kGrass) {
@@ -83,6 +104,41 @@ GroundCorners::GroundCorners(const GroundRows& rows, int cells, const WornSites&
       if (!wornBeside && drift > kShadeAbove) At(corner) = art::Corner::kShade;
     }
   }
+  for (const GroundStroke& stroke : painted) {
+    if (!Paint(stroke)) {
+      stroke.where.Complain(
+          "it covers no corner of the ground's cells, which lie ten tiles apart, away from the "
+          "water");
+    }
+  }
+}
+
+// The ground is painted by the corners of its cells, so a shape changes the corners that it
+// covers; a road changes the corner nearest each tile along it as well, so that it never breaks
+// off however narrow it is drawn.
+bool GroundCorners::Paint(const GroundStroke& stroke) {
+  bool laid = false;
+  const auto lay = [&](Cell corner) {
+    if (!MayWear(corner)) return;
+    At(corner) = stroke.ground;
+    laid = true;
+  };
+  constexpr auto kCellTiles = static_cast<float>(kTerrainCellTiles);
+  for (int y = 0; y <= cells_; ++y) {
+    for (int x = 0; x <= cells_; ++x) {
+      if (stroke.shape.Contains(
+              {static_cast<float>(x) * kCellTiles, static_cast<float>(y) * kCellTiles})) {
+        lay({x, y});
+      }
+    }
+  }
+  if (stroke.shape.IsLine()) {
+    for (const ShapePoint point : stroke.shape.Along()) {
+      lay({static_cast<int>(std::lround(point.x / kCellTiles)),
+           static_cast<int>(std::lround(point.y / kCellTiles))});
+    }
+  }
+  return laid;
 }
 
 // From corner to corner, by the steps of a line drawn on the corners, diagonals included.
@@ -160,7 +216,9 @@ std::map<std::string, std::set<unsigned>> CornersLaidOnMaps(const Workshop& work
     const MapSource map(own, lender);
     if (!map["terrain"].IsText() || !map["size"] || !map["ground"]) continue;
     const GroundRows rows = ReadRows(map["ground"]);
-    const GroundCorners corners(rows, TerrainCellsFor(map["size"].Int()), ReadWornSites(map));
+    const int size = map["size"].Int();
+    const GroundCorners corners(rows, TerrainCellsFor(size), ReadWornSites(map),
+                                ReadGroundStrokes(map["paint"], size));
     laid[map["terrain"].Text()].merge(corners.Codes());
   }
   return laid;
