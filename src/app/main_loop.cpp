@@ -15,7 +15,6 @@
 #include "core/safe_point.h"
 #include "core/system/process_state.h"
 #include "core/system/switches.h"
-#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "net/session/net_session.h"
 #include "net/session/ping_service.h"
@@ -49,8 +48,9 @@ void ConfinePointerToBattle() {
     ThePlatform().ConfinePointer(confined);
 }
 
+// The pointer of a window in the background rests wherever it left, perhaps on an edge.
 void DrawBattleFrame() {
-  if (!TheDisplay().IsDisplaySuspended()) ScrollViewAtScreenEdge();
+  if (loop.window.IsInForeground()) ScrollViewAtScreenEdge();
   if (HasCommandPanel()) UpdateCommandPanelTick();
   TheMapView().ApplyMapViewScroll();
   TheMapView().DrawMapViewFrame();
@@ -61,7 +61,7 @@ void RunMainTick() {
   AdvanceGameClock();
   ConfinePointerToBattle();
   if (TheProcess().battleDrawEnabled && HasMapView()) DrawBattleFrame();
-  if (!TheDisplay().IsDisplaySuspended()) TickMusic();
+  if (loop.window.IsInForeground()) TickMusic();
   TickPendingEndScenario();
   TickVideoPlayers();
 }

@@ -67,23 +67,28 @@ void MainWindow::Close() {
 }
 
 void MainWindow::Suspend() {
-  if (TheDisplay().IsDisplaySuspended() || TheProcess().closingFlag || TheProcess().startingUp)
-    return;
+  if (inBackground_ || TheProcess().closingFlag || TheProcess().startingUp) return;
+  inBackground_ = true;
   if (IsInOwnBattle() && GetGameSpeed() != GameSpeed::kPaused) {
     pausedByDeactivation_ = true;
     SwitchPause();
   }
-  TheDisplay().SetDisplayState({.suspended = true});
-  displayRedrawCountdown_.reset();
-  viewRedrawCountdown_.reset();
+  // The others play on, and the player may watch from another window beside this one.
+  if (GetGameMode() != GameMode::kMultiplayer) {
+    TheDisplay().SetDisplayState({.suspended = true});
+    displayRedrawCountdown_.reset();
+    viewRedrawCountdown_.reset();
+  }
   PauseMusic();
   TheSoundSystem().PauseAllSounds(true);
 }
 
 void MainWindow::Resume() {
-  if (!TheDisplay().IsDisplaySuspended()) return;
-  TheDisplay().SetDisplayState({.suspended = false});
-  displayRedrawCountdown_ = kRedrawDelay;
+  if (!std::exchange(inBackground_, false)) return;
+  if (TheDisplay().IsDisplaySuspended()) {
+    TheDisplay().SetDisplayState({.suspended = false});
+    displayRedrawCountdown_ = kRedrawDelay;
+  }
   if (GetGameMode() != GameMode::kEditor) ResumeMusic();
   TheSoundSystem().PauseAllSounds(false);
   if (std::exchange(pausedByDeactivation_, false) && IsInOwnBattle()) SwitchPause();

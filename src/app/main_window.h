@@ -1,5 +1,6 @@
 // What the application itself does about the window: closing it, and resting while it is in the
-// background. All input goes on to the interface.
+// background. A network game goes on there, and keeps its picture. All input goes on to the
+// interface.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@ class MainWindow {
  public:
   void MainWindowProc(const WindowEvent& event);
   bool IsClosed() const { return closed_; }
+  bool IsInForeground() const { return !inBackground_; }
 
  private:
   void Close();
@@ -20,6 +22,7 @@ class MainWindow {
   void RunRedrawCountdowns();
 
   bool closed_ = false;
+  bool inBackground_ = false;
   bool pausedByDeactivation_ = false;
   // In timer events.
   std::optional<int> displayRedrawCountdown_;

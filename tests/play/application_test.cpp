@@ -95,7 +95,9 @@ TEST(Application, RunsOnA555ScreenAndAnimatesItsCursor) {
               testing::AllOf(testing::Gt(5), testing::Lt(30)));
 }
 
-TEST(Application, InTheBackgroundOnlyAMultiplayerGameGoesOn) {
+// A network game goes on in the background, and a player may watch it there from beside another
+// window; anything else rests, unseen.
+TEST(Application, InTheBackgroundOnlyAMultiplayerGameGoesOnAndIsSeen) {
   for (const GameMode mode : {GameMode::kSkirmish, GameMode::kMultiplayer}) {
     GameDriver game;
     ASSERT_TRUE(game.Start());
@@ -113,10 +115,17 @@ TEST(Application, InTheBackgroundOnlyAMultiplayerGameGoesOn) {
     const bool goesOn = mode == GameMode::kMultiplayer;
     EXPECT_EQ(timerEvents, goesOn ? 20 : 0);
     EXPECT_EQ(GetGameClock() - clock >= 1000, goesOn);
-    EXPECT_EQ(game.Shown().framesPresented, frames);
+    EXPECT_EQ(game.Shown().framesPresented > frames, goesOn);
+    const int framesInBackground = game.Shown().framesPresented;
     game.Send({WindowEvent::Kind::kActivated});
     game.Pass(1000);
-    EXPECT_GT(game.Shown().framesPresented, frames);
+    EXPECT_GT(game.Shown().framesPresented, framesInBackground);
+    // Coming back a second time works as the first did.
+    game.Send({WindowEvent::Kind::kDeactivated});
+    game.Send({WindowEvent::Kind::kActivated});
+    const int framesBack = game.Shown().framesPresented;
+    game.Pass(1000);
+    EXPECT_GT(game.Shown().framesPresented, framesBack);
   }
 }
 
