@@ -169,8 +169,18 @@ std::uint32_t DigestOutcome(std::uint32_t gameMilliseconds) {
   return digest;
 }
 
+// The local side's hero learns in every match, and a hero's growth outlives the battle by design;
+// each match is given the same new hero, so that each plays the same game.
+void GiveTheSameHero() {
+  HeroRecord hero;
+  hero.name = hero.fileName = "Maelis";
+  ApplyRaceToHeroRecord(Race::kKnight, hero);
+  SetCurrentHero(hero);
+}
+
 bool PlayMatch(HeadlessPlatform& machine, MatchFigures& figures) {
   SetScreenWidthSetting(kMenuScreenWidth);
+  GiveTheSameHero();
   LineUpSixComputers();
   // Both words are set, since whatever ran before has drawn on them already.
   (void)RollDice(1, 2);
@@ -206,14 +216,12 @@ int main() {
   HeadlessGame game;
   if (!game.Start()) return EXIT_FAILURE;
   HeadlessPlatform& machine = game.Machine();
-  HeroRecord hero;
-  hero.name = hero.fileName = "Maelis";
-  ApplyRaceToHeroRecord(Race::kKnight, hero);
-  SetCurrentHero(hero);
 
   MatchFigures total;
   double heapAfter[kMatches] = {};
   double residentAfter[kMatches] = {};
+  std::uint32_t firstOutcome = 0;
+  int differentOutcomes = 0;  // From the first: the same dice and the same hero play the same game.
   for (int match = 0; match < kMatches; ++match) {
     MatchFigures figures;
     if (!PlayMatch(machine, figures)) {
@@ -228,6 +236,8 @@ int main() {
         match + 1, figures.gameSeconds, figures.busySeconds, figures.drawingSeconds,
         1000 * figures.worstTickSeconds, figures.sidesLeft, figures.outcome, heapAfter[match],
         residentAfter[match]);
+    if (match == 0) firstOutcome = figures.outcome;
+    differentOutcomes += figures.outcome != firstOutcome ? 1 : 0;
     total.gameSeconds += figures.gameSeconds;
     total.busySeconds += figures.busySeconds;
     total.drawingSeconds += figures.drawingSeconds;
@@ -244,6 +254,7 @@ int main() {
   figures.AtMost("match.peak_memory", PeakResidentMegabytes(), "MB", 300);
   figures.AtMost("match.heap_growth", heapAfter[kMatches - 1] - heapAfter[0], "MB",
                  kHeapSpreadMegabytes);
+  figures.AtMost("match.different_outcomes", differentOutcomes, "", 0);
   std::cout << Format("match.resident_growth %.1f MB after the second match\n",
                       residentAfter[kMatches - 1] - residentAfter[1]);
   return figures.ExitCode();
