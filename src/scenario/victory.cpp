@@ -23,9 +23,9 @@ constexpr std::uint32_t kEndSoundGuardMs = 1000;
 // Long enough for a last message to leave before the session closes.
 constexpr int kPendingEndTicks = 10;
 
+// One battle's end, made anew with each battle.
 struct EndOfBattleState {
   bool started = false;
-  std::uint32_t lastEndSoundTime = 0;  // Kept from battle to battle.
   ChannelId endSoundChannel = kNoChannel;
   bool localWon = false;
   bool localLost = false;
@@ -35,10 +35,10 @@ struct EndOfBattleState {
   int pendingTicks = 0;
 };
 
-EndOfBattleState& State() {
-  static EndOfBattleState state;
-  return state;
-}
+EndOfBattleState state;
+// Outlives the battle: an end reported twice, the second time as the next battle opens, sounds
+// once.
+std::uint32_t lastEndSoundTime = 0;
 
 struct EndSequence {
   const char* sound;
@@ -46,7 +46,6 @@ struct EndSequence {
 };
 
 void ShowEndPicture(ChannelId channel, FourCc picture, Announcement announcement, bool victory) {
-  EndOfBattleState& state = State();
   if (channel != state.endSoundChannel) return;
   TheSoundSystem().SetSampleDoneCallback(nullptr);
   ClearDragSelection();
@@ -72,16 +71,15 @@ void ShowVictoryPicture(ChannelId channel) {
 }
 
 void StartEndSequence(const EndSequence& sequence) {
-  EndOfBattleState& state = State();
   if (state.started) return;
   state.started = true;
 
   const std::uint32_t now = ThePlatform().Milliseconds();
-  if (state.lastEndSoundTime != 0 &&
-      std::abs(static_cast<std::int64_t>(now) - state.lastEndSoundTime) < kEndSoundGuardMs) {
+  if (lastEndSoundTime != 0 &&
+      std::abs(static_cast<std::int64_t>(now) - lastEndSoundTime) < kEndSoundGuardMs) {
     return;
   }
-  state.lastEndSoundTime = now;
+  lastEndSoundTime = now;
 
   const GameOptions& options = TheOptions();
   if (options.victoryDefeatBuildup && options.overallVolume > 0) {
@@ -100,24 +98,17 @@ void StartEndSequence(const EndSequence& sequence) {
 void TriggerVictory() { StartEndSequence({"Victory.wav", ShowVictoryPicture}); }
 void TriggerDefeat() { StartEndSequence({"Defeat.wav", ShowDefeatPicture}); }
 
-bool IsBattleDecided() { return State().decided; }
-void SetBattleDecided(bool decided) { State().decided = decided; }
+bool IsBattleDecided() { return state.decided; }
+void SetBattleDecided(bool decided) { state.decided = decided; }
 
-void ReportLocalSideResult(bool won) { (won ? State().localWon : State().localLost) = true; }
-bool HasLocalSideWon() { return State().localWon; }
-bool HasLocalSideLost() { return State().localLost; }
-void ClearLocalSideResult() { State().localWon = State().localLost = false; }
+void ReportLocalSideResult(bool won) { (won ? state.localWon : state.localLost) = true; }
+bool HasLocalSideWon() { return state.localWon; }
+bool HasLocalSideLost() { return state.localLost; }
+void ClearLocalSideResult() { state.localWon = state.localLost = false; }
 
-void ResetEndOfBattleState() {
-  EndOfBattleState& state = State();
-  state.started = false;
-  state.endSoundChannel = kNoChannel;
-  state.localWon = false;
-  state.localLost = false;
-  state.decided = false;
-}
+void ResetEndOfBattleState() { state = {}; }
 
-void ForgetLastEndSound() { State().lastEndSoundTime = 0; }
+void ForgetLastEndSound() { lastEndSoundTime = 0; }
 
 void EndScenarioKeepResults() { EndBattle(BattleEnding::kVictory); }
 
@@ -127,14 +118,12 @@ void EndScenarioAndReset() {
 }
 
 void ScheduleEndScenario(bool won) {
-  EndOfBattleState& state = State();
   state.pendingTicks = 0;
   state.pendingWon = won;
   state.pendingEnd = true;
 }
 
 void TickPendingEndScenario() {
-  EndOfBattleState& state = State();
   if (!state.pendingEnd) return;
   if (++state.pendingTicks <= kPendingEndTicks) return;
   state.pendingEnd = false;

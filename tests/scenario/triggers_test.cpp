@@ -901,6 +901,19 @@ TEST_F(Triggers, EndingTheBattleStopsTheActionsAndTheTimedPass) {
   FinishEndedBattle();
 }
 
+// A battle left while its end waits for a last message must not end the next one.
+TEST_F(Triggers, AnEndThatWaitsDoesNotOutliveItsBattle) {
+  ScheduleEndScenario(false);
+  (void)Arm();  // The next battle's triggers, which reset the end of battle.
+  for (int tick = 0; tick < 20; ++tick) TickPendingEndScenario();
+  EXPECT_FALSE(IsBattleEnding());
+
+  ScheduleEndScenario(true);
+  for (int tick = 0; tick < 20; ++tick) TickPendingEndScenario();
+  EXPECT_TRUE(IsBattleEnding());
+  FinishEndedBattle();
+}
+
 TEST_F(Triggers, RemoveSceneryTakesTheNearestOfItsKindAway) {
   constexpr FourCc kTree = "SBIR"_cc;
   Component<ObjectGrid>::Create(64);

@@ -17,10 +17,8 @@ namespace {
 
 constexpr FourCc kChunkTag = "SGCL"_cc;
 
-GroupOrderTable& TheGroupOrders() {
-  static GroupOrderTable table;
-  return table;
-}
+// Made anew with each battle, and read back with a saved one.
+GroupOrderTable table;
 
 void SetMembersMarked(const GroupOrderEntry& entry, bool marked) {
   for (int i = 0; i < entry.memberCount; ++i) {
@@ -45,11 +43,10 @@ bool IsLeaderConverting(const LogicObjectBase& leader) {
 
 }  // namespace
 
-void ClearGroupOrders() { TheGroupOrders() = {}; }
+void ClearGroupOrders() { table = {}; }
 
 void AddGroupOrder(const LogicObjectBase& leader, std::span<BuildingLogicObject* const> members,
                    int radius) {
-  GroupOrderTable& table = TheGroupOrders();
   const auto free = std::ranges::find(table, false, &GroupOrderEntry::used);
   if (free == table.end()) return;
 
@@ -69,14 +66,14 @@ void AddGroupOrder(const LogicObjectBase& leader, std::span<BuildingLogicObject*
 }
 
 void EndGroupOrder(ObjectId leader, PlayerId leaderOwner) {
-  for (GroupOrderEntry& entry : TheGroupOrders()) {
+  for (GroupOrderEntry& entry : table) {
     if (entry.used && entry.leaderId == leader && entry.leaderOwner == leaderOwner) EndEntry(entry);
   }
 }
 
 void ExpireGroupOrders() {
   if (!HasObjectManager()) return;
-  for (GroupOrderEntry& entry : TheGroupOrders()) {
+  for (GroupOrderEntry& entry : table) {
     if (!entry.used) continue;
     const LogicObjectBase* leader = FindObjectById(entry.leaderId);
     if (!leader || !IsLeaderConverting(*leader)) EndEntry(entry);
@@ -85,7 +82,7 @@ void ExpireGroupOrders() {
 
 bool IsTypeInGroupOrders(FourCc code) {
   if (!HasObjectManager()) return false;
-  for (const GroupOrderEntry& entry : TheGroupOrders()) {
+  for (const GroupOrderEntry& entry : table) {
     if (!entry.used) continue;
     for (int i = 0; i < entry.memberCount; ++i) {
       const LogicObjectBase* member = FindObjectById(entry.memberIds[i]);
@@ -95,7 +92,7 @@ bool IsTypeInGroupOrders(FourCc code) {
   return false;
 }
 
-bool WriteGroupOrders(BinaryFile& file) { return WriteChunk(file, kChunkTag, TheGroupOrders()); }
+bool WriteGroupOrders(BinaryFile& file) { return WriteChunk(file, kChunkTag, table); }
 
 bool ReadGroupOrders(BinaryFile& file) {
   ClearGroupOrders();
@@ -103,7 +100,7 @@ bool ReadGroupOrders(BinaryFile& file) {
   GroupOrderTable stored;
   if (!file.ReadRecord(stored)) return false;
   if (!std::ranges::all_of(stored, &GroupOrderEntry::IsValid)) return false;
-  TheGroupOrders() = stored;
+  table = stored;
   return true;
 }
 
