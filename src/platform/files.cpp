@@ -142,6 +142,12 @@ bool MakeFolder(std::string_view path) {
   return !error;
 }
 
+bool CanListFolder(std::string_view path) {
+  std::error_code error;
+  const fs::directory_iterator names(ResolvePath(path), error);
+  return !error;
+}
+
 bool FileExists(std::string_view path) { return FileHandle(path, FileMode::kRead).IsOpen(); }
 
 bool DeleteFileByName(std::string_view path) { return unlink(ResolvePath(path).c_str()) == 0; }

@@ -20,6 +20,9 @@ std::filesystem::path ResolvePath(std::string_view path);
 std::vector<std::string> ListFolder(std::string_view pattern);
 
 bool MakeFolder(std::string_view path);
+// Whether the folder is there and its names can be read, which a file in its place or a lack of
+// rights forbids.
+bool CanListFolder(std::string_view path);
 bool FileExists(std::string_view path);
 bool DeleteFileByName(std::string_view path);
 bool CopyFileOver(std::string_view existingPath, std::string_view newPath);

@@ -505,6 +505,28 @@ TEST_F(HeroRosterScreenTest, AnArchiveThatCannotBeReadIsNamedKeptAndPlayedPast) 
   }
 }
 
+// A game folder that cannot be read, here because a file stands in its place, is what the box
+// names, with the way on, rather than the archive that it would hold; a new hero still plays.
+TEST_F(HeroRosterScreenTest, AGameFolderThatCannotBeReadIsNamedWithTheWayOn) {
+  ASSERT_TRUE(game_.Start());
+  Settle();
+  const fs::path folder = ResolvePath(GetUserFolder());
+  fs::remove_all(folder);
+  ScratchHome::Write(GetUserFolder(), "not a folder");
+  game_.Click(kSingleBattle);
+  game_.Pass(100);
+  Settle();
+  ASSERT_TRUE(IsOpen(screen::kMessageBox));
+  EXPECT_THAT(BoxText(), testing::HasSubstr("Your game folder cannot be read"));
+  EXPECT_THAT(BoxText(), testing::HasSubstr("/Kestrava Vorundale III Nothing in it is changed."));
+  EXPECT_THAT(BoxText(), testing::HasSubstr("read and write it, and start again."));
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{643}});
+  Create("Bryn", "Dwarf", "Runemaster");
+  EXPECT_EQ(GetCurrentHero().name.View(), "Bryn") << "the new hero plays";
+  EXPECT_EQ(ReadTextFile(GetUserFolder()), "not a folder");
+  fs::remove(folder);
+}
+
 TEST_F(HeroRosterScreenTest, AnIndexOfImpossibleLengthIsNamedAndKept) {
   ASSERT_TRUE(game_.Start());
   Settle();

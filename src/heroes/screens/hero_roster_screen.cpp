@@ -61,6 +61,9 @@ constexpr StringTableId kAnswers{285};
 constexpr TextId kUnreadableCaption{2003};
 constexpr TextId kUnreadableKept{2004};
 constexpr TextId kUnreadableWayOn{2005};
+constexpr TextId kUnreadableFolderCaption{2006};
+constexpr TextId kUnreadableFolderKept{2007};
+constexpr TextId kUnreadableFolderWayOn{2008};
 constexpr FontId kMessageFont{23};
 constexpr int kMessageWidth = 380;  // The box's lines.
 
@@ -165,11 +168,11 @@ void CloseRosterAndCreate() {
 
 void HandleHeroRosterEvent(const InterfaceEvent& event);
 
-// The archive's own path, as the player finds it in the file manager, on one line of the box: a
-// long one loses its first folders.
-std::string ShownArchivePath() {
+// A path as the player finds it in the file manager, on one line of the box: a long one loses its
+// first folders.
+std::string ShownPath(std::string_view gamePath) {
   constexpr std::string_view kCut = "...";
-  std::string path = ResolvePath(GetHeroArchivePath()).string();
+  std::string path = ResolvePath(gamePath).string();
   while (TheDisplay().MeasureTextWidth(kMessageFont, path) > kMessageWidth) {
     const std::size_t folder = path.find('/', path.starts_with(kCut) ? kCut.size() + 1 : 1);
     if (folder == std::string::npos) break;
@@ -178,10 +181,17 @@ std::string ShownArchivePath() {
   return path;
 }
 
-// An archive that cannot be read lists nobody, and the player is told which file it is.
+// An archive that cannot be read lists nobody, and the player is told which file it is. When the
+// folder that holds it cannot be read, the folder is what the player has to put right.
 void ShowUnreadableArchive() {
+  if (!CanListFolder(GetUserFolder())) {
+    ShowMessageBox({.title = GetGameString(kUnreadableFolderCaption),
+                    .lines = {ShownPath(GetUserFolder()), GetGameString(kUnreadableFolderKept),
+                              GetGameString(kUnreadableFolderWayOn)}});
+    return;
+  }
   ShowMessageBox({.title = GetGameString(kUnreadableCaption),
-                  .lines = {ShownArchivePath(), GetGameString(kUnreadableKept),
+                  .lines = {ShownPath(GetHeroArchivePath()), GetGameString(kUnreadableKept),
                             GetGameString(kUnreadableWayOn)}});
 }
 
