@@ -151,7 +151,8 @@ vec2 ReachOf(const std::vector<Part>& parts) {
 
 // A building takes the ground it stands on: drawn larger where it left its tiles bare, to near
 // their edge in the way that it is fullest, but never past an edge that it kept clear of, and
-// never so much larger that its doors would be a giant's. The levels of a keep grow together.
+// never so much larger that its doors would be a giant's. A first hall, which a player looks at
+// all battle long, fills its ground as well as any, however small its later levels began.
 TEST(BuildingModels, EachBuildingFillsItsGroundWithoutSpillingOverIt) {
   Mistakes mistakes;
   const Workshop workshop({RepositoryFolder() / "content"}, mistakes);
@@ -162,6 +163,7 @@ TEST(BuildingModels, EachBuildingFillsItsGroundWithoutSpillingOverIt) {
   // fills may be short of its measure by more, where a pole or a flag stands out alone.
   constexpr float kSampled = 1.1f;
   constexpr float kFilledAtLeast = 2.0f / 3;
+  constexpr float kFirstHallFillsAtLeast = 0.8f;
   int enlarged = 0;
   for (const Source& file : workshop.ReadSources("art/buildings")) {
     std::vector<BuildingModel> described;
@@ -169,7 +171,6 @@ TEST(BuildingModels, EachBuildingFillsItsGroundWithoutSpillingOverIt) {
       described.push_back(ReadBuildingModel(source, kit));
     std::vector<BuildingModel> drawn = described;
     FillFootprints(drawn);
-    std::map<std::string, float> keeps;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       const std::string name = drawn[i].model.tag.Text();
       const vec2 half = vec2(drawn[i].footprint.width, drawn[i].footprint.height) * 16.0f;
@@ -180,18 +181,16 @@ TEST(BuildingModels, EachBuildingFillsItsGroundWithoutSpillingOverIt) {
       EXPECT_GE(grown, 1.0f) << name;
       EXPECT_LE(grown, 1.5f + 1e-4f) << name;
       const bool keep = name.starts_with("BK") && name[3] >= '0' && name[3] <= '4';
-      if (keep) {
-        const auto [first, inserted] = keeps.try_emplace(name.substr(0, 3), grown);
-        EXPECT_NEAR(grown, first->second, 1e-4f) << name << " grew apart from its keep";
-      }
       const float furthest = std::max(after.x, after.y);
+      if (keep && name[3] == '0') {
+        EXPECT_GE(furthest, kFirstHallFillsAtLeast)
+            << name << " leaves its ground bare: " << after.x << ", " << after.y;
+      }
       if (grown > 1.0f + 1e-4f) {
         ++enlarged;
         EXPECT_LE(furthest, (keep ? 1.12f : 1.0f) * kSampled) << name << " reaches past its ground";
-        if (!keep) {
-          EXPECT_TRUE(furthest >= kFilledAtLeast || grown >= 1.5f - 1e-4f)
-              << name << " leaves its ground bare: " << after.x << ", " << after.y;
-        }
+        EXPECT_TRUE(furthest >= kFilledAtLeast || grown >= 1.5f - 1e-4f)
+            << name << " leaves its ground bare: " << after.x << ", " << after.y;
       } else if (!keep) {
         EXPECT_GE(std::max(before.x, before.y), kFilledAtLeast) << name << " was left small";
       }

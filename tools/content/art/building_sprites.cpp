@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -90,6 +91,9 @@ bool IsFloor(const Part& part) {
 // What of a building rises off the ground, sampled this finely, decides how far it reaches.
 constexpr float kSampling = 2;
 constexpr float kOffTheGround = 1.5f;  // Earth and paving flush with the ground do not count.
+// A building described small keeps doors and windows of a man's size: it is never drawn more than
+// half as large again.
+constexpr float kLargestGrowth = 1.5f;
 
 // Where the parts rise off the ground, as the smallest rectangle of the ground under them.
 std::pair<vec2, vec2> GroundReach(const std::vector<Part>& parts) {
@@ -142,33 +146,136 @@ bool IsKeepLevel(FourCc tag) {
   return text.size() == 4 && text.starts_with("BK") && text[3] >= '0' && text[3] <= '4';
 }
 
+// How much of the screen what rises off the ground stands over, in cells of the building camera's
+// view, how high its tallest part stands and how large a picture it fills: from afar, what tells
+// a keep's levels apart.
+struct Stature {
+  float area = 0;
+  float height = 0;
+  float picture = 0;
+
+  Stature Scaled(float scale) const {
+    return {area * scale * scale, height * scale, picture * scale * scale};
+  }
+};
+
+Stature StatureOf(const std::vector<Part>& parts) {
+  std::set<std::pair<int, int>> covered;
+  float height = 0;
+  for (const Part& part : parts) {
+    const Bounds bounds = BoundsOf(part);
+    const vec3 from = glm::floor((bounds.centre - bounds.radius) / kSampling);
+    const vec3 to = glm::ceil((bounds.centre + bounds.radius) / kSampling);
+    for (float x = from.x; x <= to.x; ++x) {
+      for (float y = from.y; y <= to.y; ++y) {
+        for (float z = std::max(from.z, std::ceil(kOffTheGround / kSampling)); z <= to.z; ++z) {
+          const vec3 point = vec3(x, y, z) * kSampling;
+          if (point.z > part.top || CutDistanceTo(part, point) > kSampling / 2) continue;
+          height = std::max(height, point.z);
+          const float up =
+              point.y * kBuildingCamera.groundScale + point.z * kBuildingCamera.heightScale;
+          covered.emplace(static_cast<int>(x), static_cast<int>(std::lround(up / kSampling)));
+        }
+      }
+    }
+  }
+  const Rect extent = ScreenExtent(parts, kBuildingCamera);
+  return {static_cast<float>(covered.size()), height,
+          static_cast<float>(extent.width) * static_cast<float>(extent.height)};
+}
+
+// A building is drawn as large as its ground allows, to a little short of its edges in the way
+// that it is fullest.
+float ScaleToFill(float reached) {
+  constexpr float kFilled = 0.94f;
+  return reached > 0 ? std::clamp(kFilled / reached, 1.0f, kLargestGrowth) : kLargestGrowth;
+}
+
+// One level of a keep: how it stands as described, how far it reaches over its ground, and how
+// much larger it is to be drawn.
+struct KeepLevel {
+  BuildingModel* building;
+  Stature described;
+  float reached;
+  float scale = 1;
+
+  Stature Drawn() const { return described.Scaled(scale); }
+};
+
+// A level stands over more of the screen than the one below by this much, and its top stands
+// higher by this many pixels, so that a player sees the difference from afar; the last level
+// fills a larger picture than any below it.
+constexpr float kGrander = 1.06f;
+constexpr float kTaller = 2;
+constexpr float kLargerPicture = 1.02f;
+
+// The least scale at which `level` is grander than `below` is as drawn, and when it is the last,
+// fills a larger picture than `largestPicture`.
+float ScaleToStandOver(const KeepLevel& level, const Stature& below, float largestPicture) {
+  const Stature& own = level.described;
+  if (own.area <= 0 || own.height <= 0) return 1;
+  return std::max({std::sqrt(below.area * kGrander / own.area),
+                   (below.height + kTaller) / own.height,
+                   std::sqrt(largestPicture * kLargerPicture / own.picture)});
+}
+
+// The greatest scale at which `level` stays below `above` as drawn, and its picture smaller than
+// `lastPicture`.
+float ScaleToStandUnder(const KeepLevel& level, const Stature& above, float lastPicture) {
+  const Stature& own = level.described;
+  if (own.area <= 0 || own.height <= 0) return kLargestGrowth;
+  return std::min({std::sqrt(above.area / kGrander / own.area),
+                   (above.height - kTaller) / own.height,
+                   std::sqrt(lastPicture / kLargerPicture / own.picture)});
+}
+
+// The first hall fills its ground as any building does, and so does each level above if it can;
+// each is drawn at least as large as it must be to stand over the one below, but none reaches
+// further over its edges than corner towers may. Where that leaves a level no grander than the
+// one below, the levels below give way, so that the first hall is as large as those above allow.
+void SizeKeepLevels(std::vector<KeepLevel>& levels) {
+  constexpr float kKeepsReach = 1.12f;
+  const auto largest = [](const KeepLevel& level) {
+    return level.reached > 0 ? std::clamp(kKeepsReach / level.reached, 1.0f, kLargestGrowth)
+                             : kLargestGrowth;
+  };
+  const std::size_t last = levels.size() - 1;
+  levels.front().scale = ScaleToFill(levels.front().reached);
+  float largestPicture = levels.front().Drawn().picture;
+  for (std::size_t i = 1; i <= last; ++i) {
+    const float over =
+        ScaleToStandOver(levels[i], levels[i - 1].Drawn(), i == last ? largestPicture : 0.0f);
+    levels[i].scale =
+        std::clamp(std::max(ScaleToFill(levels[i].reached), over), 1.0f, largest(levels[i]));
+    largestPicture = std::max(largestPicture, levels[i].Drawn().picture);
+  }
+  for (std::size_t i = last; i-- > 0;) {
+    const float under =
+        ScaleToStandUnder(levels[i], levels[i + 1].Drawn(), levels[last].Drawn().picture);
+    levels[i].scale = std::max(1.0f, std::min(levels[i].scale, under));
+  }
+}
+
 }  // namespace
 
 void FillFootprints(std::vector<BuildingModel>& buildings) {
-  // A building is drawn as large as its ground allows, to a little short of its edges in the way
-  // that it is fullest, but never more than half as large again as it is described: a building
-  // described small keeps its doors and windows of a man's size.
-  constexpr float kFilled = 0.94f;
-  constexpr float kLargest = 1.5f;
-  // The levels of a keep grow together, so that each stays grander than the one below; the
-  // first fills its ground, and none of the others comes to stand further over its edges than
-  // corner towers may.
-  constexpr float kKeepsReach = 1.12f;
-  const auto fill = [&](float reached) { return reached > 0 ? kFilled / reached : kLargest; };
-  std::map<std::string, float> keeps;  // By the letters of the race's keeps.
-  for (const BuildingModel& building : buildings) {
-    if (!IsKeepLevel(building.model.tag)) continue;
-    const std::string race = building.model.tag.Text().substr(0, 3);
-    const float reached = ShareOfGroundReached(building);
-    float& scale = keeps.try_emplace(race, kLargest).first->second;
-    if (building.model.tag.Text()[3] == '0') scale = std::min(scale, fill(reached));
-    if (reached > 0) scale = std::min(scale, std::max(1.0f, kKeepsReach / reached));
-  }
+  std::map<std::string, std::vector<KeepLevel>> keeps;  // By the letters of the race's keeps.
   for (BuildingModel& building : buildings) {
-    const float scale = IsKeepLevel(building.model.tag)
-                            ? keeps[building.model.tag.Text().substr(0, 3)]
-                            : fill(ShareOfGroundReached(building));
-    if (scale > 1) Enlarge(building, std::min(scale, kLargest));
+    const float reached = ShareOfGroundReached(building);
+    if (IsKeepLevel(building.model.tag)) {
+      keeps[building.model.tag.Text().substr(0, 3)].push_back(
+          {&building, StatureOf(building.model.parts), reached});
+    } else if (ScaleToFill(reached) > 1) {
+      Enlarge(building, ScaleToFill(reached));
+    }
+  }
+  for (auto& [race, levels] : keeps) {
+    std::ranges::sort(levels, {},
+                      [](const KeepLevel& level) { return level.building->model.tag.Text(); });
+    SizeKeepLevels(levels);
+    for (const KeepLevel& level : levels) {
+      if (level.scale > 1) Enlarge(*level.building, level.scale);
+    }
   }
 }
 
@@ -212,8 +319,8 @@ std::vector<std::vector<Part>> BuildingScenes(const BuildingModel& building,
       part.top = std::min(part.top, cut);
       parts.push_back(part);
     }
-    // The walls that stand whole wait for the roof that went with them; their tops show when
-    // nothing stands on them.
+    // The walls that stand whole wait for the roof that went with them; their tops show
+    // when nothing stands on them.
     std::vector<Part> floors;
     for (const Part& part : parts) {
       if (!IsUpright(part)) continue;
