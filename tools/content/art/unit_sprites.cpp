@@ -33,6 +33,15 @@ constexpr std::array<Take, 6> kTakes{{{SpriteAction::kStand, "stand"},
                                       {SpriteAction::kCast, "cast"},
                                       {SpriteAction::kAlternate, "thrown"}}};
 
+// How much higher up its ramp a unit's cloth of its owner's colour is shaded than the light alone
+// would put it, and how dark the ring round a figure is against what it was.
+constexpr float kOwnersColourLift = 1.3f;
+constexpr float kEdgeDarkening = 0.8f;
+
+bool IsFigure(const ShotPixel& pixel) {
+  return pixel.kind == ShotPixel::kColour || pixel.kind == ShotPixel::kSide;
+}
+
 bool IsDrawnOnlyWhenNamed(SpriteAction action) {
   return action == SpriteAction::kCast || action == SpriteAction::kAlternate;
 }
@@ -108,6 +117,30 @@ Heading HeadingOf(int row) {
           .stride = glm::length(ground) / frames / static_cast<float>(kTileSize.width)};
 }
 
+void ReadyForTheField(Shot& shot) {
+  const Shot before = shot;
+  const auto isEdge = [&](int x, int y) {
+    constexpr std::array<Point, 4> kBeside{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    return std::ranges::any_of(kBeside, [&](Point step) {
+      const int nx = x + step.x, ny = y + step.y;
+      return nx < 0 || ny < 0 || nx >= shot.size.width || ny >= shot.size.height ||
+             !IsFigure(before.At(nx, ny));
+    });
+  };
+  for (int y = 0; y < shot.size.height; ++y) {
+    for (int x = 0; x < shot.size.width; ++x) {
+      ShotPixel& pixel = shot.At(x, y);
+      if (!IsFigure(pixel)) continue;
+      if (pixel.kind == ShotPixel::kSide)
+        pixel.shade = std::min(pixel.shade * kOwnersColourLift, 1.0f);
+      if (isEdge(x, y)) {
+        pixel.colour *= kEdgeDarkening;
+        pixel.shade *= kEdgeDarkening;
+      }
+    }
+  }
+}
+
 std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
                                      CostColumn costs, int badgeSize) {
   // Every picture stands alone, so they are shared out among the threads that are free, with the
@@ -169,7 +202,9 @@ std::vector<Product> MakeUnitSprites(const Model& model, const std::string& arch
     }
     const Cell& shown = cells[distinct[i - kInterfaceShots]];
     const Scene scene{shown.parts, model.materials, model.height * model.scale};
-    shown.take->shots[shown.shot] = Render(scene, kUnitCamera, cell, hotspot);
+    Shot& shot = shown.take->shots[shown.shot];
+    shot = Render(scene, kUnitCamera, cell, hotspot);
+    ReadyForTheField(shot);
   });
   for (const Cell& shown : cells) {
     if (shown.same != nullptr)

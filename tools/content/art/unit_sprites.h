@@ -31,6 +31,11 @@ Pose PoseInRow(const Model& model, const Animation& animation, int frame, int ro
 // The model's parts in a pose, turned to a facing and at the model's scale, as they are rendered.
 std::vector<Part> PartsPosed(const Model& model, const Pose& pose, float facing);
 
+// Readies a rendered picture of a unit for a crowded field: its owner's colour is shaded higher up
+// the side ramp, so that friend and foe show apart at a glance, and the ring of pixels round the
+// figure is darkened, so that each figure stands clear of those beside it.
+void ReadyForTheField(Shot& shot);
+
 // `badgeSize` as the interface pictures take it, from the room that the unit takes in an army.
 std::vector<Product> MakeUnitSprites(const Model& model, const std::string& archive,
                                      CostColumn costs, int badgeSize = 0);
