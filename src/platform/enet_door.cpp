@@ -53,27 +53,33 @@ bool EnetTransport::IsKnownLink(const ENetPeer* peer) const {
          std::ranges::find(earlyLinks_, peer) != earlyLinks_.end();
 }
 
+bool EnetTransport::IsStranger(const ENetPeer& peer) const {
+  return peer.state != ENET_PEER_STATE_DISCONNECTED && !IsKnownLink(&peer);
+}
+
 // Brings the list of strangers up to date with ENet's slots: a slot that has been freed or taken
 // by a new link since is forgotten, and a link that is new and not a member's is noted.
 void EnetTransport::NoteStrangers() {
   const auto gone = [this](const Stranger& stranger) {
-    return stranger.peer->state == ENET_PEER_STATE_DISCONNECTED ||
-           stranger.peer->connectID != stranger.connectId || IsKnownLink(stranger.peer);
+    return !IsStranger(*stranger.peer) || stranger.peer->connectID != stranger.connectId;
   };
   std::erase_if(strangers_, gone);
   std::erase_if(newcomers_, gone);
   const enet_uint32 now = enet_time_get();
   for (std::size_t i = 0; i < host_->peerCount; ++i) {
     ENetPeer* peer = &host_->peers[i];
-    if (peer->state == ENET_PEER_STATE_DISCONNECTED || IsKnownLink(peer)) continue;
+    if (!IsStranger(*peer)) continue;
     if (std::ranges::find(strangers_, peer, &Stranger::peer) != strangers_.end()) continue;
     strangers_.push_back({.peer = peer, .connectId = peer->connectID, .since = now});
   }
 }
 
+// Counted from ENet's slots as they are now, since it is asked for every request for a link that a
+// flood brings: the address is compared first, as few slots share one.
 int EnetTransport::StrangersAt(std::uint32_t ip) const {
-  return static_cast<int>(std::ranges::count_if(
-      strangers_, [ip](const Stranger& stranger) { return stranger.peer->address.host == ip; }));
+  return static_cast<int>(std::count_if(
+      host_->peers, host_->peers + host_->peerCount,
+      [this, ip](const ENetPeer& peer) { return peer.address.host == ip && IsStranger(peer); }));
 }
 
 // The stranger's machine is not told: it learns of it only by its own time-out, and it may not
@@ -155,7 +161,7 @@ void EnetTransport::DeliverBacklogs() {
       members_, [](const Member& member) { return member.backlogBytes >= kMaxBacklogBytes; });
 }
 
-// A search is answered, a few times in a pump for each address; a request for a new link from a
+// A search is answered, a few times in a window for each address; a request for a new link from a
 // machine that already holds its share of strangers' slots is not let through.
 int EnetTransport::Intercept() {
   const std::span<const std::uint8_t> datagram(host_->receivedData, host_->receivedDataLength);
@@ -163,7 +169,6 @@ int EnetTransport::Intercept() {
   if (IsConnectRequest(datagram)) {
     const auto cooling = cooling_.find(from);
     if (cooling != cooling_.end() && ENET_TIME_LESS(enet_time_get(), cooling->second)) return 1;
-    NoteStrangers();
     return StrangersAt(from) >= kStrangersPerMachine ? 1 : 0;
   }
   return IsSearchQuery(datagram) ? AnswerQuery() : 0;
@@ -172,6 +177,11 @@ int EnetTransport::Intercept() {
 int EnetTransport::AnswerQuery() {
   if (!IsHost() || !open_) return 1;
   const std::uint32_t from = host_->receivedAddress.host;
+  const enet_uint32 now = enet_time_get();
+  if (now - answerWindow_ >= kAnswerWindowMs) {
+    answered_.clear();
+    answerWindow_ = now;
+  }
   if (!answered_.contains(from) && answered_.size() >= kAnsweredMachines) return 1;
   if (++answered_[from] > kAnswersPerMachine) return 1;
   std::vector<std::uint8_t> advert =

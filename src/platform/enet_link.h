@@ -67,7 +67,10 @@ inline constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 inline constexpr int kKeeperIdleMs = 250;
 inline constexpr int kKeeperPeriodMs = 50;
 inline constexpr int kKeeperLimitMs = 60000;
-// Searches answered in one pump: for each address, and addresses in all.
+// Searches answered in each window of this many milliseconds: for each address, and addresses in
+// all. The window is the interface timer's, but it is counted by the clock, not by the pumps, so
+// that a pump that runs long under a flood does not turn an honest searcher away.
+inline constexpr enet_uint32 kAnswerWindowMs = 50;
 inline constexpr int kAnswersPerMachine = 4;
 inline constexpr std::size_t kAnsweredMachines = 64;
 
@@ -162,6 +165,7 @@ class EnetTransport final : public NetTransport {
   bool IsKnownLink(const ENetPeer* peer) const;
   void NoteStrangers();
   int StrangersAt(std::uint32_t ip) const;
+  bool IsStranger(const ENetPeer& peer) const;
   void LetSilentNewcomersGo();
   void KeepALinkFree();
   void CloseStranger(ENetPeer* peer);
@@ -193,7 +197,8 @@ class EnetTransport final : public NetTransport {
   ENetPeer* joinLink_ = nullptr;
   std::vector<Stranger> newcomers_;  // Connected to this host, name not yet given.
   std::vector<Stranger> strangers_;  // Every link that is not a member's, newcomers among them.
-  std::map<std::uint32_t, int> answered_;         // Searches answered in this pump, by address.
+  std::map<std::uint32_t, int> answered_;         // Searches answered in this window, by address.
+  enet_uint32 answerWindow_ = 0;                  // When it began.
   std::map<std::uint32_t, enet_uint32> cooling_;  // Until when, by address.
   bool backlogFull_ = false;
   std::vector<ENetPeer*> earlyLinks_;  // From members that the host has not yet announced.

@@ -282,7 +282,6 @@ void EnetTransport::Pump(int waitMs) {
   }
   PollSearch();
   if (!host_) return;
-  answered_.clear();
   DeliverBacklogs();
   TakeHeldEvents();
   if (!host_) return;

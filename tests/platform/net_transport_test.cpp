@@ -611,11 +611,39 @@ std::vector<std::uint8_t> ConnectRequest(std::uint32_t connectId) {
   return {bytes, bytes + sizeof request};
 }
 
-// A hundred thousand datagrams in two seconds from one stranger: rubbish, searches and requests
-// for links, a quarter each, and rubbish that looks like ENet's own.
+// A pump that runs long, as one does under a flood, still answers a searcher that asks no faster
+// than a few times in each interface tick: what it may be answered is counted by the clock.
+TEST(NetTransport, ASearcherIsAnsweredAllThroughALongPump) {
+  Endpoint host("Host");
+  ASSERT_TRUE(host.transport->Host("Slow", kMaxTransportMembers, LoopbackHost()));
+  const std::uint16_t port = host.transport->LocalPort();
+  constexpr int kSearches = 10;
+  std::atomic<int> answered = 0;
+  std::atomic<bool> done = false;
+  std::thread searcher([&] {
+    const RawSocket socket("127.0.0.1");
+    for (int i = 0; i < kSearches; ++i) {
+      socket.SendTo(port, SearchQuery());
+      const auto answer = socket.Receive(1000);
+      if (answer && ReadAdvert(*answer)) ++answered;
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    done = true;
+  });
+  host.transport->Pump(800);
+  while (!done) host.transport->Pump(10);
+  searcher.join();
+  EXPECT_EQ(answered, kSearches);
+}
+
+// A hundred thousand datagrams in four seconds from one stranger: rubbish, searches and requests
+// for links, a quarter each, and rubbish that looks like ENet's own. Faster than this, a machine
+// busy on every core cannot take them in: there even a bare loop of reads alone, with nothing
+// else to do, lost some of 100,000 datagrams sent at 50,000 a second, and the system lets a
+// socket queue no more than a fifth of a second of them.
 void Flood(std::uint16_t port) {
   constexpr int kDatagrams = 100'000;
-  constexpr int kPerSecond = 50'000;
+  constexpr int kPerSecond = 25'000;
   const RawSocket flooder("127.0.0.2");
   std::uint32_t seed = 777;
   const auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 8; };
@@ -638,6 +666,27 @@ void Flood(std::uint16_t port) {
                                     std::chrono::microseconds(i * 1'000'000LL / kPerSecond));
     }
   }
+}
+
+// What the kernel threw away at a socket of this network namespace bound to the port, because
+// its receive queue was full.
+long KernelDropsAt(std::uint16_t port) {
+  std::FILE* table = std::fopen("/proc/net/udp", "r");
+  if (!table) return -1;
+  char line[512];
+  long drops = -1;
+  while (std::fgets(line, sizeof line, table)) {
+    // The line ends with the count of drops, after the socket's address in memory.
+    unsigned localPort = 0;
+    long count = 0;
+    if (std::sscanf(line, " %*d: %*x:%x %*x:%*x %*x %*x:%*x %*x:%*x %*x %*u %*u %*u %*d %*x %ld",
+                    &localPort, &count) == 2 &&
+        localPort == port) {
+      drops = count;
+    }
+  }
+  std::fclose(table);
+  return drops;
 }
 
 int HostAnswersThroughAFlood() {
@@ -675,12 +724,19 @@ int HostAnswersThroughAFlood() {
   bool asked = false;
   const auto start = std::chrono::steady_clock::now();
   auto joined = start;
+  auto lastPump = start;
+  std::chrono::steady_clock::duration longestGap{};
+  std::chrono::steady_clock::duration longestPump{};
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8) &&
          (searching || player.members.size() < 2)) {
     if (!asked && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(500)) {
       asked = player.transport->Connect({"127.0.0.1", port}, "127.0.0.1");
     }
+    const auto pumped = std::chrono::steady_clock::now();
+    longestGap = std::max(longestGap, pumped - lastPump);
+    lastPump = pumped;
     host.transport->Pump(0);
+    longestPump = std::max(longestPump, std::chrono::steady_clock::now() - pumped);
     player.transport->Pump(0);
     if (player.members.size() < 2) joined = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -688,15 +744,22 @@ int HostAnswersThroughAFlood() {
   flooding = false;
   flood.join();
   searcher.join();
+  const long dropped = KernelDropsAt(port);
+  const auto ms = [](auto duration) {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+  };
   const int slowest = answerMs.empty() ? -1 : std::ranges::max(answerMs);
   std::ranges::sort(answerMs);
   std::fprintf(
       stderr,
       "through the flood: %zu searches answered, %d not, median %d ms, slowest %d ms; "
-      "joined %lld ms after the request\n",
+      "joined %lld ms after the request; the host pumped at most %lld ms apart, a pump took at "
+      "most %lld ms, the kernel dropped %ld datagrams at its socket\n",
       answerMs.size(), unanswered, answerMs.empty() ? -1 : answerMs[answerMs.size() / 2], slowest,
       static_cast<long long>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(joined - start).count() - 500));
+          std::chrono::duration_cast<std::chrono::milliseconds>(joined - start).count() - 500),
+      ms(longestGap), ms(longestPump), dropped);
   if (player.members.size() != 2 || host.members.size() != 2) return 12;
   if (unanswered > 0 || answerMs.empty()) return 13;
   return slowest <= 100 ? 0 : 14;
