@@ -1,6 +1,8 @@
 // How units and buildings come into being, under the same id on every machine.
 #pragma once
 
+#include <optional>
+
 #include "core/four_cc.h"
 #include "core/geometry.h"
 #include "data/players.h"
@@ -41,6 +43,13 @@ void ProcessCreationQueues();
 // A step that comes for a unit whose creation still waits here moves where it will appear, as the
 // step would have moved it. False when no creation of that id waits.
 bool MoveQueuedUnit(ObjectId unit, Cell cell);
+// A step that comes for a unit that this machine has not yet heard of at all is kept, the newest
+// for each unit, until its creation message or the host's record of it comes: it appears where
+// the step led. The record may be older than the step, and the step is all that this machine
+// would hear of the walk; what the owner says after it still comes, and puts the unit right.
+void HoldStepOfUnknownUnit(ObjectId unit, Cell cell);
+// Where the held step of the unit led, once: the unit is being made.
+std::optional<Cell> TakeHeldStep(ObjectId unit);
 // Holds the ground of the buildings that are still queued.
 void BlockPendingPlacementCells();
 // When the battle's world is deleted.

@@ -1,6 +1,7 @@
 // Requests that carry an id wait here for the next logic tick.
 
 #include <algorithm>
+#include <map>
 #include <ranges>
 #include <utility>
 #include <vector>
@@ -39,6 +40,7 @@ using UnitCreationQueue = std::vector<UnitCreationRequest>;
 struct CreationQueues {
   BuildingCreationQueue buildings;
   UnitCreationQueue units;
+  std::map<ObjectId, Cell> heldSteps;  // Of units not yet heard of, by id.
 };
 
 CreationQueues queues;
@@ -112,6 +114,9 @@ void CreateNewestFirst(std::vector<Request>& queue, void (*create)(const Request
 void HandleCreateUnitRequest(const UnitCreationRequest& request) {
   if (request.id != kNoObject) {
     queues.units.push_back(request);
+    if (const std::optional<Cell> held = TakeHeldStep(request.id)) {
+      queues.units.back().position = TileToWorldPixelCentre(*held);
+    }
   } else if (IsSessionHost()) {
     HostAssignUnitRequestId(request);
   }
@@ -139,6 +144,19 @@ bool MoveQueuedUnit(ObjectId unit, Cell cell) {
   if (queued == (queues.units | std::views::reverse).end()) return false;
   queued->position = TileToWorldPixelCentre(cell);
   return true;
+}
+
+void HoldStepOfUnknownUnit(ObjectId unit, Cell cell) {
+  if (!HasObjectManager() || TheObjectManager().IsObjectIdUsed(unit)) return;
+  queues.heldSteps[unit] = cell;
+}
+
+std::optional<Cell> TakeHeldStep(ObjectId unit) {
+  const auto held = queues.heldSteps.find(unit);
+  if (held == queues.heldSteps.end()) return std::nullopt;
+  const Cell cell = held->second;
+  queues.heldSteps.erase(held);
+  return cell;
 }
 
 void BlockPendingPlacementCells() {

@@ -65,7 +65,7 @@ void HandleUnitStepMessage(const UnitStepMessage& message) {
   // Dropped, it would leave the unit where it was made while its own machine walks it on.
   if (FindObjectById(message.unit) == nullptr && MoveQueuedUnit(message.unit, message.cell)) return;
   UnitLogicObject* unit = AsUnit(FindKnownObject(message.unit));
-  if (unit == nullptr) return;
+  if (unit == nullptr) return HoldStepOfUnknownUnit(message.unit, message.cell);
   ActionSlots& actions = unit->actions;
   const PendingAction step{
       .kind = PendingActionKind::kStep, .cell = message.cell, .speed = message.speed};

@@ -159,6 +159,7 @@ UnitLogicObject* PlaceNewUnit(const UnitCreationRequest& request, Cell cell) {
   }
   picture->PlaceAtTileCentre(cell, unit);
   unit->AddToOwnerList();
+  TakeHeldStep(request.id);  // Made here without it, the unit hears its steps from now on.
   return unit;
 }
 
@@ -174,7 +175,8 @@ void HandleCreateUnitMessage(const CreateUnitMessage& message) {
   }
   const ArmyType* type = GetArmyType(message.code);
   if (type == nullptr || FindObjectById(message.id) != nullptr) return;
-  const std::optional<Cell> cell = FindFreeCellNear(message.cell, {.mover = {type->movement}});
+  const Cell wanted = TakeHeldStep(message.id).value_or(message.cell);
+  const std::optional<Cell> cell = FindFreeCellNear(wanted, {.mover = {type->movement}});
   if (!cell) return;
   UnitLogicObject* unit = PlaceNewUnit({.id = message.id,
                                         .owner = message.owner,

@@ -17,6 +17,7 @@
 #include "net/handlers/garrisons.h"
 #include "net/handlers/transformations.h"
 #include "net/messages/creation.h"
+#include "net/refusals.h"
 #include "net/send.h"
 #include "net/session/net_session.h"
 #include "support/fake_peer.h"
@@ -144,6 +145,51 @@ TEST_F(UnitMessages, AUnitAtTheEndOfAWalkIsWhereItsOwnMachineSaysItStands) {
   EXPECT_EQ(missed->GetObjectCell(), (Cell{13, 20}));
   ReceiveSessionMessage(FrameMessage(rests), kSecondMachine);
   EXPECT_FALSE(missed->GetDisplayObject().animating);
+  SetBattleMode(false);
+  SetGameMode(GameMode::kNone);
+}
+
+// A machine that missed the making of another machine's unit hears of it from the host's record,
+// which may be older than the unit's last steps, and those steps, even the word of where it rests,
+// may all have come before the record: the unit appears where the last of them led.
+TEST_F(UnitMessages, AUnitMadeFromARecordOlderThanItsStepsStandsWhereTheyLed) {
+  FakeNetwork network(kThirdMachine);
+  SetGameMode(GameMode::kMultiplayer);
+  SetBattleMode(true);
+  SetComputerPlayer(1, false);
+  const auto refused = [] {
+    return GetRefusedMessageCount(kSecondMachine) + GetRefusedMessageCount(kHostMachine);
+  };
+  const int refusedBefore = refused();
+  const ObjectId missed{kObjectIdsPerPlayer + 500};
+  for (const int x : {11, 12, 13, 13}) {
+    const UnitStepMessage step{.owner = 1, .speed = 31, .unit = missed, .cell = {x, 20}};
+    ReceiveSessionMessage(FrameMessage(step), kSecondMachine);
+  }
+  ASSERT_EQ(FindObjectById(missed), nullptr);
+  const UnitRecordMessage record{{.id = missed,
+                                  .owner = 1,
+                                  .code = kFootman,
+                                  .position = TileToWorldPixelCentre({11, 20}),
+                                  .record = FreshRecord()},
+                                 GetGameClock()};
+  ReceiveSessionMessage(FrameMessage(record), kHostMachine);
+  ProcessCreationQueues();
+  const LogicObjectBase* unit = FindObjectById(missed);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->GetObjectCell(), (Cell{13, 20}));
+  EXPECT_EQ(refused(), refusedBefore);
+
+  // Its creation message, made late, says the same.
+  const ObjectId late{kObjectIdsPerPlayer + 501};
+  ReceiveSessionMessage(
+      FrameMessage(UnitStepMessage{.owner = 1, .speed = 31, .unit = late, .cell = {12, 24}}),
+      kSecondMachine);
+  ReceiveSessionMessage(
+      FrameMessage(CreateUnitMessage{.id = late, .owner = 1, .code = kFootman, .cell = {10, 24}}),
+      kSecondMachine);
+  ASSERT_NE(FindObjectById(late), nullptr);
+  EXPECT_EQ(FindObjectById(late)->GetObjectCell(), (Cell{12, 24}));
   SetBattleMode(false);
   SetGameMode(GameMode::kNone);
 }
