@@ -17,6 +17,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "core/files/folders.h"
+#include "display/display_system.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"
 #include "frontend/game_setup.h"
@@ -106,6 +107,15 @@ int Joiner(GameDriver& game) {
   const GameSetupSlot& own = TheGameSetup().slots[1];
   if (own.kind != SetupSlotKind::kHuman || own.playerName != "Brannoc") return 14;
   if (TheGameSetup().slots[0].playerName != "Ysolde") return 15;
+  // The note on where to type speaks of nothing that only the host's screen has (here the button
+  // below it says Ready), and fits its place.
+  const XciControlItem& noteLabel = *TheInterface().FindScreenControl(kChatNote);
+  const std::string& note = noteLabel.text;
+  if (note.empty() || note.find("Start") != std::string::npos) return 21;
+  if (TheDisplay().MeasureTextWidth(noteLabel.definition->label.font, note) >
+      noteLabel.Area().width) {
+    return 22;
+  }
 
   game.Click(kChatField);
   game.Type("Well met");

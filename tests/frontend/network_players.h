@@ -46,6 +46,7 @@ inline constexpr ControlRef kScenarioList{screen::kGameSetup, ControlId{21583}};
 inline constexpr ControlRef kStartButton{screen::kGameSetup, ControlId{658}};
 inline constexpr ControlRef kBackButton{screen::kGameSetup, ControlId{656}};
 inline constexpr ControlRef kChatField{ScreenId{353}, ControlId{5433}};
+inline constexpr ControlRef kChatNote{ScreenId{353}, ControlId{5434}};
 inline constexpr ScreenId kGameLeftScreen{168};
 inline constexpr int kListRowHeight = 20;
 
