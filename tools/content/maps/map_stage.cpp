@@ -1,5 +1,6 @@
-// A map is written as its ground, one letter for each cell of terrain, its sides and its objects:
-// here they are joined into the scenario file that the game reads.
+// A map is written as its ground, one letter for each cell of terrain, the shapes of its scenery
+// and of its worn ground, its sides and its objects: here they are joined into the scenario file
+// that the game reads.
 #include "content/maps/map_stage.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The features of a map: the woods, hedges and walls that its scenery grid draws in stands.
+// The features of a map: the woods, hedges, walls and stones that the shapes of its scenery paint
+// with its stands.
 #pragma once
 
 #include <map>
