@@ -232,7 +232,8 @@ TEST(SkirmishMaps, EveryStartAndMineCanBeReached) {
   for (const auto& [name, shops] :
        {MapCase{"Twin Fords"}, MapCase{"Bramble Gate"}, MapCase{"Harrowmere"},
         MapCase{"Three Wells"}, MapCase{"Quarter Moot", 1}, MapCase{"Oxbow March", 1},
-        MapCase{"Greywold Reach"}, MapCase{"Sixfold Crown"}}) {
+        MapCase{"Greywold Reach"}, MapCase{"Sixfold Crown"}, MapCase{"Windworn Oases"},
+        MapCase{"Wintermere Tarns"}}) {
     SCOPED_TRACE(name);
     GameDriver game;
     ASSERT_TRUE(game.Start());
