@@ -41,9 +41,11 @@ void OnMultimediaTimer() {
   if (!IsPlaySuspended()) loop.tickFlag = true;
 }
 
-// The map scrolls when the pointer touches the edge, so it must not slip out of the window.
+// The map scrolls when the pointer touches the edge, so it must not slip out of the window. The
+// screens that come before the battle's start, such as the choice of the army or the wait for the
+// other players, let it go.
 void ConfinePointerToBattle() {
-  const bool confined = IsBattleScreenOpen();
+  const bool confined = IsBattleScreenOpen() && TheProcess().battleDrawEnabled;
   if (std::exchange(loop.pointerConfined, confined) != confined)
     ThePlatform().ConfinePointer(confined);
 }

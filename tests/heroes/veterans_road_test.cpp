@@ -100,6 +100,9 @@ TEST_F(VeteransRoad, ArmyPointsChosenAtTheSetUpBuyRecruitsThatStandInTheBattle) 
   game_.Pass(1000);
   Settle();
   ASSERT_TRUE(IsOpen(kRetinue));
+  // The battle lies behind this screen, but until it begins the pointer may leave the window.
+  game_.Pass(100);
+  EXPECT_FALSE(game_.Shown().pointerConfined);
   game_.Click(RecruitCard(0));
   game_.Click(RecruitCard(0));
   const int bought = GetRetinueChoices().recruitCounts[0];
@@ -112,6 +115,7 @@ TEST_F(VeteransRoad, ArmyPointsChosenAtTheSetUpBuyRecruitsThatStandInTheBattle) 
   EXPECT_FALSE(IsOpen(kRetinue));
   EXPECT_TRUE(IsBattleViewStarted());
   EXPECT_FALSE(TheDisplay().IsDisplayBlanked());
+  EXPECT_TRUE(game_.Shown().pointerConfined) << "the view scrolls at the window's edges";
   ProcessCreationQueues();
   EXPECT_EQ(ArmySize(kPlayer), bought);
   game_.SavePng(BuildFolder() / "veterans_road.png");
