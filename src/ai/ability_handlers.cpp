@@ -649,7 +649,6 @@ const Chain* FindChain(FourCc code) {
 }  // namespace
 
 void SetAbilitySearchRadius(int tiles) { searchRadius = tiles; }
-int GetAbilitySearchRadius() { return searchRadius; }
 
 void SetAbilityUseObserver(std::function<void(const AbilityUse&)> watcher) {
   observer = std::move(watcher);

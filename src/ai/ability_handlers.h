@@ -14,7 +14,6 @@ class LogicObjectBase;
 
 // The radius within which the handlers that name none count. The dispatcher sets it.
 void SetAbilitySearchRadius(int tiles);
-int GetAbilitySearchRadius();
 
 // Runs the handlers of the object's type code in their order, up to the first that uses its
 // ability. Those meant for computer sides only are left out for the local player's objects.

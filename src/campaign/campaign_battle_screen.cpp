@@ -139,8 +139,6 @@ void OpenCampaignBattleScreen(int location, std::string_view actionCode) {
   if (shown.record.replayable) ShowScreenHelp(HelpPage::kHeroReplayable, false);
 }
 
-bool IsCampaignBattleScreenOpen() { return TheInterface().IsInterfaceScreenOpen(kBattleScreen); }
-
 void DrawCampaignBattleScreen() {
   DisplaySystem& display = TheDisplay();
   const CampaignAction& action = shown.record;

@@ -175,8 +175,6 @@ const CampaignBattleMap& GetSelectedCampaignBattleMap() {
   return map == nullptr ? kNone : *map;
 }
 
-int GetSelectedCampaignBattleMapIndex() { return BattleMap(selectedMap) ? selectedMap : -1; }
-
 void SelectCampaignBattleMap(std::string_view code) { selectedMap = FindCampaignBattleMap(code); }
 
 std::string GetSelectedCampaignBattleMapCode() {

@@ -11,7 +11,6 @@ enum class Race : std::int32_t;
 
 // An all-zero map when none is selected.
 const CampaignBattleMap& GetSelectedCampaignBattleMap();
-int GetSelectedCampaignBattleMapIndex();
 
 // The computer level 0..5 that the hero meets when fighting as `race`.
 int GetCampaignBattleAiLevel(Race race);
@@ -26,6 +25,5 @@ bool IsCampaignBattleMapPlayable(int battleMap);
 void OpenCampaignBattleScreen(int location, std::string_view actionCode);
 void UpdateBattleSideCaption();
 void FightCampaignBattle();
-bool IsCampaignBattleScreenOpen();
 
 }  // namespace kv

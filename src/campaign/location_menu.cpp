@@ -219,8 +219,6 @@ void CloseLocationMenu() {
   if (menu.open) CloseMenuScreens();
 }
 
-bool IsLocationMenuOpen() { return menu.open; }
-
 void HandleLocationMenuEvent(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   const int row = RowOf(event);

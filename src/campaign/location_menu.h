@@ -10,7 +10,6 @@ struct InterfaceEvent;
 // Opens nothing for a place that is hidden or offers nothing.
 void OpenLocationMenu(int location, Point click);
 void CloseLocationMenu();
-bool IsLocationMenuOpen();
 void HandleLocationMenuEvent(const InterfaceEvent& event);
 
 void RunLocationMenuEntry(int row);

@@ -159,8 +159,6 @@ void FightCampaignAmbush() {
   }
 }
 
-bool IsCampaignTravelUnderWay() { return travel.underWay; }
-
 void DrawCampaignAmbush() {
   DisplaySystem& display = TheDisplay();
   display.DrawTextCentred(kTitleFont, {400, 180}, travel.ambush.name);

@@ -13,7 +13,6 @@ void OpenAmbushScreen();
 void HandleAmbushScreenEvent(const InterfaceEvent& event);
 void SelectAmbushSide(int row);
 void FightCampaignAmbush();
-bool IsCampaignTravelUnderWay();
 
 void SetPendingCampaignAmbush(int ambush);
 void SetPendingAmbushLocation(int location);

@@ -105,8 +105,6 @@ void ShowStatisticsScreen(bool) {
   interface.SetButtonState({screen::kBattleStatistics, kClose}, ControlState::kNormal);
 }
 
-bool IsStatisticsScreenOpen() { return open; }
-
 void DrawStatisticsPlayerFrame() {
   if (!open) return;
   DisplaySystem& display = TheDisplay();

@@ -9,6 +9,4 @@ namespace screen {
 inline constexpr ScreenId kBattleStatistics{362};
 }
 
-bool IsStatisticsScreenOpen();
-
 }  // namespace kv

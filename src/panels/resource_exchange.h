@@ -28,7 +28,6 @@ bool SendResourceExchange(PlayerId player, int source, int target, int amount, i
 int HitTestExchangeChoice(Point relative);
 
 // What the next panel starts with.
-const ExchangeChoices& GetRememberedExchangeChoices();
 void ResetRememberedExchangeChoices();
 
 }  // namespace kv

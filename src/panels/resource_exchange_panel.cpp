@@ -332,7 +332,6 @@ bool SendResourceExchange(PlayerId player, int source, int target, int amount, i
   return true;
 }
 
-const ExchangeChoices& GetRememberedExchangeChoices() { return remembered; }
 void ResetRememberedExchangeChoices() { remembered = {}; }
 
 GamePanelPtr CreateSpellTargetPanel(std::string_view title, int ratePercent, bool closeAfterTrade) {

@@ -91,8 +91,6 @@ std::int32_t GetMerchantSeedHigh() { return TheCampaign().seeds.merchantB; }
 void SetMerchantSeedLow(std::int32_t word) { TheCampaign().seeds.merchantA = word; }
 void SetMerchantSeedHigh(std::int32_t word) { TheCampaign().seeds.merchantB = word; }
 std::int32_t GetTavernSeedLow() { return TheCampaign().seeds.tavernA; }
-std::int32_t GetTavernSeedHigh() { return TheCampaign().seeds.tavernB; }
 void SetTavernSeedLow(std::int32_t word) { TheCampaign().seeds.tavernA = word; }
-void SetTavernSeedHigh(std::int32_t word) { TheCampaign().seeds.tavernB = word; }
 
 }  // namespace kv

@@ -32,8 +32,6 @@ std::int32_t GetMerchantSeedHigh();
 void SetMerchantSeedLow(std::int32_t word);
 void SetMerchantSeedHigh(std::int32_t word);
 std::int32_t GetTavernSeedLow();
-std::int32_t GetTavernSeedHigh();
 void SetTavernSeedLow(std::int32_t word);
-void SetTavernSeedHigh(std::int32_t word);
 
 }  // namespace kv

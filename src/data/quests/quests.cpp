@@ -44,7 +44,6 @@ constexpr int kQuestExperienceWithResearch = 40;
 
 PerPlayer<QuestRecord> records{};
 PerPlayer<int> completedQuests{};
-int localCompletedQuests = 0;
 
 QuestRecord* RecordOf(PlayerId side) { return IsPlayer(side) ? &records[side] : nullptr; }
 
@@ -175,11 +174,9 @@ const QuestRecord& GetSideQuest(PlayerId side) {
 void ResetSideQuests() {
   records = {};
   completedQuests = {};
-  localCompletedQuests = 0;
 }
 
 int GetCompletedQuestCount(PlayerId side) { return IsPlayer(side) ? completedQuests[side] : 0; }
-int GetLocalCompletedQuestTotal() { return localCompletedQuests; }
 
 bool CanOfferQuest(PlayerId side, const QuestTerms& terms) {
   if (!IsPlayer(side)) return false;
@@ -349,7 +346,6 @@ void CompleteQuest(UnitLogicObject& hero) {
   if (localChanged) {
     NotifyCommandPanelObjectEvent(PanelObjectEvent::kBuildingChanged, done.giverOwner, done.giver);
   }
-  if (IsLocalPlayer(side)) ++localCompletedQuests;
 }
 
 void CancelSideQuest(PlayerId side) {

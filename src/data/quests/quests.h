@@ -40,7 +40,6 @@ void RememberSideRiddle(PlayerId side, PlayerId giverOwner, ObjectId giver,
 // Pays the rewards of the hero's side's quest, and takes it from any other side that had it.
 void CompleteQuest(UnitLogicObject& hero);
 int GetCompletedQuestCount(PlayerId side);
-int GetLocalCompletedQuestTotal();
 // Ends it without them.
 void CancelSideQuest(PlayerId side);
 // With the hero's update: the quest fails when its time is up or its site has gone.
