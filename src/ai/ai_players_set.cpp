@@ -9,13 +9,13 @@
 #include "ai/strategic_player.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
-#include "battleview/map_view.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "core/system/log_file.h"
 #include "data/types/type_tables.h"
 #include "net/authority.h"
 #include "world/combat/unit_statistics.h"
+#include "world/events/pictures.h"
 #include "world/paths/path_grid.h"
 #include "world/paths/sector_graph.h"
 #include "world/units/unit.h"
@@ -276,7 +276,7 @@ AiArmyOverlayRecord* GetAiArmyOverlayRecord() {
 // old one away.
 void DrawAiArmyOverlay(bool erase) {
   if (!theSet || !theSet->overlayFilled || theSet->overlayOwner == kNoPlayer) return;
-  if (erase && HasMapView()) TheMapView().InvalidateMapRect(kOverlayArea);
+  if (erase) RedrawViewArea(kOverlayArea);
 }
 
 }  // namespace kv

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "data/items/item_slot.h"
 #include "heroes/hero_record.h"
-#include "panels/hero_items.h"
 
 namespace kv {
 

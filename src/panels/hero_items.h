@@ -9,7 +9,6 @@
 
 namespace kv {
 
-struct ItemSlot;
 struct PlacedItemData;
 
 // Each drinks one potion, and is false when there is none.
@@ -30,9 +29,5 @@ void SendPendingItemGifts(ObjectId bag, int requestNumber);
 bool HasPendingItemGifts();
 // With the start of each battle.
 void ResetPendingItemGifts();
-
-// No item, and any item in a slot that is carried rather than worn, always fits.
-bool IsItemAllowedInSlot(int item, int slot);
-bool IsItemAllowedInSlot(const ItemSlot& item, int slot);
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 #include "battle/panel/command_panel.h"
 #include "battleview/map_view.h"
 #include "core/text/game_text.h"
+#include "data/items/item_slot.h"
 #include "data/items/item_table.h"
 #include "display/cursors.h"
 #include "display/display_system.h"

@@ -1,31 +1,10 @@
 #include "panels/item_rules.h"
 
-#include <array>
-
 #include "data/items/item_slot.h"
 #include "data/items/item_table.h"
-#include "panels/hero_items.h"
 
 namespace kv {
 namespace {
-
-constexpr int kLastWornSlot = 6;
-constexpr int kLastCategory = 10;
-
-// For each icon row, the worn slots that take it.
-constexpr std::array<std::array<int, 2>, kLastCategory + 1> kWornSlots{{
-    {2, 2},  // 0
-    {2, 2},
-    {1, 1},  // 2
-    {1, 1},
-    {3, 3},  // 4
-    {4, 5},
-    {0, 0},  // 6
-    {0, 0},
-    {3, 3},  // 8
-    {6, 6},
-    {4, 5},  // 10
-}};
 
 bool HasSet(int set) { return set >= 0 && set < GetItemSetCount(); }
 
@@ -72,18 +51,6 @@ int GetItemSetMember(int set, int member) {
 bool HasSquareItemPicture(int item) {
   const int row = GetItemIconRow(item);
   return row == 5 || row == 6 || row == 7 || row == 9 || row == 10;
-}
-
-bool IsItemAllowedInSlot(int item, int slot) {
-  if (item <= 0 || !IsItem(item) || slot > kLastWornSlot) return true;
-  const int category = GetItemIconRow(item);
-  if (category < 0 || category > kLastCategory) return false;
-  const std::array<int, 2>& slots = kWornSlots[category];
-  return slot == slots[0] || slot == slots[1];
-}
-
-bool IsItemAllowedInSlot(const ItemSlot& item, int slot) {
-  return IsItemAllowedInSlot(item.item, slot);
 }
 
 }  // namespace kv

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "data/items/item_slot.h"
 #include "data/items/item_table.h"
-#include "panels/hero_items.h"
 
 namespace kv {
 namespace {

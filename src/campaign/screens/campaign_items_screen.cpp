@@ -11,6 +11,7 @@
 #include "campaign/screens/screen_drawing.h"
 #include "core/settings/remembered_choices.h"
 #include "core/text/game_text.h"
+#include "data/items/item_slot.h"
 #include "data/items/item_table.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"

@@ -5,6 +5,7 @@
 #include "campaign/campaign_map_view.h"
 #include "campaign/location_menu.h"
 #include "core/text/format.h"
+#include "data/items/item_slot.h"
 #include "data/items/item_table.h"
 #include "display/display_system.h"
 #include "display/fonts/word_wrap.h"

@@ -35,4 +35,8 @@ struct ItemSlot {
 };
 static_assert(HasStoredSize<ItemSlot>());
 
+// Which worn slot takes an item goes by its category. No item, and any item in a slot that is
+// carried rather than worn, always fits.
+bool IsItemAllowedInSlot(int item, int slot);
+
 }  // namespace kv

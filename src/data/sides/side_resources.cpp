@@ -8,7 +8,6 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
-#include "battleview/map_view.h"
 #include "core/game_mode.h"
 #include "data/sides/income_schedule.h"
 #include "net/authority.h"
@@ -18,6 +17,7 @@
 #include "net/send.h"
 #include "platform/platform.h"
 #include "scenario/statistics.h"
+#include "world/events/pictures.h"
 #include "world/objects/player_totals.h"
 
 namespace kv {
@@ -62,7 +62,7 @@ void ChangeStock(PlayerId player, const ResourceAmounts& amounts, bool gained) {
                              : before - amounts[resource];
     stock[resource] = ToResourceAmount(std::max(after, 0));
     change[resource] = ToResourceAmount((stock[resource] - before) * (gained ? 1 : -1));
-    if (IsLocalPlayer(player) && HasMapView()) TheMapView().InvalidateResourceCounters(resource);
+    if (IsLocalPlayer(player)) RedrawResourceCounter(resource);
   }
   if (IsPlayerRunHere(player)) ReportResourceDelta(player, change, gained);
 }

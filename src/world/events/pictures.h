@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "core/geometry.h"
+#include "data/resources.h"
 #include "world/objects/floating_text.h"
 
 namespace kv {
@@ -19,5 +21,12 @@ void RedrawObject(const LogicObjectBase& object);
 void ShowTextOverUnit(const UnitLogicObject& unit, std::string_view text,
                       FloatingTextKind kind = FloatingTextKind::kPlain,
                       int extraTime = kFloatingTextExtraTime);
+
+// The view of the battle, where it shows one.
+
+// The counter of one of the local side's resources, over the view.
+void RedrawResourceCounter(Resource resource);
+// A part of the view, in view pixels, drawn again in the next frame.
+void RedrawViewArea(const Rect& viewPixels);
 
 }  // namespace kv
