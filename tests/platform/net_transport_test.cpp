@@ -689,6 +689,15 @@ long KernelDropsAt(std::uint16_t port) {
   return drops;
 }
 
+// The game answers a search within 100 ms through the flood. The checking build runs each of the
+// host's pumps five to ten times slower under load, so there it must answer every search, but may
+// take longer over it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowestAnswerMs = 500;
+#else
+constexpr int kSlowestAnswerMs = 100;
+#endif
+
 int HostAnswersThroughAFlood() {
   if (enet_initialize() != 0) return 10;
   Endpoint host("Host");
@@ -762,7 +771,7 @@ int HostAnswersThroughAFlood() {
       ms(longestGap), ms(longestPump), dropped);
   if (player.members.size() != 2 || host.members.size() != 2) return 12;
   if (unanswered > 0 || answerMs.empty()) return 13;
-  return slowest <= 100 ? 0 : 14;
+  return slowest <= kSlowestAnswerMs ? 0 : 14;
 }
 
 TEST(NetTransport, AFloodLeavesTheHostAnsweringSearchesAndAdmittingAPlayer) {
