@@ -5,6 +5,7 @@
 
 #include "content/art/palette.h"
 #include "content/art/renderer.h"
+#include "content/painting/noise.h"
 #include "core/text/format.h"
 #include "display/surfaces/bmp_image.h"
 
@@ -23,8 +24,15 @@ constexpr float kFaceHeight = 0.42f;  // Of the picture, down from its top.
 // size; seen face to face that makes a hunched bubble of a man. The portrait lowers everything
 // below the head by this much of the figure's height, which gives the hero a neck.
 constexpr float kNeckShare = 0.06f;
+// For the same reason the upper arms stand out from the chest as round balls; the portrait sets
+// them lower and nearer the body, so that the shoulders slope from the neck as a man's do.
+constexpr float kShoulderDrop = 0.035f;  // Of the figure's height, below the neck's drop.
+constexpr float kShoulderIn = 0.88f;     // Of their distance from the middle of the body.
 constexpr float kLitDownTo = 0.6f;  // Of the picture, down from its top; below it the light fades,
 constexpr float kBottomDarkening = 0.4f;  // to this much darker at the bottom.
+// How far the figure is laid in flat planes of tone, and how far its strokes stand out.
+constexpr float kInPlanes = 0.7f;
+constexpr float kStrokes = 0.08f;
 
 vec3 ReadTint(const Source& source) {
   const Rgb rgb = source.Colour();
@@ -42,14 +50,21 @@ std::vector<Part> Posed(const PortraitRecipe& recipe) {
       stand != nullptr ? model.rig->Posed(stand->At(0, model.stride)) : model.rig->Posed(Pose{});
   std::vector<Part> parts = PlaceParts(model.parts, moves, recipe.turn);
   const int head = static_cast<int>(*FindBone("head"));
-  const vec3 down(0, 0, -kNeckShare * model.height);
+  const int arms[] = {static_cast<int>(*FindBone("upper_arm_l")),
+                      static_cast<int>(*FindBone("upper_arm_r"))};
   for (Part& part : parts) {
     if (part.bone == head) continue;
-    part.a += down;
-    part.b += down;
-    part.c += down;
-    part.hub += down;
-    part.top += down.z;
+    const bool shoulder = part.bone == arms[0] || part.bone == arms[1];
+    const float drop = (kNeckShare + (shoulder ? kShoulderDrop : 0)) * model.height;
+    const auto moved = [&](vec3 point) {
+      if (shoulder) point = vec3(point.x * kShoulderIn, point.y * kShoulderIn, point.z);
+      return point - vec3(0, 0, drop);
+    };
+    part.a = moved(part.a);
+    part.b = moved(part.b);
+    part.c = moved(part.c);
+    part.hub = moved(part.hub);
+    part.top -= drop;
   }
   return parts;
 }
@@ -120,14 +135,86 @@ bool IsBesideFigure(const Shot& shot, int x, int y) {
          IsFigure(shot, x, y + 1);
 }
 
+float Luminance(vec3 colour) { return glm::dot(colour, vec3(0.3f, 0.55f, 0.15f)); }
+
+// Light in the rendered figure is smooth, as a model's is; a painter lays each plane of the face
+// as one stroke of one tone. Of the four squares that meet at a pixel, the one that is most even
+// in tone gives it its colour, so that planes flatten and the edges between them stay sharp.
+std::vector<vec3> InPlanes(const Shot& shot, const std::vector<vec3>& figure) {
+  constexpr int kReach = 1;
+  const Size size = shot.size;
+  std::vector<vec3> planes = figure;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      if (!IsFigure(shot, x, y)) continue;
+      float evenest = 1e9f;
+      for (const glm::ivec2 corner :
+           {glm::ivec2(-1, -1), glm::ivec2(1, -1), glm::ivec2(-1, 1), glm::ivec2(1, 1)}) {
+        vec3 sum(0);
+        float sumSquares = 0;
+        int count = 0;
+        for (int dy = 0; dy <= kReach; ++dy) {
+          for (int dx = 0; dx <= kReach; ++dx) {
+            const int u = x + corner.x * dx, v = y + corner.y * dy;
+            if (!IsFigure(shot, u, v)) continue;
+            const vec3 colour = figure[static_cast<std::size_t>(v) * size.width + u];
+            sum += colour;
+            sumSquares += Luminance(colour) * Luminance(colour);
+            ++count;
+          }
+        }
+        const vec3 mean = sum / static_cast<float>(count);
+        const float spread = sumSquares / count - Luminance(mean) * Luminance(mean);
+        if (count > 2 && spread < evenest) {
+          evenest = spread;
+          planes[static_cast<std::size_t>(y) * size.width + x] = mean;
+        }
+      }
+    }
+  }
+  return planes;
+}
+
+// Strokes of the brush, laid slanting down from the upper left: each a few pixels long and a pixel
+// wide, a little lighter or darker than its neighbours.
+float Stroke(int x, int y) {
+  constexpr int kLength = 4;
+  const int across = x - y;
+  const int along = x + y + static_cast<int>(Hash(across, 7) * kLength);
+  return Hash(across, along / kLength) - 0.5f;
+}
+
+// Lit from the left: the lit side warm and a little brighter, the far side and the shadows cool.
+vec3 SideLit(vec3 colour, float across) {
+  const float light = glm::mix(1.1f, 0.84f, across);
+  const float tone = glm::smoothstep(0.12f, 0.6f, Luminance(colour) * light);
+  const vec3 warm(1.06f, 1.0f, 0.88f), cool(0.86f, 0.93f, 1.1f);
+  return colour * light * glm::mix(cool, warm, tone);
+}
+
 // The hero with a dark rim, for the frame that the screens draw round it to sit on.
 std::vector<Rgb> Painted(const PortraitRecipe& recipe, Size size) {
   const Shot shot = CloseUp(recipe, size);
+  std::vector<vec3> figure;
+  figure.reserve(shot.pixels.size());
+  int left = size.width, right = 0;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      figure.push_back(ColourOf(recipe, shot, x, y));
+      if (IsFigure(shot, x, y)) left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  const std::vector<vec3> planes = InPlanes(shot, figure);
   std::vector<Rgb> colours;
   colours.reserve(shot.pixels.size());
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) {
-      vec3 colour = ColourOf(recipe, shot, x, y);
+      const std::size_t at = static_cast<std::size_t>(y) * size.width + x;
+      vec3 colour = glm::mix(figure[at], planes[at], kInPlanes);
+      if (IsFigure(shot, x, y)) {
+        const float across = (x - left) / std::max(1.0f, static_cast<float>(right - left));
+        colour = SideLit(colour, across) * (1 + kStrokes * Stroke(x, y));
+      }
       if (IsBesideFigure(shot, x, y)) colour *= 0.55f;
       // The light falls on the face; what is worn below it sinks into the dusk.
       const float below = std::max(0.0f, y / (size.height - 1.0f) - kLitDownTo);
