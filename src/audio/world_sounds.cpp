@@ -187,11 +187,11 @@ void PlayBuildSound() {
   sound.PlaySoundChannel(channel, kPlayOnce, true);
 }
 
-void PlayLocalHeroVoice(HeroVoice voice) {
+void PlayLocalHeroVoice(HeroVoiceLine line) {
   const UnitLogicObject* hero = LocalHero();
   if (hero == nullptr) return;
   BankRequest request{.index = ArmyTypeCount() + hero->GetObjectOwner()};
-  if (voice == HeroVoice::kCastingSpell) {
+  if (line == HeroVoiceLine::kCastingSpell) {
     const int roll = RollSoundDice(100);
     request.category = BankCategory::kHeroSpellVoice;
     request.variant = roll <= 50 ? 1 : roll <= 90 ? 2 : 3;

@@ -26,9 +26,6 @@ int GetSoundPanIndex(int column);
 int GetVolumeAtTile(Cell cell);
 float GetPanAtColumn(int column);
 
-enum class HeroVoice { kCastingSpell, kOutOfMana };
-void PlayLocalHeroVoice(HeroVoice voice);
-
 // Starts the terrain's loop, and changes it at dusk and dawn.
 void UpdateTerrainAmbient(bool volumeOnly = false);
 

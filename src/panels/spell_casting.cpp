@@ -21,6 +21,7 @@
 #include "panels/spell_book.h"
 #include "sprites/objects/map_object.h"
 #include "world/combat/unit_statistics.h"
+#include "world/events/sounds.h"
 #include "world/objects/object_manager.h"
 #include "world/units/unit.h"
 
@@ -111,7 +112,7 @@ bool CastSpellFromBook(UnitLogicObject& caster, SpellId spell, GamePanel* book) 
   if (caster.GetHitPoints() <= 0) return false;
   const PlayerId owner = caster.GetObjectOwner();
   if (!HasManaToCast(caster, spell)) {
-    if (caster.IsHero() && owner == GetLocalPlayer()) PlayLocalHeroVoice(HeroVoice::kOutOfMana);
+    if (caster.IsHero() && owner == GetLocalPlayer()) PlayLocalHeroVoice(HeroVoiceLine::kOutOfMana);
     return false;
   }
   const int level = RollSpellCastLevel(caster, spell);

@@ -22,6 +22,10 @@ void PlayMissileSoundAtTile(int sample, Cell cell);
 // For a construction of the local player's that is nearly done.
 void PlayBuildSound();
 
+// What the local player's hero says of its own spells.
+enum class HeroVoiceLine { kCastingSpell, kOutOfMana };
+void PlayLocalHeroVoice(HeroVoiceLine line);
+
 // What a unit or a building says or does, for its sound to play in the next frame.
 enum class UnitSoundEventKind : std::int16_t {
   kNone = -1,

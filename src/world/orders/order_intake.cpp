@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "audio/world_sounds.h"
 #include "battle/battle_state.h"
 #include "data/types/army_type.h"
 #include "world/buildings/building.h"
+#include "world/events/sounds.h"
 #include "world/orders/order_planning.h"
 #include "world/orders/order_processing.h"
 #include "world/orders/reactions.h"
@@ -254,7 +254,7 @@ bool OrderUnitCastSpell(UnitLogicObject& unit, SpellId spell, int level,
       head != nullptr && head->kind == OrderKind::kCast && head->value == ToIndex(spell)) {
     return true;
   }
-  if (IsLocalPlayer(unit.GetObjectOwner())) PlayLocalHeroVoice(HeroVoice::kCastingSpell);
+  if (IsLocalPlayer(unit.GetObjectOwner())) PlayLocalHeroVoice(HeroVoiceLine::kCastingSpell);
   unit.cast = {
       .casting = true, .notStarted = true, .spell = spell, .level = level, .target = target};
   HushUnit(unit);
