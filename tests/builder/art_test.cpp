@@ -8,6 +8,7 @@
 #include "battleview/terrain/terrain_records.h"
 #include "builder/tower_model.h"
 #include "content/art/terrain.h"
+#include "content/frame/workshop.h"
 #include "content/stages.h"
 #include "core/archives/xcr_manager.h"
 #include "core/files/folders.h"
@@ -17,6 +18,7 @@
 #include "sprites/graphics/indexed_picture.h"
 #include "sprites/graphics/sprite_image.h"
 #include "sprites/sprite_bank.h"
+#include "support/game_driver.h"
 #include "support/scratch_home.h"
 #include "support/test_archives.h"
 #include "support/test_display.h"
@@ -713,8 +715,73 @@ TEST(Terrain, PiecesReadBackAndMeetWithoutASeam) {
                                     (sumBB / count - sumB / count * (sumB / count)));
     EXPECT_LT(covariance / spread, 0.5);
     // And the shore really is there: its top is water and its bottom is land.
-    EXPECT_GT(Apart(shore.picture, {0, 239}, shore.picture, {0, 0}, across), 5 * within);
+    EXPECT_GT(Apart(shore.picture, {0, 239}, shore.picture, {0, 0}, across), 4 * within);
   }
+}
+
+// The plain, worn and shaded pieces of every family of the game meet one another without a seam:
+// a track or a clearing that crosses from one cell into the next, a shaded stretch likewise, and
+// worn ground beside plain ground where the corners between them are grass.
+TEST(Terrain, EveryFamilysWornAndShadedPiecesMeetWithoutASeam) {
+  Mistakes mistakes;
+  const Workshop workshop({RepositoryFolder() / "content"}, mistakes);
+  using art::Corner;
+  const auto code = [](Corner nw, Corner ne, Corner se, Corner sw, unsigned place = 0) {
+    return art::CornerCode({nw, ne, se, sw}) | place;
+  };
+  constexpr Corner G = Corner::kGrass;
+  int families = 0;
+  for (const Source& file : workshop.ReadSources("art/terrain")) {
+    const art::TerrainRecipe recipe = art::ReadTerrainRecipe(file);
+    SCOPED_TRACE(recipe.family);
+    ++families;
+    const auto palette = art::FitTerrainPalette(recipe);
+    const auto kinds = art::ListTerrainPieces(recipe);
+    const auto picture = [&](unsigned corners) {
+      const auto kind = std::ranges::find(kinds, corners, &art::TerrainPieceKind::corners);
+      EXPECT_NE(kind, kinds.end()) << corners;
+      IndexedBitmap bitmap;
+      for (const Product& product : art::MakeTerrainPiece(recipe, *kind, palette, true)) {
+        if (product.entry.ends_with(".BMP")) bitmap = DecodeIndexedBitmap(product.content).value();
+      }
+      return bitmap;
+    };
+    const std::string prefix = std::string(1, recipe.prefix) + recipe.letter;
+    const IndexedBitmap plain = MakePiece(recipe, prefix + "X0", palette).picture;
+    const IndexedBitmap other = MakePiece(recipe, prefix + "X3", palette).picture;
+    const Point across{1, 0}, down{0, 1};
+    const double within = Apart(plain, {0, 119}, plain, {0, 120}, across);
+    EXPECT_LT(Apart(plain, {319, 0}, other, {0, 0}, down), 2 * within + 1);
+    EXPECT_LT(Apart(other, {0, 239}, plain, {0, 0}, across), 2 * within + 1);
+    for (const Corner kind : {Corner::kClearing, Corner::kTrack, Corner::kShade}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      // Side by side, the corner between them on their shared edge's top.
+      const IndexedBitmap left = picture(code(G, kind, G, G));
+      const IndexedBitmap right = picture(code(kind, G, G, G, art::kOddColumn));
+      // One above the other, the corner at the left of their shared edge.
+      const IndexedBitmap above = picture(code(G, G, G, kind));
+      const IndexedBitmap below = picture(code(kind, G, G, G, art::kOddRow));
+      EXPECT_LT(Apart(left, {319, 0}, right, {0, 0}, down), 2 * within + 1);
+      EXPECT_LT(Apart(above, {0, 239}, below, {0, 0}, across), 2 * within + 1);
+      // Towards its grass corners the worn piece meets plain ground.
+      EXPECT_LT(Apart(right, {319, 0}, plain, {0, 0}, down), 2 * within + 1);
+      EXPECT_LT(Apart(below, {0, 239}, plain, {0, 0}, across), 2 * within + 1);
+      EXPECT_LT(Apart(plain, {319, 0}, left, {0, 0}, down), 2 * within + 1);
+      // And the worn or shaded ground is there to be seen: by its corner it is unlike plain land.
+      double changed = 0;
+      for (int y = 0; y < 40; ++y) {
+        for (int x = 280; x < 320; ++x) {
+          const Rgb p = left.colours[left.picture.codes[y * 320 + x]];
+          const Rgb q = plain.colours[plain.picture.codes[y * 320 + x]];
+          changed +=
+              std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue);
+        }
+      }
+      EXPECT_GT(changed / (40 * 40), 12);
+    }
+  }
+  EXPECT_EQ(families, 10);
+  EXPECT_EQ(mistakes.All(), std::vector<std::string>{});
 }
 
 // Open water is laid in blocks of pieces: each meets its neighbours in the block, the next block

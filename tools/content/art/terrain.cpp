@@ -175,11 +175,15 @@ class TerrainPainter {
       const vec3 deep = glm::mix(recipe_.grassDark * 0.78f, land * 0.72f, 0.5f);
       return glm::mix(land, deep, shade);
     }
-    const float earth = Earth(pixel, corners);
+    float earth = Earth(pixel, corners);
     if (earth <= 0) return land;
     const vec3 bare = Bare(pixel, corners);
+    // Trodden snow is snow still: its drifts show through, and its edge fades out into the
+    // drifts without the dark rim of earth.
+    const bool snow = recipe_.ground == GroundStyle::kSnow;
+    if (snow) earth = glm::smoothstep(0.0f, 1.0f, earth) * 0.8f;
     // The rim of the worn ground is darker, where grass and trodden soil mix.
-    const float rim = 1 - std::abs(earth * 2 - 1);
+    const float rim = (1 - std::abs(earth * 2 - 1)) * (snow ? 0.25f : 1.0f);
     vec3 mixed = glm::mix(land, bare, glm::smoothstep(0.0f, 1.0f, earth));
     // Islands of the ground as it was hold out in the worn stretch: tufts of grass in the earth,
     // lumps of snow in the slush.
@@ -270,30 +274,44 @@ class TerrainPainter {
   vec3 Bare(vec2 pixel, unsigned corners) const {
     const float dry = PairedClouds(pixel, {8, 6}, 3, 850, corners);
     const vec3 soil = recipe_.worn.value_or(recipe_.soil);
-    vec3 colour = glm::mix(soil * 0.82f, glm::mix(soil, recipe_.sand, 0.35f), dry);
-    colour *= 0.9f + 0.2f * WrappingClouds(pixel, {48, 36}, 2, 860);
+    // Packed snow is smoother than earth: its ruts are shallow and it is all of one tone.
+    const float rough = recipe_.ground == GroundStyle::kSnow ? 0.4f : 1.0f;
+    vec3 colour =
+        glm::mix(soil * (1 - 0.18f * rough), glm::mix(soil, recipe_.sand, 0.35f * rough), dry);
+    colour *= 1 + rough * 0.2f * (WrappingClouds(pixel, {48, 36}, 2, 860) - 0.5f);
     const float grain = Grain(pixel, 870);
     if (grain > 0.992f) colour = glm::mix(colour, recipe_.sand * 1.1f, 0.6f);
-    if (grain < 0.01f) colour *= 0.65f;
+    // Grit in earth and sand; trodden snow has none.
+    if (grain < 0.01f && recipe_.ground != GroundStyle::kSnow) colour *= 0.65f;
     return colour;
   }
 
   vec3 Grass(vec2 pixel, int shift) const {
-    // Low contrast at the scale of the piece, so that its repeats do not show; the grain and the
-    // blades carry the look.
-    // Patches of a few tiles, lighter and darker, bring the light and tone of the standard's
-    // grass; the larger change across a map comes from the shaded pieces.
+    // The first piece is laid over whole stretches, round a random battle's starts most of all,
+    // so its patches at the scale of the piece are faint, lest they show its repeats; the grain,
+    // the clumps and the blades carry its look. The variants lay bolder patches, with straw,
+    // inside their edges.
+    const float bold = Bold(shift) * 0.8f;
     const float patches = WrappingClouds(pixel, {4, 3}, 4, 1 + shift);
     const float tufts = WrappingClouds(pixel, {12, 9}, 2, 5 + shift);
     const float fine = WrappingClouds(pixel, {32, 24}, 2, 9 + shift);
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight,
-                           0.2f + patches * 0.32f + tufts * 0.3f + fine * 0.25f);
+                           0.36f + (patches - 0.5f) * 0.4f * bold + tufts * 0.3f + fine * 0.25f);
+    // Clumps of grass, lit on their sides towards the upper left and dark in the hollows
+    // between them, as the sun catches a sward.
+    const auto clumps = [shift](vec2 at) {
+      return WrappingClouds(at, {32, 24}, 2, 30 + shift) +
+             WrappingClouds(at, {64, 48}, 1, 35 + shift) * 0.5f;
+    };
+    const float relief = std::clamp(Facing(pixel, clumps) * 6, -0.6f, 0.6f);
+    const float hollow = glm::smoothstep(0.5f, 0.2f, clumps(pixel) / 1.5f);
+    colour *= (1 + relief * 0.25f) * (1 - hollow * 0.18f);
     // Sun-dried straw in the lightest patches.
-    const float straw = glm::smoothstep(0.6f, 0.78f, tufts * 0.6f + patches * 0.4f);
+    const float straw = glm::smoothstep(0.62f, 0.8f, tufts * 0.6f + patches * 0.4f) * bold;
     colour = glm::mix(colour, glm::mix(recipe_.grassLight, recipe_.sand, 0.45f), straw * 0.3f);
     const float bare = glm::smoothstep(0.62f, 0.8f, WrappingClouds(pixel, {16, 12}, 3, 20 + shift));
     colour = glm::mix(colour, recipe_.soil, bare * 0.35f);
-    colour *= 1 + Blade(pixel) * 1.25f * (1 - bare * 0.5f);
+    colour *= 1 + Blade(pixel) * 1.5f * (1 - bare * 0.5f);
     return colour;
   }
 
@@ -304,7 +322,7 @@ class TerrainPainter {
       const float crest = Crest(WrappingClouds(at, {5, 11}, 2, 310 + shift));
       return WrappingClouds(at, {4, 7}, 3, 300 + shift) * 0.5f + crest * crest * 0.5f;
     };
-    const float light = std::clamp(0.62f + Facing(pixel, drift) * 4.5f, 0.0f, 1.0f);
+    const float light = std::clamp(0.62f + Facing(pixel, drift) * 4.5f * Bold(shift), 0.0f, 1.0f);
     const float fine = WrappingClouds(pixel, {40, 30}, 2, 320 + shift);
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, light * 0.8f + fine * 0.2f);
     if (Grain(pixel, 340) > 0.994f) colour = glm::mix(colour, vec3(1), 0.7f);  // Frost glints.
@@ -333,7 +351,8 @@ class TerrainPainter {
     const float ripple = std::sin(phase) + 0.35f * std::sin(2 * phase);
     const float calm = glm::smoothstep(0.35f, 0.7f, WrappingClouds(pixel, {6, 4}, 2, 420 + shift));
     const float fine = WrappingClouds(pixel, {40, 30}, 2, 430 + shift);
-    const float tone = 0.45f + slope * 11 + ripple * 0.13f * (1 - calm * 0.6f) + fine * 0.12f;
+    const float tone =
+        0.45f + slope * 11 * Bold(shift) + ripple * 0.13f * (1 - calm * 0.6f) + fine * 0.12f;
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, std::clamp(tone, 0.0f, 1.0f));
     colour *= 0.96f + 0.08f * Grain(pixel, 450);
     // Pebbles lie in the troughs and the calm stretches, where the wind left them.
@@ -349,7 +368,7 @@ class TerrainPainter {
   // Ash and cinders, dark and dull, heaped in low drifts.
   vec3 Ash(vec2 pixel, int shift) const {
     const auto heap = [shift](vec2 at) { return WrappingClouds(at, {5, 4}, 3, 500 + shift); };
-    const float light = std::clamp(0.5f + Facing(pixel, heap) * 10, 0.0f, 1.0f);
+    const float light = std::clamp(0.5f + Facing(pixel, heap) * 10 * Bold(shift), 0.0f, 1.0f);
     const float fine = WrappingClouds(pixel, {40, 30}, 2, 510 + shift);
     vec3 colour = glm::mix(recipe_.grassDark, recipe_.grassLight, light * 0.7f + fine * 0.3f);
     const float cinders =
@@ -438,6 +457,11 @@ class TerrainPainter {
 
   static constexpr int kVariantSeedStep = 1009;
 
+  // How strongly a ground's features at the scale of a whole piece show: faintly in the first
+  // piece, which is laid over whole stretches and would show its repeats, in full inside the
+  // variants.
+  static float Bold(int shift) { return shift < kVariantSeedStep ? 0.5f : 1.0f; }
+
   // Stones catch the eye, so that the same few in every piece would show the grid of the pieces:
   // they lie only inside the variants after the first, whose seeds are moved on by the step, and
   // each of those lays its own.
@@ -469,7 +493,7 @@ class TerrainPainter {
     const float window = VariantWindow(pixel);
     if (window <= 0) return colour;
     const float tone = WrappingClouds(pixel, {3, 2}, 3, 100 + variant) - 0.5f;
-    colour *= 1 + tone * 0.35f * window;
+    colour *= 1 + tone * 0.5f * window;
     const glm::ivec2 cell(glm::floor(pixel / 6.0f));
     if (window < 1 || Hash(cell.x + variant * 1000, cell.y) > 0.02f) return colour;
     if (glm::length(pixel - (vec2(cell) + 0.5f) * 6.0f) > 1.2f) return colour;
