@@ -539,8 +539,8 @@ TEST(Maps, AGroundLaysTheShoresOfItsWaterAndNoOthers) {
   EXPECT_EQ(ShoresOf({"~.", ".~"}), (std::set<unsigned>{0x50, 0x05}));
 }
 
-// A family holds the pieces that its maps lay, and of the shores only those: the game has no
-// editor to lay any other.
+// A family holds the pieces that its maps lay, and of the shores and the open water only those:
+// the game has no editor to lay any other.
 TEST(Maps, EveryPieceThatAMapLaysIsInItsFamilysTerrainAndNoOtherShoreIs) {
   Mistakes mistakes;
   Workshop workshop({RepositoryFolder() / "content"}, mistakes);
@@ -590,7 +590,7 @@ TEST(Maps, EveryPieceThatAMapLaysIsInItsFamilysTerrainAndNoOtherShoreIs) {
   ASSERT_GT(laid.size(), 100u);
   for (const std::string& tag : laid) EXPECT_TRUE(listed.contains(tag)) << tag;
   for (const auto& [tag, kind] : listed) {
-    if (kind->neighbours != 0) {
+    if (kind->neighbours != 0 || kind->water) {
       EXPECT_TRUE(laid.contains(tag)) << tag << " is never laid";
     }
   }

@@ -257,16 +257,19 @@ class SharedPalette {
 
 // A job for each picture. Pieces that show the same picture share it, and only the first makes it;
 // all of a family's pictures share one palette, as the game expects of them. Of the shores and the
-// worn and shaded land, a family holds those that its maps lay.
+// worn and shaded land and of the pieces of open water, a family holds those that its maps lay.
 void PlanTerrain(Workshop& workshop) {
   const std::map<std::string, std::set<unsigned>> laid = ShoresLaidOnMaps(workshop);
   const std::map<std::string, std::set<unsigned>> worn = CornersLaidOnMaps(workshop);
+  const std::map<std::string, std::set<int>> water = OpenWaterLaidOnMaps(workshop);
   for (const Source& file : workshop.ReadSources("art/terrain")) {
     const TerrainRecipe recipe = ReadTerrainRecipe(file);
     std::vector<TerrainPieceKind> kinds = ListTerrainPieces(recipe);
     const auto shores = laid.find(recipe.family);
     const auto corners = worn.find(recipe.family);
+    const auto open = water.find(recipe.family);
     std::erase_if(kinds, [&](const TerrainPieceKind& kind) {
+      if (kind.water) return open == water.end() || !open->second.contains(kind.variant);
       if (kind.corners != 0) {
         return corners == worn.end() || !corners->second.contains(kind.corners);
       }

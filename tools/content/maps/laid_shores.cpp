@@ -66,8 +66,12 @@ std::set<unsigned> ShoresOf(const GroundRows& rows) {
   return shores;
 }
 
-std::map<std::string, std::set<unsigned>> ShoresLaidOnMaps(const Workshop& workshop) {
-  std::map<std::string, std::set<unsigned>> laid;
+namespace {
+
+// Calls `visit(family, rows, fromTemplate)` for the ground of every map of content/maps and of
+// every template of the random maps.
+template <class Visit>
+void VisitLaidGrounds(const Workshop& workshop, const Visit& visit) {
   // A map that shares another's ground may still name a terrain of its own.
   std::map<std::string, Source> maps;
   for (const Workshop::SourceFile& file : workshop.ListFiles("maps")) {
@@ -89,17 +93,44 @@ std::map<std::string, std::set<unsigned>> ShoresLaidOnMaps(const Workshop& works
       }
     }
     if (!ground) continue;
-    laid[FamilyOf(terrain)].merge(ShoresOf(ReadRows(ground)));
+    visit(FamilyOf(terrain), ReadRows(ground), false);
   }
   for (const Source& file : workshop.ReadSources("random_maps")) {
     for (const Source& family : file["families"].Items()) {
-      std::set<unsigned>& shores = laid[FamilyOf(family["terrain"])];
       for (const Source& rows : family["templates"].Items()) {
-        const GroundRows ground = ReadRows(rows);
-        shores.merge(HasWaterAtItsEdge(ground) ? EveryShore() : ShoresOf(ground));
+        visit(FamilyOf(family["terrain"]), ReadRows(rows), true);
       }
     }
   }
+}
+
+}  // namespace
+
+std::map<std::string, std::set<unsigned>> ShoresLaidOnMaps(const Workshop& workshop) {
+  std::map<std::string, std::set<unsigned>> laid;
+  VisitLaidGrounds(workshop, [&](const std::string& family, const GroundRows& ground,
+                                 bool fromTemplate) {
+    laid[family].merge(fromTemplate && HasWaterAtItsEdge(ground) ? EveryShore() : ShoresOf(ground));
+  });
+  laid.erase("");
+  return laid;
+}
+
+std::set<int> OpenWaterOf(const GroundRows& rows) {
+  std::set<int> pieces;
+  for (int y = 0; y < std::ssize(rows); ++y) {
+    for (int x = 0; x < std::ssize(rows[static_cast<std::size_t>(y)]); ++x) {
+      if (IsWater(rows, {x, y})) pieces.insert(art::OpenWaterPiece({x, y}));
+    }
+  }
+  return pieces;
+}
+
+std::map<std::string, std::set<int>> OpenWaterLaidOnMaps(const Workshop& workshop) {
+  std::map<std::string, std::set<int>> laid;
+  VisitLaidGrounds(workshop, [&](const std::string& family, const GroundRows& ground, bool) {
+    laid[family].merge(OpenWaterOf(ground));
+  });
   laid.erase("");
   return laid;
 }

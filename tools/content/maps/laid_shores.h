@@ -26,4 +26,10 @@ std::set<unsigned> ShoresOf(const GroundRows& rows);
 // alone, so its family gets every shore.
 std::map<std::string, std::set<unsigned>> ShoresLaidOnMaps(const Workshop& workshop);
 
+// The pieces of open water that one ground lays, by `OpenWaterPiece`, and by family those that
+// the maps and the templates lay. A template is as many cells across as a block of open water,
+// so each of its cells of water lays the same piece wherever the template falls.
+std::set<int> OpenWaterOf(const GroundRows& rows);
+std::map<std::string, std::set<int>> OpenWaterLaidOnMaps(const Workshop& workshop);
+
 }  // namespace kv::content
