@@ -784,6 +784,43 @@ TEST(Terrain, EveryFamilysWornAndShadedPiecesMeetWithoutASeam) {
   EXPECT_EQ(mistakes.All(), std::vector<std::string>{});
 }
 
+// A designer's strokes may lay earth or a road beside shade, so a cell can have corners of both:
+// its piece meets a shaded neighbour and a worn one without a seam.
+TEST(Terrain, ACellBothShadedAndWornMeetsItsNeighboursWithoutASeam) {
+  using art::Corner;
+  constexpr Corner G = Corner::kGrass, S = Corner::kShade, T = Corner::kTrack;
+  const art::TerrainRecipe recipe{.family = "Test"};
+  const auto palette = art::FitTerrainPalette(recipe);
+  const auto kinds = art::ListTerrainPieces(recipe);
+  const auto picture = [&](const art::CellCorners& corners, unsigned place) {
+    const unsigned code = art::CornerCode(corners) | place;
+    const auto kind = std::ranges::find(kinds, code, &art::TerrainPieceKind::corners);
+    EXPECT_NE(kind, kinds.end()) << code;
+    IndexedBitmap bitmap;
+    if (kind == kinds.end()) return bitmap;
+    for (const Product& product : art::MakeTerrainPiece(recipe, *kind, palette, true)) {
+      if (product.entry.ends_with(".BMP")) bitmap = DecodeIndexedBitmap(product.content).value();
+    }
+    return bitmap;
+  };
+  // Shade at the north end of the shared edge, a track at its south end.
+  const IndexedBitmap mixed = picture({G, S, T, G}, 0);
+  const IndexedBitmap beside = picture({S, G, G, T}, art::kOddColumn);
+  ASSERT_FALSE(mixed.picture.codes.empty());
+  ASSERT_FALSE(beside.picture.codes.empty());
+  const IndexedBitmap plain = MakePiece(recipe, "TGX0", palette).picture;
+  const Point across{1, 0}, down{0, 1};
+  const double within = Apart(plain, {0, 119}, plain, {0, 120}, across);
+  EXPECT_LT(Apart(mixed, {319, 0}, beside, {0, 0}, down), 2 * within + 1);
+  EXPECT_LT(Apart(beside, {319, 0}, plain, {0, 0}, down), 2 * within + 1);
+  EXPECT_LT(Apart(plain, {319, 0}, mixed, {0, 0}, down), 2 * within + 1);
+  // The cell above the mixed one has the shade at its south-east; the one below its track.
+  const IndexedBitmap above = picture({G, G, S, G}, art::kOddRow);
+  EXPECT_LT(Apart(above, {0, 239}, mixed, {0, 0}, across), 2 * within + 1);
+  const IndexedBitmap below = picture({G, T, G, G}, art::kOddRow);
+  EXPECT_LT(Apart(mixed, {0, 239}, below, {0, 0}, across), 2 * within + 1);
+}
+
 // Open water is laid in blocks of pieces: each meets its neighbours in the block, the next block
 // and the shores without a seam, but no two show the same ripples, so a lake shows no grid.
 void CheckOpenWater(const art::TerrainRecipe& recipe) {

@@ -165,15 +165,14 @@ class TerrainPainter {
     return Water(pixel, frame, std::clamp((water - 0.47f) * 2.2f, 0.0f, 1.0f));
   }
 
-  // Land by the corners of its cell: bare earth where feet and wheels have worn it, in clearings
-  // round the corners that hold one and along tracks between corners that hold either, or a
-  // darker stretch of ground that fades towards the corners that hold none.
+  // Land by the corners of its cell: a darker stretch of ground that fades towards the corners
+  // that hold no shade, and over it bare earth where feet and wheels have worn it, in clearings
+  // round the corners that hold one and along tracks between corners that hold either.
   vec3 Worn(vec2 pixel, unsigned corners) const {
-    const vec3 land = Land(pixel, 0);
-    const float shade = Shade(pixel, corners);
-    if (shade > 0) {
+    vec3 land = Land(pixel, 0);
+    if (const float shade = Shade(pixel, corners); shade > 0) {
       const vec3 deep = glm::mix(recipe_.grassDark * 0.78f, land * 0.72f, 0.5f);
-      return glm::mix(land, deep, shade);
+      land = glm::mix(land, deep, shade);
     }
     float earth = Earth(pixel, corners);
     if (earth <= 0) return land;
@@ -235,10 +234,13 @@ class TerrainPainter {
         glm::min(pixel, vec2(kWidth, kHeight) - pixel) / vec2(kTileSize.width, kTileSize.height);
     const vec2 inner = sway * glm::smoothstep(2.5f, 4.5f, std::min(fromEdge.x, fromEdge.y));
     float reach = -1e9f;  // How far inside the nearest worn shape, in tiles.
-    const auto worn = [&](int corner) { return CornerOf(corners, corner) != Corner::kGrass; };
+    const auto worn = [&](int corner) {
+      const Corner kind = CornerOf(corners, corner);
+      return kind == Corner::kTrack || kind == Corner::kClearing;
+    };
     for (int corner = 0; corner < kCellCorners; ++corner) {
       const Corner kind = CornerOf(corners, corner);
-      if (kind == Corner::kGrass) continue;
+      if (!worn(corner)) continue;
       const float radius = kind == Corner::kClearing ? kClearing : kJoint;
       const vec2 at = CornerAt(corner);
       reach = std::max(reach, radius - TileDistance(pixel, at, at));
@@ -539,14 +541,7 @@ TerrainPiece PieceRecord(const TerrainRecipe& recipe, const TerrainPieceKind& ki
 }  // namespace
 
 bool IsCornerCode(unsigned code) {
-  code &= ~(kOddColumn | kOddRow);
-  bool shade = false, worn = false;
-  for (int corner = 0; corner < kCellCorners; ++corner) {
-    const Corner kind = CornerOf(code, corner);
-    shade |= kind == Corner::kShade;
-    worn |= kind == Corner::kTrack || kind == Corner::kClearing;
-  }
-  return code < 1U << (2 * kCellCorners) && !(shade && worn);
+  return (code & ~(kOddColumn | kOddRow)) < 1U << (2 * kCellCorners);
 }
 
 // A corner counts only when neither side beside it is water: a side's shore covers the corner.

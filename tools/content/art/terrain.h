@@ -60,7 +60,8 @@ constexpr int OpenWaterPiece(Cell cell) {
 // Land is worn and shaded by the corners of its cells: each corner of a cell of land away from the
 // water is grass, the joint of a track, a clearing trodden bare, or the middle of a darker stretch,
 // and a piece for the four corners of a cell paints between them, so that the pieces of a map
-// meet at their edges whatever the corners of each. A cell is either worn or shaded, never both.
+// meet at their edges whatever the corners of each. Where a cell has both, the worn ground lies
+// over the shaded.
 enum class Corner : unsigned { kGrass = 0, kTrack = 1, kClearing = 2, kShade = 3 };
 inline constexpr int kCellCorners = 4;  // From the north-west clockwise.
 using CellCorners = std::array<Corner, kCellCorners>;
@@ -86,7 +87,7 @@ struct TerrainPieceKind {
   unsigned corners = 0;  // The `CornerCode` of worn or shaded land, with `kOddColumn`, `kOddRow`.
 };
 
-// Whether the four corners name a piece: grass with tracks and clearings, or with shade.
+// Whether the code names a piece: four corners, each of any kind, and the odd column and row.
 bool IsCornerCode(unsigned code);
 // The third letter of a worn or shaded piece's tag is one of these by its code, the fourth a
 // hex digit in an even column and one of these in an odd one: letters that no plain piece, water
