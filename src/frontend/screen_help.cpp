@@ -1,5 +1,7 @@
 // The page of advice that a screen shows the first time the player comes to it.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "audio/sound_sets.h"
 #include "core/text/game_text.h"
@@ -23,6 +25,18 @@ constexpr int kLineHeight = 20;
 constexpr int kDepth = 45000;
 
 std::string pageText;
+// The field below that had the focus: keys would go on into it unseen, Esc among them, so it
+// gives the focus up while the page is open and gets it back afterwards.
+std::optional<ControlRef> coveredField;
+
+void Close() {
+  InterfaceSystem& interface = TheInterface();
+  interface.CloseInterfaceScreen(screen::kScreenHelp);
+  pageText.clear();
+  if (const std::optional<ControlRef> field = std::exchange(coveredField, std::nullopt)) {
+    interface.FocusEditField(*field, true);
+  }
+}
 
 TextId TitleOf(HelpPage page) { return TextId{kFirstPageText + 2 * ToIndex(page)}; }
 TextId TextOf(HelpPage page) { return TextId{kFirstPageText + 2 * ToIndex(page) + 1}; }
@@ -30,8 +44,7 @@ TextId TextOf(HelpPage page) { return TextId{kFirstPageText + 2 * ToIndex(page) 
 void OnHelpPageEvent(const InterfaceEvent& event) {
   if (!event.IsClickOn(kClose)) return;
   PlayClickSound();
-  TheInterface().CloseInterfaceScreen(screen::kScreenHelp);
-  pageText.clear();
+  Close();
 }
 
 }  // namespace
@@ -42,8 +55,11 @@ bool ShowScreenHelp(HelpPage page, bool force) {
   std::int16_t& seen = TheHelpScreenFlags()[page];
   if ((seen != 0 && !force) || !HasScreenHelp(page)) return false;
   InterfaceSystem& interface = TheInterface();
-  interface.CloseInterfaceScreen(screen::kScreenHelp);
+  if (IsScreenHelpOpen()) Close();
+  coveredField = interface.GetFocusedEditField();
+  if (coveredField) interface.FocusEditField(*coveredField, false);
   if (!interface.OpenInterfaceScreen(screen::kScreenHelp, {}, kDepth, OnHelpPageEvent)) {
+    Close();
     return false;
   }
   interface.SetTopScreenModal();

@@ -370,8 +370,7 @@ TEST_F(GameSetupScreen, ScreenHelpShowsOnce) {
   EXPECT_TRUE(game.SavePng(BuildFolder() / "screen_help.png"));
   game.Press(Key::kEscape);
   EXPECT_TRUE(IsGameSetupScreenOpen()) << "the set-up leaves its keys to the page";
-  game.Click(kClose);
-  EXPECT_FALSE(IsScreenHelpOpen());
+  EXPECT_FALSE(IsScreenHelpOpen()) << "Esc closes the page";
   EXPECT_FALSE(ShowScreenHelp(HelpPage::kHeroSelection));
   EXPECT_TRUE(ShowScreenHelp(HelpPage::kHeroSelection, true));
   game.Click(kClose);

@@ -7,6 +7,7 @@
 #include "display/cursors.h"
 #include "display/display_system.h"
 #include "display/interface/interface_system.h"
+#include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "frontend/pointer_hook.h"
 #include "frontend/tip_of_the_day.h"
@@ -92,6 +93,25 @@ TEST(MainMenu, ThePointerShowsControlsAndHeldPresses) {
   EXPECT_TRUE(GetFrontEndHeldButtons().left);
   game.Release(MouseButton::kLeft);
   SetPointerHighlightCursor(true);
+}
+
+// A page of advice goes with Esc as with its Close button, and takes the key with it: the screen
+// below stays open.
+TEST(MainMenu, EscClosesAPageOfAdviceAndOnlyThePage) {
+  GameDriver game;
+  ASSERT_TRUE(game.Start());
+  if (TheInterface().IsInterfaceScreenOpen(screen::kTipOfTheDay)) game.Press(Key::kEscape);
+  if (IsScreenHelpOpen()) game.Press(Key::kEscape);
+  ASSERT_TRUE(ShowScreenHelp(HelpPage::kHeroSelection, true));
+  ASSERT_TRUE(IsScreenHelpOpen());
+  game.Press(Key::kEscape);
+  EXPECT_FALSE(IsScreenHelpOpen());
+  EXPECT_TRUE(TheInterface().IsInterfaceScreenOpen(screen::kMainMenu));
+
+  // Other keys leave it be.
+  ASSERT_TRUE(ShowScreenHelp(HelpPage::kHeroSelection, true));
+  game.Press(Key::kSpace);
+  EXPECT_TRUE(IsScreenHelpOpen());
 }
 
 }  // namespace

@@ -326,6 +326,41 @@ TEST_F(HeroRosterScreenTest, TheInformationPagesShowTheHeroAndItsLockIsSaved) {
   EXPECT_TRUE(GetCurrentHero().experienceLocked) << "the roster plays the hero as now stored";
 }
 
+// Esc closes a page of advice and nothing else: the roster, whose Back button also answers Esc,
+// stays open beneath it.
+TEST_F(HeroRosterScreenTest, EscOverAPageOfAdviceLeavesTheScreenBelowOpen) {
+  HeroRecord hero{.name = "Orrin", .identity = {2, 7, 1, 8}};
+  ApplyRaceToHeroRecord(Race::kHighElf, hero);
+  ApplyClassToHeroRecord(HeroClass::kRanger, hero);
+  OpenRoster({hero});
+  ASSERT_TRUE(IsOpen(screen::kHeroRoster));
+  ASSERT_TRUE(ShowScreenHelp(HelpPage::kHeroSelection, true));
+  game_.Press(Key::kEscape);
+  EXPECT_FALSE(IsScreenHelpOpen());
+  EXPECT_TRUE(IsOpen(screen::kHeroRoster));
+
+  // Over a screen whose name field has the focus, the page takes the keys, and the field gets them
+  // back once it is gone.
+  game_.Click(kNewHero);
+  Settle();
+  ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation));
+  const ControlRef name{screen::kQuickHeroCreation, ControlId{3000}};
+  ASSERT_TRUE(ShowScreenHelp(HelpPage::kHeroCreation, true));
+  game_.Type("Bo");
+  game_.Press(Key::kEscape);
+  EXPECT_FALSE(IsScreenHelpOpen());
+  ASSERT_TRUE(IsOpen(screen::kQuickHeroCreation));
+  game_.Type("Wyn");
+  EXPECT_EQ(TheInterface().GetEditFieldText(name).value_or(""), "Wyn");
+
+  game_.Click(ControlRef{screen::kQuickHeroCreation, ControlId{366}});
+  ASSERT_TRUE(IsOpen(screen::kHeroAppearance));
+  ASSERT_TRUE(ShowScreenHelp(HelpPage::kHeroCustomization, true));
+  game_.Press(Key::kEscape);
+  EXPECT_FALSE(IsScreenHelpOpen());
+  EXPECT_TRUE(IsOpen(screen::kHeroAppearance));
+}
+
 TEST_F(HeroRosterScreenTest, PointsAreSpentOnlyWhenDoneAndOnlyOnOpenTiers) {
   const auto plus = [](ScreenId screen, int row) {
     return ControlRef{screen, ControlId{384}, row};

@@ -59,6 +59,7 @@ class InterfaceControls : public InterfaceScreens {
 
   // Taking the focus away takes it from whichever field has it.
   bool FocusEditField(ControlRef ref, bool focused);
+  std::optional<ControlRef> GetFocusedEditField() const;
   bool SetEditFieldState(ControlRef ref, ControlState state);
   // Refuses a text that is too long, or a number out of range.
   bool SetEditFieldText(ControlRef ref, std::string_view text);

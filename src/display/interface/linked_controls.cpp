@@ -139,6 +139,12 @@ bool InterfaceControls::FocusEditField(ControlRef ref, bool focused) {
   });
 }
 
+std::optional<ControlRef> InterfaceControls::GetFocusedEditField() const {
+  const XciControlItem* const field = focus_.focusedEditField;
+  if (field == nullptr) return std::nullopt;
+  return ControlRef{field->screen->number, field->place.control, field->place.index};
+}
+
 bool InterfaceControls::SetEditFieldState(ControlRef ref, ControlState state) {
   return Change(ref, [&](XciControlItem& field) {
     if (field.state == state) return;

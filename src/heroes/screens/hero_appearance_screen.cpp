@@ -174,6 +174,8 @@ void HandleHeroAppearanceEvent(const InterfaceEvent& event) {
   using enum InterfaceEventKind;
   switch (event.kind) {
     case kEventClick:
+      // Hotkeys reach every open screen: Esc over a page of advice closes only the page.
+      if (IsScreenHelpOpen()) break;
       if (event.control == kDone || event.control == kBack) {
         PlayClickSound();
         CloseHeroAppearanceScreen();

@@ -392,7 +392,10 @@ void HandleHeroRosterEvent(const InterfaceEvent& event) {
   if (!roster.active) return;
   using enum InterfaceEventKind;
   switch (event.kind) {
-    case kEventClick: OnClick(event.control); break;
+    case kEventClick:
+      // Hotkeys reach every open screen: Esc over a page of advice closes only the page.
+      if (!IsScreenHelpOpen()) OnClick(event.control);
+      break;
     case kEventKey:
       if (event.Key() == InterfaceKeyCode::kDelete) AskToDelete();
       if (event.Key() == InterfaceKeyCode::kF1) ShowScreenHelp(HelpPage::kHeroSelection, true);

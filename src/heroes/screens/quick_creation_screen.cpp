@@ -199,7 +199,8 @@ void HandleQuickCreationEvent(const InterfaceEvent& event) {
     ShowScreenHelp(HelpPage::kHeroCreation, true);
     return;
   }
-  if (event.kind != kEventClick) return;
+  // Hotkeys reach every open screen: Esc over a page of advice closes only the page.
+  if (event.kind != kEventClick || IsScreenHelpOpen()) return;
   if (event.control == kChoice) return ChooseFromPopup(event.position, event.index);
   if (event.control == kAppearance) {
     PlayClickSound();
