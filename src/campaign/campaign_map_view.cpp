@@ -170,6 +170,11 @@ void UpdateCampaignMapCaptions(bool centre) {
   if (centre && current >= 0) CentreCampaignMap(current);
 }
 
+void UpdateCampaignMapCaptionsUnderPage() {
+  UpdateCampaignMapCaptions(false);
+  SetCampaignMapStatusText("");
+}
+
 void SetCampaignMapStatusText(std::optional<std::string_view> text) {
   if (!Component<InterfaceSystem>::Exists()) return;
   std::string shown =

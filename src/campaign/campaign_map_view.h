@@ -33,6 +33,9 @@ void LeaveCampaignMap();
 bool IsCampaignMapOpen();
 // After every change of days, crowns or place.
 void UpdateCampaignMapCaptions(bool centre);
+// The same for a change made on a page over the map: the status line stays empty, as its advice
+// is about the map, until the page closes.
+void UpdateCampaignMapCaptionsUnderPage();
 // Without a text the status line reads its default.
 void SetCampaignMapStatusText(std::optional<std::string_view> text);
 void CentreCampaignMap(int location);

@@ -160,8 +160,7 @@ void BuyExperience() {
   hero.experience += steps * kExperiencePerStep;
   if (!SaveCampaignState()) WriteLogLine("Campaign: the trainer's lesson is not saved");
   static_cast<void>(SaveCurrentHero());
-  UpdateCampaignMapCaptions(false);
-  SetCampaignMapStatusText("");
+  UpdateCampaignMapCaptionsUnderPage();
   UpdateExperiencePurchase();
   TheInterface().RedrawInterfaceScreen(kExperienceScreen);
 }

@@ -458,5 +458,43 @@ TEST_F(CampaignMapScreenTest, TheHeroInformationOverTheMapKeepsItsLockWithThePla
   EXPECT_TRUE(maren->experienceLocked);
 }
 
+// The map's line of advice speaks of the map: while a shop stands over it, a purchase (which shows
+// the new crowns) leaves the line empty, and closing the shop brings the advice back.
+TEST_F(CampaignMapScreenTest, TheMapsAdviceWaitsUnderAShopUntilItCloses) {
+  const ControlRef statusLine{screen::kCampaignMap, ControlId{12091}};
+  const auto status = [&] { return TheInterface().FindScreenControl(statusLine)->text; };
+  const std::string usual = status();
+  ASSERT_FALSE(usual.empty());
+  SetCampaignGold(5000);
+  CampaignAction stall{.code = "ACT_STALL",
+                       .type = CampaignActionType::kMerchant,
+                       .name = "The Tallow Stall",
+                       .sellPrice = 40,
+                       .itemsPrice = 100};
+  stall.offers = {{.index = 1, .chance = 100}, {.index = 2, .chance = 100}};
+  OpenShopScreen(stall);
+  ASSERT_TRUE(IsOpen(ScreenId{371}));
+  EXPECT_EQ(status(), "");
+  game_.Click(ControlRef{ScreenId{371}, ControlId{415}, 0});
+  ASSERT_LT(GetCampaignGold(), 5000) << "the purchase went through";
+  EXPECT_EQ(status(), "");
+  game_.Pass(500);
+  Save("shop_bought");
+  EXPECT_EQ(status(), "");
+  // Selling it back, on the sale page over the shop.
+  const int afterPurchase = GetCampaignGold();
+  game_.Click(ControlRef{ScreenId{371}, ControlId{417}});
+  ASSERT_TRUE(IsOpen(ScreenId{372}));
+  game_.Click(ControlRef{ScreenId{372}, ControlId{414}});
+  ASSERT_TRUE(IsMessageBoxOpen());
+  game_.Click(ControlRef{screen::kMessageBox, ControlId{642}});
+  ASSERT_GT(GetCampaignGold(), afterPurchase) << "the sale went through";
+  EXPECT_EQ(status(), "");
+  game_.Click(ControlRef{ScreenId{372}, ControlId{417}});  // Back to the shop.
+  game_.Click(ControlRef{ScreenId{371}, ControlId{374}});
+  EXPECT_FALSE(IsOpen(ScreenId{371}));
+  EXPECT_EQ(status(), usual);
+}
+
 }  // namespace
 }  // namespace kv

@@ -99,7 +99,7 @@ void RemoveChosenItem() {
     SetCampaignGold(GetCampaignGold() + SalePrice(item));
     EmptyHeroItemSlot(choice.selected);
     SaveCurrentHero();
-    UpdateCampaignMapCaptions(false);
+    UpdateCampaignMapCaptionsUnderPage();
     UpdateMerchantButtons();
   }
   if (TheInterface().IsInterfaceScreenOpen(kSlotScreen)) ShowItemSlotList(-1);

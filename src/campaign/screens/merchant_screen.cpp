@@ -77,7 +77,7 @@ void BuyMerchantItem(int offer) {
     SaveCurrentHero();
     SaveCampaignState();
     UpdateMerchantButtons();
-    UpdateCampaignMapCaptions(false);
+    UpdateCampaignMapCaptionsUnderPage();
   }
   TheInterface().RedrawInterfaceScreen(kMerchantScreen);
 }

@@ -87,7 +87,7 @@ void HireTavernMercenary(int row) {
   SetCampaignGold(GetCampaignGold() - stock.records[row]->cost);
   SetCampaignCompanion(stock.offers[row], false);
   UpdateTavernScreen();
-  UpdateCampaignMapCaptions(false);
+  UpdateCampaignMapCaptionsUnderPage();
 }
 
 void ConfirmCompanionDismissal(int slot) {
