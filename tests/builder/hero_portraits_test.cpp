@@ -48,7 +48,8 @@ Built BuildPortraits(const std::filesystem::path& content) {
 }
 
 // Every hero's portrait is there, the stranger's and the fallen hero's, and each race's bust in the
-// strip of busts is a picture of its own: no two of the sixteen cells alike.
+// strip of busts is a picture of its own: no two of the sixteen cells alike; and the trainers'
+// strip.
 TEST(HeroPortraits, EveryPortraitAndABustOfEachRace) {
   ScratchHome home;
   const Built built = BuildPortraits(RepositoryFolder() / "content");
@@ -81,6 +82,10 @@ TEST(HeroPortraits, EveryPortraitAndABustOfEachRace) {
     cells.insert(std::move(cell));
   }
   EXPECT_EQ(cells.size(), 16u);
+  // The campaign's four trainers, in the cells of the experience screen's strip.
+  const auto trainers = built.pictures.find("Trainers.bmp");
+  ASSERT_NE(trainers, built.pictures.end());
+  EXPECT_EQ(trainers->second.Extent(), (Size{4 * 70, 110}));
 }
 
 TEST(HeroPortraits, ABustOfAPortraitThatIsNotThereIsAMistake) {

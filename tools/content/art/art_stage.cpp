@@ -210,14 +210,16 @@ void PlanPortraits(Workshop& workshop) {
                        }});
     }
   }
-  // A strip of busts that an interface picture names, from portraits given by number.
+  // A strip of busts that an interface picture names, from portraits given by number, or from
+  // faces of its own that are no hero's.
   for (const Source& file : portraitFiles) {
     const Source busts = file["busts"];
     if (!busts) continue;
-    busts.AllowOnly({"picture", "portraits"});
+    busts.AllowOnly({"picture", "portraits", "faces", "cell"});
     const std::string picture = busts["picture"].Text();
+    const Size cell = busts["cell"] ? busts["cell"].ToSize() : kBustCell;
     std::vector<PortraitRecipe> recipes;
-    std::string print = picture;
+    std::string print = picture + std::to_string(cell.width) + "x" + std::to_string(cell.height);
     for (const Source& number : busts["portraits"].Items()) {
       const auto found = made.find(number.Int());
       if (found == made.end()) {
@@ -227,11 +229,17 @@ void PlanPortraits(Workshop& workshop) {
       recipes.push_back(found->second.recipe);
       print += found->second.print;
     }
-    workshop.Add(Job{"busts " + picture, std::move(print), [recipes = std::move(recipes), picture] {
-                       std::vector<const PortraitRecipe*> shown;
-                       for (const PortraitRecipe& recipe : recipes) shown.push_back(&recipe);
-                       return std::vector<Product>{MakeRaceBusts(shown, picture)};
-                     }});
+    for (const Source& face : busts["faces"].Items()) {
+      recipes.push_back(ReadPortraitRecipe(face, kit, rigs, true));
+      print += face.Fingerprint() + recipes.back().model.kitPrint +
+               rigPrints[face["look"]["rig"].Text()];
+    }
+    workshop.Add(
+        Job{"busts " + picture, std::move(print), [recipes = std::move(recipes), picture, cell] {
+              std::vector<const PortraitRecipe*> shown;
+              for (const PortraitRecipe& recipe : recipes) shown.push_back(&recipe);
+              return std::vector<Product>{MakeRaceBusts(shown, picture, cell)};
+            }});
   }
 }
 

@@ -237,15 +237,21 @@ Rgb FrameColour(Point at, Size cell) {
 }  // namespace
 
 PortraitRecipe ReadPortraitRecipe(const Source& source, const Kit& kit,
-                                  const std::map<std::string, std::shared_ptr<const Rig>>& rigs) {
-  source.AllowOnly({"number", "picture", "turn", "backdrop", "side", "look"});
+                                  const std::map<std::string, std::shared_ptr<const Rig>>& rigs,
+                                  bool inStrip) {
   PortraitRecipe recipe;
-  if (const Source picture = source["picture"]) {
-    recipe.picture = picture.Text();
-    if (source["number"]) source["number"].Complain("a picture of the interface has no number");
-  } else if (recipe.number = static_cast<int>(source["number"].Real());
-             recipe.number < 0 || recipe.number >= kPortraitCount) {
-    source["number"].Complain(Format("a portrait's number runs from 0 to %d", kPortraitCount - 1));
+  if (inStrip) {
+    source.AllowOnly({"turn", "backdrop", "side", "look"});
+  } else {
+    source.AllowOnly({"number", "picture", "turn", "backdrop", "side", "look"});
+    if (const Source picture = source["picture"]) {
+      recipe.picture = picture.Text();
+      if (source["number"]) source["number"].Complain("a picture of the interface has no number");
+    } else if (recipe.number = static_cast<int>(source["number"].Real());
+               recipe.number < 0 || recipe.number >= kPortraitCount) {
+      source["number"].Complain(
+          Format("a portrait's number runs from 0 to %d", kPortraitCount - 1));
+    }
   }
   recipe.turn = source["turn"].Real(recipe.turn);
   if (const Source backdrop = source["backdrop"]) {
@@ -279,22 +285,21 @@ Product MakePortrait(const PortraitRecipe& recipe, const std::string& archive) {
                         EncodeBmp(kPortraitSize, Painted(recipe, kPortraitSize)));
 }
 
-Product MakeRaceBusts(const std::vector<const PortraitRecipe*>& busts, const std::string& entry) {
-  constexpr Size kCell{90, 110};
+Product MakeRaceBusts(const std::vector<const PortraitRecipe*>& busts, const std::string& entry,
+                      Size cell) {
   constexpr int kFrame = 3;
-  constexpr Size kInside{kCell.width - 2 * kFrame, kCell.height - 2 * kFrame};
-  const Size strip{kCell.width * static_cast<int>(busts.size()), kCell.height};
+  const Size inner{cell.width - 2 * kFrame, cell.height - 2 * kFrame};
+  const Size strip{cell.width * static_cast<int>(busts.size()), cell.height};
   std::vector<Rgb> colours(static_cast<std::size_t>(strip.width) * strip.height);
   for (int i = 0; i < std::ssize(busts); ++i) {
-    const std::vector<Rgb> bust = Painted(*busts[i], kInside);
-    for (int y = 0; y < kCell.height; ++y) {
-      for (int x = 0; x < kCell.width; ++x) {
-        const Point inside{x - kFrame, y - kFrame};
-        const bool framed =
-            inside.x < 0 || inside.y < 0 || inside.x >= kInside.width || inside.y >= kInside.height;
-        colours[static_cast<std::size_t>(y) * strip.width + i * kCell.width + x] =
-            framed ? FrameColour({x, y}, kCell)
-                   : bust[static_cast<std::size_t>(inside.y) * kInside.width + inside.x];
+    const std::vector<Rgb> bust = Painted(*busts[i], inner);
+    for (int y = 0; y < cell.height; ++y) {
+      for (int x = 0; x < cell.width; ++x) {
+        const Point in{x - kFrame, y - kFrame};
+        const bool framed = in.x < 0 || in.y < 0 || in.x >= inner.width || in.y >= inner.height;
+        colours[static_cast<std::size_t>(y) * strip.width + i * cell.width + x] =
+            framed ? FrameColour({x, y}, cell)
+                   : bust[static_cast<std::size_t>(in.y) * inner.width + in.x];
       }
     }
   }

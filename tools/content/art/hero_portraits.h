@@ -23,13 +23,19 @@ struct PortraitRecipe {
 
 inline constexpr int kPortraitCount = 90;
 
+// `inStrip` for a face that is drawn only in a strip of busts, which has neither number nor
+// picture.
 PortraitRecipe ReadPortraitRecipe(const Source& source, const Kit& kit,
-                                  const std::map<std::string, std::shared_ptr<const Rig>>& rigs);
+                                  const std::map<std::string, std::shared_ptr<const Rig>>& rigs,
+                                  bool inStrip = false);
 
 // "Portrait%02d.bmp" in `archive`, or the recipe's own picture among the interface's.
 Product MakePortrait(const PortraitRecipe& recipe, const std::string& archive);
 
-// A strip of busts of 90 by 110, each in an iron frame, for the interface's pictures.
-Product MakeRaceBusts(const std::vector<const PortraitRecipe*>& busts, const std::string& entry);
+inline constexpr Size kBustCell{90, 110};
+
+// A strip of busts, each in an iron frame of `cell`, for the interface's pictures.
+Product MakeRaceBusts(const std::vector<const PortraitRecipe*>& busts, const std::string& entry,
+                      Size cell = kBustCell);
 
 }  // namespace kv::content::art
