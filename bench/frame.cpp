@@ -19,7 +19,7 @@
 #include "battleview/detail_level.h"
 #include "battleview/game_view_overlays.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "data/fresh_records.h"
 #include "display/display_system.h"
 #include "figures.h"

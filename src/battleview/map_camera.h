@@ -1,8 +1,8 @@
 // Which part of the map is in view. View pixels count from the corner of the view.
 #pragma once
 
-#include "battleview/tiles.h"
 #include "core/geometry.h"
+#include "core/tiles.h"
 
 namespace kv {
 

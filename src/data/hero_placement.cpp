@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "battle/battle_state.h"
-#include "battleview/tiles.h"
 #include "campaign/campaign_battle.h"
 #include "core/game_mode.h"
+#include "core/tiles.h"
 #include "data/hero_specialities.h"
 #include "data/placement.h"
 #include "data/sides/player_bonus_record.h"

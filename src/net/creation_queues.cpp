@@ -8,8 +8,8 @@
 
 #include "battle/battle_state.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
 #include "core/system/process_state.h"
+#include "core/tiles.h"
 #include "data/types/type_tables.h"
 #include "heroes/hero_rows.h"
 #include "net/authority.h"

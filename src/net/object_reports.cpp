@@ -1,8 +1,8 @@
 // What one machine tells the others about its objects: their steps, and their records on request.
 
-#include "battleview/tiles.h"
 #include "core/game_clock.h"
 #include "core/game_mode.h"
+#include "core/tiles.h"
 #include "net/authority.h"
 #include "net/creation.h"
 #include "net/messages/creation.h"

@@ -7,7 +7,7 @@
 #include "battle/battle_start.h"
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "data/fresh_records.h"
 #include "net/creation.h"
 #include "support/game_driver.h"

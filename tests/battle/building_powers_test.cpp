@@ -10,7 +10,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
 #include "battle/input/selection_keys.h"
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "net/creation.h"
 #include "net/session/net_session.h"
 #include "world/objects/object_manager.h"

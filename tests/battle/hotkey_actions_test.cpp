@@ -5,7 +5,7 @@
 #include "battle/battle_state.h"
 #include "battle/input/hotkey_actions.h"
 #include "battle/input/keyboard.h"
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "data/research/research.h"
 #include "net/creation.h"
 #include "net/session/net_session.h"

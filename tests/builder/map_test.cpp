@@ -8,7 +8,6 @@
 #include <string>
 
 #include "battleview/terrain/terrain_records.h"
-#include "battleview/tiles.h"
 #include "content/art/art_stage.h"
 #include "content/art/terrain.h"
 #include "content/maps/laid_shores.h"
@@ -18,6 +17,7 @@
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "core/text/format.h"
+#include "core/tiles.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_template.h"
 #include "scenario/scenario_file.h"

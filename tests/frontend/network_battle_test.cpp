@@ -27,7 +27,7 @@
 #include "ai/ai_players.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "data/fresh_records.h"
 #include "data/placement.h"
 #include "data/sides/side_resources.h"

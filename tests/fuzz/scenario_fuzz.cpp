@@ -14,11 +14,11 @@
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
-#include "battleview/tiles.h"
 #include "core/component.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "core/game_clock.h"
+#include "core/tiles.h"
 #include "data/object_removal.h"
 #include "net/creation.h"
 #include "net/session/net_session.h"

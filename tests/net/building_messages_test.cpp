@@ -2,8 +2,8 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_state.h"
-#include "battleview/tiles.h"
 #include "core/game_clock.h"
+#include "core/tiles.h"
 #include "data/sides/side_resources.h"
 #include "net/creation.h"
 #include "net/handlers/buildings.h"

@@ -9,7 +9,7 @@
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "data/fresh_records.h"
 #include "data/sides/side_resources.h"
 #include "display/interface/interface_system.h"

@@ -13,7 +13,7 @@
 #include "battle/panel/command_panel_state.h"
 #include "battle/panel/panel_tooltips.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
 #include "frontend/tip_of_the_day.h"

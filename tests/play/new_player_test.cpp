@@ -9,7 +9,7 @@
 #include "battle/panel/command_panel.h"
 #include "battle/panel/command_panel_state.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "data/sides/side_resources.h"
 #include "display/interface/interface_system.h"
 #include "display/interface/popup_menu.h"

@@ -7,12 +7,12 @@
 
 #include "battle/battle_state.h"
 #include "battle/battle_world.h"
-#include "battleview/tiles.h"
 #include "core/colour_packing.h"
 #include "core/component.h"
 #include "core/files/binary_file.h"
 #include "core/files/folders.h"
 #include "core/game_clock.h"
+#include "core/tiles.h"
 #include "data/object_removal.h"
 #include "display/display_system.h"
 #include "display/pixel_format.h"

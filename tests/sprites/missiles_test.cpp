@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle/battle_state.h"
-#include "battleview/tiles.h"
 #include "core/game_clock.h"
+#include "core/tiles.h"
 #include "data/types/type_tables.h"
 #include "net/messages/combat.h"
 #include "sprites/object_grid.h"

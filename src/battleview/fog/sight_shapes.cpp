@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "battleview/tiles.h"
 #include "core/enums.h"
+#include "core/tiles.h"
 #include "world/cell_geometry.h"
 
 namespace kv {

@@ -4,8 +4,8 @@
 
 #include "battleview/fog_of_war.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
 #include "core/settings/options.h"
+#include "core/tiles.h"
 #include "data/effects/effect_looks.h"
 #include "sprites/effects/effect_map_object.h"
 #include "sprites/effects/elit_effect_map_object.h"

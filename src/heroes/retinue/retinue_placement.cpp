@@ -7,12 +7,12 @@
 #include <array>
 
 #include "battle/battle_state.h"
-#include "battleview/tiles.h"
 #include "campaign/campaign_battle.h"
 #include "campaign/campaign_entry.h"
 #include "core/dice.h"
 #include "core/game_mode.h"
 #include "core/system/log_file.h"
+#include "core/tiles.h"
 #include "data/experience.h"
 #include "data/fresh_records.h"
 #include "data/mercenaries.h"

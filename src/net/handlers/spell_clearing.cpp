@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 #include "data/codes.h"
 #include "net/handlers/spell_application.h"
 #include "net/handlers/spell_effects.h"

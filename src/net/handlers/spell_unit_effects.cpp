@@ -5,9 +5,9 @@
 
 #include "battle/battle_state.h"
 #include "battle/panel/command_panel.h"
-#include "battleview/tiles.h"
 #include "core/text/format.h"
 #include "core/text/game_text.h"
+#include "core/tiles.h"
 #include "net/authority.h"
 #include "net/handlers/spell_application.h"
 #include "net/handlers/status_effects.h"

@@ -10,10 +10,10 @@
 
 #include "battle/battle_state.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
 #include "core/archives/xcr_manager.h"
 #include "core/component.h"
 #include "core/text/format.h"
+#include "core/tiles.h"
 #include "data/object_removal.h"
 #include "data/placement.h"
 #include "data/types/feature_table.h"

@@ -5,8 +5,8 @@
 
 #include "battle/battle_state.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
 #include "core/files/binary_file.h"
+#include "core/tiles.h"
 #include "data/types/feature_table.h"
 #include "data/types/type_tables.h"
 #include "heroes/hero_rows.h"

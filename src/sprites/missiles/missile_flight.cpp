@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "battleview/tiles.h"
+#include "core/tiles.h"
 
 namespace kv {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
 #include "core/component.h"
 #include "core/game_clock.h"
+#include "core/tiles.h"
 #include "display/display_system.h"
 #include "display/pixel_format.h"
 #include "display/surfaces/surface_table.h"

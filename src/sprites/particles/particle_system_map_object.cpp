@@ -6,9 +6,9 @@
 
 #include "battle/battle_world.h"
 #include "battleview/map_view.h"
-#include "battleview/tiles.h"
 #include "core/dice.h"
 #include "core/game_clock.h"
+#include "core/tiles.h"
 #include "scenario/chunk.h"
 #include "scenario/scenario_records.h"
 #include "sprites/object_grid.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "battle/map_structures.h"
-#include "battleview/tiles.h"
 #include "core/text/format.h"
+#include "core/tiles.h"
 #include "data/race.h"
 #include "data/resources.h"
 #include "scenario/chunk.h"

@@ -7,10 +7,10 @@
 #include <optional>
 #include <utility>
 
-#include "battleview/tiles.h"
 #include "content/maps/map_shapes.h"
 #include "content/maps/scatter.h"
 #include "core/text/format.h"
+#include "core/tiles.h"
 #include "scenario/chunk.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_records.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "battleview/tiles.h"
 #include "content/maps/map_stage.h"
 #include "content/maps/map_stands.h"
 #include "content/maps/scatter.h"
 #include "core/text/format.h"
+#include "core/tiles.h"
 #include "scenario/chunk.h"
 #include "scenario/random_maps/map_template.h"
 #include "scenario/scenario_file.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battleview/tiles.h"
 #include "core/geometry.h"
+#include "core/tiles.h"
 
 namespace kv::content {
 
