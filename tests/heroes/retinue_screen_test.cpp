@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "battle/battle_state.h"
+
 #include "core/text/format.h"
 #include "data/texts/name_tables.h"
 #include "data/types/army_type.h"
@@ -14,9 +16,14 @@
 #include "heroes/current_hero.h"
 #include "heroes/hero_record.h"
 #include "heroes/retinue/retinue_state.h"
+#include "heroes/screens/retinue_cards.h"
 #include "heroes/screens/retinue_screens.h"
+#include "sprites/graphics/ani_file.h"
+#include "sprites/graphics/colour_ramps.h"
 #include "sprites/sprite_bank.h"
 #include "support/game_driver.h"
+#include "support/test_display.h"
+#include "support/test_sprites.h"
 #include "support/test_types.h"
 
 namespace kv {
@@ -189,6 +196,34 @@ TEST_F(RetinueScreenTest, LeavingAfterABattleDeletesTheSpriteBankAndBeforeOneKee
     ASSERT_TRUE(IsRetinueScreenOpen());
     CloseRetinueScreen(release);
     EXPECT_EQ(HasSpriteBank(), !release) << release;
+  }
+}
+
+TEST_F(RetinueScreenTest, ARecruitsPictureWearsTheLocalSidesColour) {
+  // The card picture is one speck of the side's seventh shade at its corner.
+  constexpr std::uint8_t kShade = 230;
+  const AniActionEntry header{.frameCount = 1, .frameSize = {1, 1}};
+  const Rect place = *InterfacePictureRect(header, interface_frame::kPicture);
+  IndexedPicture picture{
+      {place.Right(), place.Bottom()},
+      Bytes(static_cast<std::size_t>(place.Right() * place.Bottom()), sprite_code::kTransparent)};
+  picture.codes[static_cast<std::size_t>(place.y * place.Right() + place.x)] = kShade;
+  if (HasSpriteBank()) Component<SpriteBank>::Destroy();
+  TestSprites sprites{
+      {{FourCc::FromText("TPIK"), {{SpriteAction::kInterface, header, MakeSheet(picture)}}}}};
+  // As before a battle, when the battle's bank draws on the menus' screen.
+  TheSpriteBank().SetSpriteBankScreenMode(true);
+  const Point speck =
+      Point{retinue_screen::kLeftX[0], retinue_screen::kCardY[0]} + retinue_screen::kPictureOffset;
+  for (const int colour : {2, 5, 7}) {
+    EditSideSlot(GetLocalPlayer()).colour = colour;
+    OpenRetinueScreen(RetinueMode::kRecruit, 50);
+    ASSERT_TRUE(IsRetinueScreenRecruiting());
+    EditRetinueChoices().recruitTypes[0] = *SomeRecruitType();
+    DrawRetinueRecruitCard(0);
+    const ColourRamp& ramp = *GetPlayerColourRamp(colour, TheDisplay().GetPixelFormat());
+    EXPECT_EQ(TestDisplay::PixelAt(kScreen, speck), ramp[kShade - 224]) << colour;
+    CloseRetinueScreen(false);
   }
 }
 

@@ -65,7 +65,7 @@ void DrawHeroFigure(FourCc figure, int frame, Point feet, const Rect& clip) {
               .ramp = 0});
 }
 
-void DrawUnitPicture(FourCc code, int frame, Point corner) {
+void DrawUnitPicture(FourCc code, int frame, Point corner, int ramp) {
   if (!HasSpriteBank()) return;
   const SpriteIndex sprite = TheSpriteBank().FindSpriteByTag(code);
   if (sprite == kNoSprite) return;
@@ -73,7 +73,8 @@ void DrawUnitPicture(FourCc code, int frame, Point corner) {
               .action = SpriteAction::kInterface,
               .frame = frame,
               .position = corner,
-              .clip = TheDisplay().GetDisplayBounds()});
+              .clip = TheDisplay().GetDisplayBounds(),
+              .ramp = ramp});
 }
 
 void ShowHeroPortrait(int portrait, FourCc figure) {

@@ -5,6 +5,7 @@
 #include "core/four_cc.h"
 #include "core/geometry.h"
 #include "data/race.h"
+#include "sprites/sprite_renderer.h"
 
 namespace kv {
 
@@ -21,8 +22,9 @@ int GetHeroFigureFrameCount(FourCc figure);
 void DrawHeroFigure(FourCc figure, int frame, Point feet, const Rect& clip);
 
 // A unit type's interface picture, by the frame of its sheet that the screen shows, its top left
-// at the point. Nothing is drawn while no sprite bank is loaded or the type has no sheet.
-void DrawUnitPicture(FourCc code, int frame, Point corner);
+// at the point, in a side's colour ramp or with none. Nothing is drawn while no sprite bank is
+// loaded or the type has no sheet.
+void DrawUnitPicture(FourCc code, int frame, Point corner, int ramp = kNoColourRamp);
 
 // What the portrait controls show. Where the portrait's picture is missing, the hero's figure
 // stands in for it.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/battle_state.h"
+#include "data/players.h"
 #include "data/types/army_type.h"
 #include "data/types/type_tables.h"
 #include "display/display_system.h"
@@ -40,8 +42,14 @@ constexpr Point kFrameOffset{-11, -2};
 constexpr SurfaceId kTooDear{401};
 constexpr Rect kTooDearArea{0, 0, 20, 22};
 
+// The units on the cards are the local player's, so they wear its side's colour.
+int LocalSideRamp() {
+  const PlayerId local = GetLocalPlayer();
+  return IsPlayer(local) ? GetSideSlot(local).colour : kNoColourRamp;
+}
+
 void DrawCardPicture(FourCc code, Point corner) {
-  DrawUnitPicture(code, interface_frame::kPicture, corner + kPictureOffset);
+  DrawUnitPicture(code, interface_frame::kPicture, corner + kPictureOffset, LocalSideRamp());
 }
 
 // A carried card draws its marks two pixels up and to the left, as if lifted.
