@@ -12,6 +12,7 @@
 #include "core/tiles.h"
 #include "data/fresh_records.h"
 #include "display/interface/interface_system.h"
+#include "frontend/help.h"
 #include "frontend/main_menu.h"
 #include "net/creation.h"
 #include "panels/game_panel.h"
@@ -57,6 +58,13 @@ inline void RequestAKeepForEachSide() {
 
 // A battle on the river map against an orc side, with a keep on each side and nothing open.
 inline void StartBattleWithAKeepEach(GameDriver& game) {
+  // A battle that ended leaves its results screen's page of advice open; a player closes it before
+  // the next battle, or it would take the next battle's keys.
+  if (IsScreenHelpOpen()) {
+    game.Press(Key::kEscape);
+    game.Pass(60);
+  }
+  ASSERT_FALSE(IsScreenHelpOpen());
   LineUpAgainstAnOrcSide();
   SetBattleOptions(OptionsWithoutRetinue());
   ASSERT_TRUE(StartScenarioBattle("Twin Fords"));
